@@ -1,0 +1,484 @@
+#include "platform/foundation/Value.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <ostream>
+
+namespace platform {
+
+Value::Value(const char* s) : v_(std::make_shared<const std::string>(s ? s : "")) {}
+Value::Value(std::string s) : v_(std::make_shared<const std::string>(std::move(s))) {}
+Value::Value(std::string_view s) : v_(std::make_shared<const std::string>(s)) {}
+Value::Value(platform::Data d) : v_(std::make_shared<const platform::Data>(std::move(d))) {}
+Value::Value(platform::Array a) : v_(std::make_shared<const platform::Array>(std::move(a))) {}
+Value::Value(platform::Dictionary d)
+    : v_(std::make_shared<const platform::Dictionary>(std::move(d))) {}
+Value::Value(std::shared_ptr<platform::Object> o) {
+  if (o)
+    v_ = std::move(o);
+}
+
+bool Value::isNumber() const {
+  switch (kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::UInt:
+    case Kind::Double:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+int64_t doubleToInt64(double d) {
+  if (std::isnan(d))
+    return 0;
+  if (d >= 9.2233720368547758e18)
+    return std::numeric_limits<int64_t>::max();
+  if (d <= -9.2233720368547758e18)
+    return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(d);
+}
+
+uint64_t doubleToUInt64(double d) {
+  if (std::isnan(d))
+    return 0;
+  if (d < 0)
+    return static_cast<uint64_t>(doubleToInt64(d));  // keeps the bits of the signed read
+  if (d >= 1.8446744073709552e19)
+    return std::numeric_limits<uint64_t>::max();
+  return static_cast<uint64_t>(d);
+}
+
+// The leading number of a string: spaces, an optional sign, digits (and for doubles a fraction
+// and exponent). Anything unparsable reads as 0; integer overflow saturates.
+int64_t parseLeadingInt(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+    ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    negative = s[i++] == '-';
+  uint64_t magnitude = 0;
+  bool overflow = false;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+    uint64_t digit = static_cast<uint64_t>(s[i] - '0');
+    if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
+      overflow = true;
+      break;
+    }
+    magnitude = magnitude * 10 + digit;
+  }
+  if (negative) {
+    if (overflow || magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1)
+      return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(0 - magnitude);
+  }
+  if (overflow || magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(magnitude);
+}
+
+double parseLeadingDouble(const std::string& s) {
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  double d = std::strtod(begin, &end);
+  if (end == begin)
+    return 0;
+  return d;
+}
+
+bool parseBoolString(const std::string& s) {
+  // As the platform's string: true on a leading "Y", "y", "T", "t" or a non-zero digit after
+  // optional spaces, sign and zeros.
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+    ++i;
+  if (i < s.size() && (s[i] == 'Y' || s[i] == 'y' || s[i] == 'T' || s[i] == 't'))
+    return true;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    ++i;
+  while (i < s.size() && s[i] == '0')
+    ++i;
+  return i < s.size() && s[i] >= '1' && s[i] <= '9';
+}
+
+std::string formatDouble(double d) {
+  if (std::isnan(d))
+    return "nan";
+  if (std::isinf(d))
+    return d > 0 ? "inf" : "-inf";
+  if (d == std::floor(d) && std::fabs(d) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", d);
+    return buf;
+  }
+  // Shortest text that reads back to the same double.
+  char buf[40];
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, d);
+    if (std::strtod(buf, nullptr) == d)
+      break;
+  }
+  return buf;
+}
+
+}  // namespace
+
+bool Value::boolValue() const {
+  switch (kind()) {
+    case Kind::Bool:
+      return std::get<bool>(v_);
+    case Kind::Int:
+      return std::get<int64_t>(v_) != 0;
+    case Kind::UInt:
+      return std::get<uint64_t>(v_) != 0;
+    case Kind::Double:
+      return std::get<double>(v_) != 0.0;  // NaN reads as true, as a non-zero number
+    case Kind::String:
+      return parseBoolString(*asString());
+    default:
+      return false;
+  }
+}
+
+int64_t Value::longLongValue() const {
+  switch (kind()) {
+    case Kind::Bool:
+      return std::get<bool>(v_) ? 1 : 0;
+    case Kind::Int:
+      return std::get<int64_t>(v_);
+    case Kind::UInt:
+      return static_cast<int64_t>(std::get<uint64_t>(v_));
+    case Kind::Double:
+      return doubleToInt64(std::get<double>(v_));
+    case Kind::String:
+      return parseLeadingInt(*asString());
+    default:
+      return 0;
+  }
+}
+
+uint64_t Value::unsignedLongLongValue() const {
+  switch (kind()) {
+    case Kind::UInt:
+      return std::get<uint64_t>(v_);
+    case Kind::Double:
+      return doubleToUInt64(std::get<double>(v_));
+    default:
+      return static_cast<uint64_t>(longLongValue());
+  }
+}
+
+double Value::doubleValue() const {
+  switch (kind()) {
+    case Kind::Bool:
+      return std::get<bool>(v_) ? 1.0 : 0.0;
+    case Kind::Int:
+      return static_cast<double>(std::get<int64_t>(v_));
+    case Kind::UInt:
+      return static_cast<double>(std::get<uint64_t>(v_));
+    case Kind::Double:
+      return std::get<double>(v_);
+    case Kind::String:
+      return parseLeadingDouble(*asString());
+    default:
+      return 0;
+  }
+}
+
+const std::string* Value::asString() const {
+  auto* p = std::get_if<std::shared_ptr<const std::string>>(&v_);
+  return p ? p->get() : nullptr;
+}
+const platform::Data* Value::asData() const {
+  auto* p = std::get_if<std::shared_ptr<const platform::Data>>(&v_);
+  return p ? p->get() : nullptr;
+}
+std::optional<platform::Date> Value::asDate() const {
+  if (auto* p = std::get_if<platform::Date>(&v_))
+    return *p;
+  return std::nullopt;
+}
+const platform::Array* Value::asArray() const {
+  auto* p = std::get_if<std::shared_ptr<const platform::Array>>(&v_);
+  return p ? p->get() : nullptr;
+}
+const platform::Dictionary* Value::asDictionary() const {
+  auto* p = std::get_if<std::shared_ptr<const platform::Dictionary>>(&v_);
+  return p ? p->get() : nullptr;
+}
+std::shared_ptr<platform::Object> Value::asObject() const {
+  auto* p = std::get_if<std::shared_ptr<platform::Object>>(&v_);
+  return p ? *p : nullptr;
+}
+
+std::string Value::stringValue() const {
+  switch (kind()) {
+    case Kind::String:
+      return *asString();
+    case Kind::Bool:
+      return std::get<bool>(v_) ? "1" : "0";
+    case Kind::Int:
+      return std::to_string(std::get<int64_t>(v_));
+    case Kind::UInt:
+      return std::to_string(std::get<uint64_t>(v_));
+    case Kind::Double:
+      return formatDouble(std::get<double>(v_));
+    default:
+      return "";
+  }
+}
+
+std::string Value::stringOr(std::string_view fallback) const {
+  if (auto* s = asString())
+    return *s;
+  return std::string(fallback);
+}
+
+Value Value::operator[](std::string_view key) const {
+  if (auto* d = asDictionary())
+    return d->get(key);
+  return Value();
+}
+
+Value Value::operator[](size_t index) const {
+  if (auto* a = asArray(); a && index < a->size())
+    return (*a)[index];
+  return Value();
+}
+
+size_t Value::count() const {
+  switch (kind()) {
+    case Kind::Array:
+      return asArray()->size();
+    case Kind::Dictionary:
+      return asDictionary()->size();
+    case Kind::String:
+      return asString()->size();
+    case Kind::Data:
+      return asData()->size();
+    default:
+      return 0;
+  }
+}
+
+bool Value::contains(std::string_view key) const {
+  auto* d = asDictionary();
+  return d && d->contains(key);
+}
+
+namespace {
+// Exact numeric comparison across bool, int64, uint64 and double.
+bool numbersEqual(const Value& a, const Value& b) {
+  using K = Value::Kind;
+  auto ka = a.kind() == K::Bool ? K::Int : a.kind();
+  auto kb = b.kind() == K::Bool ? K::Int : b.kind();
+  if (ka == K::Double || kb == K::Double) {
+    if (ka == K::Double && kb == K::Double)
+      return a.doubleValue() == b.doubleValue();
+    const Value& d = ka == K::Double ? a : b;
+    const Value& i = ka == K::Double ? b : a;
+    double dv = d.doubleValue();
+    if (std::isnan(dv) || dv != std::floor(dv))
+      return false;
+    if (i.kind() == K::UInt) {
+      if (dv < 0 || dv >= 1.8446744073709552e19)
+        return false;
+      return static_cast<uint64_t>(dv) == i.unsignedLongLongValue();
+    }
+    if (dv < -9.2233720368547758e18 || dv >= 9.2233720368547758e18)
+      return false;
+    return static_cast<int64_t>(dv) == i.longLongValue();
+  }
+  if (ka == K::UInt && kb == K::UInt)
+    return a.unsignedLongLongValue() == b.unsignedLongLongValue();
+  if (ka == K::Int && kb == K::Int)
+    return a.longLongValue() == b.longLongValue();
+  // one signed, one unsigned
+  const Value& s = ka == K::Int ? a : b;
+  const Value& u = ka == K::Int ? b : a;
+  int64_t sv = s.longLongValue();
+  return sv >= 0 && static_cast<uint64_t>(sv) == u.unsignedLongLongValue();
+}
+}  // namespace
+
+bool operator==(const Value& a, const Value& b) {
+  if (a.isNumber() && b.isNumber())
+    return numbersEqual(a, b);
+  if (a.kind() != b.kind())
+    return false;
+  using K = Value::Kind;
+  switch (a.kind()) {
+    case K::Absent:
+    case K::Null:
+      return true;
+    case K::String:
+      return *a.asString() == *b.asString();
+    case K::Data:
+      return *a.asData() == *b.asData();
+    case K::Date:
+      return *a.asDate() == *b.asDate();
+    case K::Array:
+      return *a.asArray() == *b.asArray();
+    case K::Dictionary:
+      return *a.asDictionary() == *b.asDictionary();
+    case K::Object:
+      return a.asObject() == b.asObject();
+    default:
+      return false;
+  }
+}
+
+namespace {
+void quote(std::string& out, const std::string& s) {
+  out.push_back('"');
+  for (char c : s) {
+    if (c == '"' || c == '\\')
+      out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void describe(const Value& v, std::string& out) {
+  using K = Value::Kind;
+  switch (v.kind()) {
+    case K::Absent:
+      out += "nil";
+      break;
+    case K::Null:
+      out += "<null>";
+      break;
+    case K::Bool:
+      out += v.boolValue() ? "true" : "false";
+      break;
+    case K::Int:
+    case K::UInt:
+    case K::Double:
+      out += v.stringValue();
+      break;
+    case K::String:
+      quote(out, *v.asString());
+      break;
+    case K::Data:
+      out += "<" + v.asData()->hex() + ">";
+      break;
+    case K::Date:
+      out += v.asDate()->iso8601();
+      break;
+    case K::Array: {
+      out += "[";
+      bool first = true;
+      for (const auto& e : *v.asArray()) {
+        if (!first)
+          out += ", ";
+        first = false;
+        describe(e, out);
+      }
+      out += "]";
+      break;
+    }
+    case K::Dictionary: {
+      out += "{";
+      bool first = true;
+      for (const auto& [k, e] : *v.asDictionary()) {
+        if (!first)
+          out += ", ";
+        first = false;
+        quote(out, k);
+        out += ": ";
+        describe(e, out);
+      }
+      out += "}";
+      break;
+    }
+    case K::Object:
+      out += v.asObject()->description();
+      break;
+  }
+}
+}  // namespace
+
+std::string Value::description() const {
+  std::string out;
+  describe(*this, out);
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Value& v) {
+  return os << v.description();
+}
+
+// Dictionary
+
+Dictionary::Dictionary(std::initializer_list<Entry> entries) {
+  for (const auto& [k, v] : entries)
+    set(k, v);
+}
+
+const Value* Dictionary::find(std::string_view key) const {
+  for (const auto& e : entries_)
+    if (e.first == key)
+      return &e.second;
+  return nullptr;
+}
+
+Value Dictionary::get(std::string_view key) const {
+  const Value* v = find(key);
+  return v ? *v : Value();
+}
+
+void Dictionary::set(std::string_view key, Value value) {
+  if (value.isAbsent()) {
+    erase(key);
+    return;
+  }
+  for (auto& e : entries_) {
+    if (e.first == key) {
+      e.second = std::move(value);
+      return;
+    }
+  }
+  entries_.emplace_back(std::string(key), std::move(value));
+}
+
+bool Dictionary::erase(std::string_view key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->first == key) {
+      entries_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Dictionary::merge(const Dictionary& other) {
+  for (const auto& [k, v] : other)
+    set(k, v);
+}
+
+std::vector<std::string> Dictionary::keys() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& e : entries_)
+    out.push_back(e.first);
+  return out;
+}
+
+bool operator==(const Dictionary& a, const Dictionary& b) {
+  if (a.size() != b.size())
+    return false;
+  for (const auto& [k, v] : a) {
+    const Value* other = b.find(k);
+    if (!other || !(*other == v))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// The reset registry: singletons and class-level state register a function that returns them to
+// their first-use state, so each test starts clean. Test fixtures call resetAll(); production
+// code never does.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform::testing {
+
+// Registers a reset under a name; registering the same name again replaces the earlier one.
+void registerReset(const std::string& name, std::function<void()> reset);
+// Runs every registered reset in registration order.
+void resetAll();
+
+}  // namespace platform::testing

@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 
 namespace platform {
@@ -41,83 +42,14 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Base64
-
-constexpr char kBase64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64Encode(const Data& data) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  const uint8_t* p = data.bytes();
-  size_t n = data.size();
-  size_t i = 0;
-  for (; i + 3 <= n; i += 3) {
-    uint32_t v = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
-    out += kBase64Alphabet[v >> 18 & 63];
-    out += kBase64Alphabet[v >> 12 & 63];
-    out += kBase64Alphabet[v >> 6 & 63];
-    out += kBase64Alphabet[v & 63];
-  }
-  if (n - i == 1) {
-    uint32_t v = uint32_t(p[i]) << 16;
-    out += kBase64Alphabet[v >> 18 & 63];
-    out += kBase64Alphabet[v >> 12 & 63];
-    out += "==";
-  } else if (n - i == 2) {
-    uint32_t v = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8;
-    out += kBase64Alphabet[v >> 18 & 63];
-    out += kBase64Alphabet[v >> 12 & 63];
-    out += kBase64Alphabet[v >> 6 & 63];
-    out += '=';
-  }
-  return out;
-}
-
-int base64Digit(char c) {
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A';
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 26;
-  if (c >= '0' && c <= '9')
-    return c - '0' + 52;
-  if (c == '+')
-    return 62;
-  if (c == '/')
-    return 63;
-  return -1;
-}
-
-// Whitespace anywhere is ignored (the text is usually wrapped); padding is optional but, when
-// present, only at the end.
-std::optional<Data> base64Decode(std::string_view text) {
-  Data out;
-  uint32_t accumulator = 0;
-  int bits = 0;
-  size_t digits = 0;
-  size_t padding = 0;
-  for (char c : text) {
-    if (isSpace(c))
-      continue;
-    if (c == '=') {
-      ++padding;
-      continue;
-    }
-    int d = base64Digit(c);
-    if (d < 0 || padding > 0)
-      return std::nullopt;
-    ++digits;
-    accumulator = accumulator << 6 | static_cast<uint32_t>(d);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.append(static_cast<uint8_t>(accumulator >> bits));
-      accumulator &= (1u << bits) - 1;
-    }
-  }
-  if (digits % 4 == 1 || padding > 2 || (padding > 0 && (digits + padding) % 4 != 0))
-    return std::nullopt;
-  return out;
+// Data text: base64, usually wrapped over several lines; the white space is not part of it.
+std::optional<Data> decodeDataText(std::string_view text) {
+  std::string compact;
+  compact.reserve(text.size());
+  for (char c : text)
+    if (!isSpace(c))
+      compact += c;
+  return Base64::decode(compact);
 }
 
 // Dates: "yyyy-MM-ddTHH:mm:ssZ" in UTC.
@@ -316,7 +248,7 @@ Result<Value> readValue(pugi::xml_node node, size_t depth) {
     return fail(readError("<date> \"" + *text + "\" is not of the form yyyy-MM-ddTHH:mm:ssZ"));
   }
   if (name == "data") {
-    if (auto d = base64Decode(*text))
+    if (auto d = decodeDataText(*text))
       return Value(std::move(*d));
     return fail(readError("<data> is not valid base64"));
   }
@@ -375,7 +307,7 @@ std::optional<Error> writeValue(const Value& value, pugi::xml_node parent, size_
       return std::nullopt;
     }
     case K::Data:
-      parent.append_child("data").text().set(base64Encode(*value.asData()).c_str());
+      parent.append_child("data").text().set(Base64::encode(*value.asData()).c_str());
       return std::nullopt;
     case K::Array: {
       if (depth >= PropertyList::MaximumDepth)

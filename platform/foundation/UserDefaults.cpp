@@ -4,9 +4,8 @@
 #include <tuple>
 #include <utility>
 
-#include <spdlog/spdlog.h>
-
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/testing/Reset.h"
 
@@ -33,6 +32,11 @@ Registry& registry() {
     return created;
   }();
   return *r;
+}
+
+const Logger& logger() {
+  static const Logger* l = new Logger("[UserDefaults]");
+  return *l;
 }
 
 bool isValidSuiteName(std::string_view name) {
@@ -86,7 +90,8 @@ void UserDefaults::load() {
   auto data = files::readFile(path_);
   if (!data) {
     if (data.error().code() != ENOENT)
-      spdlog::warn("UserDefaults: cannot read {} (errno {})", path_.string(), data.error().code());
+      logger().warning("cannot read " + path_.string() + " (errno " +
+                       std::to_string(data.error().code()) + ")");
     else
       return;
   } else {
@@ -102,11 +107,10 @@ void UserDefaults::load() {
   std::error_code ec;
   fs::rename(path_, aside, ec);
   if (ec)
-    spdlog::error("UserDefaults: {} is not a valid settings file and cannot be moved aside: {}",
-                  path_.string(), ec.message());
+    logger().error(path_.string() +
+                   " is not a valid settings file and cannot be moved aside: " + ec.message());
   else
-    spdlog::warn("UserDefaults: {} is not a valid settings file; kept as {}", path_.string(),
-                 aside.string());
+    logger().warning(path_.string() + " is not a valid settings file; kept as " + aside.string());
 }
 
 Value UserDefaults::lockedObject(std::string_view key) const {
@@ -170,8 +174,7 @@ bool UserDefaults::setObject(const Value& value, std::string_view key) {
     // Serialising first also checks that the value has a property-list form.
     auto xml = PropertyList::serializeXML(Value(next));
     if (!xml) {
-      spdlog::error("UserDefaults: refused a value without property-list form for a key in {}",
-                    name_);
+      logger().error("refused a value without property-list form for a key in " + name_);
       return false;
     }
     oldValue = lockedObject(key);
@@ -189,8 +192,8 @@ bool UserDefaults::lockedWrite(const Data& xml) {
   auto written = files::writeFileAtomically(path_, xml);
   dirty_ = !written;
   if (!written)
-    spdlog::error("UserDefaults: cannot write {}: {}", path_.string(),
-                  written.error().localizedDescription());
+    logger().error("cannot write " + path_.string() + ": " +
+                   written.error().localizedDescription());
   return bool(written);
 }
 

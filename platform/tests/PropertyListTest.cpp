@@ -164,7 +164,6 @@ TEST_F(PropertyListTest, ReadsDocumentsWrittenElsewhere) {
       "  <key>real</key><real>3</real>\n"
       "  <key>infinity</key><real>+infinity</real>\n"
       "  <key>wrapped</key><data>\n\t\tAAEC\n\t\t/v8=\n\t</data>\n"
-      "  <key>unpadded</key><data>AAEC/v8</data>\n"
       "  <key>yes</key><true/>\n"
       "  <key>name</key><string>replaced</string>\n"
       "</dict>\n"
@@ -180,7 +179,6 @@ TEST_F(PropertyListTest, ReadsDocumentsWrittenElsewhere) {
       {"real", Value(3.0)},
       {"infinity", Value(std::numeric_limits<double>::infinity())},
       {"wrapped", Value(Data{0, 1, 2, 0xFE, 0xFF})},
-      {"unpadded", Value(Data{0, 1, 2, 0xFE, 0xFF})},
       {"yes", Value(true)},
   });
   EXPECT_TRUE(sameKinds(*v, expected));
@@ -239,6 +237,7 @@ TEST_F(PropertyListTest, InvalidDocumentsAreRefused) {
       document("<date>2023-01-01T00:00:00+01:00</date>"),
       document("<data>AA=A</data>"),
       document("<data>A</data>"),
+      document("<data>AAEC/v8</data>"),  // padding is part of the encoding
       document("<data>AA*A</data>"),
       document("<string><b>bold</b></string>"),
       document("<set/>"),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
@@ -142,7 +143,8 @@ TEST_F(UserDefaultsTest, AnInterruptedWriteLeavesThePreviousFile) {
 
 TEST_F(UserDefaultsTest, ACorruptFileIsKeptAsideAndTheSuiteStartsEmpty) {
   const std::string cases[] = {
-      "<plist version=\"1.0\"><dict><key>a</key>",                       // cut short
+      "<plist version=\"1.0\"><dict><key>token</key><integer>s3cr3t",  // cut short
+      "<plist version=\"1.0\"><dict><key>token</key><integer>s3cr3t</integer></dict></plist>",
       "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>",  // not a dictionary
   };
   for (const std::string& content : cases) {
@@ -150,8 +152,13 @@ TEST_F(UserDefaultsTest, ACorruptFileIsKeptAsideAndTheSuiteStartsEmpty) {
     platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("defaults-corrupt"));
     relaunch();
     writeText(standardFile(), content);
+    auto sink = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(sink);
 
     auto defaults = UserDefaults::standard();
+    platform::Log::removeSink(sink);
+    EXPECT_TRUE(sink->contains("kept as"));
+    EXPECT_FALSE(sink->contains("s3cr3t"));  // the file's content stays out of the log
     EXPECT_TRUE(defaults->dictionaryRepresentation().empty());
     auto aside = standardFile();
     aside += ".corrupt";

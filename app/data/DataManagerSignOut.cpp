@@ -45,11 +45,11 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   if (keepingDatabase) {
     clearSignedInState();
   } else {
-    // The default file is installed first; its open waits until every file is deleted, so the
-    // deletion cannot take away a file that is being opened.
+    // The default file is installed at once, but opened only after every file was deleted (the
+    // open makes the folder again), so the deletion cannot take away a file being opened.
     clearSignedInState(false);
     deleteDatabaseFiles();
-    startOpen(false, false, nullptr);
+    openDatabase(false);
     clearECGFiles();
     clearECGReportFiles();
     platform::UserDefaults::standard()->removeObjectForKey("emailAddress");

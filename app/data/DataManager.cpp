@@ -18,6 +18,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/testing/Reset.h"
 #include "sync/LastSyncKey.h"
 #include "sync/VitalDataCategory.h"
 #include "ui/Hmac.h"
@@ -98,7 +99,14 @@ void migrateSyncTimes(Migration& migration, const std::string& kind, VitalDataCa
 }  // namespace
 
 DataManager& DataManager::shared() {
-  static DataManager* instance = new DataManager();
+  static DataManager* instance = [] {
+    auto* made = new DataManager();
+    platform::testing::registerReset("vantaline.DataManager", [made] {
+      made->signInPresenter = nullptr;
+      made->ecgFilesDirectory = nullptr;
+    });
+    return made;
+  }();
   return *instance;
 }
 

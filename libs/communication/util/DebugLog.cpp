@@ -1,9 +1,10 @@
 #include "util/DebugLog.h"
 
 #include <atomic>
-#include <cstdio>
-#include <exception>
 #include <mutex>
+
+#include "platform/foundation/Log.h"
+#include "platform/testing/Reset.h"
 
 namespace velmo {
 
@@ -16,23 +17,36 @@ std::string textOr(LogText text, std::string_view missing) {
   return text ? std::string(*text) : std::string(missing);
 }
 
-// Hands one finished line to the output.
+platform::LogLevel platformLevel(char letter) {
+  switch (letter) {
+    case 'W':
+      return platform::LogLevel::Warning;
+    case 'E':
+      return platform::LogLevel::Error;
+    default:
+      return platform::LogLevel::Info;
+  }
+}
+
+// Hands one finished line to the platform log: the level letter and the layer tag ("I/[MBRT]")
+// as the record's tag, the rest of the line as its message, so that the record's text is the
+// whole line.
 void output(char letter,
             LogText tag,
             const std::string& tagText,
             const std::string& body,
             const std::string& extra) {
-  std::string line;
-  line.reserve(tagText.size() + body.size() + extra.size() + 2);
-  line += letter;
-  line += '/';
-  line += tagText;
-  line += body;
-  line += extra;
-  (void)tag;
-  std::lock_guard<std::mutex> lock(gClassLock);
-  std::fputs(line.c_str(), stderr);
-  std::fputc('\n', stderr);
+  size_t tagLength = tag ? tag->size() : 3;
+  std::string recordTag;
+  recordTag += letter;
+  recordTag += '/';
+  recordTag.append(tagText, 0, tagLength);
+  std::string message;
+  if (tagText.size() > tagLength + 1)
+    message.append(tagText, tagLength + 1, std::string::npos);
+  message += body;
+  message += extra;
+  platform::Log::write(platformLevel(letter), recordTag, message);
 }
 
 void print(char letter,
@@ -58,6 +72,11 @@ void print(char letter,
 
 void DebugLog::setLogLevel(int32_t level) {
   std::lock_guard<std::mutex> lock(gClassLock);
+  static bool resetRegistered = [] {
+    platform::testing::registerReset("velmo.DebugLog", [] { gLogLevel.store(4); });
+    return true;
+  }();
+  (void)resetRegistered;
   gLogLevel.store(level, std::memory_order_relaxed);
 }
 

@@ -117,9 +117,10 @@ std::optional<uint64_t> Data::readUInt64BE(size_t o) const {
 }
 
 void Data::appendUInt(uint64_t value, size_t width, bool littleEndian) {
-  for (size_t i = 0; i < width && i < 8; ++i) {
+  // Bytes beyond the eighth are the value's high zeros (a shift by 64 or more is undefined).
+  for (size_t i = 0; i < width; ++i) {
     size_t shift = littleEndian ? 8 * i : 8 * (width - 1 - i);
-    bytes_.push_back(static_cast<uint8_t>(value >> shift));
+    bytes_.push_back(shift < 64 ? static_cast<uint8_t>(value >> shift) : 0);
   }
 }
 

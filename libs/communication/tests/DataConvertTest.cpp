@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/TimeZone.h"
 #include "util/DataExtention.h"
 #include "util/DateExtention.h"
 #include "util/QMVDataConvert.h"
@@ -116,6 +117,13 @@ TEST(DataConvertTest, DeviceTimeStampsRoundTripInTheLocalZone) {
   EXPECT_EQ(c.hour, 23);
   EXPECT_EQ(c.minute, 59);
   EXPECT_EQ(c.second, 58);
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+  auto tokyo = C::convertStringToDate("20240101090000");
+  auto hour = DateExtention::exGetHour(platform::Date(1704067200));
+  platform::TimeZone::setDefault(std::nullopt);
+  ASSERT_TRUE(tokyo);
+  EXPECT_EQ(tokyo->timeIntervalSince1970, 1704067200.0);
+  EXPECT_EQ(hour, 9);
   for (const char* bad : {"20230229000000", "2024010100000", "202401010000000", "2024131200000x",
                           "20240101246000", ""})
     EXPECT_FALSE(C::convertStringToDate(bad)) << bad;

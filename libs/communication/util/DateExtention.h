@@ -29,7 +29,7 @@ class DateExtention {
   static int64_t exGetMinute(platform::Date date) { return getDataComponents(date).minute; }
   static int64_t exGetSecond(platform::Date date) { return getDataComponents(date).second; }
 
-  // Exactly 14 digits "yyyyMMddHHmmss" with valid fields, read in the phone's time zone;
+  // "yyyyMMddHHmmss" naming a real date and time, read in the phone's time zone;
   // nullopt otherwise.
   static std::optional<platform::Date> parseLocalDateTime(std::string_view text);
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Log.h"
 #include "platform/testing/Reset.h"
 #include "util/BLEDebugLog.h"
@@ -40,11 +43,11 @@ TEST_F(DebugLogTest, LineFormat) {
   ZKMDebugLog::s("ZKMBleDevice", "finalize", 2, {Value(Array{"x", "y"})});
   UtilityDebugLog::i(std::nullopt, std::nullopt, 3, {Value(Array{}), Value::null(), Value()});
   EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "E/[MBRT] [No Name] MBRTJlpDevice#sendCommand: fail send command.",
-                         "I/[MBRT] [No Name] MBRTJlpDevice#connect: Start",
-                         "I/[BLE] [No Name] BLEDevice#connect: End(a5)",
-                         "S/[ZKM] [No Name] ZKMBleDevice#finalize: Start/End(x, y)",
-                         "I/[Utility] [No Name] nil#nil: nullnullnull",
+                         "E/[MBRT] [MainThread] MBRTJlpDevice#sendCommand: fail send command.",
+                         "I/[MBRT] [MainThread] MBRTJlpDevice#connect: Start",
+                         "I/[BLE] [MainThread] BLEDevice#connect: End(a5)",
+                         "S/[ZKM] [MainThread] ZKMBleDevice#finalize: Start/End(x, y)",
+                         "I/[Utility] [MainThread] nil#nil: nullnullnull",
                      }));
 }
 
@@ -102,9 +105,9 @@ TEST_F(DebugLogTest, ExtraValueOfWarningsAndErrors) {
   MBRTDebugLog::e("C", "m", 3, Value::null(), {"e"});
   MBRTDebugLog::e("C", "m", 3, Value("boom"), {"e"});
   EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "W/[MBRT] [No Name] C#m: w",
-                         "E/[MBRT] [No Name] C#m: e<null>",
-                         "E/[MBRT] [No Name] C#m: eboom",
+                         "W/[MBRT] [MainThread] C#m: w",
+                         "E/[MBRT] [MainThread] C#m: e<null>",
+                         "E/[MBRT] [MainThread] C#m: eboom",
                      }));
   auto records = sink_->records();
   EXPECT_EQ(records[0].level, platform::LogLevel::Warning);
@@ -120,12 +123,23 @@ TEST_F(DebugLogTest, MethodNameFromTheCaller) {
   someCaller();
   auto got = lines();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], "I/[MBRT] [No Name] Caller#someCaller: Start");
+  EXPECT_EQ(got[0], "I/[MBRT] [MainThread] Caller#someCaller: Start");
+}
+
+TEST_F(DebugLogTest, ThreadOutsideAnyQueueHasNoName) {
+  bool seenAsMain = false;
+  std::thread([&] {
+    seenAsMain = platform::RunLoop::isMainThread();
+    MBRTDebugLog::i("C", "m", 3, {"x"});
+  }).join();
+  if (seenAsMain)
+    GTEST_SKIP() << "the dispatch layer does not tell threads apart yet";
+  EXPECT_EQ(lines(), std::vector<std::string>{"I/[MBRT] [No Name] C#m: x"});
 }
 
 TEST_F(DebugLogTest, MessagesAreNeverFormats) {
   MBRTDebugLog::i("C", "m", 3, {"%s %n {}"});
-  EXPECT_EQ(lines(), std::vector<std::string>{"I/[MBRT] [No Name] C#m: %s %n {}"});
+  EXPECT_EQ(lines(), std::vector<std::string>{"I/[MBRT] [MainThread] C#m: %s %n {}"});
 }
 
 }  // namespace

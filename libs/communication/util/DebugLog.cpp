@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Log.h"
 #include "platform/testing/Reset.h"
 
@@ -46,7 +48,9 @@ void output(char letter,
     message.append(tagText, tagLength + 1, std::string::npos);
   message += body;
   message += extra;
-  platform::Log::write(platformLevel(letter), recordTag, message);
+  DebugLog::getHandler()->async(
+      [level = platformLevel(letter), recordTag = std::move(recordTag),
+       message = std::move(message)] { platform::Log::write(level, recordTag, message); });
 }
 
 void print(char letter,
@@ -208,9 +212,27 @@ std::string DebugLog::methodName(const std::source_location& location) {
 }
 
 std::string DebugLog::currentThreadName() {
-  return "No Name";
+  std::string label = platform::DispatchQueue::currentLabel();
+  if (label == platform::DispatchQueue::mainLabel ||
+      (label.empty() && platform::RunLoop::isMainThread()))
+    return "MainThread";
+  if (label == platform::DispatchQueue::globalLabel)
+    return "GlobalQueue";
+  if (label.empty())
+    return "No Name";
+  return label;
 }
 
-void DebugLog::flush() {}
+std::shared_ptr<platform::DispatchQueue> DebugLog::getHandler() {
+  std::lock_guard<std::mutex> lock(gClassLock);
+  static std::shared_ptr<platform::DispatchQueue>* handler =
+      new std::shared_ptr<platform::DispatchQueue>(platform::DispatchQueue::create(
+          "[MBRT]", platform::DispatchQueue::Kind::serial, platform::DispatchQueue::global()));
+  return *handler;
+}
+
+void DebugLog::flush() {
+  getHandler()->sync([] {});
+}
 
 }  // namespace velmo

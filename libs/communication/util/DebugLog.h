@@ -11,12 +11,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/Value.h"
+
+namespace platform {
+class DispatchQueue;
+}
 
 namespace velmo {
 
@@ -79,6 +84,8 @@ class DebugLog {
   // The name shown in brackets: the current dispatch queue's label, "MainThread" on the main
   // thread, "GlobalQueue" on a global queue, "No Name" when there is none.
   static std::string currentThreadName();
+  // The output queue "[MBRT]", made on first use.
+  static std::shared_ptr<platform::DispatchQueue> getHandler();
   // Waits until every line handed to the output queue so far has been printed (for tests and
   // for a clean shutdown).
   static void flush();

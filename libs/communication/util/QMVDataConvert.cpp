@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Numeric.h"
 #include "platform/foundation/Value.h"
 #include "util/DateExtention.h"
 #include "util/UtilityDebugLog.h"
@@ -27,16 +28,6 @@ std::optional<uint64_t> readUnsigned(const platform::Data& bytes,
     UtilityDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE,
                        {"data is too short. length:", bytes.size()});
   return value;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 bool isSignedInteger(std::string_view part) {
@@ -181,9 +172,9 @@ platform::Data QMVDataConvert::hexStringToData(std::string_view text) {
   size_t n = text.size() / 2;
   uint8_t previous = 0;
   for (size_t k = 0; k < n; ++k) {
-    int high = hexDigit(text[2 * k]);
+    int high = platform::hexDigitValue(text[2 * k]);
     if (high >= 0) {
-      int low = hexDigit(text[2 * k + 1]);
+      int low = platform::hexDigitValue(text[2 * k + 1]);
       previous = static_cast<uint8_t>(low >= 0 ? high * 16 + low : high);
     }
     out.append(previous);
@@ -247,11 +238,11 @@ uint32_t QMVDataConvert::convertHecToInt(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
     ++i;
   if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-      i + 2 < text.size() && hexDigit(text[i + 2]) >= 0)
+      i + 2 < text.size() && platform::hexDigitValue(text[i + 2]) >= 0)
     i += 2;
   uint64_t value = 0;
-  for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
-    value = value * 16 + static_cast<uint64_t>(hexDigit(text[i]));
+  for (; i < text.size() && platform::hexDigitValue(text[i]) >= 0; ++i) {
+    value = value * 16 + static_cast<uint64_t>(platform::hexDigitValue(text[i]));
     if (value > 0xFFFFFFFFu)
       return 0xFFFFFFFFu;
   }

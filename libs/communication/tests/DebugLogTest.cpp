@@ -19,6 +19,7 @@ using platform::Value;
 class DebugLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    DebugLog::flush();  // lines still queued by earlier tests
     platform::testing::resetAll();
     platform::Log::removeSink(platform::Log::consoleSink());
     platform::Log::addSink(sink_);

@@ -75,12 +75,8 @@ void print(char letter,
 }  // namespace
 
 void DebugLog::setLogLevel(int32_t level) {
+  getHandler();
   std::lock_guard<std::mutex> lock(gClassLock);
-  static bool resetRegistered = [] {
-    platform::testing::registerReset("velmo.DebugLog", [] { gLogLevel.store(4); });
-    return true;
-  }();
-  (void)resetRegistered;
   gLogLevel.store(level, std::memory_order_relaxed);
 }
 
@@ -224,10 +220,16 @@ std::string DebugLog::currentThreadName() {
 }
 
 std::shared_ptr<platform::DispatchQueue> DebugLog::getHandler() {
-  std::lock_guard<std::mutex> lock(gClassLock);
-  static std::shared_ptr<platform::DispatchQueue>* handler =
-      new std::shared_ptr<platform::DispatchQueue>(platform::DispatchQueue::create(
-          "[MBRT]", platform::DispatchQueue::Kind::serial, platform::DispatchQueue::global()));
+  // Made once, safely against concurrent first use.
+  static std::shared_ptr<platform::DispatchQueue>* handler = [] {
+    // Between tests: every queued line is printed, then the level starts again at 4.
+    platform::testing::registerReset("velmo.DebugLog", [] {
+      DebugLog::flush();
+      gLogLevel.store(4);
+    });
+    return new std::shared_ptr<platform::DispatchQueue>(platform::DispatchQueue::create(
+        "[MBRT]", platform::DispatchQueue::Kind::serial, platform::DispatchQueue::global()));
+  }();
   return *handler;
 }
 

@@ -118,13 +118,25 @@ TEST_F(DebugLogTest, ExtraValueOfWarningsAndErrors) {
 
 void someCaller() {
   MBRTDebugLog::i("Caller", 0);
+  MBRTDebugLog::s("Caller", 3, {"s"});
+  MBRTDebugLog::w("Caller", 3, {"w"});
+  MBRTDebugLog::w("Caller", 3, Value("th"), {"w"});
+  MBRTDebugLog::e("Caller", 3, {"e"});
+  MBRTDebugLog::e("Caller", 1, Value("th"), {"e"});
+  MBRTDebugLog::v("Caller", 0);
+  MBRTDebugLog::d("Caller", 3, {"d"});
 }
 
 TEST_F(DebugLogTest, MethodNameFromTheCaller) {
   someCaller();
-  auto got = lines();
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0], "I/[MBRT] [MainThread] Caller#someCaller: Start");
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         "I/[MBRT] [MainThread] Caller#someCaller: Start",
+                         "S/[MBRT] [MainThread] Caller#someCaller: s",
+                         "W/[MBRT] [MainThread] Caller#someCaller: w",
+                         "W/[MBRT] [MainThread] Caller#someCaller: wth",
+                         "E/[MBRT] [MainThread] Caller#someCaller: e",
+                         "E/[MBRT] [MainThread] Caller#someCaller: End(e)th",
+                     }));
 }
 
 TEST_F(DebugLogTest, ThreadOutsideAnyQueueHasNoName) {

@@ -19,7 +19,7 @@ Result<std::unique_ptr<BitmapContext>> BitmapContext::create(Size size, double s
     return fail(GraphicsErrorDomain, int(GraphicsErrorCode::cannotCreateContext),
                 "out of memory for a bitmap");
   }
-  auto impl = std::make_unique<Impl>(surface);
+  auto impl = std::make_unique<Impl>(surface, Rect(0, 0, pw, ph));
   if (opaque) {
     cairo_set_source_rgb(impl->cr, 1, 1, 1);
     cairo_paint(impl->cr);

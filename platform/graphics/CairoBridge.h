@@ -75,6 +75,8 @@ struct GraphicsState {
   BlendMode blendMode = BlendMode::normal;
   // A transform that cannot be inverted was applied: nothing draws until the state is restored.
   bool degenerate = false;
+  // Bounding box of the clip in device space (the surface until something clips).
+  Rect deviceClip;
 };
 
 struct GraphicsContext::Impl {
@@ -84,11 +86,12 @@ struct GraphicsContext::Impl {
   std::vector<DrawingOperation>* log = nullptr;  // set by a recording context
   bool disabled = false;                         // a closed PDF: drawing is ignored
 
-  Impl(cairo_surface_t* s);
+  // Takes over the surface; deviceBounds is its extent in device units.
+  Impl(cairo_surface_t* s, Rect deviceBounds);
   ~Impl();
   GraphicsState& state() { return states.back(); }
-  // Back to one fresh state, identity transform and no clip (a new PDF page).
-  void resetState();
+  // Back to one fresh state, identity transform and no clip over deviceBounds (a new PDF page).
+  void resetState(Rect deviceBounds);
 };
 
 namespace bridge {

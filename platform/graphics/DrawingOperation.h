@@ -1,6 +1,6 @@
 // DrawingOperation: one call a RecordingContext kept, with the state it drew in. Geometry is in
 // the context's device space (user space through the current transform) so tests can check where
-// things land without reading pixels.
+// things land without reading pixels; path extents are exact to 1/256 of a unit.
 #pragma once
 
 #include <string>

@@ -46,12 +46,6 @@ Rect toDevice(cairo_t* cr, const Rect& r) {
   return toDevice(cr, s.minX(), s.minY(), s.maxX(), s.maxY());
 }
 
-Rect deviceClip(cairo_t* cr) {
-  double x0, y0, x1, y1;
-  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-  return toDevice(cr, x0, y0, x1, y1);
-}
-
 void setColor(cairo_t* cr, const Color& c, double alpha) {
   cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
 }
@@ -91,17 +85,21 @@ void composite(cairo_t* cr, const GraphicsState& s, bool alphaInSource, Draw dra
 
 }  // namespace
 
-GraphicsContext::Impl::Impl(cairo_surface_t* s) : surface(s), cr(cairo_create(s)) {}
+GraphicsContext::Impl::Impl(cairo_surface_t* s, Rect deviceBounds)
+    : surface(s), cr(cairo_create(s)) {
+  states.back().deviceClip = deviceBounds;
+}
 
 GraphicsContext::Impl::~Impl() {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 }
 
-void GraphicsContext::Impl::resetState() {
+void GraphicsContext::Impl::resetState(Rect deviceBounds) {
   for (size_t i = 1; i < states.size(); ++i)
     cairo_restore(cr);
   states.assign(1, GraphicsState());
+  states.back().deviceClip = deviceBounds;
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
   cairo_new_path(cr);
@@ -267,7 +265,7 @@ void GraphicsContext::fill(const Path& path, FillRule rule) {
     double x0, y0, x1, y1;
     cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
     op.bounds = toDevice(cr, x0, y0, x1, y1);
-    op.visibleBounds = op.bounds.intersection(deviceClip(cr));
+    op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
   }
   const Pattern* pattern = s.fillPattern ? &*s.fillPattern : nullptr;
@@ -307,7 +305,7 @@ void GraphicsContext::stroke(const Path& path) {
     double x0, y0, x1, y1;
     cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
     op.bounds = toDevice(cr, x0, y0, x1, y1);
-    op.visibleBounds = op.bounds.intersection(deviceClip(cr));
+    op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
   }
   composite(cr, s, true, [&] {
@@ -332,7 +330,7 @@ void GraphicsContext::fillEllipse(const Rect& rect) {
 
 void GraphicsContext::clip(const Path& path, FillRule rule) {
   Impl& m = impl();
-  const GraphicsState& s = m.state();
+  GraphicsState& s = m.state();
   if (m.disabled || s.degenerate)
     return;
   cairo_t* cr = m.cr;
@@ -340,18 +338,17 @@ void GraphicsContext::clip(const Path& path, FillRule rule) {
   bridge::appendPath(cr, path);
   cairo_set_fill_rule(
       cr, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  DrawingOperation op;
+  double x0, y0, x1, y1;
+  cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  Rect pathBounds = toDevice(cr, x0, y0, x1, y1);
+  cairo_clip(cr);
+  s.deviceClip = s.deviceClip.intersection(pathBounds);
   if (m.log) {
-    op = baseOperation(OperationKind::clip, cr, s);
+    DrawingOperation op = baseOperation(OperationKind::clip, cr, s);
     op.fillRule = rule;
     op.pathElements = int(path.elements().size());
-    double x0, y0, x1, y1;
-    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-    op.bounds = toDevice(cr, x0, y0, x1, y1);
-  }
-  cairo_clip(cr);
-  if (m.log) {
-    op.visibleBounds = deviceClip(cr);
+    op.bounds = pathBounds;
+    op.visibleBounds = s.deviceClip;
     m.log->push_back(std::move(op));
   }
 }
@@ -361,9 +358,21 @@ void GraphicsContext::clipToRect(const Rect& rect) {
 }
 
 Rect GraphicsContext::clipBoundingBox() const {
-  double x0, y0, x1, y1;
-  cairo_clip_extents(impl().cr, &x0, &y0, &x1, &y1);
-  return Rect(x0, y0, x1 - x0, y1 - y0);
+  const Rect& clip = impl().states.back().deviceClip;
+  if (clip.isEmpty())
+    return Rect();
+  cairo_t* cr = impl().cr;
+  double xs[4] = {clip.minX(), clip.maxX(), clip.minX(), clip.maxX()};
+  double ys[4] = {clip.minY(), clip.minY(), clip.maxY(), clip.maxY()};
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (int i = 0; i < 4; ++i) {
+    cairo_device_to_user(cr, &xs[i], &ys[i]);
+    minX = std::min(minX, xs[i]);
+    maxX = std::max(maxX, xs[i]);
+    minY = std::min(minY, ys[i]);
+    maxY = std::max(maxY, ys[i]);
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void GraphicsContext::drawLinearGradient(const Gradient& gradient,
@@ -383,7 +392,7 @@ void GraphicsContext::drawLinearGradient(const Gradient& gradient,
     DrawingOperation op = baseOperation(OperationKind::drawLinearGradient, cr, s);
     op.color = gradient.stops.front().color;
     op.patterned = false;
-    op.bounds = deviceClip(cr);
+    op.bounds = s.deviceClip;
     op.visibleBounds = op.bounds;
     m.log->push_back(std::move(op));
   }
@@ -431,7 +440,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     DrawingOperation op = baseOperation(OperationKind::drawImage, cr, s);
     op.patterned = false;
     op.bounds = toDevice(cr, r);
-    op.visibleBounds = op.bounds.intersection(deviceClip(cr));
+    op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
   }
   cairo_surface_flush(surface);
@@ -471,7 +480,7 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
     if (laid.clipsHorizontally)
       drawn = drawn.intersection(r);
     op.bounds = toDevice(cr, drawn);
-    op.visibleBounds = op.bounds.intersection(deviceClip(cr));
+    op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
   }
   cairo_save(cr);

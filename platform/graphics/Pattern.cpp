@@ -10,8 +10,9 @@ namespace {
 // Draws one cell; the recording it leaves behind becomes the tile.
 class TileContext : public GraphicsContext {
  public:
-  explicit TileContext(cairo_surface_t* tile)
-      : GraphicsContext(std::make_unique<Impl>(cairo_surface_reference(tile))) {}
+  TileContext(cairo_surface_t* tile, Size size)
+      : GraphicsContext(
+            std::make_unique<Impl>(cairo_surface_reference(tile), Rect(Point(), size))) {}
 };
 
 double step(double s, double fallback) {
@@ -32,7 +33,7 @@ Pattern Pattern::create(const Rect& bounds,
   cairo_rectangle_t extents{0, 0, storage->xStep, storage->yStep};
   storage->tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
   {
-    TileContext context(storage->tile);
+    TileContext context(storage->tile, {storage->xStep, storage->yStep});
     context.clipToRect(storage->bounds);
     if (drawTile)
       drawTile(context);

@@ -29,7 +29,7 @@ Result<std::unique_ptr<PdfContext>> PdfContext::create(const std::filesystem::pa
     return fail(GraphicsErrorDomain, int(GraphicsErrorCode::cannotCreateContext),
                 "cannot create PDF file " + path.string() + ": " + cairo_status_to_string(status));
   }
-  auto impl = std::make_unique<Impl>(surface);
+  auto impl = std::make_unique<Impl>(surface, Rect(Point(), defaultPageSize));
   impl->disabled = true;  // until the first page begins
   return std::unique_ptr<PdfContext>(new PdfContext(std::move(impl), defaultPageSize));
 }
@@ -52,7 +52,7 @@ void PdfContext::beginPage(Size pageSize) {
   if (!usable(pageSize))
     pageSize = defaultSize_;
   Impl& m = impl();
-  m.resetState();
+  m.resetState(Rect(Point(), pageSize));
   if (pages_ > 0)
     cairo_show_page(m.cr);
   cairo_pdf_surface_set_size(m.surface, pageSize.width, pageSize.height);
@@ -65,7 +65,7 @@ Result<void> PdfContext::close() {
     return {};
   closed_ = true;
   Impl& m = impl();
-  m.resetState();
+  m.resetState(Rect());
   m.disabled = true;
   cairo_surface_finish(m.surface);
   cairo_status_t status = cairo_surface_status(m.surface);

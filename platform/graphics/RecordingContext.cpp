@@ -1,5 +1,7 @@
 #include "platform/graphics/RecordingContext.h"
 
+#include <algorithm>
+
 #include "platform/graphics/CairoBridge.h"
 
 namespace platform::graphics {
@@ -13,7 +15,10 @@ cairo_surface_t* recordingSurface(Size size) {
 }  // namespace
 
 RecordingContext::RecordingContext(Size size)
-    : GraphicsContext(std::make_unique<Impl>(recordingSurface(size))), size_(size) {
+    : GraphicsContext(std::make_unique<Impl>(
+          recordingSurface(size),
+          Rect(0, 0, std::max(size.width, 0.0), std::max(size.height, 0.0)))),
+      size_(size) {
   impl().log = &operations_;
 }
 

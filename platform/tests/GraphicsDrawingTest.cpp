@@ -300,7 +300,7 @@ std::string describe(const Pixel& p) {
 }
 
 void expectRect(const Rect& actual, const Rect& expected, const char* what) {
-  const double e = 1e-6;
+  const double e = 1.0 / 256;
   EXPECT_NEAR(actual.minX(), expected.minX(), e) << what;
   EXPECT_NEAR(actual.minY(), expected.minY(), e) << what;
   EXPECT_NEAR(actual.width(), expected.width(), e) << what;
@@ -441,8 +441,8 @@ TEST_F(GraphicsDrawingTest, TooltipDrawnInCode) {
   ASSERT_EQ(ops.size(), 5u);
   EXPECT_EQ(ops[1].kind, OperationKind::fill);
   EXPECT_EQ(ops[2].kind, OperationKind::fill);
-  EXPECT_NEAR(ops[2].bounds.maxY(), p.y - 5, 1e-9);
-  EXPECT_NEAR(ops[2].bounds.midX(), p.x, 1e-9);
+  EXPECT_NEAR(ops[2].bounds.maxY(), p.y - 5, 1.0 / 256);
+  EXPECT_NEAR(ops[2].bounds.midX(), p.x, 1.0 / 256);
   EXPECT_NEAR(ops[1].bounds.width(), w, 1.0 / 256);  // extents are kept in 1/256 units
   ASSERT_EQ(ops[3].kind, OperationKind::drawText);
   EXPECT_EQ(ops[3].text, "128");

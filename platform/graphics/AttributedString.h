@@ -39,6 +39,18 @@ struct ParagraphStyle {
 };
 
 struct TextAttributes {
+  TextAttributes() = default;
+  TextAttributes(std::optional<Font> font, std::optional<Color> foregroundColor = std::nullopt)
+      : font(std::move(font)), foregroundColor(foregroundColor) {}
+  TextAttributes& withUnderline(bool on = true) {
+    underline = on;
+    return *this;
+  }
+  TextAttributes& withBackground(const Color& color) {
+    backgroundColor = color;
+    return *this;
+  }
+
   // Absent: the system font at 12 points.
   std::optional<Font> font;
   // Absent: black.

@@ -412,8 +412,7 @@ TEST_F(GraphicsDrawingTest, TooltipDrawnInCode) {
   // text, as a chart marker draws itself.
   auto font = FontRegistry::shared().font("Lato-Bold", 12);
   ASSERT_TRUE(font.has_value());
-  AttributedString label("128", {.font = *font, .foregroundColor = Color::whiteColor()},
-                         {.alignment = TextAlignment::center});
+  AttributedString label("128", {*font, Color::whiteColor()}, {.alignment = TextAlignment::center});
   Size labelSize = label.size();
   const double insetTop = 4, insetLeft = 8, insetBottom = 10, insetRight = 8;
   const Size arrow{6, 6};

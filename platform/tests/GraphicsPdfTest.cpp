@@ -72,8 +72,8 @@ void drawPage(GraphicsContext& c, Size page, int number, int count, const Patter
   c.saveGState();
   // Header rows: a title and a value truncated to its column.
   auto row = [&](double y, const std::string& name, const std::string& value, LineBreakMode mode) {
-    AttributedString t(name, {.font = title}, {.lineBreakMode = LineBreakMode::byTruncatingTail});
-    AttributedString v(value, {.font = regular}, {.lineBreakMode = mode});
+    AttributedString t(name, {title}, {.lineBreakMode = LineBreakMode::byTruncatingTail});
+    AttributedString v(value, {regular}, {.lineBreakMode = mode});
     c.drawText(t, Rect(g.minX(), y, 60, t.size().height));
     c.drawText(v, Rect(g.minX() + 60, y, 140, v.size().height));
   };
@@ -105,7 +105,7 @@ void drawPage(GraphicsContext& c, Size page, int number, int count, const Patter
   c.restoreGState();
 
   AttributedString footer("Page " + std::to_string(number) + " of " + std::to_string(count),
-                          {.font = FontRegistry::shared().font("Arial", 7).value()});
+                          TextAttributes(FontRegistry::shared().font("Arial", 7).value()));
   Size fs = footer.size();
   c.drawText(footer, Rect(g.maxX() - fs.width, g.maxY() + kMillimetre, fs.width, fs.height));
   c.restoreGState();

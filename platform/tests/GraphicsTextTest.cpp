@@ -34,7 +34,7 @@ class GraphicsTextTest : public ::testing::Test {
     bold = *FontRegistry::shared().font("Lato-Bold", 20);
   }
   AttributedString text(const std::string& s, ParagraphStyle style = {}) {
-    return AttributedString(s, {.font = regular}, style);
+    return AttributedString(s, {regular}, style);
   }
   Font regular = FontRegistry::shared().systemFont(1);
   Font bold = FontRegistry::shared().systemFont(1);
@@ -49,19 +49,18 @@ TEST_F(GraphicsTextTest, MetricsScaleExactlyWithTheSize) {
   EXPECT_NEAR(regular.ascender() - regular.descender(), regular.lineHeight(), 1e-9);
   EXPECT_LT(regular.descender(), 0);
 
-  Size small = AttributedString("Hello world", {.font = regular.withSize(10)}).size();
-  Size large = AttributedString("Hello world", {.font = big}).size();
+  Size small = AttributedString("Hello world", {regular.withSize(10)}).size();
+  Size large = AttributedString("Hello world", {big}).size();
   EXPECT_NEAR(large.width, 4 * small.width, 1e-2);
   EXPECT_NEAR(large.height, big.lineHeight(), 1e-9);
-  EXPECT_GT(AttributedString("Hello world", {.font = bold}).size().width,
-            text("Hello world").size().width);
+  EXPECT_GT(AttributedString("Hello world", {bold}).size().width, text("Hello world").size().width);
 }
 
 TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
   double hello = text("Hello ").size().width;
-  double world = AttributedString("world", {.font = bold}).size().width;
+  double world = AttributedString("world", {bold}).size().width;
   AttributedString mixed = text("Hello ");
-  mixed.append("world", {.font = bold, .underline = true});
+  mixed.append("world", TextAttributes(bold).withUnderline());
   EXPECT_NEAR(mixed.size().width, hello + world, 0.05);
   EXPECT_EQ(mixed.string(), "Hello world");
 
@@ -144,15 +143,14 @@ TEST_F(GraphicsTextTest, DrawingPlacesLinesByAlignmentAndAnswersTheMeasuredSize)
 
 TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
   auto bitmap = BitmapContext::create({300, 120});
-  AttributedString red("Hamburg", {.font = regular, .foregroundColor = Color::rgba(1, 0, 0)});
+  AttributedString red("Hamburg", {regular, Color::rgba(1, 0, 0)});
   (*bitmap)->drawText(red, Rect(0, 0, 300, 30));
-  AttributedString plain("Hamburg", {.font = regular});
-  AttributedString underlined("Hamburg", {.font = regular, .underline = true});
+  AttributedString plain("Hamburg", {regular});
+  AttributedString underlined("Hamburg", TextAttributes(regular).withUnderline());
   (*bitmap)->drawText(plain, Rect(0, 30, 300, 30));
   (*bitmap)->drawText(underlined, Rect(0, 60, 300, 30));
   // Clipping mode cuts the line at the rectangle's right edge.
-  AttributedString clipped(kSentence, {.font = regular},
-                           {.lineBreakMode = LineBreakMode::byClipping});
+  AttributedString clipped(kSentence, {regular}, {.lineBreakMode = LineBreakMode::byClipping});
   (*bitmap)->drawText(clipped, Rect(0, 90, 80, 30));
   Image image = (*bitmap)->image();
 

@@ -7,7 +7,9 @@
 // width and draw the whole lines that fit its height (always at least the first); the clipping
 // mode draws each line unbroken and cuts it at the rectangle's edges; the truncating modes draw
 // each line unbroken and shorten a line that is too wide with an ellipsis at its head, middle or
-// tail. Lines start at the rectangle's top.
+// tail. Lines start at the rectangle's top. In a PDF the ellipsis carries the words it replaces as
+// its text, so copying or extracting the text gives the whole value.
+// Line height is the face's ascender plus descender, without the font's line gap.
 #pragma once
 
 #include <optional>

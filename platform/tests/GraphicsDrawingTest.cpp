@@ -210,17 +210,31 @@ std::vector<DrawingCase> drawingCases() {
        {K::saveGState, K::restoreGState, K::fill},
        {{2, Rect(30, 30, 10, 10), std::nullopt}},
        {{5, 5, kClearPixel}, {35, 35, kBlackPixel}}},
-      {"alpha multiplies the colour",
+      {"alpha multiplies colours, patterns, images and text",
        [](GraphicsContext& c) {
          c.setAlpha(0.5);
          c.setFillColor(kRed);
          c.fillRect(Rect(0, 0, 20, 20));
          c.setFillColor(Color::rgba(0, 0, 1, 0.5));
          c.fillRect(Rect(30, 0, 20, 20));
+         c.setFillPattern(cornerDotPattern());
+         c.fillRect(Rect(60, 0, 20, 20));
+         c.drawImage(quadrants(), Rect(90, 0, 20, 20));
+         c.drawText(
+             AttributedString(
+                 "MMMM", TextAttributes(FontRegistry::shared().font("Lato-Regular", 30).value())
+                             .withBackground(Color::black())),
+             Rect(0, 25, 120, 35));
        },
-       {K::fill, K::fill},
+       {K::fill, K::fill, K::fill, K::drawImage, K::drawText},
        {},
-       {{10, 10, Pixel{255, 0, 0, 128}}, {40, 10, Pixel{0, 0, 255, 64}}}},
+       {{10, 10, Pixel{255, 0, 0, 128}},
+        {40, 10, Pixel{0, 0, 255, 64}},
+        {61, 1, Pixel{0, 0, 0, 128}},
+        {65, 5, kClearPixel},
+        {92, 2, Pixel{255, 0, 0, 128}},
+        {108, 18, Pixel{255, 255, 255, 128}},
+        {10, 45, Pixel{0, 0, 0, 128}}}},
       {"linear gradient paints the clip, ends extended only when asked",
        [](GraphicsContext& c) {
          Gradient redToBlue = Gradient::evenly({kRed, kBlue});
@@ -382,6 +396,18 @@ TEST_F(GraphicsDrawingTest, InvalidDashesDrawSolidLines) {
   (*bitmap)->setLineWidth(2);
   (*bitmap)->stroke(polyline({{0, 5}, {10, 5}}));
   EXPECT_EQ((*bitmap)->image().pixel(5, 5), kBlackPixel);
+}
+
+TEST_F(GraphicsDrawingTest, ClipBoundingBoxIsInUserSpace) {
+  RecordingContext recording({200, 100});
+  EXPECT_EQ(recording.clipBoundingBox(), Rect(0, 0, 200, 100));
+  recording.translateBy(10, 20);
+  recording.scaleBy(2, 2);
+  EXPECT_EQ(recording.clipBoundingBox(), Rect(-5, -10, 100, 50));
+  recording.clipToRect(Rect(5, 5, 10, 10));
+  EXPECT_EQ(recording.clipBoundingBox(), Rect(5, 5, 10, 10));
+  recording.clipToRect(Rect(50, 50, 10, 10));  // outside the clip: nothing is left
+  EXPECT_TRUE(recording.clipBoundingBox().isEmpty());
 }
 
 TEST_F(GraphicsDrawingTest, BitmapScaleGivesMorePixelsPerPoint) {

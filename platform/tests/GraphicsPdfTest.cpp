@@ -65,6 +65,15 @@ Pattern gridPattern() {
   });
 }
 
+// A 60 x 30 pixel logo that went through PNG.
+Image logo() {
+  Image image(60, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x)
+      image.setPixel(x, y, Pixel{0x2D, 0x9F, 0x86, 255});
+  return Image::decode(*image.pngData()).value();
+}
+
 void drawPage(GraphicsContext& c, Size page, int number, int count, const Pattern& grid) {
   Font title = *FontRegistry::shared().font("Arial-BoldMT", 8.5);
   Font regular = *FontRegistry::shared().font("Arial", 8.5);
@@ -80,6 +89,7 @@ void drawPage(GraphicsContext& c, Size page, int number, int count, const Patter
   row(20, "Patient:", kLongName, LineBreakMode::byTruncatingMiddle);
   row(32, "Heart Rate:", "72 BPM", LineBreakMode::byTruncatingTail);
   row(44, "Notes:", kLongNotes, LineBreakMode::byTruncatingTail);
+  c.drawImage(logo(), Rect(g.maxX() - 30 * kMillimetre, 10, 30 * kMillimetre, 15 * kMillimetre));
 
   c.saveGState();
   c.setFillPattern(grid);
@@ -155,11 +165,12 @@ class GraphicsPdfTest : public ::testing::Test {
     return *image;
   }
 
-  // The rightmost column with dark pixels in rows [top, bottom); -1 without any.
+  // The rightmost column left of the logo with dark pixels in rows [top, bottom); -1 without any.
   static int inkEnd(const Image& image, int top, int bottom) {
+    int logoLeft = int(gridRect(PdfContext::letter).maxX() - 30 * kMillimetre);
     int last = -1;
     for (int y = top; y < bottom; ++y)
-      for (int x = 0; x < image.pixelWidth(); ++x)
+      for (int x = 0; x < logoLeft; ++x)
         if (image.pixel(x, y)->red < 160)
           last = std::max(last, x);
     return last;
@@ -218,12 +229,18 @@ TEST_F(GraphicsPdfTest, GridPatternStaysVector) {
   auto path = writeReport();
   auto bytes = files::readFile(path);
   ASSERT_TRUE(bytes.has_value());
-  std::string raw = bytes->toString();
-  EXPECT_NE(raw.find("/PatternType 1"), std::string::npos);
-  EXPECT_EQ(raw.find("/Subtype /Image"), std::string::npos);
-  std::string images = run("pdfimages -list " + quoted(path) + " 2>&1");
-  // Only the two heading lines: no raster image anywhere.
-  EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+  EXPECT_NE(bytes->toString().find("/PatternType 1"), std::string::npos);
+  // The only raster images are the logos, one a page, at their own pixel size.
+  std::string list = run("pdfimages -list " + quoted(path) + " 2>&1");
+  std::regex imageRow(R"(^\s*(\d+)\s+\d+\s+image\s+(\d+)\s+(\d+))", std::regex::multiline);
+  int images = 0;
+  for (std::sregex_iterator it(list.begin(), list.end(), imageRow), end; it != end; ++it) {
+    EXPECT_EQ((*it)[2], "60") << list;
+    EXPECT_EQ((*it)[3], "30") << list;
+    ++images;
+  }
+  EXPECT_EQ(images, 3) << list;
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + 3) << list;
 }
 
 TEST_F(GraphicsPdfTest, StrokesAreCutAtTheGrid) {
@@ -236,6 +253,9 @@ TEST_F(GraphicsPdfTest, StrokesAreCutAtTheGrid) {
   EXPECT_EQ(image->pixel(int(g.maxX() + 12), y)->red, 255);             // cut off on the right
   EXPECT_EQ(image->pixel(int(g.minX() - 12), y)->red, 255);             // and on the left
   EXPECT_LT(image->pixel(int(g.minX() + 105), int(y - 25))->red, 120);  // the spike
+  auto logoPixel = image->pixel(int(g.maxX() - 15 * kMillimetre), 20);  // the logo
+  EXPECT_NEAR(logoPixel->green, 0x9F, 4);
+  EXPECT_NEAR(logoPixel->red, 0x2D, 4);
 
   // The same page recorded: the stroke's visible part is the grid.
   RecordingContext recording(PdfContext::a4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/FontRegistry.h"
@@ -177,6 +178,18 @@ TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
   EXPECT_GE(first, 0);
   EXPECT_LT(last, 80);
   EXPECT_GT(last, 70);  // the text runs on to the edge
+}
+
+TEST_F(GraphicsTextTest, OtherThreadsMeasureTheSame) {
+  AttributedString sentence = text(kSentence);
+  Size here = sentence.boundingSize({150, 200});
+  Size there;
+  std::thread worker([&] {
+    auto bitmap = BitmapContext::create({200, 200});
+    there = (*bitmap)->drawText(sentence, Rect(0, 0, 150, 200));
+  });
+  worker.join();
+  EXPECT_EQ(here, there);
 }
 
 TEST_F(GraphicsTextTest, MeasurementDoesNotDependOnTheSurfaceOrItsScale) {

@@ -1,7 +1,9 @@
 // PdfContext: a PDF file of pages drawn one after another. beginPage starts a page of its own size
-// (pages of one file may differ); drawing before the first beginPage goes to a first page of the
-// default size. close() ends the last page and writes the file; it reports a file that could not
-// be written. Each page starts with a fresh state (no clip, identity transform, black colours).
+// (pages of one file may differ); drawing before the first beginPage, or after close(), is
+// ignored. close() ends the last page and writes the file, and reports a file that could not be
+// written; a document closed without pages holds one empty page of the default size. Each page
+// starts with a fresh state (no clip, identity transform, black colours). Page coordinates are
+// points with the origin at the page's top left.
 #pragma once
 
 #include <filesystem>

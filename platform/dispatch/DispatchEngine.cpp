@@ -20,7 +20,9 @@ thread_local ThreadState tState;
 
 // A serial queue's drain hands its thread back to the pool after this many items, so that other
 // queues get their turn.
-constexpr int kDrainBatch = 32;
+constexpr int kDrainBatch = 128;
+// Items taken from a serial queue under one hold of the lock.
+constexpr int kTakeAtOnce = 16;
 
 struct FrameGuard {
   explicit FrameGuard(DispatchQueue* q) { tState.frames.push_back(q); }
@@ -126,30 +128,40 @@ void Engine::drain(DispatchQueue& q) {
   FrameGuard frame(&q);
   Lock lock(mutex);
   s.owner = &me;
-  for (int n = 0;; ++n) {
+  std::vector<Entry> taken;
+  taken.reserve(kTakeAtOnce);
+  for (int n = 0;;) {
     if (s.items.empty()) {
       s.scheduled = false;
       s.owner = nullptr;
       return;
     }
-    if (n == kDrainBatch) {
+    if (n >= kDrainBatch) {
       s.owner = nullptr;
       submitDrainLocked(q);
       return;
     }
-    Entry e = std::move(s.items.front());
-    s.items.pop_front();
-    if (e.syncWaiter) {
+    if (s.items.front().syncWaiter) {
       // Hand the queue over to the waiting sync.
+      Waiter* w = s.items.front().syncWaiter;
+      s.items.pop_front();
       s.scheduled = false;
       s.syncOwned = true;
-      s.owner = e.syncWaiter->thread;
-      wakeLocked(*e.syncWaiter);
+      s.owner = w->thread;
+      wakeLocked(*w);
       return;
     }
+    // Take the items up to the next sync (or a handful) in one go, and run them unlocked.
+    while (!s.items.empty() && !s.items.front().syncWaiter &&
+           static_cast<int>(taken.size()) < kTakeAtOnce) {
+      taken.push_back(std::move(s.items.front()));
+      s.items.pop_front();
+    }
+    n += static_cast<int>(taken.size());
     lock.unlock();
-    runEntry(e);
-    e = Entry();  // destroy the work outside the lock
+    for (auto& e : taken)
+      runEntry(e);
+    taken.clear();  // destroys the work outside the lock
     lock.lock();
   }
 }

@@ -110,16 +110,23 @@ void Operation::waitUntilFinished() {
   done_->wait();
 }
 
+void Operation::markExecuting() {
+  // Under the lock, so that a finish racing with the start cannot be followed by "executing".
+  std::lock_guard lock(mutex_);
+  if (!finished_.load())
+    executing_ = true;
+}
+
 void Operation::finishOperation() {
   auto self = weak_from_this().lock();  // the queue may hold the last reference
-  if (finished_.exchange(true))
-    return;
-  executing_ = false;
   std::shared_ptr<OperationQueue> queue;
   std::vector<std::weak_ptr<Operation>> dependents;
   std::function<void()> completion;
   {
     std::lock_guard lock(mutex_);
+    if (finished_.exchange(true))
+      return;
+    executing_ = false;
     queue = queue_.lock();
     dependents = dependents_;
     // Released once called, so that a block holding the operation does not keep it alive.

@@ -69,7 +69,7 @@ class Operation : public std::enable_shared_from_this<Operation> {
   // For start(): claims the one start of the operation (false when it started or finished
   // already), and marks it executing.
   bool claimStart() { return !finished_.load() && !started_.exchange(true); }
-  void markExecuting() { executing_ = true; }
+  void markExecuting();
 
  private:
   friend class OperationQueue;

@@ -206,6 +206,10 @@ const QueueCase kQueueCases[] = {
      "fired@2000 on main invalid"},
 };
 
+void PrintTo(const QueueCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class QueueBehaviour : public dispatchtest::VirtualClockTest,
                        public ::testing::WithParamInterface<QueueCase> {};
 
@@ -319,6 +323,7 @@ TEST(DispatchRealClock, SerialOrderSyncAndDelayedWork) {
   });
   done.wait();
   EXPECT_GE(ranAt - start, 1ms);
+  EXPECT_EQ(DispatchSemaphore(0).wait(1ms), platform::DispatchTimeoutResult::timedOut);
 
   platform::DispatchGroup group;
   DispatchQueue::global()->async(group, [] {});

@@ -39,6 +39,10 @@ struct TimeoutCase {
   MonotonicTime endsAt;
 };
 
+void PrintTo(const TimeoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ScanTimeout : public dispatchtest::VirtualClockTest,
                     public ::testing::WithParamInterface<TimeoutCase> {};
 
@@ -82,8 +86,13 @@ TEST_F(VirtualClockTest, AWaitOnTheTestThreadDrivesTheClock) {
   EXPECT_EQ(signalled.wait(DispatchTime::now() + 10.0), DispatchTimeoutResult::success);
   EXPECT_EQ(Clock::monotonicNow(), 65s);
 
+  // The waiting test thread serves the main queue meanwhile.
+  DispatchQueue::main()->asyncAfter(1.0, [&] { signalled.signal(); });
+  EXPECT_EQ(signalled.wait(DispatchTime::distantFuture()), DispatchTimeoutResult::success);
+  EXPECT_EQ(Clock::monotonicNow(), 66s);
+
   Clock::sleepFor(2.5);
-  EXPECT_EQ(Clock::monotonicNow(), 67500ms);
+  EXPECT_EQ(Clock::monotonicNow(), 68500ms);
 }
 
 TEST_F(VirtualClockTest, SleepOnAWorkerCountsAsIdle) {

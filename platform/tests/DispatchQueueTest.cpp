@@ -329,6 +329,12 @@ TEST(DispatchRealClock, SerialOrderSyncAndDelayedWork) {
   DispatchQueue::global()->async(group, [] {});
   EXPECT_EQ(group.wait(platform::DispatchTime::distantFuture()),
             platform::DispatchTimeoutResult::success);
+
+  // With the real clock, the run loop serves what the main queue holds and returns.
+  bool ranOnMain = false;
+  DispatchQueue::main()->async([&] { ranOnMain = platform::RunLoop::isMainThread(); });
+  EXPECT_TRUE(platform::RunLoop::main().runUntilIdle());
+  EXPECT_TRUE(ranOnMain);
 }
 
 }  // namespace

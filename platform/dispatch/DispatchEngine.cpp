@@ -98,7 +98,7 @@ void Engine::enqueueLocked(DispatchQueue& q, Entry e) {
   }
 }
 
-void Engine::submitDrainLocked(DispatchQueue& q) {
+void Engine::submitDrainLocked(DispatchQueue& q, bool fromOwnDrain) {
   if (q.state_->isMain) {
     requestMainDrainLocked();
     return;
@@ -110,7 +110,8 @@ void Engine::submitDrainLocked(DispatchQueue& q) {
     enqueueLocked(*q.target_, std::move(e));
     return;
   }
-  submitLocked([self] { Engine::get().drain(*self); });
+  // A drain that gives way to other work is taken up again by its own worker, without a wake-up.
+  submitLocked([self] { Engine::get().drain(*self); }, !(fromOwnDrain && tState.poolWorker));
 }
 
 void Engine::runEntry(Entry& e) noexcept {
@@ -138,7 +139,7 @@ void Engine::drain(DispatchQueue& q) {
     }
     if (n >= kDrainBatch) {
       s.owner = nullptr;
-      submitDrainLocked(q);
+      submitDrainLocked(q, true);
       return;
     }
     if (s.items.front().syncWaiter) {
@@ -354,10 +355,11 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
 // ---------------------------------------------------------------------------------------------
 // The pool
 
-void Engine::submitLocked(std::function<void()> task) {
+void Engine::submitLocked(std::function<void()> task, bool wakeWorker) {
   ready_.push_back(std::move(task));
   addBusyLocked();
-  wakeWorkerLocked();
+  if (wakeWorker)
+    wakeWorkerLocked();
 }
 
 void Engine::wakeWorkerLocked() {

@@ -151,7 +151,8 @@ class Engine {
   bool drive(Lock& lock, const DriveParams& p);
 
   // --- the pool
-  void submitLocked(std::function<void()> task);
+  // `wakeWorker` false: the calling pool worker takes the task itself when it is done.
+  void submitLocked(std::function<void()> task, bool wakeWorker = true);
 
  private:
   Engine();
@@ -166,7 +167,7 @@ class Engine {
   void wakeWorkerLocked();
   void workerLoop(Worker* w);
   void timerLoop();
-  void submitDrainLocked(DispatchQueue& q);
+  void submitDrainLocked(DispatchQueue& q, bool fromOwnDrain = false);
   void pumpLocked(DispatchQueue& q);
   void dispatchConcurrentLocked(DispatchQueue& q, Entry e);
   void runConcurrentItem(const std::shared_ptr<DispatchQueue>& q, Entry& e);

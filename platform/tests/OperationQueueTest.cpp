@@ -205,6 +205,28 @@ TEST_F(OperationQueueTest, FinishOnceUnderARaceOfCancelAndFinish) {
   EXPECT_EQ(q->operationCount(), 0u);
 }
 
+TEST_F(OperationQueueTest, MaximumConcurrencyBoundsTheRunningOperations) {
+  auto q = OperationQueue::create("two");
+  q->setMaxConcurrentOperationCount(2);
+  std::atomic<int> running{0}, most{0};
+  for (int i = 0; i < 6; ++i) {
+    q->addOperation(AsyncBlockOperation::create([&](const std::function<void()>& finish) {
+      int now = running.fetch_add(1) + 1;
+      int seen = most.load();
+      while (now > seen && !most.compare_exchange_weak(seen, now)) {
+      }
+      DispatchQueue::global()->asyncAfter(1.0, [&running, finish] {
+        running.fetch_sub(1);
+        finish();
+      });
+    }));
+  }
+  EXPECT_TRUE(clock->runUntilIdle());
+  EXPECT_EQ(most.load(), 2);
+  EXPECT_EQ(platform::Clock::monotonicNow(), 3s);
+  EXPECT_EQ(q->operationCount(), 0u);
+}
+
 TEST_F(OperationQueueTest, AnOperationIsAddedOnce) {
   auto q = OperationQueue::create("once");
   auto op = BlockOperation::create([] {});

@@ -23,7 +23,8 @@ fs::path& rootPath() {
 }
 
 Error errnoError(int err, const fs::path& path) {
-  return Error::withDescription(FileErrorDomain, err, std::string(std::strerror(err)) + ": " + path.string());
+  return Error::withDescription(FileErrorDomain, err,
+                                std::string(std::strerror(err)) + ": " + path.string());
 }
 
 Error fsError(const std::error_code& ec, const fs::path& path) {
@@ -31,14 +32,16 @@ Error fsError(const std::error_code& ec, const fs::path& path) {
 }
 
 fs::path defaultRoot() {
-  if (const char* env = std::getenv("VANTALINE_HOME"); env && *env) return env;
+  if (const char* env = std::getenv("VANTALINE_HOME"); env && *env)
+    return env;
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local/share/vantaline";
 }
 
 void createStandardFolders(const fs::path& root) {
   std::error_code ec;
-  for (const char* sub : {"Documents", "Library", "Library/Caches", "tmp"}) fs::create_directories(root / sub, ec);
+  for (const char* sub : {"Documents", "Library", "Library/Caches", "tmp"})
+    fs::create_directories(root / sub, ec);
 }
 
 }  // namespace
@@ -58,10 +61,18 @@ void Sandbox::setRoot(const fs::path& root) {
   createStandardFolders(root);
 }
 
-fs::path Sandbox::documents() { return root() / "Documents"; }
-fs::path Sandbox::library() { return root() / "Library"; }
-fs::path Sandbox::caches() { return root() / "Library" / "Caches"; }
-fs::path Sandbox::tmp() { return root() / "tmp"; }
+fs::path Sandbox::documents() {
+  return root() / "Documents";
+}
+fs::path Sandbox::library() {
+  return root() / "Library";
+}
+fs::path Sandbox::caches() {
+  return root() / "Library" / "Caches";
+}
+fs::path Sandbox::tmp() {
+  return root() / "tmp";
+}
 
 namespace files {
 
@@ -77,19 +88,22 @@ bool isDirectory(const fs::path& path) {
 
 Result<Data> readFile(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errnoError(errno, path));
+  if (fd < 0)
+    return fail(errnoError(errno, path));
   Data out;
   std::vector<uint8_t>& bytes = out.vector();
   uint8_t buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       int err = errno;
       ::close(fd);
       return fail(errnoError(err, path));
     }
-    if (n == 0) break;
+    if (n == 0)
+      break;
     bytes.insert(bytes.end(), buf, buf + n);
   }
   ::close(fd);
@@ -98,23 +112,27 @@ Result<Data> readFile(const fs::path& path) {
 
 Result<std::string> readText(const fs::path& path) {
   auto data = readFile(path);
-  if (!data) return fail(data.error());
+  if (!data)
+    return fail(data.error());
   return data->toString();
 }
 
 Result<void> writeFileAtomically(const fs::path& path, const Data& data) {
   std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  if (path.has_parent_path())
+    fs::create_directories(path.parent_path(), ec);
   static std::atomic<uint64_t> counter{0};
   fs::path temporary = path;
   temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(errnoError(errno, temporary));
+  if (fd < 0)
+    return fail(errnoError(errno, temporary));
   size_t written = 0;
   while (written < data.size()) {
     ssize_t n = ::write(fd, data.bytes() + written, data.size() - written);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       int err = errno;
       ::close(fd);
       ::unlink(temporary.c_str());
@@ -142,14 +160,16 @@ Result<void> writeTextAtomically(const fs::path& path, std::string_view text) {
 Result<void> createDirectories(const fs::path& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec) return fail(fsError(ec, path));
+  if (ec)
+    return fail(fsError(ec, path));
   return {};
 }
 
 Result<void> remove(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
-  if (ec) return fail(fsError(ec, path));
+  if (ec)
+    return fail(fsError(ec, path));
   return {};
 }
 
@@ -157,9 +177,11 @@ Result<std::vector<fs::path>> listRecursive(const fs::path& path) {
   std::error_code ec;
   std::vector<fs::path> out;
   fs::recursive_directory_iterator it(path, ec), end;
-  if (ec) return fail(fsError(ec, path));
+  if (ec)
+    return fail(fsError(ec, path));
   for (; it != end; it.increment(ec)) {
-    if (ec) return fail(fsError(ec, path));
+    if (ec)
+      return fail(fsError(ec, path));
     out.push_back(fs::relative(it->path(), path, ec));
   }
   std::sort(out.begin(), out.end());
@@ -170,9 +192,11 @@ Result<std::vector<std::string>> list(const fs::path& path) {
   std::error_code ec;
   std::vector<std::string> out;
   fs::directory_iterator it(path, ec), end;
-  if (ec) return fail(fsError(ec, path));
+  if (ec)
+    return fail(fsError(ec, path));
   for (; it != end; it.increment(ec)) {
-    if (ec) return fail(fsError(ec, path));
+    if (ec)
+      return fail(fsError(ec, path));
     out.push_back(it->path().filename().string());
   }
   std::sort(out.begin(), out.end());
@@ -182,7 +206,8 @@ Result<std::vector<std::string>> list(const fs::path& path) {
 fs::path makeTemporaryDirectory(const std::string& prefix) {
   fs::path pattern = fs::temp_directory_path() / (prefix + "-XXXXXX");
   std::string buf = pattern.string();
-  if (::mkdtemp(buf.data()) == nullptr) return {};
+  if (::mkdtemp(buf.data()) == nullptr)
+    return {};
   return buf;
 }
 

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Reset.h"
+
+using namespace platform;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    root_ = files::makeTemporaryDirectory();
+    Sandbox::setRoot(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+TEST_F(FilesTest, SandboxHasTheStandardFolders) {
+  for (const auto& dir :
+       {Sandbox::documents(), Sandbox::library(), Sandbox::caches(), Sandbox::tmp()}) {
+    EXPECT_TRUE(files::isDirectory(dir)) << dir;
+    EXPECT_EQ(dir.string().rfind(root_.string(), 0), 0u) << dir;
+  }
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+  fs::path file = Sandbox::documents() / "a" / "b.txt";
+  ASSERT_TRUE(files::writeTextAtomically(file, "first"));
+  ASSERT_TRUE(files::writeTextAtomically(file, "second"));
+  EXPECT_EQ(*files::readText(file), "second");
+  EXPECT_EQ(*files::list(file.parent_path()), std::vector<std::string>{"b.txt"});
+}
+
+TEST_F(FilesTest, ErrorsAreReportedNotThrown) {
+  auto missing = files::readFile(root_ / "nope");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().domain(), FileErrorDomain);
+  EXPECT_EQ(missing.error().code(), ENOENT);
+  EXPECT_FALSE(files::list(root_ / "nope"));
+  EXPECT_TRUE(files::remove(root_ / "nope"));  // removing what is not there succeeds
+}
+
+TEST_F(FilesTest, ListRecursiveIsSortedAndRelative) {
+  ASSERT_TRUE(files::writeTextAtomically(root_ / "x/2.txt", "2"));
+  ASSERT_TRUE(files::writeTextAtomically(root_ / "x/1.txt", "1"));
+  auto listing = files::listRecursive(root_ / "x");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(*listing, (std::vector<fs::path>{"1.txt", "2.txt"}));
+}
+
+TEST_F(FilesTest, BundleFindsResourcesByNameAndTypeOnly) {
+  ASSERT_TRUE(files::writeTextAtomically(root_ / "res/Tables/ErrorCodes.plist", "<plist/>"));
+  Bundle::setResourceRoot(root_ / "res");
+  auto& bundle = Bundle::main();
+  EXPECT_EQ(bundle.bundleIdentifier(), "com.vantaline.app");
+  EXPECT_FALSE(bundle.version().empty());
+  EXPECT_EQ(bundle.pathForResource("ErrorCodes", "plist", "Tables"),
+            root_ / "res/Tables/ErrorCodes.plist");
+  EXPECT_EQ(bundle.pathForResource("ErrorCodes", "json", "Tables"), std::nullopt);
+  EXPECT_EQ(bundle.pathForResource("../res/Tables/ErrorCodes", "plist"), std::nullopt);
+  EXPECT_EQ(bundle.pathForResource("ErrorCodes", "plist", "../res/Tables"), std::nullopt);
+}

@@ -1,7 +1,7 @@
 // The keys of the advertisement data dictionary a central hands to its delegate with each
 // discovered peripheral, as the platform names them. Values: the local name as a string, the
-// advertised service UUIDs as an array of UUID objects, the manufacturer-specific data as bytes
-// (the AD structure's content after its type byte, company identifier first), and whether the
+// advertised service UUIDs as an array of BluetoothUUID objects, the manufacturer-specific data as
+// bytes (the AD structure's content after its type byte, company identifier first), and whether the
 // advertisement is connectable as a bool.
 #pragma once
 

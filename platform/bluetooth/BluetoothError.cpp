@@ -22,7 +22,7 @@ const char* describe(BluetoothError code) {
     case BluetoothError::PeripheralDisconnected:
       return "The specified device has disconnected from us.";
     case BluetoothError::UUIDNotAllowed:
-      return "The specified UUID is not allowed for this operation.";
+      return "The specified BluetoothUUID is not allowed for this operation.";
     case BluetoothError::AlreadyAdvertising:
       return "The peripheral is already advertising.";
     case BluetoothError::ConnectionFailed:

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "platform/bluetooth/BluetoothTypes.h"
-#include "platform/bluetooth/Identifier.h"
-#include "platform/bluetooth/UUID.h"
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/UUID.h"
 #include "platform/foundation/Value.h"
 
 namespace platform::bluetooth {
@@ -36,25 +36,25 @@ namespace platform::bluetooth {
 using AttributeHandle = uint16_t;
 
 struct PeripheralInfo {
-  Identifier identifier;
+  platform::UUID identifier;
   std::optional<std::string> name;
 };
 
 struct ServiceInfo {
   AttributeHandle handle = 0;
-  UUID uuid;
+  BluetoothUUID uuid;
   bool isPrimary = true;
 };
 
 struct CharacteristicInfo {
   AttributeHandle handle = 0;
-  UUID uuid;
+  BluetoothUUID uuid;
   uint32_t properties = 0;
 };
 
 struct DescriptorInfo {
   AttributeHandle handle = 0;
-  UUID uuid;
+  BluetoothUUID uuid;
 };
 
 // A peripheral handed back to a restored central, with its connection state at that moment.
@@ -69,47 +69,48 @@ class CentralBackendClient {
 
   virtual void backendDidUpdateState(ManagerState state) = 0;
   virtual void backendWillRestoreState(std::vector<RestoredPeripheral> peripherals,
-                                       std::optional<std::vector<UUID>> scanServices) = 0;
+                                       std::optional<std::vector<BluetoothUUID>> scanServices) = 0;
   virtual void backendDidDiscover(PeripheralInfo peripheral,
                                   Dictionary advertisementData,
                                   int64_t rssi) = 0;
-  virtual void backendDidConnect(const Identifier& peripheral) = 0;
-  virtual void backendDidFailToConnect(const Identifier& peripheral, Error error) = 0;
-  virtual void backendDidDisconnect(const Identifier& peripheral, std::optional<Error> error) = 0;
+  virtual void backendDidConnect(const platform::UUID& peripheral) = 0;
+  virtual void backendDidFailToConnect(const platform::UUID& peripheral, Error error) = 0;
+  virtual void backendDidDisconnect(const platform::UUID& peripheral,
+                                    std::optional<Error> error) = 0;
 
-  virtual void backendDidDiscoverServices(const Identifier& peripheral,
+  virtual void backendDidDiscoverServices(const platform::UUID& peripheral,
                                           std::vector<ServiceInfo> services,
                                           std::optional<Error> error) = 0;
-  virtual void backendDidDiscoverIncludedServices(const Identifier& peripheral,
+  virtual void backendDidDiscoverIncludedServices(const platform::UUID& peripheral,
                                                   AttributeHandle service,
                                                   std::vector<ServiceInfo> included,
                                                   std::optional<Error> error) = 0;
-  virtual void backendDidDiscoverCharacteristics(const Identifier& peripheral,
+  virtual void backendDidDiscoverCharacteristics(const platform::UUID& peripheral,
                                                  AttributeHandle service,
                                                  std::vector<CharacteristicInfo> characteristics,
                                                  std::optional<Error> error) = 0;
-  virtual void backendDidDiscoverDescriptors(const Identifier& peripheral,
+  virtual void backendDidDiscoverDescriptors(const platform::UUID& peripheral,
                                              AttributeHandle characteristic,
                                              std::vector<DescriptorInfo> descriptors,
                                              std::optional<Error> error) = 0;
 
   // A read answer or a notification/indication; value is absent on error.
-  virtual void backendDidUpdateValue(const Identifier& peripheral,
+  virtual void backendDidUpdateValue(const platform::UUID& peripheral,
                                      AttributeHandle characteristic,
                                      std::optional<Data> value,
                                      std::optional<Error> error) = 0;
-  virtual void backendDidWriteValue(const Identifier& peripheral,
+  virtual void backendDidWriteValue(const platform::UUID& peripheral,
                                     AttributeHandle characteristic,
                                     std::optional<Error> error) = 0;
-  virtual void backendDidUpdateNotificationState(const Identifier& peripheral,
+  virtual void backendDidUpdateNotificationState(const platform::UUID& peripheral,
                                                  AttributeHandle characteristic,
                                                  bool notifying,
                                                  std::optional<Error> error) = 0;
-  virtual void backendDidUpdateDescriptorValue(const Identifier& peripheral,
+  virtual void backendDidUpdateDescriptorValue(const platform::UUID& peripheral,
                                                AttributeHandle descriptor,
                                                std::optional<Data> value,
                                                std::optional<Error> error) = 0;
-  virtual void backendDidWriteDescriptorValue(const Identifier& peripheral,
+  virtual void backendDidWriteDescriptorValue(const platform::UUID& peripheral,
                                               AttributeHandle descriptor,
                                               std::optional<Error> error) = 0;
 };
@@ -119,40 +120,41 @@ class CentralBackend {
   virtual ~CentralBackend() = default;
 
   // Starts or restarts a scan; nullopt services: every peripheral. False when refused.
-  virtual bool scan(std::optional<std::vector<UUID>> services, ScanOptions options) = 0;
+  virtual bool scan(std::optional<std::vector<BluetoothUUID>> services, ScanOptions options) = 0;
   virtual void stopScan() = 0;
   // Peripherals the system knows by these identifiers (seen or connected before), in the order
   // asked; unknown identifiers are left out.
-  virtual std::vector<PeripheralInfo> knownPeripherals(const std::vector<Identifier>& ids) = 0;
+  virtual std::vector<PeripheralInfo> knownPeripherals(const std::vector<platform::UUID>& ids) = 0;
   // False when refused (the central is not powered on).
-  virtual bool connect(const Identifier& peripheral) = 0;
-  virtual bool cancelConnection(const Identifier& peripheral) = 0;
+  virtual bool connect(const platform::UUID& peripheral) = 0;
+  virtual bool cancelConnection(const platform::UUID& peripheral) = 0;
 
   // nullopt uuids: all.
-  virtual void discoverServices(const Identifier& peripheral,
-                                std::optional<std::vector<UUID>> uuids) = 0;
-  virtual void discoverIncludedServices(const Identifier& peripheral,
+  virtual void discoverServices(const platform::UUID& peripheral,
+                                std::optional<std::vector<BluetoothUUID>> uuids) = 0;
+  virtual void discoverIncludedServices(const platform::UUID& peripheral,
                                         AttributeHandle service,
-                                        std::optional<std::vector<UUID>> uuids) = 0;
-  virtual void discoverCharacteristics(const Identifier& peripheral,
+                                        std::optional<std::vector<BluetoothUUID>> uuids) = 0;
+  virtual void discoverCharacteristics(const platform::UUID& peripheral,
                                        AttributeHandle service,
-                                       std::optional<std::vector<UUID>> uuids) = 0;
-  virtual void discoverDescriptors(const Identifier& peripheral,
+                                       std::optional<std::vector<BluetoothUUID>> uuids) = 0;
+  virtual void discoverDescriptors(const platform::UUID& peripheral,
                                    AttributeHandle characteristic) = 0;
-  virtual void readValue(const Identifier& peripheral, AttributeHandle characteristic) = 0;
-  virtual void writeValue(const Identifier& peripheral,
+  virtual void readValue(const platform::UUID& peripheral, AttributeHandle characteristic) = 0;
+  virtual void writeValue(const platform::UUID& peripheral,
                           AttributeHandle characteristic,
                           const Data& value,
                           WriteType type) = 0;
-  virtual void setNotifyValue(const Identifier& peripheral,
+  virtual void setNotifyValue(const platform::UUID& peripheral,
                               AttributeHandle characteristic,
                               bool enabled) = 0;
-  virtual void readDescriptorValue(const Identifier& peripheral, AttributeHandle descriptor) = 0;
-  virtual void writeDescriptorValue(const Identifier& peripheral,
+  virtual void readDescriptorValue(const platform::UUID& peripheral,
+                                   AttributeHandle descriptor) = 0;
+  virtual void writeDescriptorValue(const platform::UUID& peripheral,
                                     AttributeHandle descriptor,
                                     const Data& value) = 0;
   // The largest value one write of this type carries to the peripheral.
-  virtual size_t maximumWriteValueLength(const Identifier& peripheral, WriteType type) = 0;
+  virtual size_t maximumWriteValueLength(const platform::UUID& peripheral, WriteType type) = 0;
 
   // The central is going away: end its scan and its connections (a central with a restore
   // identifier leaves them to the system instead).

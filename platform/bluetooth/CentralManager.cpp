@@ -17,27 +17,28 @@ namespace {
 // every request is refused.
 class UnsupportedBackend final : public CentralBackend {
  public:
-  bool scan(std::optional<std::vector<UUID>>, ScanOptions) override { return false; }
+  bool scan(std::optional<std::vector<BluetoothUUID>>, ScanOptions) override { return false; }
   void stopScan() override {}
-  std::vector<PeripheralInfo> knownPeripherals(const std::vector<Identifier>&) override {
+  std::vector<PeripheralInfo> knownPeripherals(const std::vector<platform::UUID>&) override {
     return {};
   }
-  bool connect(const Identifier&) override { return false; }
-  bool cancelConnection(const Identifier&) override { return false; }
-  void discoverServices(const Identifier&, std::optional<std::vector<UUID>>) override {}
-  void discoverIncludedServices(const Identifier&,
+  bool connect(const platform::UUID&) override { return false; }
+  bool cancelConnection(const platform::UUID&) override { return false; }
+  void discoverServices(const platform::UUID&, std::optional<std::vector<BluetoothUUID>>) override {
+  }
+  void discoverIncludedServices(const platform::UUID&,
                                 AttributeHandle,
-                                std::optional<std::vector<UUID>>) override {}
-  void discoverCharacteristics(const Identifier&,
+                                std::optional<std::vector<BluetoothUUID>>) override {}
+  void discoverCharacteristics(const platform::UUID&,
                                AttributeHandle,
-                               std::optional<std::vector<UUID>>) override {}
-  void discoverDescriptors(const Identifier&, AttributeHandle) override {}
-  void readValue(const Identifier&, AttributeHandle) override {}
-  void writeValue(const Identifier&, AttributeHandle, const Data&, WriteType) override {}
-  void setNotifyValue(const Identifier&, AttributeHandle, bool) override {}
-  void readDescriptorValue(const Identifier&, AttributeHandle) override {}
-  void writeDescriptorValue(const Identifier&, AttributeHandle, const Data&) override {}
-  size_t maximumWriteValueLength(const Identifier&, WriteType) override { return 0; }
+                               std::optional<std::vector<BluetoothUUID>>) override {}
+  void discoverDescriptors(const platform::UUID&, AttributeHandle) override {}
+  void readValue(const platform::UUID&, AttributeHandle) override {}
+  void writeValue(const platform::UUID&, AttributeHandle, const Data&, WriteType) override {}
+  void setNotifyValue(const platform::UUID&, AttributeHandle, bool) override {}
+  void readDescriptorValue(const platform::UUID&, AttributeHandle) override {}
+  void writeDescriptorValue(const platform::UUID&, AttributeHandle, const Data&) override {}
+  size_t maximumWriteValueLength(const platform::UUID&, WriteType) override { return 0; }
   void close() override {}
 };
 
@@ -69,7 +70,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
   }
 
   void backendWillRestoreState(std::vector<RestoredPeripheral> restored,
-                               std::optional<std::vector<UUID>> scanServices) override {
+                               std::optional<std::vector<BluetoothUUID>> scanServices) override {
     post([restored = std::move(restored), scanServices = std::move(scanServices)](const auto& c) {
       Array peripherals;
       for (const auto& r : restored) {
@@ -81,7 +82,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
       if (scanServices) {
         Array uuids;
         for (const auto& u : *scanServices)
-          uuids.push_back(Value(std::make_shared<UUID>(u)));
+          uuids.push_back(Value(std::make_shared<BluetoothUUID>(u)));
         state.set(RestoredStateScanServicesKey, Value(std::move(uuids)));
         std::lock_guard lock(c->mutex_);
         c->scanning_ = true;
@@ -103,7 +104,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidConnect(const Identifier& id) override {
+  void backendDidConnect(const platform::UUID& id) override {
     post([id](const auto& c) {
       auto p = c->findPeripheral(id);
       if (!p)
@@ -116,7 +117,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidFailToConnect(const Identifier& id, Error error) override {
+  void backendDidFailToConnect(const platform::UUID& id, Error error) override {
     post([id, error = std::move(error)](const auto& c) {
       auto p = c->findPeripheral(id);
       if (!p)
@@ -127,7 +128,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidDisconnect(const Identifier& id, std::optional<Error> error) override {
+  void backendDidDisconnect(const platform::UUID& id, std::optional<Error> error) override {
     post([id, error = std::move(error)](const auto& c) {
       auto p = c->findPeripheral(id);
       if (!p)
@@ -138,7 +139,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidDiscoverServices(const Identifier& id,
+  void backendDidDiscoverServices(const platform::UUID& id,
                                   std::vector<ServiceInfo> services,
                                   std::optional<Error> error) override {
     onPeripheral(id, [services = std::move(services), error = std::move(error)](const auto& p) {
@@ -153,7 +154,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidDiscoverIncludedServices(const Identifier& id,
+  void backendDidDiscoverIncludedServices(const platform::UUID& id,
                                           AttributeHandle service,
                                           std::vector<ServiceInfo> included,
                                           std::optional<Error> error) override {
@@ -173,7 +174,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
         });
   }
 
-  void backendDidDiscoverCharacteristics(const Identifier& id,
+  void backendDidDiscoverCharacteristics(const platform::UUID& id,
                                          AttributeHandle service,
                                          std::vector<CharacteristicInfo> characteristics,
                                          std::optional<Error> error) override {
@@ -193,7 +194,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidDiscoverDescriptors(const Identifier& id,
+  void backendDidDiscoverDescriptors(const platform::UUID& id,
                                      AttributeHandle characteristic,
                                      std::vector<DescriptorInfo> descriptors,
                                      std::optional<Error> error) override {
@@ -213,7 +214,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidUpdateValue(const Identifier& id,
+  void backendDidUpdateValue(const platform::UUID& id,
                              AttributeHandle characteristic,
                              std::optional<Data> value,
                              std::optional<Error> error) override {
@@ -229,7 +230,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
         });
   }
 
-  void backendDidWriteValue(const Identifier& id,
+  void backendDidWriteValue(const platform::UUID& id,
                             AttributeHandle characteristic,
                             std::optional<Error> error) override {
     onPeripheral(id, [characteristic, error = std::move(error)](const auto& p) {
@@ -241,7 +242,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidUpdateNotificationState(const Identifier& id,
+  void backendDidUpdateNotificationState(const platform::UUID& id,
                                          AttributeHandle characteristic,
                                          bool notifying,
                                          std::optional<Error> error) override {
@@ -256,7 +257,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
     });
   }
 
-  void backendDidUpdateDescriptorValue(const Identifier& id,
+  void backendDidUpdateDescriptorValue(const platform::UUID& id,
                                        AttributeHandle descriptor,
                                        std::optional<Data> value,
                                        std::optional<Error> error) override {
@@ -272,7 +273,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
                  });
   }
 
-  void backendDidWriteDescriptorValue(const Identifier& id,
+  void backendDidWriteDescriptorValue(const platform::UUID& id,
                                       AttributeHandle descriptor,
                                       std::optional<Error> error) override {
     onPeripheral(id, [descriptor, error = std::move(error)](const auto& p) {
@@ -290,7 +291,7 @@ class CentralManager::Bridge final : public CentralBackendClient {
       c->post(std::move(work));
   }
 
-  void onPeripheral(const Identifier& id,
+  void onPeripheral(const platform::UUID& id,
                     std::function<void(const std::shared_ptr<Peripheral>&)> work) {
     post([id, work = std::move(work)](const auto& c) {
       if (auto p = c->findPeripheral(id))
@@ -364,8 +365,9 @@ void CentralManager::setDelegate(std::weak_ptr<CentralManagerDelegate> delegate)
   delegate_ = std::move(delegate);
 }
 
-void CentralManager::scanForPeripheralsWithServices(std::optional<std::vector<UUID>> services,
-                                                    ScanOptions options) {
+void CentralManager::scanForPeripheralsWithServices(
+    std::optional<std::vector<BluetoothUUID>> services,
+    ScanOptions options) {
   auto b = backend();
   if (!b)
     return;
@@ -407,7 +409,7 @@ void CentralManager::cancelPeripheralConnection(const std::shared_ptr<Peripheral
 }
 
 std::vector<std::shared_ptr<Peripheral>> CentralManager::retrievePeripheralsWithIdentifiers(
-    const std::vector<Identifier>& identifiers) {
+    const std::vector<platform::UUID>& identifiers) {
   std::vector<std::shared_ptr<Peripheral>> result;
   auto b = backend();
   if (!b)
@@ -430,7 +432,7 @@ std::shared_ptr<Peripheral> CentralManager::peripheralFor(const PeripheralInfo& 
   return p;
 }
 
-std::shared_ptr<Peripheral> CentralManager::findPeripheral(const Identifier& id) const {
+std::shared_ptr<Peripheral> CentralManager::findPeripheral(const platform::UUID& id) const {
   std::lock_guard lock(mutex_);
   auto it = peripherals_.find(id);
   return it == peripherals_.end() ? nullptr : it->second;

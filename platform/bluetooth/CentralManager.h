@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/bluetooth/BluetoothTypes.h"
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/CentralBackend.h"
-#include "platform/bluetooth/Identifier.h"
-#include "platform/bluetooth/UUID.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/UUID.h"
 
 namespace platform {
 class DispatchQueue;
@@ -46,7 +46,7 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
 
   // nullopt services: every peripheral. Starting again restarts the scan (and, with duplicates
   // off, reports every peripheral once more).
-  void scanForPeripheralsWithServices(std::optional<std::vector<UUID>> services,
+  void scanForPeripheralsWithServices(std::optional<std::vector<BluetoothUUID>> services,
                                       ScanOptions options = {});
   void stopScan();
   // No time limit: the attempt lasts until the peripheral connects, fails or is cancelled.
@@ -55,7 +55,7 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
   void cancelPeripheralConnection(const std::shared_ptr<Peripheral>& peripheral);
   // Known peripherals for these identifiers (possibly none); the same objects as the scan gave.
   std::vector<std::shared_ptr<Peripheral>> retrievePeripheralsWithIdentifiers(
-      const std::vector<Identifier>& identifiers);
+      const std::vector<platform::UUID>& identifiers);
 
   std::string description() const override;
 
@@ -67,7 +67,7 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
                  std::shared_ptr<DispatchQueue> queue,
                  CentralManagerOptions options);
   std::shared_ptr<Peripheral> peripheralFor(const PeripheralInfo& info);
-  std::shared_ptr<Peripheral> findPeripheral(const Identifier& id) const;
+  std::shared_ptr<Peripheral> findPeripheral(const platform::UUID& id) const;
   std::shared_ptr<CentralBackend> backend() const;
   // Runs work on the delegate queue with this central alive.
   void post(std::function<void(const std::shared_ptr<CentralManager>&)> work);
@@ -80,7 +80,7 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
   std::weak_ptr<CentralManagerDelegate> delegate_;
   ManagerState state_ = ManagerState::Unknown;
   bool scanning_ = false;
-  std::map<Identifier, std::shared_ptr<Peripheral>> peripherals_;
+  std::map<platform::UUID, std::shared_ptr<Peripheral>> peripherals_;
 };
 
 }  // namespace platform::bluetooth

@@ -21,8 +21,8 @@ class CentralManagerDelegate {
 
   virtual void centralManagerDidUpdateState(const std::shared_ptr<CentralManager>& central) = 0;
   // Restored state: "kCBRestoredPeripherals" (array of Peripheral objects) and, when the ended
-  // central was scanning, "kCBRestoredScanServices" (array of UUID objects, empty for all).
-  // Arrives before the first state update.
+  // central was scanning, "kCBRestoredScanServices" (array of BluetoothUUID objects, empty for
+  // all). Arrives before the first state update.
   virtual void centralManagerWillRestoreState(const std::shared_ptr<CentralManager>&,
                                               const Dictionary&) {}
   virtual void centralManagerDidDiscoverPeripheral(const std::shared_ptr<CentralManager>&,

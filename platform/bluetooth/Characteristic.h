@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/CentralBackend.h"
-#include "platform/bluetooth/UUID.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
 
@@ -22,12 +22,12 @@ class Characteristic : public Object {
  public:
   // Made by the central only.
   Characteristic(AttributeHandle handle,
-                 UUID uuid,
+                 BluetoothUUID uuid,
                  uint32_t properties,
                  std::weak_ptr<Service> service)
       : handle_(handle), uuid_(std::move(uuid)), properties_(properties), service_(service) {}
 
-  const UUID& uuid() const { return uuid_; }
+  const BluetoothUUID& uuid() const { return uuid_; }
   // The platform's property bits (CharacteristicProperty).
   uint32_t properties() const { return properties_; }
   std::shared_ptr<Service> service() const { return service_.lock(); }
@@ -45,7 +45,7 @@ class Characteristic : public Object {
 
  private:
   const AttributeHandle handle_;
-  const UUID uuid_;
+  const BluetoothUUID uuid_;
   const uint32_t properties_;
   const std::weak_ptr<Service> service_;
   mutable std::mutex mutex_;

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/CentralBackend.h"
-#include "platform/bluetooth/UUID.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -20,24 +20,26 @@ class Characteristic;
 class Descriptor : public Object {
  public:
   // Made by the central only.
-  Descriptor(AttributeHandle handle, UUID uuid, std::weak_ptr<Characteristic> characteristic)
+  Descriptor(AttributeHandle handle,
+             BluetoothUUID uuid,
+             std::weak_ptr<Characteristic> characteristic)
       : handle_(handle), uuid_(std::move(uuid)), characteristic_(characteristic) {}
 
-  const UUID& uuid() const { return uuid_; }
+  const BluetoothUUID& uuid() const { return uuid_; }
   std::shared_ptr<Characteristic> characteristic() const { return characteristic_.lock(); }
   Value value() const;
 
   std::string description() const override;
 
   // The value the platform shows for these bytes of a descriptor of this type.
-  static Value valueFromBytes(const UUID& type, const Data& bytes);
+  static Value valueFromBytes(const BluetoothUUID& type, const Data& bytes);
 
   AttributeHandle handle() const { return handle_; }
   void setValue(Value value);
 
  private:
   const AttributeHandle handle_;
-  const UUID uuid_;
+  const BluetoothUUID uuid_;
   const std::weak_ptr<Characteristic> characteristic_;
   mutable std::mutex mutex_;
   Value value_;

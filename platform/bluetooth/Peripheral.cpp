@@ -11,7 +11,7 @@
 
 namespace platform::bluetooth {
 
-Peripheral::Peripheral(Identifier identifier, std::weak_ptr<CentralManager> central)
+Peripheral::Peripheral(platform::UUID identifier, std::weak_ptr<CentralManager> central)
     : identifier_(std::move(identifier)), central_(std::move(central)) {}
 
 std::optional<std::string> Peripheral::name() const {
@@ -44,21 +44,23 @@ std::shared_ptr<CentralBackend> Peripheral::backend() const {
   return central ? central->backend() : nullptr;
 }
 
-void Peripheral::discoverServices(std::optional<std::vector<UUID>> serviceUUIDs) {
+void Peripheral::discoverServices(std::optional<std::vector<BluetoothUUID>> serviceUUIDs) {
   if (auto b = backend())
     b->discoverServices(identifier_, std::move(serviceUUIDs));
 }
 
-void Peripheral::discoverIncludedServices(std::optional<std::vector<UUID>> includedServiceUUIDs,
-                                          const std::shared_ptr<Service>& service) {
+void Peripheral::discoverIncludedServices(
+    std::optional<std::vector<BluetoothUUID>> includedServiceUUIDs,
+    const std::shared_ptr<Service>& service) {
   if (!service)
     return;
   if (auto b = backend())
     b->discoverIncludedServices(identifier_, service->handle(), std::move(includedServiceUUIDs));
 }
 
-void Peripheral::discoverCharacteristics(std::optional<std::vector<UUID>> characteristicUUIDs,
-                                         const std::shared_ptr<Service>& service) {
+void Peripheral::discoverCharacteristics(
+    std::optional<std::vector<BluetoothUUID>> characteristicUUIDs,
+    const std::shared_ptr<Service>& service) {
   if (!service)
     return;
   if (auto b = backend())
@@ -107,7 +109,7 @@ void Peripheral::readValueForDescriptor(const std::shared_ptr<Descriptor>& descr
 void Peripheral::writeValue(const Data& data, const std::shared_ptr<Descriptor>& descriptor) {
   if (!descriptor)
     return;
-  if (descriptor->uuid() == UUID(0x2902))
+  if (descriptor->uuid() == BluetoothUUID(0x2902))
     throw Exception("NSInternalInconsistencyException",
                     "the client configuration descriptor is set with setNotifyValue");
   if (auto b = backend())
@@ -121,7 +123,7 @@ size_t Peripheral::maximumWriteValueLengthForType(WriteType type) const {
 
 std::string Peripheral::description() const {
   auto n = name();
-  return "<Peripheral " + identifier_.UUIDString() + (n ? " " + *n : std::string()) + ">";
+  return "<Peripheral " + identifier_.uuidString() + (n ? " " + *n : std::string()) + ">";
 }
 
 std::shared_ptr<Service> Peripheral::serviceFor(const ServiceInfo& info) {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/bluetooth/BluetoothTypes.h"
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/CentralBackend.h"
-#include "platform/bluetooth/Identifier.h"
-#include "platform/bluetooth/UUID.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/UUID.h"
 
 namespace platform::bluetooth {
 
@@ -30,9 +30,9 @@ class Descriptor;
 class Peripheral : public Object, public std::enable_shared_from_this<Peripheral> {
  public:
   // Made by the central only.
-  Peripheral(Identifier identifier, std::weak_ptr<CentralManager> central);
+  Peripheral(platform::UUID identifier, std::weak_ptr<CentralManager> central);
 
-  const Identifier& identifier() const { return identifier_; }
+  const platform::UUID& identifier() const { return identifier_; }
   // The device's name, when known.
   std::optional<std::string> name() const;
   PeripheralState state() const;
@@ -44,10 +44,10 @@ class Peripheral : public Object, public std::enable_shared_from_this<Peripheral
   std::optional<std::vector<std::shared_ptr<Service>>> services() const;
 
   // nullopt uuids: all.
-  void discoverServices(std::optional<std::vector<UUID>> serviceUUIDs);
-  void discoverIncludedServices(std::optional<std::vector<UUID>> includedServiceUUIDs,
+  void discoverServices(std::optional<std::vector<BluetoothUUID>> serviceUUIDs);
+  void discoverIncludedServices(std::optional<std::vector<BluetoothUUID>> includedServiceUUIDs,
                                 const std::shared_ptr<Service>& service);
-  void discoverCharacteristics(std::optional<std::vector<UUID>> characteristicUUIDs,
+  void discoverCharacteristics(std::optional<std::vector<BluetoothUUID>> characteristicUUIDs,
                                const std::shared_ptr<Service>& service);
   void discoverDescriptorsForCharacteristic(const std::shared_ptr<Characteristic>& characteristic);
   void readValueForCharacteristic(const std::shared_ptr<Characteristic>& characteristic);
@@ -83,7 +83,7 @@ class Peripheral : public Object, public std::enable_shared_from_this<Peripheral
   // A new connection starts with no discovered attributes.
   void forgetAttributes();
 
-  const Identifier identifier_;
+  const platform::UUID identifier_;
   const std::weak_ptr<CentralManager> central_;
   mutable std::mutex mutex_;
   std::optional<std::string> name_;

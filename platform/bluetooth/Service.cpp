@@ -94,7 +94,7 @@ std::string Descriptor::description() const {
   return "<Descriptor " + uuid_.UUIDString() + ">";
 }
 
-Value Descriptor::valueFromBytes(const UUID& type, const Data& bytes) {
+Value Descriptor::valueFromBytes(const BluetoothUUID& type, const Data& bytes) {
   auto shortType = type.shortValue();
   if (shortType == 0x2900 || shortType == 0x2902 || shortType == 0x2903) {
     uint64_t number = 0;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/CentralBackend.h"
-#include "platform/bluetooth/UUID.h"
 #include "platform/foundation/Object.h"
 
 namespace platform::bluetooth {
@@ -22,10 +22,13 @@ class Characteristic;
 class Service : public Object {
  public:
   // Made by the central only.
-  Service(AttributeHandle handle, UUID uuid, bool isPrimary, std::weak_ptr<Peripheral> peripheral)
+  Service(AttributeHandle handle,
+          BluetoothUUID uuid,
+          bool isPrimary,
+          std::weak_ptr<Peripheral> peripheral)
       : handle_(handle), uuid_(std::move(uuid)), isPrimary_(isPrimary), peripheral_(peripheral) {}
 
-  const UUID& uuid() const { return uuid_; }
+  const BluetoothUUID& uuid() const { return uuid_; }
   bool isPrimary() const { return isPrimary_; }
   // The peripheral the service belongs to; nullptr once it is gone.
   std::shared_ptr<Peripheral> peripheral() const { return peripheral_.lock(); }
@@ -42,7 +45,7 @@ class Service : public Object {
 
  private:
   const AttributeHandle handle_;
-  const UUID uuid_;
+  const BluetoothUUID uuid_;
   const bool isPrimary_;
   const std::weak_ptr<Peripheral> peripheral_;
   mutable std::mutex mutex_;

@@ -1,5 +1,5 @@
-// UUID: the identifier of a Bluetooth service, characteristic or descriptor. A 16-bit or 32-bit
-// SIG value stands for the 128-bit value widened on the Bluetooth base UUID
+// BluetoothUUID: the identifier of a Bluetooth service, characteristic or descriptor. A 16-bit or
+// 32-bit SIG value stands for the 128-bit value widened on the Bluetooth base UUID
 // (0000xxxx-0000-1000-8000-00805F9B34FB); two UUIDs are equal when their 128-bit values are equal,
 // whatever form they were made from. The text keeps the form the UUID was made in, as the platform
 // gives it: four or eight upper-case hex digits for the short forms, 8-4-4-4-12 otherwise.
@@ -17,25 +17,25 @@
 
 namespace platform::bluetooth {
 
-class UUID : public Object {
+class BluetoothUUID : public Object {
  public:
   // The Bluetooth base UUID (all short forms widen on it).
-  UUID();
+  BluetoothUUID();
   // A 16-bit SIG UUID, such as 0x180D.
-  explicit UUID(uint16_t shortValue);
-  UUID(const UUID&) = default;
-  UUID& operator=(const UUID&) = default;
+  explicit BluetoothUUID(uint16_t shortValue);
+  BluetoothUUID(const BluetoothUUID&) = default;
+  BluetoothUUID& operator=(const BluetoothUUID&) = default;
 
   // A 32-bit SIG UUID.
-  static UUID fromUInt32(uint32_t value);
+  static BluetoothUUID fromUInt32(uint32_t value);
   // The 16 bytes of a 128-bit UUID, most significant first.
-  static UUID fromBytes(const std::array<uint8_t, 16>& bytes);
+  static BluetoothUUID fromBytes(const std::array<uint8_t, 16>& bytes);
   // Parses 4 or 8 hex digits (short forms) or the 36-character 8-4-4-4-12 form; case is free.
   // Answers nullopt for any other text.
-  static std::optional<UUID> fromString(std::string_view text);
+  static std::optional<BluetoothUUID> fromString(std::string_view text);
   // As fromString, for text known to be valid (tables of constants); throws
   // "IllegalArgumentException" for invalid text.
-  static UUID parse(std::string_view text);
+  static BluetoothUUID parse(std::string_view text);
 
   // Text as the platform gives it: "180D", "0000FEE0" or "6E400001-B5A3-F393-E0A9-E50E24DCCA9E".
   std::string UUIDString() const;
@@ -48,8 +48,12 @@ class UUID : public Object {
 
   std::string description() const override { return UUIDString(); }
 
-  friend bool operator==(const UUID& a, const UUID& b) { return a.bytes_ == b.bytes_; }
-  friend bool operator<(const UUID& a, const UUID& b) { return a.bytes_ < b.bytes_; }
+  friend bool operator==(const BluetoothUUID& a, const BluetoothUUID& b) {
+    return a.bytes_ == b.bytes_;
+  }
+  friend bool operator<(const BluetoothUUID& a, const BluetoothUUID& b) {
+    return a.bytes_ < b.bytes_;
+  }
 
  private:
   std::array<uint8_t, 16> bytes_{};
@@ -59,6 +63,6 @@ class UUID : public Object {
 }  // namespace platform::bluetooth
 
 template <>
-struct std::hash<platform::bluetooth::UUID> {
-  size_t operator()(const platform::bluetooth::UUID& u) const noexcept;
+struct std::hash<platform::bluetooth::BluetoothUUID> {
+  size_t operator()(const platform::bluetooth::BluetoothUUID& u) const noexcept;
 };

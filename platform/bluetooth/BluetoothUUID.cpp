@@ -1,4 +1,4 @@
-#include "platform/bluetooth/UUID.h"
+#include "platform/bluetooth/BluetoothUUID.h"
 
 #include <cstdio>
 
@@ -43,10 +43,7 @@ std::string hexText(const uint8_t* bytes, size_t count) {
   return s;
 }
 
-}  // namespace
-
-namespace detail {
-// Shared by Identifier: parses the 8-4-4-4-12 form into 16 bytes.
+// Parses the 8-4-4-4-12 form into 16 bytes.
 bool parseLongForm(std::string_view text, std::array<uint8_t, 16>& out) {
   if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
     return false;
@@ -62,36 +59,36 @@ std::string longFormText(const std::array<uint8_t, 16>& b) {
          "-" + hexText(b.data() + 8, 2) + "-" + hexText(b.data() + 10, 6);
 }
 
-}  // namespace detail
+}  // namespace
 
-UUID::UUID() : bytes_(kBase), width_(16) {}
+BluetoothUUID::BluetoothUUID() : bytes_(kBase), width_(16) {}
 
-UUID::UUID(uint16_t shortValue) : bytes_(kBase), width_(2) {
+BluetoothUUID::BluetoothUUID(uint16_t shortValue) : bytes_(kBase), width_(2) {
   bytes_[2] = static_cast<uint8_t>(shortValue >> 8);
   bytes_[3] = static_cast<uint8_t>(shortValue & 0xFF);
 }
 
-UUID UUID::fromUInt32(uint32_t value) {
-  UUID u;
+BluetoothUUID BluetoothUUID::fromUInt32(uint32_t value) {
+  BluetoothUUID u;
   u.width_ = 4;
   for (int i = 0; i < 4; ++i)
     u.bytes_[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
   return u;
 }
 
-UUID UUID::fromBytes(const std::array<uint8_t, 16>& bytes) {
-  UUID u;
+BluetoothUUID BluetoothUUID::fromBytes(const std::array<uint8_t, 16>& bytes) {
+  BluetoothUUID u;
   u.bytes_ = bytes;
   u.width_ = 16;
   return u;
 }
 
-std::optional<UUID> UUID::fromString(std::string_view text) {
+std::optional<BluetoothUUID> BluetoothUUID::fromString(std::string_view text) {
   uint8_t b[4];
   if (text.size() == 4) {
     if (!readHex(text, b, 2))
       return std::nullopt;
-    return UUID(static_cast<uint16_t>(b[0] << 8 | b[1]));
+    return BluetoothUUID(static_cast<uint16_t>(b[0] << 8 | b[1]));
   }
   if (text.size() == 8) {
     if (!readHex(text, b, 4))
@@ -100,26 +97,26 @@ std::optional<UUID> UUID::fromString(std::string_view text) {
                       static_cast<uint32_t>(b[2]) << 8 | b[3]);
   }
   std::array<uint8_t, 16> bytes{};
-  if (!detail::parseLongForm(text, bytes))
+  if (!parseLongForm(text, bytes))
     return std::nullopt;
   return fromBytes(bytes);
 }
 
-UUID UUID::parse(std::string_view text) {
+BluetoothUUID BluetoothUUID::parse(std::string_view text) {
   if (auto u = fromString(text))
     return *u;
-  throw Exception("IllegalArgumentException", "not a UUID: " + std::string(text));
+  throw Exception("IllegalArgumentException", "not a BluetoothUUID: " + std::string(text));
 }
 
-std::string UUID::UUIDString() const {
+std::string BluetoothUUID::UUIDString() const {
   if (width_ == 2)
     return hexText(bytes_.data() + 2, 2);
   if (width_ == 4)
     return hexText(bytes_.data(), 4);
-  return detail::longFormText(bytes_);
+  return longFormText(bytes_);
 }
 
-Data UUID::data() const {
+Data BluetoothUUID::data() const {
   if (width_ == 2)
     return Data(bytes_.data() + 2, 2);
   if (width_ == 4)
@@ -127,7 +124,7 @@ Data UUID::data() const {
   return Data(bytes_.data(), 16);
 }
 
-std::optional<uint16_t> UUID::shortValue() const {
+std::optional<uint16_t> BluetoothUUID::shortValue() const {
   for (size_t i = 4; i < 16; ++i)
     if (bytes_[i] != kBase[i])
       return std::nullopt;
@@ -138,8 +135,8 @@ std::optional<uint16_t> UUID::shortValue() const {
 
 }  // namespace platform::bluetooth
 
-size_t std::hash<platform::bluetooth::UUID>::operator()(
-    const platform::bluetooth::UUID& u) const noexcept {
+size_t std::hash<platform::bluetooth::BluetoothUUID>::operator()(
+    const platform::bluetooth::BluetoothUUID& u) const noexcept {
   size_t h = 1469598103934665603ull;
   for (uint8_t b : u.bytes())
     h = (h ^ b) * 1099511628211ull;

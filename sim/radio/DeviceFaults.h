@@ -39,6 +39,37 @@ struct DeviceFaults {
     platform::Duration delay{};
     platform::Error error =
         platform::bluetooth::makeError(platform::bluetooth::BluetoothError::ConnectionTimeout);
+
+    static LinkDrop afterConnect(platform::Duration delay) {
+      LinkDrop d;
+      d.delay = delay;
+      return d;
+    }
+    static LinkDrop duringDiscovery(DiscoveryStep step, int count = 1) {
+      LinkDrop d;
+      d.point = Point::DuringDiscovery;
+      d.step = step;
+      d.count = count;
+      return d;
+    }
+    static LinkDrop afterWrite(platform::bluetooth::BluetoothUUID characteristic, int count = 1) {
+      LinkDrop d;
+      d.point = Point::AfterWrite;
+      d.characteristic = characteristic;
+      d.count = count;
+      return d;
+    }
+    static LinkDrop midTransfer(int notificationsFirst) {
+      LinkDrop d;
+      d.point = Point::MidTransfer;
+      d.count = notificationsFirst;
+      return d;
+    }
+    LinkDrop withError(platform::Error e) const {
+      LinkDrop d = *this;
+      d.error = std::move(e);
+      return d;
+    }
   };
   std::optional<LinkDrop> linkDrop;
 
@@ -49,6 +80,21 @@ struct DeviceFaults {
     platform::Error error =
         platform::bluetooth::makeError(platform::bluetooth::ATTError::UnlikelyError);
     int times = 1;
+
+    static DiscoveryFault answer(DiscoveryStep step, platform::Error error, int times = 1) {
+      DiscoveryFault f;
+      f.step = step;
+      f.error = std::move(error);
+      f.times = times;
+      return f;
+    }
+    static DiscoveryFault silence(DiscoveryStep step, int times = 1) {
+      DiscoveryFault f;
+      f.step = step;
+      f.silent = true;
+      f.times = times;
+      return f;
+    }
   };
   std::optional<DiscoveryFault> discovery;
 

@@ -82,6 +82,17 @@ TEST(Descriptor, ValueTakesThePlatformKindForItsType) {
             Value(Data{4, 0, 0xAD, 0x27}));
 }
 
+TEST(Peripheral, ClientConfigurationIsSetThroughNotifyOnly) {
+  auto peripheral = std::make_shared<Peripheral>(UUID(), std::weak_ptr<CentralManager>());
+  auto cccd =
+      std::make_shared<Descriptor>(3, BluetoothUUID(0x2902), std::weak_ptr<Characteristic>());
+  EXPECT_THROW(peripheral->writeValue(Data{0x01, 0x00}, cccd), Exception);
+  auto other =
+      std::make_shared<Descriptor>(4, BluetoothUUID(0x2901), std::weak_ptr<Characteristic>());
+  EXPECT_NO_THROW(peripheral->writeValue(Data{0x41}, other));  // no central: dropped
+  EXPECT_EQ(peripheral->maximumWriteValueLengthForType(WriteType::WithoutResponse), 0u);
+}
+
 class StateRecorder : public CentralManagerDelegate {
  public:
   void centralManagerDidUpdateState(const std::shared_ptr<CentralManager>& c) override {

@@ -19,7 +19,8 @@ struct RadioLogEntry {
   int central = 0;  // 1 for the first central made on the radio, 2 for the next, ...
   // "scan", "stopScan", "retrieve", "connect", "cancelConnection", "discoverServices",
   // "discoverIncludedServices", "discoverCharacteristics", "discoverDescriptors", "read",
-  // "write", "writeWithoutResponse", "setNotify", "readDescriptor", "writeDescriptor".
+  // "write", "writeWithoutResponse", "setNotify", "readDescriptor", "writeDescriptor", and
+  // "powerAlert" when a central made with that option found Bluetooth off.
   std::string operation;
   std::optional<platform::UUID> peripheral;
   // The attribute's type (characteristic or descriptor; the service for service requests).

@@ -610,6 +610,9 @@ std::shared_ptr<CentralBackend> SimulatedRadio::makeCentral(
   auto& c = centrals_[id];
   c.client = std::move(centralClient);
   c.restoreIdentifier = options.restoreIdentifier;
+  // The system asks the user to switch Bluetooth on; the log shows that it did.
+  if (options.showPowerAlert && state_ == ManagerState::PoweredOff)
+    record(id, "powerAlert", {});
   schedule({}, [this, id] {
     auto& c = centrals_[id];
     auto cl = client(id);

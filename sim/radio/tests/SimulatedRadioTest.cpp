@@ -388,6 +388,16 @@ TEST_F(RadioTest, PowerOffSendsStateAndNoDisconnection) {
   EXPECT_TRUE(r->contains("state 5"));
 }
 
+TEST_F(RadioTest, PowerAlertShowsOnlyWhenAskedAndOff) {
+  makeCentral(CentralManagerOptions{true, {}});
+  radio->setState(ManagerState::PoweredOff);
+  makeCentral();
+  makeCentral(CentralManagerOptions{true, {}});
+  auto alerts = radio->log("powerAlert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].central, 3);
+}
+
 TEST_F(RadioTest, CentralStatesFollowTheRadio) {
   auto r = makeCentral();
   for (auto s : {ManagerState::Resetting, ManagerState::Unauthorized, ManagerState::Unsupported,

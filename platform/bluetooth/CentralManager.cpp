@@ -371,10 +371,17 @@ void CentralManager::scanForPeripheralsWithServices(
   auto b = backend();
   if (!b)
     return;
-  bool started = b->scan(std::move(services), options);
-  std::lock_guard lock(mutex_);
-  if (started)
+  bool before;
+  {
+    // Set first: the first report may reach the delegate queue before scan() returns.
+    std::lock_guard lock(mutex_);
+    before = scanning_;
     scanning_ = true;
+  }
+  if (!b->scan(std::move(services), options)) {
+    std::lock_guard lock(mutex_);
+    scanning_ = before;
+  }
 }
 
 void CentralManager::stopScan() {

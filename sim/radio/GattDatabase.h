@@ -60,6 +60,9 @@ class GattDatabase {
   GattCharacteristic* characteristic(AttributeHandle handle);
   // The first characteristic with this UUID, in handle order.
   GattCharacteristic* characteristic(const BluetoothUUID& uuid);
+  const GattCharacteristic* characteristic(const BluetoothUUID& uuid) const {
+    return const_cast<GattDatabase*>(this)->characteristic(uuid);
+  }
   GattDescriptor* descriptor(AttributeHandle handle);
   // The characteristic that holds the descriptor.
   GattCharacteristic* characteristicOfDescriptor(AttributeHandle descriptor);

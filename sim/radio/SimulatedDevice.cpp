@@ -181,8 +181,7 @@ bool SimulatedDevice::isSubscribed(const BluetoothUUID& characteristic) const {
   auto r = radio_.lock();
   if (!r)
     return false;
-  auto* self = const_cast<SimulatedDevice*>(this);
-  auto* c = self->database_.characteristic(characteristic);
+  const auto* c = database_.characteristic(characteristic);
   if (!c)
     return false;
   for (auto& [key, link] : r->links_)

@@ -87,6 +87,10 @@ struct FaultCase {
   std::vector<std::string> absent = {};
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 void read(Recorder& r, const BluetoothUUID& uuid) {
   r.peripheral->readValueForCharacteristic(r.characteristic(uuid));
 }

@@ -26,7 +26,10 @@ std::atomic<int64_t>& machineCounter() {
 // The machines whose do-activities the calling thread runs (innermost last).
 thread_local std::vector<const StateMachine*> tlsDoActivities;
 
+// A value as log text: strings as they are, "nil" for a missing value.
 std::string describe(const platform::Value& v) {
+  if (const std::string* text = v.asString())
+    return *text;
   return v.isAbsent() ? "nil" : v.description();
 }
 

@@ -69,6 +69,16 @@ bool compareTransaction(const BaseTransaction& transaction,
       actions, idsOf(transaction.guards()), guards);
 }
 
+// A branch of a choice has no guards: only source, target and actions are compared.
+bool compareBranch(const BaseTransaction& transaction,
+                   const BaseState* source,
+                   const BaseState* target,
+                   const std::optional<StateMachineUtility::CallbackIds>& actions) {
+  return StateMachineUtility::isMacheTransactionContent(
+      transaction.srcState(), source, transaction.nextState(), target, idsOf(transaction.actions()),
+      actions, std::nullopt, std::nullopt);
+}
+
 enum class Part { entry, exit, doo };
 
 bool checkStateCallbacks(Part part,
@@ -243,11 +253,9 @@ bool StateMachineUtility::checkBranchTransaction(const NamedCallbacks& owner,
     return false;
   if (choice->conditionalBranch().get() != condition)
     return fail("guard is not match.");
-  if (!choice->positive() ||
-      !compareTransaction(*choice->positive(), choice, pTarget, pActions, std::nullopt))
+  if (!choice->positive() || !compareBranch(*choice->positive(), choice, pTarget, pActions))
     return fail("pTransaction is not match.");
-  if (!choice->negative() ||
-      !compareTransaction(*choice->negative(), choice, nTarget, nActions, std::nullopt))
+  if (!choice->negative() || !compareBranch(*choice->negative(), choice, nTarget, nActions))
     return fail("nTransaction is not match.");
   StateMachineLog::verbose(kTag, "YES");
   return true;

@@ -61,10 +61,10 @@ void BM_IssueEventAsync(benchmark::State& state, const char* event) {
 
 BENCHMARK_CAPTURE(BM_IssueEventDirect, internal, "TICK");
 BENCHMARK_CAPTURE(BM_IssueEventDirect, exitAndEntry, "FLIP");
-BENCHMARK_CAPTURE(BM_IssueEventSync, internal, "TICK");
-BENCHMARK_CAPTURE(BM_IssueEventSync, exitAndEntry, "FLIP");
-BENCHMARK_CAPTURE(BM_IssueEventAsync, internal, "TICK")->Arg(1000);
-BENCHMARK_CAPTURE(BM_IssueEventAsync, exitAndEntry, "FLIP")->Arg(1000);
+BENCHMARK_CAPTURE(BM_IssueEventSync, internal, "TICK")->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventSync, exitAndEntry, "FLIP")->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventAsync, internal, "TICK")->Arg(1000)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventAsync, exitAndEntry, "FLIP")->Arg(1000)->UseRealTime();
 
 }  // namespace
 

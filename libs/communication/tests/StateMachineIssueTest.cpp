@@ -10,6 +10,7 @@
 
 #include "StateMachineTestSession.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 
@@ -288,17 +289,34 @@ TEST_F(StateMachineIssueTest, RepeatingTimerEvaluatesItsGuardAtEveryFiring) {
   EXPECT_THAT(recorder_->lines(), ElementsAre("1000 guard", "2000 guard", "3000 guard"));
 }
 
-TEST_F(StateMachineIssueTest, IssueAfterTheMachineIsGoneDoesNothing) {
+// Work items that outlive their machine do nothing: here the owner drops the machine while an
+// action holds the serial queue, with an event queued behind it and a timer armed.
+TEST_F(StateMachineIssueTest, WorkItemsOfAMachineThatIsGoneDoNothing) {
   auto m = StateMachine::create("gone");
   auto a = State::create(m, "A");
+  auto gate = std::make_shared<platform::DispatchSemaphore>(0);
+  auto started = std::make_shared<std::atomic<bool>>(false);
+  auto rec = recorder_;
+  a->setTransaction("BLOCK", nullptr, nullptr,
+                    makeAction([rec, gate, started](const Value&, const Value&) {
+                      rec->record("block start");
+                      *started = true;
+                      gate->wait();
+                      rec->record("block done");
+                    }),
+                    std::nullopt);
   a->setTransaction("GO", nullptr, nullptr, note("go"), std::nullopt);
   a->setTransaction(nullptr, nullptr, note("timer"), makeInterval(1000), false, "TIMER");
   m->active();
+  m->issueEventAsync("BLOCK", nullptr);
+  ASSERT_TRUE(clock_->runUntil([&] { return started->load(); }, 1.0));
   m->issueEventAsync("GO", nullptr);
   m.reset();
   a.reset();
+  // The blocked action releases the last hold on the machine, on the machine's own queue.
+  gate->signal();
   clock_->runFor(2.0);
-  EXPECT_THAT(recorder_->lines(), IsEmpty());
+  EXPECT_THAT(recorder_->lines(), ElementsAre("0 block start", "0 block done"));
 }
 
 }  // namespace

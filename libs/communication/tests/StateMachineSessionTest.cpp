@@ -106,6 +106,11 @@ TEST_F(StateMachineSessionTest, TimerEventOfALeftActivationIsIgnored) {
   s.machine->issueEventAsync("CMD_RECONNECT", nullptr);  // queued before the timer's event
   clock_->runFor(5.2);                                   // to 10195
   StateMachineLog::setSink(nullptr);
+  std::vector<std::pair<std::string, std::string>> seen;
+  {
+    std::lock_guard lock(mutex);
+    seen = dispatches;
+  }
 
   EXPECT_THAT(
       s.recorder->lines(),
@@ -113,14 +118,13 @@ TEST_F(StateMachineSessionTest, TimerEventOfALeftActivationIsIgnored) {
                   "5005 slow end", "5005 discovery stopped", "5005 -CONNECTING", "5005 +CONNECTING",
                   "5005 discovery start", "10005 discovery stopped", "10005 -CONNECTING",
                   "10005 retry 1", "10005 +CONNECTING", "10005 discovery start"));
-  std::lock_guard lock(mutex);
-  EXPECT_THAT(dispatches, ElementsAre(std::pair<std::string, std::string>{"CMD_CONNECT", "0"},
-                                      std::pair<std::string, std::string>{"CMD_SLOW", "0"},
-                                      std::pair<std::string, std::string>{"CMD_RECONNECT", "0"},
-                                      // the stale timer event
-                                      std::pair<std::string, std::string>{"CONNECTING", "1"},
-                                      // the timer of the new activation
-                                      std::pair<std::string, std::string>{"CONNECTING", "0"}));
+  EXPECT_THAT(seen, ElementsAre(std::pair<std::string, std::string>{"CMD_CONNECT", "0"},
+                                std::pair<std::string, std::string>{"CMD_SLOW", "0"},
+                                std::pair<std::string, std::string>{"CMD_RECONNECT", "0"},
+                                // the stale timer event
+                                std::pair<std::string, std::string>{"CONNECTING", "1"},
+                                // the timer of the new activation
+                                std::pair<std::string, std::string>{"CONNECTING", "0"}));
   finish(s);
 }
 

@@ -67,16 +67,19 @@ void BaseTransaction::action() {
   for (const auto& action : actions_) {
     try {
       (*action)(event, arg);
-    } catch (const std::exception& e) {
-      StateMachineLog::error("BaseTransaction",
-                             std::string(e.what()) + " " +
-                                 (srcState_ ? srcState_->description() : "nil") + " -> " +
-                                 (nextState_ ? nextState_->description() : "nil"));
     } catch (...) {
+      std::string exception;
+      try {
+        throw;
+      } catch (const std::exception& e) {
+        exception = e.what();
+      } catch (...) {
+        exception = "unknown exception";
+      }
       StateMachineLog::error("BaseTransaction",
-                             "unknown exception " +
-                                 (srcState_ ? srcState_->description() : std::string("nil")) +
-                                 " -> " + (nextState_ ? nextState_->description() : "nil"));
+                             (srcState_ ? srcState_->description() : std::string("nil")) + " -> " +
+                                 (nextState_ ? nextState_->description() : "nil"),
+                             exception);
     }
   }
 }

@@ -252,8 +252,7 @@ void State::runCallbacks(const std::vector<ActionBlock>& callbacks) {
     try {
       (*callback)(event, arg);
     } catch (...) {
-      StateMachineLog::error("State",
-                             exceptionText(std::current_exception()) + " " + description());
+      StateMachineLog::error("State", description(), exceptionText(std::current_exception()));
     }
   }
 }
@@ -305,8 +304,8 @@ void State::startDoAction() {
         try {
           (*block)(event, arg, status);
         } catch (...) {
-          StateMachineLog::error(
-              "State", exceptionText(std::current_exception()) + " " + self->description());
+          StateMachineLog::error("State", self->description(),
+                                 exceptionText(std::current_exception()));
         }
         if (status->isStop())
           break;

@@ -126,7 +126,7 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
       transferWithEvent();
     }
   } catch (...) {
-    StateMachineLog::error("StateMachine", currentExceptionText());
+    StateMachineLog::error("StateMachine", "event=" + describe(event), currentExceptionText());
     result = ISSUE_RESULT_ABNORMAL_STATE();
   }
 
@@ -176,7 +176,8 @@ void StateMachine::issueEventAsync(const platform::Value& event,
     try {
       callback(event, result);
     } catch (...) {
-      StateMachineLog::error("StateMachine", currentExceptionText());
+      StateMachineLog::error("StateMachine", "callback of event=" + describe(event),
+                             currentExceptionText());
     }
   });
 }

@@ -5,8 +5,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
 #include "platform/testing/Reset.h"
+#include "util/UtilityDebugLog.h"
 
 namespace velmo {
 
@@ -34,17 +35,30 @@ void StateMachineLog::setSink(Sink sink) {
   h.installed.store(h.sink != nullptr);
 }
 
+void StateMachineLog::error(std::string_view className,
+                            std::string_view text,
+                            std::string_view exception,
+                            std::source_location location) {
+  // The logger prints the exception right after the message.
+  UtilityDebugLog::e(className, DebugLog::methodName(location), DebugLog::KIND_MESSAGE,
+                     exception.empty() ? platform::Value() : platform::Value(exception),
+                     exception.empty() ? LogMessage{platform::Value(text)}
+                                       : LogMessage{platform::Value(text), platform::Value(" ")});
+  if (exception.empty()) {
+    write(Level::error, className, text);
+  } else {
+    std::string line(text);
+    line += " ";
+    line += exception;
+    write(Level::error, className, line);
+  }
+}
+
 bool StateMachineLog::verboseEnabled() {
   return holder().installed.load(std::memory_order_relaxed);
 }
 
 void StateMachineLog::write(Level level, std::string_view className, std::string_view text) {
-  if (level == Level::error) {
-    std::string line(className);
-    line += " ";
-    line += text;
-    platform::Log::write(platform::LogLevel::Error, "[Utility]", line);
-  }
   auto& h = holder();
   if (!h.installed.load(std::memory_order_relaxed))
     return;

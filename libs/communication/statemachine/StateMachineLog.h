@@ -3,13 +3,15 @@
 // "trace=", "out_state=" at verbose level), the checker's findings (verbose) and the exceptions
 // caught from callbacks (error).
 //
-// Error lines go to the system log under the utilities' tag "[Utility]". Verbose and debug lines
-// are diagnostics that the library's log facility discards: they reach only a sink installed for
+// Error lines go to the library's log through UtilityDebugLog (tag "[Utility]"). Verbose and debug
+// lines are diagnostics that the library's log discards: they reach only a sink installed for
 // diagnosis (tests install one to read the dispatch trace). Without a sink verboseEnabled() is
-// false, so the dispatcher does not even build its verbose texts.
+// false, so the dispatcher does not even build its verbose texts. Every line also reaches the
+// sink when one is installed.
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <string_view>
 
 namespace velmo {
@@ -29,9 +31,11 @@ class StateMachineLog {
   static void debug(std::string_view className, std::string_view text) {
     write(Level::debug, className, text);
   }
-  static void error(std::string_view className, std::string_view text) {
-    write(Level::error, className, text);
-  }
+  // `exception`, when given, is the text of a caught exception, printed after the message.
+  static void error(std::string_view className,
+                    std::string_view text,
+                    std::string_view exception = {},
+                    std::source_location location = std::source_location::current());
 
  private:
   static void write(Level level, std::string_view className, std::string_view text);

@@ -19,6 +19,7 @@
 #include "statemachine/QMVTimer.h"
 #include "statemachine/Semaphore.h"
 #include "statemachine/Status.h"
+#include "util/DebugLog.h"
 #include "util/QMVGCDHelper.h"
 
 namespace velmo {
@@ -144,13 +145,16 @@ TEST_F(StateMachineHelpersTest, SerialQueuesAreLabelledAndTargetTheGlobalQueue) 
   EXPECT_EQ(queue->label(), "BLEDeviceHandler");
   EXPECT_FALSE(queue->isConcurrent());
   EXPECT_EQ(queue->target(), platform::DispatchQueue::global());
+  DebugLog::flush();
   EXPECT_EQ(sink->count(), 0u);
 
   auto badPriority = QMVGCDHelper::serialQueueWithLabel("X", 1);
   EXPECT_EQ(badPriority->target(), platform::DispatchQueue::global());
+  DebugLog::flush();
   EXPECT_TRUE(sink->contains("priority error.setting default priority"));
 
   auto unlabelled = QMVGCDHelper::serialQueueWithLabel("");
+  DebugLog::flush();
   EXPECT_TRUE(sink->contains("label error.return default queue"));
   EXPECT_EQ(unlabelled->target(), nullptr);
   const std::regex unique(R"(\d{12}\.\d{1,3})");

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/dispatch/DispatchWorkItem.h"
 #include "platform/foundation/Error.h"
 #include "statemachine/BaseRegion.h"
@@ -279,25 +278,29 @@ void State::exitAction() {
 }
 
 void State::startDoAction() {
-  semaphore_.reset();
+  doRunning_ = false;
   if (doActionBlocks_.empty())
     return;
   StateMachine* machine = rootStateMachine();
   auto status = std::make_shared<Status>();
   doStatus_ = status;
-  auto done = std::make_shared<platform::DispatchSemaphore>(0);
-  semaphore_ = done;
+  // The activity runs as an item of the state's own queue (which runs on the global concurrent
+  // queue), so that the exit's wait for it is a wait on a queue the dispatch layer can see.
+  if (!doQueue_) {
+    doQueue_ = platform::DispatchQueue::create(
+        machine->queueLabel() + "/" + nameForDebug().value_or("nil"),
+        platform::DispatchQueue::Kind::serial, machine->getGlobalQueue());
+  }
+  doRunning_ = true;
 
   std::weak_ptr<StateMachine> weakMachine = machine->weak_from_this();
   std::weak_ptr<BaseState> weakSelf = weak_from_this();
-  machine->getGlobalQueue()->async([weakMachine, weakSelf, status, done, blocks = doActionBlocks_,
-                                    event = machine->event(), arg = machine->eventArg()] {
+  doQueue_->async([weakMachine, weakSelf, status, blocks = doActionBlocks_,
+                   event = machine->event(), arg = machine->eventArg()] {
     auto machine = weakMachine.lock();
     auto self = std::static_pointer_cast<State>(weakSelf.lock());
-    if (!machine || !self) {
-      done->signal();
+    if (!machine || !self)
       return;
-    }
     {
       StateMachine::DoActivityScope scope(machine.get());
       for (const auto& block : blocks) {
@@ -321,7 +324,6 @@ void State::startDoAction() {
                                  platform::Value(std::move(arg)), nullptr);
       }
     }
-    done->signal();
   });
 }
 
@@ -331,10 +333,14 @@ void State::stopDoAction() {
 }
 
 void State::waitDoAction() {
-  if (auto done = std::move(semaphore_)) {
-    semaphore_.reset();
-    done->wait();
-  }
+  if (!doRunning_)
+    return;
+  doRunning_ = false;
+  // Waits until the activity's item has run. The wait is refused only when the activity is itself
+  // waiting, through other machines, for this machine's queue: leaving without it then is the
+  // only way on, and the activity, already told to stop, ends on its own.
+  if (doQueue_->sync([] {}) == platform::DispatchSyncResult::refused)
+    StateMachineLog::error("State", description(), "do-activity left running");
 }
 
 void State::startTimerEvents() {

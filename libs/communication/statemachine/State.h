@@ -23,8 +23,8 @@
 #include "statemachine/BaseHasNullTransactionsState.h"
 
 namespace platform {
+class DispatchQueue;
 class DispatchWorkItem;
-class DispatchSemaphore;
 }  // namespace platform
 
 namespace velmo {
@@ -156,8 +156,10 @@ class State : public BaseHasNullTransactionsState {
   std::vector<ActionBlock> entryActionBlocks_;
   std::vector<ActionBlock> exitActionBlocks_;
   std::vector<DoBlock> doActionBlocks_;
-  // Signalled once when the current do-activity has returned; none without a running one.
-  std::shared_ptr<platform::DispatchSemaphore> semaphore_;
+  // The queue the do-activity runs on (made with the first one), and whether the current
+  // activation started one that its exit has to wait for.
+  std::shared_ptr<platform::DispatchQueue> doQueue_;
+  bool doRunning_ = false;
   std::vector<std::shared_ptr<TimerEventObj>> timerEventArray_;
   std::shared_ptr<Status> doStatus_;
 };

@@ -191,11 +191,15 @@ std::string StateMachine::serialQueueName() const {
   return serialQueueName_;
 }
 
+std::string StateMachine::queueLabel() const {
+  return "StateMachine:" + stateMachineName_.value_or("nil") + "(" +
+         std::to_string(stateMachineId_) + ")";
+}
+
 std::shared_ptr<platform::DispatchQueue> StateMachine::getSerialQueue() const {
   std::lock_guard lock(queueMutex_);
   if (!serialQueue_) {
-    serialQueueName_ = "StateMachine:" + stateMachineName_.value_or("nil") + "(" +
-                       std::to_string(stateMachineId_) + ")";
+    serialQueueName_ = queueLabel();
     serialQueue_ = QMVGCDHelper::serialQueueWithLabel(serialQueueName_);
   }
   return serialQueue_;

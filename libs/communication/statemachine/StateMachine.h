@@ -113,6 +113,8 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   const std::optional<std::string>& stateMachineName() const { return stateMachineName_; }
   // The label of the serial queue, "StateMachine:<label or nil>(<id>)"; empty before first use.
   std::string serialQueueName() const;
+  // That label, whether or not the queue exists yet.
+  std::string queueLabel() const;
   // The serial queue, made on first use; the global concurrent queue of default priority.
   std::shared_ptr<platform::DispatchQueue> getSerialQueue() const;
   std::shared_ptr<platform::DispatchQueue> getGlobalQueue() const;

@@ -156,6 +156,47 @@ TEST_F(StateMachineIssueTest, SyncIssueFromADoActivityIsRefused) {
   EXPECT_EQ(m->issueEventSync("PING"), kSuccess);
 }
 
+// The machine waits in a state's exit for its do-activity; the do-activity issues synchronously
+// to a second machine, whose queue waits for the first machine: the dispatch layer sees the
+// cycle and refuses the do-activity's issue, and everything goes on.
+TEST_F(StateMachineIssueTest, CycleThroughADoActivityAndAnotherMachineIsRefused) {
+  auto m = StateMachine::create("m");
+  auto n = StateMachine::create("n");
+  std::weak_ptr<StateMachine> wm = m, wn = n;
+  auto gate = std::make_shared<platform::DispatchSemaphore>(0);
+  auto fromDo = std::make_shared<std::atomic<int64_t>>(-100);
+  auto fromN = std::make_shared<std::atomic<int64_t>>(-100);
+  auto a = State::create(
+      m, nullptr,
+      makeDo([gate, wn, fromDo](const Value&, const Value&, const std::shared_ptr<Status>&) {
+        gate->wait();
+        *fromDo = wn.lock()->issueEventSync("X");
+      }),
+      nullptr, "A");
+  auto b = State::create(m, "B");
+  a->setTransaction("LEAVE", nullptr, b, nullptr, std::nullopt);
+  b->setTransaction("PING", nullptr, nullptr, nullptr, std::nullopt);
+  auto waiting = State::create(n, "N");
+  waiting->setTransaction("CALL_M", nullptr, nullptr,
+                          makeAction([wm, fromN](const Value&, const Value&) {
+                            *fromN = wm.lock()->issueEventSync("PING");
+                          }),
+                          std::nullopt);
+  waiting->setTransaction("X", nullptr, nullptr, nullptr, std::nullopt);
+  m->active();
+  n->active();
+  clock_->runUntilIdle();  // the do-activity waits at its gate
+  m->issueEventAsync("LEAVE", nullptr);
+  clock_->runUntilIdle();  // m waits in A's exit for the do-activity
+  n->issueEventAsync("CALL_M", nullptr);
+  clock_->runUntilIdle();  // n waits for m
+  gate->signal();
+  clock_->runUntilIdle();
+  EXPECT_EQ(*fromDo, kDeadlock);
+  EXPECT_EQ(*fromN, kSuccess);
+  EXPECT_EQ(m->toString(), "[B]");
+}
+
 TEST_F(StateMachineIssueTest, DoActivityStoppedByExitEndsWithoutCompletion) {
   auto m = StateMachine::create("stop");
   auto rec = recorder_;

@@ -49,6 +49,9 @@ Date Clock::now() {
 MonotonicTime Clock::monotonicNow() {
   return std::atomic_load(&installed())->monotonicNow();
 }
+VirtualClock* Clock::virtualClock() {
+  return std::atomic_load(&installed())->asVirtualClock();
+}
 void Clock::sleepFor(Duration d) {
   std::atomic_load(&installed())->sleepFor(d);
 }

@@ -1,19 +1,11 @@
 #include "platform/foundation/Data.h"
 
+#include "platform/foundation/Numeric.h"
+
 namespace platform {
 
 Data Data::fromString(std::string_view text) {
   return Data(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-static int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 std::optional<Data> Data::fromHex(std::string_view hex) {
@@ -26,7 +18,7 @@ std::optional<Data> Data::fromHex(std::string_view hex) {
         return std::nullopt;  // a separator inside a byte pair
       continue;
     }
-    int d = hexDigit(c);
+    int d = hexDigitValue(c);
     if (d < 0)
       return std::nullopt;
     if (high < 0) {
@@ -117,9 +109,10 @@ std::optional<uint64_t> Data::readUInt64BE(size_t o) const {
 }
 
 void Data::appendUInt(uint64_t value, size_t width, bool littleEndian) {
-  for (size_t i = 0; i < width && i < 8; ++i) {
+  // Bytes beyond the eighth are the value's high zeros (a shift by 64 or more is undefined).
+  for (size_t i = 0; i < width; ++i) {
     size_t shift = littleEndian ? 8 * i : 8 * (width - 1 - i);
-    bytes_.push_back(static_cast<uint8_t>(value >> shift));
+    bytes_.push_back(shift < 64 ? static_cast<uint8_t>(value >> shift) : 0);
   }
 }
 

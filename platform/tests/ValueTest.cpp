@@ -1,9 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 
+using platform::Array;
+using platform::Data;
+using platform::Date;
+using platform::Dictionary;
 using platform::Value;
+
+namespace {
+
+constexpr uint64_t kTwoTo63 = uint64_t{1} << 63;
+constexpr uint64_t kUInt64Max = std::numeric_limits<uint64_t>::max();
+constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
+constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+
+struct Marker : platform::Object {};
+
+}  // namespace
 
 TEST(Value, KindsAreKept) {
   EXPECT_EQ(Value(1).kind(), Value::Kind::Int);
@@ -13,4 +33,151 @@ TEST(Value, KindsAreKept) {
   EXPECT_EQ(Value("x").kind(), Value::Kind::String);
   EXPECT_EQ(Value().kind(), Value::Kind::Absent);
   EXPECT_EQ(Value::null().kind(), Value::Kind::Null);
+  EXPECT_EQ(Value(nullptr).kind(), Value::Kind::Absent);
+  EXPECT_EQ(Value(uint16_t{0xF0A0}).kind(), Value::Kind::UInt);
+  EXPECT_EQ(Value(int8_t{-1}).kind(), Value::Kind::Int);
+  EXPECT_EQ(Value(std::shared_ptr<Marker>()).kind(), Value::Kind::Absent);
+}
+
+// The stated rule: a bool reads as 1 or 0 wherever a number is read, and any number reads as the
+// bool "not zero". Doubles truncate toward zero and saturate; signed and unsigned keep their bits.
+TEST(Value, NumberReadsFollowOneRule) {
+  struct Case {
+    Value value;
+    bool asBool;
+    int64_t asLongLong;
+    uint64_t asUnsigned;
+    double asDouble;
+  };
+  const Case cases[] = {
+      {Value(true), true, 1, 1, 1.0},
+      {Value(false), false, 0, 0, 0.0},
+      {Value(0), false, 0, 0, 0.0},
+      {Value(-1), true, -1, kUInt64Max, -1.0},
+      {Value(kUInt64Max), true, -1, kUInt64Max, 1.8446744073709552e19},
+      {Value(kTwoTo63), true, kInt64Min, kTwoTo63, 9.2233720368547758e18},
+      {Value(0.4), true, 0, 0, 0.4},
+      {Value(-0.0), false, 0, 0, -0.0},
+      {Value(-2.9), true, -2, static_cast<uint64_t>(int64_t{-2}), -2.9},
+      {Value(1e30), true, kInt64Max, kUInt64Max, 1e30},
+      {Value(-1e30), true, kInt64Min, static_cast<uint64_t>(kInt64Min), -1e30},
+      {Value(std::nan("")), true, 0, 0, std::nan("")},
+      {Value(" -42abc"), true, -42, static_cast<uint64_t>(int64_t{-42}), -42.0},
+      {Value("YES"), true, 0, 0, 0.0},
+      {Value("no"), false, 0, 0, 0.0},
+      {Value("007"), true, 7, 7, 7.0},
+      {Value("99999999999999999999"), true, kInt64Max, static_cast<uint64_t>(kInt64Max), 1e20},
+      {Value(), false, 0, 0, 0.0},
+      {Value::null(), false, 0, 0, 0.0},
+      {Value(Data{1}), false, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.description());
+    EXPECT_EQ(c.value.boolValue(), c.asBool);
+    EXPECT_EQ(c.value.longLongValue(), c.asLongLong);
+    EXPECT_EQ(c.value.unsignedLongLongValue(), c.asUnsigned);
+    if (std::isnan(c.asDouble))
+      EXPECT_TRUE(std::isnan(c.value.doubleValue()));
+    else
+      EXPECT_EQ(c.value.doubleValue(), c.asDouble);
+  }
+}
+
+TEST(Value, NarrowReadsKeepLowBits) {
+  Value v(0x1F0A0);
+  EXPECT_EQ(v.unsignedShortValue(), 0xF0A0);
+  EXPECT_EQ(v.shortValue(), static_cast<int16_t>(0xF0A0));
+  EXPECT_EQ(Value(-1).unsignedCharValue(), 0xFF);
+  EXPECT_EQ(Value(uint64_t{0x1'0000'0005}).intValue(), 5);
+  EXPECT_TRUE(Value(true).isNumber());
+  EXPECT_FALSE(Value(true).isInteger());
+}
+
+TEST(Value, EqualityAcrossKinds) {
+  struct Case {
+    Value a;
+    Value b;
+    bool equal;
+  };
+  Dictionary ab{{"a", Value(1)}, {"b", Value("x")}};
+  Dictionary ba{{"b", Value("x")}, {"a", Value(1.0)}};
+  auto object = std::make_shared<Marker>();
+  const Case cases[] = {
+      {Value(1), Value(1.0), true},
+      {Value(1), Value(true), true},
+      {Value(1.0), Value(true), true},
+      {Value(0), Value(false), true},
+      {Value(2), Value(true), false},
+      {Value(1u), Value(1), true},
+      {Value(kUInt64Max), Value(-1), false},
+      {Value(kTwoTo63), Value(kInt64Min), false},
+      {Value(kTwoTo63), Value(9.2233720368547758e18), true},
+      {Value(kInt64Max), Value(9.2233720368547758e18), false},  // the double is 2^63
+      {Value(1.5), Value(1), false},
+      {Value(std::nan("")), Value(std::nan("")), false},
+      {Value(), Value(), true},
+      {Value(), Value::null(), false},
+      {Value::null(), Value::null(), true},
+      {Value(0), Value(), false},
+      {Value("1"), Value(1), false},
+      {Value(Data{1, 2}), Value(Data{1, 2}), true},
+      {Value(Data{1, 2}), Value(Data{2, 1}), false},
+      {Value(Date(5)), Value(Date(5)), true},
+      {Value(Date(5)), Value(5), false},
+      {Value(ab), Value(ba), true},
+      {Value(Array{Value(1), Value(2)}), Value(Array{Value(2), Value(1)}), false},
+      {Value(Array{Value(1), Value("x")}), Value(Array{Value(true), Value("x")}), true},
+      {Value(Dictionary{{"a", Value(1)}}), Value(Dictionary{{"a", Value(1)}, {"b", Value(2)}}),
+       false},
+      {Value(object), Value(object), true},
+      {Value(object), Value(std::make_shared<Marker>()), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a.description() + " vs " + c.b.description());
+    EXPECT_EQ(c.a == c.b, c.equal);
+    EXPECT_EQ(c.b == c.a, c.equal);
+  }
+}
+
+TEST(Value, TypedAccessAnswersOnlyItsKind) {
+  Value dict(Dictionary{{"list", Value(Array{Value(1), Value("two")})}, {"n", Value(3)}});
+  EXPECT_EQ(dict["list"][1].stringOr("?"), "two");
+  EXPECT_TRUE(dict["missing"].isAbsent());
+  EXPECT_TRUE(dict["list"][5].isAbsent());
+  EXPECT_TRUE(dict["list"][-1].isAbsent());
+  EXPECT_TRUE(dict["n"]["deeper"].isAbsent());
+  EXPECT_EQ(dict["n"].asString(), nullptr);
+  EXPECT_EQ(dict["n"].stringOr("fallback"), "fallback");
+  EXPECT_EQ(dict["n"].stringValue(), "3");
+  EXPECT_EQ(Value(1.5).stringValue(), "1.5");
+  EXPECT_EQ(Value(0.1).stringValue(), "0.1");
+  EXPECT_EQ(Value(kTwoTo63).stringValue(), "9223372036854775808");
+  EXPECT_EQ(dict.count(), 2u);
+  EXPECT_TRUE(dict.contains("n"));
+  EXPECT_FALSE(Value(1).asDate().has_value());
+  EXPECT_EQ(Value(std::make_shared<Marker>()).objectAs<Marker>() != nullptr, true);
+}
+
+TEST(Dictionary, KeepsInsertionOrderAndReplacesInPlace) {
+  Dictionary d{{"z", Value(1)}, {"a", Value(2)}, {"m", Value(3)}};
+  d.set("a", Value(20));
+  d.set("b", Value(4));
+  d.set("z", Value());  // absent removes
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "m", "b"}));
+  EXPECT_EQ(d["a"], Value(20));
+  Dictionary other{{"m", Value(30)}, {"n", Value(5)}};
+  d.merge(other);
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "m", "b", "n"}));
+  EXPECT_EQ(d["m"], Value(30));
+}
+
+TEST(Error, DescriptionAndResult) {
+  auto e = platform::Error::withDescription("Domain", 7, "Went wrong");
+  EXPECT_EQ(e.localizedDescription(), "Went wrong");
+  EXPECT_EQ(e.description(), "Error Domain=Domain Code=7 \"Went wrong\"");
+  platform::Result<int> r = platform::fail("D", 1, "x");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code(), 1);
+  platform::Exception ex("IllegalStateException", "State Machine is active.");
+  EXPECT_STREQ(ex.what(), "IllegalStateException: State Machine is active.");
 }

@@ -1,0 +1,222 @@
+#include "platform/foundation/Json.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+Error jsonError(const std::string& description, std::optional<size_t> index = std::nullopt) {
+  Dictionary info{{"NSLocalizedDescription", Value(description)}};
+  if (index)
+    info.set(Json::ErrorIndexKey, Value(static_cast<uint64_t>(*index)));
+  return Error(Json::ErrorDomain, Json::ErrorCode, Value(std::move(info)));
+}
+
+// The library's messages open with a bracketed identifier such as
+// "[json.exception.parse_error.101]"; the text after it is what a reader needs.
+std::string messageOf(const nlohmann::json::exception& e) {
+  std::string what = e.what();
+  if (!what.empty() && what.front() == '[') {
+    if (auto end = what.find("] "); end != std::string::npos)
+      return what.substr(end + 2);
+  }
+  return what;
+}
+
+// Builds a Value from the parser's events, without an intermediate document and without
+// recursion, so the depth limit is the only bound on nesting.
+class ValueBuilder {
+ public:
+  using json = nlohmann::json;
+
+  bool null() { return add(Value::null()); }
+  bool boolean(bool b) { return add(Value(b)); }
+  bool number_integer(json::number_integer_t i) { return add(Value(static_cast<int64_t>(i))); }
+  bool number_unsigned(json::number_unsigned_t u) {
+    // The parser reports every non-negative integer as unsigned; only values beyond the signed
+    // range stay unsigned.
+    if (u <= static_cast<json::number_unsigned_t>(std::numeric_limits<int64_t>::max()))
+      return add(Value(static_cast<int64_t>(u)));
+    return add(Value(static_cast<uint64_t>(u)));
+  }
+  bool number_float(json::number_float_t d, const json::string_t&) {
+    return add(Value(static_cast<double>(d)));
+  }
+  bool string(json::string_t& s) { return add(Value(std::move(s))); }
+  bool binary(json::binary_t&) { return false; }  // JSON text has no binary values
+  bool start_object(std::size_t) { return open(true); }
+  bool key(json::string_t& k) {
+    stack_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    // position counts the characters read, the offending one included.
+    size_t index = position > 0 ? position - 1 : 0;
+    std::string message = messageOf(e);
+    if (message.find(" line ") == std::string::npos)
+      message += " at byte " + std::to_string(index);
+    error_ = jsonError("JSON text is not valid: " + message, index);
+    return false;
+  }
+
+  Result<Value> result() {
+    if (error_)
+      return fail(*error_);
+    return std::move(result_);
+  }
+
+ private:
+  struct Frame {
+    bool isObject = false;
+    Array array;
+    Dictionary dictionary;
+    std::string key;
+  };
+
+  bool add(Value v) {
+    if (stack_.empty()) {
+      result_ = std::move(v);
+    } else if (Frame& top = stack_.back(); top.isObject) {
+      top.dictionary.set(top.key, std::move(v));
+    } else {
+      top.array.push_back(std::move(v));
+    }
+    return true;
+  }
+
+  bool open(bool isObject) {
+    if (stack_.size() >= Json::MaximumDepth) {
+      error_ = jsonError("JSON text is nested more than " + std::to_string(Json::MaximumDepth) +
+                         " levels deep");
+      return false;
+    }
+    stack_.emplace_back();
+    stack_.back().isObject = isObject;
+    return true;
+  }
+
+  bool close() {
+    Frame top = std::move(stack_.back());
+    stack_.pop_back();
+    if (top.isObject)
+      return add(Value(std::move(top.dictionary)));
+    return add(Value(std::move(top.array)));
+  }
+
+  std::vector<Frame> stack_;
+  Value result_;
+  std::optional<Error> error_;
+};
+
+const char* kindName(Value::Kind kind) {
+  switch (kind) {
+    case Value::Kind::Absent:
+      return "an absent value";
+    case Value::Kind::Data:
+      return "data";
+    case Value::Kind::Date:
+      return "a date";
+    case Value::Kind::Object:
+      return "an object";
+    default:
+      return "this value";
+  }
+}
+
+// J is nlohmann::ordered_json (insertion order) or nlohmann::json (keys sorted by the map).
+template <typename J>
+std::optional<Error> build(const Value& value, J& out, size_t depth) {
+  using K = Value::Kind;
+  switch (value.kind()) {
+    case K::Null:
+      out = nullptr;
+      return std::nullopt;
+    case K::Bool:
+      out = value.boolValue();
+      return std::nullopt;
+    case K::Int:
+      out = value.longLongValue();
+      return std::nullopt;
+    case K::UInt:
+      out = value.unsignedLongLongValue();
+      return std::nullopt;
+    case K::Double: {
+      double d = value.doubleValue();
+      if (!std::isfinite(d))
+        return jsonError("Invalid number value (" + value.stringValue() + ") in JSON write");
+      out = d;
+      return std::nullopt;
+    }
+    case K::String:
+      out = *value.asString();
+      return std::nullopt;
+    case K::Array: {
+      if (depth >= Json::MaximumDepth)
+        return jsonError("Value is nested too deeply for JSON write");
+      out = J::array();
+      for (const Value& element : *value.asArray()) {
+        J child;
+        if (auto e = build(element, child, depth + 1))
+          return e;
+        out.push_back(std::move(child));
+      }
+      return std::nullopt;
+    }
+    case K::Dictionary: {
+      if (depth >= Json::MaximumDepth)
+        return jsonError("Value is nested too deeply for JSON write");
+      out = J::object();
+      for (const auto& [key, element] : *value.asDictionary()) {
+        J child;
+        if (auto e = build(element, child, depth + 1))
+          return e;
+        out[key] = std::move(child);
+      }
+      return std::nullopt;
+    }
+    default:
+      return jsonError(std::string("Invalid type in JSON write: ") + kindName(value.kind()) +
+                       " has no JSON form");
+  }
+}
+
+template <typename J>
+Result<std::string> write(const Value& value, JsonWritingOptions options) {
+  J document;
+  if (auto e = build(value, document, 0))
+    return fail(*e);
+  try {
+    return document.dump(options.prettyPrinted ? 2 : -1);
+  } catch (const nlohmann::json::exception& e) {
+    // Strings that are not valid UTF-8.
+    return fail(jsonError("JSON write failed: " + messageOf(e)));
+  }
+}
+
+}  // namespace
+
+Result<Value> Json::parse(std::string_view text) {
+  ValueBuilder builder;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                            nlohmann::json::input_format_t::json, /*strict=*/true,
+                            /*ignore_comments=*/false);
+  return builder.result();
+}
+
+Result<std::string> Json::serialize(const Value& value, JsonWritingOptions options) {
+  if (options.sortedKeys)
+    return write<nlohmann::json>(value, options);
+  return write<nlohmann::ordered_json>(value, options);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// NumberFormatter: numbers as text and back in a locale's conventions. Styles as the platform
+// has them: none (whole numbers, no grouping), decimal (up to three fraction digits, grouping on)
+// and percent (the value times 100 with "%"). Setting a style resets the digit counts and grouping
+// to that style's; set them afterwards to change them. Rounding is half-even unless set.
+// Reading is strict: the whole text must be a number in the formatter's form.
+// One formatter may be used from several threads at once.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Locale.h"
+
+namespace platform {
+
+class NumberFormatter {
+ public:
+  enum class Style { none, decimal, percent };
+  enum class RoundingMode { ceiling, floor, down, up, halfEven, halfDown, halfUp };
+
+  // The current locale, style none.
+  NumberFormatter();
+  ~NumberFormatter();
+  NumberFormatter(const NumberFormatter&) = delete;
+  NumberFormatter& operator=(const NumberFormatter&) = delete;
+
+  Style numberStyle() const;
+  void setNumberStyle(Style style);
+  Locale locale() const;
+  void setLocale(Locale locale);
+  int minimumFractionDigits() const;
+  void setMinimumFractionDigits(int digits);
+  int maximumFractionDigits() const;
+  void setMaximumFractionDigits(int digits);
+  int minimumIntegerDigits() const;
+  void setMinimumIntegerDigits(int digits);
+  bool usesGroupingSeparator() const;
+  void setUsesGroupingSeparator(bool uses);
+  RoundingMode roundingMode() const;
+  void setRoundingMode(RoundingMode mode);
+  // The locale's decimal separator ("." in "en_US", "," in "de_DE").
+  std::string decimalSeparator() const;
+
+  std::string string(double number) const;
+  std::optional<double> number(std::string_view text) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

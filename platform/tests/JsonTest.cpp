@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Json.h"
+
+using platform::Array;
+using platform::Data;
+using platform::Date;
+using platform::Dictionary;
+using platform::Json;
+using platform::Value;
+
+namespace {
+
+// Equal values of the same kinds all the way down (Value's own == treats 1, 1.0 and true alike).
+::testing::AssertionResult sameKinds(const Value& a, const Value& b) {
+  if (a.kind() != b.kind() || !(a == b))
+    return ::testing::AssertionFailure() << a.description() << " vs " << b.description();
+  if (auto* x = a.asArray()) {
+    for (size_t i = 0; i < x->size(); ++i)
+      if (auto r = sameKinds((*x)[i], (*b.asArray())[i]); !r)
+        return r;
+  }
+  if (auto* x = a.asDictionary()) {
+    if (x->keys() != b.asDictionary()->keys())
+      return ::testing::AssertionFailure() << "key order differs";
+    for (const auto& [k, v] : *x)
+      if (auto r = sameKinds(v, b[k]); !r)
+        return r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Each text parses to the value and writes back to the same text.
+TEST(Json, RoundTripsKeepNumberKinds) {
+  struct Case {
+    const char* text;
+    Value value;
+  };
+  const Case cases[] = {
+      {"1", Value(1)},
+      {"-1", Value(-1)},
+      {"0", Value(0)},
+      {"9223372036854775807", Value(std::numeric_limits<int64_t>::max())},
+      {"-9223372036854775808", Value(std::numeric_limits<int64_t>::min())},
+      {"9223372036854775808", Value(uint64_t{1} << 63)},
+      {"18446744073709551615", Value(std::numeric_limits<uint64_t>::max())},
+      {"1.5", Value(1.5)},
+      {"1.0", Value(1.0)},
+      {"-0.0", Value(-0.0)},
+      {"0.1", Value(0.1)},
+      {"1e+300", Value(1e300)},
+      {"true", Value(true)},
+      {"false", Value(false)},
+      {"\"x\"", Value("x")},
+      {"\"\"", Value("")},
+      {"\"a\\\"b\\\\c\\n\\u0001\xC3\xA9\"", Value("a\"b\\c\n\x01\xC3\xA9")},
+      {"null", Value::null()},
+      {"[]", Value(Array{})},
+      {"{}", Value(Dictionary{})},
+      {"[1,[2.0,[true,null]],\"x\"]",
+       Value(Array{Value(1), Value(Array{Value(2.0), Value(Array{Value(true), Value::null()})}),
+                   Value("x")})},
+      {"{\"z\":1,\"a\":{\"y\":[1.5,-1],\"b\":false},\"m\":null}",
+       Value(Dictionary{{"z", Value(1)},
+                        {"a", Value(Dictionary{{"y", Value(Array{Value(1.5), Value(-1)})},
+                                               {"b", Value(false)}})},
+                        {"m", Value::null()}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = Json::parse(c.text);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_TRUE(sameKinds(*parsed, c.value));
+    auto written = Json::serialize(*parsed);
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(*written, c.text);
+    auto fromValue = Json::serialize(c.value);
+    ASSERT_TRUE(fromValue) << fromValue.error();
+    EXPECT_EQ(*fromValue, c.text);
+  }
+}
+
+TEST(Json, ReadingNormalisesOnlyTheSpelling) {
+  struct Case {
+    const char* text;
+    Value value;
+  };
+  const Case cases[] = {
+      {" \n\t[ 1 , 2 ] ", Value(Array{Value(1), Value(2)})},
+      {"1E2", Value(100.0)},
+      {"-0", Value(0)},
+      {"\"\\u00e9\\/\"", Value("\xC3\xA9/")},
+      // Beyond 64 bits an integer can only be a double.
+      {"18446744073709551616", Value(18446744073709551616.0)},
+      // A repeated key keeps its first place and its last value.
+      {"{\"a\":1,\"b\":2,\"a\":3}", Value(Dictionary{{"a", Value(3)}, {"b", Value(2)}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = Json::parse(c.text);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_TRUE(sameKinds(*parsed, c.value));
+  }
+  auto repeated = Json::parse("{\"a\":1,\"b\":2,\"a\":3}");
+  EXPECT_EQ(repeated->asDictionary()->keys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Json, InvalidTextIsRefusedWithItsPosition) {
+  struct Case {
+    std::string text;
+    std::string mentions;
+    size_t index;
+  };
+  const Case cases[] = {
+      {"", "line 1, column 1", 0},           {"[1,", "line 1, column 4", 3},
+      {"{\"a\" 1}", "line 1, column 6", 5},  {"[1]\n x", "line 2, column 2", 5},
+      {"tru", "line 1, column 4", 3},        {"1 2", "line 1, column 3", 2},
+      {"{\"a\":1,}", "line 1, column 8", 7}, {"\"\xFF\"", "UTF-8", 1},
+      {"1e400", "number overflow", 4},       {"// c\n1", "line 1, column 1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = Json::parse(c.text);
+    ASSERT_FALSE(parsed) << parsed->description();
+    EXPECT_EQ(parsed.error().domain(), "NSCocoaErrorDomain");
+    EXPECT_EQ(parsed.error().code(), 3840);
+    EXPECT_NE(parsed.error().localizedDescription().find(c.mentions), std::string::npos)
+        << parsed.error().localizedDescription();
+    EXPECT_EQ(parsed.error().userInfo()[Json::ErrorIndexKey].unsignedLongLongValue(), c.index);
+  }
+}
+
+TEST(Json, DeepNestingIsRefusedNotOverflowed) {
+  std::string deep(100000, '[');
+  auto parsed = Json::parse(deep);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.error().code(), 3840);
+  EXPECT_NE(parsed.error().localizedDescription().find("512"), std::string::npos);
+
+  std::string fits = std::string(Json::MaximumDepth, '[') + std::string(Json::MaximumDepth, ']');
+  EXPECT_TRUE(Json::parse(fits));
+}
+
+TEST(Json, KindsWithoutJsonFormAreRefused) {
+  struct Marker : platform::Object {};
+  const Value cases[] = {
+      Value(),
+      Value(Data{1, 2}),
+      Value(Date(0)),
+      Value(std::make_shared<Marker>()),
+      Value(std::nan("")),
+      Value(std::numeric_limits<double>::infinity()),
+      Value(Array{Value(1), Value()}),
+      Value(Dictionary{{"ok", Value(1)}, {"when", Value(Date(1))}}),
+      Value("\xFF\xFE"),  // not UTF-8
+  };
+  for (const Value& v : cases) {
+    SCOPED_TRACE(v.description());
+    for (bool sorted : {false, true}) {
+      auto written = Json::serialize(v, {.sortedKeys = sorted});
+      ASSERT_FALSE(written) << *written;
+      EXPECT_EQ(written.error().domain(), "NSCocoaErrorDomain");
+      EXPECT_EQ(written.error().code(), 3840);
+    }
+  }
+}
+
+TEST(Json, PrettyAndSortedOutput) {
+  Value v(Dictionary{{"b", Value(Array{Value(1), Value(2.5)})},
+                     {"a", Value(Dictionary{{"y", Value(true)}, {"x", Value::null()}})}});
+  EXPECT_EQ(*Json::serialize(v), R"({"b":[1,2.5],"a":{"y":true,"x":null}})");
+  EXPECT_EQ(*Json::serialize(v, {.sortedKeys = true}), R"({"a":{"x":null,"y":true},"b":[1,2.5]})");
+  EXPECT_EQ(*Json::serialize(v, {.prettyPrinted = true}),
+            "{\n"
+            "  \"b\": [\n"
+            "    1,\n"
+            "    2.5\n"
+            "  ],\n"
+            "  \"a\": {\n"
+            "    \"y\": true,\n"
+            "    \"x\": null\n"
+            "  }\n"
+            "}");
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/testing/Reset.h"
+#include "platform/tests/TestDates.h"
+
+using platform::Locale;
+using platform::TimeZone;
+using platform::testdates::utc;
+
+TEST(TimeZone, KnownAndUnknownIdentifiers) {
+  for (const char* id : {"Europe/Berlin", "UTC", "GMT", "America/New_York", "Asia/Tokyo"}) {
+    auto zone = TimeZone::create(id);
+    ASSERT_TRUE(zone) << id;
+    EXPECT_EQ(zone->identifier(), id);
+  }
+  for (const char* id : {"", "Not/AZone", "Europe/Berlinn", "GMT+99"})
+    EXPECT_FALSE(TimeZone::create(id)) << id;
+}
+
+TEST(TimeZone, OffsetAndDaylightSavingFollowTheDate) {
+  auto berlin = *TimeZone::create("Europe/Berlin");
+  auto winter = utc(2023, 1, 15, 12);
+  auto summer = utc(2023, 7, 15, 12);
+  EXPECT_EQ(berlin.secondsFromGMT(winter), 3600);
+  EXPECT_EQ(berlin.secondsFromGMT(summer), 7200);
+  EXPECT_FALSE(berlin.isDaylightSavingTime(winter));
+  EXPECT_TRUE(berlin.isDaylightSavingTime(summer));
+  // The change happens at 01:00 UTC on the last Sunday of March.
+  EXPECT_EQ(berlin.secondsFromGMT(utc(2023, 3, 26, 0, 59, 59)), 3600);
+  EXPECT_EQ(berlin.secondsFromGMT(utc(2023, 3, 26, 1)), 7200);
+
+  auto newYork = *TimeZone::create("America/New_York");
+  EXPECT_EQ(newYork.abbreviation(winter), "EST");
+  EXPECT_EQ(newYork.abbreviation(summer), "EDT");
+  EXPECT_EQ(TimeZone::create("UTC")->secondsFromGMT(summer), 0);
+}
+
+TEST(TimeZone, FixedOffsets) {
+  struct Case {
+    int seconds;
+    const char* identifier;
+  } cases[] = {{0, "GMT"}, {3600, "GMT+0100"}, {-12600, "GMT-0330"}, {64800, "GMT+1800"}};
+  for (const auto& c : cases) {
+    auto zone = TimeZone::createWithSecondsFromGMT(c.seconds);
+    ASSERT_TRUE(zone) << c.seconds;
+    EXPECT_EQ(zone->identifier(), c.identifier);
+    EXPECT_EQ(zone->secondsFromGMT(utc(2023, 7, 1)), c.seconds);
+    EXPECT_FALSE(zone->isDaylightSavingTime(utc(2023, 7, 1)));
+  }
+  EXPECT_FALSE(TimeZone::createWithSecondsFromGMT(64801));
+  EXPECT_FALSE(TimeZone::createWithSecondsFromGMT(-64801));
+  // A custom identifier reads as the same fixed offset.
+  EXPECT_EQ(TimeZone::create("GMT+01:00")->identifier(), "GMT+0100");
+}
+
+TEST(TimeZone, DefaultCanBeSetAndIsResetBetweenTests) {
+  auto system = TimeZone::current();
+  TimeZone::setDefault(*TimeZone::create("Asia/Tokyo"));
+  EXPECT_EQ(TimeZone::current().identifier(), "Asia/Tokyo");
+  platform::testing::resetAll();
+  EXPECT_EQ(TimeZone::current(), system);
+}
+
+TEST(Locale, CodesAndCurrent) {
+  struct Case {
+    const char* identifier;
+    std::optional<std::string> language;
+    std::optional<std::string> region;
+  } cases[] = {{"en_US_POSIX", "en", "US"},
+               {"de_DE", "de", "DE"},
+               {"ja_JP", "ja", "JP"},
+               {"en-GB", "en", "GB"},
+               {"fr", "fr", std::nullopt}};
+  for (const auto& c : cases) {
+    Locale locale(c.identifier);
+    EXPECT_EQ(locale.identifier(), c.identifier);
+    EXPECT_EQ(locale.languageCode(), c.language) << c.identifier;
+    EXPECT_EQ(locale.regionCode(), c.region) << c.identifier;
+  }
+
+  auto system = Locale::current();
+  Locale::setCurrent(Locale("de_DE"));
+  EXPECT_EQ(Locale::current().identifier(), "de_DE");
+  platform::testing::resetAll();
+  EXPECT_EQ(Locale::current(), system);
+}

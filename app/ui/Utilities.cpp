@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "rewards/TransferDateFormatter.h"
+
 namespace vantaline {
 
 namespace {
@@ -66,6 +68,14 @@ std::string Utilities::posixDecimalString(int64_t value, int64_t exponent) {
   }
   std::string text = roundToThreeFractionDigits(std::string(buffer, end));
   return std::signbit(narrowed) ? "-" + text : text;
+}
+
+double Utilities::timeInterval(const std::optional<std::string>& dateString) {
+  if (!dateString) {
+    return 0;
+  }
+  auto date = transferDateFormatter()->date(*dateString);
+  return date ? date->timeIntervalSince1970 : 0;
 }
 
 }  // namespace vantaline

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
+#include "platform/foundation/NumberFormatter.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -146,6 +150,30 @@ TEST(PosixDecimalStringTest, WritesAtMostThreeFractionDigitsHalfToEven) {
   };
   for (const auto& [value, exponent, expected] : cases) {
     EXPECT_EQ(Utilities::posixDecimalString(value, exponent), expected) << value << "e" << exponent;
+  }
+}
+
+// The text is what a decimal number formatter in "en_US_POSIX" without grouping writes for the
+// single-precision product, ties included.
+TEST(PosixDecimalStringTest, AgreesWithTheDecimalNumberFormatter) {
+  platform::NumberFormatter formatter;
+  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setUsesGroupingSeparator(false);
+  auto expectSame = [&](int64_t value, int64_t exponent) {
+    double product = std::pow(10.0, static_cast<double>(exponent)) * static_cast<double>(value);
+    EXPECT_EQ(Utilities::posixDecimalString(value, exponent),
+              formatter.string(static_cast<double>(static_cast<float>(product))))
+        << value << "e" << exponent;
+  };
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 5000; ++i) {
+    expectSame(static_cast<int64_t>(random() % 100000000) - 1000,
+               static_cast<int64_t>(random() % 12) - 8);
+  }
+  for (int64_t value = 10000; value < 12000; ++value) {  // four and five fraction digits
+    expectSame(value, -4);
+    expectSame(value, -5);
   }
 }
 

@@ -96,8 +96,9 @@ TEST_F(DebugLogTest, LevelsFilterLines) {
     emitAll();
     auto got = lines();
     ASSERT_EQ(got.size(), c.count) << "level " << c.level;
-    if (c.first)
+    if (c.first) {
       EXPECT_EQ(got.front().substr(0, 2), c.first) << "level " << c.level;
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 // Used on the main thread.
 #pragma once
 
+#include <concepts>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/bluetooth/CentralManager.h"
@@ -24,6 +26,12 @@ class BluetoothCentralManager {
   // True when the system knows a peripheral with this identifier (a paired device's stored `uuid`
   // text, in the standard textual form); false for text that is no identifier, without a lookup.
   bool isPeripheralKnown(std::string_view uuid) const;
+  // The same for a paired-device record: only its `uuid` text is read.
+  template <typename Device>
+  requires requires(const Device& device) {
+    { device.uuid() } -> std::convertible_to<std::string_view>;
+  }
+  bool isPeripheralKnown(const Device& device) const { return isPeripheralKnown(device.uuid()); }
 
   // A holder of its own, for tests; the app uses shared().
   BluetoothCentralManager();

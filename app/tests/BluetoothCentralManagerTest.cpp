@@ -96,6 +96,19 @@ TEST_F(BluetoothCentralManagerTest, KnownAndUnknownPeripherals) {
   EXPECT_EQ(lookups, 3);
 }
 
+// The shape of a paired-device record: the holder reads only its identifier text.
+struct PairedDevice {
+  std::string identifier;
+  std::string uuid() const { return identifier; }
+};
+
+TEST_F(BluetoothCentralManagerTest, PairedDeviceRecordByItsIdentifier) {
+  BluetoothCentralManager holder;
+  EXPECT_TRUE(holder.isPeripheralKnown(PairedDevice{kKnown}));
+  EXPECT_FALSE(holder.isPeripheralKnown(PairedDevice{""}));
+  EXPECT_EQ(lookups, 1);
+}
+
 TEST_F(BluetoothCentralManagerTest, TextThatIsNoIdentifierAsksNothing) {
   BluetoothCentralManager holder;
   for (const char* text : {"", "not a uuid", "E621E1F8C36C495A93FC0C247A3E6E5F"}) {

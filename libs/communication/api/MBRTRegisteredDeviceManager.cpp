@@ -5,7 +5,6 @@
 
 #include "platform/app/Device.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/testing/Reset.h"
 #include "util/DictionaryExtention.h"
 #include "util/MBRTDebugLog.h"
 

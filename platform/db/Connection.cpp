@@ -360,8 +360,8 @@ void Connection::commit(bool notify) {
   ++localVersion_;
   auto changes = std::move(changes_);
   changes_.clear();
-  if (notify && !changes.empty())
-    notifyObservers(changes);
+  if (!changes.empty())
+    notifyObservers(changes, notify);
   if (writeLock_.owns_lock())
     writeLock_.unlock();
 }
@@ -584,7 +584,7 @@ std::pair<uint64_t, int64_t> Connection::version() {
   return {localVersion_, dataVersion};
 }
 
-void Connection::notifyObservers(const std::map<std::string, TableChanges>& changes) {
+void Connection::notifyObservers(const std::map<std::string, TableChanges>& changes, bool deliver) {
   std::vector<std::shared_ptr<Observer>> observers;
   {
     std::lock_guard lock(file_->mutex);
@@ -598,7 +598,7 @@ void Connection::notifyObservers(const std::map<std::string, TableChanges>& chan
     CollectionChange change;
     try {
       auto now = ids(obs->sql, obs->bindings);
-      change = diff(obs->snapshot, now, it->second.modified);
+      change = CollectionChange::between(obs->snapshot, now, it->second.modified);
       obs->snapshot = std::move(now);
     } catch (const DbException& e) {
       change = CollectionChange{};
@@ -606,6 +606,9 @@ void Connection::notifyObservers(const std::map<std::string, TableChanges>& chan
       change.error = e.error();
       obs->active = false;
     }
+    // A silent write moves the observers on without telling them.
+    if (!deliver && change.kind != CollectionChange::Kind::error)
+      continue;
     if (change.kind == CollectionChange::Kind::update && change.deletions.empty() &&
         change.insertions.empty() && change.modifications.empty())
       continue;
@@ -616,9 +619,13 @@ void Connection::notifyObservers(const std::map<std::string, TableChanges>& chan
   }
 }
 
-CollectionChange diff(const std::vector<int64_t>& before,
-                      const std::vector<int64_t>& after,
-                      const std::set<int64_t>& modified) {
+}  // namespace platform::db::detail
+
+namespace platform::db {
+
+CollectionChange CollectionChange::between(const std::vector<int64_t>& before,
+                                           const std::vector<int64_t>& after,
+                                           const std::set<int64_t>& modified) {
   CollectionChange c;
   c.kind = CollectionChange::Kind::update;
   std::unordered_map<int64_t, size_t> oldIndex;
@@ -676,4 +683,4 @@ CollectionChange diff(const std::vector<int64_t>& before,
   return c;
 }
 
-}  // namespace platform::db::detail
+}  // namespace platform::db

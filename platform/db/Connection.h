@@ -135,7 +135,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Changes whenever this connection writes or another connection commits to the file.
   std::pair<uint64_t, int64_t> version();
 
-  void notifyObservers(const std::map<std::string, TableChanges>& changes);
+  // Brings the observers of the changed kinds up to date and, when `deliver`, reports the change.
+  void notifyObservers(const std::map<std::string, TableChanges>& changes, bool deliver);
 
   static std::string quote(const std::string& identifier) { return "\"" + identifier + "\""; }
   static std::string columnList(const RecordSchema& schema);
@@ -162,11 +163,5 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Marks the transaction that prepares the schema as a write (set-up holds the write turn).
   void markWriting(bool writing) { inWrite_ = writing; }
 };
-
-// Diff of two id lists: deletions and modifications as indexes in `before`, insertions as indexes
-// in `after`; ids present in both whose relative order changed count as deleted and inserted.
-CollectionChange diff(const std::vector<int64_t>& before,
-                      const std::vector<int64_t>& after,
-                      const std::set<int64_t>& modified);
 
 }  // namespace platform::db::detail

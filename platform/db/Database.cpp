@@ -1,13 +1,17 @@
 #include "platform/db/Database.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Migration.h"
 #include "platform/db/SchemaStore.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Crypto.h"
 
 namespace platform::db {
 
@@ -36,9 +40,26 @@ Result<sqlite3*> openEngine(const std::string& path, const Configuration& config
     sqlite3_close_v2(db);
     return fail(makeError(ErrorCode::fileAccess, "Cannot open " + path + ": " + message));
   }
+  // Brief lock conflicts with other connections (a checkpoint, a writer of another process) are
+  // retried by yielding, a bounded number of times.
+  sqlite3_busy_handler(
+      db,
+      [](void*, int attempts) -> int {
+        std::this_thread::yield();
+        return attempts < 100000 ? 1 : 0;
+      },
+      nullptr);
   if (configuration.encryptionKey) {
-    // The key goes in as raw key material (no key derivation at open).
-    std::string pragma = "PRAGMA key = \"x'" + configuration.encryptionKey->hex() + "'\"";
+    // The key goes in as 32 bytes of raw key material, so no key derivation runs at open: a key
+    // whose 64 bytes are hexadecimal digits (the app's keys) is those 64 digits; any other key is
+    // the hex of its SHA-256.
+    std::string digits = configuration.encryptionKey->toString();
+    bool hexDigits = std::all_of(digits.begin(), digits.end(),
+                                 [](unsigned char ch) { return std::isxdigit(ch) != 0; });
+    if (!hexDigits)
+      digits = Crypto::sha256(*configuration.encryptionKey).hex();
+    std::string pragma = "PRAGMA key = \"x'" + digits + "'\"";
+    std::fill(digits.begin(), digits.end(), '\0');
     rc = sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
     std::fill(pragma.begin(), pragma.end(), '\0');
     if (rc != SQLITE_OK) {
@@ -50,6 +71,9 @@ Result<sqlite3*> openEngine(const std::string& path, const Configuration& config
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  // With the write-ahead log, NORMAL keeps every commit across a crash of the app.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     ErrorCode code = ErrorCode::failed;
     switch (rc & 0xff) {
@@ -106,6 +130,8 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
   }
 
   auto file = detail::fileState(path);
+  // Connections to one file are set up one at a time (the journal mode is set at the first).
+  std::unique_lock writeLock(file->writeMutex);
   auto engine = openEngine(path, configuration);
   if (!engine)
     return fail(engine.error());
@@ -118,7 +144,6 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
                        file->preparedRegistry != configuration.records().get();
   }
   if (needsPreparation) {
-    std::unique_lock writeLock(file->writeMutex);
     auto prepared = detail::prepareSchema(*connection, configuration);
     if (!prepared)
       return fail(prepared.error());
@@ -128,6 +153,7 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
     file->preparedRegistry = configuration.records().get();
   }
 
+  writeLock.unlock();
   auto db = std::make_shared<Database>(Token{}, connection, configuration);
   handles[path] = db;
   return db;
@@ -252,7 +278,7 @@ void Database::add(Object& object, UpdatePolicy policy) {
   connection_->add(object.state_, policy);
 }
 
-void Database::remove(Object& object) {
+void Database::remove(const Object& object) {
   connection_->checkWrite();
   if (!object.state_->managed || object.state_->deleted)
     throw Exception("IllegalArgumentException",

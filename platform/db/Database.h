@@ -18,6 +18,7 @@
 
 #include "platform/db/Configuration.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Migration.h"
 #include "platform/db/Object.h"
 #include "platform/db/Results.h"
 #include "platform/foundation/Error.h"
@@ -73,7 +74,7 @@ class Database : public std::enable_shared_from_this<Database> {
     for (auto& o : objects)
       add(static_cast<Object&>(o), policy);
   }
-  void remove(Object& object);
+  void remove(const Object& object);
   void remove(const ResultsBase& results);
   void removeAll(const std::string& kind);
 

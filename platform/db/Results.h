@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ struct CollectionChange {
   std::vector<size_t> insertions;
   std::vector<size_t> modifications;
   Error error;
+
+  // The change from one list of record ids to another: deletions and modifications (ids in
+  // `modified`) as indexes in `before`, insertions as indexes in `after`; records present in both
+  // whose relative order changed count as deleted and inserted.
+  static CollectionChange between(const std::vector<int64_t>& before,
+                                  const std::vector<int64_t>& after,
+                                  const std::set<int64_t>& modified);
 };
 
 class ResultsBase {

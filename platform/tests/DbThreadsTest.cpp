@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "DbTestSupport.h"
+#include "platform/dispatch/DispatchQueue.h"
+
+using namespace dbtest;
+
+namespace {
+
+class DbThreadsTest : public DbTest {};
+
+TEST_F(DbThreadsTest, TwoThreadsReadAndWriteTheSameFile) {
+  auto c = config();
+  ASSERT_TRUE(open(c));
+  constexpr int perThread = 200;
+  std::atomic<int> failures{0};
+  auto worker = [&](int64_t base) {
+    auto handle = db::Database::open(c);
+    if (!handle) {
+      ++failures;
+      return;
+    }
+    auto database = *handle;
+    for (int64_t i = 0; i < perThread; ++i) {
+      auto written = database->write([&] {
+        Reading r(base + i, i);
+        database->add(r);
+      });
+      if (!written)
+        ++failures;
+      // Reads see at least this thread's own records, whatever the other thread does.
+      if (database->objects<Reading>().filter(db::field("startDate") >= base).count() <
+          static_cast<size_t>(i + 1))
+        ++failures;
+    }
+  };
+  std::thread a(worker, 0);
+  std::thread b(worker, 100000);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(open(c)->objects<Reading>().count(), 2u * perThread);
+}
+
+TEST_F(DbThreadsTest, AHandleRefusesUseFromAnotherThread) {
+  auto database = open(config());
+  bool refused = false;
+  std::thread([&] {
+    try {
+      database->objects<Reading>().count();
+    } catch (const platform::Exception& e) {
+      refused = e.name() == "IllegalStateException";
+    }
+  }).join();
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(DbThreadsTest, AsyncOpenDeliversAHandleForTheCallbackQueue) {
+  auto queue = platform::DispatchQueue::create("db-test-callbacks");
+  std::atomic<bool> done{false};
+  bool usable = false;
+  db::Database::asyncOpen(
+      config(),
+      [&](platform::Result<std::shared_ptr<db::Database>> result) {
+        usable = result.has_value() && (*result)->objects<Reading>().count() == 0;
+        done = true;
+      },
+      queue);
+  queue->sync([] {});
+  // The open runs on the database's own queue, then hops to `queue`.
+  for (int i = 0; i < 1000 && !done; ++i)
+    queue->sync([] {});
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(usable);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -264,7 +265,53 @@ Value Connection::storedForm(const FieldSchema& f, const Value& v) {
   return v;
 }
 
+void Connection::bindField(sqlite3_stmt* stmt, int index, const FieldSchema& f, const Value& v) {
+  switch (f.type) {
+    case FieldType::integer:
+      if (v.kind() == Value::Kind::Int) {
+        sqlite3_bind_int64(stmt, index, v.longLongValue());
+        return;
+      }
+      break;
+    case FieldType::boolean:
+      if (v.kind() == Value::Kind::Bool) {
+        sqlite3_bind_int64(stmt, index, v.boolValue() ? 1 : 0);
+        return;
+      }
+      break;
+    case FieldType::real:
+      if (v.kind() == Value::Kind::Double) {
+        sqlite3_bind_double(stmt, index, v.doubleValue());
+        return;
+      }
+      break;
+    case FieldType::string:
+      if (const auto* text = v.asString()) {
+        sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
+                          SQLITE_TRANSIENT);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  bind(stmt, index, storedForm(f, v));
+}
+
 Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) {
+  // A required number reads NULL as its zero anyway, so only the other columns ask for the type.
+  if (!f.optional) {
+    switch (f.type) {
+      case FieldType::integer:
+        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+      case FieldType::boolean:
+        return Value(sqlite3_column_int64(stmt, col) != 0);
+      case FieldType::real:
+        return Value(sqlite3_column_double(stmt, col));
+      default:
+        break;
+    }
+  }
   int type = sqlite3_column_type(stmt, col);
   if (type == SQLITE_NULL) {
     switch (f.type) {
@@ -318,11 +365,31 @@ Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) 
   return Value();
 }
 
-std::vector<Value> Connection::readRow(sqlite3_stmt* stmt, const RecordSchema& schema, int first) {
+std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
+                                       const RecordSchema& schema,
+                                       int first,
+                                       const std::vector<Value>* previous) {
   std::vector<Value> values;
   values.reserve(schema.fieldCount());
-  for (size_t i = 0; i < schema.fieldCount(); ++i)
-    values.push_back(readColumn(stmt, first + static_cast<int>(i), schema.fieldAt(i)));
+  for (size_t i = 0; i < schema.fieldCount(); ++i) {
+    int col = first + static_cast<int>(i);
+    const auto& f = schema.fieldAt(i);
+    // Texts that repeat from one row to the next (device names, time zones, empty notes) share
+    // the previous row's value instead of a new copy.
+    const char* text = nullptr;
+    if (previous && f.type == FieldType::string &&
+        (text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))) != nullptr) {
+      const auto* last = (*previous)[i].asString();
+      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
+      if (last && last->size() == n && std::memcmp(last->data(), text, n) == 0) {
+        values.push_back((*previous)[i]);
+        continue;
+      }
+      values.emplace_back(std::string(text, n));
+      continue;
+    }
+    values.emplace_back(readColumn(stmt, col, f));
+  }
   return values;
 }
 
@@ -395,13 +462,16 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
     throw Exception("IllegalArgumentException",
                     "Object is already managed by another database handle");
   }
-  std::vector<Value> stored;
-  stored.reserve(schema.fieldCount());
-  for (size_t i = 0; i < schema.fieldCount(); ++i)
-    stored.push_back(storedForm(schema.fieldAt(i), state->values[i]));
-
   const auto& name = schema.name();
   auto pk = schema.primaryKeyIndex();
+  // A plain insert binds the values as they are; the update paths compare stored forms.
+  bool plainInsert = !pk || policy == UpdatePolicy::error;
+  std::vector<Value> stored;
+  if (!plainInsert) {
+    stored.reserve(schema.fieldCount());
+    for (size_t i = 0; i < schema.fieldCount(); ++i)
+      stored.push_back(storedForm(schema.fieldAt(i), state->values[i]));
+  }
   int64_t existing = 0;
   std::vector<Value> existingValues;
   if (pk && policy != UpdatePolicy::error) {
@@ -447,21 +517,29 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
     }
     state->rowid = existing;
   } else {
-    std::string sql = "INSERT INTO " + quote(name) + " (";
-    std::string params;
-    for (size_t i = 0; i < schema.fieldCount(); ++i) {
-      sql += (i ? ", " : "") + quote(schema.fieldAt(i).name);
-      params += i ? ", ?" : "?";
+    auto& sql = insertSql_[state->schema.get()];
+    if (sql.empty()) {
+      std::string params;
+      sql = "INSERT INTO " + quote(name) + " (";
+      for (size_t i = 0; i < schema.fieldCount(); ++i) {
+        sql += (i ? ", " : "") + quote(schema.fieldAt(i).name);
+        params += i ? ", ?" : "?";
+      }
+      sql += ") VALUES (" + params + ")";
     }
-    sql += ") VALUES (" + params + ")";
     auto s = prepare(sql);
-    bindAll(s.get(), stored);
+    if (plainInsert) {
+      for (size_t i = 0; i < schema.fieldCount(); ++i)
+        bindField(s.get(), static_cast<int>(i) + 1, schema.fieldAt(i), state->values[i]);
+    } else {
+      bindAll(s.get(), stored);
+    }
     int rc = sqlite3_step(s.get());
     if (rc != SQLITE_DONE) {
       if ((rc & 0xff) == SQLITE_CONSTRAINT && pk)
-        throw DbException(makeError(
-            ErrorCode::primaryKeyExists,
-            "A " + name + " with primary key " + stored[*pk].description() + " exists already"));
+        throw DbException(makeError(ErrorCode::primaryKeyExists,
+                                    "A " + name + " with primary key " +
+                                        state->values[*pk].description() + " exists already"));
       fail(rc, "insert " + name);
     }
     state->rowid = sqlite3_last_insert_rowid(db_);
@@ -520,11 +598,13 @@ void Connection::removeWhere(const RecordSchema& schema,
     changes_[schema.name()];
 }
 
-std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema, sqlite3_stmt* stmt) {
+std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
+                                                   sqlite3_stmt* stmt,
+                                                   const std::vector<Value>* previous) {
   auto state = std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
-  state->values = readRow(stmt, *schema, 1);
+  state->values = readRow(stmt, *schema, 1, previous);
   state->managed = true;
   state->connection = weak_from_this();
   return state;

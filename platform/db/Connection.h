@@ -111,8 +111,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Stored form of a field value (what goes into the column), and the field value a column gives.
   Value storedForm(const FieldSchema& field, const Value& value);
+  // Binds a field value in its stored form.
+  void bindField(sqlite3_stmt* stmt, int index, const FieldSchema& field, const Value& value);
   static Value readColumn(sqlite3_stmt* stmt, int column, const FieldSchema& field);
-  static std::vector<Value> readRow(sqlite3_stmt* stmt, const RecordSchema& schema, int first);
+  // The field values of a row; with `previous` (the values of the row before), equal
+  // texts share one value.
+  static std::vector<Value> readRow(sqlite3_stmt* stmt,
+                                    const RecordSchema& schema,
+                                    int first,
+                                    const std::vector<Value>* previous = nullptr);
 
   // Writes (inside a write transaction).
   void beginWrite();
@@ -129,7 +136,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Reads.
   std::shared_ptr<ObjectState> load(const SchemaPtr& schema, int64_t rowid);
   std::shared_ptr<ObjectState> loadByPrimaryKey(const SchemaPtr& schema, const Value& key);
-  std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema, sqlite3_stmt* stmt);
+  std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema,
+                                         sqlite3_stmt* stmt,
+                                         const std::vector<Value>* previous = nullptr);
   bool exists(const RecordSchema& schema, int64_t rowid);
   std::vector<int64_t> ids(const std::string& sql, const std::vector<Value>& bindings);
   // Changes whenever this connection writes or another connection commits to the file.
@@ -150,6 +159,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uint64_t generation_;
   std::thread::id owner_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<const RecordSchema*, std::string> insertSql_;
   bool inWrite_ = false;
   std::unique_lock<std::mutex> writeLock_;
   std::map<std::string, TableChanges> changes_;

@@ -9,9 +9,8 @@
 namespace platform::db {
 
 struct ResultsBase::Cache {
-  bool filled = false;
   std::pair<uint64_t, int64_t> version;
-  std::vector<Object> objects;
+  std::shared_ptr<const std::vector<Object>> objects;  // null until loaded
 };
 
 namespace {
@@ -72,33 +71,38 @@ ResultsBase ResultsBase::withLimit(size_t n) const {
   return r;
 }
 
-const std::vector<Object>& ResultsBase::loaded() const {
+const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
   auto& conn = db_->connection();
   conn.check();
   auto version = conn.version();
-  if (cache_->filled && cache_->version == version)
+  if (cache_->objects && cache_->version == version)
     return cache_->objects;
   auto q = build(*schema_, predicate_, sort_, limit_);
   auto s = conn.prepare("SELECT " + detail::Connection::columnList(*schema_) + " FROM " +
                         detail::Connection::quote(schema_->name()) + q.where + q.order + q.limit);
   conn.bindAll(s.get(), q.bindings);
-  std::vector<Object> objects;
+  auto objects = std::make_shared<std::vector<Object>>();
+  if (cache_->objects)
+    objects->reserve(cache_->objects->size());
   int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-    objects.push_back(Object(conn.makeState(schema_, s.get())));
+  const std::vector<Value>* previous = nullptr;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    auto state = conn.makeState(schema_, s.get(), previous);
+    previous = &state->values;
+    objects->push_back(Object(std::move(state)));
+  }
   if (rc != SQLITE_DONE)
     conn.fail(rc, "query " + schema_->name());
   cache_->objects = std::move(objects);
   cache_->version = version;
-  cache_->filled = true;
   return cache_->objects;
 }
 
 size_t ResultsBase::count() const {
   auto& conn = db_->connection();
   conn.check();
-  if (cache_->filled && cache_->version == conn.version())
-    return cache_->objects.size();
+  if (cache_->objects && cache_->version == conn.version())
+    return cache_->objects->size();
   auto q = build(*schema_, predicate_, {}, std::nullopt);
   auto s =
       conn.prepare("SELECT count(*) FROM " + detail::Connection::quote(schema_->name()) + q.where);
@@ -111,7 +115,7 @@ size_t ResultsBase::count() const {
 }
 
 Object ResultsBase::at(size_t index) const {
-  const auto& all = loaded();
+  const auto& all = *loaded();
   if (index >= all.size())
     throw std::out_of_range("Index " + std::to_string(index) + " is beyond the results");
   return all[index];
@@ -120,8 +124,9 @@ Object ResultsBase::at(size_t index) const {
 std::optional<Object> ResultsBase::firstObject() const {
   auto& conn = db_->connection();
   conn.check();
-  if (cache_->filled && cache_->version == conn.version())
-    return cache_->objects.empty() ? std::nullopt : std::optional<Object>(cache_->objects.front());
+  if (cache_->objects && cache_->version == conn.version())
+    return cache_->objects->empty() ? std::nullopt
+                                    : std::optional<Object>(cache_->objects->front());
   if (limit_ && *limit_ == 0)
     return std::nullopt;
   auto q = build(*schema_, predicate_, sort_, 1);
@@ -137,14 +142,14 @@ std::optional<Object> ResultsBase::firstObject() const {
 }
 
 std::optional<Object> ResultsBase::lastObject() const {
-  const auto& all = loaded();
+  const auto& all = *loaded();
   if (all.empty())
     return std::nullopt;
   return all.back();
 }
 
 std::vector<Object> ResultsBase::objects() const {
-  return loaded();
+  return *loaded();
 }
 
 std::string ResultsBase::idQuery(std::vector<Value>& bindings) const {

@@ -79,7 +79,11 @@ class ResultsBase {
 
  private:
   friend class Database;
-  const std::vector<Object>& loaded() const;
+
+ protected:
+  const std::shared_ptr<const std::vector<Object>>& loaded() const;
+
+ private:
   // The query of the ids of the elements, in order.
   std::string idQuery(std::vector<Value>& bindings) const;
 
@@ -138,7 +142,7 @@ class Results : public ResultsBase {
   };
   // Iteration works on the rows loaded when begin() is called.
   iterator begin() {
-    snapshot_ = std::make_shared<std::vector<Object>>(objects());
+    snapshot_ = loaded();
     return iterator(snapshot_.get(), 0);
   }
   iterator end() { return iterator(snapshot_.get(), snapshot_ ? snapshot_->size() : 0); }
@@ -149,7 +153,7 @@ class Results : public ResultsBase {
       return std::nullopt;
     return T(std::move(*o));
   }
-  std::shared_ptr<std::vector<Object>> snapshot_;
+  std::shared_ptr<const std::vector<Object>> snapshot_;
 };
 
 }  // namespace platform::db

@@ -309,6 +309,17 @@ std::optional<Object> Database::object(const std::string& kind, const Value& pri
   return Object(state);
 }
 
+std::vector<std::string> Database::storedKinds() {
+  connection_->check();
+  auto s = connection_->prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND name "
+      "NOT LIKE '\\_\\_%' ESCAPE '\\' ORDER BY name");
+  std::vector<std::string> out;
+  while (sqlite3_step(s.get()) == SQLITE_ROW)
+    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+  return out;
+}
+
 void Database::refresh() {
   connection_->check();
 }

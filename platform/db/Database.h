@@ -93,6 +93,9 @@ class Database : public std::enable_shared_from_this<Database> {
     return T(std::move(*o));
   }
 
+  // The names of the record kinds that have a table in the file.
+  std::vector<std::string> storedKinds();
+
   // Changes since the handle last looked (other handles' commits) become visible to its Results
   // at their next read; refresh() drops every cached row now.
   void refresh();

@@ -44,6 +44,7 @@ TEST_F(DbRecordTest, RecordsRoundTripWithTheirListsEmbeddedRecordsAndLinks) {
   EXPECT_EQ(tags[0].string(Tag::label), "arm");
   EXPECT_EQ(tags[1].integer(Tag::value), -1) << "an embedded record keeps its kind's defaults";
   EXPECT_EQ(database->objects<Device>().count(), 1u);
+  EXPECT_EQ(database->storedKinds(), (std::vector<std::string>{"Device", "Reading", "Tag"}));
 }
 
 TEST_F(DbRecordTest, UpdatePoliciesReplaceAllFieldsOrOnlyTheChangedOnes) {

@@ -5,6 +5,8 @@
 
 #include "DbTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/testing/VirtualClockScope.h"
 
 using namespace dbtest;
 
@@ -58,23 +60,33 @@ TEST_F(DbThreadsTest, AHandleRefusesUseFromAnotherThread) {
   EXPECT_TRUE(refused);
 }
 
-TEST_F(DbThreadsTest, AsyncOpenDeliversAHandleForTheCallbackQueue) {
-  auto queue = platform::DispatchQueue::create("db-test-callbacks");
-  std::atomic<bool> done{false};
+TEST_F(DbThreadsTest, AsyncOpenDeliversTheResultOnTheMainQueue) {
+  platform::testing::VirtualClockScope clock;
+  auto c = config();
+  c.encryptionKey = platform::Data(64, 'a');
+  int calls = 0;
   bool usable = false;
-  db::Database::asyncOpen(
-      config(),
-      [&](platform::Result<std::shared_ptr<db::Database>> result) {
-        usable = result.has_value() && (*result)->objects<Reading>().count() == 0;
-        done = true;
-      },
-      queue);
-  queue->sync([] {});
-  // The open runs on the database's own queue, then hops to `queue`.
-  for (int i = 0; i < 1000 && !done; ++i)
-    queue->sync([] {});
-  ASSERT_TRUE(done);
+  bool onMain = false;
+  db::Database::asyncOpen(c, [&](platform::Result<std::shared_ptr<db::Database>> result) {
+    ++calls;
+    onMain = platform::RunLoop::isMainThread();
+    usable = result.has_value() && (*result)->objects<Reading>().count() == 0;
+  });
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(onMain);
   EXPECT_TRUE(usable);
+
+  auto wrong = c;
+  wrong.encryptionKey = platform::Data(64, 'b');
+  std::optional<platform::Error> error;
+  db::Database::asyncOpen(wrong, [&](platform::Result<std::shared_ptr<db::Database>> result) {
+    if (!result)
+      error = result.error();
+  });
+  platform::RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(db::errorCode(*error), db::ErrorCode::wrongKeyOrNotADatabase);
 }
 
 }  // namespace

@@ -1,9 +1,39 @@
-// vantaline: starts the platform and reports what it set up.
+// vantaline: starts the platform (sandbox folders, resources, the main run loop) and reports what
+// it has set up. The application itself runs on this run loop as it is built.
 #include <cstdio>
+#include <string>
 
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Files.h"
 
-int main() {
-  std::printf("vantaline: started at %s\n", platform::Date::now().iso8601().c_str());
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf(
+          "usage: vantaline\n"
+          "  VANTALINE_HOME       the sandbox folder (default ~/.local/share/vantaline)\n"
+          "  VANTALINE_RESOURCES  the resource folder (default: resources beside the program)\n");
+      return 0;
+    }
+  }
+
+  auto& bundle = platform::Bundle::main();
+  std::printf("vantaline %s (%s)\n", bundle.version().c_str(), bundle.bundleIdentifier().c_str());
+  std::printf("  sandbox:   %s\n", platform::Sandbox::root().c_str());
+  std::printf("  documents: %s\n", platform::Sandbox::documents().c_str());
+  std::printf("  caches:    %s\n", platform::Sandbox::caches().c_str());
+  std::printf("  resources: %s\n", bundle.resourcePath().c_str());
+
+  // Start the main run loop, let it serve one item, and stop.
+  auto& loop = platform::RunLoop::main();
+  platform::DispatchQueue::main()->async([&loop] {
+    std::printf("  main run loop: running at %s\n", platform::Date::now().iso8601().c_str());
+    loop.stop();
+  });
+  loop.run();
   return 0;
 }

@@ -1,19 +1,11 @@
 #include "platform/foundation/Data.h"
 
+#include "platform/foundation/Numeric.h"
+
 namespace platform {
 
 Data Data::fromString(std::string_view text) {
   return Data(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-static int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 std::optional<Data> Data::fromHex(std::string_view hex) {
@@ -26,7 +18,7 @@ std::optional<Data> Data::fromHex(std::string_view hex) {
         return std::nullopt;  // a separator inside a byte pair
       continue;
     }
-    int d = hexDigit(c);
+    int d = hexDigitValue(c);
     if (d < 0)
       return std::nullopt;
     if (high < 0) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Numeric.h"
 
 namespace platform {
 
@@ -15,13 +16,7 @@ Date Date::now() {
 
 int64_t Date::milliseconds() const {
   double ms = std::floor(timeIntervalSince1970 * 1000.0);
-  if (std::isnan(ms))
-    return 0;
-  if (ms >= 9.2233720368547758e18)
-    return std::numeric_limits<int64_t>::max();
-  if (ms <= -9.2233720368547758e18)
-    return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(ms);
+  return saturatingInt64(ms);
 }
 
 std::string Date::iso8601() const {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Numeric.h"
 
 namespace platform {
 
@@ -11,16 +12,6 @@ namespace {
 // Positions of the dashes in the 36-character text.
 constexpr bool isDashPosition(size_t i) {
   return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -44,7 +35,7 @@ std::optional<UUID> UUID::fromString(std::string_view text) {
         return std::nullopt;
       continue;
     }
-    int v = hexValue(text[i]);
+    int v = hexDigitValue(text[i]);
     if (v < 0)
       return std::nullopt;
     if (high < 0) {

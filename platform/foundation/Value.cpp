@@ -1,5 +1,7 @@
 #include "platform/foundation/Value.h"
 
+#include "platform/foundation/Numeric.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -34,21 +36,11 @@ bool Value::isNumber() const {
 
 namespace {
 
-int64_t doubleToInt64(double d) {
-  if (std::isnan(d))
-    return 0;
-  if (d >= 9.2233720368547758e18)
-    return std::numeric_limits<int64_t>::max();
-  if (d <= -9.2233720368547758e18)
-    return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(d);
-}
-
 uint64_t doubleToUInt64(double d) {
   if (std::isnan(d))
     return 0;
   if (d < 0)
-    return static_cast<uint64_t>(doubleToInt64(d));  // keeps the bits of the signed read
+    return static_cast<uint64_t>(saturatingInt64(d));  // keeps the bits of the signed read
   if (d >= 1.8446744073709552e19)
     return std::numeric_limits<uint64_t>::max();
   return static_cast<uint64_t>(d);
@@ -155,7 +147,7 @@ int64_t Value::longLongValue() const {
     case Kind::UInt:
       return static_cast<int64_t>(std::get<uint64_t>(v_));
     case Kind::Double:
-      return doubleToInt64(std::get<double>(v_));
+      return saturatingInt64(std::get<double>(v_));
     case Kind::String:
       return parseLeadingInt(*asString());
     default:

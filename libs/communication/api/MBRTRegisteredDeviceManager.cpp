@@ -1,0 +1,137 @@
+#include "api/MBRTRegisteredDeviceManager.h"
+
+#include <mutex>
+#include <optional>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/UUID.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Reset.h"
+#include "util/DictionaryExtention.h"
+#include "util/MBRTDebugLog.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr const char* kTag = "MBRTRegisteredDeviceManager";
+
+std::mutex& storeLock() {
+  static std::mutex* lock = new std::mutex();
+  return *lock;
+}
+
+// The application's vendor identifier: a UUID made once per installation and kept in the
+// sandbox's Library folder, like the identifier the phone platform gives each vendor's apps.
+// nullopt when it can neither be read nor kept.
+std::optional<std::string> identifierForVendor() {
+  static std::mutex lock;
+  static std::optional<std::string> cached;
+  static bool resetRegistered = [] {
+    platform::testing::registerReset("velmo.identifierForVendor", [] {
+      std::lock_guard<std::mutex> guard(lock);
+      cached.reset();
+    });
+    return true;
+  }();
+  (void)resetRegistered;
+
+  std::lock_guard<std::mutex> guard(lock);
+  if (cached)
+    return cached;
+  auto path = platform::Sandbox::library() / "identifierForVendor";
+  if (auto text = platform::files::readText(path)) {
+    if (auto uuid = platform::UUID::fromString(*text)) {
+      cached = uuid->uuidString();
+      return cached;
+    }
+  }
+  std::string fresh = platform::UUID().uuidString();
+  if (!platform::files::writeTextAtomically(path, fresh))
+    return std::nullopt;
+  cached = fresh;
+  return cached;
+}
+
+std::string deviceKey(std::string_view deviceUID) {
+  return std::string(MBRTRegisteredDeviceManager::KEY_PREFIX) + std::string(deviceUID);
+}
+
+}  // namespace
+
+std::shared_ptr<platform::UserDefaults>
+MBRTRegisteredDeviceManager::getUserDefaultsWithIdentifierForVendor() {
+  auto vendor = identifierForVendor();
+  if (!vendor)
+    return nullptr;
+  return platform::UserDefaults::suite(*vendor);
+}
+
+void MBRTRegisteredDeviceManager::storeDeviceInformation(std::string_view deviceUID,
+                                                         const platform::Dictionary& information) {
+  MBRTDebugLog::d(kTag, "storeDeviceInformation", DebugLog::KIND_MESSAGE,
+                  {"deviceID:", std::string(deviceUID)});
+  if (deviceUID.empty() || information.empty()) {
+    MBRTDebugLog::w(kTag, "storeDeviceInformation", DebugLog::KIND_MESSAGE,
+                    {"abnormal variable state."});
+    return;
+  }
+  auto store = getUserDefaultsWithIdentifierForVendor();
+  if (!store)
+    return;
+  std::lock_guard<std::mutex> guard(storeLock());
+  std::string key = deviceKey(deviceUID);
+  platform::Dictionary merged = store->dictionaryForKey(key).value_or(platform::Dictionary());
+  merged.merge(information);
+  store->setObject(platform::Value(std::move(merged)), key);
+}
+
+void MBRTRegisteredDeviceManager::removeDeviceInformation(std::string_view deviceUID,
+                                                          std::string_view key) {
+  if (deviceUID.empty()) {
+    MBRTDebugLog::w(kTag, "removeDeviceInformation", DebugLog::KIND_MESSAGE,
+                    {"abnormal variable state."});
+    return;
+  }
+  auto store = getUserDefaultsWithIdentifierForVendor();
+  if (!store)
+    return;
+  std::lock_guard<std::mutex> guard(storeLock());
+  std::string storeKey = deviceKey(deviceUID);
+  platform::Dictionary info = store->dictionaryForKey(storeKey).value_or(platform::Dictionary());
+  info.erase(key);
+  store->setObject(platform::Value(std::move(info)), storeKey);
+}
+
+platform::Value MBRTRegisteredDeviceManager::deviceInformation(std::string_view deviceUID) {
+  auto store = getUserDefaultsWithIdentifierForVendor();
+  if (!store)
+    return platform::Value();
+  std::lock_guard<std::mutex> guard(storeLock());
+  return store->objectForKey(deviceKey(deviceUID));
+}
+
+std::string MBRTRegisteredDeviceManager::getString(std::string_view deviceUID,
+                                                   std::string_view key,
+                                                   std::string_view defValue) {
+  return DictionaryExtention::exGetString(deviceInformation(deviceUID), key, defValue);
+}
+
+int64_t MBRTRegisteredDeviceManager::getInt(std::string_view deviceUID,
+                                            std::string_view key,
+                                            int64_t defValue) {
+  return DictionaryExtention::exGetInteger(deviceInformation(deviceUID), key, defValue);
+}
+
+int64_t MBRTRegisteredDeviceManager::getLongLong(std::string_view deviceUID,
+                                                 std::string_view key,
+                                                 int64_t defValue) {
+  return DictionaryExtention::exGetLongLong(deviceInformation(deviceUID), key, defValue);
+}
+
+platform::Value MBRTRegisteredDeviceManager::getDate(std::string_view deviceUID,
+                                                     std::string_view key) {
+  return deviceInformation(deviceUID)[key];
+}
+
+}  // namespace velmo

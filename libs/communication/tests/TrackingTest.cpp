@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/testing/Reset.h"
+#include "tracking/BLEErrorInfo.h"
+#include "tracking/BLETrackingData.h"
+#include "tracking/BLETrackingKeys.h"
+#include "tracking/MBRTTrackingData.h"
+#include "tracking/MBRTTrackingKeys.h"
+#include "tracking/TelemetrySettings.h"
+#include "tracking/ZKMTrackingData.h"
+#include "tracking/ZKMTrackingKeys.h"
+#include "util/DebugLog.h"
+
+namespace velmo {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Error;
+using platform::Value;
+
+class TrackingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("tracking"));
+  }
+  void TearDown() override {
+    DebugLog::flush();
+    platform::testing::resetAll();
+  }
+};
+
+TEST_F(TrackingTest, PlatformErrorsMapToTheirLayer) {
+  struct Case {
+    Error error;
+    int64_t code;
+  } cases[] = {
+      {Error("CBErrorDomain", 7), 0x0000001100000007},
+      {Error("CBATTErrorDomain", 3), 0x0000001200000003},
+      {Error("NSPOSIXErrorDomain", 7), 0x00000010FFFFFFFF},
+      {Error("CBErrorDomain", 0), 0x00000011FFFFFFFF},
+      {Error("CBATTErrorDomain", 0), 0x00000012FFFFFFFF},
+  };
+  for (const auto& c : cases) {
+    BLEErrorInfo info(c.error);
+    EXPECT_EQ(info.errorCode(), c.code) << c.error;
+    EXPECT_FALSE(info.isSuccess()) << c.error;
+    ASSERT_TRUE(info.error());
+    EXPECT_EQ(*info.error(), c.error);
+  }
+}
+
+TEST_F(TrackingTest, MakeErrorInfo) {
+  EXPECT_EQ(BLEErrorInfo::makeErrorInfo(0x200000000, std::nullopt)->errorCode(), 0x200000000);
+  EXPECT_EQ(BLEErrorInfo::makeErrorInfo(0x200000000, Error("CBATTErrorDomain", 5))->errorCode(),
+            0x1200000005);
+  auto plain = std::make_shared<ErrorInfo>(0x200000016);
+  EXPECT_EQ(BLEErrorInfo::makeErrorInfo(plain)->errorCode(), 0x200000016);
+  auto withError = std::make_shared<ErrorInfo>(1, Error("CBErrorDomain", 14));
+  EXPECT_EQ(BLEErrorInfo::makeErrorInfo(withError)->errorCode(), 0x110000000E);
+  EXPECT_EQ(BLEErrorInfo::makeErrorInfo(nullptr)->errorCode(), 0);
+}
+
+TEST_F(TrackingTest, TrackingRecordTravelsWithTheResult) {
+  auto part = std::make_shared<BQRecord>();
+  part->putIntField(3, "trialCount");
+  BLEErrorInfo info(0x200000006);
+  info.setComTracking(part, BLETrackingKeys::get().category());
+  EXPECT_EQ(info.comTracking()->getRecordField("ble"), part);
+
+  // A plain result ignores tracking.
+  std::shared_ptr<ErrorInfo> plain = std::make_shared<ErrorInfo>(0);
+  plain->setComTracking(part, "ble");
+  plain->sendBigQuery("p", "d", "t", "u", "w");
+}
+
+struct Sent {
+  int calls = 0;
+  std::string project, dataSet, table, userId, password;
+  std::shared_ptr<BQRecord> record;
+};
+
+TEST_F(TrackingTest, SendingUsesStoredCredentialsAndTheSwitch) {
+  Sent sent;
+  BLEErrorInfo::setInserter([&](const std::string& project, const std::string& dataSet,
+                                const std::string& table, std::shared_ptr<BQRecord> record,
+                                std::shared_ptr<BQInsertCallback> callback,
+                                const std::string& userId, const std::string& password) {
+    ++sent.calls;
+    sent = Sent{sent.calls, project, dataSet, table, userId, password, record};
+    EXPECT_TRUE(callback);
+    return true;
+  });
+  BLEErrorInfo info(0x200000000);
+  info.sendBigQuery("proj", "ds_TANDRY_BLE", "tbl_TANDRY_BLE", "passedId", "passedPw");
+  EXPECT_EQ(sent.calls, 1);
+  EXPECT_EQ(sent.userId, "passedId");
+  EXPECT_EQ(sent.password, "passedPw");
+  EXPECT_EQ(sent.dataSet, "ds_TANDRY_BLE");
+  EXPECT_EQ(sent.record, info.comTracking());
+
+  auto sink = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(sink);
+  DebugLog::setLogLevel(0);
+  BLEErrorInfo::setTrackingUserInfo("storedId12", "storedPw34");
+  info.sendBigQuery("proj", "ds", "tbl", "passedId", "passedPw");
+  EXPECT_EQ(sent.calls, 2);
+  EXPECT_EQ(sent.userId, "storedId12");
+  EXPECT_EQ(sent.password, "storedPw34");
+
+  // Only one stored value: the passed ones are used.
+  BLEErrorInfo::setTrackingUserInfo("storedId12", "");
+  info.sendBigQuery("proj", "ds", "tbl", "passedId", "passedPw");
+  EXPECT_EQ(sent.userId, "passedId");
+
+  BLEErrorInfo::setEnableTracking(false);
+  info.sendBigQuery("proj", "ds", "tbl", "passedId", "passedPw");
+  EXPECT_EQ(sent.calls, 3);
+  DebugLog::flush();
+  EXPECT_TRUE(sink->contains("BigQueryREST insertRecord is Called"));
+  EXPECT_TRUE(sink->contains("BigQueryREST insertRecord isn't Called"));
+  for (const char* secret : {"storedPw34", "storedId12", "passedPw"})
+    EXPECT_FALSE(sink->contains(secret)) << secret;
+}
+
+TEST_F(TrackingTest, RecordsStartAsTheLayersExpect) {
+  BLETrackingData ble;
+  EXPECT_EQ(ble.version, "08.03.001");
+  EXPECT_EQ(ble.bootMs, 0);
+  EXPECT_TRUE(ble.param.empty());
+  EXPECT_TRUE(ble.trials.empty());
+  EXPECT_EQ(ble.peripheral.deviceName, "");
+  EXPECT_FALSE(ble.time.timestamp);
+  EXPECT_FALSE(ble.result.errorInfo);
+  ZKMTrackingData zkm;
+  EXPECT_EQ(zkm.version, "08.03.001_000");
+  zkm.jlCommand.setMtu(20);
+  EXPECT_EQ(zkm.jlCommand.mtu, 20);
+  MBRTTrackingData mbrt;
+  EXPECT_EQ(mbrt.version, "");
+  EXPECT_FALSE(mbrt.cancel);
+  EXPECT_TRUE(mbrt.monitor.checkSumErrorBinary.empty());
+}
+
+TEST_F(TrackingTest, ParameterRecords) {
+  BLETrackingData ble;
+  ble.setParameterDictionary(Dictionary{{"retry", 3},
+                                        {"flag", true},
+                                        {"name", "abc"},
+                                        {"ratio", 1.5},
+                                        {"list", Array{1, 2}},
+                                        {"code", uint64_t{0xF0A0}}});
+  ble.setParameter(Value(), "absent");
+  ble.setParameter(Value(5), std::nullopt);
+  ble.setParameter(Value(4), "retry");
+  ASSERT_EQ(ble.param.size(), 7u);
+  auto pair = [&](size_t i) {
+    return std::make_pair(ble.param[i]->getStringField("", "key"),
+                          ble.param[i]->getStringField("", "value"));
+  };
+  EXPECT_EQ(pair(0), std::make_pair(std::string("retry"), std::string("3")));
+  EXPECT_EQ(pair(1), std::make_pair(std::string("flag"), std::string("1")));
+  EXPECT_EQ(pair(2), std::make_pair(std::string("name"), std::string("abc")));
+  EXPECT_EQ(pair(3).second, "1.5");
+  EXPECT_EQ(pair(5).second, "61600");
+  EXPECT_EQ(pair(6), std::make_pair(std::string("retry"), std::string("4")));
+}
+
+TEST_F(TrackingTest, KeyTablesKeepTheirTexts) {
+  EXPECT_EQ(&BLETrackingKeys::get(), &BLETrackingKeys::get());
+  const auto& ble = BLETrackingKeys::get();
+  EXPECT_STREQ(ble.time().connectMsStr(), "connectMS");
+  EXPECT_STREQ(ble.time().disconnectingStr(), "disconnectingMS");
+  EXPECT_STREQ(ble.trials().times().discoverServiceStr(), "discoverServicesMs");
+  EXPECT_STREQ(ble.trials().device().category(), "device");
+  EXPECT_STREQ(ble.result().trialGattRetry(), "gattRetry");
+  EXPECT_STREQ(ble.peripheral().hashStr(), "hash");
+  EXPECT_STREQ(ZKMTrackingKeys::get().category(), "zkm");
+  EXPECT_STREQ(ZKMTrackingKeys::get().jlCommand().category(), "jlcommand");
+  EXPECT_STREQ(ZKMTrackingKeys::get().interferenceStr(), "interferenceCnt");
+  EXPECT_STREQ(MBRTTrackingKeys::get().monitor().checkSumErrorBinary(), "checkSumErrorBinary");
+}
+
+TEST_F(TrackingTest, RecordFieldsAndKinds) {
+  BQRecord r;
+  r.putStringField("x", "s");
+  r.putStringField(std::nullopt, "none");
+  r.putIntField(5, "i");
+  r.putDoubleField(2.5, "d");
+  r.putBoolField(true, "b");
+  r.putTimestampField(platform::Date(1700000000.12345), "t");
+  int64_t ints[] = {1, 2};
+  r.putIntArrayField(ints, 2, "ia");
+  r.putIntArrayField(ints, 0, "empty");
+  r.putRecordArrayField({}, "records");
+  EXPECT_EQ(r.getStringField("dflt", "s"), "x");
+  EXPECT_FALSE(r.record().contains("none"));
+  EXPECT_FALSE(r.record().contains("empty"));
+  EXPECT_EQ(r.record()["records"], Value(Array{}));
+  EXPECT_EQ(r.getIntField(-1, "i"), 5);
+  EXPECT_EQ(r.getIntField(-1, "d"), -1);
+  EXPECT_EQ(r.getIntField(-1, "b"), -1);
+  EXPECT_EQ(r.getDoubleField(-1, "d"), 2.5);
+  EXPECT_EQ(r.getDoubleField(-1, "i"), -1);
+  EXPECT_TRUE(r.getBoolField(false, "b"));
+  EXPECT_FALSE(r.getBoolField(false, "i"));
+  EXPECT_DOUBLE_EQ(r.record()["t"].doubleValue(), 1700000000.123);
+  EXPECT_EQ(r.record()["ia"], Value(Array{1, 2}));
+
+  auto other = std::make_shared<BQRecord>();
+  other->putIntField(9, "i");
+  other->putStringField("y", "new");
+  r.addRecord(other);
+  EXPECT_EQ(r.getIntField(-1, "i"), 9);
+  EXPECT_EQ(r.getStringField("", "new"), "y");
+}
+
+TEST_F(TrackingTest, TelemetrySettingsAreReadAtRunTime) {
+  EXPECT_EQ(TelemetrySettings::projectName(), "");
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      platform::Sandbox::library() / "velmo_telemetry.settings",
+      "# telemetry\nproject = demo-project\nuserId=abcdefghij\npassword=0123456789\n"));
+  EXPECT_EQ(TelemetrySettings::projectName(), "demo-project");
+  EXPECT_EQ(TelemetrySettings::userId(), "abcdefghij");
+  EXPECT_EQ(TelemetrySettings::password(), "0123456789");
+  setenv("VELMO_TELEMETRY_PROJECT", "from-env", 1);
+  EXPECT_EQ(TelemetrySettings::projectName(), "from-env");
+  unsetenv("VELMO_TELEMETRY_PROJECT");
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,28 @@
+// TrackingParameter: the parameter records of a tracking record: a BQRecord with the texts "key"
+// (the parameter's key) and "value" (the printed form of the parameter's value: a number as its
+// decimal text, a boolean as 1 or 0, a text as itself, a list or dictionary in its printed form).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "tracking/BQRecord.h"
+
+namespace velmo {
+
+class TrackingParameter {
+ public:
+  // nullptr when the key or the value is missing.
+  static std::shared_ptr<BQRecord> make(const platform::Value& value,
+                                        std::optional<std::string_view> key);
+  static std::string printedValue(const platform::Value& value);
+  // Appends one record per entry of the dictionary, in its order.
+  static void appendAll(std::vector<std::shared_ptr<BQRecord>>& param,
+                        const platform::Dictionary& parameters);
+};
+
+}  // namespace velmo

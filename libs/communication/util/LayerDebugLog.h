@@ -1,0 +1,95 @@
+// LayerDebugLog: the front class of one layer of the library's log. It inserts the layer's tag
+// before the class name and hands the line to DebugLog. Each level has four forms: with or
+// without a method name, with or without message parts; the forms without a method name take it
+// from the caller's source location. Warning and error lines also take an extra value (th), in
+// practice the text of a caught exception. Verbose (v) and debug (d) lines are never printed and
+// cost nothing but the call.
+#pragma once
+
+#include <source_location>
+
+#include "util/DebugLog.h"
+
+namespace velmo {
+
+template <typename Layer>
+class LayerDebugLog {
+ public:
+  using Loc = std::source_location;
+
+  static void v(LogText, LogText, int64_t) {}
+  static void v(LogText, LogText, int64_t, const LogMessage&) {}
+  static void v(LogText, int64_t, Loc = Loc::current()) {}
+  static void v(LogText, int64_t, const LogMessage&, Loc = Loc::current()) {}
+
+  static void d(LogText, LogText, int64_t) {}
+  static void d(LogText, LogText, int64_t, const LogMessage&) {}
+  static void d(LogText, int64_t, Loc = Loc::current()) {}
+  static void d(LogText, int64_t, const LogMessage&, Loc = Loc::current()) {}
+
+  static void s(LogText c, LogText m, int64_t k) { DebugLog::s(Layer::TAG, c, m, k, {}); }
+  static void s(LogText c, LogText m, int64_t k, const LogMessage& msg) {
+    DebugLog::s(Layer::TAG, c, m, k, msg);
+  }
+  static void s(LogText c, int64_t k, Loc l = Loc::current()) {
+    if (DebugLog::isErrorEnabled())
+      DebugLog::s(Layer::TAG, c, DebugLog::methodName(l), k, {});
+  }
+  static void s(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
+    if (DebugLog::isErrorEnabled())
+      DebugLog::s(Layer::TAG, c, DebugLog::methodName(l), k, msg);
+  }
+
+  static void i(LogText c, LogText m, int64_t k) { DebugLog::i(Layer::TAG, c, m, k, {}); }
+  static void i(LogText c, LogText m, int64_t k, const LogMessage& msg) {
+    DebugLog::i(Layer::TAG, c, m, k, msg);
+  }
+  static void i(LogText c, int64_t k, Loc l = Loc::current()) {
+    if (DebugLog::isInfoEnabled())
+      DebugLog::i(Layer::TAG, c, DebugLog::methodName(l), k, {});
+  }
+  static void i(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
+    if (DebugLog::isInfoEnabled())
+      DebugLog::i(Layer::TAG, c, DebugLog::methodName(l), k, msg);
+  }
+
+  static void w(LogText c, LogText m, int64_t k, const LogMessage& msg) {
+    DebugLog::w(Layer::TAG, c, m, k, platform::Value(), msg);
+  }
+  static void w(LogText c, LogText m, int64_t k, const platform::Value& th, const LogMessage& msg) {
+    DebugLog::w(Layer::TAG, c, m, k, th, msg);
+  }
+  static void w(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
+    if (DebugLog::isWarningEnabled())
+      DebugLog::w(Layer::TAG, c, DebugLog::methodName(l), k, platform::Value(), msg);
+  }
+  static void w(LogText c,
+                int64_t k,
+                const platform::Value& th,
+                const LogMessage& msg,
+                Loc l = Loc::current()) {
+    if (DebugLog::isWarningEnabled())
+      DebugLog::w(Layer::TAG, c, DebugLog::methodName(l), k, th, msg);
+  }
+
+  static void e(LogText c, LogText m, int64_t k, const LogMessage& msg) {
+    DebugLog::e(Layer::TAG, c, m, k, platform::Value(), msg);
+  }
+  static void e(LogText c, LogText m, int64_t k, const platform::Value& th, const LogMessage& msg) {
+    DebugLog::e(Layer::TAG, c, m, k, th, msg);
+  }
+  static void e(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
+    if (DebugLog::isErrorEnabled())
+      DebugLog::e(Layer::TAG, c, DebugLog::methodName(l), k, platform::Value(), msg);
+  }
+  static void e(LogText c,
+                int64_t k,
+                const platform::Value& th,
+                const LogMessage& msg,
+                Loc l = Loc::current()) {
+    if (DebugLog::isErrorEnabled())
+      DebugLog::e(Layer::TAG, c, DebugLog::methodName(l), k, th, msg);
+  }
+};
+
+}  // namespace velmo

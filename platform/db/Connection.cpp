@@ -684,7 +684,8 @@ void Connection::notifyObservers(const std::map<std::string, TableChanges>& chan
       change = CollectionChange{};
       change.kind = CollectionChange::Kind::error;
       change.error = e.error();
-      obs->active = false;
+      std::lock_guard fileLock(file_->mutex);
+      std::erase(file_->observers, obs);  // an observer hears of one error, then nothing more
     }
     // A silent write moves the observers on without telling them.
     if (!deliver && change.kind != CollectionChange::Kind::error)
@@ -693,7 +694,7 @@ void Connection::notifyObservers(const std::map<std::string, TableChanges>& chan
         change.insertions.empty() && change.modifications.empty())
       continue;
     obs->queue->async([obs, change] {
-      if (obs->active || change.kind == CollectionChange::Kind::error)
+      if (obs->active)
         obs->callback(change);
     });
   }

@@ -195,13 +195,15 @@ Result<bool> Database::deleteFiles(const Configuration& configuration) {
     file->preparedRegistry = nullptr;
     observers.swap(file->observers);
   }
+  // The observers of the file hear once that it is gone, then nothing more.
   for (auto& obs : observers) {
-    if (!obs->active.exchange(false))
-      continue;
     CollectionChange change;
     change.kind = CollectionChange::Kind::error;
     change.error = makeError(ErrorCode::invalidated, "The database files were deleted.");
-    obs->queue->async([obs, change] { obs->callback(change); });
+    obs->queue->async([obs, change] {
+      if (obs->active)
+        obs->callback(change);
+    });
   }
   bool deleted = false;
   std::error_code firstError;

@@ -6,8 +6,8 @@
 //
 // Writes happen inside write transactions: write(block) runs the block and commits, or rolls back
 // and returns the error when the block's operations fail. A commit notifies the observers of the
-// kinds it touched unless it is silent. Writers of one file in this process take turns; readers
-// never wait for them.
+// kinds it touched unless it is silent. Writers of one file in this process take turns (and a new
+// connection to the file waits for the write in progress); readers never wait for them.
 #pragma once
 
 #include <functional>

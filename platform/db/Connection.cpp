@@ -465,7 +465,11 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
   const auto& name = schema.name();
   auto pk = schema.primaryKeyIndex();
   // A plain insert binds the values as they are; the update paths compare stored forms.
+  // (Linked records are written first, before the owner's statement is bound.)
   bool plainInsert = !pk || policy == UpdatePolicy::error;
+  for (const auto& f : schema.fields())
+    if (f.type == FieldType::link || f.type == FieldType::linkList)
+      plainInsert = false;
   std::vector<Value> stored;
   if (!plainInsert) {
     stored.reserve(schema.fieldCount());

@@ -58,7 +58,7 @@ sim::BloodPressureMonitor goldenMonitor() {
   m.users[0].unsent = 1;
   for (int k = 1; k <= 3; ++k) {
     sim::BloodPressureReading r;
-    r.time = at(2024, 4, 28 + k, 7, 15, 0);
+    r.time = at(2024, 4, 27 + k, 7, 15, 0);
     r.systolic = 120 + k;
     r.diastolic = 80 - k;
     r.pulse = 60 + k;
@@ -264,7 +264,7 @@ TEST_F(BloodPressureGoldenTest, RecordsDecodeWithTheSubIndexMerged) {
   record = a.parseVitalDataWithVitalDataIndexID(3, detail[3], Value(*record), 0, 0);
   ASSERT_TRUE(record);
   Value r = record->get("1");
-  EXPECT_EQ(r["startDate"], Value("20240430071500"));
+  EXPECT_EQ(r["startDate"], Value("20240429071500"));
   EXPECT_EQ(r["sequenceNo"], Value(2));
   EXPECT_EQ(r["totalNo"], Value(3));
   EXPECT_EQ(r["ordinalNo"], Value(2));
@@ -279,6 +279,7 @@ TEST_F(BloodPressureGoldenTest, RecordsDecodeWithTheSubIndexMerged) {
   EXPECT_EQ(r["0025"]["measurement"], Value(2));
   EXPECT_EQ(r["0005"]["measurement"], Value(21));
   auto third = a.parseVitalDataWithVitalDataIndexID(1, main[2], Value(), 3, 3);
+  ASSERT_TRUE(third);
   EXPECT_EQ(third->get("1")["0004"]["measurement"], Value(0));  // 3 converts to 0
   auto first = a.parseVitalDataWithVitalDataIndexID(3, detail[0], Value(), 0, 0);
   ASSERT_FALSE(first);  // a detail record alone has no start date

@@ -5,12 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "api/MBRTSettingKeys.h"
 #include "memorymap/MBRTMemoryMapKeys.h"
 #include "memorymap/MemoryMapSupport.h"
 #include "memorymap/QMVJsonParser.h"
-#include "util/DateExtention.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
 #include "util/QMVDataConvert.h"
 
 namespace velmo {
@@ -261,20 +265,46 @@ ErrorInfo MBRTMemoryMapAnalyzer::makeErrorInfo(int64_t code,
   return ErrorInfo(code);
 }
 
+namespace {
+// The formatter and calendar of record times, made once per thread and remade when the phone's
+// time zone changes (making them costs far more than using them).
+struct RecordTimeTools {
+  std::string zone;
+  std::unique_ptr<platform::DateFormatter> formatter;
+  std::unique_ptr<platform::Calendar> calendar;
+};
+RecordTimeTools& recordTimeTools() {
+  thread_local RecordTimeTools tools;
+  platform::TimeZone zone = platform::TimeZone::current();
+  if (!tools.formatter || tools.zone != zone.identifier()) {
+    tools.zone = zone.identifier();
+    tools.formatter = std::make_unique<platform::DateFormatter>();
+    tools.formatter->setLocale(platform::Locale("en_US_POSIX"));
+    tools.formatter->setTimeZone(zone);
+    tools.formatter->setDateFormat("yyyyMMddHHmmss");
+    tools.calendar = std::make_unique<platform::Calendar>(zone, platform::Locale("en_US_POSIX"));
+  }
+  return tools;
+}
+}  // namespace
+
 std::optional<platform::Date> MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(
     std::string_view text) {
   if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
-  return DateExtention::parseLocalDateTime(text);
+  return recordTimeTools().formatter->date(text);
 }
 
 std::string MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(platform::Date date) {
-  DateComponents c = DateExtention::getDataComponents(date);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04lld%02lld%02lld%02lld%02lld%02lld",
-                static_cast<long long>(c.year), static_cast<long long>(c.month),
-                static_cast<long long>(c.day), static_cast<long long>(c.hour),
-                static_cast<long long>(c.minute), static_cast<long long>(c.second));
+  using C = platform::Calendar::Component;
+  auto c = recordTimeTools().calendar->dateComponents(
+      {C::year, C::month, C::day, C::hour, C::minute, C::second}, date);
+  char buf[160];
+  std::snprintf(
+      buf, sizeof buf, "%04lld%02lld%02lld%02lld%02lld%02lld",
+      static_cast<long long>(c.year.value_or(0)), static_cast<long long>(c.month.value_or(0)),
+      static_cast<long long>(c.day.value_or(0)), static_cast<long long>(c.hour.value_or(0)),
+      static_cast<long long>(c.minute.value_or(0)), static_cast<long long>(c.second.value_or(0)));
   return buf;
 }
 

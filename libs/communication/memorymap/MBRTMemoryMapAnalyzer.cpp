@@ -12,7 +12,7 @@
 #include "memorymap/MemoryMapSupport.h"
 #include "memorymap/QMVJsonParser.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/DateComponents.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "util/QMVDataConvert.h"
@@ -266,22 +266,17 @@ ErrorInfo MBRTMemoryMapAnalyzer::makeErrorInfo(int64_t code,
 }
 
 namespace {
-// The formatter and calendar of record times, made once per thread and remade when the phone's
+// The Gregorian calendar of record times, made once per thread and remade when the phone's
 // time zone changes (making them costs far more than using them).
 struct RecordTimeTools {
   std::string zone;
-  std::unique_ptr<platform::DateFormatter> formatter;
   std::unique_ptr<platform::Calendar> calendar;
 };
 RecordTimeTools& recordTimeTools() {
   thread_local RecordTimeTools tools;
   platform::TimeZone zone = platform::TimeZone::current();
-  if (!tools.formatter || tools.zone != zone.identifier()) {
+  if (!tools.calendar || tools.zone != zone.identifier()) {
     tools.zone = zone.identifier();
-    tools.formatter = std::make_unique<platform::DateFormatter>();
-    tools.formatter->setLocale(platform::Locale("en_US_POSIX"));
-    tools.formatter->setTimeZone(zone);
-    tools.formatter->setDateFormat("yyyyMMddHHmmss");
     tools.calendar = std::make_unique<platform::Calendar>(zone, platform::Locale("en_US_POSIX"));
   }
   return tools;
@@ -292,7 +287,37 @@ std::optional<platform::Date> MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate
     std::string_view text) {
   if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
-  return recordTimeTools().formatter->date(text);
+  auto field = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i)
+      v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int year = field(0, 4), month = field(4, 2), day = field(6, 2);
+  const int hour = field(8, 2), minute = field(10, 2), second = field(12, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59)
+    return std::nullopt;
+  // The calendar rolls impossible dates over (30 February) and moves wall times that the clocks
+  // skip; a date whose fields do not come back unchanged names no real local time.
+  platform::DateComponents wanted;
+  wanted.year = year;
+  wanted.month = month;
+  wanted.day = day;
+  wanted.hour = hour;
+  wanted.minute = minute;
+  wanted.second = second;
+  const platform::Calendar& calendar = *recordTimeTools().calendar;
+  auto date = calendar.date(wanted);
+  if (!date)
+    return std::nullopt;
+  using C = platform::Calendar::Component;
+  auto back =
+      calendar.dateComponents({C::year, C::month, C::day, C::hour, C::minute, C::second}, *date);
+  if (back.year != year || back.month != month || back.day != day || back.hour != hour ||
+      back.minute != minute || back.second != second)
+    return std::nullopt;
+  return date;
 }
 
 std::string MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(platform::Date date) {

@@ -274,6 +274,10 @@ class MBRTMemoryMapAnalyzer {
                                            ImageLayout& layout,
                                            bool settingsForm) const;
   int64_t readCounter(std::string_view name) const;
+  // The date of a date map as its text "yyyyMMddHHmmss", when the fields name a real local time:
+  // the same text that formatting the date would give, without formatting it again.
+  std::optional<std::string> getDateTextFromByteData(const platform::Value& dateMap,
+                                                     const platform::Data& byteData) const;
 
   std::optional<platform::Data> productIndex_;
   mutable std::recursive_mutex lock_;

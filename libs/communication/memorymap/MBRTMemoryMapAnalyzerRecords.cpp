@@ -80,12 +80,12 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseMetaDataWithMap(
       logError({"offsetStartDateMap is null."});
       return std::nullopt;
     }
-    auto date = getDateFromByteData(dateMap, byteData);
+    auto date = getDateTextFromByteData(dateMap, byteData);
     if (!date) {
       logError({"offsetStartDate is null."});
       return std::nullopt;
     }
-    start = convertFromNSDateToNSString(*date);
+    start = *date;
     if (start.empty()) {
       logError({"offsetStartDateString is null."});
       return std::nullopt;
@@ -368,17 +368,17 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseVitalDataWithMap(const Val
       logError({"startDateMap is null."});
       return std::nullopt;
     }
-    auto start = getDateFromByteData(startMap, byteData);
-    std::optional<platform::Date> end;
+    auto start = getDateTextFromByteData(startMap, byteData);
+    std::optional<std::string> end;
     Value endMap = mapAt(indexMap, kDecompositionFormatKeyEndDate);
     if (endMap)
-      end = getDateFromByteData(endMap, byteData);
+      end = getDateTextFromByteData(endMap, byteData);
     if (!end)
       end = start;
     if (start) {
-      startText = convertFromNSDateToNSString(*start);
+      startText = *start;
       record.set(kDecompositionFormatKeyStartDate, *startText);
-      record.set(kDecompositionFormatKeyEndDate, convertFromNSDateToNSString(*end));
+      record.set(kDecompositionFormatKeyEndDate, *end);
     } else if (!noTime) {
       logError({"get startDate/endDate error."});
       return std::nullopt;
@@ -397,9 +397,9 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseVitalDataWithMap(const Val
   } else {
     Value startMap = mapAt(indexMap, kDecompositionFormatKeyStartDate);
     if (startMap) {
-      auto start = getDateFromByteData(startMap, byteData);
+      auto start = getDateTextFromByteData(startMap, byteData);
       if (start) {
-        startText = convertFromNSDateToNSString(*start);
+        startText = *start;
       } else if (!noTime) {
         logError({"get startDate error."});
         return std::nullopt;
@@ -561,8 +561,8 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseMeasurementValueWithMap(
   if (valueMap) {
     int64_t measurement = 0;
     if (isDate) {
-      auto date = getDateFromByteData(valueMap, byteData);
-      measurement = date ? leadingInteger(convertFromNSDateToNSString(*date)) : 0;
+      auto date = getDateTextFromByteData(valueMap, byteData);
+      measurement = date ? leadingInteger(*date) : 0;
     } else {
       try {
         measurement = getValueFromByteDataDataType(valueMap, byteData, dataType);

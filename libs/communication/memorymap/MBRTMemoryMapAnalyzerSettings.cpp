@@ -81,8 +81,8 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::getSettingInfo(const Value& set
     }
     int64_t n = 0;
     if (isDate) {
-      auto date = getDateFromByteData(valueMap, *byteData);
-      n = date ? leadingInteger(convertFromNSDateToNSString(*date)) : 0;
+      auto date = getDateTextFromByteData(valueMap, *byteData);
+      n = date ? leadingInteger(*date) : 0;
     } else {
       try {
         n = getValueFromByteDataDataType(valueMap, *byteData, dataType);
@@ -327,7 +327,7 @@ bool MBRTMemoryMapAnalyzer::checkSBCC(const Data* byteData, int32_t subBlockNum)
 
 // ---- dates ----
 
-std::optional<platform::Date> MBRTMemoryMapAnalyzer::getDateFromByteData(
+std::optional<std::string> MBRTMemoryMapAnalyzer::getDateTextFromByteData(
     const Value& dateMap,
     const Data& byteData) const {
   static constexpr const char* kRequired[] = {"year", "month", "day"};
@@ -356,7 +356,16 @@ std::optional<platform::Date> MBRTMemoryMapAnalyzer::getDateFromByteData(
                 static_cast<long long>(parts[0]), static_cast<long long>(parts[1]),
                 static_cast<long long>(parts[2]), static_cast<long long>(parts[3]),
                 static_cast<long long>(parts[4]), static_cast<long long>(parts[5]));
-  return convertFromNSStringToNSDate(buf);
+  if (!convertFromNSStringToNSDate(buf))
+    return std::nullopt;
+  return std::string(buf);
+}
+
+std::optional<platform::Date> MBRTMemoryMapAnalyzer::getDateFromByteData(
+    const Value& dateMap,
+    const Data& byteData) const {
+  auto text = getDateTextFromByteData(dateMap, byteData);
+  return text ? convertFromNSStringToNSDate(*text) : std::nullopt;
 }
 
 ErrorInfo MBRTMemoryMapAnalyzer::setDateToByteData(std::optional<platform::Date> date,

@@ -2,6 +2,7 @@
 
 #include "MemoryMapTestSupport.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "platform/foundation/TimeZone.h"
 
 namespace velmo {
 namespace {
@@ -57,6 +58,25 @@ TEST(MemoryMapModelTest, DigitStringsAndBinaryText) {
   ASSERT_TRUE(date);
   EXPECT_EQ(MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(*date), "20240229235959");
   EXPECT_FALSE(MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate("20240230000000"));
+  for (const char* bad :
+       {"20241301000000", "20240101240000", "2024010100000", "202401010000x0", "00000101000000"})
+    EXPECT_FALSE(MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(bad)) << bad;
+}
+
+TEST(MemoryMapModelTest, RecordTimesFollowThePhonesZone) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+  // Skipped when the clocks go forward: no such local time.
+  EXPECT_FALSE(MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate("20240331023000"));
+  // Repeated when they go back: the earlier instant (00:30 UTC).
+  auto repeated = MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate("20241027023000");
+  ASSERT_TRUE(repeated);
+  EXPECT_EQ(repeated->timeIntervalSince1970, 1729989000.0)
+      << std::fixed << repeated->timeIntervalSince1970;
+  EXPECT_EQ(MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(*repeated), "20241027023000");
+  platform::TimeZone::setDefault(platform::TimeZone::create("UTC"));
+  EXPECT_EQ(MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(platform::Date(0)),
+            "19700101000000");
+  platform::TimeZone::setDefault(std::nullopt);
 }
 
 TEST(MemoryMapBitLayoutTest, MasksAndPointerFields) {

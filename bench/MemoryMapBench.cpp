@@ -81,9 +81,9 @@ void BM_DecodeFullMonitorImage(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(records);
-  state.counters["us_per_record"] =
-      benchmark::Counter(static_cast<double>(records) / 1e6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per record (printed with a unit prefix, "u" for microseconds).
+  state.counters["time_per_record"] = benchmark::Counter(
+      static_cast<double>(records), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeFullMonitorImage)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,151 @@
+// Internal to the graphics layer: what the sources share about cairo and pango. Never included
+// from a public header.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/DrawingOperation.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Path.h"
+#include "platform/graphics/Pattern.h"
+
+namespace platform::graphics {
+
+struct FontFace {
+  std::string name;            // as asked
+  std::string postScriptName;  // of the installed face
+  std::string family;
+  PangoFontDescription* description = nullptr;  // family, weight, style, stretch; no size
+
+  FontFace() = default;
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+  ~FontFace() {
+    if (description)
+      pango_font_description_free(description);
+  }
+};
+
+struct ImageStorage {
+  cairo_surface_t* surface = nullptr;  // ARGB32
+  ImageStorage() = default;
+  explicit ImageStorage(cairo_surface_t* s) : surface(s) {}
+  ImageStorage(const ImageStorage&) = delete;
+  ImageStorage& operator=(const ImageStorage&) = delete;
+  ~ImageStorage() {
+    if (surface)
+      cairo_surface_destroy(surface);
+  }
+};
+
+struct PatternStorage {
+  Rect bounds;
+  double xStep = 0;
+  double yStep = 0;
+  cairo_surface_t* tile = nullptr;  // a recording surface of xStep x yStep
+  PatternStorage() = default;
+  PatternStorage(const PatternStorage&) = delete;
+  PatternStorage& operator=(const PatternStorage&) = delete;
+  ~PatternStorage() {
+    if (tile)
+      cairo_surface_destroy(tile);
+  }
+};
+
+struct GraphicsState {
+  Color fillColor = Color::black();
+  Color strokeColor = Color::black();
+  std::optional<Pattern> fillPattern;
+  Size patternPhase;
+  double lineWidth = 1;
+  LineJoin lineJoin = LineJoin::miter;
+  LineCap lineCap = LineCap::butt;
+  double miterLimit = 10;
+  std::vector<double> dashLengths;
+  double dashPhase = 0;
+  double alpha = 1;
+  BlendMode blendMode = BlendMode::normal;
+  // A transform that cannot be inverted was applied: nothing draws until the state is restored.
+  bool degenerate = false;
+  // Bounding box of the clip in device space (the surface until something clips).
+  Rect deviceClip;
+};
+
+struct GraphicsContext::Impl {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::vector<GraphicsState> states{GraphicsState()};
+  std::vector<DrawingOperation>* log = nullptr;  // set by a recording context
+  bool disabled = false;                         // a closed PDF: drawing is ignored
+
+  // Takes over the surface; deviceBounds is its extent in device units.
+  Impl(cairo_surface_t* s, Rect deviceBounds);
+  ~Impl();
+  GraphicsState& state() { return states.back(); }
+  // Back to one fresh state, identity transform and no clip over deviceBounds (a new PDF page).
+  void resetState(Rect deviceBounds);
+};
+
+namespace bridge {
+
+struct ImageAccess {
+  static cairo_surface_t* surface(const Image& image);
+  static Image make(cairo_surface_t* argbSurface, double scale);
+};
+
+// A tiny context for geometry queries on this thread.
+cairo_t* scratchContext();
+void appendPath(cairo_t* cr, const Path& path);
+
+// The text engine of this thread: a pango context at 72 units per inch, metric hinting off,
+// glyph positions not rounded.
+PangoContext* textContext();
+// A new description of the font at its size (caller frees).
+PangoFontDescription* describe(const Font& font);
+Font defaultFont();
+
+struct LaidOutLine {
+  PangoLayoutLine* line = nullptr;  // owned by the layout
+  double x = 0;                     // left edge of the line, from the box's left
+  double top = 0;                   // from the box's top
+  double baseline = 0;              // from the box's top
+  double width = 0;
+  double height = 0;
+};
+
+struct LaidOutText {
+  PangoLayout* layout = nullptr;
+  std::vector<LaidOutLine> lines;
+  Size size;  // widest line, bottom of the last line
+  bool clipsHorizontally = false;
+
+  LaidOutText() = default;
+  LaidOutText(LaidOutText&& o) noexcept
+      : layout(o.layout),
+        lines(std::move(o.lines)),
+        size(o.size),
+        clipsHorizontally(o.clipsHorizontally) {
+    o.layout = nullptr;
+  }
+  LaidOutText(const LaidOutText&) = delete;
+  ~LaidOutText() {
+    if (layout)
+      g_object_unref(layout);
+  }
+};
+
+// Lays the text out in a box; a missing or non-finite dimension is unlimited.
+LaidOutText layoutText(const AttributedString& text,
+                       std::optional<double> width,
+                       std::optional<double> height);
+
+}  // namespace bridge
+}  // namespace platform::graphics

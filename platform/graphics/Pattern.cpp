@@ -1,0 +1,56 @@
+#include "platform/graphics/Pattern.h"
+
+#include <cmath>
+
+#include "platform/graphics/CairoBridge.h"
+
+namespace platform::graphics {
+
+namespace {
+// Draws one cell; the recording it leaves behind becomes the tile.
+class TileContext : public GraphicsContext {
+ public:
+  TileContext(cairo_surface_t* tile, Size size)
+      : GraphicsContext(
+            std::make_unique<Impl>(cairo_surface_reference(tile), Rect(Point(), size))) {}
+};
+
+double step(double s, double fallback) {
+  if (std::isfinite(s) && s > 0)
+    return s;
+  return std::isfinite(fallback) && fallback > 0 ? fallback : 1;
+}
+}  // namespace
+
+Pattern Pattern::create(const Rect& bounds,
+                        double xStep,
+                        double yStep,
+                        const std::function<void(GraphicsContext&)>& drawTile) {
+  auto storage = std::make_shared<PatternStorage>();
+  storage->bounds = bounds.standardized();
+  storage->xStep = step(xStep, storage->bounds.width());
+  storage->yStep = step(yStep, storage->bounds.height());
+  cairo_rectangle_t extents{0, 0, storage->xStep, storage->yStep};
+  storage->tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+  {
+    TileContext context(storage->tile, {storage->xStep, storage->yStep});
+    context.clipToRect(storage->bounds);
+    if (drawTile)
+      drawTile(context);
+  }
+  return Pattern(std::move(storage));
+}
+
+const Rect& Pattern::bounds() const {
+  return storage_->bounds;
+}
+
+double Pattern::xStep() const {
+  return storage_->xStep;
+}
+
+double Pattern::yStep() const {
+  return storage_->yStep;
+}
+
+}  // namespace platform::graphics

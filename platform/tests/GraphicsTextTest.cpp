@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/RecordingContext.h"
+#include "platform/testing/Reset.h"
+
+using namespace platform::graphics;
+
+namespace {
+const char* kSentence = "The quick brown fox jumps over the lazy dog";
+
+// Columns of the image that hold any ink in the given rows.
+std::pair<int, int> inkColumns(const Image& image, int top, int bottom) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.pixelWidth(); ++x)
+    for (int y = top; y < bottom; ++y)
+      if (image.pixel(x, y)->alpha > 0) {
+        if (first < 0)
+          first = x;
+        last = x;
+      }
+  return {first, last};
+}
+}  // namespace
+
+class GraphicsTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    regular = *FontRegistry::shared().font("Lato-Regular", 20);
+    bold = *FontRegistry::shared().font("Lato-Bold", 20);
+  }
+  AttributedString text(const std::string& s, ParagraphStyle style = {}) {
+    return AttributedString(s, {regular}, style);
+  }
+  Font regular = FontRegistry::shared().systemFont(1);
+  Font bold = FontRegistry::shared().systemFont(1);
+};
+
+TEST_F(GraphicsTextTest, MetricsScaleExactlyWithTheSize) {
+  // One point is one unit and metrics are not hinted: doubling the size doubles every length.
+  Font big = regular.withSize(40);
+  EXPECT_GT(regular.lineHeight(), 0);
+  EXPECT_NEAR(big.lineHeight(), 2 * regular.lineHeight(), 1e-3);
+  EXPECT_NEAR(big.ascender(), 2 * regular.ascender(), 1e-3);
+  EXPECT_NEAR(regular.ascender() - regular.descender(), regular.lineHeight(), 1e-9);
+  EXPECT_LT(regular.descender(), 0);
+
+  Size small = AttributedString("Hello world", {regular.withSize(10)}).size();
+  Size large = AttributedString("Hello world", {big}).size();
+  EXPECT_NEAR(large.width, 4 * small.width, 1e-2);
+  EXPECT_NEAR(large.height, big.lineHeight(), 1e-9);
+  EXPECT_GT(AttributedString("Hello world", {bold}).size().width, text("Hello world").size().width);
+}
+
+TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
+  double hello = text("Hello ").size().width;
+  double world = AttributedString("world", {bold}).size().width;
+  AttributedString mixed = text("Hello ");
+  mixed.append("world", TextAttributes(bold).withUnderline());
+  EXPECT_NEAR(mixed.size().width, hello + world, 0.05);
+  EXPECT_EQ(mixed.string(), "Hello world");
+
+  Size twoLines = text("Hello\nworld, again").size();
+  EXPECT_NEAR(twoLines.height, 2 * regular.lineHeight(), 1e-6);
+  EXPECT_NEAR(twoLines.width, text("world, again").size().width, 1e-6);
+
+  EXPECT_EQ(AttributedString().size(), (Size{0, 0}));
+  EXPECT_EQ(text("").size(), (Size{0, 0}));
+  // Invalid UTF-8 is repaired, not passed to the layout.
+  EXPECT_GT(text("ok\xff\xfe").size().width, text("ok").size().width);
+}
+
+TEST_F(GraphicsTextTest, BoundingSizeWrapsAndKeepsWholeLines) {
+  double lh = regular.lineHeight();
+  Size wrapped = text(kSentence).boundingSize({100, 1e9});
+  EXPECT_LE(wrapped.width, 100);
+  int lines = int(std::lround(wrapped.height / lh));
+  EXPECT_GE(lines, 3);
+  EXPECT_NEAR(wrapped.height, lines * lh, 1e-6);
+
+  // Only whole lines that fit the height; the first line always.
+  EXPECT_NEAR(text(kSentence).boundingSize({100, 2.5 * lh}).height, 2 * lh, 1e-6);
+  EXPECT_NEAR(text(kSentence).boundingSize({100, 1}).height, lh, 1e-6);
+  // Unlimited dimensions.
+  EXPECT_EQ(text(kSentence).boundingSize({INFINITY, INFINITY}), text(kSentence).size());
+
+  // A word longer than the width is broken inside when word wrapping.
+  Size longWord = text("Supercalifragilistic").boundingSize({60, 1e9});
+  EXPECT_LE(longWord.width, 60);
+  EXPECT_GT(longWord.height, lh);
+}
+
+TEST_F(GraphicsTextTest, TruncatingAndClippingModesStayOnOneLine) {
+  double lh = regular.lineHeight();
+  double full = text(kSentence).size().width;
+  for (auto mode : {LineBreakMode::byTruncatingHead, LineBreakMode::byTruncatingTail,
+                    LineBreakMode::byTruncatingMiddle, LineBreakMode::byClipping}) {
+    SCOPED_TRACE(int(mode));
+    Size s = text(kSentence, {.lineBreakMode = mode}).boundingSize({100, 1e9});
+    EXPECT_LE(s.width, 100);
+    EXPECT_NEAR(s.height, lh, 1e-6);
+    // Explicit line breaks still start new lines.
+    Size two = text("first line\nsecond", {.lineBreakMode = mode}).boundingSize({100, 1e9});
+    EXPECT_NEAR(two.height, 2 * lh, 1e-6);
+  }
+  // Text that fits is not shortened.
+  Size fits =
+      text("fox", {.lineBreakMode = LineBreakMode::byTruncatingTail}).boundingSize({100, 40});
+  EXPECT_NEAR(fits.width, text("fox").size().width, 1e-9);
+  EXPECT_GT(full, 100);
+}
+
+TEST_F(GraphicsTextTest, DrawingPlacesLinesByAlignmentAndAnswersTheMeasuredSize) {
+  const Rect box(10, 20, 300, 100);
+  double width = text("fox").size().width;
+  struct Case {
+    TextAlignment alignment;
+    double expectedX;
+  };
+  for (auto c : {Case{TextAlignment::left, 10}, Case{TextAlignment::natural, 10},
+                 Case{TextAlignment::center, 10 + (300 - width) / 2},
+                 Case{TextAlignment::right, 310 - width}}) {
+    SCOPED_TRACE(int(c.alignment));
+    RecordingContext recording({400, 200});
+    Size drawn = recording.drawText(text("fox", {.alignment = c.alignment}), box);
+    ASSERT_EQ(recording.operations().size(), 1u);
+    const auto& op = recording.operations()[0];
+    EXPECT_NEAR(op.bounds.minX(), c.expectedX, 1e-3);
+    EXPECT_NEAR(op.bounds.minY(), 20, 1e-9);
+    EXPECT_EQ(drawn, text("fox").boundingSize(box.size));
+  }
+
+  RecordingContext recording({400, 200});
+  AttributedString sentence = text(kSentence);
+  Size drawn = recording.drawText(sentence, Rect(0, 0, 100, 2.5 * regular.lineHeight()));
+  EXPECT_EQ(recording.operations()[0].lineCount, 2);
+  EXPECT_EQ(drawn, sentence.boundingSize({100, 2.5 * regular.lineHeight()}));
+}
+
+TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
+  auto bitmap = BitmapContext::create({300, 120});
+  AttributedString red("Hamburg", {regular, Color::rgba(1, 0, 0)});
+  (*bitmap)->drawText(red, Rect(0, 0, 300, 30));
+  AttributedString plain("Hamburg", {regular});
+  AttributedString underlined("Hamburg", TextAttributes(regular).withUnderline());
+  (*bitmap)->drawText(plain, Rect(0, 30, 300, 30));
+  (*bitmap)->drawText(underlined, Rect(0, 60, 300, 30));
+  // Clipping mode cuts the line at the rectangle's right edge.
+  AttributedString clipped(kSentence, {regular}, {.lineBreakMode = LineBreakMode::byClipping});
+  (*bitmap)->drawText(clipped, Rect(0, 90, 80, 30));
+  Image image = (*bitmap)->image();
+
+  bool sawRed = false;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (auto p = image.pixel(x, y); p->alpha == 255)
+        sawRed = sawRed || (p->red == 255 && p->green == 0 && p->blue == 0);
+  EXPECT_TRUE(sawRed);
+
+  // The underline runs under the whole word, below the baseline where "Hamburg" has no
+  // descender except the g.
+  int baseline = int(regular.ascender());
+  auto rowInk = [&](int top) {
+    int count = 0;
+    for (int y = top + baseline + 1; y < top + int(regular.lineHeight()); ++y)
+      for (int x = 0; x < 300; ++x)
+        count += image.pixel(x, y)->alpha > 128;
+    return count;
+  };
+  EXPECT_GT(rowInk(60), rowInk(30) + int(plain.size().width) / 2);
+
+  auto [first, last] = inkColumns(image, 90, 120);
+  EXPECT_GE(first, 0);
+  EXPECT_LT(last, 80);
+  EXPECT_GT(last, 70);  // the text runs on to the edge
+}
+
+TEST_F(GraphicsTextTest, OtherThreadsMeasureTheSame) {
+  AttributedString sentence = text(kSentence);
+  Size here = sentence.boundingSize({150, 200});
+  Size there;
+  std::thread worker([&] {
+    auto bitmap = BitmapContext::create({200, 200});
+    there = (*bitmap)->drawText(sentence, Rect(0, 0, 150, 200));
+  });
+  worker.join();
+  EXPECT_EQ(here, there);
+}
+
+TEST_F(GraphicsTextTest, MeasurementDoesNotDependOnTheSurfaceOrItsScale) {
+  AttributedString sentence = text(kSentence);
+  RecordingContext recording({400, 200});
+  Size onRecording = recording.drawText(sentence, Rect(0, 0, 150, 200));
+  auto bitmap = BitmapContext::create({400, 200}, 3);
+  Size onBitmap = (*bitmap)->drawText(sentence, Rect(0, 0, 150, 200));
+  EXPECT_EQ(onRecording, onBitmap);
+  EXPECT_EQ(onRecording, sentence.boundingSize({150, 200}));
+}

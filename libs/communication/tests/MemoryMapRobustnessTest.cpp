@@ -17,7 +17,11 @@ using testsupport::fixtures;
 // Device bytes of every length and content go through every reader of the three sample models:
 // whatever they hold, each call answers (a result or a failure) without reading outside them.
 TEST(MemoryMapRobustnessTest, ArbitraryDeviceBytesNeverEscapeTheirBuffers) {
-  DebugLog::setLogLevel(7);  // thousands of expected failures: keep them off the console
+  // Thousands of expected failures: keep them off the console for this test only.
+  struct QuietLog {
+    QuietLog() { DebugLog::setLogLevel(7); }
+    ~QuietLog() { DebugLog::setLogLevel(4); }
+  } quiet;
   const char* folders[] = {"0x0000/VBP-200", "0x0001/VSC-400", "0x0003/VWT-10"};
   std::mt19937 random(20241216);
   for (const char* f : folders) {
@@ -51,7 +55,6 @@ TEST(MemoryMapRobustnessTest, ArbitraryDeviceBytesNeverEscapeTheirBuffers) {
       }
     }
   }
-  DebugLog::setLogLevel(4);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Numeric.h"
 #include "util/DateExtention.h"
-#include "util/QMVDataConvert.h"
 
 namespace velmo {
 
@@ -38,6 +37,41 @@ int64_t daysInMonth(int64_t year, int64_t month) {
   if (month == 2 && isLeapYear(year))
     return 29;
   return kDays[month - 1];
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    size_t extra;
+    uint32_t minimum;
+    uint32_t codePoint;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, minimum = 0x80, codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, minimum = 0x800, codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, minimum = 0x10000, codePoint = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= extra)
+      return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80)
+        return false;
+      codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+      return false;
+    i += extra + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -236,7 +270,11 @@ std::optional<platform::Date> ZKMStpUtilities::convertDateTimeToDate(int64_t yea
 }
 
 std::optional<std::string> ZKMStpUtilities::convertByteToString(const platform::Data& bytes) {
-  return QMVDataConvert::convertByteToString(bytes);
+  auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+  std::string text(bytes.begin(), end);
+  if (!isValidUtf8(text))
+    return std::nullopt;
+  return text;
 }
 
 }  // namespace velmo

@@ -164,6 +164,10 @@ TEST(StpUtilitiesTest, ZeroTerminatedText) {
   EXPECT_EQ(U::convertByteToString(Data{0xC3, 0xA9, 0x00}), "\xC3\xA9");
   EXPECT_FALSE(U::convertByteToString(Data{0x41, 0xC3}));
   EXPECT_FALSE(U::convertByteToString(Data{0xFF, 0x00}));
+  EXPECT_FALSE(U::convertByteToString(Data{0xC0, 0x80}));              // overlong
+  EXPECT_FALSE(U::convertByteToString(Data{0xED, 0xA0, 0x80}));        // surrogate
+  EXPECT_FALSE(U::convertByteToString(Data{0xF4, 0x90, 0x80, 0x80}));  // above U+10FFFF
+  EXPECT_EQ(U::convertByteToString(Data{0xF0, 0x9F, 0x98, 0x80}), "\xF0\x9F\x98\x80");
 }
 
 class StpTimeStampTest : public ::testing::Test {

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/Value.h"
 #include "platform/testing/Reset.h"
 #include "stp/BatteryLevelAnalyzer.h"
+#include "stp/BloodPressureFeatureAnalyzer.h"
+#include "stp/BloodPressureKFeatureAnalyzer.h"
+#include "stp/BloodPressureKMeasurement1Analyzer.h"
+#include "stp/BloodPressureKMeasurement2Analyzer.h"
+#include "stp/BloodPressureKMeasurement3Analyzer.h"
+#include "stp/BloodPressureMeasurementAnalyzer.h"
 #include "stp/CurrentTimeAnalyzer.h"
 #include "stp/DateTimeAnalyzer.h"
+#include "stp/GlucoseFeatureAnalyzer.h"
+#include "stp/GlucoseMeasurementAnalyzer.h"
+#include "stp/GlucoseMeasurementContextAnalyzer.h"
+#include "stp/PulseOximeterFeaturesAnalyzer.h"
+#include "stp/PulseOximeterSpotCheckMeasurementAnalyzer.h"
 #include "stp/SystemIdAnalyzer.h"
 
 namespace velmo {
@@ -12,10 +24,30 @@ namespace {
 
 using platform::Data;
 
+// Every parser offers the same analyze() and its records can travel in event arguments.
 static_assert(CharacteristicAnalyzer<CurrentTimeAnalyzer>);
 static_assert(CharacteristicAnalyzer<DateTimeAnalyzer>);
 static_assert(CharacteristicAnalyzer<SystemIdAnalyzer>);
 static_assert(CharacteristicAnalyzer<BatteryLevelAnalyzer>);
+static_assert(CharacteristicAnalyzer<BloodPressureFeatureAnalyzer>);
+static_assert(CharacteristicAnalyzer<BloodPressureMeasurementAnalyzer>);
+static_assert(CharacteristicAnalyzer<BloodPressureKFeatureAnalyzer>);
+static_assert(CharacteristicAnalyzer<BloodPressureKMeasurement1Analyzer>);
+static_assert(CharacteristicAnalyzer<BloodPressureKMeasurement2Analyzer>);
+static_assert(CharacteristicAnalyzer<BloodPressureKMeasurement3Analyzer>);
+static_assert(CharacteristicAnalyzer<GlucoseFeatureAnalyzer>);
+static_assert(CharacteristicAnalyzer<GlucoseMeasurementAnalyzer>);
+static_assert(CharacteristicAnalyzer<GlucoseMeasurementContextAnalyzer>);
+static_assert(CharacteristicAnalyzer<PulseOximeterFeaturesAnalyzer>);
+static_assert(CharacteristicAnalyzer<PulseOximeterSpotCheckMeasurementAnalyzer>);
+
+TEST(StpCharacteristicParserPlainTest, RecordsTravelInEventArguments) {
+  platform::Value argument(BatteryLevelAnalyzer::analyze(Data{42}));
+  auto back = argument.objectAs<BatteryLevelAnalyzer>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->percentage, 42);
+  EXPECT_FALSE(argument.objectAs<SystemIdAnalyzer>());
+}
 
 class StpCharacteristicParserTest : public ::testing::Test {
  protected:

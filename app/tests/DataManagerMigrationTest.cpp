@@ -179,10 +179,8 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 }
 
 // Several entries of a kind that gains its primary key in the step to 530 each get their own
-// identifier. The database layer still copies the old rows into the new table before the step
-// runs, where they all meet the key's unique constraint with the same empty value; enable once
-// the layer defers that constraint until the migration has run.
-TEST_F(DataManagerMigrationTest, DISABLED_EveryReminderDayGetsItsOwnIdentifier) {
+// identifier.
+TEST_F(DataManagerMigrationTest, EveryReminderDayGetsItsOwnIdentifier) {
   writeOldFile(
       526, registryAt526(),
       {{"ReminderDay", {{"dayName", Value("Mon")}}}, {"ReminderDay", {{"dayName", Value("Wed")}}}});

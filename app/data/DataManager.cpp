@@ -250,8 +250,11 @@ void DataManager::signOutAfterUnusableFile() {
 }
 
 void DataManager::moveAside(const fs::path& fileURL) {
-  const std::string stamp = ".damaged-" + std::to_string(currentTimeMilliseconds());
+  std::string stamp = ".damaged-" + std::to_string(currentTimeMilliseconds());
   std::error_code ec;
+  // An earlier copy kept aside is never replaced.
+  for (int n = 2; fs::exists(withSuffix(fileURL, stamp), ec); ++n)
+    stamp = ".damaged-" + std::to_string(currentTimeMilliseconds()) + "-" + std::to_string(n);
   fs::rename(fileURL, withSuffix(fileURL, stamp), ec);
   if (ec) {
     LogManager::addLog("", "The unusable database file could not be moved aside: " + ec.message());

@@ -7,6 +7,7 @@
 #include "data/SymptomsDBRepository.h"
 #include "data/WeightDBRepository.h"
 #include "data/WeightNHDBRepository.h"
+#include "platform/db/DbError.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/DataTestSupport.h"
 #include "vitals/sleep/StartOfTomorrow.h"
@@ -187,6 +188,19 @@ TEST_F(RepositoryTest, AnAnswerOfAnotherKindGivesNone) {
   };
   EXPECT_FALSE(Odd(provider_).fetchUnsyncedRecords(-1, 0));
   EXPECT_FALSE(Failing(provider_).fetchUnsyncedRecords(-1, 0));
+}
+
+// A database that cannot be opened is an error the caller gets, not a stop of the app.
+TEST_F(RepositoryTest, AProviderThatCannotOpenReportsTheError) {
+  provider_.reset();
+  platform::testing::resetAll();
+  ASSERT_TRUE(platform::files::writeFileAtomically(defaultFile(), platform::Data(4096, 9)));
+  auto configuration = manager().defaultConfiguration();
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  auto opened = RealmProvider::open();
+  ASSERT_FALSE(opened);
+  EXPECT_TRUE(platform::db::isUnusableFile(opened.error()));
+  EXPECT_TRUE(fs::exists(defaultFile()));
 }
 
 TEST(StartOfTomorrowTest, LocalMidnightOfTheNextDay) {

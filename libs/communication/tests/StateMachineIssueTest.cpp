@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,10 @@ struct TimerCase {
   double runSeconds;
   std::vector<std::string> fired;  // "<ms> fire", and "+A" at every entry of the timed state
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StateMachineTimerTest : public StateMachineIssueTest,
                               public ::testing::WithParamInterface<TimerCase> {};

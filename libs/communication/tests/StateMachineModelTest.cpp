@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct ModelCase {
   std::vector<std::string> logOfActive;
   std::vector<Step> steps;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StateMachineModelTest : public ::testing::TestWithParam<ModelCase> {
  protected:
@@ -520,6 +525,10 @@ struct BuildErrorCase {
   std::string exception;
   std::string reason;
 };
+
+void PrintTo(const BuildErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StateMachineBuildErrorTest : public ::testing::TestWithParam<BuildErrorCase> {};
 

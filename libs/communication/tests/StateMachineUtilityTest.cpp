@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct WrongDescription {
   std::function<bool(const TestSession&, const StateMachine&)> check;
   std::string message;
 };
+
+void PrintTo(const WrongDescription& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StateMachineUtilityWrongTest : public StateMachineUtilityTest,
                                      public ::testing::WithParamInterface<WrongDescription> {};

@@ -131,9 +131,9 @@ void BLEManager::createActions() {
     self.mBleCentral_->startScan(filter);
   });
   callStopScan_ = action([](BLEManager& self, V, V) { self.mBleCentral_->stopScan(); });
-  addScanListenerAndRestart_ = makeAction([this](V event, V arg) {
-    (*addScanListener_)(event, arg);
-    (*callStartScan_)(event, arg);
+  addScanListenerAndRestart_ = action([](BLEManager& self, V event, V arg) {
+    (*self.addScanListener_)(event, arg);
+    (*self.callStartScan_)(event, arg);
   });
   findDevice_ = action([](BLEManager& self, V, V arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<platform::bluetooth::Peripheral>(),

@@ -32,8 +32,6 @@ constexpr int64_t RESULT_SUCCESS = 0x200000000;
 constexpr int64_t RESULT_UNSUPPORTED = 0x200000001;
 constexpr int64_t RESULT_BLUETOOTH_OFF = 0x200000002;
 constexpr int64_t RESULT_ILLEGAL_ARGUMENT = 0x200000004;
-constexpr int64_t RESULT_SCAN_STOPPED = 0x20000000e;
-constexpr int64_t RESULT_SCAN_TIMEOUT = 0x200000011;
 
 // Core Bluetooth states.
 constexpr int64_t BT_UNSUPPORTED = 0;

@@ -134,7 +134,10 @@ TEST_F(BleManagerStateTest, ServiceFilterAppliesFromTheNextScan) {
   ScanRecorder a, b;
   manager->startScan(std::nullopt, std::nullopt, 0, a.listener);
   manager->setScanFilterWithServiceUUIDs({"1810"});
+  // Restarting with the same listener restarts the platform scan with the filter in force.
+  manager->startScan(std::nullopt, std::nullopt, 0, a.listener);
   clock->runFor(std::chrono::seconds(1));
+  EXPECT_TRUE(a.ends().empty());
   std::set<std::string> names;
   for (const auto& m : a.matches())
     names.insert(m.localName);

@@ -8,6 +8,7 @@
 #include "data/RecordVitalDataModel.h"
 #include "medication/CurrentAppVersion.h"
 #include "medication/SaveObject.h"
+#include "platform/app/Device.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/TimeZone.h"
@@ -152,7 +153,13 @@ Dictionary Record::uploadDictionary() const {
   };
   if (auto version = currentAppVersion())
     out.set("appVersion", Value(*version));
-  // "phoneIdentifier" is left out: this platform gives no per-vendor identifier.
+  if (auto vendor = platform::Device::identifierForVendor()) {
+    std::string identifier;
+    for (char c : *vendor)
+      if (c != '-')
+        identifier += c;
+    out.set("phoneIdentifier", Value(asciiLowercase(identifier)));
+  }
   return out;
 }
 

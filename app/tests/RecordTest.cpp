@@ -1,8 +1,11 @@
+#include <cctype>
+
 #include "data/RealmProvider.h"
 #include "data/Record.h"
 #include "data/RecordDBRepository.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/RepositoryPredicates.h"
+#include "platform/app/Device.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/DataTestSupport.h"
@@ -139,11 +142,19 @@ TEST_F(RecordTest, TheUploadDictionary) {
   EXPECT_EQ(upload.get("deviceType"), Value("iOS"));
   EXPECT_EQ(upload.get("platform"), Value("ios"));
   EXPECT_EQ(upload.get("userNumberInDevice"), Value(int64_t{1}));
-  for (const char* absent :
-       {"sequenceNumber", "deviceSerialId", "updatedTimestamp", "syncTimestamp", "metaData",
-        "measurementLocalDate", "phoneIdentifier"})
+  for (const char* absent : {"sequenceNumber", "deviceSerialId", "updatedTimestamp",
+                             "syncTimestamp", "metaData", "measurementLocalDate"})
     EXPECT_FALSE(upload.contains(absent)) << absent;
   EXPECT_EQ(upload.contains("appVersion"), !platform::Bundle::main().version().empty());
+  // The vendor identifier without hyphens, in lower case.
+  auto vendor = platform::Device::identifierForVendor();
+  ASSERT_TRUE(vendor);
+  std::string expected;
+  for (char c : *vendor)
+    if (c != '-')
+      expected += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(upload.get("phoneIdentifier"), Value(expected));
+  EXPECT_EQ(expected.size(), 32u);
 }
 
 TEST_F(RecordTest, LookupsAndTheOneRecordPerStartDate) {

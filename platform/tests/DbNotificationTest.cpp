@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "DbTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
@@ -56,6 +58,32 @@ TEST_F(DbNotificationTest, AMainQueueObserverGetsTheInitialReportThenIndexedChan
   EXPECT_EQ(changes_[2].deletions, v({0}));
   EXPECT_EQ(changes_[2].modifications, v({2})) << "modifications are indexes before the change";
   EXPECT_TRUE(changes_[2].insertions.empty());
+}
+
+TEST_F(DbNotificationTest, AWriteOnAnotherThreadIsReportedOnTheMainQueue) {
+  auto c = config();
+  auto database = open(c);
+  auto results = database->objects<Reading>().sorted("startDate");
+  std::vector<bool> onMain;
+  auto token = results.observe(
+      [&](const CollectionChange& change) {
+        changes_.push_back(change);
+        onMain.push_back(RunLoop::isMainThread());
+      },
+      platform::DispatchQueue::main());
+  RunLoop::main().runUntilIdle();
+  std::thread([&] {
+    auto background = *db::Database::open(c);
+    ASSERT_TRUE(background->write([&] {
+      Reading r(7, 1);
+      background->add(r);
+    }));
+  }).join();
+  RunLoop::main().runUntilIdle();
+  ASSERT_EQ(changes_.size(), 2u);
+  EXPECT_EQ(changes_[1].insertions, v({0}));
+  EXPECT_EQ(onMain, (std::vector<bool>{true, true}));
+  EXPECT_EQ(results.count(), 1u) << "the main thread's results see the other thread's commit";
 }
 
 TEST_F(DbNotificationTest, SilentWritesAndUnrelatedChangesNotifyNobody) {

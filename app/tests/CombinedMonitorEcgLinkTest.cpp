@@ -35,6 +35,10 @@ class CombinedMonitorEcgLinkTest : public VitalDataTest {
     ASSERT_TRUE(database_->write([&] { database_->add(record); }));
   }
 
+  static Dictionary monitor(const char* model = "RQ-4410T-Z") {
+    return Dictionary{{"VELMODeviceInformationIdentityNameKey", Value(model)}};
+  }
+
   static std::vector<std::optional<std::string>> link(
       const std::vector<BloodPressureVitalDataModel>& readings,
       const std::optional<Dictionary>& info = monitor()) {
@@ -42,10 +46,6 @@ class CombinedMonitorEcgLinkTest : public VitalDataTest {
     for (const auto& reading : VitalDataManager::shared().linkCombinedMonitorECG(readings, info))
       ids.push_back(reading.ekgID);
     return ids;
-  }
-
-  static Dictionary monitor(const char* model = "RQ-4410T-Z") {
-    return Dictionary{{"VELMODeviceInformationIdentityNameKey", Value(model)}};
   }
 };
 

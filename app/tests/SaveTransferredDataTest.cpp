@@ -1,3 +1,4 @@
+#include "data/ActivityVitalDataModel.h"
 #include "data/OxygenVitalDataModel.h"
 #include "data/PPWDataModel.h"
 #include "data/SleepVitalDataModel.h"
@@ -57,9 +58,9 @@ class SaveTransferredDataTest : public VitalDataTest {
 // The transfer of the whole set: blood pressure with one reading already stored, a weight, a
 // sleep record and pulse-wave data while cloud sync is off.
 TEST_F(SaveTransferredDataTest, StoresEveryKindOffTheMainQueueAndSilently) {
-  BloodPressure stored =
+  BloodPressure already =
       BloodPressureDataManager::makeRecord(bloodPressureReading("20231115060000"), deviceInfo());
-  ASSERT_TRUE(database_->write([&] { database_->add(stored); }));
+  ASSERT_TRUE(database_->write([&] { database_->add(already); }));
   auto changes = std::make_shared<int>(0);
   auto token = database_->objects<BloodPressure>().observe(
       [changes](const platform::db::CollectionChange& change) {

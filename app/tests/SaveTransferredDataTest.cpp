@@ -109,8 +109,12 @@ TEST_F(SaveTransferredDataTest, ReadingsAreNeverStoredTwice) {
   Dictionary data;
   data.set(VELMOVitalDataBloodPressureKey,
            transferredList(std::vector<BloodPressureVitalDataModel>{reading, reading}));
+  // Both transfers are saved before either write runs.
+  auto gate = std::make_shared<platform::DispatchSemaphore>(0);
+  TransferWriter::queue()->async([gate] { gate->wait(); });
   EXPECT_TRUE(save(data));
   EXPECT_TRUE(save(data));  // the same transfer again, as after a repeated read
+  gate->signal();
   waitForWrites();
   EXPECT_EQ(stored<BloodPressure>(), 1u);
 

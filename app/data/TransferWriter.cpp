@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
 
 namespace vantaline {
 
@@ -39,9 +40,15 @@ void TransferWriter::writeInBackground(std::vector<platform::db::Object> records
     return;
   queue()->async([records = std::move(records), uniqueField = std::move(uniqueField)]() mutable {
     auto database = platform::db::Database::open();
-    if (!database)
-      return;  // nothing is stored
-    write(**database, records, uniqueField);
+    if (!database) {
+      platform::Log::write(platform::LogLevel::Error, "TransferWriter",
+                           "The database could not be opened; the transfer was not stored: " +
+                               database.error().description());
+      return;
+    }
+    if (!write(**database, records, uniqueField))
+      platform::Log::write(platform::LogLevel::Error, "TransferWriter",
+                           "The write of a transfer failed; nothing of it was stored");
   });
 }
 

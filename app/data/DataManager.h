@@ -86,6 +86,8 @@ class DataManager {
   void clearAllUserData(bool keepingDatabase);
   // The part of the sign-out both variants share: the default file is installed and opened.
   void clearSignedInState();
+  // Queues, on the main queue, setting the application icon badge number to 0.
+  void resetBadgeCount();
   // A forced sign-out: clears the signed-in state and the tokens and shows the sign-in screen.
   void resetToSignIn();
   void removeUserSettings();

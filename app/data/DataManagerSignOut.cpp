@@ -7,14 +7,19 @@
 #include "account/UserProfileManager.h"
 #include "analytics/LogManager.h"
 #include "analytics/PushAndInAppManager.h"
+#include "analytics/WQNotifications.h"
 #include "dashboard/VitalsFeatureManager.h"
 #include "data/DataManager.h"
 #include "devices/ConnectedDeviceManager.h"
 #include "devices/ConnectivityManager.h"
 #include "health/HealthAppManager.h"
 #include "legal/ConsentManager.h"
+#include "medication/ReminderDataManager.h"
+#include "medication/ReminderManager.h"
 #include "migration/TDGlobalDataMigrationErrorManager.h"
 #include "migration/TDGlobalMigrationManager.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -60,6 +65,10 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   Authentication::clearTokens();
   HealthAppManager::shared().stopObservingChanges();
   ShareReportManager::deleteMeasurementsReport();
+  WQNotifications::shared().removePendingNotifications("reminder");
+  ReminderManager::removeAllPendingReminders();
+  WQNotifications::shared().removePendingNotifications("ekg");
+  ReminderDataManager::removeAllPendingReminders();
   VitalsFeatureManager::shared().appSettings = platform::Dictionary();
   PushAndInAppManager& push = PushAndInAppManager::shared();
   if (RegionSettingsManager::shared().currentCountryCode()) {
@@ -96,11 +105,17 @@ void DataManager::clearSignedInState(bool reopen) {
     for (const TutorialOverlayDetailItem& item : entry.messages)
       defaults->removeObjectForKey(item.name);
   ConnectedDeviceManager::shared().skippedMigratedDevices.clear();
+  resetBadgeCount();
   TDGlobalMigrationManager::clearMigrationState();
   TDGlobalDataMigrationErrorManager::shared().clearCopyProgress();
   ViewManager::clearHistoryViewChoices();
   ConsentManager::shared().resetClient();
   defaults->synchronize();
+}
+
+void DataManager::resetBadgeCount() {
+  platform::DispatchQueue::main()->async(
+      [] { platform::ApplicationState::shared().setApplicationIconBadgeNumber(0); });
 }
 
 void DataManager::resetToSignIn() {

@@ -2,9 +2,11 @@
 #include "data/Record.h"
 #include "devices/ConnectivityManager.h"
 #include "legal/ConsentManager.h"
+#include "platform/app/ApplicationState.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/TutorialOverlayManager.h"
 #include "tests/DataTestSupport.h"
@@ -206,6 +208,38 @@ TEST_F(DataManagerSignOutTest, HistoryChoicesOfTheBundledTableAreRemoved) {
   EXPECT_FALSE(hasKey("bpHistoryViewTypeList"));
   EXPECT_FALSE(hasKey("bpHistorySelectedGraphChoice"));
   EXPECT_TRUE(hasKey("weightHistoryViewTypeList"));
+}
+
+TEST_F(DataManagerSignOutTest, PendingReminderAndEcgNotificationsGoAndTheBadgeIsCleared) {
+  auto& center = platform::UserNotificationCenter::current();
+  const std::vector<std::string> removed = {"reminder-7",
+                                            "ekgAnalysisDone",
+                                            "bpMorning",
+                                            "medication-2",
+                                            "weightDaily",
+                                            "restingHeartRateCheck",
+                                            "temperatureNotificationKey-1",
+                                            "oxygenNotificationKey-2",
+                                            "generalNotificationKey-3"};
+  const std::vector<std::string> kept = {"insightsWeekly", "appUpdate"};
+  for (const auto& ids : {removed, kept}) {
+    for (const auto& id : ids) {
+      platform::NotificationRequest request;
+      request.identifier = id;
+      center.add(request);
+    }
+  }
+  platform::ApplicationState::shared().setApplicationIconBadgeNumber(5);
+
+  manager().clearAllUserData(true);
+  EXPECT_EQ(platform::ApplicationState::shared().applicationIconBadgeNumber(), 5);  // queued
+  platform::RunLoop::main().runUntilIdle();
+
+  std::vector<std::string> left;
+  for (const auto& request : center.pendingRequests())
+    left.push_back(request.identifier);
+  EXPECT_EQ(left, kept);
+  EXPECT_EQ(platform::ApplicationState::shared().applicationIconBadgeNumber(), 0);
 }
 
 }  // namespace

@@ -78,6 +78,17 @@ void ApplicationState::reset() {
   state_ = State::inactive;
   tasks_.clear();
   nextTask_ = 1;
+  badge_ = 0;
+}
+
+int64_t ApplicationState::applicationIconBadgeNumber() const {
+  std::lock_guard lock(mutex_);
+  return badge_;
+}
+
+void ApplicationState::setApplicationIconBadgeNumber(int64_t number) {
+  std::lock_guard lock(mutex_);
+  badge_ = number;
 }
 
 }  // namespace platform

@@ -51,6 +51,10 @@ class ApplicationState {
   // The system's time ran out: every running task is dropped and its handler called.
   void expireBackgroundTasks();
 
+  // The number on the application's icon.
+  int64_t applicationIconBadgeNumber() const;
+  void setApplicationIconBadgeNumber(int64_t number);
+
   void reset();
 
  private:
@@ -67,6 +71,7 @@ class ApplicationState {
   State state_ = State::inactive;
   std::vector<Task> tasks_;
   BackgroundTaskIdentifier nextTask_ = 1;
+  int64_t badge_ = 0;
 };
 
 }  // namespace platform

@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "ble/BLECentral.h"
+#include "ble/BLEManager.h"
 #include "ble/BLEPlatformError.h"
 #include "platform/bluetooth/Characteristic.h"
 #include "platform/bluetooth/Descriptor.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/bluetooth/Service.h"
 #include "statemachine/State.h"
-#include "tracking/BLEErrorInfo.h"
 #include "statemachine/StateMachine.h"
+#include "tracking/BLEErrorInfo.h"
 #include "util/BLEDebugLog.h"
-
-#if __has_include("ble/BLEManager.h")
-#include "ble/BLECentral.h"
-#include "ble/BLEManager.h"
-#define VELMO_HAS_BLE_MANAGER 1
-#endif
 
 namespace velmo {
 
@@ -67,9 +63,11 @@ const platform::Value& argAt(const platform::Value& args, size_t i) {
 
 }  // namespace
 
-std::shared_ptr<BLEPeripheral> BLEPeripheral::create(std::shared_ptr<Peripheral> peripheral,
-                                                     std::weak_ptr<BLEPeripheralCallback> callback) {
-  std::shared_ptr<BLEPeripheral> self(new BLEPeripheral(std::move(peripheral), std::move(callback)));
+std::shared_ptr<BLEPeripheral> BLEPeripheral::create(
+    std::shared_ptr<Peripheral> peripheral,
+    std::weak_ptr<BLEPeripheralCallback> callback) {
+  std::shared_ptr<BLEPeripheral> self(
+      new BLEPeripheral(std::move(peripheral), std::move(callback)));
   if (self->peripheral_)
     self->peripheral_->setDelegate(self);
   return self;
@@ -118,29 +116,23 @@ std::vector<std::shared_ptr<BLEPeripheral::Service>> BLEPeripheral::servicesOrEm
 int64_t BLEPeripheral::getMTU() const {
   if (!peripheral_)
     return 0;
-  auto without = peripheral_->maximumWriteValueLengthForType(
-      platform::bluetooth::WriteType::WithoutResponse);
+  auto without =
+      peripheral_->maximumWriteValueLengthForType(platform::bluetooth::WriteType::WithoutResponse);
   auto with =
       peripheral_->maximumWriteValueLengthForType(platform::bluetooth::WriteType::WithResponse);
   return static_cast<int64_t>(std::min(without, with));
 }
 
 void BLEPeripheral::connect() {
-#ifdef VELMO_HAS_BLE_MANAGER
   BLEManager::getInstance()->getBleCentral()->connect(shared_from_this());
-#endif
 }
 
 void BLEPeripheral::disconnect() {
-#ifdef VELMO_HAS_BLE_MANAGER
   BLEManager::getInstance()->getBleCentral()->disconnect(shared_from_this());
-#endif
 }
 
 void BLEPeripheral::beginBackgroundTask() {
-#ifdef VELMO_HAS_BLE_MANAGER
   BLEManager::getInstance()->getBleCentral()->beginBackgroundTask();
-#endif
 }
 
 // ---- GATT requests ----
@@ -246,8 +238,9 @@ void BLEPeripheral::startDiscoverServices(
 
 void BLEPeripheral::cancelDiscoverServices() {
   // A result object, not a platform error: the error action reports nothing for it.
-  issueEventAsyncWithLog("EVT_GATT_ERROR",
-                         platform::Value({platform::Value(std::make_shared<BLEErrorInfo>(0x20000000f))}));
+  issueEventAsyncWithLog(
+      "EVT_GATT_ERROR",
+      platform::Value({platform::Value(std::make_shared<BLEErrorInfo>(0x20000000f))}));
 }
 
 // ---- central listener ----
@@ -488,25 +481,25 @@ void BLEPeripheral::createActions() {
       cb->onServicesDiscovered(BLEPlatformError::unwrap(argAt(arg, 0)));
   });
 
-  onBluetoothStateChangeAction = act([callback](BLEPeripheral& self, const Value&,
-                                                const Value& arg) {
-    if (!StateMachine::checkEventArgs({ArgType::number()}, arg))
-      return;
-    int64_t state = argAt(arg, 0).longLongValue();
-    self.mBluetoothState.store(state);
-    if (auto cb = callback(self))
-      cb->onBluetoothStateChange(state);
-  });
+  onBluetoothStateChangeAction =
+      act([callback](BLEPeripheral& self, const Value&, const Value& arg) {
+        if (!StateMachine::checkEventArgs({ArgType::number()}, arg))
+          return;
+        int64_t state = argAt(arg, 0).longLongValue();
+        self.mBluetoothState.store(state);
+        if (auto cb = callback(self))
+          cb->onBluetoothStateChange(state);
+      });
 
-  onConnectionStateChangeAction = act([callback](BLEPeripheral& self, const Value&,
-                                                 const Value& arg) {
-    if (!StateMachine::checkEventArgs({ArgType::object<BLEPlatformError>(), ArgType::number()},
-                                      arg))
-      return;
-    if (auto cb = callback(self))
-      cb->onConnectionStateChange(BLEPlatformError::unwrap(argAt(arg, 0)),
-                                  argAt(arg, 1).longLongValue());
-  });
+  onConnectionStateChangeAction =
+      act([callback](BLEPeripheral& self, const Value&, const Value& arg) {
+        if (!StateMachine::checkEventArgs({ArgType::object<BLEPlatformError>(), ArgType::number()},
+                                          arg))
+          return;
+        if (auto cb = callback(self))
+          cb->onConnectionStateChange(BLEPlatformError::unwrap(argAt(arg, 0)),
+                                      argAt(arg, 1).longLongValue());
+      });
 
   auto characteristicAction = [act, callback](auto deliver) {
     return act([callback, deliver](BLEPeripheral& self, const Value&, const Value& arg) {
@@ -527,26 +520,21 @@ void BLEPeripheral::createActions() {
         deliver(*cb, argAt(arg, 0).objectAs<Descriptor>(), BLEPlatformError::unwrap(argAt(arg, 1)));
     });
   };
-  onNotificationSetAction = characteristicAction(
-      [](BLEPeripheralCallback& cb, const std::shared_ptr<Characteristic>& c, const ErrorOpt& e) {
-        cb.onNotificationSet(c, e);
-      });
-  onCharacteristicChangedAction = characteristicAction(
-      [](BLEPeripheralCallback& cb, const std::shared_ptr<Characteristic>& c, const ErrorOpt& e) {
-        cb.onCharacteristicChanged(c, e);
-      });
-  onCharacteristicWriteAction = characteristicAction(
-      [](BLEPeripheralCallback& cb, const std::shared_ptr<Characteristic>& c, const ErrorOpt& e) {
-        cb.onCharacteristicWrite(c, e);
-      });
-  onDescriptorReadAction = descriptorAction(
-      [](BLEPeripheralCallback& cb, const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) {
-        cb.onDescriptorRead(d, e);
-      });
-  onDescriptorWriteAction = descriptorAction(
-      [](BLEPeripheralCallback& cb, const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) {
-        cb.onDescriptorWrite(d, e);
-      });
+  onNotificationSetAction =
+      characteristicAction([](BLEPeripheralCallback& cb, const std::shared_ptr<Characteristic>& c,
+                              const ErrorOpt& e) { cb.onNotificationSet(c, e); });
+  onCharacteristicChangedAction =
+      characteristicAction([](BLEPeripheralCallback& cb, const std::shared_ptr<Characteristic>& c,
+                              const ErrorOpt& e) { cb.onCharacteristicChanged(c, e); });
+  onCharacteristicWriteAction =
+      characteristicAction([](BLEPeripheralCallback& cb, const std::shared_ptr<Characteristic>& c,
+                              const ErrorOpt& e) { cb.onCharacteristicWrite(c, e); });
+  onDescriptorReadAction =
+      descriptorAction([](BLEPeripheralCallback& cb, const std::shared_ptr<Descriptor>& d,
+                          const ErrorOpt& e) { cb.onDescriptorRead(d, e); });
+  onDescriptorWriteAction =
+      descriptorAction([](BLEPeripheralCallback& cb, const std::shared_ptr<Descriptor>& d,
+                          const ErrorOpt& e) { cb.onDescriptorWrite(d, e); });
 
   hasAllIncludedServices = makeGuard([weak](const Value&) {
     auto self = weak.lock();
@@ -598,8 +586,7 @@ void BLEPeripheral::initStateMachine() {
                            decCntIncludedService, std::nullopt);
   included->setTransaction(hasAllIncludedServices, characteristics, nullptr, std::nullopt);
   included->setTransaction("EVT_GATT_ERROR", nullptr, before, notifyGattErr, std::nullopt);
-  included->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr,
-                           std::nullopt);
+  included->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr, std::nullopt);
   characteristics->setTransaction("EVT_DISCOVERED_CHARACTERISTIC", nullptr, nullptr,
                                   decCntCharacteristic, std::nullopt);
   characteristics->setTransaction(hasAllCharacteristic, descriptors, nullptr, std::nullopt);
@@ -613,16 +600,16 @@ void BLEPeripheral::initStateMachine() {
   descriptors->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr,
                               std::nullopt);
 
-  wait->setTransaction("EVT_BLUETOOTH_STATE_CHANGE", nullptr, nullptr,
-                       onBluetoothStateChangeAction, std::nullopt);
+  wait->setTransaction("EVT_BLUETOOTH_STATE_CHANGE", nullptr, nullptr, onBluetoothStateChangeAction,
+                       std::nullopt);
   wait->setTransaction("EVT_CONNECTION_STATE_CHANGE", nullptr, nullptr,
                        onConnectionStateChangeAction, std::nullopt);
   wait->setTransaction("EVT_ON_SET_NOTIFICATION", nullptr, nullptr, onNotificationSetAction,
                        std::nullopt);
   wait->setTransaction("EVT_ON_CHARACTERISTIC_CHANGED", nullptr, nullptr,
                        onCharacteristicChangedAction, std::nullopt);
-  wait->setTransaction("EVT_ON_WRITE_CHARACTERISTIC", nullptr, nullptr,
-                       onCharacteristicWriteAction, std::nullopt);
+  wait->setTransaction("EVT_ON_WRITE_CHARACTERISTIC", nullptr, nullptr, onCharacteristicWriteAction,
+                       std::nullopt);
   wait->setTransaction("EVT_ON_READ_DESCRIPTOR", nullptr, nullptr, onDescriptorReadAction,
                        std::nullopt);
   wait->setTransaction("EVT_ON_WRITE_DESCRIPTOR", nullptr, nullptr, onDescriptorWriteAction,

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ble/BLECentralCallback.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/PeripheralDelegate.h"
 #include "platform/foundation/Data.h"
@@ -69,6 +70,7 @@ class BLEPeripheralCallback {
 };
 
 class BLEPeripheral : public platform::Object,
+                      public BLECentralPeripheralListener,
                       public platform::bluetooth::PeripheralDelegate,
                       public std::enable_shared_from_this<BLEPeripheral> {
  public:
@@ -84,7 +86,7 @@ class BLEPeripheral : public platform::Object,
                                                std::weak_ptr<BLEPeripheralCallback> callback);
   ~BLEPeripheral() override;
 
-  const std::shared_ptr<Peripheral>& getPeripheral() const { return peripheral_; }
+  std::shared_ptr<Peripheral> getPeripheral() const override { return peripheral_; }
   // The platform peripheral's state, unchanged.
   int64_t getConnectionState() const;
   // mBluetoothState as a library Bluetooth state: 0-4 give 1 (off), 5 gives 2 (on), else 0.
@@ -124,8 +126,8 @@ class BLEPeripheral : public platform::Object,
   void cancelDiscoverServices();
 
   // Central listener operations (called on the central's queue).
-  void onBluetoothStateChange(int64_t state);
-  void onConnectionStateChange(int64_t state, const ErrorOpt& error);
+  void onBluetoothStateChange(int64_t state) override;
+  void onConnectionStateChange(int64_t state, const ErrorOpt& error) override;
 
   // Event issuing on this object's machine.
   bool issueEventSync(const std::string& event, const platform::Value& arg);

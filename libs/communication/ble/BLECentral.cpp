@@ -54,14 +54,14 @@ std::shared_ptr<BLECentralPeripheralListener> BLECentral::peripheralListener(
 
 void BLECentral::startScan(
     const std::optional<std::vector<platform::bluetooth::BluetoothUUID>>& services) {
-  BLEDebugLog::i(TAG, "startScan", 2);
+  BLEDebugLog::d(TAG, "startScan", 2);
   platform::bluetooth::ScanOptions options;
   options.allowDuplicates = false;
   mCentralManager_->scanForPeripheralsWithServices(services, options);
 }
 
 void BLECentral::stopScan() {
-  BLEDebugLog::i(TAG, "stopScan", 2);
+  BLEDebugLog::d(TAG, "stopScan", 2);
   mCentralManager_->stopScan();
 }
 

@@ -83,7 +83,8 @@ std::shared_ptr<BLEDevice> BLEDevice::createBLEDevice(
   std::string key = peripheral->identifier().uuidString();
   if (auto device = d.sBLEDeviceCache.get(key, &released))
     return device;
-  std::shared_ptr<BLEDevice> device(new BLEDevice(peripheral, localName, rssi));
+  std::shared_ptr<BLEDevice> device(
+      new BLEDevice(peripheral, localName, rssi, classParameter(d)));
   d.sBLEDeviceCache.put(key, device, &released);
   return device;
 }
@@ -127,11 +128,11 @@ platform::Dictionary BLEDevice::getParameter(const std::optional<std::vector<std
 
 BLEDevice::BLEDevice(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
                      const std::optional<std::string>& localName,
-                     int64_t rssi)
+                     int64_t rssi,
+                     platform::Dictionary parameter)
     : peripheral_(std::move(peripheral)),
       mTag_("BLEDevice(" + (peripheral_ ? peripheral_->identifier().uuidString() : "null") + ")") {
-  // Made under the class lock by createBLEDevice.
-  mParameter_ = classParameter(classData());
+  mParameter_ = std::move(parameter);
   if (rssi != 0)
     mRssi_ = rssi;
   mLocalName_ = localName ? *localName : (peripheral_ ? peripheral_->name().value_or("") : "");

@@ -73,9 +73,11 @@ class BLEDevice : public platform::Object, public std::enable_shared_from_this<B
   std::string description() const override { return mTag_; }
 
  protected:
+  // initWithPeripheral:localName:rssi: with the class parameters as they are now.
   BLEDevice(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
             const std::optional<std::string>& localName,
-            int64_t rssi);
+            int64_t rssi,
+            platform::Dictionary parameter);
 
   void setStateID(int64_t state);
   // On the way from DISCONNECTING to DISCONNECTED: the session's parameters become a fresh copy

@@ -75,25 +75,6 @@ platform::Value nullIfMissing(const std::shared_ptr<platform::Object>& object) {
   return object ? platform::Value(object) : platform::Value::null();
 }
 
-template <class T>
-std::shared_ptr<T> objectArg(const platform::Value& args, size_t index) {
-  const auto* list = args.asArray();
-  if (!list || index >= list->size())
-    return nullptr;
-  return (*list)[index].objectAs<T>();
-}
-
-std::optional<std::vector<std::string>> stringList(const platform::Value& value) {
-  const auto* list = value.asArray();
-  if (!list)
-    return std::nullopt;
-  std::vector<std::string> out;
-  for (const auto& v : *list)
-    if (const auto* s = v.asString())
-      out.push_back(*s);
-  return out;
-}
-
 std::string describe(const std::vector<std::shared_ptr<BLEDevice>>& devices) {
   std::string text = "[";
   for (size_t i = 0; i < devices.size(); ++i)

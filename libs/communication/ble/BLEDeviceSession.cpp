@@ -107,7 +107,7 @@ std::shared_ptr<BLEDeviceSession> BLEDeviceSession::create(
 BLEDeviceSession::BLEDeviceSession(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
                                    const std::optional<std::string>& localName,
                                    int64_t rssi)
-    : BLEDevice(std::move(peripheral), localName, rssi) {}
+    : BLEDevice(std::move(peripheral), localName, rssi, BLEDevice::getParameter(std::nullopt)) {}
 
 BLEDeviceSession::~BLEDeviceSession() = default;
 
@@ -290,7 +290,9 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
                                                const ErrorOpt& e) {
   auto ble = getBLECharacteristic(c);
   std::optional<platform::Data> value = c ? c->value() : std::nullopt;
-  if (!ble || !value) {
+  // A failed read of a characteristic never read before has no value: that is the error's
+  // answer, not a missing object.
+  if (!ble || (!value && !e)) {
     BLEDebugLog::e(mTag(), "onCharacteristicChanged", 3, {"characteristic not found"});
     issueEventAsyncWithLog("CMD_CONNECT_CANCEL", Value({Value(result(CODE_OBJECT_NOT_FOUND))}));
     return;
@@ -301,6 +303,8 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
     issueEventAsyncWithLog("EVT_ENCRYPTION_ERROR", Value());
     return;
   }
+  if (!value)
+    value = platform::Data();
   auto waiting = waitingCharacteristic();
   bool isRead = waiting && lower(waiting->getUuid()) == lower(ble->getUuid());
   issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
@@ -345,7 +349,7 @@ void BLEDeviceSession::onNotificationSet(const std::shared_ptr<Characteristic>& 
 void BLEDeviceSession::onDescriptorRead(const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) {
   auto ble = getBLEDescriptor(d);
   std::optional<platform::Data> value = ble ? ble->getValue() : std::nullopt;
-  if (!ble || !value) {
+  if (!ble || (!value && !e)) {
     BLEDebugLog::e(mTag(), "onDescriptorRead", 3, {"descriptor not found"});
     issueEventAsyncWithLog("CMD_CONNECT_CANCEL", Value({Value(result(CODE_OBJECT_NOT_FOUND))}));
     return;
@@ -355,8 +359,9 @@ void BLEDeviceSession::onDescriptorRead(const std::shared_ptr<Descriptor>& d, co
     issueEventAsyncWithLog("EVT_ENCRYPTION_ERROR", Value());
     return;
   }
-  issueEventAsyncWithLog("EVT_ON_READ_DESCRIPTOR",
-                         Value({Value(ble), Value(*value), Value(completionError(e))}));
+  issueEventAsyncWithLog(
+      "EVT_ON_READ_DESCRIPTOR",
+      Value({Value(ble), Value(value.value_or(platform::Data())), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onDescriptorWrite(const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) {
@@ -961,7 +966,9 @@ void BLEDeviceSession::createActions() {
   setTrackingTrialData = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!s.mConnectTrialData)
       return;
-    if (StateMachine::checkEventArgs({ArgType::object<ErrorInfo>()}, arg)) {
+    const platform::Array* list = arg.asArray();
+    if (list && list->size() == 1 &&
+        StateMachine::checkEventArgs({ArgType::object<ErrorInfo>()}, arg)) {
       auto e = errorArg(argAt(arg, 0));
       s.mConnectTrialData->error.errorCode = e ? static_cast<uint64_t>(e->errorCode()) : 0;
       s.mConnectTrialData->error.state = s.mStateMachine->beforeState();

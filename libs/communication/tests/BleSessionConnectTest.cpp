@@ -292,15 +292,78 @@ TEST_F(BleSessionTest, CancelEndsWithTheTrackingRecordAttachedToTheReason) {
   EXPECT_EQ(tracking->peripheral.rssi, -50);
 }
 
-TEST_F(BleSessionTest, LinkLossDuringDiscoveryFollowedByRetryEndsConnected) {
-  monitor->dropLink(
-      sim::DeviceFaults::LinkDrop::duringDiscovery(sim::DiscoveryStep::Characteristics));
+// A link lost at any discovery step is followed by a reconnection whose own discovery succeeds:
+// the discovery of the lost link ends with it and the next run counts its answers from zero.
+class BleSessionDiscoveryLossTest : public BleSessionTest,
+                                    public ::testing::WithParamInterface<sim::DiscoveryStep> {};
+
+TEST_P(BleSessionDiscoveryLossTest, ReconnectionAfterLossEndsConnected) {
+  monitor->dropLink(sim::DeviceFaults::LinkDrop::duringDiscovery(GetParam()));
   connectAndWait();
   EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->48"));
   auto tracking = session->trackingData();
   ASSERT_EQ(tracking->trials.size(), 2u);
   EXPECT_EQ(tracking->trials[0]->error.errorCode, 0x200000006u);
   EXPECT_EQ(session->getServices(std::nullopt).size(), 4u);
+  EXPECT_EQ(tracking->peripheral.firmwareRevision, "1.0.2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps,
+    BleSessionDiscoveryLossTest,
+    ::testing::Values(sim::DiscoveryStep::Services,
+                      sim::DiscoveryStep::IncludedServices,
+                      sim::DiscoveryStep::Characteristics,
+                      sim::DiscoveryStep::Descriptors),
+    [](const ::testing::TestParamInfo<sim::DiscoveryStep>& info) {
+      const char* names[] = {"Services", "IncludedServices", "Characteristics", "Descriptors"};
+      return std::string(names[static_cast<int>(info.param)]);
+    });
+
+// A link lost while the revision strings are read ends the attempt there, without a CONNECTED
+// report and without waiting for the GATT time-out.
+TEST_F(BleSessionTest, LinkLossWhileReadingRevisionsEndsTheAttempt) {
+  std::weak_ptr<sim::SimulatedDevice> weak = monitor;
+  monitor->onRead(kFirmware, [weak](const sim::GattCharacteristic&) {
+    if (auto d = weak.lock())
+      d->after(std::chrono::milliseconds(1), [weak] {
+        if (auto d = weak.lock())
+          d->disconnect();
+      });
+    return sim::GattResponse::silence();
+  });
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  EXPECT_LT(nowMs() - start, 5000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->64", "64->16"));
+  EXPECT_EQ(lastCode(), 0x200000006);
+}
+
+// With a connecting time-out of 0 the connect call is repeated until the caller cancels.
+TEST_F(BleSessionTest, ConnectWithoutTimeoutRepeatsUntilCancelled) {
+  monitor->failConnects(1000);
+  ASSERT_EQ(session->connect(0, 0)->errorCode(), 0x200000000);
+  clock->runFor(std::chrono::seconds(120));
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTING);
+  EXPECT_GE(radio->log("connect").size(), 10u);
+  EXPECT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+            0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x100000005);
+}
+
+TEST_F(BleSessionTest, ConnectingTimeoutEndsTheConnectCallLoop) {
+  monitor->failConnects(1000);
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 10)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTING));
+  EXPECT_EQ(nowMs() - start, 10000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x200000012);
 }
 
 }  // namespace

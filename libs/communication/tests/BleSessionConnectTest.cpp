@@ -294,6 +294,12 @@ TEST_F(BleSessionTest, CancelEndsWithTheTrackingRecordAttachedToTheReason) {
 
 // A link lost at any discovery step is followed by a reconnection whose own discovery succeeds:
 // the discovery of the lost link ends with it and the next run counts its answers from zero.
+std::string stepName(const ::testing::TestParamInfo<sim::DiscoveryStep>& info) {
+  static const char* const names[] = {"Services", "IncludedServices", "Characteristics",
+                                      "Descriptors"};
+  return names[static_cast<int>(info.param)];
+}
+
 class BleSessionDiscoveryLossTest : public BleSessionTest,
                                     public ::testing::WithParamInterface<sim::DiscoveryStep> {};
 
@@ -308,17 +314,13 @@ TEST_P(BleSessionDiscoveryLossTest, ReconnectionAfterLossEndsConnected) {
   EXPECT_EQ(tracking->peripheral.firmwareRevision, "1.0.2");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps,
-    BleSessionDiscoveryLossTest,
-    ::testing::Values(sim::DiscoveryStep::Services,
-                      sim::DiscoveryStep::IncludedServices,
-                      sim::DiscoveryStep::Characteristics,
-                      sim::DiscoveryStep::Descriptors),
-    [](const ::testing::TestParamInfo<sim::DiscoveryStep>& info) {
-      const char* names[] = {"Services", "IncludedServices", "Characteristics", "Descriptors"};
-      return std::string(names[static_cast<int>(info.param)]);
-    });
+INSTANTIATE_TEST_SUITE_P(Steps,
+                         BleSessionDiscoveryLossTest,
+                         ::testing::Values(sim::DiscoveryStep::Services,
+                                           sim::DiscoveryStep::IncludedServices,
+                                           sim::DiscoveryStep::Characteristics,
+                                           sim::DiscoveryStep::Descriptors),
+                         stepName);
 
 // A link lost while the revision strings are read ends the attempt there, without a CONNECTED
 // report and without waiting for the GATT time-out.

@@ -116,8 +116,8 @@ void BLECentral::beginBackgroundTask() {
   BLEDebugLog::v(TAG, "beginBackgroundTask", 3, {"count = ", count});
   std::weak_ptr<BLECentral> weakSelf = weak_from_this();
   auto shared = std::make_shared<platform::ApplicationState::BackgroundTaskIdentifier>(0);
-  mBgTask_ = platform::ApplicationState::shared().beginBackgroundTask(
-      "BLECentral", [weakSelf, shared] {
+  mBgTask_ =
+      platform::ApplicationState::shared().beginBackgroundTask("BLECentral", [weakSelf, shared] {
         auto self = weakSelf.lock();
         if (!self)
           return;

@@ -51,7 +51,8 @@ platform::Array keysOf(const platform::Dictionary& dictionary) {
 }
 
 // The entries of `parameter` whose keys `target` already has, written into `target`.
-void mergeKnown(platform::Dictionary& target, const std::optional<platform::Dictionary>& parameter) {
+void mergeKnown(platform::Dictionary& target,
+                const std::optional<platform::Dictionary>& parameter) {
   if (!parameter)
     return;
   auto known = ObjectCopy::SelectCopy(*parameter, keysOf(target));
@@ -83,8 +84,7 @@ std::shared_ptr<BLEDevice> BLEDevice::createBLEDevice(
   std::string key = peripheral->identifier().uuidString();
   if (auto device = d.sBLEDeviceCache.get(key, &released))
     return device;
-  std::shared_ptr<BLEDevice> device(
-      new BLEDevice(peripheral, localName, rssi, classParameter(d)));
+  std::shared_ptr<BLEDevice> device(new BLEDevice(peripheral, localName, rssi, classParameter(d)));
   d.sBLEDeviceCache.put(key, device, &released);
   return device;
 }

@@ -32,8 +32,6 @@ constexpr int64_t RESULT_SUCCESS = 0x200000000;
 constexpr int64_t RESULT_UNSUPPORTED = 0x200000001;
 constexpr int64_t RESULT_BLUETOOTH_OFF = 0x200000002;
 constexpr int64_t RESULT_ILLEGAL_ARGUMENT = 0x200000004;
-constexpr int64_t RESULT_SCAN_STOPPED = 0x20000000e;
-constexpr int64_t RESULT_SCAN_TIMEOUT = 0x200000011;
 
 // Core Bluetooth states.
 constexpr int64_t BT_UNSUPPORTED = 0;
@@ -121,8 +119,7 @@ void BLEManager::setParameter(const std::optional<platform::Dictionary>& paramet
   BLEDevice::setParameter(parameter);
 }
 
-platform::Dictionary BLEManager::getParameter(
-    const std::optional<std::vector<std::string>>& keys) {
+platform::Dictionary BLEManager::getParameter(const std::optional<std::vector<std::string>>& keys) {
   auto& d = classData();
   std::lock_guard lock(d.parameterMutex);
   if (!d.parameter)
@@ -206,8 +203,8 @@ std::shared_ptr<ErrorInfo> BLEManager::startScan(
   // Whole seconds; a time-out too long for milliseconds is taken as the longest there is.
   int64_t msec = scanTimeOut > INT64_MAX / 1000 ? INT64_MAX : scanTimeOut * 1000;
   int64_t result = issueEventSyncWithLog(
-      "CMD_START_SCAN",
-      platform::Array{platform::Value(ids), platform::Value(names), msec, platform::Value(listener)});
+      "CMD_START_SCAN", platform::Array{platform::Value(ids), platform::Value(names), msec,
+                                        platform::Value(listener)});
   if (result != StateMachine::ISSUE_RESULT_SUCCESS()) {
     BLEDebugLog::e(TAG, "startScan", 3, {"Bluetooth is off."});
     return std::make_shared<ErrorInfo>(RESULT_BLUETOOTH_OFF);
@@ -258,7 +255,8 @@ bool BLEManager::isBluetoothSupport() {
 
 uint64_t BLEManager::getBootMs() const {
   auto elapsed = platform::Clock::monotonicNow() - bootMs_;
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 int64_t BLEManager::getPeripheralCnt() const {
@@ -268,8 +266,8 @@ int64_t BLEManager::getPeripheralCnt() const {
 void BLEManager::addConnectionDevice(const std::shared_ptr<BLEDevice>& device,
                                      int64_t priority,
                                      const std::shared_ptr<BLEConnectionTurnCallback>& callback) {
-  issueEventAsyncWithLog("CMD_ADD_DEVICE", platform::Array{nullIfMissing(device), priority,
-                                                           nullIfMissing(callback)});
+  issueEventAsyncWithLog("CMD_ADD_DEVICE",
+                         platform::Array{nullIfMissing(device), priority, nullIfMissing(callback)});
 }
 
 void BLEManager::removeConnectionDevice(const std::shared_ptr<BLEDevice>& device) {
@@ -298,10 +296,10 @@ void BLEManager::onScanResult(const std::shared_ptr<platform::bluetooth::Periphe
     BLEDebugLog::w(TAG, "onScanResult", 3, {"scan device is nil"});
     return;
   }
-  issueEventAsync("EVT_FIND_DEVICE",
-                  platform::Array{platform::Value(peripheral), rssi,
-                                  scanRecord.empty() ? platform::Value::null()
-                                                     : platform::Value(scanRecord)});
+  issueEventAsync(
+      "EVT_FIND_DEVICE",
+      platform::Array{platform::Value(peripheral), rssi,
+                      scanRecord.empty() ? platform::Value::null() : platform::Value(scanRecord)});
 }
 
 void BLEManager::onConnectionStateChange(int64_t state, const std::optional<platform::Error>&) {
@@ -392,10 +390,10 @@ bool BLEManager::hasConnectingDevice() const {
 
 void BLEManager::logLists(const char* method) const {
   std::lock_guard lock(listsMutex_);
-  BLEDebugLog::d(TAG, method, 3,
-                 {"connected:", describe(mConnectedList_), ", connecting:",
-                  describe(mConnectingDevices_),
-                  ", wait:", mConnectionWaitQueue_.isEmpty() ? "[]" : "[...]"});
+  BLEDebugLog::d(
+      TAG, method, 3,
+      {"connected:", describe(mConnectedList_), ", connecting:", describe(mConnectingDevices_),
+       ", wait:", mConnectionWaitQueue_.isEmpty() ? "[]" : "[...]"});
 }
 
 int64_t BLEManager::reScanTimeoutMsec() const {
@@ -410,8 +408,7 @@ int64_t BLEManager::reScanTimeoutMsec() const {
     } else if (seconds > p[BLESettingKeys::SHALLOW_BG_TIMEOUT_SEC()].longLongValue()) {
       timeout = p[BLESettingKeys::RE_SCAN_TIMEOUT_BG()].longLongValue();
     }
-    BLEDebugLog::d(TAG, "timeoutReScan", 3,
-                   {"elapsedBGTime = ", seconds, ", timeout = ", timeout});
+    BLEDebugLog::d(TAG, "timeoutReScan", 3, {"elapsedBGTime = ", seconds, ", timeout = ", timeout});
   }
   return timeout < 0 ? -1 : timeout;
 }

@@ -109,8 +109,7 @@ class BLEManager : public BLECentralCallback, public std::enable_shared_from_thi
   void onScanResult(const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
                     int64_t rssi,
                     const platform::Dictionary& scanRecord) override;
-  void onConnectionStateChange(int64_t state,
-                               const std::optional<platform::Error>& error) override;
+  void onConnectionStateChange(int64_t state, const std::optional<platform::Error>& error) override;
 
   // Read on the machine's queue (tests read them once the machine is idle).
   std::vector<std::shared_ptr<BLEDevice>> connectedList() const;

@@ -86,7 +86,8 @@ void BLEManager::createActions() {
     else
       self.enterBgDate_.reset();
   });
-  enterBackground_ = action([](BLEManager& self, V, V) { self.enterBgDate_ = platform::Clock::now(); });
+  enterBackground_ =
+      action([](BLEManager& self, V, V) { self.enterBgDate_ = platform::Clock::now(); });
   enterForeground_ = action([](BLEManager& self, V, V) { self.enterBgDate_.reset(); });
 
   addScanListener_ = action([weakSelf](BLEManager&, V, V arg) {
@@ -111,9 +112,8 @@ void BLEManager::createActions() {
       return;
     BLEScanObject::removeBLEScanObject(objectArg<BLEOnScanListener>(arg, 0), RESULT_SCAN_STOPPED);
   });
-  stopAllScan_ = action([](BLEManager&, V, V) {
-    BLEScanObject::removeBLEScanObject(nullptr, RESULT_BLUETOOTH_OFF);
-  });
+  stopAllScan_ = action(
+      [](BLEManager&, V, V) { BLEScanObject::removeBLEScanObject(nullptr, RESULT_BLUETOOTH_OFF); });
   scanTimeout_ = action([](BLEManager&, V, V arg) {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLEOnScanListener>(), ArgType::object<BLEScanObject>()}, arg))
@@ -131,9 +131,9 @@ void BLEManager::createActions() {
     self.mBleCentral_->startScan(filter);
   });
   callStopScan_ = action([](BLEManager& self, V, V) { self.mBleCentral_->stopScan(); });
-  addScanListenerAndRestart_ = makeAction([this](V event, V arg) {
-    (*addScanListener_)(event, arg);
-    (*callStartScan_)(event, arg);
+  addScanListenerAndRestart_ = action([](BLEManager& self, V event, V arg) {
+    (*self.addScanListener_)(event, arg);
+    (*self.callStartScan_)(event, arg);
   });
   findDevice_ = action([](BLEManager& self, V, V arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<platform::bluetooth::Peripheral>(),
@@ -260,9 +260,9 @@ void BLEManager::createActions() {
     if (!self)
       return;
     std::string state = self->mStateMachine_ ? self->mStateMachine_->toString() : "";
-    BLEDebugLog::i(TAG, "eventCallback", 3,
-                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", state,
-                    "/", event});
+    BLEDebugLog::i(
+        TAG, "eventCallback", 3,
+        {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", state, "/", event});
   };
 }
 
@@ -276,7 +276,8 @@ void BLEManager::initStateMachine() {
 
   auto application = State::create(appRegion, initApp_, nullptr, nullptr, "APPLICATION");
   auto branch = ChoicePseudoState::create(bluetoothRegion, std::string("BRANCH_BLUETOOTH_STATE"));
-  auto bluetoothOn = State::create(bluetoothRegion, notifyStateOn_, nullptr, nullptr, "BLUETOOTH_ON");
+  auto bluetoothOn =
+      State::create(bluetoothRegion, notifyStateOn_, nullptr, nullptr, "BLUETOOTH_ON");
   bluetoothOn->addEntry(initialize_);
   auto bluetoothOff =
       State::create(bluetoothRegion, notifyStateOff_, nullptr, nullptr, "BLUETOOTH_OFF");
@@ -287,7 +288,8 @@ void BLEManager::initStateMachine() {
   auto scanning = State::create(scanRegion, nullptr, nullptr, callStopScan_, "SCANNING");
   auto connectionManager = State::create(connectionRegion, std::string("CONNECTION_MANAGER"));
   auto scanningRegion = scanning->addRegion();
-  auto scanRunning = State::create(scanningRegion, callStartScan_, nullptr, nullptr, "SCAN_RUNNING");
+  auto scanRunning =
+      State::create(scanningRegion, callStartScan_, nullptr, nullptr, "SCAN_RUNNING");
   auto waitingRescan = State::create(scanningRegion, std::string("WAITING_RESCAN"));
 
   const std::shared_ptr<BaseState> internal;

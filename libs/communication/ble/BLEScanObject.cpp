@@ -74,8 +74,9 @@ std::shared_ptr<BLEScanObject> removeScanObjectWithListener(
 
 void postEndNotice(const std::shared_ptr<BLEOnScanListener>& listener, int64_t errorCode) {
   auto info = std::make_shared<ErrorInfo>(errorCode);
-  BLEScanObject::getOnScanHandler()->async(
-      [listener, info] { (*listener)(nullptr, platform::Value(int64_t{0}), platform::Value(), info); });
+  BLEScanObject::getOnScanHandler()->async([listener, info] {
+    (*listener)(nullptr, platform::Value(int64_t{0}), platform::Value(), info);
+  });
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ class BLEDescriptor;
 class BLEService : public platform::Object, public std::enable_shared_from_this<BLEService> {
  public:
   // initWithService: (a missing service gives a node without characteristics).
-  static std::shared_ptr<BLEService> create(
-      std::shared_ptr<platform::bluetooth::Service> service);
+  static std::shared_ptr<BLEService> create(std::shared_ptr<platform::bluetooth::Service> service);
   ~BLEService() override;
 
   // nullopt: every characteristic. A list (an empty one included): the characteristics whose

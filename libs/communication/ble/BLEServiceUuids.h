@@ -1,8 +1,8 @@
 // BLEServiceUuids: the GATT services the library knows by name: the SIG services and the
-// maker's own (and the NFC reader's) 128-bit services, the maker's link service also in its short form.
-// Every accessor returns its UUID as lower-case text: four hex digits for a 16-bit SIG UUID, the
-// 8-4-4-4-12 form otherwise. Compare the text with discovered UUIDs case-insensitively, or turn it
-// into a BluetoothUUID; never compare it byte for byte with the platform's text.
+// maker's own (and the NFC reader's) 128-bit services, the maker's link service also in its short
+// form. Every accessor returns its UUID as lower-case text: four hex digits for a 16-bit SIG UUID,
+// the 8-4-4-4-12 form otherwise. Compare the text with discovered UUIDs case-insensitively, or turn
+// it into a BluetoothUUID; never compare it byte for byte with the platform's text.
 #pragma once
 
 #include <string>

@@ -27,8 +27,7 @@ TEST(BleUuidTablesTest, EntriesAndForms) {
   EXPECT_EQ(BLEServiceUuids::VELMO_JORVEL_LINK(), "e1a3df96-b711-5d90-8bde-bc081cece7fc");
   EXPECT_EQ(BLEServiceUuids::VELMO_JORVEL_LINK_SHORT(),
             MakerIdentifiers::JORVEL_LINK_SHORT_SERVICE_UUID);
-  EXPECT_EQ(BLEServiceUuids::VELMO_CUSTOM_PULSE_OXIMETER(),
-            "6e400001-b5a3-f393-efa9-e50e24dcca9e");
+  EXPECT_EQ(BLEServiceUuids::VELMO_CUSTOM_PULSE_OXIMETER(), "6e400001-b5a3-f393-efa9-e50e24dcca9e");
   EXPECT_EQ(BLECharacteristicUuids::VELMO_CUSTOM_PLX_FEATURES(),
             "6e4000f0-b5a3-f393-efa9-e50e24dcca9e");
   EXPECT_EQ(BLECharacteristicUuids::VELMO_CUSTOM_RECORD_ACCESS_CONTROL_POINT(),
@@ -97,13 +96,13 @@ TEST_F(BleGattModelTest, TreeAndLookups) {
   ASSERT_EQ(node->bleCharacteristicsArray().size(), 2u);
   EXPECT_EQ(node->getBleCharacteristics(std::nullopt).size(), 2u);
   EXPECT_TRUE(node->getBleCharacteristics(std::vector<BluetoothUUID>{}).empty());
-  auto found = node->getBleCharacteristics(std::vector<BluetoothUUID>{
-      BluetoothUUID::parse("2A35"), BluetoothUUID::parse("2a35")});
+  auto found = node->getBleCharacteristics(
+      std::vector<BluetoothUUID>{BluetoothUUID::parse("2A35"), BluetoothUUID::parse("2a35")});
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->getUuid(), "2a35");
   // A 16-bit UUID does not match its 128-bit expansion.
-  EXPECT_TRUE(node->getBleCharacteristics(std::vector<BluetoothUUID>{
-                          BluetoothUUID::parse("00002a35-0000-1000-8000-00805f9b34fb")})
+  EXPECT_TRUE(node->getBleCharacteristics(std::vector<BluetoothUUID>{BluetoothUUID::parse(
+                                              "00002a35-0000-1000-8000-00805f9b34fb")})
                   .empty());
 
   auto c = found[0];

@@ -6,9 +6,9 @@
 #include "ble/BLEManager.h"
 #include "ble/BLEScanObject.h"
 #include "libs/communication/tests/BleTestSupport.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Regex.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "statemachine/StateMachine.h"
 
 namespace velmo::testing {
@@ -27,7 +27,8 @@ class BleManagerScanTest : public BleFixture {
     platform::ApplicationState::shared().becomeActive();
     bp = addAdvertiser("BP-1");
     sc = addAdvertiser("SC-2");
-    nameless = addAdvertiser("", platform::UUID::fromString("0F0F0F0F-1111-2222-3333-444455556666"));
+    nameless =
+        addAdvertiser("", platform::UUID::fromString("0F0F0F0F-1111-2222-3333-444455556666"));
     manager = BLEManager::getInstance();
   }
   void TearDown() override {
@@ -50,9 +51,9 @@ class BleManagerScanTest : public BleFixture {
 TEST_F(BleManagerScanTest, RequestsShareOneScanAndTimeOut) {
   ScanRecorder a, b;
   int64_t start = nowMs();
-  EXPECT_EQ(manager->startScan(std::nullopt, std::vector<std::string>{"^BP"}, 5, a.listener)
-                ->errorCode(),
-            kMatch);
+  EXPECT_EQ(
+      manager->startScan(std::nullopt, std::vector<std::string>{"^BP"}, 5, a.listener)->errorCode(),
+      kMatch);
   EXPECT_EQ(manager
                 ->startScan(std::vector<std::string>{sc->identifier().uuidString()}, std::nullopt,
                             5, b.listener)

@@ -81,7 +81,8 @@ TEST_F(BleScanObjectTest, MatchesReachListenersWithASummary) {
   platform::Value summary;
   auto listener = BLEOnScanListener::create(
       [&](const auto&, const auto&, const platform::Value& s, const auto&) { summary = s; });
-  BLEScanObject::addBLEScanObject(listener, std::vector<std::string>{kId}, std::nullopt, 0, nullptr);
+  BLEScanObject::addBLEScanObject(listener, std::vector<std::string>{kId}, std::nullopt, 0,
+                                  nullptr);
   BLEScanObject::deviceConfirm(p, -50, platform::Value());
   clock->runUntilIdle();
   EXPECT_EQ(summary["localName"], platform::Value(""));
@@ -138,8 +139,8 @@ TEST_F(BleScanObjectTest, ReportCountsEveryAdvertisement) {
   auto p = peripheral(kId);
   BLEScanObject::deviceConfirm(p, -50, record("A"));
   BLEScanObject::deviceConfirm(p, -50, record("A"));
-  EXPECT_FALSE(BLEScanObject::deviceConfirm(peripheral("00000000-0000-4000-8000-000000000001"),
-                                            -50, record("B")));
+  EXPECT_FALSE(BLEScanObject::deviceConfirm(peripheral("00000000-0000-4000-8000-000000000001"), -50,
+                                            record("B")));
   EXPECT_EQ(BLEScanObject::outputScanReport(),
             "00000000-0000-4000-8000-000000000001/1," + kId + "/2,<<Adv:3/Device:2>>");
   EXPECT_EQ(BLEScanObject::outputScanReport(), "<<Adv:0/Device:0>>");

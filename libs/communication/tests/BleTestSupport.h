@@ -47,9 +47,10 @@ class ScanRecorder {
                                                   const platform::Value& advertisement,
                                                   const std::shared_ptr<ErrorInfo>& info) {
           std::lock_guard lock(mutex_);
-          calls_.push_back(Call{nowMs(), device,
-                                advertisement[BLEAdvertiseDataKeys::ADVERTISE_LOCALNAME()].stringOr(""),
-                                info ? info->errorCode() : -1});
+          calls_.push_back(
+              Call{nowMs(), device,
+                   advertisement[BLEAdvertiseDataKeys::ADVERTISE_LOCALNAME()].stringOr(""),
+                   info ? info->errorCode() : -1});
         })) {}
 
   std::vector<Call> calls() const {

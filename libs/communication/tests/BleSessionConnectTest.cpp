@@ -225,5 +225,19 @@ TEST_F(BleSessionTest, ConnectingTimeoutEndsTheConnectCallLoop) {
   EXPECT_EQ(lastCode(), 0x200000012);
 }
 
+// The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
+// ends anyway with the cancel reason replaced by the GATT time-out code.
+TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {
+  connectAndWait();
+  monitor->setTiming({std::chrono::milliseconds(50), std::chrono::milliseconds(1500)});
+  auto start = nowMs();
+  ASSERT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+            0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  EXPECT_EQ(nowMs() - start, 1000);
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x200000026);
+}
+
 }  // namespace
 }  // namespace velmo::testing::session

@@ -1,5 +1,7 @@
 #include "ble/BLEDevice.h"
 
+#include "ble/BLEDeviceSession.h"
+
 #include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "platform/bluetooth/Peripheral.h"
@@ -84,7 +86,8 @@ std::shared_ptr<BLEDevice> BLEDevice::createBLEDevice(
   std::string key = peripheral->identifier().uuidString();
   if (auto device = d.sBLEDeviceCache.get(key, &released))
     return device;
-  std::shared_ptr<BLEDevice> device(new BLEDevice(peripheral, localName, rssi, classParameter(d)));
+  std::shared_ptr<BLEDevice> device =
+      BLEDeviceSession::make(peripheral, localName, rssi, classParameter(d));
   d.sBLEDeviceCache.put(key, device, &released);
   return device;
 }

@@ -95,19 +95,27 @@ std::shared_ptr<BLEDeviceSession> BLEDeviceSession::create(
     const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
     const std::optional<std::string>& localName,
     int64_t rssi) {
-  if (!peripheral) {
-    BLEDebugLog::w("BLEDevice", "createBLEDevice", 3, {"CBPeripheral is null."});
-    return nullptr;
-  }
-  std::shared_ptr<BLEDeviceSession> session(new BLEDeviceSession(peripheral, localName, rssi));
+  // Every device the registry makes is a session.
+  return std::static_pointer_cast<BLEDeviceSession>(
+      BLEDevice::createBLEDevice(peripheral, localName, rssi));
+}
+
+std::shared_ptr<BLEDeviceSession> BLEDeviceSession::make(
+    const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+    const std::optional<std::string>& localName,
+    int64_t rssi,
+    const platform::Dictionary& parameter) {
+  std::shared_ptr<BLEDeviceSession> session(
+      new BLEDeviceSession(peripheral, localName, rssi, parameter));
   session->mBlePeripheral = BLEPeripheral::create(peripheral, session);
   return session;
 }
 
 BLEDeviceSession::BLEDeviceSession(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
                                    const std::optional<std::string>& localName,
-                                   int64_t rssi)
-    : BLEDevice(std::move(peripheral), localName, rssi, BLEDevice::getParameter(std::nullopt)) {}
+                                   int64_t rssi,
+                                   const platform::Dictionary& parameter)
+    : BLEDevice(std::move(peripheral), localName, rssi, parameter) {}
 
 BLEDeviceSession::~BLEDeviceSession() = default;
 

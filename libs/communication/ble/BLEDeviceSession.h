@@ -81,6 +81,7 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   using BluetoothUUID = platform::bluetooth::BluetoothUUID;
   using UuidList = std::optional<std::vector<BluetoothUUID>>;
 
+  // The session of a peripheral, through the device registry: one live session per identifier.
   static std::shared_ptr<BLEDeviceSession> create(
       const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
       const std::optional<std::string>& localName,
@@ -176,9 +177,17 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   static std::shared_ptr<BQRecord> makeBQRecord(const BLETrackingData& data);
 
  private:
+  friend class BLEDevice;
+  // Made by the registry's factory, under its class lock, with the class-level parameters.
+  static std::shared_ptr<BLEDeviceSession> make(
+      const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+      const std::optional<std::string>& localName,
+      int64_t rssi,
+      const platform::Dictionary& parameter);
   BLEDeviceSession(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
                    const std::optional<std::string>& localName,
-                   int64_t rssi);
+                   int64_t rssi,
+                   const platform::Dictionary& parameter);
   std::shared_ptr<BLEDeviceSession> self();
   void createActions();
   void initStateMachine();

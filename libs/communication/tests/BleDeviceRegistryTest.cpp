@@ -46,6 +46,9 @@ TEST_F(BleDeviceRegistryTest, OneLiveSessionPerPeripheral) {
   EXPECT_EQ(again->mRssi(), -40);
   EXPECT_EQ(first->mTag(), "BLEDevice(" + p->identifier().uuidString() + ")");
   EXPECT_EQ(BLEDevice::createBLEDevice(nullptr, "x", 0), nullptr);
+  // The registry hands out connection sessions, and a session asked for directly is the same one.
+  EXPECT_TRUE(std::dynamic_pointer_cast<BLEDeviceSession>(first));
+  EXPECT_EQ(BLEDeviceSession::create(p, "third", 0), first);
 }
 
 TEST_F(BleDeviceRegistryTest, SessionsPushedOutLiveWhileHeld) {

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
 #include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"

@@ -134,11 +134,11 @@ Result<void> AppHarness::tap(const std::shared_ptr<View>& view) {
     if (hit)
       break;
   }
-  if (!hit || !hit->isDescendantOf(view.get()) && !view->isDescendantOf(hit.get()))
+  // The finger lands on the view, something inside it, or (for a view that takes no touches of
+  // its own, like a label in a button) a view around it; anything else covers it.
+  if (!hit || (!hit->isDescendantOf(view.get()) && !view->isDescendantOf(hit.get())))
     return harnessError(view->description() + " is covered by " +
                         (hit ? hit->description() : std::string("nothing that takes touches")));
-  if (hit != view && view->isDescendantOf(hit.get()) && view->isUserInteractionEnabled())
-    return harnessError(view->description() + " takes no touches of its own");
   auto keep = hit;
   // Gesture recognisers from the view under the finger up; one that takes the tap ends it
   // unless it lets touches through.

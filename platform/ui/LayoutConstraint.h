@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Object.h"
+
 namespace platform::ui {
 
 class View;
@@ -37,7 +39,7 @@ inline constexpr float defaultHigh = 750;
 inline constexpr float defaultLow = 250;
 }  // namespace LayoutPriority
 
-class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
+class LayoutConstraint : public Object, public std::enable_shared_from_this<LayoutConstraint> {
  public:
   // An inactive constraint; activate it with setActive(true) or activate().
   static std::shared_ptr<LayoutConstraint> create(const std::shared_ptr<View>& first,

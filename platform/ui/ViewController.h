@@ -27,6 +27,14 @@ class NavigationController;
 class TabBarController;
 class Storyboard;
 
+class ViewController;
+
+struct StoryboardSegue {
+  std::string identifier;
+  std::shared_ptr<ViewController> source;
+  std::shared_ptr<ViewController> destination;
+};
+
 enum class AppearState { disappeared, appearing, appeared, disappearing };
 
 class ViewController : public Object,
@@ -109,6 +117,12 @@ class ViewController : public Object,
   void setStoryboard(const std::shared_ptr<Storyboard>& sb,
                      std::string identifier,
                      std::function<std::shared_ptr<View>(ViewController&)> sceneLoader);
+
+  // Follows the scene's segue of that identifier: makes the destination, calls
+  // prepareForSegue, then shows it (pushed in a navigation controller, else presented). False
+  // when the scene has no such segue.
+  bool performSegue(const std::string& identifier, Object* sender = nullptr);
+  virtual void prepareForSegue(StoryboardSegue& /*segue*/, Object* /*sender*/) {}
 
   // The window the screen's view is in.
   Window* window() const;

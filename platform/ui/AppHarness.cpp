@@ -10,9 +10,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -162,7 +164,7 @@ Result<void> AppHarness::tap(const std::shared_ptr<View>& view) {
       if (auto f = std::dynamic_pointer_cast<TextField>(c))
         f->becomeFirstResponder();
       else
-        c->sendActions(ControlEvent::touchUpInside);
+        c->tapped();
       settle();
       return {};
     }
@@ -293,6 +295,27 @@ Result<void> AppHarness::tapTab(size_t index) {
     return harnessError("no tab bar is shown");
   if (!tab->userSelectTab(index))
     return harnessError("the tab could not be selected");
+  settle();
+  return {};
+}
+
+Result<void> AppHarness::pickRow(const std::shared_ptr<PickerView>& picker,
+                                 int row,
+                                 int component) {
+  settle();
+  if (auto why = untappableReason(picker))
+    return harnessError(*why);
+  if (!picker->userSelectRow(row, component))
+    return harnessError("the picker has no such row");
+  settle();
+  return {};
+}
+
+Result<void> AppHarness::pickDate(const std::shared_ptr<DatePicker>& picker, Date date) {
+  settle();
+  if (auto why = untappableReason(picker))
+    return harnessError(*why);
+  picker->userSetDate(date);
   settle();
   return {};
 }

@@ -5,7 +5,8 @@
 //    ancestor is), is a disabled control, or something else is on top at that point; otherwise
 //    the touch goes to the gesture recognisers and controls from the view under the finger up;
 //  - type(text) types into the first responder one character at a time through its delegate;
-//  - selectRow, tapTab, tapAlertButton, tapBarButton, swipeBack, rotate, advance (virtual time);
+//  - selectRow, pickRow, pickDate, tapTab, tapAlertButton, tapBarButton, swipeBack, rotate, advance
+//  (virtual time);
 //  - topViewController, navigationStack, presented, textsShown, notificationsPosted.
 // Everything is reset when the harness goes away.
 #pragma once
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
@@ -32,6 +34,8 @@ class ViewController;
 class Window;
 class AlertController;
 class NavigationController;
+class PickerView;
+class DatePicker;
 
 class AppHarness {
  public:
@@ -58,6 +62,8 @@ class AppHarness {
   // A bar button (or the back button, title "Back") of the top navigation bar.
   Result<void> tapBarButton(const std::string& title);
   Result<void> tapTab(size_t index);
+  Result<void> pickRow(const std::shared_ptr<PickerView>& picker, int row, int component = 0);
+  Result<void> pickDate(const std::shared_ptr<DatePicker>& picker, Date date);
   Result<void> swipeBack();
   void rotate(InterfaceOrientation orientation);
   // Runs the main queue and the clock for `seconds` of virtual time.

@@ -5,15 +5,22 @@
 #include <cstdlib>
 
 #include "platform/testing/Reset.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 
 namespace platform::ui {
 
@@ -40,7 +47,14 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<ScrollView>("ScrollView");
   registerClass<TableView>("TableView");
   registerClass<TableViewCell>("TableViewCell");
+  registerClass<Switch>("Switch");
+  registerClass<ProgressView>("ProgressView");
+  registerClass<PickerView>("PickerView");
+  registerClass<DatePicker>("DatePicker");
+  registerClass<WebView>("WebView");
+  registerClass<ActivityIndicatorView>("ActivityIndicatorView");
   registerClass<ViewController>("ViewController");
+  registerClass<TabBarController>("TabBarController");
   registerClass<NavigationController>("NavigationController");
   registerClass<AlertController>("AlertController");
 }

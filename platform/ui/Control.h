@@ -25,6 +25,8 @@ class Control : public View {
   // Names of the actions sent for the event, in order.
   std::vector<std::string> actionsForEvent(ControlEvent event) const;
   void sendActions(ControlEvent event);
+  // A person's tap ending inside the control: touchUpInside (a switch also toggles).
+  virtual void tapped() { sendActions(ControlEvent::touchUpInside); }
 
   bool isEnabled() const { return enabled_; }
   virtual void setEnabled(bool on) { enabled_ = on; }

@@ -15,7 +15,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -145,9 +147,12 @@ ControlEvent event(const std::string& s) {
 // The nearest built-in kind for an unknown class, by its name's ending.
 std::string builtInFor(const std::string& cls, bool controller) {
   if (controller)
-    return cls.find("Navigation") != std::string::npos ? "NavigationController" : "ViewController";
-  for (const char* kind : {"TableViewCell", "TableView", "StackView", "TextField", "Button",
-                           "ImageView", "Label", "ScrollView"})
+    return cls.find("Navigation") != std::string::npos ? "NavigationController"
+           : cls.find("TabBar") != std::string::npos   ? "TabBarController"
+                                                       : "ViewController";
+  for (const char* kind :
+       {"TableViewCell", "TableView", "StackView", "TextField", "Button", "ImageView", "Label",
+        "ScrollView", "Switch", "ProgressView", "PickerView", "DatePicker", "WebView"})
     if (cls.size() >= std::string(kind).size() &&
         cls.compare(cls.size() - std::string(kind).size(), std::string::npos, kind) == 0)
       return kind;
@@ -281,6 +286,10 @@ class Builder {
       if (n.contains("alignment"))
         f->textAlignment = static_cast<TextAlignment>(n["alignment"].intValue());
     }
+    if (auto* sw = dynamic_cast<Switch*>(&v); sw && n.contains("on"))
+      sw->setOn(n["on"].boolValue());
+    if (auto* p = dynamic_cast<ProgressView*>(&v); p && n.contains("progress"))
+      p->setProgress(n["progress"].doubleValue());
     if (auto* i = dynamic_cast<ImageView*>(&v); i && n.contains("image"))
       i->setImage(image(n["image"]));
     if (auto* t = dynamic_cast<TableView*>(&v); t && n.contains("rowHeight"))

@@ -1,0 +1,246 @@
+// Switches, pickers, progress, the web view's scripted engine, and the stand-ins of third-party
+// views: message presenter, loading overlay, mail composer, document preview and pickers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class Units : public PickerViewDataSource, public PickerViewDelegate {
+ public:
+  std::vector<std::string> names{"kg", "lb", "st"};
+  std::vector<int> picked;
+  int numberOfComponents(PickerView&) override { return 1; }
+  int numberOfRowsInComponent(PickerView&, int) override { return static_cast<int>(names.size()); }
+  std::string titleForRow(PickerView&, int row, int) override { return names.at(row); }
+  void didSelectRow(PickerView&, int row, int) override { picked.push_back(row); }
+};
+
+class Navigation : public WebViewNavigationDelegate {
+ public:
+  std::vector<std::string> events;
+  bool allowLinks = true;
+  bool decidePolicyForNavigation(WebView&, const std::string& url, NavigationType type) override {
+    events.push_back("decide " + url);
+    return type != NavigationType::linkActivated || allowLinks;
+  }
+  void didStartProvisionalNavigation(WebView&) override { events.push_back("start"); }
+  void didCommitNavigation(WebView&) override { events.push_back("commit"); }
+  void didFinishNavigation(WebView&) override { events.push_back("finish"); }
+  void didFailNavigation(WebView&, const platform::Error& e) override {
+    events.push_back("fail " + std::to_string(e.code()));
+  }
+};
+
+class Mail : public MailComposeDelegate {
+ public:
+  std::vector<MailComposeResult> results;
+  void mailComposeControllerDidFinish(MailComposeViewController&,
+                                      MailComposeResult r,
+                                      const std::optional<platform::Error>&) override {
+    results.push_back(r);
+  }
+};
+
+class Photos : public PhotoPickerDelegate {
+ public:
+  std::vector<size_t> counts;
+  void didFinishPicking(PhotoPickerViewController&, const std::vector<Image>& images) override {
+    counts.push_back(images.size());
+  }
+};
+
+std::shared_ptr<MessageView> message(const std::string& text, double height = 60) {
+  auto m = std::make_shared<MessageView>(Rect(0, 0, 0, height));
+  auto label = std::make_shared<Label>(Rect(10, 0, 300, height));
+  label->setText(text);
+  m->addSubview(label);
+  m->setBackgroundColor(Color::white(0.2));
+  return m;
+}
+
+}  // namespace
+
+class UiStandInsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::make_shared<ViewController>();
+    app.show(root);
+  }
+  AppHarness app;
+  std::shared_ptr<ViewController> root;
+};
+
+TEST_F(UiStandInsTest, ASwitchFlipsOnATapOnly) {
+  auto sw = std::make_shared<Switch>();
+  sw->setFrame(Rect(20, 100, 51, 31));
+  root->view()->addSubview(sw);
+  std::vector<bool> changes;
+  sw->addTarget(ControlEvent::valueChanged,
+                [&](Control& c) { changes.push_back(static_cast<Switch&>(c).isOn()); });
+  sw->setOn(true);
+  EXPECT_TRUE(changes.empty());
+  ASSERT_TRUE(app.tap(sw));
+  ASSERT_TRUE(app.tap(sw));
+  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  sw->setEnabled(false);
+  EXPECT_FALSE(app.tap(sw));
+  EXPECT_TRUE(sw->isOn());
+}
+
+TEST_F(UiStandInsTest, PickersSelectWithinRangeAndTellTheirDelegate) {
+  auto units = std::make_shared<Units>();
+  auto picker = std::make_shared<PickerView>(Rect(0, 400, 375, 216));
+  picker->setDataSource(units);
+  picker->setDelegate(units);
+  root->view()->addSubview(picker);
+  picker->selectRow(9, 0);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 2) << "kept in range";
+  EXPECT_TRUE(units->picked.empty());
+  ASSERT_TRUE(app.pickRow(picker, 1));
+  EXPECT_EQ(units->picked, std::vector<int>{1});
+  EXPECT_FALSE(app.pickRow(picker, 3));
+  EXPECT_FALSE(app.pickRow(picker, 0, 1));
+  units->names.resize(1);
+  picker->reloadAllComponents();
+  EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+
+  auto date = std::make_shared<DatePicker>();
+  date->setFrame(Rect(0, 100, 375, 216));
+  date->minimumDate = platform::Date(1000);
+  date->maximumDate = platform::Date(2000);
+  root->view()->addSubview(date);
+  int changed = 0;
+  date->addTarget(ControlEvent::valueChanged, [&](Control&) { ++changed; });
+  date->setDate(platform::Date(5000));
+  EXPECT_EQ(date->date(), platform::Date(2000));
+  ASSERT_TRUE(app.pickDate(date, platform::Date(10)));
+  EXPECT_EQ(date->date(), platform::Date(1000));
+  EXPECT_EQ(changed, 1);
+
+  auto bar = std::make_shared<ProgressView>();
+  for (double p : {-1.0, 0.25, 7.0, std::nan("")}) {
+    bar->setProgress(p);
+    EXPECT_GE(bar->progress(), 0);
+    EXPECT_LE(bar->progress(), 1);
+  }
+}
+
+TEST_F(UiStandInsTest, TheWebViewPlaysItsScriptedEvents) {
+  auto web = std::make_shared<WebView>(root->view()->bounds());
+  auto nav = std::make_shared<Navigation>();
+  web->setNavigationDelegate(nav);
+  root->view()->addSubview(web);
+  web->load("https://example.com/terms");
+  app.settle();
+  EXPECT_EQ(nav->events, (std::vector<std::string>{"decide https://example.com/terms", "start",
+                                                   "commit", "finish"}));
+  nav->events.clear();
+  web->scriptFailure("https://example.com/down", platform::Error("NSURLErrorDomain", -1009));
+  web->activateLink("https://example.com/down");
+  app.settle();
+  EXPECT_EQ(nav->events,
+            (std::vector<std::string>{"decide https://example.com/down", "start", "fail -1009"}));
+  nav->events.clear();
+  nav->allowLinks = false;
+  web->activateLink("https://elsewhere.example.org/");
+  app.settle();
+  EXPECT_EQ(nav->events, std::vector<std::string>{"decide https://elsewhere.example.org/"});
+  EXPECT_EQ(web->loadedURLs(),
+            (std::vector<std::string>{"https://example.com/terms", "https://example.com/down"}));
+  EXPECT_EQ(web->url(), "https://example.com/down");
+  EXPECT_FALSE(web->isLoading());
+}
+
+TEST_F(UiStandInsTest, MessagesShowOneAtATimeInTheirOwnWindow) {
+  auto button = std::make_shared<Button>(Rect(100, 300, 100, 44));
+  root->view()->addSubview(button);
+  auto& presenter = MessagePresenter::shared();
+  std::vector<std::string> hidden;
+  MessageConfig forever;
+  forever.duration = std::nullopt;
+  forever.position = MessagePosition::center;
+  forever.dimBackground = true;
+  forever.didHide = [&] { hidden.push_back("first"); };
+  auto first = message("Reading saved", 200);
+  presenter.show(first, forever);
+  auto second = message("Synced");
+  MessageConfig brief;
+  brief.didHide = [&] { hidden.push_back("second"); };
+  presenter.show(second, brief);
+  EXPECT_EQ(presenter.current(), first);
+  EXPECT_EQ(presenter.waiting(), 1u);
+  EXPECT_GT(presenter.window()->windowLevel(), app.window()->windowLevel());
+  EXPECT_FALSE(app.tap(button)) << "the dimmed background covers the screen";
+  app.advance(60);
+  EXPECT_EQ(presenter.current(), first) << "shown until hidden";
+
+  ASSERT_TRUE(app.tap(first)) << "a tap on the message hides it";
+  EXPECT_EQ(hidden, std::vector<std::string>{"first"});
+  EXPECT_EQ(presenter.current(), second);
+  EXPECT_TRUE(app.tap(button)) << "no dimmed background: the rest of the screen takes touches";
+  presenter.show(message("Later"), brief);
+  presenter.hideAll();
+  EXPECT_EQ(presenter.current(), nullptr);
+  EXPECT_EQ(presenter.waiting(), 0u);
+  EXPECT_EQ(hidden, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(UiStandInsTest, TheLoadingOverlayCoversItsHostOnce) {
+  auto button = std::make_shared<Button>(Rect(100, 300, 100, 44));
+  root->view()->addSubview(button);
+  auto overlay = ActivityIndicatorOverlay::show(root->view(), {50, 24});
+  EXPECT_EQ(ActivityIndicatorOverlay::show(root->view()), overlay);
+  EXPECT_TRUE(overlay->indicator()->isAnimating());
+  EXPECT_FALSE(app.tap(button));
+  EXPECT_EQ(overlay->indicator()->frame().size, (Size{50, 24}));
+  EXPECT_TRUE(ActivityIndicatorOverlay::hide(root->view()));
+  EXPECT_FALSE(ActivityIndicatorOverlay::hide(root->view()));
+  EXPECT_TRUE(app.tap(button));
+}
+
+TEST_F(UiStandInsTest, ComposerAndPickersRecordWhatTheyWereGiven) {
+  EXPECT_FALSE(MailComposeViewController::canSendMail());
+  MailComposeViewController::setCanSendMail(true);
+  auto mail = std::make_shared<MailComposeViewController>();
+  auto delegate = std::make_shared<Mail>();
+  mail->setMailComposeDelegate(delegate);
+  mail->setToRecipients({"support@example.com"});
+  mail->setSubject("Help");
+  mail->setMessageBody("<p>Hi</p>", true);
+  mail->addAttachmentData(platform::Data{1, 2, 3}, "text/plain", "log.txt");
+  root->present(mail, true);
+  EXPECT_EQ(app.presented(), mail);
+  mail->finish(MailComposeResult::sent);
+  EXPECT_EQ(delegate->results, std::vector<MailComposeResult>{MailComposeResult::sent});
+  EXPECT_EQ(mail->attachments.at(0).fileName, "log.txt");
+
+  auto photos = std::make_shared<PhotoPickerViewController>();
+  auto got = std::make_shared<Photos>();
+  photos->setDelegate(got);
+  photos->pick({Image(1, 1), Image(1, 1)});
+  photos->cancel();
+  EXPECT_EQ(got->counts, (std::vector<size_t>{1, 0}));
+  EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera));
+  EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::photoLibrary));
+}

@@ -10,6 +10,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
@@ -243,4 +244,101 @@ TEST_F(UiStandInsTest, ComposerAndPickersRecordWhatTheyWereGiven) {
   EXPECT_EQ(got->counts, (std::vector<size_t>{1, 0}));
   EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera));
   EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::photoLibrary));
+}
+
+namespace {
+
+class Tiles : public CollectionViewDataSource, public CollectionViewDelegate {
+ public:
+  int count = 200;
+  std::vector<IndexPath> selected;
+  int numberOfItemsInSection(CollectionView&, int) override { return count; }
+  std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& cv, IndexPath ip) override {
+    auto cell = cv.dequeueReusableCell("Tile", ip);
+    cell->setTag(ip.item());
+    return cell;
+  }
+  void didSelectItemAt(CollectionView&, IndexPath ip) override { selected.push_back(ip); }
+};
+
+// Pages of one item the collection's width, as a carousel lays them out.
+class PagingLayout : public CollectionViewLayout {
+ public:
+  Size collectionViewContentSize() override {
+    auto* cv = collectionView();
+    return {cv->bounds().size.width * cv->numberOfItemsInSection(0), cv->bounds().size.height};
+  }
+  std::vector<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(
+      const Rect& rect) override {
+    std::vector<CollectionViewLayoutAttributes> out;
+    auto* cv = collectionView();
+    double w = cv->bounds().size.width;
+    for (int i = 0; i < cv->numberOfItemsInSection(0); ++i) {
+      CollectionViewLayoutAttributes a;
+      a.indexPath = {0, i};
+      a.frame = Rect(i * w, 0, w, cv->bounds().size.height);
+      if (a.frame.maxX() > rect.minX() && a.frame.minX() < rect.maxX())
+        out.push_back(a);
+    }
+    return out;
+  }
+  Point targetContentOffset(Point proposed, Point) override {
+    double w = collectionView()->bounds().size.width;
+    return {std::round(proposed.x / w) * w, proposed.y};
+  }
+};
+
+}  // namespace
+
+TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
+  auto layout = std::make_shared<CollectionViewFlowLayout>();
+  layout->itemSize = {100, 100};
+  layout->minimumInteritemSpacing = 10;
+  layout->minimumLineSpacing = 20;
+  layout->sectionInset = {10, 20, 10, 20};
+  auto grid = std::make_shared<CollectionView>(Rect(0, 64, 375, 603), layout);
+  grid->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+  auto tiles = std::make_shared<Tiles>();
+  grid->setDataSource(tiles);
+  grid->setDelegate(tiles);
+  root->view()->addSubview(grid);
+  app.settle();
+  // 335 points of line hold three 100-point items with 10 between them.
+  auto frame = [&](int item) {
+    return grid->collectionViewLayout()->layoutAttributesForItem({0, item})->frame;
+  };
+  EXPECT_EQ(frame(0), Rect(20, 10, 100, 100));
+  EXPECT_EQ(frame(2), Rect(240, 10, 100, 100));
+  EXPECT_EQ(frame(3), Rect(20, 130, 100, 100));
+  EXPECT_EQ(grid->contentSize().height, 10 + 67 * 100 + 66 * 20 + 10);
+  size_t first = grid->cellsCreated();
+  EXPECT_EQ(first, 15u);
+  for (double y = 0; y < grid->contentSize().height; y += 250) {
+    grid->setContentOffset({0, y});
+    grid->layoutIfNeeded();
+  }
+  EXPECT_LE(grid->cellsCreated(), first + 3);
+  grid->scrollToItem({0, 150}, false);
+  auto cell = grid->cellForItem({0, 150});
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->tag(), 150);
+  ASSERT_TRUE(app.tap(cell));
+  EXPECT_EQ(tiles->selected, (std::vector<IndexPath>{IndexPath{0, 150}}));
+  EXPECT_THROW(grid->dequeueReusableCell("Unregistered", {0, 0}), platform::Exception);
+}
+
+TEST_F(UiStandInsTest, ACustomLayoutPlacesItemsAndPages) {
+  auto layout = std::make_shared<PagingLayout>();
+  auto carousel = std::make_shared<CollectionView>(Rect(0, 100, 300, 200), layout);
+  carousel->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+  auto tiles = std::make_shared<Tiles>();
+  tiles->count = 4;
+  carousel->setDataSource(tiles);
+  root->view()->addSubview(carousel);
+  app.settle();
+  EXPECT_EQ(carousel->contentSize(), (Size{1200, 200}));
+  EXPECT_EQ(carousel->indexPathsForVisibleItems(), (std::vector<IndexPath>{IndexPath{0, 0}}));
+  EXPECT_EQ(layout->targetContentOffset({420, 0}, {1, 0}).x, 300);
+  carousel->setContentOffset({600, 0});
+  EXPECT_EQ(carousel->indexPathsForVisibleItems(), (std::vector<IndexPath>{IndexPath{0, 2}}));
 }

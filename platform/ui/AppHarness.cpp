@@ -9,6 +9,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -167,6 +168,14 @@ Result<void> AppHarness::tap(const std::shared_ptr<View>& view) {
         c->tapped();
       settle();
       return {};
+    }
+    if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(v)) {
+      if (auto* cv = cell->collectionView()) {
+        if (auto ip = cv->indexPathForCell(*cell))
+          cv->userSelectItem(*ip);
+        settle();
+        return {};
+      }
     }
     if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
       if (auto* table = cell->tableView()) {

@@ -8,6 +8,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -47,6 +48,7 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<ScrollView>("ScrollView");
   registerClass<TableView>("TableView");
   registerClass<TableViewCell>("TableViewCell");
+  registerClass<CollectionViewCell>("CollectionViewCell");
   registerClass<Switch>("Switch");
   registerClass<ProgressView>("ProgressView");
   registerClass<PickerView>("PickerView");

@@ -56,7 +56,7 @@ EdgeInsets Screen::safeAreaInsets() const {
     return in;
   // Turned: the top inset moves to the side the sensor housing is on; no status bar on phones.
   double side = in.top > 20 ? in.top : 0;
-  return {0, side, in.bottom > 0 ? 21 : 0, side};
+  return {0, side, in.bottom > 0 ? 21.0 : 0.0, side};
 }
 
 }  // namespace platform::ui

@@ -44,6 +44,8 @@ inline Rect insetRect(const Rect& r, const EdgeInsets& in) {
 struct IndexPath {
   int section = 0;
   int row = 0;
+  // Collection views call the row an item.
+  int item() const { return row; }
   friend auto operator<=>(const IndexPath&, const IndexPath&) = default;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -341,4 +342,48 @@ TEST_F(UiStandInsTest, ACustomLayoutPlacesItemsAndPages) {
   EXPECT_EQ(layout->targetContentOffset({420, 0}, {1, 0}).x, 300);
   carousel->setContentOffset({600, 0});
   EXPECT_EQ(carousel->indexPathsForVisibleItems(), (std::vector<IndexPath>{IndexPath{0, 2}}));
+}
+
+namespace {
+class LinkWatcher : public TextViewDelegate {
+ public:
+  std::vector<std::string> asked;
+  bool open = true;
+  bool shouldInteractWithURL(TextView&, const std::string& url, TextRange) override {
+    asked.push_back(url);
+    return open;
+  }
+};
+}  // namespace
+
+TEST_F(UiStandInsTest, TappingALinkInWrappedTextFindsItsCharacter) {
+  auto text = std::make_shared<TextView>(Rect(20, 100, 160, 200));
+  std::string body = "Please read the terms of use and the privacy policy before you go on.";
+  text->setText(body);
+  size_t at = body.find("privacy policy");
+  text->addLink({at, 14}, "https://example.com/privacy");
+  auto watcher = std::make_shared<LinkWatcher>();
+  text->setDelegate(watcher);
+  root->view()->addSubview(text);
+
+  auto first = text->pointOfCharacter(0);
+  auto link = text->pointOfCharacter(at + 3);
+  ASSERT_TRUE(first && link);
+  EXPECT_GT(link->y, first->y) << "the link is on a later line of the wrapped text";
+  EXPECT_EQ(text->characterIndexAt(*link), at + 3);
+  ASSERT_TRUE(app.tapText(text, "privacy"));
+  EXPECT_EQ(text->openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
+  EXPECT_EQ(text->tapAt(*link), "https://example.com/privacy");
+  EXPECT_EQ(text->tapAt(*first), std::nullopt);
+  watcher->open = false;
+  EXPECT_EQ(text->tapAt(*link), std::nullopt);
+  EXPECT_EQ(watcher->asked.size(), 3u);
+  EXPECT_EQ(text->openedURLs().size(), 2u);
+  EXPECT_EQ(text->characterIndexAt({150, 190}), std::nullopt) << "below the text";
+  // Every character of the text is found where it is drawn.
+  for (size_t i : {size_t(0), body.find("terms"), body.find("before"), body.size() - 1}) {
+    auto p = text->pointOfCharacter(i);
+    ASSERT_TRUE(p) << i;
+    EXPECT_EQ(text->characterIndexAt(*p), i);
+  }
 }

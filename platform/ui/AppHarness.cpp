@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -127,10 +128,29 @@ std::optional<std::string> AppHarness::untappableReason(const std::shared_ptr<Vi
 }
 
 Result<void> AppHarness::tap(const std::shared_ptr<View>& view) {
+  if (!view)
+    return harnessError("no view");
+  return tapAt(view, {view->bounds().midX(), view->bounds().midY()});
+}
+
+Result<void> AppHarness::tapText(const std::shared_ptr<TextView>& textView,
+                                 const std::string& text) {
+  if (!textView)
+    return harnessError("no text view");
+  size_t at = textView->text().find(text);
+  if (at == std::string::npos || text.empty())
+    return harnessError("the text view does not show \"" + text + "\"");
+  auto point = textView->pointOfCharacter(at);
+  if (!point)
+    return harnessError("\"" + text + "\" is not drawn");
+  return tapAt(textView, *point);
+}
+
+Result<void> AppHarness::tapAt(const std::shared_ptr<View>& view, Point local) {
   settle();
   if (auto why = untappableReason(view))
     return harnessError(*why);
-  Point centre = view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr);
+  Point centre = view->convertPointTo(local, nullptr);
   std::shared_ptr<View> hit;
   for (auto& w : windowsTopFirst()) {
     hit = w->hitTest(w->pointFromSuperview(centre));
@@ -166,6 +186,13 @@ Result<void> AppHarness::tap(const std::shared_ptr<View>& view) {
         f->becomeFirstResponder();
       else
         c->tapped();
+      settle();
+      return {};
+    }
+    if (auto tv = std::dynamic_pointer_cast<TextView>(v)) {
+      tv->tapAt(tv->convertPointFrom(centre, nullptr));
+      if (tv->isEditable)
+        tv->becomeFirstResponder();
       settle();
       return {};
     }

@@ -35,6 +35,7 @@ class Window;
 class AlertController;
 class NavigationController;
 class PickerView;
+class TextView;
 class DatePicker;
 
 class AppHarness {
@@ -51,6 +52,10 @@ class AppHarness {
 
   // Drivers.
   Result<void> tap(const std::shared_ptr<View>& view);
+  // Taps a point of the view (its own coordinates), with the same checks.
+  Result<void> tapAt(const std::shared_ptr<View>& view, Point local);
+  // Taps the first character of `text` in the text view (a link there opens).
+  Result<void> tapText(const std::shared_ptr<TextView>& textView, const std::string& text);
   Result<void> longPress(const std::shared_ptr<View>& view);
   Result<void> type(const std::string& text);
   // Taps the field, then types.

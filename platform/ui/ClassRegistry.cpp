@@ -20,6 +20,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 
@@ -49,6 +50,7 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<TableView>("TableView");
   registerClass<TableViewCell>("TableViewCell");
   registerClass<CollectionViewCell>("CollectionViewCell");
+  registerClass<TextView>("TextView");
   registerClass<Switch>("Switch");
   registerClass<ProgressView>("ProgressView");
   registerClass<PickerView>("PickerView");

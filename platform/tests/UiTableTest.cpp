@@ -8,8 +8,10 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 using namespace platform::ui;
 
@@ -130,4 +132,29 @@ TEST_F(UiTableTest, EditingAndMovingGoThroughTheDataSource) {
 TEST_F(UiTableTest, DequeuingAnUnregisteredIdentifierIsAProgrammingError) {
   EXPECT_THROW(table->dequeueReusableCell("Nope", {0, 0}), platform::Exception);
   EXPECT_EQ(table->dequeueReusableCell("Nope"), nullptr);
+}
+
+TEST_F(UiTableTest, ASwipeCellShowsItsButtonsWhereTheyCanBeTapped) {
+  auto cell = std::make_shared<SwipeTableViewCell>();
+  cell->setFrame(Rect(0, 400, 375, 60));
+  std::vector<std::string> taps;
+  auto del = cell->addRightButton("Delete", [&](SwipeTableViewCell&) {
+    taps.push_back("delete");
+    return true;
+  });
+  auto edit = cell->addRightButton("Edit", [&](SwipeTableViewCell&) {
+    taps.push_back("edit");
+    return false;
+  });
+  app.window()->rootViewController()->view()->addSubview(cell);
+  EXPECT_FALSE(app.tap(del)) << "hidden until swiped";
+  EXPECT_FALSE(app.swipe(cell, SwipeDirection::leftToRight)) << "no buttons on the left";
+  ASSERT_TRUE(app.swipe(cell, SwipeDirection::rightToLeft));
+  EXPECT_EQ(cell->swipeState(), SwipeState::showingRight);
+  EXPECT_EQ(del->frame(), Rect(295, 0, 80, 60));
+  ASSERT_TRUE(app.tap(edit));
+  EXPECT_EQ(cell->swipeState(), SwipeState::showingRight) << "its callback keeps the buttons";
+  ASSERT_TRUE(app.tap(del));
+  EXPECT_EQ(taps, (std::vector<std::string>{"edit", "delete"}));
+  EXPECT_EQ(cell->swipeState(), SwipeState::none);
 }

@@ -356,6 +356,17 @@ Result<void> AppHarness::pickDate(const std::shared_ptr<DatePicker>& picker, Dat
   return {};
 }
 
+Result<void> AppHarness::swipe(const std::shared_ptr<SwipeTableViewCell>& cell,
+                               SwipeDirection direction) {
+  settle();
+  if (auto why = untappableReason(cell))
+    return harnessError(*why);
+  if (!cell->swipe(direction))
+    return harnessError("the cell did not open");
+  settle();
+  return {};
+}
+
 Result<void> AppHarness::swipeBack() {
   auto nav = topNavigationController();
   if (!nav)

@@ -20,6 +20,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTypes.h"
 
@@ -70,6 +71,8 @@ class AppHarness {
   Result<void> pickRow(const std::shared_ptr<PickerView>& picker, int row, int component = 0);
   Result<void> pickDate(const std::shared_ptr<DatePicker>& picker, Date date);
   Result<void> swipeBack();
+  // Swipes a swipe cell open in the direction.
+  Result<void> swipe(const std::shared_ptr<SwipeTableViewCell>& cell, SwipeDirection direction);
   void rotate(InterfaceOrientation orientation);
   // Runs the main queue and the clock for `seconds` of virtual time.
   void advance(double seconds);

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImagePickerController.h"
@@ -386,4 +391,68 @@ TEST_F(UiStandInsTest, TappingALinkInWrappedTextFindsItsCharacter) {
     ASSERT_TRUE(p) << i;
     EXPECT_EQ(text->characterIndexAt(*p), i);
   }
+}
+
+namespace {
+class DayWatcher : public CalendarMonthViewDelegate {
+ public:
+  std::vector<std::string> events;
+  platform::Calendar cal;
+  bool shouldSelect(CalendarMonthView&, platform::Date d) override {
+    return cal.component(platform::Calendar::Component::day, d) != 13;
+  }
+  void didSelect(CalendarMonthView&, platform::Date d) override {
+    events.push_back("select " +
+                     std::to_string(cal.component(platform::Calendar::Component::day, d)));
+  }
+  void didDeselect(CalendarMonthView&, platform::Date d) override {
+    events.push_back("deselect " +
+                     std::to_string(cal.component(platform::Calendar::Component::day, d)));
+  }
+  void currentPageDidChange(CalendarMonthView& v) override {
+    events.push_back("page " + std::to_string(cal.component(platform::Calendar::Component::month,
+                                                            v.currentPage())));
+  }
+};
+}  // namespace
+
+TEST_F(UiStandInsTest, TheCalendarPagesWithinItsBoundsAndSelectsDays) {
+  platform::Calendar cal(platform::TimeZone::gmt(), platform::Locale("en_US"));
+  cal.setFirstWeekday(2);  // Monday
+  auto day = [&](int y, int m, int d) {
+    platform::DateComponents c;
+    c.year = y;
+    c.month = m;
+    c.day = d;
+    c.hour = 15;
+    return *cal.date(c);
+  };
+  auto month = std::make_shared<CalendarMonthView>();
+  month->calendar = cal;
+  auto watcher = std::make_shared<DayWatcher>();
+  watcher->cal = cal;
+  month->setDelegate(watcher);
+  month->minimumDate = day(2024, 1, 10);
+  month->maximumDate = day(2024, 3, 5);
+  month->setCurrentPage(day(2024, 2, 20));
+  EXPECT_EQ(month->currentPage(), cal.startOfDay(day(2024, 2, 1)));
+  // February 2024 starts on a Thursday and has 29 days: five Monday weeks from 29 January.
+  auto days = month->visibleDays();
+  ASSERT_EQ(days.size(), 35u);
+  EXPECT_EQ(days.front(), cal.startOfDay(day(2024, 1, 29)));
+  EXPECT_EQ(days.back(), cal.startOfDay(day(2024, 3, 3)));
+  EXPECT_TRUE(month->nextPage());
+  EXPECT_FALSE(month->nextPage()) << "March holds the maximum";
+  EXPECT_TRUE(month->previousPage());
+  EXPECT_TRUE(month->previousPage());
+  EXPECT_FALSE(month->previousPage());
+
+  EXPECT_FALSE(month->userSelect(day(2024, 1, 9))) << "before the minimum";
+  EXPECT_FALSE(month->userSelect(day(2024, 1, 13))) << "the delegate refuses";
+  EXPECT_TRUE(month->userSelect(day(2024, 1, 20)));
+  EXPECT_TRUE(month->userSelect(day(2024, 2, 2)));
+  EXPECT_EQ(month->selectedDates(), std::vector<platform::Date>{cal.startOfDay(day(2024, 2, 2))});
+  EXPECT_EQ(watcher->events,
+            (std::vector<std::string>{"page 2", "page 3", "page 2", "page 1", "select 20",
+                                      "deselect 20", "select 2", "page 2"}));
 }

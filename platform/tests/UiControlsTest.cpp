@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 using namespace platform::ui;
@@ -162,8 +163,10 @@ TEST_F(UiControlsTest, BarButtonsAreTappableAndTheBackButtonCanBeHidden) {
 
 TEST_F(UiControlsTest, TabsSwitchAppearanceAndDisabledItemsRefuse) {
   std::vector<std::shared_ptr<ViewController>> tabs;
-  for (int i = 0; i < 7; ++i)
+  for (int i = 0; i < 7; ++i) {
     tabs.push_back(screen("tab " + std::to_string(i)));
+    tabs.back()->tabBarItem().title = "tab " + std::to_string(i);
+  }
   auto bar = std::make_shared<TabBarController>();
   bar->setViewControllers(tabs, false);
   app.show(bar);
@@ -177,6 +180,16 @@ TEST_F(UiControlsTest, TabsSwitchAppearanceAndDisabledItemsRefuse) {
   tabs[3]->tabBarItem().isEnabled = false;
   EXPECT_FALSE(app.tapTab(3));
   EXPECT_FALSE(app.tapTab(5)) << "listed under More, not in the bar";
+  ASSERT_TRUE(app.tapTab(4));
+  EXPECT_TRUE(bar->isShowingMoreList());
+  EXPECT_FALSE(tabs[2]->isVisible());
+  for (int i = 4; i < 7; ++i)
+    EXPECT_TRUE(app.isShowingText("tab " + std::to_string(i)));
+  auto list = bar->moreListViewController()->view()->descendants<TableView>().at(0);
+  ASSERT_TRUE(app.selectRow(list, {0, 2}));
+  EXPECT_EQ(bar->selectedIndex(), 6u);
+  EXPECT_TRUE(tabs[6]->isVisible());
+  EXPECT_FALSE(bar->isShowingMoreList());
   bar->setSelectedIndex(5);
   EXPECT_TRUE(tabs[5]->isVisible());
 }

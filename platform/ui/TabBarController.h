@@ -34,6 +34,11 @@ class TabBarController : public ViewController {
   bool hasMoreTab() const { return tabs_.size() > maximumVisibleTabs; }
   // The screens listed under "More".
   std::vector<std::shared_ptr<ViewController>> moreViewControllers() const;
+  // The More list (a table of the screens under "More", titled by their items), once shown.
+  std::shared_ptr<ViewController> moreListViewController() const { return moreList_; }
+  bool isShowingMoreList() const { return shown_ && shown_ == moreList_; }
+  // A person's choice of the row-th screen of the More list; false when out of range.
+  bool userSelectFromMoreList(size_t row);
   // A person's tap on the bar's item at `index` (the More item is index 4 when shown); false
   // when the item is disabled or the delegate refused.
   bool userSelectTab(size_t index);
@@ -45,11 +50,14 @@ class TabBarController : public ViewController {
 
  private:
   void show(size_t index);
+  void showChild(const std::shared_ptr<ViewController>& now);
   void layoutContainer();
 
   std::vector<std::shared_ptr<ViewController>> tabs_;
   size_t selected_ = 0;
   std::weak_ptr<TabBarControllerDelegate> delegate_;
+  std::shared_ptr<ViewController> moreList_;
+  std::shared_ptr<ViewController> shown_;
 };
 
 }  // namespace platform::ui

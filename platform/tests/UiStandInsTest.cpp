@@ -11,6 +11,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
@@ -455,4 +456,33 @@ TEST_F(UiStandInsTest, TheCalendarPagesWithinItsBoundsAndSelectsDays) {
   EXPECT_EQ(watcher->events,
             (std::vector<std::string>{"page 2", "page 3", "page 2", "page 1", "select 20",
                                       "deselect 20", "select 2", "page 2"}));
+}
+
+TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {
+  bool engine = false;
+  platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });
+  app.advance(0.2);
+  if (!engine)
+    GTEST_SKIP() << "delayed work needs the dispatch engine";
+  auto& presenter = MessagePresenter::shared();
+  MessageConfig config;
+  config.duration = 3;
+  int hidden = 0;
+  config.didHide = [&] { ++hidden; };
+  presenter.show(message("Saved"), config);
+  app.advance(2.9);
+  EXPECT_NE(presenter.current(), nullptr);
+  app.advance(0.2);
+  EXPECT_EQ(presenter.current(), nullptr);
+  EXPECT_EQ(hidden, 1);
+  // A message hidden early is not hidden again when its time comes.
+  auto next = message("Again");
+  presenter.show(next, config);
+  presenter.hide();
+  auto third = message("Third");
+  MessageConfig forever;
+  forever.duration = std::nullopt;
+  presenter.show(third, forever);
+  app.advance(5);
+  EXPECT_EQ(presenter.current(), third);
 }

@@ -36,6 +36,14 @@ class Days : public TableViewDataSource, public TableViewDelegate {
     return s == 0 ? "Today" : "Yesterday";
   }
   double heightForRowAt(TableView&, IndexPath ip) override { return ip.section == 0 ? 60 : -1; }
+  double heightForFooterInSection(TableView&, int s) override { return s == 1 ? 30 : -1; }
+  std::shared_ptr<View> viewForFooterInSection(TableView&, int s) override {
+    if (s != 1)
+      return nullptr;
+    auto f = std::make_shared<TableViewHeaderFooterView>();
+    f->textLabel()->setText("2 readings");
+    return f;
+  }
   void willDisplayCell(TableView&, TableViewCell&, IndexPath ip) override {
     events.push_back("show " + key(ip));
   }
@@ -88,7 +96,12 @@ TEST_F(UiTableTest, SectionsHeadersAndHeights) {
   EXPECT_EQ(table->rectForRow({0, 1}), Rect(0, 28 + 60, 375, 60));
   EXPECT_EQ(table->rectForRow({1, 0}), Rect(0, 28 + 180 + 28, 375, 44));
   EXPECT_EQ(table->rectForRow({1, 5}), Rect());
-  EXPECT_EQ(table->contentSize().height, 28 + 180 + 28 + 88);
+  EXPECT_EQ(table->contentSize().height, 28 + 180 + 28 + 88 + 30);
+  auto footer = table->footerViewForSection(1);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->frame(), Rect(0, 28 + 180 + 28 + 88, 375, 30));
+  EXPECT_TRUE(app.isShowingText("2 readings"));
+  EXPECT_EQ(table->footerViewForSection(0), nullptr);
   auto header =
       std::dynamic_pointer_cast<TableViewHeaderFooterView>(table->headerViewForSection(1));
   ASSERT_NE(header, nullptr);

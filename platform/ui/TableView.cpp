@@ -144,6 +144,9 @@ void TableView::reloadData() {
       headerPool_[hf->reuseIdentifier()].push_back(hf);
   }
   headers_.clear();
+  for (auto& [s, f] : footers_)
+    f->removeFromSuperview();
+  footers_.clear();
   selected_.clear();
   geometryValid_ = false;
   setNeedsLayout();
@@ -289,6 +292,28 @@ void TableView::layoutSubviews() {
     }
     headers_[s]->setFrame(f);
   }
+  // Footers of the sections in sight, asked of the delegate when they come into sight.
+  for (int s = 0; s < static_cast<int>(geometry_.size()); ++s) {
+    auto& g = geometry_[s];
+    double top = g.bottom - g.footerHeight;
+    bool inSight = g.footerHeight > 0 && top < bottom && g.bottom > b.minY();
+    auto it = footers_.find(s);
+    if (!inSight) {
+      if (it != footers_.end()) {
+        it->second->removeFromSuperview();
+        footers_.erase(it);
+      }
+      continue;
+    }
+    if (it == footers_.end()) {
+      auto f = d ? d->viewForFooterInSection(*this, s) : nullptr;
+      if (!f)
+        continue;
+      it = footers_.emplace(s, f).first;
+      addSubview(f);
+    }
+    it->second->setFrame(Rect(0, top, b.size.width, g.footerHeight));
+  }
   for (auto& ip : wanted) {
     Rect f = Rect(0, geometry_[ip.section].rowTops[ip.row], b.size.width,
                   geometry_[ip.section].rowHeights[ip.row]);
@@ -347,6 +372,12 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
     if (c.get() == &cell)
       return ip;
   return std::nullopt;
+}
+
+std::shared_ptr<View> TableView::footerViewForSection(int section) {
+  layoutIfNeeded();
+  auto it = footers_.find(section);
+  return it == footers_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) {

@@ -147,6 +147,7 @@ class TableView : public ScrollView {
   std::shared_ptr<TableViewCell> cellForRow(IndexPath ip);
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
   std::shared_ptr<View> headerViewForSection(int section);
+  std::shared_ptr<View> footerViewForSection(int section);
   void scrollToRow(IndexPath ip, TableViewScrollPosition position, bool animated);
 
   // Selection: selectRow is code's (no delegate calls); userSelectRow is a person's tap.
@@ -185,6 +186,7 @@ class TableView : public ScrollView {
   std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<int, std::shared_ptr<View>> headers_;
+  std::map<int, std::shared_ptr<View>> footers_;
   std::vector<SectionGeometry> geometry_;
   bool geometryValid_ = false;
   std::set<IndexPath> selected_;

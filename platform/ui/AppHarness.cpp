@@ -97,7 +97,8 @@ void AppHarness::show(const std::shared_ptr<ViewController>& root) {
 }
 
 void AppHarness::settle() {
-  RunLoop::main().runUntilIdle();
+  // What is ready runs; time does not move (a tap must not fire a timer due later).
+  RunLoop::main().runFor(Duration(0));
   for (auto& w : Application::shared().windows())
     w->layoutIfNeeded();
 }

@@ -76,7 +76,8 @@ class AppHarness {
   void rotate(InterfaceOrientation orientation);
   // Runs the main queue and the clock for `seconds` of virtual time.
   void advance(double seconds);
-  // Runs what is ready, and lays out.
+  // Runs what is ready without moving time, and lays out. Every driver settles before and
+  // after it acts.
   void settle();
 
   // Probes.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/dispatch/DispatchEngine.h"
+
 namespace platform {
 
 Duration secondsToDuration(double seconds) {
@@ -25,7 +27,10 @@ class RealClock final : public ClockSource {
   MonotonicTime monotonicNow() override {
     return std::chrono::steady_clock::now().time_since_epoch();
   }
-  void sleepFor(Duration d) override { std::this_thread::sleep_for(d); }
+  void sleepFor(Duration d) override {
+    if (d > Duration::zero())
+      std::this_thread::sleep_for(d);
+  }
 };
 
 std::shared_ptr<ClockSource>& installed() {
@@ -37,20 +42,25 @@ std::shared_ptr<ClockSource>& installed() {
 ClockSource& Clock::source() {
   return *std::atomic_load(&installed());
 }
+std::shared_ptr<ClockSource> Clock::currentSource() {
+  return std::atomic_load(&installed());
+}
 void Clock::install(std::shared_ptr<ClockSource> source) {
-  std::atomic_store(&installed(), std::move(source));
+  if (!source)
+    source = std::make_shared<RealClock>();
+  dispatch::detail::Engine::get().install(std::move(source), installed());
 }
 void Clock::installReal() {
   install(std::make_shared<RealClock>());
+}
+VirtualClock* Clock::virtualClock() {
+  return std::atomic_load(&installed())->asVirtualClock();
 }
 Date Clock::now() {
   return std::atomic_load(&installed())->now();
 }
 MonotonicTime Clock::monotonicNow() {
   return std::atomic_load(&installed())->monotonicNow();
-}
-VirtualClock* Clock::virtualClock() {
-  return std::atomic_load(&installed())->asVirtualClock();
 }
 void Clock::sleepFor(Duration d) {
   std::atomic_load(&installed())->sleepFor(d);

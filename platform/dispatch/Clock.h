@@ -52,6 +52,7 @@ class Clock {
 
   // The installed source; the real clock unless a test installed another.
   static ClockSource& source();
+  static std::shared_ptr<ClockSource> currentSource();
   // Installs a source. Pending delays keep the time that remained until them: they are moved
   // onto the new source's time line.
   static void install(std::shared_ptr<ClockSource> source);

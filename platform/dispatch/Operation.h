@@ -66,6 +66,10 @@ class Operation : public std::enable_shared_from_this<Operation> {
   // Finishes the operation (once; later calls do nothing). Synchronous operations are finished by
   // start(); AsyncOperation exposes it.
   void finishOperation();
+  // For start(): claims the one start of the operation (false when it started or finished
+  // already), and marks it executing.
+  bool claimStart() { return !finished_.load() && !started_.exchange(true); }
+  void markExecuting();
 
  private:
   friend class OperationQueue;

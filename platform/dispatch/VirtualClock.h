@@ -19,9 +19,12 @@
 //
 // A thread outside the worker pool (the test's own thread) that blocks in a dispatch primitive
 // while no other thread drives the clock drives it while it waits, exactly as runUntil(done)
-// would, except that it does not run main-queue work (a blocked main thread does not serve the
-// main queue). So `semaphore.wait(DispatchTime::now() + 60.0)` on the test thread returns at
-// exactly 60 virtual seconds if nothing signals. Only one thread drives at a time.
+// would: it runs main-queue work (unless it is inside a main-queue item already) and advances
+// virtual time until the primitive is signalled or its deadline passes. So
+// `semaphore.wait(DispatchTime::now() + 60.0)` on the test thread returns at exactly 60 virtual
+// seconds if nothing signals. Only one thread drives at a time; a second thread outside the pool
+// that blocks meanwhile just waits (and is not counted as busy once woken: keep such threads to a
+// minimum, or cover their work with ExternalWork).
 #pragma once
 
 #include <atomic>

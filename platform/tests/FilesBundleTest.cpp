@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/Device.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/UUID.h"
 #include "platform/testing/Reset.h"
 
 using namespace platform;
@@ -61,4 +63,12 @@ TEST_F(FilesTest, BundleFindsResourcesByNameAndTypeOnly) {
   EXPECT_EQ(bundle.pathForResource("ErrorCodes", "json", "Tables"), std::nullopt);
   EXPECT_EQ(bundle.pathForResource("../res/Tables/ErrorCodes", "plist"), std::nullopt);
   EXPECT_EQ(bundle.pathForResource("ErrorCodes", "plist", "../res/Tables"), std::nullopt);
+}
+
+TEST_F(FilesTest, VendorIdentifierIsMadeOnceAndKept) {
+  auto first = platform::Device::identifierForVendor();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(UUID::fromString(*first));
+  platform::testing::resetAll();  // as a new process would
+  EXPECT_EQ(platform::Device::identifierForVendor(), first);
 }

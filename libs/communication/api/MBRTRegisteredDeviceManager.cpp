@@ -3,10 +3,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/foundation/Files.h"
-#include "platform/foundation/UUID.h"
+#include "platform/app/Device.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/testing/Reset.h"
 #include "util/DictionaryExtention.h"
 #include "util/MBRTDebugLog.h"
 
@@ -21,38 +19,6 @@ std::mutex& storeLock() {
   return *lock;
 }
 
-// The application's vendor identifier: a UUID made once per installation and kept in the
-// sandbox's Library folder, like the identifier the phone platform gives each vendor's apps.
-// nullopt when it can neither be read nor kept.
-std::optional<std::string> identifierForVendor() {
-  static std::mutex lock;
-  static std::optional<std::string> cached;
-  static bool resetRegistered = [] {
-    platform::testing::registerReset("velmo.identifierForVendor", [] {
-      std::lock_guard<std::mutex> guard(lock);
-      cached.reset();
-    });
-    return true;
-  }();
-  (void)resetRegistered;
-
-  std::lock_guard<std::mutex> guard(lock);
-  if (cached)
-    return cached;
-  auto path = platform::Sandbox::library() / "identifierForVendor";
-  if (auto text = platform::files::readText(path)) {
-    if (auto uuid = platform::UUID::fromString(*text)) {
-      cached = uuid->uuidString();
-      return cached;
-    }
-  }
-  std::string fresh = platform::UUID().uuidString();
-  if (!platform::files::writeTextAtomically(path, fresh))
-    return std::nullopt;
-  cached = fresh;
-  return cached;
-}
-
 std::string deviceKey(std::string_view deviceUID) {
   return std::string(MBRTRegisteredDeviceManager::KEY_PREFIX) + std::string(deviceUID);
 }
@@ -61,7 +27,7 @@ std::string deviceKey(std::string_view deviceUID) {
 
 std::shared_ptr<platform::UserDefaults>
 MBRTRegisteredDeviceManager::getUserDefaultsWithIdentifierForVendor() {
-  auto vendor = identifierForVendor();
+  auto vendor = platform::Device::identifierForVendor();
   if (!vendor)
     return nullptr;
   return platform::UserDefaults::suite(*vendor);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "api/ErrorInfo.h"
+#include "platform/bluetooth/BluetoothError.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQuerySendResult.h"
 
@@ -21,8 +22,8 @@ namespace velmo {
 
 class BLEErrorInfo : public ErrorInfo {
  public:
-  static constexpr const char* BluetoothErrorDomain = "CBErrorDomain";
-  static constexpr const char* ATTErrorDomain = "CBATTErrorDomain";
+  static constexpr const char* BluetoothErrorDomain = platform::bluetooth::BluetoothErrorDomain;
+  static constexpr const char* ATTErrorDomain = platform::bluetooth::ATTErrorDomain;
 
   // The telemetry client's insert operation: project, data set, table, record, callback, user id
   // and password; true when the record was taken.

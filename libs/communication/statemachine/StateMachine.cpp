@@ -1,0 +1,328 @@
+#include "statemachine/StateMachine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Error.h"
+#include "platform/testing/Reset.h"
+#include "statemachine/StateMachineLog.h"
+#include "util/QMVGCDHelper.h"
+
+namespace velmo {
+
+namespace {
+std::atomic<int64_t>& machineCounter() {
+  static auto* counter = [] {
+    auto* created = new std::atomic<int64_t>(0);
+    platform::testing::registerReset("velmo.StateMachine.counter",
+                                     [created] { created->store(0); });
+    return created;
+  }();
+  return *counter;
+}
+
+// The machines whose do-activities the calling thread runs (innermost last).
+thread_local std::vector<const StateMachine*> tlsDoActivities;
+
+// A value as log text: strings as they are, "nil" for a missing value.
+std::string describe(const platform::Value& v) {
+  if (const std::string* text = v.asString())
+    return *text;
+  return v.isAbsent() ? "nil" : v.description();
+}
+
+std::string joinTrace(const std::vector<std::string>& trace) {
+  std::string text = "[";
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (i)
+      text += ", ";
+    text += trace[i];
+  }
+  return text + "]";
+}
+
+std::string currentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+// The source of a class-level builder must exist.
+void requireSource(const std::shared_ptr<BaseState>& src) {
+  if (!src)
+    throw platform::Exception("illegalArgumentException", "illegalArgumentException");
+}
+}  // namespace
+
+// ---- ArgType
+
+ArgType ArgType::string() {
+  return ArgType([](const platform::Value& v) { return v.isString(); });
+}
+ArgType ArgType::number() {
+  return ArgType([](const platform::Value& v) { return v.isNumber(); });
+}
+ArgType ArgType::data() {
+  return ArgType([](const platform::Value& v) { return v.isData(); });
+}
+ArgType ArgType::date() {
+  return ArgType([](const platform::Value& v) { return v.isDate(); });
+}
+ArgType ArgType::array() {
+  return ArgType([](const platform::Value& v) { return v.isArray(); });
+}
+ArgType ArgType::dictionary() {
+  return ArgType([](const platform::Value& v) { return v.isDictionary(); });
+}
+ArgType ArgType::nullObject() {
+  return ArgType(nullptr);
+}
+
+// ---- StateMachine
+
+StateMachine::StateMachine(std::optional<std::string> label)
+    : BaseRegion(nullptr),
+      stateMachineId_(machineCounter().fetch_add(1)),
+      stateMachineName_(std::move(label)) {}
+
+StateMachine::~StateMachine() = default;
+
+std::shared_ptr<StateMachine> StateMachine::create(std::optional<std::string> label) {
+  return std::shared_ptr<StateMachine>(new StateMachine(std::move(label)));
+}
+
+void StateMachine::active() {
+  changeInitCompositeState();
+  activeFlag_.store(true);
+  StateMachineLog::debug("StateMachine", getDebugString());
+}
+
+int64_t StateMachine::issueEvent(const platform::Value& event, const platform::Value& arg) {
+  const bool verbose = StateMachineLog::verboseEnabled();
+  platform::MonotonicTime start{};
+  if (verbose) {
+    StateMachineLog::verbose("StateMachine", "in_state=" + getDebugString() + ", event=" +
+                                                 describe(event) + ", eventArg=" + describe(arg));
+    start = platform::Clock::monotonicNow();
+  }
+  event_ = event;
+  eventArg_ = arg;
+  beforeState_ = getDebugString();
+  traceForDebug_.clear();
+
+  int64_t result;
+  try {
+    result = transferWithEvent() ? ISSUE_RESULT_SUCCESS() : ISSUE_RESULT_IGNORE();
+    if (event_.isPresent()) {
+      // Second pass: transitions without event whose guards the first pass made true.
+      event_ = platform::Value();
+      eventArg_ = platform::Value();
+      transferWithEvent();
+    }
+  } catch (...) {
+    StateMachineLog::error("StateMachine", "event=" + describe(event), currentExceptionText());
+    result = ISSUE_RESULT_ABNORMAL_STATE();
+  }
+
+  if (verbose) {
+    auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+        platform::Clock::monotonicNow() - start);
+    StateMachineLog::verbose("StateMachine", "time=" + std::to_string(elapsed.count()) + "[usec]");
+    StateMachineLog::verbose("StateMachine", "trace=" + joinTrace(traceForDebug_));
+    StateMachineLog::verbose(
+        "StateMachine", "out_state=" + getDebugString() + ", result=" + std::to_string(result));
+  }
+  event_ = platform::Value();
+  eventArg_ = platform::Value();
+  traceForDebug_.clear();
+  return result;
+}
+
+int64_t StateMachine::issueEventSync(const platform::Value& event, const platform::Value& arg) {
+  // A do-activity may be what the serial queue is waiting for (the exit of its state).
+  if (inOwnDoActivity())
+    return ISSUE_RESULT_DEADLCK_OCCUR();
+  auto queue = getSerialQueue();
+  int64_t result = ISSUE_RESULT_DEADLCK_OCCUR();
+  // The queue refuses a dispatch from a thread that holds it, directly or through a chain of
+  // synchronous dispatches; the event is then not dispatched at all.
+  if (queue->sync([&] { result = issueEvent(event, arg); }) ==
+      platform::DispatchSyncResult::refused)
+    return ISSUE_RESULT_DEADLCK_OCCUR();
+  return result;
+}
+
+int64_t StateMachine::issueEventSync(const platform::Value& event) {
+  return issueEventSync(event, platform::Value());
+}
+
+void StateMachine::issueEventAsync(const platform::Value& event,
+                                   const platform::Value& arg,
+                                   IssueCallback callback) {
+  std::weak_ptr<StateMachine> weakSelf = weak_from_this();
+  getSerialQueue()->async([weakSelf, event, arg, callback = std::move(callback)] {
+    auto self = weakSelf.lock();
+    if (!self)
+      return;
+    int64_t result = self->issueEvent(event, arg);
+    if (!callback)
+      return;
+    try {
+      callback(event, result);
+    } catch (...) {
+      StateMachineLog::error("StateMachine", "callback of event=" + describe(event),
+                             currentExceptionText());
+    }
+  });
+}
+
+void StateMachine::issueEventAsync(const platform::Value& event, IssueCallback callback) {
+  issueEventAsync(event, platform::Value(), std::move(callback));
+}
+
+std::string StateMachine::serialQueueName() const {
+  std::lock_guard lock(queueMutex_);
+  return serialQueueName_;
+}
+
+std::string StateMachine::queueLabel() const {
+  return "StateMachine:" + stateMachineName_.value_or("nil") + "(" +
+         std::to_string(stateMachineId_) + ")";
+}
+
+std::shared_ptr<platform::DispatchQueue> StateMachine::getSerialQueue() const {
+  std::lock_guard lock(queueMutex_);
+  if (!serialQueue_) {
+    serialQueueName_ = queueLabel();
+    serialQueue_ = QMVGCDHelper::serialQueueWithLabel(serialQueueName_);
+  }
+  return serialQueue_;
+}
+
+std::shared_ptr<platform::DispatchQueue> StateMachine::getGlobalQueue() const {
+  std::lock_guard lock(queueMutex_);
+  if (!globalQueue_)
+    globalQueue_ = platform::DispatchQueue::global();
+  return globalQueue_;
+}
+
+StateMachine::DoActivityScope::DoActivityScope(const StateMachine* machine) {
+  tlsDoActivities.push_back(machine);
+}
+
+StateMachine::DoActivityScope::~DoActivityScope() {
+  tlsDoActivities.pop_back();
+}
+
+bool StateMachine::inOwnDoActivity() const {
+  return std::find(tlsDoActivities.begin(), tlsDoActivities.end(), this) != tlsDoActivities.end();
+}
+
+bool StateMachine::checkEventArgs(const std::vector<ArgType>& expected,
+                                  const platform::Value& eventArgs) {
+  const platform::Array* actual = eventArgs.asArray();
+  if (!actual) {
+    StateMachineLog::debug("StateMachine", "eventArgs is null.");
+    return false;
+  }
+  if (expected.size() != actual->size()) {
+    StateMachineLog::error("StateMachine", "eventArgs length is not match.");
+    return false;
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i].isNullObject())
+      return false;
+    const platform::Value& value = (*actual)[i];
+    // The null object stands for a missing argument and passes for any type.
+    if (value.isNull() || value.isAbsent())
+      continue;
+    if (!expected[i].matches(value))
+      return false;
+  }
+  return true;
+}
+
+void StateMachine::setTransactionFrom(const std::shared_ptr<BaseState>& src,
+                                      const platform::Value& event,
+                                      GuardBlock guard,
+                                      ActionBlock action,
+                                      const std::shared_ptr<BaseState>& to) {
+  setTransactionFrom(src, event, std::move(guard), std::move(action), to, std::nullopt);
+}
+
+void StateMachine::setTransactionFrom(const std::shared_ptr<BaseState>& src,
+                                      const platform::Value& event,
+                                      GuardBlock guard,
+                                      ActionBlock action,
+                                      const std::shared_ptr<BaseState>& to,
+                                      std::optional<std::string> transactionName) {
+  requireSource(src);
+  if (event.isAbsent()) {
+    setTransactionFromGuard(src, std::move(guard), std::move(action), to,
+                            std::move(transactionName));
+    return;
+  }
+  State* state = src->asState();
+  if (!state)
+    throw platform::Exception("illegalArgumentException", "illegalArgumentException");
+  state->setTransaction(event, std::move(guard), to, std::move(action), std::move(transactionName));
+}
+
+void StateMachine::setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                           GuardBlock guard,
+                                           ActionBlock action,
+                                           const std::shared_ptr<BaseState>& to) {
+  setTransactionFromGuard(src, std::move(guard), std::move(action), to, std::nullopt);
+}
+
+void StateMachine::setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                           GuardBlock guard,
+                                           ActionBlock action,
+                                           const std::shared_ptr<BaseState>& to,
+                                           std::optional<std::string> transactionName) {
+  requireSource(src);
+  if (auto* many = dynamic_cast<BaseHasNullTransactionsState*>(src.get())) {
+    many->setTransaction(std::move(guard), to, std::move(action), std::move(transactionName));
+    return;
+  }
+  if (auto* one = dynamic_cast<BaseHasNullTransactionState*>(src.get())) {
+    one->setTransaction(to, std::move(action), std::move(transactionName));
+    return;
+  }
+  throw platform::Exception("illegalArgumentException", "illegalArgumentException");
+}
+
+void StateMachine::setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                           GuardBlock guard,
+                                           ActionBlock positiveAction,
+                                           const std::shared_ptr<BaseState>& positiveTo,
+                                           ActionBlock negativeAction,
+                                           const std::shared_ptr<BaseState>& negativeTo) {
+  setTransactionFromGuard(src, std::move(guard), std::move(positiveAction), positiveTo,
+                          std::nullopt, std::move(negativeAction), negativeTo, std::nullopt);
+}
+
+void StateMachine::setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                           GuardBlock guard,
+                                           ActionBlock positiveAction,
+                                           const std::shared_ptr<BaseState>& positiveTo,
+                                           std::optional<std::string> positiveName,
+                                           ActionBlock negativeAction,
+                                           const std::shared_ptr<BaseState>& negativeTo,
+                                           std::optional<std::string> negativeName) {
+  requireSource(src);
+  auto* choice = dynamic_cast<ChoicePseudoState*>(src.get());
+  if (!choice)
+    throw platform::Exception("illegalArgumentException", "illegalArgumentException");
+  choice->setTransaction(std::move(guard), positiveTo, std::move(positiveAction),
+                         std::move(positiveName), negativeTo, std::move(negativeAction),
+                         std::move(negativeName));
+}
+
+}  // namespace velmo

@@ -1,0 +1,199 @@
+// StateMachine: a run-to-completion hierarchical state machine that is also its own top region.
+// Its owner builds it while inactive (states, regions, transitions, timers, do-activities), calls
+// active() once, and then issues events (strings such as "CMD_CONNECT", with a list of arguments)
+// synchronously or asynchronously. Every event is dispatched on the machine's own serial queue,
+// one at a time and in the order the queue receives them; an event no active state takes is
+// dropped, never deferred.
+//
+// A synchronous issue that would wait on a queue the calling thread already holds (the machine's
+// own queue, directly or through a chain of synchronous dispatches) or that comes from one of the
+// machine's do-activities (the queue may be waiting for that very activity) is refused with
+// ISSUE_RESULT_DEADLCK_OCCUR instead of deadlocking.
+//
+// The model is not thread-safe: building happens on the owner's thread before active(); from then
+// on it is touched only on the serial queue (dispatch and callbacks).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "statemachine/BaseHasNullTransactionState.h"
+#include "statemachine/BaseHasNullTransactionsState.h"
+#include "statemachine/BaseRegion.h"
+#include "statemachine/BaseState.h"
+#include "statemachine/BaseTransaction.h"
+#include "statemachine/ChoicePseudoState.h"
+#include "statemachine/State.h"
+#include "statemachine/StateMachineCallbacks.h"
+
+namespace velmo {
+
+// An expected entry of StateMachine::checkEventArgs: a kind of value, or a class (or interface) of
+// objects carried in a Value.
+class ArgType {
+ public:
+  static ArgType string();
+  // Bool, signed, unsigned or double.
+  static ArgType number();
+  static ArgType data();
+  static ArgType date();
+  static ArgType array();
+  static ArgType dictionary();
+  // An object of class T, of a subclass, or implementing the interface T.
+  template <class T>
+  static ArgType object() {
+    return ArgType([](const platform::Value& v) { return v.objectAs<T>() != nullptr; });
+  }
+  // The null object given as an expected entry: matches nothing.
+  static ArgType nullObject();
+
+  bool isNullObject() const { return !test_; }
+  bool matches(const platform::Value& v) const { return test_ && test_(v); }
+
+ private:
+  explicit ArgType(std::function<bool(const platform::Value&)> test) : test_(std::move(test)) {}
+  std::function<bool(const platform::Value&)> test_;
+};
+
+class StateMachine : public BaseRegion, public std::enable_shared_from_this<StateMachine> {
+ public:
+  static constexpr int64_t ISSUE_RESULT_UNKNOWN() { return -1; }
+  static constexpr int64_t ISSUE_RESULT_SUCCESS() { return 0; }
+  static constexpr int64_t ISSUE_RESULT_IGNORE() { return 1; }
+  static constexpr int64_t ISSUE_RESULT_ABNORMAL_STATE() { return 2; }
+  static constexpr int64_t ISSUE_RESULT_DEADLCK_OCCUR() { return 3; }
+
+  // An inactive machine without states; it takes the next number of a process-wide counter that
+  // starts at 0.
+  static std::shared_ptr<StateMachine> create(std::optional<std::string> label = std::nullopt);
+  ~StateMachine() override;
+
+  StateMachine* getStateMachine() const override { return const_cast<StateMachine*>(this); }
+
+  // Enters the initial configuration on the calling thread, then marks the machine active.
+  void active();
+  bool isActive() const { return activeFlag_.load(); }
+
+  // Dispatches one event with its argument and returns a result code. Must run on the machine's
+  // serial queue (the issue operations below do that).
+  int64_t issueEvent(const platform::Value& event, const platform::Value& arg = platform::Value());
+
+  // Runs issueEvent on the serial queue and waits for its result; refused (3) when that would wait
+  // on a queue the caller holds or comes from the machine's do-activity.
+  int64_t issueEventSync(const platform::Value& event, const platform::Value& arg);
+  int64_t issueEventSync(const platform::Value& event);
+  // Queues the event on the serial queue without waiting; the callback, when given, is called on
+  // the serial queue with the event and the result.
+  void issueEventAsync(const platform::Value& event,
+                       const platform::Value& arg,
+                       IssueCallback callback = nullptr);
+  void issueEventAsync(const platform::Value& event, IssueCallback callback);
+  void issueEventAsync(const platform::Value& event, std::nullptr_t) {
+    issueEventAsync(event, platform::Value(), IssueCallback());
+  }
+
+  // The configuration string.
+  std::string toString() const { return getDebugString(); }
+  // The configuration string taken just before the last dispatched event.
+  const std::string& beforeState() const { return beforeState_; }
+  // Trace entries ("ENTRY:", "EXIT:", "TRANS:") of the dispatch in progress.
+  const std::vector<std::string>& traceForDebug() const { return traceForDebug_; }
+  // The event being dispatched and its argument (absent between events).
+  const platform::Value& event() const { return event_; }
+  const platform::Value& eventArg() const { return eventArg_; }
+
+  int64_t stateMachineId() const { return stateMachineId_; }
+  const std::optional<std::string>& stateMachineName() const { return stateMachineName_; }
+  // The label of the serial queue, "StateMachine:<label or nil>(<id>)"; empty before first use.
+  std::string serialQueueName() const;
+  // That label, whether or not the queue exists yet.
+  std::string queueLabel() const;
+  // The serial queue, made on first use; the global concurrent queue of default priority.
+  std::shared_ptr<platform::DispatchQueue> getSerialQueue() const;
+  std::shared_ptr<platform::DispatchQueue> getGlobalQueue() const;
+
+  // Whether the argument list matches the expected entries position by position; the null object
+  // passes for any expected entry.
+  static bool checkEventArgs(const std::vector<ArgType>& expected,
+                             const platform::Value& eventArgs);
+
+  // Class-level transition builders. An event transition when the event is given, else one
+  // without event; "illegalArgumentException" when the source is missing or cannot hold it.
+  static void setTransactionFrom(const std::shared_ptr<BaseState>& src,
+                                 const platform::Value& event,
+                                 GuardBlock guard,
+                                 ActionBlock action,
+                                 const std::shared_ptr<BaseState>& to);
+  static void setTransactionFrom(const std::shared_ptr<BaseState>& src,
+                                 const platform::Value& event,
+                                 GuardBlock guard,
+                                 ActionBlock action,
+                                 const std::shared_ptr<BaseState>& to,
+                                 std::optional<std::string> transactionName);
+  // A transition without event; the guard is dropped for a vertex with a single unguarded one.
+  static void setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                      GuardBlock guard,
+                                      ActionBlock action,
+                                      const std::shared_ptr<BaseState>& to);
+  static void setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                      GuardBlock guard,
+                                      ActionBlock action,
+                                      const std::shared_ptr<BaseState>& to,
+                                      std::optional<std::string> transactionName);
+  // Both branches of a choice (the guard is its condition).
+  static void setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                      GuardBlock guard,
+                                      ActionBlock positiveAction,
+                                      const std::shared_ptr<BaseState>& positiveTo,
+                                      ActionBlock negativeAction,
+                                      const std::shared_ptr<BaseState>& negativeTo);
+  static void setTransactionFromGuard(const std::shared_ptr<BaseState>& src,
+                                      GuardBlock guard,
+                                      ActionBlock positiveAction,
+                                      const std::shared_ptr<BaseState>& positiveTo,
+                                      std::optional<std::string> positiveName,
+                                      ActionBlock negativeAction,
+                                      const std::shared_ptr<BaseState>& negativeTo,
+                                      std::optional<std::string> negativeName);
+
+ private:
+  friend class BaseRegion;
+  friend class BaseState;
+  friend class BaseTransaction;
+  friend class State;
+
+  explicit StateMachine(std::optional<std::string> label);
+
+  // Marks the calling thread as running a do-activity of `machine` while it lives.
+  class DoActivityScope {
+   public:
+    explicit DoActivityScope(const StateMachine* machine);
+    ~DoActivityScope();
+    DoActivityScope(const DoActivityScope&) = delete;
+    DoActivityScope& operator=(const DoActivityScope&) = delete;
+  };
+  // Whether the calling thread runs one of this machine's do-activities.
+  bool inOwnDoActivity() const;
+
+  std::atomic<bool> activeFlag_{false};
+  platform::Value event_;
+  platform::Value eventArg_;
+  std::string beforeState_;
+  std::vector<std::string> traceForDebug_;
+  int64_t stateMachineId_;
+  std::optional<std::string> stateMachineName_;
+
+  mutable std::mutex queueMutex_;
+  mutable std::shared_ptr<platform::DispatchQueue> serialQueue_;
+  mutable std::string serialQueueName_;
+  mutable std::shared_ptr<platform::DispatchQueue> globalQueue_;
+};
+
+}  // namespace velmo

@@ -1,0 +1,93 @@
+#include "util/QMVGCDHelper.h"
+
+#include <cmath>
+#include <ctime>
+#include <mutex>
+#include <random>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "statemachine/StateMachineLog.h"
+
+namespace velmo {
+
+namespace {
+constexpr const char* kTag = "[QMVGCDHelper]";
+
+std::recursive_mutex& classLock() {
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
+}
+
+bool isKnownPriority(int64_t priority) {
+  return priority == QMVGCDHelper::kPriorityHigh || priority == QMVGCDHelper::kPriorityDefault ||
+         priority == QMVGCDHelper::kPriorityLow || priority == QMVGCDHelper::kPriorityBackground;
+}
+}  // namespace
+
+std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithLabel(
+    const std::optional<std::string>& label,
+    int64_t priority) {
+  std::lock_guard lock(classLock());
+  if (!label || label->empty()) {
+    StateMachineLog::error(kTag, "label error.return default queue");
+    return platform::DispatchQueue::create(makeUniqueString(),
+                                           platform::DispatchQueue::Kind::serial);
+  }
+  if (!isKnownPriority(priority)) {
+    StateMachineLog::error(kTag, "priority error.setting default priority");
+    priority = kPriorityDefault;
+  }
+  StateMachineLog::verbose(kTag, "label:" + *label + ", priority:" + std::to_string(priority));
+  // The platform has one global concurrent queue; every priority targets it.
+  return platform::DispatchQueue::create(*label, platform::DispatchQueue::Kind::serial,
+                                         platform::DispatchQueue::global());
+}
+
+std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithLabel(
+    const std::optional<std::string>& label) {
+  std::lock_guard lock(classLock());
+  return serialQueueWithLabel(label, kPriorityDefault);
+}
+
+std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueue() {
+  std::lock_guard lock(classLock());
+  return serialQueueWithLabel(makeUniqueString(), kPriorityDefault);
+}
+
+std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithPriority(int64_t priority) {
+  std::lock_guard lock(classLock());
+  return serialQueueWithLabel(makeUniqueString(), priority);
+}
+
+std::string QMVGCDHelper::makeUniqueString() {
+  double seconds = std::floor(platform::Clock::now().timeIntervalSince1970);
+  std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&time, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%y%m%d%H%M%S", &local);
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<int> number(0, 999);
+  return std::string(text) + "." + std::to_string(number(generator));
+}
+
+void QMVGCDHelper::mainThreadBlock(std::function<void()> block) {
+  bool onMainThread;
+  {
+    std::lock_guard lock(classLock());
+    if (!block) {
+      StateMachineLog::error(kTag, "block is none");
+      return;
+    }
+    onMainThread = platform::RunLoop::isMainThread();
+  }
+  // The block runs outside the class lock, so that it may wait on other queues freely.
+  if (onMainThread)
+    block();
+  else
+    platform::DispatchQueue::main()->async(std::move(block));
+}
+
+}  // namespace velmo

@@ -1,0 +1,771 @@
+#include "platform/db/Connection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Json.h"
+
+namespace platform::db::detail {
+
+std::shared_ptr<FileState> fileState(const std::string& path) {
+  static auto* mutex = new std::mutex();
+  static auto* files = new std::map<std::string, std::shared_ptr<FileState>>();
+  std::lock_guard lock(*mutex);
+  auto& slot = (*files)[path];
+  if (!slot) {
+    slot = std::make_shared<FileState>();
+    slot->path = path;
+  }
+  return slot;
+}
+
+Statement::~Statement() {
+  if (!stmt_)
+    return;
+  if (owned_) {
+    sqlite3_finalize(stmt_);
+  } else {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+}
+
+Connection::Connection(sqlite3* db, std::shared_ptr<FileState> file, Configuration configuration)
+    : db_(db),
+      file_(std::move(file)),
+      configuration_(std::move(configuration)),
+      generation_(file_->generation.load()),
+      owner_(std::this_thread::get_id()) {}
+
+Connection::~Connection() {
+  if (inWrite_)
+    rollback();
+  for (auto& [sql, stmt] : statements_)
+    sqlite3_finalize(stmt);
+  sqlite3_close_v2(db_);
+}
+
+SchemaPtr Connection::schema(const std::string& kind) const {
+  auto s = configuration_.records()->find(kind);
+  if (!s)
+    throw Exception("IllegalArgumentException", "Unknown record kind " + kind);
+  return s;
+}
+
+void Connection::check() const {
+  if (!owningThread())
+    throw Exception("IllegalStateException", "Database accessed from incorrect thread.");
+  if (!valid())
+    throw DbException(makeError(ErrorCode::invalidated, "The database files were deleted."));
+}
+
+void Connection::checkWrite() const {
+  check();
+  if (!inWrite_)
+    throw Exception("IllegalStateException",
+                    "Cannot modify managed objects outside of a write transaction.");
+}
+
+Error Connection::engineError(int rc, const std::string& context) const {
+  std::string message = context + ": " + sqlite3_errstr(rc);
+  if (db_ && sqlite3_errcode(db_) == rc)
+    message = context + ": " + sqlite3_errmsg(db_);
+  ErrorCode code = ErrorCode::failed;
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+      code = ErrorCode::wrongKeyOrNotADatabase;
+      break;
+    case SQLITE_CORRUPT:
+      code = ErrorCode::corrupt;
+      break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+      code = ErrorCode::fileAccess;
+      break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      code = ErrorCode::busy;
+      break;
+    case SQLITE_FULL:
+      code = ErrorCode::diskFull;
+      break;
+    case SQLITE_IOERR:
+      code = ErrorCode::io;
+      break;
+    case SQLITE_CONSTRAINT:
+      code = ErrorCode::primaryKeyExists;
+      break;
+    default:
+      break;
+  }
+  return makeError(code, message);
+}
+
+void Connection::fail(int rc, const std::string& context) const {
+  throw DbException(engineError(rc, context));
+}
+
+Statement Connection::prepare(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end() && !sqlite3_stmt_busy(it->second))
+    return Statement(it->second, false);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK)
+    fail(rc, "prepare");
+  if (it == statements_.end()) {
+    statements_[sql] = stmt;
+    return Statement(stmt, false);
+  }
+  return Statement(stmt, true);
+}
+
+void Connection::exec(const std::string& sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  if (message)
+    sqlite3_free(message);
+  if (rc != SQLITE_OK)
+    fail(rc, "exec");
+}
+
+void Connection::bind(sqlite3_stmt* stmt, int index, const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Absent:
+    case Value::Kind::Null:
+      sqlite3_bind_null(stmt, index);
+      break;
+    case Value::Kind::Bool:
+      sqlite3_bind_int64(stmt, index, v.boolValue() ? 1 : 0);
+      break;
+    case Value::Kind::Int:
+    case Value::Kind::UInt:
+      sqlite3_bind_int64(stmt, index, v.longLongValue());
+      break;
+    case Value::Kind::Double:
+      sqlite3_bind_double(stmt, index, v.doubleValue());
+      break;
+    case Value::Kind::String: {
+      const auto* s = v.asString();
+      sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case Value::Kind::Data: {
+      const auto* d = v.asData();
+      sqlite3_bind_blob(stmt, index, d->bytes(), static_cast<int>(d->size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case Value::Kind::Date:
+      sqlite3_bind_double(stmt, index, v.asDate()->timeIntervalSince1970);
+      break;
+    default:
+      sqlite3_bind_null(stmt, index);
+      break;
+  }
+}
+
+void Connection::bindAll(sqlite3_stmt* stmt, const std::vector<Value>& values, int first) {
+  for (size_t i = 0; i < values.size(); ++i)
+    bind(stmt, first + static_cast<int>(i), values[i]);
+}
+
+namespace {
+
+std::string jsonText(const Value& v) {
+  auto text = Json::serialize(v);
+  if (!text)
+    throw DbException(makeError(ErrorCode::failed,
+                                "A list value has no stored form: " + text.error().description()));
+  return *text;
+}
+
+}  // namespace
+
+Value Connection::linkKey(const FieldSchema& field, const Value& value) {
+  auto state = std::dynamic_pointer_cast<ObjectState>(value.asObject());
+  if (!state)
+    return value;  // already a key
+  auto target = schema(field.target);
+  auto pk = target->primaryKeyIndex();
+  if (!pk)
+    throw Exception("IllegalArgumentException",
+                    "Linked kind " + field.target + " has no primary key");
+  if (!(state->managed && !state->deleted && state->connection.lock().get() == this))
+    add(state, UpdatePolicy::all);
+  return state->values[*pk];
+}
+
+Value Connection::storedForm(const FieldSchema& f, const Value& v) {
+  bool absent = v.isAbsent() || v.isNull();
+  switch (f.type) {
+    case FieldType::integer:
+      if (absent)
+        return f.optional ? Value() : Value(int64_t{0});
+      return Value(v.longLongValue());
+    case FieldType::boolean:
+      if (absent)
+        return f.optional ? Value() : Value(int64_t{0});
+      return Value(int64_t{v.boolValue() ? 1 : 0});
+    case FieldType::real:
+      if (absent)
+        return f.optional ? Value() : Value(0.0);
+      return Value(v.doubleValue());
+    case FieldType::string:
+      if (absent)
+        return f.optional ? Value() : Value(std::string());
+      return v.isString() ? v : Value(v.stringValue());
+    case FieldType::data:
+      if (absent)
+        return f.optional ? Value() : Value(Data());
+      return v;
+    case FieldType::date:
+      if (absent)
+        return f.optional ? Value() : Value(0.0);
+      if (auto d = v.asDate())
+        return Value(d->timeIntervalSince1970);
+      return Value(v.doubleValue());
+    case FieldType::list:
+      return Value(jsonText(absent ? Value(Array{}) : v));
+    case FieldType::embedded: {
+      if (absent)
+        return Value();
+      if (auto state = std::dynamic_pointer_cast<ObjectState>(v.asObject()))
+        return Value(jsonText(
+            Value(db::Object(std::static_pointer_cast<ObjectState>(state)).toDictionary())));
+      return Value(jsonText(v));
+    }
+    case FieldType::embeddedList: {
+      Array out;
+      if (const auto* a = v.asArray()) {
+        for (const auto& e : *a) {
+          if (auto state = std::dynamic_pointer_cast<ObjectState>(e.asObject()))
+            out.push_back(Value(db::Object(state).toDictionary()));
+          else
+            out.push_back(e);
+        }
+      }
+      return Value(jsonText(Value(std::move(out))));
+    }
+    case FieldType::link:
+      if (absent)
+        return Value();
+      return linkKey(f, v);
+    case FieldType::linkList: {
+      Array keys;
+      if (const auto* a = v.asArray())
+        for (const auto& e : *a)
+          keys.push_back(linkKey(f, e));
+      return Value(jsonText(Value(std::move(keys))));
+    }
+  }
+  return v;
+}
+
+void Connection::bindField(sqlite3_stmt* stmt, int index, const FieldSchema& f, const Value& v) {
+  switch (f.type) {
+    case FieldType::integer:
+      if (v.kind() == Value::Kind::Int) {
+        sqlite3_bind_int64(stmt, index, v.longLongValue());
+        return;
+      }
+      break;
+    case FieldType::boolean:
+      if (v.kind() == Value::Kind::Bool) {
+        sqlite3_bind_int64(stmt, index, v.boolValue() ? 1 : 0);
+        return;
+      }
+      break;
+    case FieldType::real:
+      if (v.kind() == Value::Kind::Double) {
+        sqlite3_bind_double(stmt, index, v.doubleValue());
+        return;
+      }
+      break;
+    case FieldType::string:
+      if (const auto* text = v.asString()) {
+        sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
+                          SQLITE_TRANSIENT);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  bind(stmt, index, storedForm(f, v));
+}
+
+Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) {
+  // A required number reads NULL as its zero anyway, so only the other columns ask for the type.
+  if (!f.optional) {
+    switch (f.type) {
+      case FieldType::integer:
+        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+      case FieldType::boolean:
+        return Value(sqlite3_column_int64(stmt, col) != 0);
+      case FieldType::real:
+        return Value(sqlite3_column_double(stmt, col));
+      default:
+        break;
+    }
+  }
+  int type = sqlite3_column_type(stmt, col);
+  if (type == SQLITE_NULL) {
+    switch (f.type) {
+      case FieldType::list:
+      case FieldType::embeddedList:
+      case FieldType::linkList:
+        return Value(Array{});
+      default:
+        if (f.optional || f.type == FieldType::embedded || f.type == FieldType::link)
+          return Value();
+    }
+  }
+  switch (f.type) {
+    case FieldType::integer:
+      return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+    case FieldType::boolean:
+      return Value(sqlite3_column_int64(stmt, col) != 0);
+    case FieldType::real:
+      return Value(sqlite3_column_double(stmt, col));
+    case FieldType::date:
+      return Value(Date(sqlite3_column_double(stmt, col)));
+    case FieldType::string: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      int n = sqlite3_column_bytes(stmt, col);
+      return Value(std::string(text ? text : "", static_cast<size_t>(n)));
+    }
+    case FieldType::data: {
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, col));
+      int n = sqlite3_column_bytes(stmt, col);
+      return Value(Data(std::vector<uint8_t>(bytes, bytes + n)));
+    }
+    case FieldType::link:
+      if (type == SQLITE_INTEGER)
+        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+      if (type == SQLITE_FLOAT)
+        return Value(sqlite3_column_double(stmt, col));
+      return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+    case FieldType::list:
+    case FieldType::embedded:
+    case FieldType::embeddedList:
+    case FieldType::linkList: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      int n = sqlite3_column_bytes(stmt, col);
+      auto parsed = Json::parse(std::string_view(text ? text : "", static_cast<size_t>(n)));
+      if (!parsed)
+        return f.type == FieldType::embedded ? Value() : Value(Array{});
+      return *parsed;
+    }
+  }
+  return Value();
+}
+
+std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
+                                       const RecordSchema& schema,
+                                       int first,
+                                       const std::vector<Value>* previous) {
+  std::vector<Value> values;
+  values.reserve(schema.fieldCount());
+  for (size_t i = 0; i < schema.fieldCount(); ++i) {
+    int col = first + static_cast<int>(i);
+    const auto& f = schema.fieldAt(i);
+    // Texts that repeat from one row to the next (device names, time zones, empty notes) share
+    // the previous row's value instead of a new copy.
+    const char* text = nullptr;
+    if (previous && f.type == FieldType::string &&
+        (text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))) != nullptr) {
+      const auto* last = (*previous)[i].asString();
+      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
+      if (last && last->size() == n && std::memcmp(last->data(), text, n) == 0) {
+        values.push_back((*previous)[i]);
+        continue;
+      }
+      values.emplace_back(std::string(text, n));
+      continue;
+    }
+    values.emplace_back(readColumn(stmt, col, f));
+  }
+  return values;
+}
+
+std::string Connection::columnList(const RecordSchema& schema) {
+  std::string out = "\"_id\"";
+  for (const auto& f : schema.fields())
+    out += ", " + quote(f.name);
+  return out;
+}
+
+void Connection::beginWrite() {
+  check();
+  if (inWrite_)
+    throw Exception("IllegalStateException", "The database is already in a write transaction");
+  writeLock_ = std::unique_lock<std::mutex>(file_->writeMutex);
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    writeLock_.unlock();
+    fail(rc, "begin write");
+  }
+  inWrite_ = true;
+  changes_.clear();
+}
+
+void Connection::commit(bool notify) {
+  if (!inWrite_)
+    throw Exception("IllegalStateException", "Can't commit a non-existing write transaction");
+  int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    auto error = engineError(rc, "commit");
+    rollback();
+    throw DbException(error);
+  }
+  inWrite_ = false;
+  ++localVersion_;
+  auto changes = std::move(changes_);
+  changes_.clear();
+  if (!changes.empty())
+    notifyObservers(changes, notify);
+  if (writeLock_.owns_lock())
+    writeLock_.unlock();
+}
+
+void Connection::rollback() {
+  if (!inWrite_)
+    return;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inWrite_ = false;
+  ++localVersion_;
+  changes_.clear();
+  if (writeLock_.owns_lock())
+    writeLock_.unlock();
+}
+
+void Connection::touched(const std::string& kind, int64_t rowid) {
+  ++localVersion_;
+  if (preparing)
+    return;
+  auto& t = changes_[kind];
+  if (rowid)
+    t.modified.insert(rowid);
+}
+
+void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy) {
+  checkWrite();
+  const auto& schema = *state->schema;
+  if (state->managed && !state->deleted) {
+    if (state->connection.lock().get() == this)
+      return;
+    throw Exception("IllegalArgumentException",
+                    "Object is already managed by another database handle");
+  }
+  const auto& name = schema.name();
+  auto pk = schema.primaryKeyIndex();
+  // A plain insert binds the values as they are; the update paths compare stored forms.
+  // (Linked records are written first, before the owner's statement is bound.)
+  bool plainInsert = !pk || policy == UpdatePolicy::error;
+  for (const auto& f : schema.fields())
+    if (f.type == FieldType::link || f.type == FieldType::linkList)
+      plainInsert = false;
+  std::vector<Value> stored;
+  if (!plainInsert) {
+    stored.reserve(schema.fieldCount());
+    for (size_t i = 0; i < schema.fieldCount(); ++i)
+      stored.push_back(storedForm(schema.fieldAt(i), state->values[i]));
+  }
+  int64_t existing = 0;
+  std::vector<Value> existingValues;
+  if (pk && policy != UpdatePolicy::error) {
+    auto s = prepare(policy == UpdatePolicy::modified
+                         ? "SELECT " + columnList(schema) + " FROM " + quote(name) + " WHERE " +
+                               quote(schema.fieldAt(*pk).name) + " = ?"
+                         : "SELECT \"_id\" FROM " + quote(name) + " WHERE " +
+                               quote(schema.fieldAt(*pk).name) + " = ?");
+    bind(s.get(), 1, stored[*pk]);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+      existing = sqlite3_column_int64(s.get(), 0);
+      if (policy == UpdatePolicy::modified)
+        for (size_t i = 0; i < schema.fieldCount(); ++i) {
+          const auto& f = schema.fieldAt(i);
+          auto v = readColumn(s.get(), static_cast<int>(i) + 1, f);
+          existingValues.push_back(storedForm(f, v));
+        }
+    } else if (rc != SQLITE_DONE) {
+      fail(rc, "find by primary key");
+    }
+  }
+
+  if (existing) {
+    std::vector<size_t> columns;
+    for (size_t i = 0; i < schema.fieldCount(); ++i)
+      if (policy == UpdatePolicy::all || !(existingValues[i] == stored[i]) ||
+          existingValues[i].kind() != stored[i].kind())
+        columns.push_back(i);
+    if (!columns.empty()) {
+      std::string sql = "UPDATE " + quote(name) + " SET ";
+      for (size_t k = 0; k < columns.size(); ++k)
+        sql += (k ? ", " : "") + quote(schema.fieldAt(columns[k]).name) + " = ?";
+      sql += " WHERE \"_id\" = ?";
+      auto s = prepare(sql);
+      for (size_t k = 0; k < columns.size(); ++k)
+        bind(s.get(), static_cast<int>(k) + 1, stored[columns[k]]);
+      sqlite3_bind_int64(s.get(), static_cast<int>(columns.size()) + 1, existing);
+      int rc = sqlite3_step(s.get());
+      if (rc != SQLITE_DONE)
+        fail(rc, "update " + name);
+      touched(name, existing);
+    }
+    state->rowid = existing;
+  } else {
+    auto& sql = insertSql_[state->schema.get()];
+    if (sql.empty()) {
+      std::string params;
+      sql = "INSERT INTO " + quote(name) + " (";
+      for (size_t i = 0; i < schema.fieldCount(); ++i) {
+        sql += (i ? ", " : "") + quote(schema.fieldAt(i).name);
+        params += i ? ", ?" : "?";
+      }
+      sql += ") VALUES (" + params + ")";
+    }
+    auto s = prepare(sql);
+    if (plainInsert) {
+      for (size_t i = 0; i < schema.fieldCount(); ++i)
+        bindField(s.get(), static_cast<int>(i) + 1, schema.fieldAt(i), state->values[i]);
+    } else {
+      bindAll(s.get(), stored);
+    }
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) {
+      if ((rc & 0xff) == SQLITE_CONSTRAINT && pk)
+        throw DbException(makeError(ErrorCode::primaryKeyExists,
+                                    "A " + name + " with primary key " +
+                                        state->values[*pk].description() + " exists already"));
+      fail(rc, "insert " + name);
+    }
+    state->rowid = sqlite3_last_insert_rowid(db_);
+    ++localVersion_;
+    if (!preparing)
+      changes_[name];  // insertions show in the diff of ids
+  }
+  state->managed = true;
+  state->deleted = false;
+  state->connection = weak_from_this();
+}
+
+void Connection::update(ObjectState& state, size_t index, const Value& value) {
+  checkWrite();
+  const auto& schema = *state.schema;
+  const auto& f = schema.fieldAt(index);
+  auto stored = storedForm(f, value);
+  auto s = prepare("UPDATE " + quote(schema.name()) + " SET " + quote(f.name) +
+                   " = ? WHERE \"_id\" = ?");
+  bind(s.get(), 1, stored);
+  sqlite3_bind_int64(s.get(), 2, state.rowid);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) {
+    if ((rc & 0xff) == SQLITE_CONSTRAINT)
+      throw DbException(makeError(ErrorCode::primaryKeyExists, "Primary key exists already"));
+    fail(rc, "update " + schema.name());
+  }
+  touched(schema.name(), state.rowid);
+}
+
+void Connection::remove(ObjectState& state) {
+  checkWrite();
+  auto s = prepare("DELETE FROM " + quote(state.schema->name()) + " WHERE \"_id\" = ?");
+  sqlite3_bind_int64(s.get(), 1, state.rowid);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE)
+    fail(rc, "delete " + state.schema->name());
+  state.deleted = true;
+  ++localVersion_;
+  if (!preparing)
+    changes_[state.schema->name()];
+}
+
+void Connection::removeWhere(const RecordSchema& schema,
+                             const std::string& idSubquery,
+                             const std::vector<Value>& bindings) {
+  checkWrite();
+  auto s =
+      prepare("DELETE FROM " + quote(schema.name()) + " WHERE \"_id\" IN (" + idSubquery + ")");
+  bindAll(s.get(), bindings);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE)
+    fail(rc, "delete " + schema.name());
+  ++localVersion_;
+  if (!preparing)
+    changes_[schema.name()];
+}
+
+std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
+                                                   sqlite3_stmt* stmt,
+                                                   const std::vector<Value>* previous) {
+  auto state = std::make_shared<ObjectState>();
+  state->schema = schema;
+  state->rowid = sqlite3_column_int64(stmt, 0);
+  state->values = readRow(stmt, *schema, 1, previous);
+  state->managed = true;
+  state->connection = weak_from_this();
+  return state;
+}
+
+std::shared_ptr<ObjectState> Connection::load(const SchemaPtr& schema, int64_t rowid) {
+  auto s = prepare("SELECT " + columnList(*schema) + " FROM " + quote(schema->name()) +
+                   " WHERE \"_id\" = ?");
+  sqlite3_bind_int64(s.get(), 1, rowid);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_ROW)
+    return makeState(schema, s.get());
+  if (rc != SQLITE_DONE)
+    fail(rc, "read " + schema->name());
+  return nullptr;
+}
+
+std::shared_ptr<ObjectState> Connection::loadByPrimaryKey(const SchemaPtr& schema,
+                                                          const Value& key) {
+  auto pk = schema->primaryKeyIndex();
+  if (!pk)
+    throw Exception("IllegalArgumentException", schema->name() + " has no primary key");
+  auto s = prepare("SELECT " + columnList(*schema) + " FROM " + quote(schema->name()) + " WHERE " +
+                   quote(schema->fieldAt(*pk).name) + " = ?");
+  bind(s.get(), 1, storedForm(schema->fieldAt(*pk), key));
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_ROW)
+    return makeState(schema, s.get());
+  if (rc != SQLITE_DONE)
+    fail(rc, "read " + schema->name());
+  return nullptr;
+}
+
+bool Connection::exists(const RecordSchema& schema, int64_t rowid) {
+  auto s = prepare("SELECT 1 FROM " + quote(schema.name()) + " WHERE \"_id\" = ?");
+  sqlite3_bind_int64(s.get(), 1, rowid);
+  return sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
+std::vector<int64_t> Connection::ids(const std::string& sql, const std::vector<Value>& bindings) {
+  auto s = prepare(sql);
+  bindAll(s.get(), bindings);
+  std::vector<int64_t> out;
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+    out.push_back(sqlite3_column_int64(s.get(), 0));
+  if (rc != SQLITE_DONE)
+    fail(rc, "query");
+  return out;
+}
+
+std::pair<uint64_t, int64_t> Connection::version() {
+  auto s = prepare("PRAGMA data_version");
+  int64_t dataVersion = -1;
+  if (sqlite3_step(s.get()) == SQLITE_ROW)
+    dataVersion = sqlite3_column_int64(s.get(), 0);
+  return {localVersion_, dataVersion};
+}
+
+void Connection::notifyObservers(const std::map<std::string, TableChanges>& changes, bool deliver) {
+  std::vector<std::shared_ptr<Observer>> observers;
+  {
+    std::lock_guard lock(file_->mutex);
+    observers = file_->observers;
+  }
+  for (const auto& obs : observers) {
+    auto it = changes.find(obs->schema->name());
+    if (it == changes.end() || !obs->active)
+      continue;
+    std::lock_guard lock(obs->mutex);
+    CollectionChange change;
+    try {
+      auto now = ids(obs->sql, obs->bindings);
+      change = CollectionChange::between(obs->snapshot, now, it->second.modified);
+      obs->snapshot = std::move(now);
+    } catch (const DbException& e) {
+      change = CollectionChange{};
+      change.kind = CollectionChange::Kind::error;
+      change.error = e.error();
+      std::lock_guard fileLock(file_->mutex);
+      std::erase(file_->observers, obs);  // an observer hears of one error, then nothing more
+    }
+    // A silent write moves the observers on without telling them.
+    if (!deliver && change.kind != CollectionChange::Kind::error)
+      continue;
+    if (change.kind == CollectionChange::Kind::update && change.deletions.empty() &&
+        change.insertions.empty() && change.modifications.empty())
+      continue;
+    obs->queue->async([obs, change] {
+      if (obs->active)
+        obs->callback(change);
+    });
+  }
+}
+
+}  // namespace platform::db::detail
+
+namespace platform::db {
+
+CollectionChange CollectionChange::between(const std::vector<int64_t>& before,
+                                           const std::vector<int64_t>& after,
+                                           const std::set<int64_t>& modified) {
+  CollectionChange c;
+  c.kind = CollectionChange::Kind::update;
+  std::unordered_map<int64_t, size_t> oldIndex;
+  oldIndex.reserve(before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    oldIndex[before[i]] = i;
+  std::unordered_set<int64_t> afterSet(after.begin(), after.end());
+
+  // Ids kept in both lists, in the new order, mapped to their old positions; those on a longest
+  // increasing run stayed in place, the others moved.
+  std::vector<size_t> keptOld;
+  std::vector<size_t> keptNew;
+  for (size_t j = 0; j < after.size(); ++j) {
+    auto it = oldIndex.find(after[j]);
+    if (it != oldIndex.end()) {
+      keptOld.push_back(it->second);
+      keptNew.push_back(j);
+    } else {
+      c.insertions.push_back(j);
+    }
+  }
+  std::vector<size_t> tails;  // indexes into keptOld
+  std::vector<long> parent(keptOld.size(), -1);
+  for (size_t k = 0; k < keptOld.size(); ++k) {
+    auto pos = std::lower_bound(tails.begin(), tails.end(), keptOld[k],
+                                [&](size_t t, size_t v) { return keptOld[t] < v; });
+    if (pos != tails.begin())
+      parent[k] = static_cast<long>(*(pos - 1));
+    if (pos == tails.end())
+      tails.push_back(k);
+    else
+      *pos = k;
+  }
+  std::vector<bool> stays(keptOld.size(), false);
+  for (long k = tails.empty() ? -1 : static_cast<long>(tails.back()); k >= 0; k = parent[k])
+    stays[static_cast<size_t>(k)] = true;
+
+  std::vector<bool> deleted(before.size(), false);
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!afterSet.count(before[i]))
+      deleted[i] = true;
+  for (size_t k = 0; k < keptOld.size(); ++k) {
+    if (!stays[k]) {
+      deleted[keptOld[k]] = true;
+      c.insertions.push_back(keptNew[k]);
+    } else if (modified.count(before[keptOld[k]])) {
+      c.modifications.push_back(keptOld[k]);
+    }
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    if (deleted[i])
+      c.deletions.push_back(i);
+  std::sort(c.insertions.begin(), c.insertions.end());
+  std::sort(c.modifications.begin(), c.modifications.end());
+  return c;
+}
+
+}  // namespace platform::db

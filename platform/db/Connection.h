@@ -1,0 +1,177 @@
+// Connection: the engine side of a Database handle (private to platform/db; the only header that
+// includes the engine's). One SQLCipher connection, its statement cache, the changes of the open
+// write transaction, and the state shared by every connection to the same file in this process
+// (FileState: the writers' turn, the observers, whether the schema was prepared).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "platform/db/Configuration.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Object.h"
+#include "platform/db/Results.h"
+#include "platform/foundation/Object.h"
+
+namespace platform::db::detail {
+
+class Connection;
+
+struct ObjectState : platform::Object {
+  SchemaPtr schema;
+  std::vector<Value> values;
+  std::weak_ptr<Connection> connection;
+  int64_t rowid = 0;
+  bool managed = false;
+  bool deleted = false;
+  std::string description() const override { return "<db::Object " + schema->name() + ">"; }
+};
+
+struct Observer {
+  std::mutex mutex;
+  SchemaPtr schema;
+  std::string sql;  // selects the ids of the observed results, in order
+  std::vector<Value> bindings;
+  std::shared_ptr<DispatchQueue> queue;
+  std::function<void(const CollectionChange&)> callback;
+  std::vector<int64_t> snapshot;
+  std::atomic<bool> active{true};
+};
+
+struct FileState {
+  std::string path;
+  std::mutex writeMutex;  // held for the whole of a write transaction (and of schema set-up)
+  std::mutex mutex;       // guards the fields below
+  std::vector<std::shared_ptr<Observer>> observers;
+  bool prepared = false;
+  uint64_t preparedVersion = 0;
+  const Registry* preparedRegistry = nullptr;
+  std::atomic<uint64_t> generation{0};  // raised when the files are deleted
+};
+
+std::shared_ptr<FileState> fileState(const std::string& path);
+
+// A prepared statement from the cache (or a fresh one when the cached one is in use); reset and
+// cleared of bindings when released.
+class Statement {
+ public:
+  Statement(sqlite3_stmt* stmt, bool owned) : stmt_(stmt), owned_(owned) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& o) noexcept : stmt_(o.stmt_), owned_(o.owned_) { o.stmt_ = nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_;
+  bool owned_;
+};
+
+struct TableChanges {
+  std::set<int64_t> modified;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(sqlite3* db, std::shared_ptr<FileState> file, Configuration configuration);
+  ~Connection();
+
+  sqlite3* db() const { return db_; }
+  FileState& file() const { return *file_; }
+  const std::shared_ptr<FileState>& fileShared() const { return file_; }
+  const Configuration& configuration() const { return configuration_; }
+  SchemaPtr schema(const std::string& kind) const;
+
+  // Throws platform::Exception on the wrong thread, DbException when the files were deleted.
+  void check() const;
+  void checkWrite() const;
+  bool valid() const { return generation_ == file_->generation.load(); }
+  bool inWrite() const { return inWrite_; }
+  bool owningThread() const { return owner_ == std::this_thread::get_id(); }
+
+  Error engineError(int rc, const std::string& context) const;
+  [[noreturn]] void fail(int rc, const std::string& context) const;
+
+  Statement prepare(const std::string& sql);
+  void exec(const std::string& sql);  // throws DbException
+  // Binds values 1..n (already in stored form).
+  void bindAll(sqlite3_stmt* stmt, const std::vector<Value>& values, int first = 1);
+  static void bind(sqlite3_stmt* stmt, int index, const Value& storedValue);
+
+  // Stored form of a field value (what goes into the column), and the field value a column gives.
+  Value storedForm(const FieldSchema& field, const Value& value);
+  // Binds a field value in its stored form.
+  void bindField(sqlite3_stmt* stmt, int index, const FieldSchema& field, const Value& value);
+  static Value readColumn(sqlite3_stmt* stmt, int column, const FieldSchema& field);
+  // The field values of a row; with `previous` (the values of the row before), equal
+  // texts share one value.
+  static std::vector<Value> readRow(sqlite3_stmt* stmt,
+                                    const RecordSchema& schema,
+                                    int first,
+                                    const std::vector<Value>* previous = nullptr);
+
+  // Writes (inside a write transaction).
+  void beginWrite();
+  void commit(bool notify);
+  void rollback();
+  void add(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy);
+  void update(ObjectState& state, size_t index, const Value& value);
+  void remove(ObjectState& state);
+  void removeWhere(const RecordSchema& schema,
+                   const std::string& idSubquery,
+                   const std::vector<Value>& bindings);
+  void touched(const std::string& kind, int64_t rowid);
+
+  // Reads.
+  std::shared_ptr<ObjectState> load(const SchemaPtr& schema, int64_t rowid);
+  std::shared_ptr<ObjectState> loadByPrimaryKey(const SchemaPtr& schema, const Value& key);
+  std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema,
+                                         sqlite3_stmt* stmt,
+                                         const std::vector<Value>* previous = nullptr);
+  bool exists(const RecordSchema& schema, int64_t rowid);
+  std::vector<int64_t> ids(const std::string& sql, const std::vector<Value>& bindings);
+  // Changes whenever this connection writes or another connection commits to the file.
+  std::pair<uint64_t, int64_t> version();
+
+  // Brings the observers of the changed kinds up to date and, when `deliver`, reports the change.
+  void notifyObservers(const std::map<std::string, TableChanges>& changes, bool deliver);
+
+  static std::string quote(const std::string& identifier) { return "\"" + identifier + "\""; }
+  static std::string columnList(const RecordSchema& schema);
+
+ private:
+  Value linkKey(const FieldSchema& field, const Value& value);
+
+  sqlite3* db_;
+  std::shared_ptr<FileState> file_;
+  Configuration configuration_;
+  uint64_t generation_;
+  std::thread::id owner_;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<const RecordSchema*, std::string> insertSql_;
+  bool inWrite_ = false;
+  std::unique_lock<std::mutex> writeLock_;
+  std::map<std::string, TableChanges> changes_;
+  uint64_t localVersion_ = 0;
+
+ public:
+  // Set while the schema is prepared or migrated: writes skip change tracking.
+  bool preparing = false;
+  std::thread::id ownerThread() const { return owner_; }
+  void adoptThread() { owner_ = std::this_thread::get_id(); }
+  // Marks the transaction that prepares the schema as a write (set-up holds the write turn).
+  void markWriting(bool writing) { inWrite_ = writing; }
+};
+
+}  // namespace platform::db::detail

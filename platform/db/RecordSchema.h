@@ -1,0 +1,101 @@
+// RecordSchema: the declaration of one record kind of the object database: its name, its fields
+// in order (name, type, default value, optional or not), its primary key and its indexes. A record
+// type declares its schema next to its class, in the owner's folder, and its subsystem adds it to
+// the Registry in registerRecords(). Field positions are the indexes the typed accessors of
+// Object use, so a typed record class keeps an enum of its field positions beside the schema.
+//
+// Field types and how they are stored:
+//   integer, boolean, real, string, data, date   one column each (a date as seconds since 1970)
+//   list            a list of plain values (Array), stored as JSON text
+//   embedded        one key-less record of another kind (a Dictionary of its fields), JSON text
+//   embeddedList    a list of key-less records (Array of Dictionary), JSON text
+//   link            one record of a kind with a primary key, stored by that key; written with its
+//                   owner
+//   linkList        a list of such records, stored as a JSON list of their keys
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+namespace platform::db {
+
+enum class FieldType {
+  integer,
+  boolean,
+  real,
+  string,
+  data,
+  date,
+  list,
+  embedded,
+  embeddedList,
+  link,
+  linkList
+};
+
+const char* fieldTypeName(FieldType type);
+std::optional<FieldType> fieldTypeFromName(std::string_view name);
+
+struct FieldSchema {
+  std::string name;
+  FieldType type = FieldType::integer;
+  // The value of a new record; absent means the type's zero (0, false, "", empty list) for a
+  // required field and absent for an optional one.
+  Value defaultValue;
+  bool optional = false;
+  bool indexed = false;
+  // The record kind of embedded and link fields.
+  std::string target;
+};
+
+class RecordSchema {
+ public:
+  // Names are identifiers: a letter or "_" first, then letters, digits and "_"; a name that is
+  // not throws platform::Exception("IllegalArgumentException").
+  explicit RecordSchema(std::string name);
+
+  // Builders, in field order. The default is the value of a new record (see FieldSchema).
+  RecordSchema& field(std::string name, FieldType type, Value defaultValue = Value());
+  RecordSchema& optionalField(std::string name, FieldType type);
+  RecordSchema& embedded(std::string name, std::string targetKind, bool list = false);
+  RecordSchema& link(std::string name, std::string targetKind, bool list = false);
+  RecordSchema& primaryKey(std::string name);
+  RecordSchema& index(std::string name);
+
+  const std::string& name() const { return name_; }
+  const std::vector<FieldSchema>& fields() const { return fields_; }
+  size_t fieldCount() const { return fields_.size(); }
+  const FieldSchema& fieldAt(size_t index) const { return fields_.at(index); }
+  std::vector<std::string> fieldNames() const;
+  // The position of a field; std::nullopt when the kind has no such field.
+  std::optional<size_t> fieldIndex(std::string_view name) const;
+  bool hasField(std::string_view name) const { return fieldIndex(name).has_value(); }
+  // The position of the primary key field, if the kind has one.
+  std::optional<size_t> primaryKeyIndex() const { return primaryKey_; }
+
+  // The stored form of a field's default (the type's zero when none was given).
+  Value initialValue(size_t index) const;
+
+  // Same fields (names, types, optionality, targets, in order) and primary key.
+  bool sameLayout(const RecordSchema& other) const;
+
+ private:
+  std::string name_;
+  std::vector<FieldSchema> fields_;
+  std::unordered_map<std::string, size_t> byName_;
+  std::optional<size_t> primaryKey_;
+};
+
+using SchemaPtr = std::shared_ptr<const RecordSchema>;
+
+// Builds a schema once with `build` and keeps it for the life of the process; record classes use
+// it in their static schema() accessor.
+SchemaPtr makeSchema(RecordSchema schema);
+
+}  // namespace platform::db

@@ -1,0 +1,66 @@
+#include "platform/db/Registry.h"
+
+#include "platform/foundation/Error.h"
+#include "platform/testing/Reset.h"
+
+namespace platform::db {
+
+Registry::Registry(const Registry& other) {
+  std::lock_guard lock(other.mutex_);
+  kinds_ = other.kinds_;
+}
+
+Registry& Registry::operator=(const Registry& other) {
+  if (this != &other) {
+    std::scoped_lock lock(mutex_, other.mutex_);
+    kinds_ = other.kinds_;
+  }
+  return *this;
+}
+
+const std::shared_ptr<Registry>& Registry::shared() {
+  static auto* registry = [] {
+    auto* r = new std::shared_ptr<Registry>(std::make_shared<Registry>());
+    platform::testing::registerReset("platform::db::Registry", [r] { (*r)->clear(); });
+    return r;
+  }();
+  return *registry;
+}
+
+void Registry::add(const SchemaPtr& schema) {
+  std::lock_guard lock(mutex_);
+  auto it = kinds_.find(schema->name());
+  if (it != kinds_.end()) {
+    if (it->second == schema || it->second->sameLayout(*schema))
+      return;
+    throw Exception("IllegalArgumentException",
+                    "Another record kind is registered as " + schema->name());
+  }
+  kinds_[schema->name()] = schema;
+}
+
+SchemaPtr Registry::find(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  auto it = kinds_.find(name);
+  return it == kinds_.end() ? nullptr : it->second;
+}
+
+std::vector<SchemaPtr> Registry::schemas() const {
+  std::lock_guard lock(mutex_);
+  std::vector<SchemaPtr> out;
+  for (auto& [name, s] : kinds_)
+    out.push_back(s);
+  return out;
+}
+
+size_t Registry::size() const {
+  std::lock_guard lock(mutex_);
+  return kinds_.size();
+}
+
+void Registry::clear() {
+  std::lock_guard lock(mutex_);
+  kinds_.clear();
+}
+
+}  // namespace platform::db

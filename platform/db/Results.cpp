@@ -1,0 +1,195 @@
+#include "platform/db/Results.h"
+
+#include <stdexcept>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+
+namespace platform::db {
+
+struct ResultsBase::Cache {
+  std::pair<uint64_t, int64_t> version;
+  std::shared_ptr<const std::vector<Object>> objects;  // null until loaded
+};
+
+namespace {
+
+struct Query {
+  std::string where;
+  std::string order;
+  std::string limit;
+  std::vector<Value> bindings;
+};
+
+Query build(const RecordSchema& schema,
+            const Predicate& predicate,
+            const std::vector<SortDescriptor>& sort,
+            std::optional<size_t> limit) {
+  Query q;
+  if (predicate.kind() != Predicate::Kind::truePredicate)
+    q.where = " WHERE " + predicate.sql(schema, q.bindings);
+  q.order = " ORDER BY ";
+  for (const auto& s : sort) {
+    if (!schema.hasField(s.field))
+      throw Exception("IllegalArgumentException",
+                      "Unknown field " + s.field + " to sort " + schema.name() + " by");
+    q.order += detail::Connection::quote(s.field) + (s.ascending ? " ASC, " : " DESC, ");
+  }
+  q.order += "\"_id\" ASC";
+  if (limit)
+    q.limit = " LIMIT " + std::to_string(*limit);
+  return q;
+}
+
+}  // namespace
+
+ResultsBase::ResultsBase(std::shared_ptr<Database> db, SchemaPtr schema)
+    : db_(std::move(db)), schema_(std::move(schema)), cache_(std::make_shared<Cache>()) {}
+
+ResultsBase ResultsBase::withPredicate(const Predicate& p) const {
+  ResultsBase r(db_, schema_);
+  r.predicate_ = predicate_ && p;
+  r.sort_ = sort_;
+  r.limit_ = limit_;
+  return r;
+}
+
+ResultsBase ResultsBase::withSort(std::vector<SortDescriptor> sort) const {
+  ResultsBase r(db_, schema_);
+  r.predicate_ = predicate_;
+  r.sort_ = std::move(sort);
+  r.limit_ = limit_;
+  return r;
+}
+
+ResultsBase ResultsBase::withLimit(size_t n) const {
+  ResultsBase r(db_, schema_);
+  r.predicate_ = predicate_;
+  r.sort_ = sort_;
+  r.limit_ = limit_ ? std::min(*limit_, n) : n;
+  return r;
+}
+
+const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
+  auto& conn = db_->connection();
+  conn.check();
+  auto version = conn.version();
+  if (cache_->objects && cache_->version == version)
+    return cache_->objects;
+  auto q = build(*schema_, predicate_, sort_, limit_);
+  auto s = conn.prepare("SELECT " + detail::Connection::columnList(*schema_) + " FROM " +
+                        detail::Connection::quote(schema_->name()) + q.where + q.order + q.limit);
+  conn.bindAll(s.get(), q.bindings);
+  auto objects = std::make_shared<std::vector<Object>>();
+  if (cache_->objects)
+    objects->reserve(cache_->objects->size());
+  int rc;
+  const std::vector<Value>* previous = nullptr;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    auto state = conn.makeState(schema_, s.get(), previous);
+    previous = &state->values;
+    objects->push_back(Object(std::move(state)));
+  }
+  if (rc != SQLITE_DONE)
+    conn.fail(rc, "query " + schema_->name());
+  cache_->objects = std::move(objects);
+  cache_->version = version;
+  return cache_->objects;
+}
+
+size_t ResultsBase::count() const {
+  auto& conn = db_->connection();
+  conn.check();
+  if (cache_->objects && cache_->version == conn.version())
+    return cache_->objects->size();
+  auto q = build(*schema_, predicate_, {}, std::nullopt);
+  auto s =
+      conn.prepare("SELECT count(*) FROM " + detail::Connection::quote(schema_->name()) + q.where);
+  conn.bindAll(s.get(), q.bindings);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW)
+    conn.fail(rc, "count " + schema_->name());
+  auto n = static_cast<size_t>(sqlite3_column_int64(s.get(), 0));
+  return limit_ ? std::min(n, *limit_) : n;
+}
+
+Object ResultsBase::at(size_t index) const {
+  const auto& all = *loaded();
+  if (index >= all.size())
+    throw std::out_of_range("Index " + std::to_string(index) + " is beyond the results");
+  return all[index];
+}
+
+std::optional<Object> ResultsBase::firstObject() const {
+  auto& conn = db_->connection();
+  conn.check();
+  if (cache_->objects && cache_->version == conn.version())
+    return cache_->objects->empty() ? std::nullopt
+                                    : std::optional<Object>(cache_->objects->front());
+  if (limit_ && *limit_ == 0)
+    return std::nullopt;
+  auto q = build(*schema_, predicate_, sort_, 1);
+  auto s = conn.prepare("SELECT " + detail::Connection::columnList(*schema_) + " FROM " +
+                        detail::Connection::quote(schema_->name()) + q.where + q.order + q.limit);
+  conn.bindAll(s.get(), q.bindings);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_ROW)
+    return Object(conn.makeState(schema_, s.get()));
+  if (rc != SQLITE_DONE)
+    conn.fail(rc, "query " + schema_->name());
+  return std::nullopt;
+}
+
+std::optional<Object> ResultsBase::lastObject() const {
+  const auto& all = *loaded();
+  if (all.empty())
+    return std::nullopt;
+  return all.back();
+}
+
+std::vector<Object> ResultsBase::objects() const {
+  return *loaded();
+}
+
+std::string ResultsBase::idQuery(std::vector<Value>& bindings) const {
+  auto q = build(*schema_, predicate_, sort_, limit_);
+  bindings = q.bindings;
+  return "SELECT \"_id\" FROM " + detail::Connection::quote(schema_->name()) + q.where + q.order +
+         q.limit;
+}
+
+NotificationToken ResultsBase::observe(std::function<void(const CollectionChange&)> callback,
+                                       std::shared_ptr<DispatchQueue> queue) const {
+  auto& conn = db_->connection();
+  conn.check();
+  if (!queue)
+    queue = DispatchQueue::current();
+  if (!queue)
+    queue = DispatchQueue::main();
+  auto obs = std::make_shared<detail::Observer>();
+  obs->schema = schema_;
+  obs->sql = idQuery(obs->bindings);
+  obs->queue = queue;
+  obs->callback = std::move(callback);
+  obs->snapshot = conn.ids(obs->sql, obs->bindings);
+  auto file = conn.fileShared();
+  {
+    std::lock_guard lock(file->mutex);
+    file->observers.push_back(obs);
+  }
+  queue->async([obs] {
+    if (obs->active)
+      obs->callback(CollectionChange{});
+  });
+  std::weak_ptr<detail::FileState> weakFile = file;
+  return NotificationToken([obs, weakFile] {
+    obs->active = false;
+    if (auto f = weakFile.lock()) {
+      std::lock_guard lock(f->mutex);
+      std::erase(f->observers, obs);
+    }
+  });
+}
+
+}  // namespace platform::db

@@ -1,0 +1,277 @@
+#include "platform/db/SchemaStore.h"
+
+#include <set>
+
+#include "platform/db/Connection.h"
+
+namespace platform::db::detail {
+
+namespace {
+
+using Q = Connection;
+
+std::string columnType(FieldType type) {
+  switch (type) {
+    case FieldType::integer:
+    case FieldType::boolean:
+      return "INTEGER";
+    case FieldType::real:
+    case FieldType::date:
+      return "REAL";
+    case FieldType::string:
+    case FieldType::list:
+    case FieldType::embedded:
+    case FieldType::embeddedList:
+    case FieldType::linkList:
+      return "TEXT";
+    case FieldType::data:
+      return "BLOB";
+    case FieldType::link:
+      return "";
+  }
+  return "";
+}
+
+void createIndexes(Connection& c, const RecordSchema& s) {
+  auto pk = s.primaryKeyIndex();
+  for (size_t i = 0; i < s.fieldCount(); ++i) {
+    const auto& f = s.fieldAt(i);
+    if (!f.indexed)
+      continue;
+    bool unique = pk && *pk == i;
+    c.exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+           Q::quote("__" + std::string(unique ? "pk" : "ix") + "_" + s.name() + "_" + f.name) +
+           " ON " + Q::quote(s.name()) + " (" + Q::quote(f.name) + ")");
+  }
+}
+
+// A table for the kind; its indexes too unless `indexes` is false (a migration adds them once the
+// migration routine has filled the new fields, so a primary key new to the kind can be set).
+void createTable(Connection& c, const RecordSchema& s, bool indexes = true) {
+  std::string sql =
+      "CREATE TABLE " + Q::quote(s.name()) + " (\"_id\" INTEGER PRIMARY KEY AUTOINCREMENT";
+  for (const auto& f : s.fields()) {
+    sql += ", " + Q::quote(f.name);
+    auto type = columnType(f.type);
+    if (!type.empty())
+      sql += " " + type;
+  }
+  c.exec(sql + ")");
+  if (indexes)
+    createIndexes(c, s);
+}
+
+void dropIndexes(Connection& c, const RecordSchema& s) {
+  for (const auto& f : s.fields())
+    for (const char* kind : {"pk", "ix"})
+      c.exec("DROP INDEX IF EXISTS " +
+             Q::quote(std::string("__") + kind + "_" + s.name() + "_" + f.name));
+}
+
+void writeSchema(Connection& c, const RecordSchema& s) {
+  {
+    auto del = c.prepare("DELETE FROM \"__schema\" WHERE kind = ?");
+    Connection::bind(del.get(), 1, Value(s.name()));
+    if (int rc = sqlite3_step(del.get()); rc != SQLITE_DONE)
+      c.fail(rc, "write schema");
+  }
+  auto pk = s.primaryKeyIndex();
+  for (size_t i = 0; i < s.fieldCount(); ++i) {
+    const auto& f = s.fieldAt(i);
+    auto ins = c.prepare(
+        "INSERT INTO \"__schema\" (kind, position, name, type, optional, indexed, target, "
+        "primaryKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    c.bindAll(ins.get(),
+              {Value(s.name()), Value(static_cast<int64_t>(i)), Value(f.name),
+               Value(fieldTypeName(f.type)), Value(int64_t{f.optional}), Value(int64_t{f.indexed}),
+               Value(f.target), Value(int64_t{pk && *pk == i})});
+    if (int rc = sqlite3_step(ins.get()); rc != SQLITE_DONE)
+      c.fail(rc, "write schema");
+  }
+}
+
+std::map<std::string, SchemaPtr> readSchemas(Connection& c) {
+  std::map<std::string, std::unique_ptr<RecordSchema>> building;
+  std::map<std::string, std::string> primaryKeys;
+  auto s = c.prepare(
+      "SELECT kind, name, type, optional, indexed, target, primaryKey FROM \"__schema\" "
+      "ORDER BY kind, position");
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+      return std::string(t ? t : "");
+    };
+    auto kind = text(0);
+    auto& schema = building[kind];
+    if (!schema)
+      schema = std::make_unique<RecordSchema>(kind);
+    auto type = fieldTypeFromName(text(2)).value_or(FieldType::string);
+    auto name = text(1);
+    if (type == FieldType::embedded || type == FieldType::embeddedList)
+      schema->embedded(name, text(5), type == FieldType::embeddedList);
+    else if (type == FieldType::link || type == FieldType::linkList)
+      schema->link(name, text(5), type == FieldType::linkList);
+    else if (sqlite3_column_int64(s.get(), 3))
+      schema->optionalField(name, type);
+    else
+      schema->field(name, type);
+    if (sqlite3_column_int64(s.get(), 4))
+      schema->index(name);
+    if (sqlite3_column_int64(s.get(), 6))
+      primaryKeys[kind] = name;
+  }
+  if (rc != SQLITE_DONE)
+    c.fail(rc, "read schema");
+  std::map<std::string, SchemaPtr> out;
+  for (auto& [kind, schema] : building) {
+    if (auto it = primaryKeys.find(kind); it != primaryKeys.end())
+      schema->primaryKey(it->second);
+    out[kind] = makeSchema(std::move(*schema));
+  }
+  return out;
+}
+
+std::optional<uint64_t> storedVersion(Connection& c) {
+  auto s = c.prepare("SELECT value FROM \"__meta\" WHERE key = 'schemaVersion'");
+  if (sqlite3_step(s.get()) == SQLITE_ROW)
+    return static_cast<uint64_t>(sqlite3_column_int64(s.get(), 0));
+  return std::nullopt;
+}
+
+void setVersion(Connection& c, uint64_t version) {
+  auto s = c.prepare("INSERT OR REPLACE INTO \"__meta\" (key, value) VALUES ('schemaVersion', ?)");
+  sqlite3_bind_int64(s.get(), 1, static_cast<int64_t>(version));
+  if (int rc = sqlite3_step(s.get()); rc != SQLITE_DONE)
+    c.fail(rc, "write schema version");
+}
+
+// Replaces the table of a kind whose fields changed: the rows keep their ids and the fields both
+// schemas share; new fields get their initial values. The old table stays as "__old_<kind>". The
+// new table's indexes are made after the migration routine ran (see prepare()).
+void rebuildTable(Connection& c, const RecordSchema& oldSchema, const RecordSchema& newSchema) {
+  const auto& kind = newSchema.name();
+  dropIndexes(c, oldSchema);
+  c.exec("ALTER TABLE " + Q::quote(kind) + " RENAME TO " + Q::quote("__old_" + kind));
+  createTable(c, newSchema, false);
+  std::string common = "\"_id\"";
+  for (const auto& f : newSchema.fields())
+    if (oldSchema.hasField(f.name))
+      common += ", " + Q::quote(f.name);
+  c.exec("INSERT INTO " + Q::quote(kind) + " (" + common + ") SELECT " + common + " FROM " +
+         Q::quote("__old_" + kind));
+  for (size_t i = 0; i < newSchema.fieldCount(); ++i) {
+    const auto& f = newSchema.fieldAt(i);
+    if (oldSchema.hasField(f.name))
+      continue;
+    auto initial = c.storedForm(f, newSchema.initialValue(i));
+    if (initial.isAbsent())
+      continue;
+    auto s = c.prepare("UPDATE " + Q::quote(kind) + " SET " + Q::quote(f.name) + " = ?");
+    Connection::bind(s.get(), 1, initial);
+    if (int rc = sqlite3_step(s.get()); rc != SQLITE_DONE)
+      c.fail(rc, "migrate " + kind);
+  }
+}
+
+void prepare(Connection& c, const Configuration& configuration) {
+  c.exec("CREATE TABLE IF NOT EXISTS \"__meta\" (key TEXT PRIMARY KEY, value)");
+  c.exec(
+      "CREATE TABLE IF NOT EXISTS \"__schema\" (kind TEXT, position INTEGER, name TEXT, type TEXT, "
+      "optional INTEGER, indexed INTEGER, target TEXT, primaryKey INTEGER)");
+  auto registry = configuration.records();
+  auto version = storedVersion(c);
+  auto stored = readSchemas(c);
+
+  if (!version) {
+    for (const auto& s : registry->schemas()) {
+      createTable(c, *s);
+      writeSchema(c, *s);
+    }
+    setVersion(c, configuration.schemaVersion);
+    return;
+  }
+  if (*version > configuration.schemaVersion)
+    throw DbException(makeError(ErrorCode::schemaVersionTooNew,
+                                "The file has schema version " + std::to_string(*version) +
+                                    ", above " + std::to_string(configuration.schemaVersion)));
+  if (*version == configuration.schemaVersion) {
+    for (const auto& s : registry->schemas()) {
+      auto it = stored.find(s->name());
+      if (it == stored.end()) {
+        createTable(c, *s);
+        writeSchema(c, *s);
+      } else if (!it->second->sameLayout(*s)) {
+        throw DbException(
+            makeError(ErrorCode::schemaMismatch,
+                      "The fields of " + s->name() + " changed without a higher schema version"));
+      }
+    }
+    return;
+  }
+
+  Migration::Impl impl{c, registry, stored, {}};
+  std::vector<std::string> rebuilt;
+  for (const auto& s : registry->schemas()) {
+    auto it = stored.find(s->name());
+    if (it == stored.end()) {
+      createTable(c, *s);
+    } else if (!it->second->sameLayout(*s)) {
+      rebuildTable(c, *it->second, *s);
+      impl.oldTables[s->name()] = "__old_" + s->name();
+      rebuilt.push_back(s->name());
+    } else {
+      impl.oldTables[s->name()] = s->name();
+    }
+    writeSchema(c, *s);
+  }
+  if (configuration.migrationBlock) {
+    Migration migration(impl);
+    configuration.migrationBlock(migration, *version);
+  }
+  for (const auto& kind : rebuilt) {
+    c.exec("DROP TABLE " + Q::quote("__old_" + kind));
+    // Fails the migration when the routine left two records with the same primary key.
+    createIndexes(c, *registry->find(kind));
+  }
+  setVersion(c, configuration.schemaVersion);
+}
+
+}  // namespace
+
+Result<void> prepareSchema(Connection& connection, const Configuration& configuration) {
+  if (int rc = sqlite3_exec(connection.db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
+    return fail(connection.engineError(rc, "prepare schema"));
+  connection.preparing = true;
+  connection.markWriting(true);
+  try {
+    prepare(connection, configuration);
+  } catch (const DbException& e) {
+    connection.markWriting(false);
+    connection.preparing = false;
+    sqlite3_exec(connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    auto error = e.error();
+    if (errorCode(error) != ErrorCode::schemaVersionTooNew &&
+        errorCode(error) != ErrorCode::schemaMismatch && !isUnusableFile(error) &&
+        !isTransient(error))
+      error = makeError(ErrorCode::migrationFailed, error.localizedDescription());
+    return fail(error);
+  } catch (...) {
+    connection.markWriting(false);
+    connection.preparing = false;
+    sqlite3_exec(connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  connection.markWriting(false);
+  connection.preparing = false;
+  if (int rc = sqlite3_exec(connection.db(), "COMMIT", nullptr, nullptr, nullptr);
+      rc != SQLITE_OK) {
+    auto error = connection.engineError(rc, "prepare schema");
+    sqlite3_exec(connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail(error);
+  }
+  return {};
+}
+
+}  // namespace platform::db::detail

@@ -1,0 +1,33 @@
+// SchemaStore: the stored schema of a database file (private to platform/db). A file keeps its
+// schema version and the field list of every record kind in two tables of its own ("__meta",
+// "__schema"), so a later version of the app can read the old records with their old fields while
+// it migrates them.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/db/Configuration.h"
+#include "platform/db/Migration.h"
+#include "platform/foundation/Error.h"
+
+namespace platform::db::detail {
+
+class Connection;
+
+// Creates the tables of a new file, checks an existing one, or migrates an older one, in one
+// transaction on `connection` (the caller holds the file's write turn).
+Result<void> prepareSchema(Connection& connection, const Configuration& configuration);
+
+}  // namespace platform::db::detail
+
+namespace platform::db {
+
+struct Migration::Impl {
+  detail::Connection& connection;
+  std::shared_ptr<const Registry> registry;
+  std::map<std::string, SchemaPtr> oldSchemas;
+  std::map<std::string, std::string> oldTables;  // kind -> table holding its old rows
+};
+
+}  // namespace platform::db

@@ -1,0 +1,714 @@
+#include "platform/dispatch/DispatchEngine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/dispatch/DispatchWorkItem.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/testing/Reset.h"
+
+namespace platform::dispatch::detail {
+
+namespace {
+
+// Read at load time of the library, on the process's first thread.
+const std::thread::id gFirstThread = std::this_thread::get_id();
+
+thread_local ThreadState tState;
+
+// A serial queue's drain hands its thread back to the pool after this many items, so that other
+// queues get their turn.
+constexpr int kDrainBatch = 128;
+// Items taken from a serial queue under one hold of the lock.
+constexpr int kTakeAtOnce = 16;
+
+struct FrameGuard {
+  explicit FrameGuard(DispatchQueue* q) { tState.frames.push_back(q); }
+  ~FrameGuard() { tState.frames.pop_back(); }
+  FrameGuard(const FrameGuard&) = delete;
+  FrameGuard& operator=(const FrameGuard&) = delete;
+};
+
+MonotonicTime saturatingAdd(MonotonicTime t, Duration d) {
+  if (d > Duration::zero() && t > MonotonicTime::max() - d)
+    return MonotonicTime::max();
+  if (d < Duration::zero() && t < MonotonicTime::min() - d)
+    return MonotonicTime::min();
+  return t + d;
+}
+
+}  // namespace
+
+ThreadState& currentThread() {
+  return tState;
+}
+
+bool ThreadState::holds(const DispatchQueue* q) const {
+  return std::find(frames.begin(), frames.end(), q) != frames.end();
+}
+
+struct Engine::Worker {
+  std::condition_variable cv;
+  bool woken = false;
+};
+
+Engine& Engine::get() {
+  static Engine* engine = new Engine();
+  return *engine;
+}
+
+Engine::Engine() {
+  firstThread = gFirstThread;
+  maxActive_ = std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+  main_ = DispatchQueue::create(DispatchQueue::mainLabel);
+  main_->state_->isMain = true;
+  global_ = DispatchQueue::create(DispatchQueue::globalLabel, DispatchQueue::Kind::concurrent);
+  global_->state_->isGlobal = true;
+  virtualClock = Clock::source().asVirtualClock();
+  testing::registerReset("platform.dispatch", [] { Engine::get().reset(); });
+}
+
+const std::shared_ptr<DispatchQueue>& Engine::mainQueue() {
+  return main_;
+}
+const std::shared_ptr<DispatchQueue>& Engine::globalQueue() {
+  return global_;
+}
+
+void Engine::releaseBusyLocked() {
+  if (--busy == 0)
+    driverCv.notify_all();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queues
+
+void Engine::enqueueLocked(DispatchQueue& q, Entry e) {
+  QueueState& s = *q.state_;
+  s.items.push_back(std::move(e));
+  if (q.kind_ == DispatchQueue::Kind::concurrent) {
+    pumpLocked(q);
+    return;
+  }
+  if (!s.scheduled && !s.syncOwned) {
+    s.scheduled = true;
+    submitDrainLocked(q);
+  }
+}
+
+void Engine::submitDrainLocked(DispatchQueue& q, bool fromOwnDrain) {
+  if (q.state_->isMain) {
+    requestMainDrainLocked();
+    return;
+  }
+  auto self = q.shared_from_this();
+  if (q.target_) {
+    Entry e;
+    e.nestedDrain = std::move(self);
+    enqueueLocked(*q.target_, std::move(e));
+    return;
+  }
+  // A drain that gives way to other work is taken up again by its own worker, without a wake-up.
+  submitLocked([self] { Engine::get().drain(*self); }, !(fromOwnDrain && tState.poolWorker));
+}
+
+void Engine::runEntry(Entry& e) noexcept {
+  if (e.nestedDrain)
+    drain(*e.nestedDrain);
+  else if (e.item)
+    e.item->runFromQueue();
+  else if (e.work)
+    e.work();
+}
+
+void Engine::drain(DispatchQueue& q) {
+  QueueState& s = *q.state_;
+  ThreadState& me = tState;
+  FrameGuard frame(&q);
+  Lock lock(mutex);
+  s.owner = &me;
+  std::vector<Entry> taken;
+  taken.reserve(kTakeAtOnce);
+  for (int n = 0;;) {
+    if (s.items.empty()) {
+      s.scheduled = false;
+      s.owner = nullptr;
+      return;
+    }
+    if (n >= kDrainBatch) {
+      s.owner = nullptr;
+      submitDrainLocked(q, true);
+      return;
+    }
+    if (s.items.front().syncWaiter) {
+      // Hand the queue over to the waiting sync.
+      Waiter* w = s.items.front().syncWaiter;
+      s.items.pop_front();
+      s.scheduled = false;
+      s.syncOwned = true;
+      s.owner = w->thread;
+      wakeLocked(*w);
+      return;
+    }
+    // Take the items up to the next sync (or a handful) in one go, and run them unlocked.
+    while (!s.items.empty() && !s.items.front().syncWaiter &&
+           static_cast<int>(taken.size()) < kTakeAtOnce) {
+      taken.push_back(std::move(s.items.front()));
+      s.items.pop_front();
+    }
+    n += static_cast<int>(taken.size());
+    lock.unlock();
+    for (auto& e : taken)
+      runEntry(e);
+    taken.clear();  // destroys the work outside the lock
+    lock.lock();
+  }
+}
+
+void Engine::pumpLocked(DispatchQueue& q) {
+  QueueState& s = *q.state_;
+  while (!s.items.empty()) {
+    Entry& front = s.items.front();
+    bool barrier = front.barrier && !s.isGlobal;
+    if (barrier) {
+      if (s.running > 0 || s.barrierActive)
+        break;
+      s.barrierActive = true;
+    } else {
+      if (s.barrierActive)
+        break;
+      ++s.running;
+    }
+    Entry e = std::move(front);
+    s.items.pop_front();
+    e.barrier = barrier;
+    dispatchConcurrentLocked(q, std::move(e));
+    if (barrier)
+      break;
+  }
+}
+
+void Engine::dispatchConcurrentLocked(DispatchQueue& q, Entry e) {
+  if (e.syncWaiter) {
+    wakeLocked(*e.syncWaiter);
+    return;
+  }
+  auto self = q.shared_from_this();
+  auto task = [self, e = std::move(e)]() mutable { Engine::get().runConcurrentItem(self, e); };
+  if (q.target_) {
+    Entry wrapped;
+    wrapped.work = std::move(task);
+    enqueueLocked(*q.target_, std::move(wrapped));
+  } else {
+    submitLocked(std::move(task));
+  }
+}
+
+void Engine::runConcurrentItem(const std::shared_ptr<DispatchQueue>& q, Entry& e) {
+  bool barrier = e.barrier;
+  {
+    FrameGuard frame(q.get());
+    runEntry(e);
+  }
+  e = Entry();
+  Lock lock(mutex);
+  finishConcurrentLocked(*q, barrier);
+}
+
+void Engine::finishConcurrentLocked(DispatchQueue& q, bool barrier) {
+  QueueState& s = *q.state_;
+  if (barrier)
+    s.barrierActive = false;
+  else
+    --s.running;
+  pumpLocked(q);
+}
+
+bool Engine::wouldDeadlockLocked(DispatchQueue& q, ThreadState& me) {
+  // Follows owner -> queue it waits for -> owner ... ; a path back to this thread is a cycle.
+  ThreadState* owner = q.state_->owner;
+  for (int hops = 0; owner && hops < 1000; ++hops) {
+    if (owner == &me)
+      return true;
+    if (!owner->waitingFor)
+      return false;
+    owner = owner->waitingFor->state_->owner;
+  }
+  return false;
+}
+
+bool Engine::acquireLocked(Lock& lock, DispatchQueue& q, bool barrier) {
+  QueueState& s = *q.state_;
+  ThreadState& me = tState;
+  if (q.kind_ == DispatchQueue::Kind::serial) {
+    if (!s.scheduled && !s.syncOwned && s.items.empty()) {
+      s.syncOwned = true;
+      s.owner = &me;
+      return true;
+    }
+    Waiter w;
+    w.thread = &me;
+    Entry e;
+    e.syncWaiter = &w;
+    s.items.push_back(std::move(e));
+    if (!s.scheduled && !s.syncOwned) {
+      s.scheduled = true;
+      submitDrainLocked(q);
+    }
+    me.waitingFor = &q;
+    block(lock, w, DispatchTime::distantFuture());
+    me.waitingFor = nullptr;
+    return true;
+  }
+  if (s.items.empty() && !s.barrierActive && (!barrier || s.running == 0)) {
+    if (barrier)
+      s.barrierActive = true;
+    else
+      ++s.running;
+    return true;
+  }
+  Waiter w;
+  w.thread = &me;
+  Entry e;
+  e.syncWaiter = &w;
+  e.barrier = barrier;
+  s.items.push_back(std::move(e));
+  pumpLocked(q);
+  if (!w.done)
+    block(lock, w, DispatchTime::distantFuture());
+  return true;
+}
+
+void Engine::releaseLocked(DispatchQueue& q, bool barrier) {
+  QueueState& s = *q.state_;
+  if (q.kind_ == DispatchQueue::Kind::serial) {
+    s.syncOwned = false;
+    s.owner = nullptr;
+    if (!s.items.empty()) {
+      s.scheduled = true;
+      submitDrainLocked(q);
+    }
+    return;
+  }
+  finishConcurrentLocked(q, barrier);
+}
+
+DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& work, bool barrier) {
+  ThreadState& me = tState;
+  barrier = barrier && q.kind_ == DispatchQueue::Kind::concurrent && !q.state_->isGlobal;
+  Lock lock(mutex);
+  if (me.holds(&q)) {
+    if (q.kind_ == DispatchQueue::Kind::concurrent && !barrier) {
+      lock.unlock();
+      work();
+      return DispatchSyncResult::executed;
+    }
+    return DispatchSyncResult::refused;
+  }
+  // The queue and the queues it targets, innermost first; all must be free for the work.
+  std::vector<std::pair<DispatchQueue*, bool>> chain;
+  for (DispatchQueue* c = &q; c; c = c->target_.get()) {
+    bool serial = c->kind_ == DispatchQueue::Kind::serial;
+    if (me.holds(c)) {
+      if (serial)
+        return DispatchSyncResult::refused;
+      continue;  // already inside this concurrent queue
+    }
+    if (!serial && c->state_->isGlobal)
+      continue;
+    chain.emplace_back(c, c == &q && barrier);
+  }
+  std::vector<std::pair<DispatchQueue*, bool>> acquired;
+  auto releaseAll = [&] {
+    for (auto it = acquired.rbegin(); it != acquired.rend(); ++it)
+      releaseLocked(*it->first, it->second);
+  };
+  for (auto& [c, b] : chain) {
+    if (c->kind_ == DispatchQueue::Kind::serial && wouldDeadlockLocked(*c, me)) {
+      releaseAll();
+      return DispatchSyncResult::refused;
+    }
+    acquireLocked(lock, *c, b);
+    acquired.emplace_back(c, b);
+  }
+  for (auto it = acquired.rbegin(); it != acquired.rend(); ++it)
+    me.frames.push_back(it->first);
+  lock.unlock();
+
+  struct Release {
+    Engine& engine;
+    std::vector<std::pair<DispatchQueue*, bool>>& acquired;
+    ~Release() {
+      ThreadState& t = tState;
+      t.frames.resize(t.frames.size() - acquired.size());
+      Lock relock(engine.mutex);
+      for (auto& [c, b] : acquired)
+        engine.releaseLocked(*c, b);
+    }
+  } release{*this, acquired};
+  work();
+  return DispatchSyncResult::executed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pool
+
+void Engine::submitLocked(std::function<void()> task, bool wakeWorker) {
+  ready_.push_back(std::move(task));
+  addBusyLocked();
+  if (wakeWorker)
+    wakeWorkerLocked();
+}
+
+void Engine::wakeWorkerLocked() {
+  while (static_cast<int>(ready_.size()) > wakesInFlight_ &&
+         active_ + wakesInFlight_ < maxActive_) {
+    if (!idle_.empty()) {
+      Worker* w = idle_.back();
+      idle_.pop_back();
+      w->woken = true;
+      ++wakesInFlight_;
+      w->cv.notify_one();
+    } else if (threads_ < maxThreads_) {
+      ++threads_;
+      ++wakesInFlight_;
+      auto* w = new Worker();  // lives as long as its thread: for the life of the process
+      std::thread([this, w] { workerLoop(w); }).detach();
+    } else {
+      break;
+    }
+  }
+}
+
+void Engine::workerLoop(Worker* w) {
+  tState.poolWorker = true;
+  Lock lock(mutex);
+  --wakesInFlight_;  // a new worker starts as woken
+  for (;;) {
+    if (ready_.empty() || active_ >= maxActive_) {
+      w->woken = false;
+      idle_.push_back(w);
+      w->cv.wait(lock, [w] { return w->woken; });
+      --wakesInFlight_;
+      continue;
+    }
+    std::function<void()> task = std::move(ready_.front());
+    ready_.pop_front();
+    ++active_;
+    tState.counted = true;  // the task's busy token is now this thread's
+    wakeWorkerLocked();
+    lock.unlock();
+    task();
+    task = nullptr;
+    lock.lock();
+    tState.counted = false;
+    --active_;
+    releaseBusyLocked();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocking
+
+void Engine::wakeLocked(Waiter& w) {
+  w.done = true;
+  if (w.counted)
+    addBusyLocked();
+  w.wakeCv->notify_all();
+}
+
+bool Engine::block(Lock& lock, Waiter& w, DispatchTime deadline) {
+  ThreadState& me = tState;
+  if (w.done)
+    return w.timedOut;
+  uint64_t id = 0;
+  if (!deadline.isDistantFuture()) {
+    if (deadline.value <= Clock::monotonicNow()) {
+      w.done = true;
+      w.timedOut = true;
+      return true;
+    }
+    id = addDeadlineLocked(deadline.value, DeadlineKind::waiter, [this, &w] {
+      if (!w.done) {
+        w.timedOut = true;
+        wakeLocked(w);
+      }
+    });
+  }
+  if (virtualClock && !me.poolWorker && !me.counted && (!driving || driver == &me)) {
+    // A thread outside the pool drives the virtual clock while it waits.
+    DriveParams p;
+    p.waiter = &w;
+    w.wakeCv = &driverCv;
+    struct Restore {
+      Waiter& w;
+      ~Restore() { w.wakeCv = &w.cv; }
+    } restore{w};
+    drive(lock, p);
+  }
+  if (!w.done) {
+    if (me.counted) {
+      w.counted = true;
+      me.counted = false;
+      if (me.poolWorker) {
+        --active_;
+        wakeWorkerLocked();
+      }
+      releaseBusyLocked();
+    }
+    w.cv.wait(lock, [&w] { return w.done; });
+    if (w.counted) {
+      me.counted = true;  // the waker handed this thread a token
+      if (me.poolWorker)
+        ++active_;
+    }
+  }
+  if (id && !w.timedOut) {
+    auto spent = removeDeadlineLocked(id);
+    (void)spent;  // holds no user code
+  }
+  return w.timedOut;
+}
+
+void Engine::sleep(Duration d) {
+  Lock lock(mutex);
+  Waiter w;
+  w.thread = &tState;
+  block(lock, w, DispatchTime::now() + d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deadlines
+
+uint64_t Engine::addDeadlineLocked(MonotonicTime when,
+                                   DeadlineKind kind,
+                                   std::function<void()> action,
+                                   std::function<void()> onDrop) {
+  uint64_t id = nextDeadlineId_++;
+  bool first = deadlineOrder_.empty() || when.count() < deadlineOrder_.begin()->first.first;
+  deadlineOrder_.emplace(std::make_pair(when.count(), id), id);
+  deadlines_.emplace(id, Deadline{when, kind, std::move(action), std::move(onDrop)});
+  if (virtualClock) {
+    driverCv.notify_all();
+  } else {
+    ensureTimerThreadLocked();
+    if (first)
+      timerCv_.notify_all();
+  }
+  return id;
+}
+
+std::function<void()> Engine::removeDeadlineLocked(uint64_t id) {
+  auto it = deadlines_.find(id);
+  if (it == deadlines_.end())
+    return nullptr;
+  deadlineOrder_.erase(std::make_pair(it->second.when.count(), id));
+  std::function<void()> action = std::move(it->second.action);
+  deadlines_.erase(it);
+  return action;
+}
+
+void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
+  std::vector<std::function<void()>> spent;
+  while (!deadlineOrder_.empty()) {
+    auto first = deadlineOrder_.begin();
+    if (first->first.first > now.count())
+      break;
+    uint64_t id = first->second;
+    deadlineOrder_.erase(first);
+    auto it = deadlines_.find(id);
+    std::function<void()> action = std::move(it->second.action);
+    deadlines_.erase(it);
+    action();
+    spent.push_back(std::move(action));
+  }
+  if (!spent.empty()) {
+    lock.unlock();
+    spent.clear();
+    lock.lock();
+  }
+}
+
+std::vector<std::function<void()>> Engine::dropDelayedWorkLocked() {
+  std::vector<std::function<void()>> dropped;
+  for (auto it = deadlines_.begin(); it != deadlines_.end();) {
+    if (it->second.kind == DeadlineKind::waiter) {
+      ++it;
+      continue;
+    }
+    deadlineOrder_.erase(std::make_pair(it->second.when.count(), it->first));
+    if (it->second.onDrop)
+      it->second.onDrop();
+    dropped.push_back(std::move(it->second.action));
+    dropped.push_back(std::move(it->second.onDrop));
+    it = deadlines_.erase(it);
+  }
+  return dropped;
+}
+
+void Engine::ensureTimerThreadLocked() {
+  if (timerThreadStarted_)
+    return;
+  timerThreadStarted_ = true;
+  std::thread([this] { timerLoop(); }).detach();
+}
+
+void Engine::timerLoop() {
+  Lock lock(mutex);
+  for (;;) {
+    if (virtualClock || deadlineOrder_.empty()) {
+      timerCv_.wait(lock);
+      continue;
+    }
+    MonotonicTime now = Clock::monotonicNow();
+    MonotonicTime next(deadlineOrder_.begin()->first.first);
+    if (next <= now) {
+      fireDueLocked(lock, now);
+      continue;
+    }
+    // Real time, relative: also right for a source whose monotonic time stands still.
+    timerCv_.wait_for(lock, std::min<Duration>(next - now, std::chrono::hours(1)));
+  }
+}
+
+void Engine::install(std::shared_ptr<ClockSource> source, std::shared_ptr<ClockSource>& slot) {
+  Lock lock(mutex);
+  std::shared_ptr<ClockSource> old = std::atomic_load(&slot);
+  Duration shift = source->monotonicNow() - old->monotonicNow();
+  if (shift != Duration::zero() && !deadlines_.empty()) {
+    deadlineOrder_.clear();
+    for (auto& [id, d] : deadlines_) {
+      d.when = saturatingAdd(d.when, shift);
+      deadlineOrder_.emplace(std::make_pair(d.when.count(), id), id);
+    }
+  }
+  virtualClock = source->asVirtualClock();
+  std::atomic_store(&slot, std::move(source));
+  timerCv_.notify_all();
+  driverCv.notify_all();
+  if (!virtualClock && !deadlines_.empty())
+    ensureTimerThreadLocked();
+}
+
+void Engine::quiesce() {
+  Lock lock(mutex);
+  auto dropped = dropDelayedWorkLocked();
+  // Running work finishes in real time; a test that left a worker spinning gets a warning, not
+  // a hang.
+  if (!driverCv.wait_for(lock, std::chrono::seconds(10), [this] { return busy == 0; }))
+    std::fputs("dispatch: work still running when the virtual clock was removed\n", stderr);
+  lock.unlock();
+  dropped.clear();
+}
+
+void Engine::reset() {
+  Lock lock(mutex);
+  auto dropped = dropDelayedWorkLocked();
+  // The main queue forgets the work nobody ran; syncs waiting for it keep their place.
+  QueueState& s = *main_->state_;
+  std::deque<Entry> kept;
+  for (auto& e : s.items) {
+    if (e.syncWaiter)
+      kept.push_back(std::move(e));
+    else
+      dropped.push_back(std::move(e.work));
+  }
+  std::deque<Entry> old;
+  old.swap(s.items);
+  s.items = std::move(kept);
+  lock.unlock();
+  old.clear();
+  dropped.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main run loop and the virtual clock's driver
+
+void Engine::requestMainDrainLocked() {
+  mainDrainPending = true;
+  if (runServer && !mainToken) {
+    mainToken = true;
+    addBusyLocked();
+  }
+  serverCv.notify_all();
+  driverCv.notify_all();
+}
+
+bool Engine::serveMainOnceLocked(Lock& lock) {
+  if (!mainDrainPending || runServer || tState.holds(main_.get()))
+    return false;
+  mainDrainPending = false;
+  lock.unlock();
+  drain(*main_);
+  lock.lock();
+  return true;
+}
+
+bool Engine::drive(Lock& lock, const DriveParams& p) {
+  ThreadState& me = tState;
+  struct Restore {
+    Engine& engine;
+    Lock& lock;
+    bool driving;
+    ThreadState* driver;
+    ~Restore() {
+      if (!lock.owns_lock())
+        lock.lock();
+      engine.driving = driving;
+      engine.driver = driver;
+      engine.driverCv.notify_all();
+    }
+  } restore{*this, lock, driving, driver};
+  driving = true;
+  driver = &me;
+  for (;;) {
+    if (p.waiter && p.waiter->done)
+      return true;
+    if (serveMainOnceLocked(lock))
+      continue;
+    if (busy > 0) {
+      driverCv.wait(lock);
+      continue;
+    }
+    if (p.predicate) {
+      lock.unlock();
+      bool holds = (*p.predicate)();
+      lock.lock();
+      if (holds)
+        return true;
+      if (busy > 0 || (mainDrainPending && !runServer))
+        continue;
+    }
+    VirtualClock* vc = virtualClock;
+    if (!vc)
+      return false;  // the clock was changed under the driver
+    MonotonicTime now = vc->monotonicNow();
+    if (!deadlineOrder_.empty()) {
+      MonotonicTime next(deadlineOrder_.begin()->first.first);
+      if (next <= p.limit) {
+        if (next > now)
+          vc->advanceTo(next);
+        fireDueLocked(lock, vc->monotonicNow());
+        continue;
+      }
+    }
+    if (p.untilIdle)
+      return deadlineOrder_.empty();
+    if (p.advanceToLimit) {
+      if (p.limit > now)
+        vc->advanceTo(p.limit);
+      if (!p.predicate)
+        return false;
+      lock.unlock();
+      bool holds = (*p.predicate)();
+      lock.lock();
+      return holds;
+    }
+    // A waiting thread with nothing due: only an outside thread can end the wait.
+    driverCv.wait(lock);
+  }
+}
+
+}  // namespace platform::dispatch::detail

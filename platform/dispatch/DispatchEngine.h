@@ -1,0 +1,202 @@
+// The engine under the dispatch module (internal; include only from platform/dispatch). One lock
+// guards all of it: queue states, the worker pool, waiters of the blocking primitives, the
+// deadlines and the bookkeeping the virtual clock needs to know when the system is idle.
+//
+// Busy count. `busy` counts tokens of work that is runnable or running: a task waiting in the
+// pool's ready list, a pool worker running a task, a pending main-queue drain while a thread
+// serves the main run loop, and ExternalWork. A serial queue holds at most one token however many
+// items it has: its items run from one drain task. A worker that blocks in a dispatch primitive
+// gives its token back; whoever wakes it (a signal, a deadline) hands it a new one before waking
+// it, so the count never touches zero while work is only changing hands.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchTime.h"
+
+namespace platform {
+class DispatchWorkItem;
+class VirtualClock;
+}  // namespace platform
+
+namespace platform::dispatch::detail {
+
+struct Waiter;
+
+// What a thread is doing, as far as the engine cares. Read by other threads only under the lock.
+struct ThreadState {
+  std::vector<DispatchQueue*> frames;   // queues the thread holds, outermost first
+  bool poolWorker = false;              // a thread of the worker pool
+  bool counted = false;                 // holds a busy token right now
+  DispatchQueue* waitingFor = nullptr;  // the queue a sync of this thread waits for
+  bool holds(const DispatchQueue* q) const;
+};
+ThreadState& currentThread();
+
+struct Waiter {
+  ThreadState* thread = nullptr;
+  std::condition_variable cv;
+  std::condition_variable* wakeCv = &cv;
+  bool done = false;
+  bool timedOut = false;
+  bool counted = false;
+};
+
+// One item of a queue.
+struct Entry {
+  std::function<void()> work;
+  std::shared_ptr<DispatchWorkItem> item;
+  std::shared_ptr<DispatchQueue> nestedDrain;  // a serial queue targeting this one: drain it here
+  Waiter* syncWaiter = nullptr;                // a sync waiting for its turn
+  bool barrier = false;
+};
+
+struct QueueState {
+  std::deque<Entry> items;
+  bool isMain = false;
+  bool isGlobal = false;
+  // Serial queues.
+  bool scheduled = false;  // a drain is submitted or running
+  bool syncOwned = false;  // a sync holds the queue
+  ThreadState* owner = nullptr;
+  // Concurrent queues.
+  int running = 0;
+  bool barrierActive = false;
+};
+
+enum class DeadlineKind { waiter, delayedWork, timer };
+
+class Engine {
+ public:
+  static Engine& get();
+
+  std::mutex mutex;
+  using Lock = std::unique_lock<std::mutex>;
+
+  // --- busy count
+  int busy = 0;
+  std::condition_variable driverCv;
+  void addBusyLocked() { ++busy; }
+  void releaseBusyLocked();
+
+  // --- queues (all *Locked functions expect the lock held)
+  void enqueueLocked(DispatchQueue& q, Entry e);
+  // Runs one entry on the calling thread (lock not held).
+  void runEntry(Entry& e) noexcept;
+  void drain(DispatchQueue& q);
+  DispatchSyncResult sync(DispatchQueue& q, const std::function<void()>& work, bool barrier);
+  const std::shared_ptr<DispatchQueue>& mainQueue();
+  const std::shared_ptr<DispatchQueue>& globalQueue();
+
+  // --- blocking: waits until `w.done` or the deadline; returns true when the deadline ended it.
+  // While blocked the thread counts as idle. Called and returns with the lock held.
+  bool block(Lock& lock, Waiter& w, DispatchTime deadline);
+  // Marks `w` done and wakes it, handing it a busy token when it gave one up.
+  void wakeLocked(Waiter& w);
+
+  // --- deadlines on the installed clock
+  // `onDrop` runs (under the lock) when a reset or a change of clock drops the deadline.
+  uint64_t addDeadlineLocked(MonotonicTime when,
+                             DeadlineKind kind,
+                             std::function<void()> action,
+                             std::function<void()> onDrop = nullptr);
+  // Hands back the removed action so that the caller can destroy it outside the lock.
+  std::function<void()> removeDeadlineLocked(uint64_t id);
+  // Fires every deadline at or before `now`, in deadline then insertion order; unlocks briefly
+  // to destroy the spent actions.
+  void fireDueLocked(Lock& lock, MonotonicTime now);
+  // Drops delayed work and timers (not the deadlines of blocked waiters); hands back what must be
+  // destroyed outside the lock.
+  std::vector<std::function<void()>> dropDelayedWorkLocked();
+  // Installs a clock source: moves pending deadlines onto its time line.
+  void install(std::shared_ptr<ClockSource> source, std::shared_ptr<ClockSource>& slot);
+  // Before a virtual clock goes: drops delayed work, waits until no work runs.
+  void quiesce();
+  void sleep(Duration d);
+  VirtualClock* virtualClock = nullptr;  // under the lock
+
+  // --- the main run loop
+  bool mainDrainPending = false;
+  bool mainToken = false;
+  ThreadState* runServer = nullptr;  // the thread inside RunLoop::run(), if any
+  bool stopRequested = false;
+  std::condition_variable serverCv;
+  std::thread::id firstThread;
+  void requestMainDrainLocked();
+  // Drains the main queue once if a drain is pending and this thread may serve it.
+  bool serveMainOnceLocked(Lock& lock);
+
+  // --- the virtual clock's driver
+  bool driving = false;
+  ThreadState* driver = nullptr;
+  struct DriveParams {
+    bool untilIdle = false;  // stop when idle with nothing due before the limit
+    MonotonicTime limit = MonotonicTime::max();
+    bool advanceToLimit = false;  // end at the limit when nothing is left before it
+    const std::function<bool()>* predicate = nullptr;  // checked (unlocked) when idle
+    Waiter* waiter = nullptr;                          // stop when done
+  };
+  // Returns true when stopped by the predicate or the waiter, or (untilIdle) when nothing is left.
+  bool drive(Lock& lock, const DriveParams& p);
+
+  // --- the pool
+  // `wakeWorker` false: the calling pool worker takes the task itself when it is done.
+  void submitLocked(std::function<void()> task, bool wakeWorker = true);
+
+ private:
+  Engine();
+  struct Worker;
+  struct Deadline {
+    MonotonicTime when;
+    DeadlineKind kind;
+    std::function<void()> action;
+    std::function<void()> onDrop;
+  };
+
+  void wakeWorkerLocked();
+  void workerLoop(Worker* w);
+  void timerLoop();
+  void submitDrainLocked(DispatchQueue& q, bool fromOwnDrain = false);
+  void pumpLocked(DispatchQueue& q);
+  void dispatchConcurrentLocked(DispatchQueue& q, Entry e);
+  void runConcurrentItem(const std::shared_ptr<DispatchQueue>& q, Entry& e);
+  void finishConcurrentLocked(DispatchQueue& q, bool barrier);
+  bool acquireLocked(Lock& lock, DispatchQueue& q, bool barrier);
+  void releaseLocked(DispatchQueue& q, bool barrier);
+  bool wouldDeadlockLocked(DispatchQueue& q, ThreadState& me);
+  void ensureTimerThreadLocked();
+  void reset();
+
+  std::deque<std::function<void()>> ready_;
+  std::vector<Worker*> idle_;
+  int threads_ = 0;
+  int active_ = 0;
+  int wakesInFlight_ = 0;
+  int maxActive_ = 4;
+  int maxThreads_ = 256;
+
+  std::map<std::pair<int64_t, uint64_t>, uint64_t> deadlineOrder_;
+  std::unordered_map<uint64_t, Deadline> deadlines_;
+  uint64_t nextDeadlineId_ = 1;
+  bool timerThreadStarted_ = false;
+  std::condition_variable timerCv_;
+
+  std::shared_ptr<DispatchQueue> main_;
+  std::shared_ptr<DispatchQueue> global_;
+};
+
+struct GroupState;
+void leaveGroup(const std::shared_ptr<GroupState>& group);
+
+}  // namespace platform::dispatch::detail

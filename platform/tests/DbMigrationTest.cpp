@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "DbTestSupport.h"
+
+using namespace dbtest;
+using platform::Array;
+
+namespace {
+
+// The kind as an older version stored it: sync state in isSynced and updatedDate.
+db::SchemaPtr oldVital() {
+  return db::makeSchema(db::RecordSchema("Vital")
+                            .field("startDate", db::FieldType::integer)
+                            .field("isSynced", db::FieldType::boolean)
+                            .optionalField("updatedDate", db::FieldType::integer)
+                            .field("note", db::FieldType::string)
+                            .primaryKey("startDate"));
+}
+
+db::SchemaPtr newVital() {
+  return db::makeSchema(db::RecordSchema("Vital")
+                            .field("startDate", db::FieldType::integer)
+                            .field("note", db::FieldType::string)
+                            .field("updatedTimestamp", db::FieldType::integer)
+                            .field("syncTimestamp", db::FieldType::integer)
+                            .field("samples", db::FieldType::list)
+                            .primaryKey("startDate"));
+}
+
+class DbMigrationTest : public DbTest {
+ protected:
+  db::Configuration versioned(db::SchemaPtr vital, uint64_t version) {
+    auto c = config("vitals.sqlite", version);
+    auto registry = std::make_shared<db::Registry>();
+    registry->add(vital);
+    c.registry = registry;
+    return c;
+  }
+
+  void makeOldFile() {
+    auto c = versioned(oldVital(), 526);
+    auto database = open(c);
+    ASSERT_TRUE(database->write([&] {
+      auto synced = db::Object(oldVital());
+      synced.set("startDate", 1);
+      synced.set("isSynced", true);
+      synced.set("updatedDate", 555);
+      synced.set("note", "kept");
+      database->add(synced);
+      auto unsynced = db::Object(oldVital());
+      unsynced.set("startDate", 2);
+      database->add(unsynced);
+    }));
+  }
+};
+
+TEST_F(DbMigrationTest, TheRoutineSeesTheOldFieldsAndEveryStepRuns) {
+  makeOldFile();
+  auto c = versioned(newVital(), 533);
+  std::vector<uint64_t> steps;
+  std::vector<std::string> oldFields;
+  c.migrationBlock = [&](db::Migration& migration, uint64_t oldVersion) {
+    EXPECT_EQ(oldVersion, 526u);
+    oldFields = migration.oldSchema("Vital")->fieldNames();
+    for (uint64_t step = oldVersion + 1; step <= 533; ++step) {
+      steps.push_back(step);
+      if (step == 531)
+        migration.enumerateObjects("Vital", [](const db::Object& oldR, db::Object& newR) {
+          EXPECT_FALSE(oldR.schema().hasField("syncTimestamp"));
+          EXPECT_EQ(newR.value("note"), oldR.value("note")) << "shared fields are carried over";
+          auto updated = oldR.value("updatedDate");
+          newR.set("updatedTimestamp", updated.isInteger() ? updated : Value(int64_t{42}));
+          newR.set("syncTimestamp", oldR.value("isSynced").boolValue() ? 7 : 0);
+        });
+    }
+  };
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  EXPECT_EQ(oldFields, (std::vector<std::string>{"startDate", "isSynced", "updatedDate", "note"}));
+  EXPECT_EQ(steps, (std::vector<uint64_t>{527, 528, 529, 530, 531, 532, 533}));
+
+  auto one = database->object("Vital", Value(1));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->value("updatedTimestamp"), Value(555));
+  EXPECT_EQ(one->value("syncTimestamp"), Value(7));
+  EXPECT_EQ(one->value("note"), Value("kept"));
+  EXPECT_EQ(one->value("samples"), Value(Array{})) << "new fields start at their defaults";
+  EXPECT_FALSE(one->value("isSynced").isPresent());
+  auto two = database->object("Vital", Value(2));
+  EXPECT_EQ(two->value("updatedTimestamp"), Value(42));
+  EXPECT_EQ(two->value("syncTimestamp"), Value(0));
+}
+
+TEST_F(DbMigrationTest, AMigratedFileIsNotMigratedAgainAndVersionsAreChecked) {
+  makeOldFile();
+  int runs = 0;
+  auto c = versioned(newVital(), 533);
+  c.migrationBlock = [&](db::Migration&, uint64_t) { ++runs; };
+  ASSERT_TRUE(open(c));
+  db::Database::deleteFiles(config("unrelated.sqlite"));  // no effect on this file
+  platform::testing::resetAll();
+
+  // Another process start: the stored schema is read from the file again.
+  auto fresh = versioned(newVital(), 533);
+  fresh.migrationBlock = [&](db::Migration&, uint64_t) { ++runs; };
+  auto reopened = db::Database::open(fresh);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(runs, 1);
+
+  auto older = versioned(newVital(), 530);
+  auto tooNew = db::Database::open(older);
+  ASSERT_FALSE(tooNew);
+  EXPECT_EQ(db::errorCode(tooNew.error()), db::ErrorCode::schemaVersionTooNew);
+}
+
+TEST_F(DbMigrationTest, ChangedFieldsWithoutANewVersionAreRefused) {
+  makeOldFile();
+  auto result = db::Database::open(versioned(newVital(), 526));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(db::errorCode(result.error()), db::ErrorCode::schemaMismatch);
+}
+
+TEST_F(DbMigrationTest, AFailingMigrationLeavesTheOldFileAsItWas) {
+  makeOldFile();
+  auto c = versioned(newVital(), 533);
+  c.migrationBlock = [](db::Migration& migration, uint64_t) {
+    migration.enumerateObjects("Vital", [](const db::Object&, db::Object& newR) {
+      newR.set("startDate", 1);  // both records on one primary key
+    });
+  };
+  auto failed = db::Database::open(c);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(db::errorCode(failed.error()), db::ErrorCode::migrationFailed);
+
+  auto old = open(versioned(oldVital(), 526));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->objects("Vital").count(), 2u);
+}
+
+// A primary key new to a kind is filled by the migration routine: the old records all start with
+// the same initial key and only the routine makes them distinct.
+TEST_F(DbMigrationTest, APrimaryKeyNewToAKindIsSetByTheRoutine) {
+  auto keyless = db::makeSchema(db::RecordSchema("Day").field("name", db::FieldType::string));
+  auto keyed = db::makeSchema(db::RecordSchema("Day")
+                                  .field("name", db::FieldType::string)
+                                  .field("id", db::FieldType::string)
+                                  .primaryKey("id"));
+  auto at = [&](db::SchemaPtr day, uint64_t version) {
+    auto c = config("days.sqlite", version);
+    auto registry = std::make_shared<db::Registry>();
+    registry->add(day);
+    c.registry = registry;
+    return c;
+  };
+  {
+    auto database = open(at(keyless, 1));
+    ASSERT_TRUE(database->write([&] {
+      for (const char* name : {"Mon", "Wed"}) {
+        db::Object day(keyless);
+        day.set("name", name);
+        database->add(day);
+      }
+    }));
+  }
+  platform::testing::resetAll();
+  auto c = at(keyed, 2);
+  c.migrationBlock = [](db::Migration& migration, uint64_t) {
+    migration.enumerateObjects("Day", [](const db::Object& oldR, db::Object& newR) {
+      newR.set("id", "day-" + oldR.value("name").stringValue());
+    });
+  };
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  EXPECT_EQ(database->object("Day", Value("day-Wed"))->value("name"), Value("Wed"));
+  EXPECT_EQ(database->objects("Day").count(), 2u);
+  // The key is enforced again once the migration is done.
+  auto duplicate = database->write([&] {
+    db::Object day(keyed);
+    day.set("id", "day-Mon");
+    database->add(day);
+  });
+  ASSERT_FALSE(duplicate);
+  EXPECT_EQ(db::errorCode(duplicate.error()), db::ErrorCode::primaryKeyExists);
+}
+
+}  // namespace

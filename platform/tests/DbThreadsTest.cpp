@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "DbTestSupport.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/testing/VirtualClockScope.h"
+
+using namespace dbtest;
+
+namespace {
+
+class DbThreadsTest : public DbTest {};
+
+TEST_F(DbThreadsTest, TwoThreadsReadAndWriteTheSameFile) {
+  auto c = config();
+  ASSERT_TRUE(open(c));
+  constexpr int perThread = 200;
+  std::atomic<int> failures{0};
+  auto worker = [&](int64_t base) {
+    auto handle = db::Database::open(c);
+    if (!handle) {
+      ++failures;
+      return;
+    }
+    auto database = *handle;
+    for (int64_t i = 0; i < perThread; ++i) {
+      auto written = database->write([&] {
+        Reading r(base + i, i);
+        database->add(r);
+      });
+      if (!written)
+        ++failures;
+      // Reads see at least this thread's own records, whatever the other thread does.
+      if (database->objects<Reading>().filter(db::field("startDate") >= base).count() <
+          static_cast<size_t>(i + 1))
+        ++failures;
+    }
+  };
+  std::thread a(worker, 0);
+  std::thread b(worker, 100000);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(open(c)->objects<Reading>().count(), 2u * perThread);
+}
+
+TEST_F(DbThreadsTest, AHandleRefusesUseFromAnotherThread) {
+  auto database = open(config());
+  bool refused = false;
+  std::thread([&] {
+    try {
+      database->objects<Reading>().count();
+    } catch (const platform::Exception& e) {
+      refused = e.name() == "IllegalStateException";
+    }
+  }).join();
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(DbThreadsTest, AsyncOpenDeliversTheResultOnTheMainQueue) {
+  platform::testing::VirtualClockScope clock;
+  auto c = config();
+  c.encryptionKey = platform::Data(64, 'a');
+  int calls = 0;
+  bool usable = false;
+  bool onMain = false;
+  db::Database::asyncOpen(c, [&](platform::Result<std::shared_ptr<db::Database>> result) {
+    ++calls;
+    onMain = platform::RunLoop::isMainThread();
+    usable = result.has_value() && (*result)->objects<Reading>().count() == 0;
+  });
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(onMain);
+  EXPECT_TRUE(usable);
+
+  auto wrong = c;
+  wrong.encryptionKey = platform::Data(64, 'b');
+  std::optional<platform::Error> error;
+  db::Database::asyncOpen(wrong, [&](platform::Result<std::shared_ptr<db::Database>> result) {
+    if (!result)
+      error = result.error();
+  });
+  platform::RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(db::errorCode(*error), db::ErrorCode::wrongKeyOrNotADatabase);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "sim/radio/BloodPressureMonitor.h"
+
+namespace sim {
+
+namespace CP = platform::bluetooth::CharacteristicProperty;
+
+namespace {
+// A whole number as an SFLOAT: exponent 0 and a 12-bit mantissa.
+uint16_t sfloat(uint16_t value) {
+  return static_cast<uint16_t>(value & 0x0FFF);
+}
+}  // namespace
+
+Data BloodPressureReading::encode() const {
+  uint8_t flags = (kilopascal ? 0x01 : 0) | (timeStamp ? 0x02 : 0) | (pulseRate ? 0x04 : 0) |
+                  (userId ? 0x08 : 0) | (measurementStatus ? 0x10 : 0);
+  Data d;
+  d.append(flags);
+  d.appendUInt16LE(sfloat(systolic));
+  d.appendUInt16LE(sfloat(diastolic));
+  d.appendUInt16LE(sfloat(meanArterialPressure));
+  if (timeStamp) {
+    d.appendUInt16LE((*timeStamp)[0]);
+    for (int i = 1; i < 6; ++i)
+      d.append(static_cast<uint8_t>((*timeStamp)[i]));
+  }
+  if (pulseRate)
+    d.appendUInt16LE(sfloat(*pulseRate));
+  if (userId)
+    d.append(*userId);
+  if (measurementStatus)
+    d.appendUInt16LE(*measurementStatus);
+  return d;
+}
+
+std::shared_ptr<BloodPressureMonitor> BloodPressureMonitor::create(
+    std::string name,
+    std::optional<platform::UUID> id) {
+  return std::make_shared<BloodPressureMonitor>(std::move(name), id);
+}
+
+BloodPressureMonitor::BloodPressureMonitor(std::string name, std::optional<platform::UUID> id)
+    : SimulatedDevice(std::move(name), id) {
+  auto& db = database();
+  auto bp = db.addService(BloodPressureService);
+  db.addCharacteristic(bp, BloodPressureMeasurement, CP::Indicate);
+  db.addCharacteristic(bp, BloodPressureFeature, CP::Read, Data{0x00, 0x00});
+  auto ct = db.addService(CurrentTimeService);
+  db.addCharacteristic(ct, CurrentTime, CP::Read | CP::Write | CP::Notify,
+                       Data{0xE2, 0x07, 1, 1, 0, 0, 0, 1, 0, 0});
+  auto battery = db.addService(BatteryService);
+  db.addCharacteristic(battery, BatteryLevel, CP::Read | CP::Notify, Data{100});
+  auto info = db.addService(DeviceInformationService);
+  db.addCharacteristic(info, SystemID, CP::Read,
+                       Data{0x01, 0x02, 0x03, 0xFE, 0xFF, 0x04, 0x05, 0x06});
+  auto a = advertising();
+  a.serviceUUIDs = {BloodPressureService};
+  setAdvertising(a);
+}
+
+void BloodPressureMonitor::setReadings(std::vector<BloodPressureReading> readings) {
+  std::lock_guard lock(mutex());
+  readings_ = std::move(readings);
+}
+
+std::vector<BloodPressureReading> BloodPressureMonitor::readings() const {
+  std::lock_guard lock(mutex());
+  return readings_;
+}
+
+void BloodPressureMonitor::setBehaviour(Behaviour behaviour) {
+  std::lock_guard lock(mutex());
+  behaviour_ = behaviour;
+}
+
+void BloodPressureMonitor::setBatteryLevel(uint8_t percent) {
+  std::lock_guard lock(mutex());
+  if (auto* c = database().characteristic(BatteryLevel))
+    c->value = Data{percent};
+}
+
+void BloodPressureMonitor::setSystemId(Data systemId) {
+  std::lock_guard lock(mutex());
+  if (auto* c = database().characteristic(SystemID))
+    c->value = std::move(systemId);
+}
+
+void BloodPressureMonitor::didSetNotify(GattCharacteristic& characteristic, bool enabled) {
+  if (!(characteristic.uuid == BloodPressureMeasurement))
+    return;
+  uint64_t transfer = ++transfer_;
+  if (!enabled)
+    return;
+  auto readings = readings_;
+  auto at = behaviour_.firstReadingDelay;
+  for (const auto& reading : readings) {
+    after(at, [this, transfer, value = reading.encode()] {
+      if (transfer == transfer_)
+        notify(BloodPressureMeasurement, value);
+    });
+    at += behaviour_.readingInterval;
+  }
+  at += behaviour_.disconnectDelay -
+        (readings.empty() ? platform::Duration{} : behaviour_.readingInterval);
+  after(at, [this, transfer] {
+    if (transfer == transfer_)
+      disconnect();
+  });
+}
+
+void BloodPressureMonitor::didDisconnect() {
+  ++transfer_;
+}
+
+}  // namespace sim

@@ -1,0 +1,77 @@
+// BloodPressureMonitor: a simulated standard blood-pressure monitor. It offers Blood Pressure
+// (1810: measurement 2A35 with indications, feature 2A49), Current Time (1805: 2A2B), Battery
+// (180F: level 2A19) and Device Information (180A: System ID 2A23), advertises the Blood Pressure
+// service, and once a central subscribes to the measurement it indicates its stored readings
+// oldest first, one every `readingInterval` after `firstReadingDelay`, then ends the link
+// `disconnectDelay` after the last one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/radio/SimulatedDevice.h"
+
+namespace sim {
+
+struct BloodPressureReading {
+  // Pressures in mmHg (or kPa when `kilopascal`), whole numbers.
+  uint16_t systolic = 120;
+  uint16_t diastolic = 80;
+  uint16_t meanArterialPressure = 93;
+  bool kilopascal = false;
+  // Time stamp: year, month, day, hours, minutes, seconds.
+  std::optional<std::array<uint16_t, 6>> timeStamp;
+  std::optional<uint16_t> pulseRate;
+  std::optional<uint8_t> userId;
+  std::optional<uint16_t> measurementStatus;
+
+  // The Blood Pressure Measurement value: flags, then SFLOAT pressures, time stamp, pulse rate,
+  // user id and status as the flags say, little-endian.
+  Data encode() const;
+};
+
+class BloodPressureMonitor : public SimulatedDevice {
+ public:
+  static inline const BluetoothUUID BloodPressureService{0x1810};
+  static inline const BluetoothUUID BloodPressureMeasurement{0x2A35};
+  static inline const BluetoothUUID BloodPressureFeature{0x2A49};
+  static inline const BluetoothUUID CurrentTimeService{0x1805};
+  static inline const BluetoothUUID CurrentTime{0x2A2B};
+  static inline const BluetoothUUID BatteryService{0x180F};
+  static inline const BluetoothUUID BatteryLevel{0x2A19};
+  static inline const BluetoothUUID DeviceInformationService{0x180A};
+  static inline const BluetoothUUID SystemID{0x2A23};
+
+  struct Behaviour {
+    platform::Duration firstReadingDelay = std::chrono::milliseconds(500);
+    platform::Duration readingInterval = std::chrono::milliseconds(100);
+    platform::Duration disconnectDelay = std::chrono::milliseconds(1000);
+  };
+
+  static std::shared_ptr<BloodPressureMonitor> create(std::string name = "BP Monitor",
+                                                      std::optional<platform::UUID> id = {});
+
+  void setReadings(std::vector<BloodPressureReading> readings);
+  std::vector<BloodPressureReading> readings() const;
+  void setBehaviour(Behaviour behaviour);
+  void setBatteryLevel(uint8_t percent);
+  // The System ID value (8 bytes).
+  void setSystemId(Data systemId);
+
+  BloodPressureMonitor(std::string name, std::optional<platform::UUID> id);
+
+ protected:
+  void didSetNotify(GattCharacteristic& characteristic, bool enabled) override;
+  void didDisconnect() override;
+
+ private:
+  std::vector<BloodPressureReading> readings_;
+  Behaviour behaviour_;
+  uint64_t transfer_ = 0;  // a new subscription or a lost link stops an earlier transfer
+};
+
+}  // namespace sim

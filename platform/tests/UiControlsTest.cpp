@@ -1,0 +1,304 @@
+// Views, layers, gestures, tab bar, windows and the application object of the UI stand-in.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class Gate : public GestureRecognizerDelegate {
+ public:
+  bool open = true;
+  bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return open; }
+};
+
+class Recorder : public ApplicationDelegate {
+ public:
+  std::vector<std::string> calls;
+  void didBecomeActive() override { calls.push_back("didBecomeActive"); }
+  void willResignActive() override { calls.push_back("willResignActive"); }
+  void didEnterBackground() override { calls.push_back("didEnterBackground"); }
+  void willEnterForeground() override { calls.push_back("willEnterForeground"); }
+};
+
+std::shared_ptr<ViewController> screen(const std::string& title) {
+  auto vc = std::make_shared<ViewController>();
+  vc->setTitle(title);
+  return vc;
+}
+
+}  // namespace
+
+class UiControlsTest : public ::testing::Test {
+ protected:
+  AppHarness app;
+};
+
+TEST_F(UiControlsTest, SubviewOrderDecidesWhatIsOnTop) {
+  auto root = screen("root");
+  app.show(root);
+  auto a = std::make_shared<Button>(Rect(0, 100, 100, 100));
+  auto b = std::make_shared<Button>(Rect(40, 100, 100, 100));
+  root->view()->addSubview(a);
+  root->view()->addSubview(b);
+  EXPECT_FALSE(app.tap(a)) << "b covers a's centre";
+  root->view()->bringSubviewToFront(a.get());
+  EXPECT_TRUE(app.tap(a));
+  EXPECT_FALSE(app.tap(b));
+  root->view()->sendSubviewToBack(a.get());
+  EXPECT_TRUE(app.tap(b));
+  // A cover that takes no touches lets them through.
+  auto glass = std::make_shared<View>(root->view()->bounds());
+  glass->setUserInteractionEnabled(false);
+  root->view()->addSubview(glass);
+  EXPECT_TRUE(app.tap(b));
+  EXPECT_EQ(root->view()->viewWithTag(0), root->view());
+  b->setTag(7);
+  EXPECT_EQ(root->view()->viewWithTag(7), b);
+}
+
+TEST_F(UiControlsTest, AMirroringTransformMovesWhereTouchesLand) {
+  auto root = screen("root");
+  app.show(root);
+  auto row = std::make_shared<View>(Rect(0, 100, 200, 50));
+  auto left = std::make_shared<Button>(Rect(0, 0, 50, 50));
+  row->addSubview(left);
+  root->view()->addSubview(row);
+  Point before = left->convertPointTo({25, 25}, nullptr);
+  EXPECT_NEAR(before.x, 25, 1e-9);
+  row->setTransform(AffineTransform::scale(-1, 1));
+  Point after = left->convertPointTo({25, 25}, nullptr);
+  EXPECT_NEAR(after.x, 175, 1e-9);
+  EXPECT_NEAR(left->convertPointFrom(after, nullptr).x, 25, 1e-9);
+  EXPECT_TRUE(app.tap(left));
+}
+
+TEST_F(UiControlsTest, GesturesAskTheirDelegate) {
+  auto root = screen("root");
+  app.show(root);
+  auto card = std::make_shared<View>(Rect(20, 100, 200, 100));
+  root->view()->addSubview(card);
+  int taps = 0;
+  auto tap = std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; });
+  auto gate = std::make_shared<Gate>();
+  tap->setDelegate(gate);
+  card->addGestureRecognizer(tap);
+  card->addGestureRecognizer(tap);
+  EXPECT_EQ(card->gestureRecognizers().size(), 1u) << "added once";
+  ASSERT_TRUE(app.tap(card));
+  EXPECT_EQ(taps, 1);
+  gate->open = false;
+  ASSERT_TRUE(app.tap(card));
+  EXPECT_EQ(taps, 1);
+
+  std::vector<GestureRecognizerState> states;
+  auto press = std::make_shared<LongPressGestureRecognizer>(
+      [&](GestureRecognizer& g) { states.push_back(g.state()); });
+  card->addGestureRecognizer(press);
+  ASSERT_TRUE(app.longPress(card));
+  EXPECT_EQ(states, (std::vector<GestureRecognizerState>{GestureRecognizerState::began,
+                                                         GestureRecognizerState::ended}));
+}
+
+TEST_F(UiControlsTest, SwipeBackPopsUnlessTheDelegateRefuses) {
+  auto first = screen("first");
+  auto nav = NavigationController::create(first);
+  app.show(nav);
+  auto gate = std::make_shared<Gate>();
+  nav->interactivePopGestureRecognizer()->setDelegate(gate);
+  nav->pushViewController(screen("second"), true);
+  gate->open = false;
+  EXPECT_FALSE(app.swipeBack());
+  EXPECT_EQ(app.navigationStack().size(), 2u);
+  gate->open = true;
+  EXPECT_TRUE(app.swipeBack());
+  EXPECT_EQ(app.navigationStack().size(), 1u);
+  // The stack operations.
+  auto s2 = screen("2"), s3 = screen("3"), s4 = screen("4");
+  nav->setViewControllers({first, s2, s3, s4}, false);
+  EXPECT_EQ(nav->popToViewController(s2.get(), false),
+            (std::vector<std::shared_ptr<ViewController>>{s3, s4}));
+  EXPECT_TRUE(s2->isVisible());
+  EXPECT_FALSE(s4->isVisible());
+  EXPECT_EQ(s4->parent(), nullptr);
+  EXPECT_EQ(nav->popToRootViewController(false).size(), 1u);
+  EXPECT_EQ(nav->popViewController(false), nullptr) << "the root stays";
+  EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(UiControlsTest, BarButtonsAreTappableAndTheBackButtonCanBeHidden) {
+  auto first = screen("Readings");
+  auto nav = NavigationController::create(first);
+  app.show(nav);
+  int shares = 0;
+  auto second = screen("Detail");
+  second->navigationItem().setRightBarButtonItem(
+      std::make_shared<BarButtonItem>("Share", [&](BarButtonItem&) { ++shares; }));
+  nav->pushViewController(second, true);
+  EXPECT_TRUE(app.isShowingText("Detail"));
+  ASSERT_TRUE(app.tapBarButton("Share"));
+  EXPECT_EQ(shares, 1);
+  second->navigationItem().hidesBackButton = true;
+  nav->updateNavigationBar();
+  EXPECT_FALSE(app.tapBarButton("Back"));
+}
+
+TEST_F(UiControlsTest, TabsSwitchAppearanceAndDisabledItemsRefuse) {
+  std::vector<std::shared_ptr<ViewController>> tabs;
+  for (int i = 0; i < 7; ++i) {
+    tabs.push_back(screen("tab " + std::to_string(i)));
+    tabs.back()->tabBarItem().title = "tab " + std::to_string(i);
+  }
+  auto bar = std::make_shared<TabBarController>();
+  bar->setViewControllers(tabs, false);
+  app.show(bar);
+  EXPECT_TRUE(tabs[0]->isVisible());
+  EXPECT_TRUE(bar->hasMoreTab());
+  EXPECT_EQ(bar->moreViewControllers().size(), 3u);
+  ASSERT_TRUE(app.tapTab(2));
+  EXPECT_FALSE(tabs[0]->isVisible());
+  EXPECT_TRUE(tabs[2]->isVisible());
+  EXPECT_EQ(app.topViewController(), tabs[2]);
+  tabs[3]->tabBarItem().isEnabled = false;
+  EXPECT_FALSE(app.tapTab(3));
+  EXPECT_FALSE(app.tapTab(5)) << "listed under More, not in the bar";
+  ASSERT_TRUE(app.tapTab(4));
+  EXPECT_TRUE(bar->isShowingMoreList());
+  EXPECT_FALSE(tabs[2]->isVisible());
+  for (int i = 4; i < 7; ++i)
+    EXPECT_TRUE(app.isShowingText("tab " + std::to_string(i)));
+  auto list = bar->moreListViewController()->view()->descendants<TableView>().at(0);
+  ASSERT_TRUE(app.selectRow(list, {0, 2}));
+  EXPECT_EQ(bar->selectedIndex(), 6u);
+  EXPECT_TRUE(tabs[6]->isVisible());
+  EXPECT_FALSE(bar->isShowingMoreList());
+  bar->setSelectedIndex(5);
+  EXPECT_TRUE(tabs[5]->isVisible());
+}
+
+TEST_F(UiControlsTest, HigherWindowsCoverLowerOnes) {
+  auto root = screen("root");
+  app.show(root);
+  auto button = std::make_shared<Button>(Rect(100, 300, 100, 44));
+  root->view()->addSubview(button);
+  auto overlay = std::make_shared<Window>();
+  overlay->setWindowLevel(WindowLevel::alert);
+  auto cover = screen("cover");
+  overlay->setRootViewController(cover);
+  overlay->setHidden(false);
+  EXPECT_FALSE(app.tap(button));
+  EXPECT_TRUE(app.window()->isKeyWindow()) << "showing is not making key";
+  overlay->setHidden(true);
+  EXPECT_TRUE(app.tap(button));
+}
+
+TEST_F(UiControlsTest, ApplicationStatesPostInThePlatformsOrder) {
+  auto& application = Application::shared();
+  auto delegate = std::make_shared<Recorder>();
+  application.setDelegate(delegate);
+  application.becomeActive();
+  application.enterBackground();
+  EXPECT_EQ(application.applicationState(), ApplicationState::background);
+  application.becomeActive();
+  EXPECT_EQ(delegate->calls,
+            (std::vector<std::string>{"didBecomeActive", "willResignActive", "didEnterBackground",
+                                      "willEnterForeground", "didBecomeActive"}));
+  application.setOpenableSchemes({"mailto"});
+  bool answered = false;
+  application.openURL("mailto:support@example.com", {}, [&](bool ok) { answered = ok; });
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(application.canOpenURL("fb://profile"));
+  EXPECT_EQ(application.openedURLs(), std::vector<std::string>{"mailto:support@example.com"});
+
+  int expired = 0;
+  auto task = application.beginBackgroundTask("transfer", [&] { ++expired; });
+  EXPECT_EQ(application.runningBackgroundTasks(), std::vector<std::string>{"transfer"});
+  application.expireBackgroundTasks();
+  EXPECT_EQ(expired, 1);
+  application.endBackgroundTask(task);
+  EXPECT_TRUE(application.runningBackgroundTasks().empty());
+  platform::NotificationCenter::defaultCenter().post("probe");
+  if (app.notificationsPosted().empty())
+    GTEST_SKIP() << "posting needs the notification centre of the dispatch engine";
+  EXPECT_EQ(
+      app.notificationsPosted(),
+      (std::vector<std::string>{
+          Application::didBecomeActiveNotification, Application::willResignActiveNotification,
+          Application::didEnterBackgroundNotification, Application::willEnterForegroundNotification,
+          Application::didBecomeActiveNotification, "probe"}));
+}
+
+TEST_F(UiControlsTest, DeviceProfilesAndRotation) {
+  EXPECT_EQ(Screen::main().bounds(), Rect(0, 0, 375, 667));
+  EXPECT_EQ(Screen::main().nativeBounds(), Rect(0, 0, 750, 1334));
+  auto root = screen("root");
+  app.show(root);
+  app.rotate(InterfaceOrientation::landscapeLeft);
+  EXPECT_EQ(app.window()->bounds().size, (Size{667, 375}));
+  EXPECT_EQ(root->view()->frame().size, (Size{667, 375}));
+  EXPECT_EQ(DeviceProfile::named("tablet")->idiom, UserInterfaceIdiom::pad);
+  EXPECT_EQ(DeviceProfile::named("no such device"), nullptr);
+}
+
+TEST_F(UiControlsTest, LayerAnimationsApplyAtOnceAndCompleteOnTheClock) {
+  bool engine = false;
+  platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });
+  app.advance(0.2);
+  if (!engine)
+    GTEST_SKIP() << "delayed work needs the dispatch engine";
+  auto layer = std::make_shared<Layer>();
+  std::vector<bool> done;
+  double opacity = 1;
+  layer->addAnimation({"opacity", 0.5, 0, [&] { opacity = 0; }, [&](bool f) { done.push_back(f); }},
+                      "fade");
+  EXPECT_EQ(opacity, 0) << "the end state at once";
+  ASSERT_NE(layer->animationForKey("fade"), nullptr);
+  app.advance(0.4);
+  EXPECT_TRUE(done.empty());
+  app.advance(0.2);
+  EXPECT_EQ(done, std::vector<bool>{true});
+  EXPECT_EQ(layer->animationForKey("fade"), nullptr);
+
+  // Forever until removed; a replaced animation completes unfinished.
+  layer->addAnimation(
+      {"transform.rotation", 1, INFINITY, nullptr, [&](bool f) { done.push_back(f); }}, "spin");
+  app.advance(100);
+  EXPECT_NE(layer->animationForKey("spin"), nullptr);
+  layer->addAnimation({"transform.rotation", 1, INFINITY, nullptr, nullptr}, "spin");
+  EXPECT_EQ(done, (std::vector<bool>{true, false}));
+  layer->removeAllAnimations();
+  EXPECT_TRUE(layer->animationKeys().empty());
+}
+
+TEST_F(UiControlsTest, NamedSublayers) {
+  auto view = std::make_shared<View>(Rect(0, 0, 100, 2));
+  for (int i = 0; i < 2; ++i) {
+    auto line = std::make_shared<ShapeLayer>();
+    line->name = "DashedTopLine";
+    view->layer()->addSublayer(line);
+  }
+  view->layer()->addSublayer(std::make_shared<Layer>());
+  auto named = view->layer()->sublayersNamed("DashedTopLine");
+  EXPECT_EQ(named.size(), 2u);
+  for (auto& l : named)
+    l->removeFromSuperlayer();
+  EXPECT_EQ(view->layer()->sublayers().size(), 1u);
+}

@@ -1,0 +1,267 @@
+// The constraint solver and the stack view: frames computed from equalities to within 0.01 pt.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/testing/Reset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/View.h"
+
+using namespace platform::ui;
+using A = LayoutAttribute;
+
+namespace {
+
+std::shared_ptr<LayoutConstraint> eq(const std::shared_ptr<View>& a,
+                                     A aa,
+                                     const std::shared_ptr<View>& b,
+                                     A ba,
+                                     double constant = 0,
+                                     double multiplier = 1) {
+  auto c = LayoutConstraint::create(a, aa, LayoutRelation::equal, b, ba, multiplier, constant);
+  c->setActive(true);
+  return c;
+}
+
+std::shared_ptr<LayoutConstraint> fixed(const std::shared_ptr<View>& a, A aa, double constant) {
+  auto c = LayoutConstraint::constant(a, aa, constant);
+  c->setActive(true);
+  return c;
+}
+
+std::shared_ptr<View> child(const std::shared_ptr<View>& parent, Rect frame = Rect()) {
+  auto v = std::make_shared<View>(frame);
+  v->setTranslatesAutoresizingMaskIntoConstraints(false);
+  parent->addSubview(v);
+  return v;
+}
+
+void expectFrame(const std::shared_ptr<View>& v, Rect want) {
+  Rect f = v->frame();
+  EXPECT_NEAR(f.origin.x, want.origin.x, 0.01);
+  EXPECT_NEAR(f.origin.y, want.origin.y, 0.01);
+  EXPECT_NEAR(f.size.width, want.size.width, 0.01);
+  EXPECT_NEAR(f.size.height, want.size.height, 0.01);
+}
+
+struct Case {
+  std::string name;
+  bool rightToLeft;
+  // Builds the views under the 320 x 200 root and answers the views to check with their frames.
+  std::function<std::vector<std::pair<std::shared_ptr<View>, Rect>>(std::shared_ptr<View>)> build;
+};
+
+std::vector<Case> cases() {
+  return {
+      {"pinned edges", false,
+       [](auto root) {
+         auto v = child(root);
+         eq(v, A::leading, root, A::leading, 16);
+         eq(root, A::trailing, v, A::trailing, 16);
+         eq(v, A::top, root, A::top, 20);
+         fixed(v, A::height, 44);
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{{v, Rect(16, 20, 288, 44)}};
+       }},
+      {"centred with a size", false,
+       [](auto root) {
+         auto v = child(root);
+         eq(v, A::centerX, root, A::centerX);
+         eq(v, A::centerY, root, A::centerY, -10);
+         fixed(v, A::width, 100);
+         fixed(v, A::height, 40);
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{{v, Rect(110, 70, 100, 40)}};
+       }},
+      {"equal widths side by side", false,
+       [](auto root) {
+         auto a = child(root);
+         auto b = child(root);
+         eq(a, A::leading, root, A::leading, 10);
+         eq(b, A::leading, a, A::trailing, 10);
+         eq(root, A::trailing, b, A::trailing, 10);
+         eq(a, A::width, b, A::width);
+         for (auto& v : {a, b}) {
+           eq(v, A::top, root, A::top);
+           eq(v, A::bottom, root, A::bottom);
+         }
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{{a, Rect(10, 0, 145, 200)},
+                                                                    {b, Rect(165, 0, 145, 200)}};
+       }},
+      {"half the width by multiplier", false,
+       [](auto root) {
+         auto v = child(root, Rect(0, 0, 10, 10));
+         eq(v, A::width, root, A::width, 0, 0.5);
+         eq(v, A::trailing, root, A::trailing);
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{{v, Rect(160, 0, 160, 10)}};
+       }},
+      {"leading and trailing mirror under right-to-left", true,
+       [](auto root) {
+         auto a = child(root);
+         auto b = child(root);
+         eq(a, A::leading, root, A::leading, 16);
+         fixed(a, A::width, 50);
+         eq(b, A::leading, a, A::trailing, 8);
+         fixed(b, A::width, 30);
+         // Left and right stay where they are.
+         auto c = child(root);
+         eq(c, A::left, root, A::left, 5);
+         fixed(c, A::width, 20);
+         for (auto& v : {a, b, c}) {
+           eq(v, A::top, root, A::top);
+           fixed(v, A::height, 10);
+         }
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{
+             {a, Rect(254, 0, 50, 10)}, {b, Rect(216, 0, 30, 10)}, {c, Rect(5, 0, 20, 10)}};
+       }},
+      {"the higher priority wins", false,
+       [](auto root) {
+         auto v = child(root);
+         auto low = eq(v, A::width, root, A::width);
+         low->setPriority(LayoutPriority::defaultLow);
+         fixed(v, A::width, 120);
+         eq(v, A::leading, root, A::leading);
+         eq(v, A::top, root, A::top);
+         fixed(v, A::height, 1);
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{{v, Rect(0, 0, 120, 1)}};
+       }},
+      {"inequalities and inactive constraints are ignored; unplaced views keep their frame", false,
+       [](auto root) {
+         auto v = child(root, Rect(7, 8, 9, 10));
+         auto off = LayoutConstraint::create(v, A::width, LayoutRelation::equal, nullptr,
+                                             A::notAnAttribute, 1, 300);
+         auto ge = LayoutConstraint::create(v, A::leading, LayoutRelation::greaterThanOrEqual, root,
+                                            A::leading, 1, 50);
+         ge->setActive(true);
+         // Only the top is given: the rest of the frame stays.
+         auto w = child(root, Rect(1, 2, 3, 4));
+         eq(w, A::top, root, A::top, 30);
+         return std::vector<std::pair<std::shared_ptr<View>, Rect>>{{v, Rect(7, 8, 9, 10)},
+                                                                    {w, Rect(1, 30, 3, 4)}};
+       }},
+  };
+}
+
+}  // namespace
+
+class UiLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::testing::resetAll(); }
+  void TearDown() override {
+    View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
+  }
+};
+
+TEST_F(UiLayoutTest, SolvesTheTableOfCases) {
+  for (auto& c : cases()) {
+    SCOPED_TRACE(c.name);
+    auto root = std::make_shared<View>(Rect(0, 0, 320, 200));
+    if (c.rightToLeft)
+      root->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    auto expected = c.build(root);
+    root->layoutIfNeeded();
+    for (auto& [v, r] : expected)
+      expectFrame(v, r);
+  }
+}
+
+TEST_F(UiLayoutTest, ALabelPinnedOnOneEdgeTakesItsIntrinsicSize) {
+  auto root = std::make_shared<View>(Rect(0, 0, 320, 200));
+  auto label = std::make_shared<Label>();
+  label->setTranslatesAutoresizingMaskIntoConstraints(false);
+  label->setText("Systolic");
+  root->addSubview(label);
+  eq(label, A::trailing, root, A::trailing, -20);
+  eq(label, A::top, root, A::top, 10);
+  root->layoutIfNeeded();
+  Size intrinsic = label->intrinsicContentSize();
+  EXPECT_GT(intrinsic.width, 20);
+  expectFrame(label, Rect(300 - intrinsic.width, 10, intrinsic.width, intrinsic.height));
+
+  // A longer text moves the leading edge at the next layout; the trailing edge stays.
+  label->setText("Systolic pressure");
+  root->layoutIfNeeded();
+  EXPECT_NEAR(label->frame().maxX(), 300, 0.01);
+  EXPECT_GT(label->frame().size.width, intrinsic.width);
+}
+
+TEST_F(UiLayoutTest, ChangingAConstantMovesTheViewAtTheNextLayout) {
+  auto root = std::make_shared<View>(Rect(0, 0, 320, 200));
+  auto v = child(root);
+  auto top = eq(v, A::top, root, A::top, 10);
+  eq(v, A::leading, root, A::leading);
+  fixed(v, A::width, 10);
+  auto height = fixed(v, A::height, 44);
+  root->layoutIfNeeded();
+  expectFrame(v, Rect(0, 10, 10, 44));
+  height->setConstant(0);
+  top->setConstant(30);
+  root->layoutIfNeeded();
+  expectFrame(v, Rect(0, 30, 10, 0));
+  // Deactivated, the view keeps the frame it had.
+  top->setActive(false);
+  EXPECT_FALSE(top->isActive());
+  root->layoutIfNeeded();
+  expectFrame(v, Rect(0, 30, 10, 0));
+}
+
+TEST_F(UiLayoutTest, StackViewOfThreeBarsInA232PointRow) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right-to-left" : "left-to-right");
+    auto stack = std::make_shared<StackView>(Rect(10, 0, 232, 40));
+    stack->distribution = StackViewDistribution::fillEqually;
+    if (rtl)
+      stack->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    std::vector<std::shared_ptr<View>> bars;
+    for (int i = 0; i < 3; ++i) {
+      bars.push_back(std::make_shared<View>());
+      stack->addArrangedSubview(bars.back());
+    }
+    stack->layoutIfNeeded();
+    std::vector<double> xs{0, 77.33, 154.67};
+    if (rtl)
+      xs = {154.67, 77.33, 0};
+    for (int i = 0; i < 3; ++i)
+      expectFrame(bars[i], Rect(xs[i], 0, 77.33, 40));
+  }
+}
+
+TEST_F(UiLayoutTest, StackViewCollapsesHiddenViewsAndAlignsAcross) {
+  auto stack = std::make_shared<StackView>(Rect(0, 0, 100, 300));
+  stack->axis = LayoutConstraintAxis::vertical;
+  stack->spacing = 10;
+  stack->alignment = StackViewAlignment::center;
+  std::vector<std::shared_ptr<View>> rows;
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back(std::make_shared<View>());
+    stack->addArrangedSubview(rows.back());
+    fixed(rows.back(), A::height, 50);
+    fixed(rows.back(), A::width, 40);
+  }
+  rows[1]->setHidden(true);
+  stack->layoutIfNeeded();
+  expectFrame(rows[0], Rect(30, 0, 40, 50));
+  expectFrame(rows[2], Rect(30, 60, 40, 240));
+  EXPECT_NEAR(stack->intrinsicContentSize().height, 110, 0.01);
+  rows[1]->setHidden(false);
+  stack->distribution = StackViewDistribution::equalSpacing;
+  stack->layoutIfNeeded();
+  expectFrame(rows[1], Rect(30, 125, 40, 50));
+  expectFrame(rows[2], Rect(30, 250, 40, 50));
+}
+
+TEST_F(UiLayoutTest, AutoresizingFollowsTheSuperviewsSize) {
+  auto root = std::make_shared<View>(Rect(0, 0, 320, 200));
+  auto stretch = std::make_shared<View>(Rect(10, 10, 300, 20));
+  stretch->setAutoresizingMask(flexibleWidth);
+  auto corner = std::make_shared<View>(Rect(290, 170, 20, 20));
+  corner->setAutoresizingMask(flexibleLeftMargin | flexibleTopMargin);
+  root->addSubview(stretch);
+  root->addSubview(corner);
+  root->setFrame(Rect(0, 0, 400, 300));
+  expectFrame(stretch, Rect(10, 10, 380, 20));
+  expectFrame(corner, Rect(370, 270, 20, 20));
+}

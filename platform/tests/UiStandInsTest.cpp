@@ -1,0 +1,488 @@
+// Switches, pickers, progress, the web view's scripted engine, and the stand-ins of third-party
+// views: message presenter, loading overlay, mail composer, document preview and pickers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CalendarMonthView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class Units : public PickerViewDataSource, public PickerViewDelegate {
+ public:
+  std::vector<std::string> names{"kg", "lb", "st"};
+  std::vector<int> picked;
+  int numberOfComponents(PickerView&) override { return 1; }
+  int numberOfRowsInComponent(PickerView&, int) override { return static_cast<int>(names.size()); }
+  std::string titleForRow(PickerView&, int row, int) override { return names.at(row); }
+  void didSelectRow(PickerView&, int row, int) override { picked.push_back(row); }
+};
+
+class Navigation : public WebViewNavigationDelegate {
+ public:
+  std::vector<std::string> events;
+  bool allowLinks = true;
+  bool decidePolicyForNavigation(WebView&, const std::string& url, NavigationType type) override {
+    events.push_back("decide " + url);
+    return type != NavigationType::linkActivated || allowLinks;
+  }
+  void didStartProvisionalNavigation(WebView&) override { events.push_back("start"); }
+  void didCommitNavigation(WebView&) override { events.push_back("commit"); }
+  void didFinishNavigation(WebView&) override { events.push_back("finish"); }
+  void didFailNavigation(WebView&, const platform::Error& e) override {
+    events.push_back("fail " + std::to_string(e.code()));
+  }
+};
+
+class Mail : public MailComposeDelegate {
+ public:
+  std::vector<MailComposeResult> results;
+  void mailComposeControllerDidFinish(MailComposeViewController&,
+                                      MailComposeResult r,
+                                      const std::optional<platform::Error>&) override {
+    results.push_back(r);
+  }
+};
+
+class Photos : public PhotoPickerDelegate {
+ public:
+  std::vector<size_t> counts;
+  void didFinishPicking(PhotoPickerViewController&, const std::vector<Image>& images) override {
+    counts.push_back(images.size());
+  }
+};
+
+std::shared_ptr<MessageView> message(const std::string& text, double height = 60) {
+  auto m = std::make_shared<MessageView>(Rect(0, 0, 0, height));
+  auto label = std::make_shared<Label>(Rect(10, 0, 300, height));
+  label->setText(text);
+  m->addSubview(label);
+  m->setBackgroundColor(Color::white(0.2));
+  return m;
+}
+
+}  // namespace
+
+class UiStandInsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::make_shared<ViewController>();
+    app.show(root);
+  }
+  AppHarness app;
+  std::shared_ptr<ViewController> root;
+};
+
+TEST_F(UiStandInsTest, ASwitchFlipsOnATapOnly) {
+  auto sw = std::make_shared<Switch>();
+  sw->setFrame(Rect(20, 100, 51, 31));
+  root->view()->addSubview(sw);
+  std::vector<bool> changes;
+  sw->addTarget(ControlEvent::valueChanged,
+                [&](Control& c) { changes.push_back(static_cast<Switch&>(c).isOn()); });
+  sw->setOn(true);
+  EXPECT_TRUE(changes.empty());
+  ASSERT_TRUE(app.tap(sw));
+  ASSERT_TRUE(app.tap(sw));
+  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  sw->setEnabled(false);
+  EXPECT_FALSE(app.tap(sw));
+  EXPECT_TRUE(sw->isOn());
+}
+
+TEST_F(UiStandInsTest, PickersSelectWithinRangeAndTellTheirDelegate) {
+  auto units = std::make_shared<Units>();
+  auto picker = std::make_shared<PickerView>(Rect(0, 400, 375, 216));
+  picker->setDataSource(units);
+  picker->setDelegate(units);
+  root->view()->addSubview(picker);
+  picker->selectRow(9, 0);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 2) << "kept in range";
+  EXPECT_TRUE(units->picked.empty());
+  ASSERT_TRUE(app.pickRow(picker, 1));
+  EXPECT_EQ(units->picked, std::vector<int>{1});
+  EXPECT_FALSE(app.pickRow(picker, 3));
+  EXPECT_FALSE(app.pickRow(picker, 0, 1));
+  units->names.resize(1);
+  picker->reloadAllComponents();
+  EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+
+  auto date = std::make_shared<DatePicker>();
+  date->setFrame(Rect(0, 100, 375, 216));
+  date->minimumDate = platform::Date(1000);
+  date->maximumDate = platform::Date(2000);
+  root->view()->addSubview(date);
+  int changed = 0;
+  date->addTarget(ControlEvent::valueChanged, [&](Control&) { ++changed; });
+  date->setDate(platform::Date(5000));
+  EXPECT_EQ(date->date(), platform::Date(2000));
+  ASSERT_TRUE(app.pickDate(date, platform::Date(10)));
+  EXPECT_EQ(date->date(), platform::Date(1000));
+  EXPECT_EQ(changed, 1);
+
+  auto bar = std::make_shared<ProgressView>();
+  for (double p : {-1.0, 0.25, 7.0, std::nan("")}) {
+    bar->setProgress(p);
+    EXPECT_GE(bar->progress(), 0);
+    EXPECT_LE(bar->progress(), 1);
+  }
+}
+
+TEST_F(UiStandInsTest, TheWebViewPlaysItsScriptedEvents) {
+  auto web = std::make_shared<WebView>(root->view()->bounds());
+  auto nav = std::make_shared<Navigation>();
+  web->setNavigationDelegate(nav);
+  root->view()->addSubview(web);
+  web->load("https://example.com/terms");
+  app.settle();
+  EXPECT_EQ(nav->events, (std::vector<std::string>{"decide https://example.com/terms", "start",
+                                                   "commit", "finish"}));
+  nav->events.clear();
+  web->scriptFailure("https://example.com/down", platform::Error("NSURLErrorDomain", -1009));
+  web->activateLink("https://example.com/down");
+  app.settle();
+  EXPECT_EQ(nav->events,
+            (std::vector<std::string>{"decide https://example.com/down", "start", "fail -1009"}));
+  nav->events.clear();
+  nav->allowLinks = false;
+  web->activateLink("https://elsewhere.example.org/");
+  app.settle();
+  EXPECT_EQ(nav->events, std::vector<std::string>{"decide https://elsewhere.example.org/"});
+  EXPECT_EQ(web->loadedURLs(),
+            (std::vector<std::string>{"https://example.com/terms", "https://example.com/down"}));
+  EXPECT_EQ(web->url(), "https://example.com/down");
+  EXPECT_FALSE(web->isLoading());
+}
+
+TEST_F(UiStandInsTest, MessagesShowOneAtATimeInTheirOwnWindow) {
+  auto button = std::make_shared<Button>(Rect(100, 300, 100, 44));
+  root->view()->addSubview(button);
+  auto& presenter = MessagePresenter::shared();
+  std::vector<std::string> hidden;
+  MessageConfig forever;
+  forever.duration = std::nullopt;
+  forever.position = MessagePosition::center;
+  forever.dimBackground = true;
+  forever.didHide = [&] { hidden.push_back("first"); };
+  auto first = message("Reading saved", 200);
+  presenter.show(first, forever);
+  auto second = message("Synced");
+  MessageConfig brief;
+  brief.didHide = [&] { hidden.push_back("second"); };
+  presenter.show(second, brief);
+  EXPECT_EQ(presenter.current(), first);
+  EXPECT_EQ(presenter.waiting(), 1u);
+  EXPECT_GT(presenter.window()->windowLevel(), app.window()->windowLevel());
+  EXPECT_FALSE(app.tap(button)) << "the dimmed background covers the screen";
+  app.advance(60);
+  EXPECT_EQ(presenter.current(), first) << "shown until hidden";
+
+  ASSERT_TRUE(app.tap(first)) << "a tap on the message hides it";
+  EXPECT_EQ(hidden, std::vector<std::string>{"first"});
+  EXPECT_EQ(presenter.current(), second);
+  EXPECT_TRUE(app.tap(button)) << "no dimmed background: the rest of the screen takes touches";
+  presenter.show(message("Later"), brief);
+  presenter.hideAll();
+  EXPECT_EQ(presenter.current(), nullptr);
+  EXPECT_EQ(presenter.waiting(), 0u);
+  EXPECT_EQ(hidden, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(UiStandInsTest, TheLoadingOverlayCoversItsHostOnce) {
+  auto button = std::make_shared<Button>(Rect(100, 300, 100, 44));
+  root->view()->addSubview(button);
+  auto overlay = ActivityIndicatorOverlay::show(root->view(), {50, 24});
+  EXPECT_EQ(ActivityIndicatorOverlay::show(root->view()), overlay);
+  EXPECT_TRUE(overlay->indicator()->isAnimating());
+  EXPECT_FALSE(app.tap(button));
+  EXPECT_EQ(overlay->indicator()->frame().size, (Size{50, 24}));
+  EXPECT_TRUE(ActivityIndicatorOverlay::hide(root->view()));
+  EXPECT_FALSE(ActivityIndicatorOverlay::hide(root->view()));
+  EXPECT_TRUE(app.tap(button));
+}
+
+TEST_F(UiStandInsTest, ComposerAndPickersRecordWhatTheyWereGiven) {
+  EXPECT_FALSE(MailComposeViewController::canSendMail());
+  MailComposeViewController::setCanSendMail(true);
+  auto mail = std::make_shared<MailComposeViewController>();
+  auto delegate = std::make_shared<Mail>();
+  mail->setMailComposeDelegate(delegate);
+  mail->setToRecipients({"support@example.com"});
+  mail->setSubject("Help");
+  mail->setMessageBody("<p>Hi</p>", true);
+  mail->addAttachmentData(platform::Data{1, 2, 3}, "text/plain", "log.txt");
+  root->present(mail, true);
+  EXPECT_EQ(app.presented(), mail);
+  mail->finish(MailComposeResult::sent);
+  EXPECT_EQ(delegate->results, std::vector<MailComposeResult>{MailComposeResult::sent});
+  EXPECT_EQ(mail->attachments.at(0).fileName, "log.txt");
+
+  auto photos = std::make_shared<PhotoPickerViewController>();
+  auto got = std::make_shared<Photos>();
+  photos->setDelegate(got);
+  photos->pick({Image(1, 1), Image(1, 1)});
+  photos->cancel();
+  EXPECT_EQ(got->counts, (std::vector<size_t>{1, 0}));
+  EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera));
+  EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::photoLibrary));
+}
+
+namespace {
+
+class Tiles : public CollectionViewDataSource, public CollectionViewDelegate {
+ public:
+  int count = 200;
+  std::vector<IndexPath> selected;
+  int numberOfItemsInSection(CollectionView&, int) override { return count; }
+  std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& cv, IndexPath ip) override {
+    auto cell = cv.dequeueReusableCell("Tile", ip);
+    cell->setTag(ip.item());
+    return cell;
+  }
+  void didSelectItemAt(CollectionView&, IndexPath ip) override { selected.push_back(ip); }
+};
+
+// Pages of one item the collection's width, as a carousel lays them out.
+class PagingLayout : public CollectionViewLayout {
+ public:
+  Size collectionViewContentSize() override {
+    auto* cv = collectionView();
+    return {cv->bounds().size.width * cv->numberOfItemsInSection(0), cv->bounds().size.height};
+  }
+  std::vector<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(
+      const Rect& rect) override {
+    std::vector<CollectionViewLayoutAttributes> out;
+    auto* cv = collectionView();
+    double w = cv->bounds().size.width;
+    for (int i = 0; i < cv->numberOfItemsInSection(0); ++i) {
+      CollectionViewLayoutAttributes a;
+      a.indexPath = {0, i};
+      a.frame = Rect(i * w, 0, w, cv->bounds().size.height);
+      if (a.frame.maxX() > rect.minX() && a.frame.minX() < rect.maxX())
+        out.push_back(a);
+    }
+    return out;
+  }
+  Point targetContentOffset(Point proposed, Point) override {
+    double w = collectionView()->bounds().size.width;
+    return {std::round(proposed.x / w) * w, proposed.y};
+  }
+};
+
+}  // namespace
+
+TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
+  auto layout = std::make_shared<CollectionViewFlowLayout>();
+  layout->itemSize = {100, 100};
+  layout->minimumInteritemSpacing = 10;
+  layout->minimumLineSpacing = 20;
+  layout->sectionInset = {10, 20, 10, 20};
+  auto grid = std::make_shared<CollectionView>(Rect(0, 64, 375, 603), layout);
+  grid->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+  auto tiles = std::make_shared<Tiles>();
+  grid->setDataSource(tiles);
+  grid->setDelegate(tiles);
+  root->view()->addSubview(grid);
+  app.settle();
+  // 335 points of line hold three 100-point items with 10 between them.
+  auto frame = [&](int item) {
+    return grid->collectionViewLayout()->layoutAttributesForItem({0, item})->frame;
+  };
+  EXPECT_EQ(frame(0), Rect(20, 10, 100, 100));
+  EXPECT_EQ(frame(2), Rect(240, 10, 100, 100));
+  EXPECT_EQ(frame(3), Rect(20, 130, 100, 100));
+  EXPECT_EQ(grid->contentSize().height, 10 + 67 * 100 + 66 * 20 + 10);
+  size_t first = grid->cellsCreated();
+  EXPECT_EQ(first, 15u);
+  for (double y = 0; y < grid->contentSize().height; y += 250) {
+    grid->setContentOffset({0, y});
+    grid->layoutIfNeeded();
+  }
+  EXPECT_LE(grid->cellsCreated(), first + 3);
+  grid->scrollToItem({0, 150}, false);
+  auto cell = grid->cellForItem({0, 150});
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->tag(), 150);
+  ASSERT_TRUE(app.tap(cell));
+  EXPECT_EQ(tiles->selected, (std::vector<IndexPath>{IndexPath{0, 150}}));
+  EXPECT_THROW(grid->dequeueReusableCell("Unregistered", {0, 0}), platform::Exception);
+}
+
+TEST_F(UiStandInsTest, ACustomLayoutPlacesItemsAndPages) {
+  auto layout = std::make_shared<PagingLayout>();
+  auto carousel = std::make_shared<CollectionView>(Rect(0, 100, 300, 200), layout);
+  carousel->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+  auto tiles = std::make_shared<Tiles>();
+  tiles->count = 4;
+  carousel->setDataSource(tiles);
+  root->view()->addSubview(carousel);
+  app.settle();
+  EXPECT_EQ(carousel->contentSize(), (Size{1200, 200}));
+  EXPECT_EQ(carousel->indexPathsForVisibleItems(), (std::vector<IndexPath>{IndexPath{0, 0}}));
+  EXPECT_EQ(layout->targetContentOffset({420, 0}, {1, 0}).x, 300);
+  carousel->setContentOffset({600, 0});
+  EXPECT_EQ(carousel->indexPathsForVisibleItems(), (std::vector<IndexPath>{IndexPath{0, 2}}));
+}
+
+namespace {
+class LinkWatcher : public TextViewDelegate {
+ public:
+  std::vector<std::string> asked;
+  bool open = true;
+  bool shouldInteractWithURL(TextView&, const std::string& url, TextRange) override {
+    asked.push_back(url);
+    return open;
+  }
+};
+}  // namespace
+
+TEST_F(UiStandInsTest, TappingALinkInWrappedTextFindsItsCharacter) {
+  auto text = std::make_shared<TextView>(Rect(20, 100, 160, 200));
+  std::string body = "Please read the terms of use and the privacy policy before you go on.";
+  text->setText(body);
+  size_t at = body.find("privacy policy");
+  text->addLink({at, 14}, "https://example.com/privacy");
+  auto watcher = std::make_shared<LinkWatcher>();
+  text->setDelegate(watcher);
+  root->view()->addSubview(text);
+
+  auto first = text->pointOfCharacter(0);
+  auto link = text->pointOfCharacter(at + 3);
+  ASSERT_TRUE(first && link);
+  EXPECT_GT(link->y, first->y) << "the link is on a later line of the wrapped text";
+  EXPECT_EQ(text->characterIndexAt(*link), at + 3);
+  ASSERT_TRUE(app.tapText(text, "privacy"));
+  EXPECT_EQ(text->openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
+  EXPECT_EQ(text->tapAt(*link), "https://example.com/privacy");
+  EXPECT_EQ(text->tapAt(*first), std::nullopt);
+  watcher->open = false;
+  EXPECT_EQ(text->tapAt(*link), std::nullopt);
+  EXPECT_EQ(watcher->asked.size(), 3u);
+  EXPECT_EQ(text->openedURLs().size(), 2u);
+  EXPECT_EQ(text->characterIndexAt({150, 190}), std::nullopt) << "below the text";
+  // Every character of the text is found where it is drawn.
+  for (size_t i : {size_t(0), body.find("terms"), body.find("before"), body.size() - 1}) {
+    auto p = text->pointOfCharacter(i);
+    ASSERT_TRUE(p) << i;
+    EXPECT_EQ(text->characterIndexAt(*p), i);
+  }
+}
+
+namespace {
+class DayWatcher : public CalendarMonthViewDelegate {
+ public:
+  std::vector<std::string> events;
+  platform::Calendar cal;
+  bool shouldSelect(CalendarMonthView&, platform::Date d) override {
+    return cal.component(platform::Calendar::Component::day, d) != 13;
+  }
+  void didSelect(CalendarMonthView&, platform::Date d) override {
+    events.push_back("select " +
+                     std::to_string(cal.component(platform::Calendar::Component::day, d)));
+  }
+  void didDeselect(CalendarMonthView&, platform::Date d) override {
+    events.push_back("deselect " +
+                     std::to_string(cal.component(platform::Calendar::Component::day, d)));
+  }
+  void currentPageDidChange(CalendarMonthView& v) override {
+    events.push_back("page " + std::to_string(cal.component(platform::Calendar::Component::month,
+                                                            v.currentPage())));
+  }
+};
+}  // namespace
+
+TEST_F(UiStandInsTest, TheCalendarPagesWithinItsBoundsAndSelectsDays) {
+  platform::Calendar cal(platform::TimeZone::gmt(), platform::Locale("en_US"));
+  cal.setFirstWeekday(2);  // Monday
+  auto day = [&](int y, int m, int d) {
+    platform::DateComponents c;
+    c.year = y;
+    c.month = m;
+    c.day = d;
+    c.hour = 15;
+    return *cal.date(c);
+  };
+  auto month = std::make_shared<CalendarMonthView>();
+  month->calendar = cal;
+  auto watcher = std::make_shared<DayWatcher>();
+  watcher->cal = cal;
+  month->setDelegate(watcher);
+  month->minimumDate = day(2024, 1, 10);
+  month->maximumDate = day(2024, 3, 5);
+  month->setCurrentPage(day(2024, 2, 20));
+  EXPECT_EQ(month->currentPage(), cal.startOfDay(day(2024, 2, 1)));
+  // February 2024 starts on a Thursday and has 29 days: five Monday weeks from 29 January.
+  auto days = month->visibleDays();
+  ASSERT_EQ(days.size(), 35u);
+  EXPECT_EQ(days.front(), cal.startOfDay(day(2024, 1, 29)));
+  EXPECT_EQ(days.back(), cal.startOfDay(day(2024, 3, 3)));
+  EXPECT_TRUE(month->nextPage());
+  EXPECT_FALSE(month->nextPage()) << "March holds the maximum";
+  EXPECT_TRUE(month->previousPage());
+  EXPECT_TRUE(month->previousPage());
+  EXPECT_FALSE(month->previousPage());
+
+  EXPECT_FALSE(month->userSelect(day(2024, 1, 9))) << "before the minimum";
+  EXPECT_FALSE(month->userSelect(day(2024, 1, 13))) << "the delegate refuses";
+  EXPECT_TRUE(month->userSelect(day(2024, 1, 20)));
+  EXPECT_TRUE(month->userSelect(day(2024, 2, 2)));
+  EXPECT_EQ(month->selectedDates(), std::vector<platform::Date>{cal.startOfDay(day(2024, 2, 2))});
+  EXPECT_EQ(watcher->events,
+            (std::vector<std::string>{"page 2", "page 3", "page 2", "page 1", "select 20",
+                                      "deselect 20", "select 2", "page 2"}));
+}
+
+TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {
+  bool engine = false;
+  platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });
+  app.advance(0.2);
+  if (!engine)
+    GTEST_SKIP() << "delayed work needs the dispatch engine";
+  auto& presenter = MessagePresenter::shared();
+  MessageConfig config;
+  config.duration = 3;
+  int hidden = 0;
+  config.didHide = [&] { ++hidden; };
+  presenter.show(message("Saved"), config);
+  app.advance(2.9);
+  EXPECT_NE(presenter.current(), nullptr);
+  app.advance(0.2);
+  EXPECT_EQ(presenter.current(), nullptr);
+  EXPECT_EQ(hidden, 1);
+  // A message hidden early is not hidden again when its time comes.
+  auto next = message("Again");
+  presenter.show(next, config);
+  presenter.hide();
+  auto third = message("Third");
+  MessageConfig forever;
+  forever.duration = std::nullopt;
+  presenter.show(third, forever);
+  app.advance(5);
+  EXPECT_EQ(presenter.current(), third);
+}

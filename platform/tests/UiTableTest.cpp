@@ -1,0 +1,173 @@
+// Table views: sections with headers, row heights, display and selection callbacks, editing and
+// reordering, reloads, and the programming errors of dequeuing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/SwipeTableViewCell.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class Days : public TableViewDataSource, public TableViewDelegate {
+ public:
+  std::vector<std::vector<std::string>> sections{{"08:00", "12:30", "19:45"}, {"07:10", "22:00"}};
+  std::vector<std::string> events;
+  bool refuseFirstRow = false;
+
+  int numberOfSections(TableView&) override { return static_cast<int>(sections.size()); }
+  int numberOfRowsInSection(TableView&, int s) override {
+    return static_cast<int>(sections.at(s).size());
+  }
+  std::shared_ptr<TableViewCell> cellForRowAt(TableView& t, IndexPath ip) override {
+    auto cell = t.dequeueReusableCell("Cell", ip);
+    cell->textLabel()->setText(sections.at(ip.section).at(ip.row));
+    return cell;
+  }
+  std::optional<std::string> titleForHeaderInSection(TableView&, int s) override {
+    return s == 0 ? "Today" : "Yesterday";
+  }
+  double heightForRowAt(TableView&, IndexPath ip) override { return ip.section == 0 ? 60 : -1; }
+  double heightForFooterInSection(TableView&, int s) override { return s == 1 ? 30 : -1; }
+  std::shared_ptr<View> viewForFooterInSection(TableView&, int s) override {
+    if (s != 1)
+      return nullptr;
+    auto f = std::make_shared<TableViewHeaderFooterView>();
+    f->textLabel()->setText("2 readings");
+    return f;
+  }
+  void willDisplayCell(TableView&, TableViewCell&, IndexPath ip) override {
+    events.push_back("show " + key(ip));
+  }
+  std::optional<IndexPath> willSelectRowAt(TableView&, IndexPath ip) override {
+    if (refuseFirstRow && ip.row == 0)
+      return std::nullopt;
+    return ip;
+  }
+  void didSelectRowAt(TableView&, IndexPath ip) override { events.push_back("select " + key(ip)); }
+  void didDeselectRowAt(TableView&, IndexPath ip) override {
+    events.push_back("deselect " + key(ip));
+  }
+  bool canEditRowAt(TableView&, IndexPath ip) override { return ip.section == 1; }
+  void commitEditingStyle(TableView& t, TableViewCellEditingStyle, IndexPath ip) override {
+    sections.at(ip.section).erase(sections.at(ip.section).begin() + ip.row);
+    t.reloadData();
+  }
+  bool canMoveRowAt(TableView&, IndexPath) override { return true; }
+  void moveRowAt(TableView&, IndexPath from, IndexPath to) override {
+    auto v = sections.at(from.section).at(from.row);
+    sections.at(from.section).erase(sections.at(from.section).begin() + from.row);
+    sections.at(to.section).insert(sections.at(to.section).begin() + to.row, v);
+  }
+  static std::string key(IndexPath ip) {
+    return std::to_string(ip.section) + "." + std::to_string(ip.row);
+  }
+};
+
+}  // namespace
+
+class UiTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto root = std::make_shared<ViewController>();
+    app.show(root);
+    table = std::make_shared<TableView>(Rect(0, 20, 375, 647));
+    table->registerCell("Cell", [] { return std::make_shared<TableViewCell>(); });
+    table->setDataSource(days);
+    table->setDelegate(days);
+    root->view()->addSubview(table);
+    app.settle();
+  }
+  AppHarness app;
+  std::shared_ptr<Days> days = std::make_shared<Days>();
+  std::shared_ptr<TableView> table;
+};
+
+TEST_F(UiTableTest, SectionsHeadersAndHeights) {
+  EXPECT_EQ(table->numberOfSections(), 2);
+  EXPECT_EQ(table->rectForRow({0, 1}), Rect(0, 28 + 60, 375, 60));
+  EXPECT_EQ(table->rectForRow({1, 0}), Rect(0, 28 + 180 + 28, 375, 44));
+  EXPECT_EQ(table->rectForRow({1, 5}), Rect());
+  EXPECT_EQ(table->contentSize().height, 28 + 180 + 28 + 88 + 30);
+  auto footer = table->footerViewForSection(1);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->frame(), Rect(0, 28 + 180 + 28 + 88, 375, 30));
+  EXPECT_TRUE(app.isShowingText("2 readings"));
+  EXPECT_EQ(table->footerViewForSection(0), nullptr);
+  auto header =
+      std::dynamic_pointer_cast<TableViewHeaderFooterView>(table->headerViewForSection(1));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->textLabel()->text(), "Yesterday");
+  EXPECT_TRUE(app.isShowingText("Today"));
+  EXPECT_EQ(days->events,
+            (std::vector<std::string>{"show 0.0", "show 0.1", "show 0.2", "show 1.0", "show 1.1"}));
+}
+
+TEST_F(UiTableTest, SelectionAsksTheDelegateAndMovesFromRowToRow) {
+  days->events.clear();
+  ASSERT_TRUE(app.selectRow(table, {0, 1}));
+  ASSERT_TRUE(app.selectRow(table, {1, 1}));
+  EXPECT_EQ(days->events, (std::vector<std::string>{"select 0.1", "deselect 0.1", "select 1.1"}));
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 1}));
+  EXPECT_TRUE(table->cellForRow({1, 1})->isSelected());
+  days->refuseFirstRow = true;
+  ASSERT_TRUE(app.selectRow(table, {0, 0}));
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 1}));
+  EXPECT_FALSE(app.selectRow(table, {4, 0}));
+  // Code's selection tells nobody.
+  days->events.clear();
+  table->selectRow(IndexPath{0, 2}, false, TableViewScrollPosition::none);
+  EXPECT_TRUE(days->events.empty());
+}
+
+TEST_F(UiTableTest, EditingAndMovingGoThroughTheDataSource) {
+  EXPECT_FALSE(table->userCommitEditing({0, 0})) << "not editable";
+  EXPECT_TRUE(table->userCommitEditing({1, 0}));
+  EXPECT_EQ(days->sections[1], std::vector<std::string>{"22:00"});
+  EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+  EXPECT_EQ(table->cellForRow({1, 0})->textLabel()->text(), "22:00");
+  EXPECT_FALSE(table->userMoveRow({0, 0}, {1, 1})) << "only while editing";
+  table->setEditing(true, false);
+  EXPECT_TRUE(table->userMoveRow({0, 0}, {1, 1}));
+  EXPECT_EQ(days->sections[1], (std::vector<std::string>{"22:00", "08:00"}));
+  EXPECT_FALSE(table->userMoveRow({0, 9}, {1, 0}));
+  EXPECT_FALSE(table->userCommitEditing({1, 7}));
+}
+
+TEST_F(UiTableTest, DequeuingAnUnregisteredIdentifierIsAProgrammingError) {
+  EXPECT_THROW(table->dequeueReusableCell("Nope", {0, 0}), platform::Exception);
+  EXPECT_EQ(table->dequeueReusableCell("Nope"), nullptr);
+}
+
+TEST_F(UiTableTest, ASwipeCellShowsItsButtonsWhereTheyCanBeTapped) {
+  auto cell = std::make_shared<SwipeTableViewCell>();
+  cell->setFrame(Rect(0, 400, 375, 60));
+  std::vector<std::string> taps;
+  auto del = cell->addRightButton("Delete", [&](SwipeTableViewCell&) {
+    taps.push_back("delete");
+    return true;
+  });
+  auto edit = cell->addRightButton("Edit", [&](SwipeTableViewCell&) {
+    taps.push_back("edit");
+    return false;
+  });
+  app.window()->rootViewController()->view()->addSubview(cell);
+  EXPECT_FALSE(app.tap(del)) << "hidden until swiped";
+  EXPECT_FALSE(app.swipe(cell, SwipeDirection::leftToRight)) << "no buttons on the left";
+  ASSERT_TRUE(app.swipe(cell, SwipeDirection::rightToLeft));
+  EXPECT_EQ(cell->swipeState(), SwipeState::showingRight);
+  EXPECT_EQ(del->frame(), Rect(295, 0, 80, 60));
+  ASSERT_TRUE(app.tap(edit));
+  EXPECT_EQ(cell->swipeState(), SwipeState::showingRight) << "its callback keeps the buttons";
+  ASSERT_TRUE(app.tap(del));
+  EXPECT_EQ(taps, (std::vector<std::string>{"edit", "delete"}));
+  EXPECT_EQ(cell->swipeState(), SwipeState::none);
+}

@@ -1,0 +1,75 @@
+// AlertController: an alert or action sheet with a title, a message, text fields and actions.
+// It shows over its presenter without taking it off screen. Each action is a button; tapping one
+// dismisses the alert and then runs the action's handler, once, even if tapped again meanwhile.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+
+enum class AlertControllerStyle { actionSheet = 0, alert = 1 };
+enum class AlertActionStyle { default_ = 0, cancel = 1, destructive = 2 };
+
+class AlertAction {
+ public:
+  AlertAction(std::string title,
+              AlertActionStyle style,
+              std::function<void(AlertAction&)> handler = nullptr)
+      : title_(std::move(title)), style_(style), handler_(std::move(handler)) {}
+  static std::shared_ptr<AlertAction> create(std::string title,
+                                             AlertActionStyle style,
+                                             std::function<void(AlertAction&)> handler = nullptr) {
+    return std::make_shared<AlertAction>(std::move(title), style, std::move(handler));
+  }
+  const std::string& title() const { return title_; }
+  AlertActionStyle style() const { return style_; }
+  bool isEnabled = true;
+  const std::function<void(AlertAction&)>& handler() const { return handler_; }
+
+ private:
+  std::string title_;
+  AlertActionStyle style_;
+  std::function<void(AlertAction&)> handler_;
+};
+
+class AlertController : public ViewController {
+ public:
+  AlertController();
+  static std::shared_ptr<AlertController> create(std::string title,
+                                                 std::string message,
+                                                 AlertControllerStyle style);
+
+  std::string message;
+  AlertControllerStyle preferredStyle = AlertControllerStyle::alert;
+  std::shared_ptr<AlertAction> preferredAction;
+
+  void addAction(std::shared_ptr<AlertAction> action);
+  const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
+  void addTextField(std::function<void(TextField&)> configure = nullptr);
+  const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
+  // The button of an action, once the view is loaded.
+  std::shared_ptr<Button> buttonForAction(const AlertAction* action);
+
+  void loadView() override;
+
+ private:
+  void layoutCard();
+  void tapped(const std::shared_ptr<AlertAction>& action);
+
+  std::vector<std::shared_ptr<AlertAction>> actions_;
+  std::vector<std::shared_ptr<TextField>> textFields_;
+  std::vector<std::shared_ptr<Button>> buttons_;
+  std::shared_ptr<View> card_;
+  std::shared_ptr<Label> titleLabel_;
+  std::shared_ptr<Label> messageLabel_;
+  bool handled_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,107 @@
+// AppHarness: drives screens in tests as a person would. It installs the virtual clock, a fresh
+// sandbox and a device profile, makes the key window, and offers drivers and probes:
+//  - tap(view) hit-tests the centre of the view through every visible window, highest level
+//    first, and fails (an error saying why) when the view is not in a window, is hidden (or an
+//    ancestor is), is a disabled control, or something else is on top at that point; otherwise
+//    the touch goes to the gesture recognisers and controls from the view under the finger up;
+//  - type(text) types into the first responder one character at a time through its delegate;
+//  - selectRow, pickRow, pickDate, tapTab, tapAlertButton, tapBarButton, swipeBack, rotate, advance
+//  (virtual time);
+//  - topViewController, navigationStack, presented, textsShown, notificationsPosted.
+// Everything is reset when the harness goes away.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/SwipeTableViewCell.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/UiTypes.h"
+
+namespace platform::testing {
+class VirtualClockScope;
+}
+
+namespace platform::ui {
+
+class View;
+class ViewController;
+class Window;
+class AlertController;
+class NavigationController;
+class PickerView;
+class TextView;
+class DatePicker;
+
+class AppHarness {
+ public:
+  explicit AppHarness(const std::string& deviceProfile = "phone");
+  ~AppHarness();
+  AppHarness(const AppHarness&) = delete;
+  AppHarness& operator=(const AppHarness&) = delete;
+
+  const std::shared_ptr<Window>& window() const { return window_; }
+  // Makes the screen the window's root and shows the window.
+  void show(const std::shared_ptr<ViewController>& root);
+  const std::filesystem::path& sandbox() const { return sandbox_; }
+
+  // Drivers.
+  Result<void> tap(const std::shared_ptr<View>& view);
+  // Taps a point of the view (its own coordinates), with the same checks.
+  Result<void> tapAt(const std::shared_ptr<View>& view, Point local);
+  // Taps the first character of `text` in the text view (a link there opens).
+  Result<void> tapText(const std::shared_ptr<TextView>& textView, const std::string& text);
+  Result<void> longPress(const std::shared_ptr<View>& view);
+  Result<void> type(const std::string& text);
+  // Taps the field, then types.
+  Result<void> type(const std::shared_ptr<View>& field, const std::string& text);
+  Result<void> pressReturn();
+  // Scrolls the row into sight and taps its cell.
+  Result<void> selectRow(const std::shared_ptr<TableView>& table, IndexPath ip);
+  Result<void> tapAlertButton(const std::string& title);
+  // A bar button (or the back button, title "Back") of the top navigation bar.
+  Result<void> tapBarButton(const std::string& title);
+  Result<void> tapTab(size_t index);
+  Result<void> pickRow(const std::shared_ptr<PickerView>& picker, int row, int component = 0);
+  Result<void> pickDate(const std::shared_ptr<DatePicker>& picker, Date date);
+  Result<void> swipeBack();
+  // Swipes a swipe cell open in the direction.
+  Result<void> swipe(const std::shared_ptr<SwipeTableViewCell>& cell, SwipeDirection direction);
+  void rotate(InterfaceOrientation orientation);
+  // Runs the main queue and the clock for `seconds` of virtual time.
+  void advance(double seconds);
+  // Runs what is ready without moving time, and lays out. Every driver settles before and
+  // after it acts.
+  void settle();
+
+  // Probes.
+  // The screen a person sees: the top presented screen, inside navigation and tab containers.
+  std::shared_ptr<ViewController> topViewController() const;
+  std::shared_ptr<NavigationController> topNavigationController() const;
+  std::vector<std::shared_ptr<ViewController>> navigationStack() const;
+  std::shared_ptr<ViewController> presented() const;
+  std::shared_ptr<AlertController> presentedAlert() const;
+  // Texts of the visible labels, buttons and fields of the key window, in drawing order.
+  std::vector<std::string> textsShown() const;
+  bool isShowingText(const std::string& text) const;
+  // Names of the notifications posted on the default centre since the harness started.
+  std::vector<std::string> notificationsPosted() const;
+
+  // Why a view cannot be tapped, or nullopt when it can.
+  std::optional<std::string> untappableReason(const std::shared_ptr<View>& view) const;
+
+ private:
+  std::unique_ptr<platform::testing::VirtualClockScope> clock_;
+  std::filesystem::path sandbox_;
+  std::shared_ptr<Window> window_;
+  NotificationCenter::Token observer_;
+  std::shared_ptr<std::vector<std::string>> posted_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,172 @@
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
+
+namespace platform::ui {
+
+Button::Button() : Button(Rect()) {}
+
+Button::Button(Rect frame)
+    : Control(frame),
+      titleLabel_(std::make_shared<Label>()),
+      imageView_(std::make_shared<ImageView>()) {
+  titleLabel_->setFont(graphics::FontRegistry::shared().systemFont(15));
+  titleLabel_->setTextAlignment(TextAlignment::center);
+  imageView_->setContentMode(ContentMode::center);
+}
+
+template <class T>
+std::optional<T> Button::lookup(const std::map<unsigned, T>& m, unsigned state) const {
+  auto it = m.find(state);
+  if (it != m.end())
+    return it->second;
+  // Selected and highlighted together fall back to selected, then to normal.
+  if (state & static_cast<unsigned>(ControlState::selected)) {
+    it = m.find(static_cast<unsigned>(ControlState::selected));
+    if (it != m.end())
+      return it->second;
+  }
+  it = m.find(0);
+  if (it != m.end())
+    return it->second;
+  return std::nullopt;
+}
+
+void Button::setTitle(std::optional<std::string> title, ControlState state) {
+  if (title)
+    titles_[static_cast<unsigned>(state)] = *title;
+  else
+    titles_.erase(static_cast<unsigned>(state));
+  refresh();
+}
+
+std::optional<std::string> Button::titleForState(ControlState state) const {
+  return lookup(titles_, static_cast<unsigned>(state));
+}
+
+void Button::setAttributedTitle(std::optional<AttributedString> title, ControlState state) {
+  if (title)
+    attributedTitles_[static_cast<unsigned>(state)] = *title;
+  else
+    attributedTitles_.erase(static_cast<unsigned>(state));
+  refresh();
+}
+
+std::optional<AttributedString> Button::attributedTitleForState(ControlState state) const {
+  return lookup(attributedTitles_, static_cast<unsigned>(state));
+}
+
+void Button::setTitleColor(std::optional<Color> color, ControlState state) {
+  if (color)
+    titleColors_[static_cast<unsigned>(state)] = *color;
+  else
+    titleColors_.erase(static_cast<unsigned>(state));
+  refresh();
+}
+
+Color Button::titleColorForState(ControlState state) const {
+  if (auto c = lookup(titleColors_, static_cast<unsigned>(state)))
+    return *c;
+  Color tint = tintColor();
+  return state == ControlState::disabled ? tint.withAlpha(0.35) : tint;
+}
+
+void Button::setImage(std::optional<Image> image, ControlState state) {
+  if (image)
+    images_[static_cast<unsigned>(state)] = *image;
+  else
+    images_.erase(static_cast<unsigned>(state));
+  refresh();
+}
+
+std::optional<Image> Button::imageForState(ControlState state) const {
+  return lookup(images_, static_cast<unsigned>(state));
+}
+
+void Button::setBackgroundImage(std::optional<Image> image, ControlState state) {
+  if (image)
+    backgrounds_[static_cast<unsigned>(state)] = *image;
+  else
+    backgrounds_.erase(static_cast<unsigned>(state));
+}
+
+std::string Button::currentTitle() const {
+  if (auto a = lookup(attributedTitles_, state()))
+    return a->string();
+  return lookup(titles_, state()).value_or("");
+}
+
+std::optional<Image> Button::currentImage() const {
+  return lookup(images_, state());
+}
+
+const std::shared_ptr<Label>& Button::titleLabel() {
+  if (!titleLabel_->superview())
+    addSubview(titleLabel_);
+  return titleLabel_;
+}
+
+const std::shared_ptr<ImageView>& Button::imageView() {
+  if (!imageView_->superview())
+    insertSubview(imageView_, 0);
+  return imageView_;
+}
+
+void Button::setEnabled(bool on) {
+  Control::setEnabled(on);
+  refresh();
+}
+
+void Button::setSelected(bool on) {
+  Control::setSelected(on);
+  refresh();
+}
+
+void Button::refresh() {
+  auto& label = titleLabel();
+  auto& image = imageView();
+  unsigned s = state();
+  if (auto a = lookup(attributedTitles_, s))
+    label->setAttributedText(*a);
+  else
+    label->setText(lookup(titles_, s).value_or(""));
+  label->setTextColor(titleColorForState(static_cast<ControlState>(
+      s & static_cast<unsigned>(ControlState::disabled) ? 2u : (s & 4u ? 4u : 0u))));
+  image->setImage(lookup(images_, s));
+  setNeedsLayout();
+  if (auto sv = superview())
+    sv->setNeedsLayout();
+}
+
+Size Button::intrinsicContentSize() const {
+  Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
+  Size i = imageView_->intrinsicContentSize();
+  double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;
+  double w = t.width + iw + contentEdgeInsets.left + contentEdgeInsets.right;
+  double h = std::max(t.height, ih) + contentEdgeInsets.top + contentEdgeInsets.bottom;
+  return {std::ceil(w), std::ceil(std::max(h, titleLabel_->text().empty() && ih == 0 ? 0.0 : h))};
+}
+
+void Button::layoutSubviews() {
+  Rect content = insetRect(bounds(), contentEdgeInsets);
+  Size i = imageView_->intrinsicContentSize();
+  double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;
+  Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
+  double tw = std::min(t.width, std::max(0.0, content.size.width - iw));
+  double x = content.midX() - (iw + tw) / 2;
+  imageView_->setFrame(insetRect(Rect(x, content.midY() - ih / 2, iw, ih), imageEdgeInsets));
+  titleLabel_->setFrame(
+      insetRect(Rect(x + iw, content.origin.y, tw, content.size.height), titleEdgeInsets));
+  View::layoutSubviews();
+}
+
+void Button::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  if (auto bg = lookup(backgrounds_, state()))
+    ctx.drawImage(*bg, rect);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,64 @@
+// Button: a control with a title (plain or attributed), title colour, image and background image
+// for each state, falling back to the normal state's; content, title and image insets. Its title
+// label and image view are subviews placed by layout; its intrinsic size is the title and image
+// side by side plus the content insets.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace platform::ui {
+
+class Button : public Control {
+ public:
+  Button();
+  explicit Button(Rect frame);
+
+  void setTitle(std::optional<std::string> title, ControlState state = ControlState::normal);
+  std::optional<std::string> titleForState(ControlState state) const;
+  void setAttributedTitle(std::optional<AttributedString> title,
+                          ControlState state = ControlState::normal);
+  std::optional<AttributedString> attributedTitleForState(ControlState state) const;
+  void setTitleColor(std::optional<Color> color, ControlState state = ControlState::normal);
+  Color titleColorForState(ControlState state) const;
+  void setImage(std::optional<Image> image, ControlState state = ControlState::normal);
+  std::optional<Image> imageForState(ControlState state) const;
+  void setBackgroundImage(std::optional<Image> image, ControlState state = ControlState::normal);
+
+  // What the button shows in its current state.
+  std::string currentTitle() const;
+  std::optional<Image> currentImage() const;
+
+  const std::shared_ptr<Label>& titleLabel();
+  const std::shared_ptr<ImageView>& imageView();
+
+  EdgeInsets contentEdgeInsets;
+  EdgeInsets titleEdgeInsets;
+  EdgeInsets imageEdgeInsets;
+
+  void setEnabled(bool on) override;
+  void setSelected(bool on) override;
+  Size intrinsicContentSize() const override;
+  void layoutSubviews() override;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  template <class T>
+  std::optional<T> lookup(const std::map<unsigned, T>& m, unsigned state) const;
+  void refresh();
+
+  std::map<unsigned, std::string> titles_;
+  std::map<unsigned, AttributedString> attributedTitles_;
+  std::map<unsigned, Color> titleColors_;
+  std::map<unsigned, Image> images_;
+  std::map<unsigned, Image> backgrounds_;
+  std::shared_ptr<Label> titleLabel_;
+  std::shared_ptr<ImageView> imageView_;
+};
+
+}  // namespace platform::ui

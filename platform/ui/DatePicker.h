@@ -1,0 +1,34 @@
+// DatePicker: a date (and/or time) chooser with an optional minimum and maximum. A date outside
+// the range is brought to its nearest end. A person's choice (the harness) sends valueChanged;
+// setDate from code sends nothing.
+#pragma once
+
+#include <optional>
+
+#include "platform/foundation/Date.h"
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+enum class DatePickerMode { time = 0, date = 1, dateAndTime = 2, countDownTimer = 3 };
+
+class DatePicker : public Control {
+ public:
+  DatePicker();
+  Date date() const { return date_; }
+  void setDate(Date date, bool animated = false);
+  std::optional<Date> minimumDate;
+  std::optional<Date> maximumDate;
+  DatePickerMode datePickerMode = DatePickerMode::dateAndTime;
+  int minuteInterval = 1;
+  // A person's choice: the date within range, then valueChanged.
+  void userSetDate(Date date);
+
+  Size intrinsicContentSize() const override { return {noIntrinsicMetric, 216}; }
+
+ private:
+  Date clamp(Date d) const;
+  Date date_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,29 @@
+// ImageView: shows an image scaled by its content mode; a template image takes the tint colour.
+// Its intrinsic size is the image's size in points.
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class ImageView : public View {
+ public:
+  ImageView();
+  explicit ImageView(Rect frame);
+  explicit ImageView(std::optional<Image> image);
+
+  const std::optional<Image>& image() const { return image_; }
+  void setImage(std::optional<Image> image);
+  // Draw the image's shape in the tint colour.
+  bool isTemplate = false;
+
+  Size intrinsicContentSize() const override;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  std::optional<Image> image_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,140 @@
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
+
+namespace platform::ui {
+
+namespace {
+Font defaultFont() {
+  return graphics::FontRegistry::shared().systemFont(17);
+}
+constexpr double kHuge = std::numeric_limits<double>::infinity();
+}  // namespace
+
+Label::Label() : Label(Rect()) {}
+
+Label::Label(Rect frame) : View(frame), font_(defaultFont()) {
+  setUserInteractionEnabled(false);
+}
+
+void Label::setText(std::string text) {
+  text_ = std::move(text);
+  attributed_.reset();
+  setNeedsLayout();
+  if (auto s = superview())
+    s->setNeedsLayout();
+}
+
+void Label::setAttributedText(std::optional<AttributedString> text) {
+  attributed_ = std::move(text);
+  text_ = attributed_ ? attributed_->string() : std::string();
+  if (auto s = superview())
+    s->setNeedsLayout();
+}
+
+void Label::setFont(Font font) {
+  font_ = std::move(font);
+  if (auto s = superview())
+    s->setNeedsLayout();
+}
+
+void Label::setNumberOfLines(int n) {
+  lines_ = std::max(0, n);
+  if (auto s = superview())
+    s->setNeedsLayout();
+}
+
+AttributedString Label::attributedText() const {
+  if (attributed_)
+    return *attributed_;
+  return AttributedString(text_, {font_, textColor_});
+}
+
+AttributedString Label::drawn(double scale) const {
+  graphics::ParagraphStyle style;
+  style.alignment = alignment_;
+  style.lineBreakMode =
+      lines_ == 1 ? (lineBreak_ == LineBreakMode::byWordWrapping ||
+                             lineBreak_ == LineBreakMode::byCharWrapping
+                         ? LineBreakMode::byTruncatingTail
+                         : lineBreak_)
+                  : (lineBreak_ == LineBreakMode::byCharWrapping ? LineBreakMode::byCharWrapping
+                                                                 : LineBreakMode::byWordWrapping);
+  AttributedString out;
+  if (attributed_) {
+    for (auto& run : attributed_->runs()) {
+      auto attrs = run.attributes;
+      Font f = attrs.font ? *attrs.font : font_;
+      attrs.font = f.withSize(f.pointSize() * scale);
+      if (!attrs.foregroundColor)
+        attrs.foregroundColor = textColor_;
+      out.append(run.text, attrs);
+    }
+  } else {
+    out.append(text_, {font_.withSize(font_.pointSize() * scale), textColor_});
+  }
+  out.setParagraphStyle(style);
+  return out;
+}
+
+double Label::fontScaleForWidth(double width) const {
+  if (!adjustsFontSizeToFitWidth || lines_ != 1 || width <= 0)
+    return 1;
+  double natural = drawn(1).size().width;
+  if (natural <= width)
+    return 1;
+  double floor = minimumScaleFactor > 0 ? minimumScaleFactor : 0;
+  return std::max(floor, width / natural);
+}
+
+Size Label::measure(double width) const {
+  if (text_.empty())
+    return {0, 0};
+  double scale = std::isfinite(width) ? fontScaleForWidth(width) : 1;
+  AttributedString s = drawn(scale);
+  if (lines_ == 1) {
+    Size sz = s.size();
+    double lh =
+        (attributed_ && !attributed_->runs().empty() && attributed_->runs()[0].attributes.font
+             ? attributed_->runs()[0].attributes.font->lineHeight()
+             : font_.lineHeight()) *
+        scale;
+    return {std::ceil(std::min(sz.width, width)), std::ceil(std::min(sz.height, lh))};
+  }
+  Size sz = s.boundingSize({width, kHuge});
+  if (lines_ > 0) {
+    double cap = font_.lineHeight() * lines_;
+    sz.height = std::min(sz.height, cap);
+  }
+  return {std::ceil(sz.width), std::ceil(sz.height)};
+}
+
+Size Label::intrinsicContentSize() const {
+  double width = kHuge;
+  if (lines_ != 1)
+    width = preferredMaxLayoutWidth > 0 ? preferredMaxLayoutWidth
+                                        : (frame().size.width > 0 ? frame().size.width : kHuge);
+  return measure(width);
+}
+
+Size Label::sizeThatFits(Size size) const {
+  double w = size.width > 0 ? size.width : kHuge;
+  return measure(lines_ == 1 ? kHuge : w);
+}
+
+void Label::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  if (text_.empty())
+    return;
+  double scale = fontScaleForWidth(rect.size.width);
+  AttributedString s = drawn(scale);
+  Size used = s.boundingSize(rect.size);
+  double y = rect.origin.y + std::max(0.0, (rect.size.height - used.height) / 2);
+  ctx.drawText(s, Rect(rect.origin.x, y, rect.size.width, rect.size.height - (y - rect.origin.y)));
+}
+
+}  // namespace platform::ui

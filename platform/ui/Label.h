@@ -1,0 +1,59 @@
+// Label: read-only text, plain or attributed, in a font and colour, aligned, on a number of lines
+// (0: as many as needed), broken or truncated by the line-break mode, optionally shrunk to fit its
+// width down to a minimum scale. Its intrinsic size is the text measured by the graphics layer's
+// layout, the same that draws it; text is centred vertically in the bounds.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class Label : public View {
+ public:
+  Label();
+  explicit Label(Rect frame);
+
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+  // The attributed text when one was set, else the plain text in the label's font and colour.
+  AttributedString attributedText() const;
+  bool hasAttributedText() const { return attributed_.has_value(); }
+  void setAttributedText(std::optional<AttributedString> text);
+
+  const Font& font() const { return font_; }
+  void setFont(Font font);
+  Color textColor() const { return textColor_; }
+  void setTextColor(Color c) { textColor_ = c; }
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment a) { alignment_ = a; }
+  int numberOfLines() const { return lines_; }
+  void setNumberOfLines(int n);
+  LineBreakMode lineBreakMode() const { return lineBreak_; }
+  void setLineBreakMode(LineBreakMode m) { lineBreak_ = m; }
+  bool adjustsFontSizeToFitWidth = false;
+  double minimumScaleFactor = 0;
+  double preferredMaxLayoutWidth = 0;
+
+  Size intrinsicContentSize() const override;
+  Size sizeThatFits(Size size) const override;
+  // The text as it is drawn in `width`: the scale shrink-to-fit applies (1 when none).
+  double fontScaleForWidth(double width) const;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  AttributedString drawn(double scale) const;
+  Size measure(double width) const;
+
+  std::string text_;
+  std::optional<AttributedString> attributed_;
+  Font font_;
+  Color textColor_ = Color::black();
+  TextAlignment alignment_ = TextAlignment::natural;
+  int lines_ = 1;
+  LineBreakMode lineBreak_ = LineBreakMode::byTruncatingTail;
+};
+
+}  // namespace platform::ui

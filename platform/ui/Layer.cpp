@@ -1,0 +1,128 @@
+#include "platform/ui/Layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/graphics/GraphicsContext.h"
+
+namespace platform::ui {
+
+Layer::~Layer() = default;
+
+void Layer::addSublayer(std::shared_ptr<Layer> layer) {
+  insertSublayer(std::move(layer), sublayers_.size());
+}
+
+void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index) {
+  if (!layer || layer.get() == this)
+    return;
+  layer->removeFromSuperlayer();
+  layer->superlayer_ = weak_from_this();
+  index = std::min(index, sublayers_.size());
+  sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+}
+
+void Layer::removeFromSuperlayer() {
+  auto parent = superlayer_.lock();
+  superlayer_.reset();
+  if (!parent)
+    return;
+  auto& subs = parent->sublayers_;
+  subs.erase(std::remove_if(subs.begin(), subs.end(), [this](auto& l) { return l.get() == this; }),
+             subs.end());
+}
+
+std::vector<std::shared_ptr<Layer>> Layer::sublayersNamed(const std::string& wanted) const {
+  std::vector<std::shared_ptr<Layer>> out;
+  for (auto& l : sublayers_)
+    if (l->name == wanted)
+      out.push_back(l);
+  return out;
+}
+
+void Layer::addAnimation(Animation animation, const std::string& key) {
+  removeAnimation(key);
+  if (animation.applyEndState)
+    animation.applyEndState();
+  uint64_t serial = nextSerial_++;
+  double repeats = animation.repeatCount <= 1 ? 1 : animation.repeatCount;
+  double total = animation.duration * repeats;
+  animations_[key] = Running{std::move(animation), serial};
+  if (!std::isfinite(total))
+    return;
+  std::weak_ptr<Layer> weak = weak_from_this();
+  auto done = [weak, key, serial] {
+    if (auto self = weak.lock())
+      self->finish(key, serial);
+  };
+  if (weak.expired())
+    return;  // a layer not held by a shared_ptr cannot be called back later
+  DispatchQueue::main()->asyncAfter(std::max(0.0, total), std::move(done));
+}
+
+void Layer::finish(const std::string& key, uint64_t serial) {
+  auto it = animations_.find(key);
+  if (it == animations_.end() || it->second.serial != serial)
+    return;
+  auto completion = std::move(it->second.animation.completion);
+  animations_.erase(it);
+  if (completion)
+    completion(true);
+}
+
+const Animation* Layer::animationForKey(const std::string& key) const {
+  auto it = animations_.find(key);
+  return it == animations_.end() ? nullptr : &it->second.animation;
+}
+
+std::vector<std::string> Layer::animationKeys() const {
+  std::vector<std::string> keys;
+  for (auto& [k, _] : animations_)
+    keys.push_back(k);
+  return keys;
+}
+
+void Layer::removeAnimation(const std::string& key) {
+  auto it = animations_.find(key);
+  if (it == animations_.end())
+    return;
+  auto completion = std::move(it->second.animation.completion);
+  animations_.erase(it);
+  if (completion)
+    completion(false);
+}
+
+void Layer::removeAllAnimations() {
+  while (!animations_.empty())
+    removeAnimation(animations_.begin()->first);
+}
+
+void Layer::drawInContext(graphics::GraphicsContext& context) const {
+  if (backgroundColor) {
+    context.setFillColor(*backgroundColor);
+    if (cornerRadius > 0)
+      context.fill(graphics::Path::roundedRect(frame, cornerRadius));
+    else
+      context.fillRect(frame);
+  }
+}
+
+void ShapeLayer::drawInContext(graphics::GraphicsContext& context) const {
+  Layer::drawInContext(context);
+  context.saveGState();
+  context.translateBy(frame.origin.x, frame.origin.y);
+  if (fillColor && fillColor->alpha > 0) {
+    context.setFillColor(*fillColor);
+    context.fill(path);
+  }
+  if (strokeColor && lineWidth > 0) {
+    context.setStrokeColor(*strokeColor);
+    context.setLineWidth(lineWidth);
+    context.setLineDash(0, lineDashPattern);
+    context.stroke(path);
+  }
+  context.restoreGState();
+}
+
+}  // namespace platform::ui

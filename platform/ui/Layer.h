@@ -1,0 +1,96 @@
+// Layer: what a view shows besides its content: corner radius, border, shadow, an optional mask,
+// named sublayers (a shape layer draws a path), and keyed animations. The stand-in does not
+// interpolate: adding an animation applies its end state at once; the animation stays listed
+// under its key for its duration (times its repeat count) on the clock and then completes, unless
+// it repeats forever or is removed first. A removed or replaced animation completes as unfinished.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Path.h"
+#include "platform/ui/UiTypes.h"
+
+namespace platform::graphics {
+class GraphicsContext;
+}
+
+namespace platform::ui {
+
+struct Animation {
+  std::string keyPath;
+  double duration = 0.25;
+  // 0 and 1 run once; infinity repeats until removed.
+  double repeatCount = 0;
+  // Applied when the animation is added: the state the animation ends in.
+  std::function<void()> applyEndState;
+  // Called once: true when the animation ran its time, false when it was removed or replaced.
+  std::function<void(bool finished)> completion;
+};
+
+class Layer : public std::enable_shared_from_this<Layer> {
+ public:
+  Layer() = default;
+  virtual ~Layer();
+
+  std::string name;
+  Rect frame;
+  std::optional<Color> backgroundColor;
+  double cornerRadius = 0;
+  double borderWidth = 0;
+  std::optional<Color> borderColor;
+  std::optional<Color> shadowColor;
+  double shadowOpacity = 0;
+  double shadowRadius = 3;
+  Size shadowOffset{0, -3};
+  bool masksToBounds = false;
+  double opacity = 1;
+  bool hidden = false;
+  std::shared_ptr<Layer> mask;
+
+  const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+  std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
+  void addSublayer(std::shared_ptr<Layer> layer);
+  void insertSublayer(std::shared_ptr<Layer> layer, size_t index);
+  void removeFromSuperlayer();
+  // Every sublayer carrying that name, in order.
+  std::vector<std::shared_ptr<Layer>> sublayersNamed(const std::string& name) const;
+
+  void addAnimation(Animation animation, const std::string& key);
+  const Animation* animationForKey(const std::string& key) const;
+  std::vector<std::string> animationKeys() const;
+  void removeAnimation(const std::string& key);
+  void removeAllAnimations();
+
+  // Draws the layer's own content (a shape layer's path) in its frame; sublayers follow.
+  virtual void drawInContext(graphics::GraphicsContext& context) const;
+
+ private:
+  struct Running {
+    Animation animation;
+    uint64_t serial = 0;
+  };
+  void finish(const std::string& key, uint64_t serial);
+
+  std::vector<std::shared_ptr<Layer>> sublayers_;
+  std::weak_ptr<Layer> superlayer_;
+  std::map<std::string, Running> animations_;
+  uint64_t nextSerial_ = 1;
+};
+
+class ShapeLayer : public Layer {
+ public:
+  graphics::Path path;
+  std::optional<Color> fillColor = Color::black();
+  std::optional<Color> strokeColor;
+  double lineWidth = 1;
+  std::vector<double> lineDashPattern;
+
+  void drawInContext(graphics::GraphicsContext& context) const override;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,127 @@
+#include "platform/ui/MessagePresenter.h"
+
+#include <algorithm>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
+
+namespace platform::ui {
+
+namespace {
+// Touches that meet no message (or dimmed background) go to the windows below.
+class PassThroughWindow : public Window {
+ public:
+  std::shared_ptr<View> hitTest(Point point) override {
+    auto hit = Window::hitTest(point);
+    return hit.get() == this ? nullptr : hit;
+  }
+};
+}  // namespace
+
+MessagePresenter& MessagePresenter::shared() {
+  static MessagePresenter* p = [] {
+    auto* presenter = new MessagePresenter();
+    platform::testing::registerReset("ui.MessagePresenter", [presenter] { presenter->reset(); });
+    return presenter;
+  }();
+  return *p;
+}
+
+void MessagePresenter::reset() {
+  queue_.clear();
+  current_.reset();
+  if (window_) {
+    window_->setHidden(true);
+    Application::shared().removeWindow(window_.get());
+  }
+  window_.reset();
+}
+
+void MessagePresenter::show(std::shared_ptr<MessageView> view, MessageConfig config) {
+  if (!view)
+    return;
+  if (current_ && !view->id.empty() && current_->view->id == view->id)
+    return;
+  Entry e{std::move(view), std::move(config), ++serial_};
+  if (current_) {
+    queue_.push_back(std::move(e));
+    return;
+  }
+  present(std::move(e));
+}
+
+void MessagePresenter::present(Entry e) {
+  if (!window_)
+    window_ = std::make_shared<PassThroughWindow>();
+  window_->setFrame(Screen::main().bounds());
+  window_->setWindowLevel(e.config.windowLevel);
+  for (auto& v : std::vector<std::shared_ptr<View>>(window_->subviews()))
+    v->removeFromSuperview();
+  Rect b = window_->bounds();
+  uint64_t serial = e.serial;
+  auto hideIf = [serial] {
+    auto& self = shared();
+    if (self.current_ && self.current_->serial == serial)
+      self.hide();
+  };
+  if (e.config.dimBackground) {
+    auto dim = std::make_shared<View>(b);
+    dim->setBackgroundColor(Color::white(0, 0.5));
+    if (e.config.dimTapHides)
+      dim->addGestureRecognizer(
+          std::make_shared<TapGestureRecognizer>([hideIf](GestureRecognizer&) { hideIf(); }));
+    window_->addSubview(dim);
+  }
+  auto& view = e.view;
+  Size s = view->frame().size;
+  if (s.width <= 0)
+    s.width = b.size.width;
+  if (s.height <= 0)
+    s.height = std::max(0.0, view->sizeThatFits({s.width, 0}).height);
+  EdgeInsets safe = Screen::main().safeAreaInsets();
+  double y = e.config.position == MessagePosition::top      ? safe.top
+             : e.config.position == MessagePosition::bottom ? b.size.height - safe.bottom - s.height
+                                                            : (b.size.height - s.height) / 2;
+  view->setFrame(Rect((b.size.width - s.width) / 2, y, s.width, s.height));
+  if (e.config.tapToHide) {
+    auto tap = std::make_shared<TapGestureRecognizer>([hideIf](GestureRecognizer&) { hideIf(); });
+    tap->setCancelsTouchesInView(false);
+    view->addGestureRecognizer(tap);
+  }
+  window_->addSubview(view);
+  window_->setHidden(false);
+  auto duration = e.config.duration;
+  current_ = std::move(e);
+  if (duration)
+    DispatchQueue::main()->asyncAfter(*duration, hideIf);
+}
+
+void MessagePresenter::hide() {
+  if (!current_)
+    return;
+  auto done = current_->config.didHide;
+  current_->view->removeFromSuperview();
+  current_.reset();
+  if (window_) {
+    for (auto& v : std::vector<std::shared_ptr<View>>(window_->subviews()))
+      v->removeFromSuperview();
+    window_->setHidden(true);
+  }
+  if (done)
+    done();
+  if (!queue_.empty()) {
+    Entry next = std::move(queue_.front());
+    queue_.pop_front();
+    present(std::move(next));
+  }
+}
+
+void MessagePresenter::hideAll() {
+  queue_.clear();
+  hide();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,69 @@
+// MessagePresenter and MessageView: banners and pop-ups shown over the app in a window of their
+// own level. A message shows with a configuration: where (top, centre, bottom), for how long (a
+// duration on the clock, or until hidden), over a dimmed background or not, and whether a tap on
+// it (or on the dimmed background) hides it. One message shows at a time; others wait their turn
+// in order. hide() takes down the current message (the next one then shows), hideAll() takes it
+// down and drops the waiting ones. Screens derive their message views from MessageView.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+class MessageView : public View {
+ public:
+  using View::View;
+  // The message's identity: a message with the same id as the one shown is not queued again.
+  std::string id;
+};
+
+enum class MessagePosition { top = 0, center = 1, bottom = 2 };
+
+struct MessageConfig {
+  MessagePosition position = MessagePosition::top;
+  // nullopt: shown until hidden.
+  std::optional<double> duration = 2.0;
+  bool dimBackground = false;
+  bool tapToHide = true;
+  bool dimTapHides = false;
+  double windowLevel = WindowLevel::statusBar;
+  std::function<void()> didHide;
+};
+
+class MessagePresenter {
+ public:
+  static MessagePresenter& shared();
+
+  void show(std::shared_ptr<MessageView> view, MessageConfig config = {});
+  void hide();
+  void hideAll();
+  std::shared_ptr<MessageView> current() const { return current_ ? current_->view : nullptr; }
+  size_t waiting() const { return queue_.size(); }
+  // The window messages show in while one is shown.
+  std::shared_ptr<Window> window() const { return window_; }
+
+  void reset();
+
+ private:
+  struct Entry {
+    std::shared_ptr<MessageView> view;
+    MessageConfig config;
+    uint64_t serial = 0;
+  };
+  MessagePresenter() = default;
+  void present(Entry entry);
+
+  std::optional<Entry> current_;
+  std::deque<Entry> queue_;
+  std::shared_ptr<Window> window_;
+  uint64_t serial_ = 0;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,350 @@
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/ContainerView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+NavigationBar::NavigationBar() : titleLabel_(std::make_shared<Label>()) {
+  titleLabel_->setTextAlignment(TextAlignment::center);
+  titleLabel_->setFont(
+      graphics::FontRegistry::shared().systemFont(17, graphics::SystemFontWeight::semibold));
+}
+
+std::shared_ptr<Button> NavigationBar::makeButton(const std::shared_ptr<BarButtonItem>& item) {
+  auto b = std::make_shared<Button>();
+  if (item->image)
+    b->setImage(item->image);
+  b->setTitle(item->title);
+  if (item->tintColor)
+    b->setTintColor(item->tintColor);
+  auto normal = item->titleTextAttributes.find(ControlState::normal);
+  if (normal != item->titleTextAttributes.end()) {
+    if (normal->second.font)
+      b->titleLabel()->setFont(*normal->second.font);
+    if (normal->second.foregroundColor)
+      b->setTitleColor(normal->second.foregroundColor);
+  }
+  b->setEnabled(item->isEnabled);
+  b->setTag(item->tag);
+  b->accessibilityLabel = item->accessibilityLabel.empty() ? item->title : item->accessibilityLabel;
+  std::weak_ptr<BarButtonItem> weak = item;
+  b->addTarget(ControlEvent::touchUpInside, [weak](Control&) {
+    if (auto i = weak.lock(); i && i->action && i->isEnabled)
+      i->action(*i);
+  });
+  return b;
+}
+
+void NavigationBar::show(NavigationItem& item,
+                         std::optional<std::string> backTitle,
+                         std::function<void()> backAction) {
+  for (auto& v : std::vector<std::shared_ptr<View>>(subviews()))
+    v->removeFromSuperview();
+  left_.clear();
+  right_.clear();
+  backButton_.reset();
+  titleView_ = item.titleView;
+  titleLabel_->setText(item.title);
+  if (titleTextAttributes.font)
+    titleLabel_->setFont(*titleTextAttributes.font);
+  if (titleTextAttributes.foregroundColor)
+    titleLabel_->setTextColor(*titleTextAttributes.foregroundColor);
+  addSubview(titleView_ ? titleView_ : titleLabel_);
+  if (backTitle && !item.hidesBackButton && item.leftBarButtonItems.empty()) {
+    backButton_ = std::make_shared<Button>();
+    backButton_->setTitle("\xE2\x80\xB9 " + *backTitle);
+    backButton_->accessibilityLabel = "Back";
+    backButton_->addTarget(
+        ControlEvent::touchUpInside,
+        [backAction](Control&) {
+          if (backAction)
+            backAction();
+        },
+        "backAction");
+    addSubview(backButton_);
+  }
+  for (auto& i : item.leftBarButtonItems) {
+    auto b = makeButton(i);
+    left_.push_back(b);
+    addSubview(i->customView ? i->customView : b);
+  }
+  for (auto& i : item.rightBarButtonItems) {
+    auto b = makeButton(i);
+    right_.push_back(b);
+    addSubview(i->customView ? i->customView : b);
+  }
+  setNeedsLayout();
+}
+
+void NavigationBar::layoutSubviews() {
+  double top = frame().size.height - height;
+  double x = 8;
+  auto place = [&](const std::shared_ptr<View>& v, bool fromLeft) {
+    Size s = v->intrinsicContentSize();
+    double w = s.width > 0 ? std::max(s.width, 30.0) : std::max(v->frame().size.width, 30.0);
+    if (fromLeft) {
+      v->setFrame(Rect(x, top, w, height));
+      x += w + 8;
+    }
+    return w;
+  };
+  if (backButton_)
+    place(backButton_, true);
+  for (auto& b : left_)
+    place(b, true);
+  double left = x;
+  double rx = frame().size.width - 8;
+  for (auto& b : right_) {
+    double w = place(b, false);
+    rx -= w;
+    b->setFrame(Rect(rx, top, w, height));
+    rx -= 8;
+  }
+  double margin = std::max(left, frame().size.width - rx);
+  auto title = titleView_ ? titleView_ : std::static_pointer_cast<View>(titleLabel_);
+  title->setFrame(Rect(margin, top, std::max(0.0, frame().size.width - 2 * margin), height));
+  View::layoutSubviews();
+}
+
+void NavigationBar::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  if (backgroundImage && !backgroundImage->isEmpty()) {
+    ctx.drawImage(*backgroundImage, rect);
+  } else {
+    ctx.setFillColor(barTintColor.value_or(Color::white(0.97)));
+    ctx.fillRect(rect);
+  }
+  if (!shadowImage) {
+    ctx.setFillColor(Color::white(0, 0.3));
+    ctx.fillRect(Rect(rect.origin.x, rect.maxY() - 0.5, rect.size.width, 0.5));
+  }
+}
+
+NavigationController::NavigationController() = default;
+
+std::shared_ptr<NavigationController> NavigationController::create(
+    std::shared_ptr<ViewController> root) {
+  auto nav = std::make_shared<NavigationController>();
+  if (root)
+    nav->setViewControllers({std::move(root)}, false);
+  return nav;
+}
+
+std::shared_ptr<ViewController> NavigationController::topViewController() const {
+  return stack_.empty() ? nullptr : stack_.back();
+}
+
+std::shared_ptr<ViewController> NavigationController::visibleViewController() const {
+  if (auto p = presentedViewController())
+    return p;
+  return topViewController();
+}
+
+std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
+  if (!bar_)
+    bar_ = std::make_shared<NavigationBar>();
+  return bar_;
+}
+
+const std::shared_ptr<PanGestureRecognizer>&
+NavigationController::interactivePopGestureRecognizer() {
+  if (!popGesture_) {
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    popGesture_ = std::make_shared<PanGestureRecognizer>([weak](GestureRecognizer& g) {
+      auto self = std::static_pointer_cast<NavigationController>(weak.lock());
+      if (self && g.state() == GestureRecognizerState::ended && self->stack_.size() > 1)
+        self->popViewController(true);
+    });
+    view()->addGestureRecognizer(popGesture_);
+  }
+  return popGesture_;
+}
+
+void NavigationController::loadView() {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto v = std::make_shared<ContainerView>(Screen::main().bounds(), [weak] {
+    if (auto self = weak.lock())
+      static_cast<NavigationController*>(self.get())->layoutContainer();
+  });
+  setView(v);
+  v->addSubview(navigationBar());
+  if (auto top = topViewController())
+    v->insertSubview(top->view(), 0);
+  interactivePopGestureRecognizer();
+  updateNavigationBar();
+}
+
+void NavigationController::layoutContainer() {
+  auto v = view();
+  Rect b = v->bounds();
+  double top = 0;
+  bool barShown = !barHidden_;
+  bar_->setHidden(!barShown);
+  if (barShown) {
+    double inset = v->window() ? v->safeAreaInsets().top : Screen::main().safeAreaInsets().top;
+    bar_->setFrame(Rect(0, 0, b.size.width, inset + NavigationBar::height));
+    top = bar_->frame().maxY();
+  }
+  if (auto t = topViewController(); t && t->isViewLoaded()) {
+    Rect f(0, top, b.size.width, b.size.height - top);
+    if (!(t->view()->frame() == f))
+      t->view()->setFrame(f);
+  }
+}
+
+void NavigationController::updateNavigationBar() {
+  if (!isViewLoaded())
+    return;
+  auto top = topViewController();
+  if (!top) {
+    NavigationItem empty;
+    bar_->show(empty, std::nullopt, nullptr);
+    return;
+  }
+  std::optional<std::string> back;
+  if (stack_.size() > 1) {
+    auto& prev = stack_[stack_.size() - 2];
+    back = prev->navigationItem().backBarButtonItem
+               ? prev->navigationItem().backBarButtonItem->title
+           : prev->title().empty() ? std::string("Back")
+                                   : prev->title();
+  }
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  bar_->show(top->navigationItem(), back, [weak] {
+    if (auto self = weak.lock())
+      static_cast<NavigationController*>(self.get())->popViewController(true);
+  });
+  view()->setNeedsLayout();
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool) {
+  barHidden_ = hidden;
+  if (isViewLoaded())
+    view()->setNeedsLayout();
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceChildren() const {
+  if (auto t = topViewController())
+    return {t};
+  return {};
+}
+
+bool NavigationController::shouldAutorotate() {
+  auto t = visibleViewController();
+  return t ? t->shouldAutorotate() : ViewController::shouldAutorotate();
+}
+
+StatusBarStyle NavigationController::preferredStatusBarStyle() {
+  auto t = visibleViewController();
+  return t ? t->preferredStatusBarStyle() : StatusBarStyle::default_;
+}
+
+bool NavigationController::prefersStatusBarHidden() {
+  auto t = topViewController();
+  return t ? t->prefersStatusBarHidden() : false;
+}
+
+void NavigationController::transition(std::vector<std::shared_ptr<ViewController>> stack,
+                                      bool animated) {
+  auto keep = shared_from_this();
+  auto oldTop = topViewController();
+  auto newTop = stack.empty() ? nullptr : stack.back();
+  bool shown = appearState() == AppearState::appeared;
+  // Children leaving the stack leave the container.
+  for (auto& old : stack_)
+    if (std::find(stack.begin(), stack.end(), old) == stack.end())
+      old->removeFromParent();
+  for (auto& vc : stack)
+    addChild(vc);
+  // Keep the stack's order as given.
+  stack_ = std::move(stack);
+  if (oldTop == newTop) {
+    updateNavigationBar();
+    return;
+  }
+  if (auto d = delegate_.lock(); d && newTop)
+    d->willShow(*this, *newTop, animated);
+  if (!isViewLoaded()) {
+    if (auto d = delegate_.lock(); d && newTop)
+      d->didShow(*this, *newTop, animated);
+    return;
+  }
+  if (newTop)
+    newTop->loadViewIfNeeded();
+  if (shown && oldTop)
+    oldTop->beginAppearanceTransition(false, animated);
+  if (shown && newTop)
+    newTop->beginAppearanceTransition(true, animated);
+  if (oldTop && oldTop->isViewLoaded() && oldTop->view()->superview().get() == view().get())
+    oldTop->view()->removeFromSuperview();
+  if (newTop) {
+    view()->insertSubview(newTop->view(), 0);
+    newTop->view()->setNeedsLayout();
+  }
+  updateNavigationBar();
+  view()->setNeedsLayout();
+  if (Window* w = window())
+    w->layoutIfNeeded();
+  else
+    view()->layoutIfNeeded();
+  if (shown && oldTop)
+    oldTop->endAppearanceTransition();
+  if (shown && newTop)
+    newTop->endAppearanceTransition();
+  if (auto d = delegate_.lock(); d && newTop)
+    d->didShow(*this, *newTop, animated);
+}
+
+void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc,
+                                              bool animated) {
+  if (!vc || std::find(stack_.begin(), stack_.end(), vc) != stack_.end() || vc.get() == this)
+    return;
+  auto stack = stack_;
+  stack.push_back(vc);
+  transition(std::move(stack), animated);
+}
+
+std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+  if (stack_.size() < 2)
+    return nullptr;
+  auto popped = stack_.back();
+  auto stack = stack_;
+  stack.pop_back();
+  transition(std::move(stack), animated);
+  return popped;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(
+    bool animated) {
+  if (stack_.size() < 2)
+    return {};
+  std::vector<std::shared_ptr<ViewController>> popped(stack_.begin() + 1, stack_.end());
+  transition({stack_.front()}, animated);
+  return popped;
+}
+
+std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
+    const ViewController* vc,
+    bool animated) {
+  auto it = std::find_if(stack_.begin(), stack_.end(), [vc](auto& x) { return x.get() == vc; });
+  if (it == stack_.end())
+    return {};
+  std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
+  if (popped.empty())
+    return {};
+  transition(std::vector<std::shared_ptr<ViewController>>(stack_.begin(), it + 1), animated);
+  return popped;
+}
+
+void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> stack,
+                                              bool animated) {
+  stack.erase(std::remove(stack.begin(), stack.end(), nullptr), stack.end());
+  transition(std::move(stack), animated);
+}
+
+}  // namespace platform::ui

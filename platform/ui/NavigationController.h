@@ -1,0 +1,109 @@
+// NavigationController: a stack of screens with a navigation bar. Push, pop, pop to root, pop to
+// a screen and setting the whole stack change which screen is on top; while the controller is
+// shown the screen leaving gets viewWillDisappear and viewDidDisappear and the one arriving
+// viewWillAppear, its layout calls and viewDidAppear (will-disappear, will-appear, layout,
+// did-disappear, did-appear). The bar shows the top screen's navigation item: its title, a back
+// button (unless hidden or at the root) and its bar buttons, as buttons that can be tapped. An
+// interactive-pop gesture pops the top screen when its delegate lets it begin.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+
+class NavigationController;
+
+class NavigationControllerDelegate {
+ public:
+  virtual ~NavigationControllerDelegate() = default;
+  virtual void willShow(NavigationController&, ViewController&, bool /*animated*/) {}
+  virtual void didShow(NavigationController&, ViewController&, bool /*animated*/) {}
+};
+
+class NavigationBar : public View {
+ public:
+  static constexpr double height = 44;
+  NavigationBar();
+
+  std::optional<Color> barTintColor;
+  bool isTranslucent = true;
+  std::optional<Image> shadowImage;
+  std::optional<Image> backgroundImage;
+  graphics::TextAttributes titleTextAttributes;
+
+  // Shows the item: title, back button (when `backTitle` is set) and bar buttons.
+  void show(NavigationItem& item,
+            std::optional<std::string> backTitle,
+            std::function<void()> backAction);
+  const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+  std::shared_ptr<Button> backButton() const { return backButton_; }
+  const std::vector<std::shared_ptr<Button>>& leftButtons() const { return left_; }
+  const std::vector<std::shared_ptr<Button>>& rightButtons() const { return right_; }
+
+  void layoutSubviews() override;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  std::shared_ptr<Button> makeButton(const std::shared_ptr<BarButtonItem>& item);
+  std::shared_ptr<Label> titleLabel_;
+  std::shared_ptr<View> titleView_;
+  std::shared_ptr<Button> backButton_;
+  std::vector<std::shared_ptr<Button>> left_;
+  std::vector<std::shared_ptr<Button>> right_;
+  std::vector<std::shared_ptr<View>> customViews_;
+};
+
+class NavigationController : public ViewController {
+ public:
+  NavigationController();
+  static std::shared_ptr<NavigationController> create(std::shared_ptr<ViewController> root);
+
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
+  std::shared_ptr<ViewController> topViewController() const;
+  // The top screen, or what it presents.
+  std::shared_ptr<ViewController> visibleViewController() const;
+
+  void pushViewController(const std::shared_ptr<ViewController>& vc, bool animated);
+  std::shared_ptr<ViewController> popViewController(bool animated);
+  std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
+  std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController* vc,
+                                                                   bool animated);
+  void setViewControllers(std::vector<std::shared_ptr<ViewController>> stack, bool animated);
+
+  std::shared_ptr<NavigationBar> navigationBar();
+  bool isNavigationBarHidden() const { return barHidden_; }
+  void setNavigationBarHidden(bool hidden, bool animated);
+  const std::shared_ptr<PanGestureRecognizer>& interactivePopGestureRecognizer();
+
+  void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }
+
+  void loadView() override;
+  std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
+  // The top screen answers.
+  bool shouldAutorotate() override;
+  StatusBarStyle preferredStatusBarStyle() override;
+  bool prefersStatusBarHidden() override;
+
+  // Lays out the bar and the top screen's view (the container's layout).
+  void layoutContainer();
+  // Shows the top screen's navigation item in the bar again.
+  void updateNavigationBar();
+
+ private:
+  void transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated);
+
+  std::vector<std::shared_ptr<ViewController>> stack_;
+  std::shared_ptr<NavigationBar> bar_;
+  std::shared_ptr<PanGestureRecognizer> popGesture_;
+  bool barHidden_ = false;
+  std::weak_ptr<NavigationControllerDelegate> delegate_;
+};
+
+}  // namespace platform::ui

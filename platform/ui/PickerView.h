@@ -1,0 +1,54 @@
+// PickerView: wheels (components) of rows given by a data source, titled by a delegate. A
+// person's pick (the harness) selects the row and tells the delegate; selectRow from code does
+// not. Selected rows are kept in range when the data changes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class PickerView;
+
+class PickerViewDataSource {
+ public:
+  virtual ~PickerViewDataSource() = default;
+  virtual int numberOfComponents(PickerView&) = 0;
+  virtual int numberOfRowsInComponent(PickerView&, int component) = 0;
+};
+
+class PickerViewDelegate {
+ public:
+  virtual ~PickerViewDelegate() = default;
+  virtual std::string titleForRow(PickerView&, int /*row*/, int /*component*/) { return ""; }
+  virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) {}
+};
+
+class PickerView : public View {
+ public:
+  using View::View;
+  void setDataSource(std::weak_ptr<PickerViewDataSource> d) { dataSource_ = std::move(d); }
+  void setDelegate(std::weak_ptr<PickerViewDelegate> d) { delegate_ = std::move(d); }
+  int numberOfComponents();
+  int numberOfRowsInComponent(int component);
+  // -1 when nothing can be selected in the component.
+  int selectedRowInComponent(int component);
+  void selectRow(int row, int component, bool animated = false);
+  void reloadAllComponents();
+  // A person's pick; false for a row or component out of range.
+  bool userSelectRow(int row, int component);
+  std::string titleForRow(int row, int component);
+
+  Size intrinsicContentSize() const override { return {noIntrinsicMetric, 216}; }
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  std::weak_ptr<PickerViewDataSource> dataSource_;
+  std::weak_ptr<PickerViewDelegate> delegate_;
+  std::vector<int> selected_;
+};
+
+}  // namespace platform::ui

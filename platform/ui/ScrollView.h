@@ -1,0 +1,43 @@
+// ScrollView: a view whose bounds origin is the content offset into a larger content size.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+ public:
+  virtual ~ScrollViewDelegate() = default;
+  virtual void scrollViewDidScroll(ScrollView&) {}
+};
+
+class ScrollView : public View {
+ public:
+  using View::View;
+
+  Size contentSize() const { return contentSize_; }
+  void setContentSize(Size s) { contentSize_ = s; }
+  Point contentOffset() const { return bounds().origin; }
+  void setContentOffset(Point p, bool animated = false);
+  EdgeInsets contentInset;
+  bool isScrollEnabled = true;
+  bool bounces = true;
+  bool showsVerticalScrollIndicator = true;
+  bool showsHorizontalScrollIndicator = true;
+  void setScrollViewDelegate(std::weak_ptr<ScrollViewDelegate> d) {
+    scrollDelegate_ = std::move(d);
+  }
+
+  // Moves the offset so that `rect` (content coordinates) is visible.
+  void scrollRectToVisible(const Rect& rect, bool animated);
+
+ private:
+  Size contentSize_;
+  std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,164 @@
+#include "platform/ui/StackView.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/LayoutSolver.h"
+
+namespace platform::ui {
+
+namespace {
+
+// A constant size constraint the view holds on itself, or a negative value.
+double constantSize(const View& v, bool horizontal) {
+  LayoutAttribute want = horizontal ? LayoutAttribute::width : LayoutAttribute::height;
+  for (auto& c : v.constraints())
+    if (c->isActive() && c->relation() == LayoutRelation::equal && !c->secondItem() &&
+        c->firstAttribute() == want && c->firstItem().get() == &v)
+      return c->constant();
+  return -1;
+}
+
+double ownSize(const View& v, bool horizontal) {
+  double c = constantSize(v, horizontal);
+  if (c >= 0)
+    return c;
+  Size s = v.intrinsicContentSize();
+  double i = horizontal ? s.width : s.height;
+  return i;
+}
+
+}  // namespace
+
+void StackView::addArrangedSubview(std::shared_ptr<View> view) {
+  insertArrangedSubview(std::move(view), arranged_.size());
+}
+
+void StackView::insertArrangedSubview(std::shared_ptr<View> view, size_t index) {
+  if (!view)
+    return;
+  arranged_.erase(std::remove(arranged_.begin(), arranged_.end(), view), arranged_.end());
+  index = std::min(index, arranged_.size());
+  arranged_.insert(arranged_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  if (view->superview().get() != this)
+    addSubview(view);
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  setNeedsLayout();
+}
+
+void StackView::removeArrangedSubview(const View* view) {
+  arranged_.erase(std::remove_if(arranged_.begin(), arranged_.end(),
+                                 [view](auto& v) { return v.get() == view; }),
+                  arranged_.end());
+  setNeedsLayout();
+}
+
+Size StackView::intrinsicContentSize() const {
+  bool h = axis == LayoutConstraintAxis::horizontal;
+  double along = 0, across = 0;
+  int n = 0;
+  for (auto& v : arranged_) {
+    if (v->isHidden())
+      continue;
+    double a = ownSize(*v, h), c = ownSize(*v, !h);
+    if (a < 0 || c < 0)
+      return {noIntrinsicMetric, noIntrinsicMetric};
+    along += a;
+    across = std::max(across, c);
+    ++n;
+  }
+  along += spacing * std::max(0, n - 1);
+  return h ? Size{along, across} : Size{across, along};
+}
+
+void StackView::layoutSubviews() {
+  bool h = axis == LayoutConstraintAxis::horizontal;
+  Rect area = bounds();
+  if (isLayoutMarginsRelativeArrangement)
+    area = insetRect(area, layoutMargins());
+  std::vector<View*> shown;
+  for (auto& v : arranged_)
+    if (!v->isHidden())
+      shown.push_back(v.get());
+  size_t n = shown.size();
+  double length = h ? area.size.width : area.size.height;
+  double across = h ? area.size.height : area.size.width;
+  std::vector<double> sizes(n, 0);
+  double gap = spacing;
+  double total = length - spacing * (n > 0 ? double(n - 1) : 0.0);
+  switch (distribution) {
+    case StackViewDistribution::fillEqually:
+      for (auto& s : sizes)
+        s = n ? total / double(n) : 0;
+      break;
+    case StackViewDistribution::fillProportionally: {
+      double sum = 0;
+      for (size_t i = 0; i < n; ++i)
+        sum += std::max(0.0, ownSize(*shown[i], h));
+      for (size_t i = 0; i < n; ++i)
+        sizes[i] = sum > 0 ? total * std::max(0.0, ownSize(*shown[i], h)) / sum : total / double(n);
+      break;
+    }
+    case StackViewDistribution::equalSpacing:
+    case StackViewDistribution::equalCentering: {
+      double sum = 0;
+      for (size_t i = 0; i < n; ++i) {
+        double s = ownSize(*shown[i], h);
+        sizes[i] = s >= 0 ? s : (h ? shown[i]->frame().size.width : shown[i]->frame().size.height);
+        sum += sizes[i];
+      }
+      if (n > 1)
+        gap = std::max(spacing, (length - sum) / double(n - 1));
+      break;
+    }
+    case StackViewDistribution::fill: {
+      double sum = 0;
+      std::optional<size_t> flexible;
+      for (size_t i = 0; i < n; ++i) {
+        double s = ownSize(*shown[i], h);
+        if (s < 0 && !flexible) {
+          flexible = i;
+          s = 0;
+        } else if (s < 0) {
+          s = h ? shown[i]->frame().size.width : shown[i]->frame().size.height;
+        }
+        sizes[i] = s;
+        sum += s;
+      }
+      if (n > 0) {
+        size_t take = flexible.value_or(n - 1);
+        sizes[take] = std::max(0.0, sizes[take] + total - sum);
+      }
+      break;
+    }
+  }
+  bool rtl =
+      h && effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  double pos = 0;
+  for (size_t i = 0; i < n; ++i) {
+    View& v = *shown[i];
+    double cross = across, offset = 0;
+    if (alignment != StackViewAlignment::fill) {
+      double own = ownSize(v, !h);
+      cross = own >= 0 ? std::min(own, across) : (h ? v.frame().size.height : v.frame().size.width);
+      if (alignment == StackViewAlignment::center)
+        offset = (across - cross) / 2;
+      else if (alignment == StackViewAlignment::trailing ||
+               alignment == StackViewAlignment::lastBaseline)
+        offset = across - cross;
+    }
+    double start = rtl ? length - pos - sizes[i] : pos;
+    if (h)
+      v.setFrame(Rect(area.origin.x + start, area.origin.y + offset, sizes[i], cross));
+    else
+      v.setFrame(Rect(area.origin.x + offset, area.origin.y + start, cross, sizes[i]));
+    pos += sizes[i] + gap;
+  }
+  std::set<const View*> exclude;
+  for (auto& v : arranged_)
+    exclude.insert(v.get());
+  LayoutSolver::layoutSubviews(*this, exclude);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,74 @@
+// Storyboard: scenes read from a JSON file, keyed by identifier. A scene names the screen's class
+// (registered in the ClassRegistry), its view tree with frames and properties, constraints, texts
+// given as localisation keys ({"key": "..."}) or as plain strings, outlets by name (to views and
+// constraints), actions from control events to the owner's named actions, segues and table-cell
+// prototypes. A screen's view is built when it is first asked for. Nibs use the same format: a
+// scene whose outlets and actions go to a file's owner given when it is instantiated.
+// Instantiating an identifier the storyboard does not have is a programming error (an
+// exception); lint() instantiates every scene and reports each outlet left unconnected.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+
+namespace platform::ui {
+
+class OutletOwner;
+class View;
+class ViewController;
+
+class Storyboard : public std::enable_shared_from_this<Storyboard> {
+ public:
+  // The main bundle's "<name>.storyboard" file (JSON); a missing or broken file is a programming
+  // error (an exception).
+  static std::shared_ptr<Storyboard> named(const std::string& name);
+  static Result<std::shared_ptr<Storyboard>> load(const std::filesystem::path& path,
+                                                  std::string name = "");
+  static Result<std::shared_ptr<Storyboard>> parse(std::string_view json, std::string name);
+
+  const std::string& name() const { return name_; }
+  std::vector<std::string> identifiers() const;
+  bool contains(const std::string& identifier) const;
+
+  std::shared_ptr<ViewController> instantiateInitialViewController();
+  std::shared_ptr<ViewController> instantiateViewController(const std::string& identifier);
+  template <class T>
+  std::shared_ptr<T> instantiate(const std::string& identifier) {
+    return std::dynamic_pointer_cast<T>(instantiateViewController(identifier));
+  }
+  // A nib: the scene's root view with its outlets and actions connected to `owner` (may be
+  // nullptr).
+  std::shared_ptr<View> instantiateNib(const std::string& identifier, OutletOwner* owner);
+
+  // Turns localisation keys into texts; the key itself when none is set.
+  static void setLocalizer(std::function<std::string(const std::string&)> localizer);
+  // Lets an unregistered class name stand as its nearest built-in kind (for the render command,
+  // which does not link every screen); off by default and reset between tests.
+  static void setAllowsUnknownClasses(bool allow);
+
+  // Instantiates every scene, loads its view and checks its outlets: each one the scene names
+  // must exist on the owner and each one the owner declares must be connected. Answers the
+  // problems found, one line each ("<identifier>: ...").
+  std::vector<std::string> lint();
+
+  // Used by ViewController::performSegue.
+  std::shared_ptr<ViewController> destinationOfSegue(const std::string& sceneIdentifier,
+                                                     const std::string& segueIdentifier,
+                                                     std::string* kind);
+
+ private:
+  Storyboard(std::string name, Dictionary scenes, std::string initial);
+  std::shared_ptr<View> buildScene(const std::string& identifier, OutletOwner* owner);
+
+  std::string name_;
+  Dictionary scenes_;
+  std::string initial_;
+};
+
+}  // namespace platform::ui

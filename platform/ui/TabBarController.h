@@ -1,0 +1,63 @@
+// TabBarController: screens side by side behind a tab bar; the selected one is shown and gets the
+// appearance calls. Items carry title, images, tag, badge and an enabled flag. With more than five
+// screens, the fifth tab is "More", a list of the rest; choosing one of them selects it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+
+class TabBarController;
+
+class TabBarControllerDelegate {
+ public:
+  virtual ~TabBarControllerDelegate() = default;
+  virtual bool shouldSelect(TabBarController&, ViewController&) { return true; }
+  virtual void didSelect(TabBarController&, ViewController&) {}
+};
+
+class TabBarController : public ViewController {
+ public:
+  static constexpr double tabBarHeight = 49;
+  static constexpr size_t maximumVisibleTabs = 5;
+
+  void setViewControllers(std::vector<std::shared_ptr<ViewController>> vcs, bool animated);
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }
+  size_t selectedIndex() const { return selected_; }
+  // Selects by code (no delegate calls).
+  void setSelectedIndex(size_t index);
+  std::shared_ptr<ViewController> selectedViewController() const;
+  // Tabs shown in the bar: the first four and "More" when there are more than five.
+  bool hasMoreTab() const { return tabs_.size() > maximumVisibleTabs; }
+  // The screens listed under "More".
+  std::vector<std::shared_ptr<ViewController>> moreViewControllers() const;
+  // The More list (a table of the screens under "More", titled by their items), once shown.
+  std::shared_ptr<ViewController> moreListViewController() const { return moreList_; }
+  bool isShowingMoreList() const { return shown_ && shown_ == moreList_; }
+  // A person's choice of the row-th screen of the More list; false when out of range.
+  bool userSelectFromMoreList(size_t row);
+  // A person's tap on the bar's item at `index` (the More item is index 4 when shown); false
+  // when the item is disabled or the delegate refused.
+  bool userSelectTab(size_t index);
+  void setDelegate(std::weak_ptr<TabBarControllerDelegate> d) { delegate_ = std::move(d); }
+  bool isTabBarHidden = false;
+
+  void loadView() override;
+  std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
+
+ private:
+  void show(size_t index);
+  void showChild(const std::shared_ptr<ViewController>& now);
+  void layoutContainer();
+
+  std::vector<std::shared_ptr<ViewController>> tabs_;
+  size_t selected_ = 0;
+  std::weak_ptr<TabBarControllerDelegate> delegate_;
+  std::shared_ptr<ViewController> moreList_;
+  std::shared_ptr<ViewController> shown_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,197 @@
+// TableView and TableViewCell: rows in sections, asked of a data source, sized and answered by a
+// delegate. Cells are registered by reuse identifier (a factory, or a class name of the registry)
+// and dequeued with real reuse: a cell that scrolls out of sight goes to its identifier's pool,
+// and dequeuing takes from the pool (calling prepareForReuse) before making a new one, so
+// scrolling through any number of rows makes no more than a screenful of cells. Layout asks the
+// data source only for rows in sight. Reload forgets the geometry and asks again. Selection,
+// display callbacks, editing and reordering reach the delegate and data source as on the
+// platform. Dequeuing an identifier that was never registered is a programming error.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform::ui {
+
+class TableView;
+
+enum class TableViewCellSelectionStyle { none = 0, blue = 1, gray = 2, default_ = 3 };
+enum class TableViewCellAccessoryType { none = 0, disclosureIndicator = 1, checkmark = 3 };
+enum class TableViewCellEditingStyle { none = 0, delete_ = 1, insert = 2 };
+
+class TableViewCell : public View {
+ public:
+  TableViewCell();
+  const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+  const std::shared_ptr<View>& contentView();
+  const std::shared_ptr<Label>& textLabel();
+  TableViewCellSelectionStyle selectionStyle = TableViewCellSelectionStyle::default_;
+  TableViewCellAccessoryType accessoryType = TableViewCellAccessoryType::none;
+  bool isSelected() const { return selected_; }
+  virtual void setSelected(bool selected, bool animated);
+  // Called when the cell is taken from the reuse pool.
+  virtual void prepareForReuse() {}
+  // The table the cell is shown in.
+  TableView* tableView() const;
+
+  void layoutSubviews() override;
+
+ private:
+  friend class TableView;
+  std::string reuseIdentifier_;
+  std::shared_ptr<View> contentView_;
+  std::shared_ptr<Label> textLabel_;
+  bool selected_ = false;
+};
+
+class TableViewHeaderFooterView : public View {
+ public:
+  const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+  const std::shared_ptr<Label>& textLabel();
+
+ private:
+  friend class TableView;
+  std::string reuseIdentifier_;
+  std::shared_ptr<Label> textLabel_;
+};
+
+class TableViewDataSource {
+ public:
+  virtual ~TableViewDataSource() = default;
+  virtual int numberOfSections(TableView&) { return 1; }
+  virtual int numberOfRowsInSection(TableView&, int section) = 0;
+  virtual std::shared_ptr<TableViewCell> cellForRowAt(TableView&, IndexPath indexPath) = 0;
+  virtual std::optional<std::string> titleForHeaderInSection(TableView&, int) {
+    return std::nullopt;
+  }
+  virtual bool canEditRowAt(TableView&, IndexPath) { return false; }
+  virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, IndexPath) {}
+  virtual bool canMoveRowAt(TableView&, IndexPath) { return false; }
+  virtual void moveRowAt(TableView&, IndexPath /*from*/, IndexPath /*to*/) {}
+};
+
+class TableViewDelegate : public ScrollViewDelegate {
+ public:
+  // A negative answer means "the table's rowHeight" (the same for the headers and footers).
+  virtual double heightForRowAt(TableView&, IndexPath) { return -1; }
+  virtual double heightForHeaderInSection(TableView&, int) { return -1; }
+  virtual double heightForFooterInSection(TableView&, int) { return -1; }
+  virtual std::shared_ptr<View> viewForHeaderInSection(TableView&, int) { return nullptr; }
+  virtual std::shared_ptr<View> viewForFooterInSection(TableView&, int) { return nullptr; }
+  virtual void willDisplayCell(TableView&, TableViewCell&, IndexPath) {}
+  virtual void didEndDisplayingCell(TableView&, TableViewCell&, IndexPath) {}
+  // Answers the row to select instead, or nullopt to refuse.
+  virtual std::optional<IndexPath> willSelectRowAt(TableView&, IndexPath ip) { return ip; }
+  virtual void didSelectRowAt(TableView&, IndexPath) {}
+  virtual void didDeselectRowAt(TableView&, IndexPath) {}
+  virtual TableViewCellEditingStyle editingStyleForRowAt(TableView&, IndexPath) {
+    return TableViewCellEditingStyle::delete_;
+  }
+};
+
+enum class TableViewStyle { plain = 0, grouped = 1 };
+enum class TableViewScrollPosition { none = 0, top = 1, middle = 2, bottom = 3 };
+
+class TableView : public ScrollView {
+ public:
+  using CellFactory = std::function<std::shared_ptr<TableViewCell>()>;
+  using HeaderFooterFactory = std::function<std::shared_ptr<TableViewHeaderFooterView>()>;
+
+  TableView();
+  explicit TableView(Rect frame, TableViewStyle style = TableViewStyle::plain);
+
+  TableViewStyle style() const { return style_; }
+  void setDataSource(std::weak_ptr<TableViewDataSource> d);
+  void setDelegate(std::weak_ptr<TableViewDelegate> d);
+  std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
+  std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
+
+  void registerCell(const std::string& identifier, CellFactory factory);
+  // A class of the registry that derives from TableViewCell.
+  void registerCellClass(const std::string& identifier, const std::string& className);
+  void registerHeaderFooter(const std::string& identifier, HeaderFooterFactory factory);
+  std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier,
+                                                     IndexPath indexPath);
+  // nullptr when the pool is empty and nothing is registered.
+  std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
+  std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterView(
+      const std::string& identifier);
+  // Cells made (not taken from the pool) since the table was created.
+  size_t cellsCreated() const { return cellsCreated_; }
+
+  double rowHeight = 44;
+  double sectionHeaderHeight = 28;
+  double sectionFooterHeight = 0;
+  std::shared_ptr<View> tableHeaderView;
+  std::shared_ptr<View> tableFooterView;
+  bool allowsSelection = true;
+  bool allowsMultipleSelection = false;
+  std::optional<Color> separatorColor;
+
+  void reloadData();
+  void reloadRows(const std::vector<IndexPath>& rows);
+  int numberOfSections();
+  int numberOfRowsInSection(int section);
+  Rect rectForRow(IndexPath ip);
+  std::vector<IndexPath> indexPathsForVisibleRows();
+  std::vector<std::shared_ptr<TableViewCell>> visibleCells();
+  // The cell shown for the row, or nullptr when it is out of sight.
+  std::shared_ptr<TableViewCell> cellForRow(IndexPath ip);
+  std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+  std::shared_ptr<View> headerViewForSection(int section);
+  std::shared_ptr<View> footerViewForSection(int section);
+  void scrollToRow(IndexPath ip, TableViewScrollPosition position, bool animated);
+
+  // Selection: selectRow is code's (no delegate calls); userSelectRow is a person's tap.
+  void selectRow(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position);
+  void deselectRow(IndexPath ip, bool animated);
+  std::optional<IndexPath> indexPathForSelectedRow() const;
+  std::vector<IndexPath> indexPathsForSelectedRows() const;
+  void userSelectRow(IndexPath ip);
+
+  bool isEditing() const { return editing_; }
+  void setEditing(bool editing, bool animated);
+  // A person's swipe-to-delete or reordering.
+  bool userCommitEditing(IndexPath ip);
+  bool userMoveRow(IndexPath from, IndexPath to);
+
+  void layoutSubviews() override;
+
+ private:
+  struct SectionGeometry {
+    double headerTop = 0;
+    double headerHeight = 0;
+    std::vector<double> rowTops;
+    std::vector<double> rowHeights;
+    double footerHeight = 0;
+    double bottom = 0;
+  };
+  void buildGeometry();
+  void recycle(const IndexPath& ip);
+
+  TableViewStyle style_ = TableViewStyle::plain;
+  std::weak_ptr<TableViewDataSource> dataSource_;
+  std::weak_ptr<TableViewDelegate> delegate_;
+  std::map<std::string, CellFactory> factories_;
+  std::map<std::string, HeaderFooterFactory> headerFactories_;
+  std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+  std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
+  std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+  std::map<int, std::shared_ptr<View>> headers_;
+  std::map<int, std::shared_ptr<View>> footers_;
+  std::vector<SectionGeometry> geometry_;
+  bool geometryValid_ = false;
+  std::set<IndexPath> selected_;
+  bool editing_ = false;
+  size_t cellsCreated_ = 0;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,95 @@
+#include "platform/ui/TextField.h"
+
+#include <cmath>
+
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+TextField::TextField() : TextField(Rect()) {}
+
+TextField::TextField(Rect frame)
+    : Control(frame), font_(graphics::FontRegistry::shared().systemFont(17)) {}
+
+void TextField::setText(std::string text) {
+  text_ = std::move(text);
+}
+
+bool TextField::becomeFirstResponder() {
+  if (editing_)
+    return true;
+  if (!window() || !canBecomeFirstResponder())
+    return false;
+  auto keep = shared_from_this();
+  if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this))
+    return false;
+  if (!window()->makeFirstResponder(keep))
+    return false;
+  editing_ = true;
+  if (auto d = delegate())
+    d->textFieldDidBeginEditing(*this);
+  sendActions(ControlEvent::editingDidBegin);
+  return true;
+}
+
+bool TextField::resignFirstResponder() {
+  if (!editing_)
+    return Control::resignFirstResponder();
+  auto keep = shared_from_this();
+  if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this))
+    return false;
+  editing_ = false;
+  Control::resignFirstResponder();
+  if (auto d = delegate())
+    d->textFieldDidEndEditing(*this);
+  sendActions(ControlEvent::editingDidEnd);
+  return true;
+}
+
+bool TextField::replaceCharacters(TextRange range, const std::string& replacement) {
+  if (range.location > text_.size() || range.length > text_.size() - range.location)
+    return false;
+  auto keep = shared_from_this();
+  if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersIn(*this, range, replacement))
+    return false;
+  text_.replace(range.location, range.length, replacement);
+  sendActions(ControlEvent::editingChanged);
+  return true;
+}
+
+void TextField::pressReturn() {
+  auto keep = shared_from_this();
+  if (auto d = delegate(); d && !d->textFieldShouldReturn(*this))
+    return;
+  sendActions(ControlEvent::editingDidEndOnExit);
+}
+
+Size TextField::intrinsicContentSize() const {
+  return {noIntrinsicMetric, std::ceil(font_.lineHeight() + 8)};
+}
+
+void TextField::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  Rect inner = rect.insetBy(6, 0);
+  AttributedString s;
+  if (!text_.empty()) {
+    std::string shown = isSecureTextEntry ? std::string() : text_;
+    if (isSecureTextEntry)
+      for (unsigned char c : text_)
+        if ((c & 0xC0) != 0x80)
+          shown += "\xE2\x80\xA2";
+    s = AttributedString(shown, {font_, textColor});
+  } else if (attributedPlaceholder) {
+    s = *attributedPlaceholder;
+  } else if (!placeholder_.empty()) {
+    s = AttributedString(placeholder_, {font_, Color::white(0.7)});
+  } else {
+    return;
+  }
+  s.setParagraphStyle({textAlignment, LineBreakMode::byTruncatingTail});
+  double h = font_.lineHeight();
+  ctx.drawText(s, Rect(inner.origin.x, inner.midY() - h / 2, inner.size.width, h));
+}
+
+}  // namespace platform::ui

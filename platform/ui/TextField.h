@@ -1,0 +1,82 @@
+// TextField: one line of editable text with a placeholder, keyboard type, secure entry, an
+// optional input view (a picker instead of the keyboard) and a delegate that decides whether
+// editing may begin or end, whether each change may happen and what the return key does.
+// Typing goes through replaceCharacters(): the delegate sees every change before it happens, a
+// refused change leaves the text as it was, and an accepted one sends editingChanged.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+class TextField;
+
+class TextFieldDelegate {
+ public:
+  virtual ~TextFieldDelegate() = default;
+  virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+  virtual void textFieldDidBeginEditing(TextField&) {}
+  virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+  virtual void textFieldDidEndEditing(TextField&) {}
+  // `range` is in UTF-8 bytes of the current text.
+  virtual bool textFieldShouldChangeCharactersIn(TextField&, TextRange, const std::string&) {
+    return true;
+  }
+  virtual bool textFieldShouldReturn(TextField&) { return true; }
+  virtual bool textFieldShouldClear(TextField&) { return true; }
+};
+
+class TextField : public Control {
+ public:
+  TextField();
+  explicit TextField(Rect frame);
+
+  const std::string& text() const { return text_; }
+  // Sets the text directly (no delegate call, no event), as code does.
+  void setText(std::string text);
+  const std::string& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
+  std::optional<AttributedString> attributedPlaceholder;
+
+  const Font& font() const { return font_; }
+  void setFont(Font f) { font_ = std::move(f); }
+  Color textColor = Color::black();
+  TextAlignment textAlignment = TextAlignment::natural;
+  KeyboardType keyboardType = KeyboardType::default_;
+  ReturnKeyType returnKeyType = ReturnKeyType::default_;
+  bool isSecureTextEntry = false;
+  std::shared_ptr<View> inputView;
+  std::shared_ptr<View> inputAccessoryView;
+  std::shared_ptr<View> leftView;
+  std::shared_ptr<View> rightView;
+
+  void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
+  std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+
+  bool isEditing() const { return editing_; }
+  bool canBecomeFirstResponder() const override { return isEnabled(); }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+
+  // A person's edit: asks the delegate, then changes the text and sends editingChanged. False
+  // when the delegate refused (or the range is outside the text).
+  bool replaceCharacters(TextRange range, const std::string& replacement);
+  // The return key: asks the delegate, then sends editingDidEndOnExit.
+  void pressReturn();
+
+  Size intrinsicContentSize() const override;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  std::string text_;
+  std::string placeholder_;
+  Font font_;
+  std::weak_ptr<TextFieldDelegate> delegate_;
+  bool editing_ = false;
+};
+
+}  // namespace platform::ui

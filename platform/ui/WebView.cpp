@@ -1,0 +1,63 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/dispatch/DispatchQueue.h"
+
+namespace platform::ui {
+
+void WebView::load(const std::string& url) {
+  navigate(url, NavigationType::other);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+  html_ = html;
+  navigate(baseURL.empty() ? "about:blank" : baseURL, NavigationType::other);
+}
+
+void WebView::reload() {
+  if (url_)
+    navigate(*url_, NavigationType::reload);
+}
+
+void WebView::activateLink(const std::string& url) {
+  navigate(url, NavigationType::linkActivated);
+}
+
+void WebView::evaluateJavaScript(
+    const std::string& script,
+    std::function<void(const Value&, const std::optional<Error>&)> done) {
+  scripts_.push_back(script);
+  if (done)
+    DispatchQueue::main()->async([done] { done(Value(), std::nullopt); });
+}
+
+void WebView::navigate(const std::string& url, NavigationType type) {
+  uint64_t generation = ++generation_;
+  std::weak_ptr<View> weak = weak_from_this();
+  DispatchQueue::main()->async([weak, url, type, generation] {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    if (!self || self->generation_ != generation)
+      return;
+    auto d = self->delegate_.lock();
+    if (d && !d->decidePolicyForNavigation(*self, url, type))
+      return;
+    self->loaded_.push_back(url);
+    self->url_ = url;
+    self->loading_ = true;
+    if (d)
+      d->didStartProvisionalNavigation(*self);
+    auto failure = self->failures_.find(url);
+    if (failure != self->failures_.end()) {
+      self->loading_ = false;
+      if (d)
+        d->didFailNavigation(*self, failure->second);
+      return;
+    }
+    if (d)
+      d->didCommitNavigation(*self);
+    self->loading_ = false;
+    if (d)
+      d->didFinishNavigation(*self);
+  });
+}
+
+}  // namespace platform::ui

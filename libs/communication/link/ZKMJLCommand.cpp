@@ -358,10 +358,9 @@ Data ZKMJLCommand::getResultCodeFromResCommandPacketData() const {
     return Data{0xFF};
   const Data& res = *resCommandPacketData;
   size_t length = res[0];
-  // An extended response gives its length in its first four bytes; its result code is then
-  // second to last.
+  // An extended response gives its length in its first four bytes.
   if (reqCommandPacketData && reqCommandPacketData->at(1) == kSingleAccessExCommandCode)
-    length = res.size();
+    length = res.readUInt32BE(0).value_or(0);
   if (length < 2 || res.size() < length)
     return Data{0xFF};
   return Data{res[length - 2]};

@@ -180,9 +180,15 @@ bool ZKMJLCommand::checkReqCommandAndResCommand(const Bytes& request, const Byte
   } else {
     match = (c | 0x80) == res[1];
   }
-  ZKMDebugLog::v(
-      kTag, "checkReqCommandAndResCommand", DebugLog::KIND_MESSAGE,
-      {match ? "Request and response corresponded" : "Request and response did not correspond"});
+  bool single = c == kSingleAccessCommandCode || c == kSingleAccessExCommandCode;
+  const char* message =
+      match ? (single ? "Request and response corresponded"
+                      : "Request and response corresponded (Single access The command is being "
+                        "sent Absent)")
+            : (single ? "Request and response did not correspond"
+                      : "Request and response did not correspond (Single access The command is "
+                        "being sent Absent)");
+  ZKMDebugLog::v(kTag, "checkReqCommandAndResCommand", DebugLog::KIND_MESSAGE, {message});
   return match;
 }
 

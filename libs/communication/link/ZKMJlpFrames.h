@@ -27,7 +27,9 @@ class ZKMJlpFrames {
   // are. Fewer than six bytes or a wrong CRC-32: nullopt.
   static Bytes removeCRC32ForHighRellabilty(const Bytes& bytes, bool useHighRellabilty);
 
-  // The longest request frame the link carries.
+  // The longest request frame the link carries: the block length times the COM OUT count, less
+  // the envelope's six bytes in high-reliability mode, and there never above the 249 bytes the
+  // envelope's length byte can describe.
   static int64_t maxCommandSize(int64_t blockLength, size_t comOutCount, bool useHighRellabilty);
   // Cuts a (possibly wrapped) request into at most `blockCount` blocks of `blockLength` bytes,
   // taking as many bytes as its first byte declares. Empty when nothing is to be sent.

@@ -88,6 +88,19 @@ TEST_F(LinkDeviceTest, OffersTheLinkServiceAndAdvertisesIt) {
   EXPECT_TRUE(hr->database().characteristic(L::kStreamComHighReliability));
 }
 
+TEST_F(LinkDeviceTest, ShortServiceTimerAndStreaming) {
+  connect(Config{.serviceForm = Config::ServiceForm::Short});
+  EXPECT_EQ(r->peripheral->services()->front()->uuid().UUIDString(), "FFF0");
+  write(L::kNotificationTimer, hex("3C00"));
+  settle();
+  EXPECT_EQ(device->periodicInterval(), 60);
+  EXPECT_TRUE(device->notifyTimer());
+  EXPECT_TRUE(device->stream(hex("0A0B")));
+  settle();
+  EXPECT_EQ(last(L::kNotificationTimer), "01");
+  EXPECT_EQ(last(L::kStreamCom), "0a0b");
+}
+
 TEST_F(LinkDeviceTest, PairingStoresTheHashInASlotAndAKnownHashChecks) {
   connect();
   device->setEncryptionAnswers({0x01});

@@ -8,6 +8,8 @@ using platform::Data;
 
 namespace {
 
+using Bytes = std::optional<platform::Data>;
+
 constexpr const char* kTag = "ZKMJLCommand";
 
 std::recursive_mutex& classLock() {

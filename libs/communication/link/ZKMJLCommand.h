@@ -19,8 +19,6 @@
 
 namespace velmo {
 
-using Bytes = std::optional<platform::Data>;
-
 // Command and response codes.
 inline constexpr uint8_t kAccessStartCommandCode = 0x00;
 inline constexpr uint8_t kAccessStartResCommandCode = 0x80;
@@ -48,6 +46,9 @@ class ZKMJlCommandState {
 
 class ZKMJLCommand : public platform::Object {
  public:
+  // A frame, or none.
+  using Bytes = std::optional<platform::Data>;
+
   // Outcome codes the link device stores in errorInfoOfResponse.
   static constexpr int64_t RESPONSE_ACCEPTED = 0x0000000100000000;
   static constexpr int64_t RESPONSE_BCC_ERROR = 0x0000000100000002;

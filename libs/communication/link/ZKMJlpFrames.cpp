@@ -10,6 +10,8 @@ namespace velmo {
 using platform::Data;
 
 namespace {
+
+using Bytes = std::optional<platform::Data>;
 constexpr const char* kTag = "ZKMJlpFrames";
 
 void logError(const char* method, const char* message) {

@@ -15,6 +15,8 @@ namespace velmo {
 
 class ZKMJlpFrames {
  public:
+  using Bytes = std::optional<platform::Data>;
+
   // The envelope's length byte holds the frame plus six bytes.
   static constexpr size_t MAX_HIGH_RELIABILITY_FRAME = 249;
   static constexpr size_t HIGH_RELIABILITY_OVERHEAD = 6;

@@ -60,6 +60,8 @@ inline constexpr int64_t SYS_COMMAND_RETRY_NUM_DEFAULT = 3;
 
 class ZKMSysCommand : public platform::Object {
  public:
+  using Bytes = std::optional<platform::Data>;
+
   static constexpr int64_t SYS_RESULT_SUCCESS = 0x0000000100000000;
   static constexpr int64_t SYS_RESULT_OTHER = 0x0000000100000011;
   static constexpr int64_t SYS_RESULT_ILLEGAL_PARAMETER_ID = 0x0000000100000012;

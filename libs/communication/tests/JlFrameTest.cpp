@@ -7,6 +7,7 @@ namespace velmo {
 namespace {
 
 using platform::Data;
+using Bytes = std::optional<Data>;
 
 Data hex(const char* text) {
   return *Data::fromHex(text);

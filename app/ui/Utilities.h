@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
 
 namespace vantaline {
 
@@ -18,6 +21,12 @@ class Utilities {
   // Seconds since 1970 of a transferred date text ("yyyyMMddHHmmss", read in the phone's current
   // time zone by transferDateFormatter()); 0 when the text is absent or does not read.
   static double timeInterval(const std::optional<std::string>& dateString);
+
+  // The value under key when it is an integer (not a bool, double or text), else 0.
+  static int64_t integerValue(const platform::Dictionary& dictionary, std::string_view key);
+  // Removes the items of a folder directly under Documents one by one; failures are ignored and
+  // the folder itself stays.
+  static void removeAllFiles(std::string_view inDocumentsFolder);
 };
 
 }  // namespace vantaline

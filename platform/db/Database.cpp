@@ -132,6 +132,9 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
   auto file = detail::fileState(path);
   // Connections to one file are set up one at a time (the journal mode is set at the first).
   std::unique_lock writeLock(file->writeMutex);
+  // A file that is not there (removed by someone else since it was prepared) starts afresh.
+  std::error_code missing;
+  const bool fresh = !std::filesystem::exists(path, missing);
   auto engine = openEngine(path, configuration);
   if (!engine)
     return fail(engine.error());
@@ -140,7 +143,8 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
   bool needsPreparation;
   {
     std::lock_guard lock(file->mutex);
-    needsPreparation = !file->prepared || file->preparedVersion != configuration.schemaVersion ||
+    needsPreparation = fresh || !file->prepared ||
+                       file->preparedVersion != configuration.schemaVersion ||
                        file->preparedRegistry != configuration.records().get();
   }
   if (needsPreparation) {

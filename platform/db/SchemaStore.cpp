@@ -32,16 +32,7 @@ std::string columnType(FieldType type) {
   return "";
 }
 
-void createTable(Connection& c, const RecordSchema& s) {
-  std::string sql =
-      "CREATE TABLE " + Q::quote(s.name()) + " (\"_id\" INTEGER PRIMARY KEY AUTOINCREMENT";
-  for (const auto& f : s.fields()) {
-    sql += ", " + Q::quote(f.name);
-    auto type = columnType(f.type);
-    if (!type.empty())
-      sql += " " + type;
-  }
-  c.exec(sql + ")");
+void createIndexes(Connection& c, const RecordSchema& s) {
   auto pk = s.primaryKeyIndex();
   for (size_t i = 0; i < s.fieldCount(); ++i) {
     const auto& f = s.fieldAt(i);
@@ -52,6 +43,22 @@ void createTable(Connection& c, const RecordSchema& s) {
            Q::quote("__" + std::string(unique ? "pk" : "ix") + "_" + s.name() + "_" + f.name) +
            " ON " + Q::quote(s.name()) + " (" + Q::quote(f.name) + ")");
   }
+}
+
+// A table for the kind; its indexes too unless `indexes` is false (a migration adds them once the
+// migration routine has filled the new fields, so a primary key new to the kind can be set).
+void createTable(Connection& c, const RecordSchema& s, bool indexes = true) {
+  std::string sql =
+      "CREATE TABLE " + Q::quote(s.name()) + " (\"_id\" INTEGER PRIMARY KEY AUTOINCREMENT";
+  for (const auto& f : s.fields()) {
+    sql += ", " + Q::quote(f.name);
+    auto type = columnType(f.type);
+    if (!type.empty())
+      sql += " " + type;
+  }
+  c.exec(sql + ")");
+  if (indexes)
+    createIndexes(c, s);
 }
 
 void dropIndexes(Connection& c, const RecordSchema& s) {
@@ -140,12 +147,13 @@ void setVersion(Connection& c, uint64_t version) {
 }
 
 // Replaces the table of a kind whose fields changed: the rows keep their ids and the fields both
-// schemas share; new fields get their initial values. The old table stays as "__old_<kind>".
+// schemas share; new fields get their initial values. The old table stays as "__old_<kind>". The
+// new table's indexes are made after the migration routine ran (see prepare()).
 void rebuildTable(Connection& c, const RecordSchema& oldSchema, const RecordSchema& newSchema) {
   const auto& kind = newSchema.name();
   dropIndexes(c, oldSchema);
   c.exec("ALTER TABLE " + Q::quote(kind) + " RENAME TO " + Q::quote("__old_" + kind));
-  createTable(c, newSchema);
+  createTable(c, newSchema, false);
   std::string common = "\"_id\"";
   for (const auto& f : newSchema.fields())
     if (oldSchema.hasField(f.name))
@@ -221,8 +229,11 @@ void prepare(Connection& c, const Configuration& configuration) {
     Migration migration(impl);
     configuration.migrationBlock(migration, *version);
   }
-  for (const auto& kind : rebuilt)
+  for (const auto& kind : rebuilt) {
     c.exec("DROP TABLE " + Q::quote("__old_" + kind));
+    // Fails the migration when the routine left two records with the same primary key.
+    createIndexes(c, *registry->find(kind));
+  }
   setVersion(c, configuration.schemaVersion);
 }
 

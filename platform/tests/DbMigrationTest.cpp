@@ -139,4 +139,50 @@ TEST_F(DbMigrationTest, AFailingMigrationLeavesTheOldFileAsItWas) {
   EXPECT_EQ(old->objects("Vital").count(), 2u);
 }
 
+// A primary key new to a kind is filled by the migration routine: the old records all start with
+// the same initial key and only the routine makes them distinct.
+TEST_F(DbMigrationTest, APrimaryKeyNewToAKindIsSetByTheRoutine) {
+  auto keyless = db::makeSchema(db::RecordSchema("Day").field("name", db::FieldType::string));
+  auto keyed = db::makeSchema(db::RecordSchema("Day")
+                                  .field("name", db::FieldType::string)
+                                  .field("id", db::FieldType::string)
+                                  .primaryKey("id"));
+  auto at = [&](db::SchemaPtr day, uint64_t version) {
+    auto c = config("days.sqlite", version);
+    auto registry = std::make_shared<db::Registry>();
+    registry->add(day);
+    c.registry = registry;
+    return c;
+  };
+  {
+    auto database = open(at(keyless, 1));
+    ASSERT_TRUE(database->write([&] {
+      for (const char* name : {"Mon", "Wed"}) {
+        db::Object day(keyless);
+        day.set("name", name);
+        database->add(day);
+      }
+    }));
+  }
+  platform::testing::resetAll();
+  auto c = at(keyed, 2);
+  c.migrationBlock = [](db::Migration& migration, uint64_t) {
+    migration.enumerateObjects("Day", [](const db::Object& oldR, db::Object& newR) {
+      newR.set("id", "day-" + oldR.value("name").stringValue());
+    });
+  };
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  EXPECT_EQ(database->object("Day", Value("day-Wed"))->value("name"), Value("Wed"));
+  EXPECT_EQ(database->objects("Day").count(), 2u);
+  // The key is enforced again once the migration is done.
+  auto duplicate = database->write([&] {
+    db::Object day(keyed);
+    day.set("id", "day-Mon");
+    database->add(day);
+  });
+  ASSERT_FALSE(duplicate);
+  EXPECT_EQ(db::errorCode(duplicate.error()), db::ErrorCode::primaryKeyExists);
+}
+
 }  // namespace

@@ -174,4 +174,25 @@ TEST_F(DbRecordTest, DeletingTheFilesInvalidatesOpenHandles) {
   EXPECT_FALSE(*db::Database::deleteFiles(config("never-created.sqlite")));
 }
 
+// A file removed behind the database's back (by another program, or a file manager) is made
+// again with its tables at the next open.
+TEST_F(DbRecordTest, AFileRemovedOutsideTheDatabaseIsMadeAgain) {
+  auto c = config("gone.sqlite");
+  {
+    auto database = open(c);
+    ASSERT_TRUE(database->write([&] {
+      Reading r(1, 120);
+      database->add(r);
+    }));
+  }
+  std::filesystem::remove(c.fileURL);
+  auto again = open(c);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->objects<Reading>().count(), 0u);
+  EXPECT_TRUE(again->write([&] {
+    Reading r(2, 130);
+    again->add(r);
+  }));
+}
+
 }  // namespace

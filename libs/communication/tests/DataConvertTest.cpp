@@ -62,7 +62,7 @@ TEST(DataConvertTest, Sfloat) {
   } ok[] = {{"170.5", 1705, -1}, {"-12", -12, 0}, {"-1.5", -15, -1}, {"36.50", 3650, -2}};
   for (const auto& c : ok)
     EXPECT_EQ(C::convertStringToSfloat16(c.text), (QMVSfloat{c.mantissa, c.exponent})) << c.text;
-  for (const char* bad : {"1.", ".5", "1.2.3", "", "abc", "1e3"}) {
+  for (const char* bad : {"1.", ".5", "1.2.3", "", "abc", "1e3", "1.-5", "99999999999999999999"}) {
     try {
       C::convertStringToSfloat16(bad);
       ADD_FAILURE() << bad;
@@ -76,8 +76,9 @@ TEST(DataConvertTest, Sfloat) {
 TEST(DataConvertTest, HexAndText) {
   EXPECT_EQ(C::convertionDataToString(Data{0x0A, 0xBC}), "0abc");
   EXPECT_EQ(C::hexStringToData("0aBC1"), (Data{0x0A, 0xBC}));
-  // A pair that starts with a non-hexadecimal character repeats the previous value.
-  EXPECT_EQ(C::hexStringToData("zz12zz"), (Data{0x00, 0x12, 0x12}));
+  // A pair with anything but hexadecimal digits is refused, never turned into some byte.
+  EXPECT_EQ(C::hexStringToData("zz12zz"), std::nullopt);
+  EXPECT_EQ(C::hexStringToData("120g"), std::nullopt);
   EXPECT_EQ(C::reverseByteOrder(Data{1, 2, 3}), (Data{3, 2, 1}));
   EXPECT_EQ(C::convertByteToString(Data{'a', 'b', 0, 'c'}), "ab");
   EXPECT_EQ(C::convertByteToString(Data{'a', 'b'}), "ab");

@@ -1,5 +1,7 @@
 #include "util/QMVDataConvert.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,13 +94,26 @@ QMVSfloat QMVDataConvert::convertStringToSfloat16(std::string_view text) {
     throw platform::Exception("StringFormatException",
                               "String can not convert sfloat, because of format error");
   }
+  const auto formatError = [] {
+    return platform::Exception("StringFormatException",
+                               "String can not convert sfloat, because of format error");
+  };
+  // A sign belongs only in front of the whole number ("1.-5" is not a number).
+  if (parts.size() == 2 && !parts[1].empty() && (parts[1][0] == '-' || parts[1][0] == '+'))
+    throw formatError();
   std::string joined(parts[0]);
   int64_t exponent = 0;
   if (parts.size() == 2) {
     joined += parts[1];
     exponent = -static_cast<int64_t>(parts[1].size());
   }
-  return QMVSfloat{platform::Value(joined).longLongValue(), exponent};
+  // A mantissa beyond 64 bits cannot be represented: refuse it rather than saturate.
+  const char* first = joined.data() + (!joined.empty() && joined[0] == '+' ? 1 : 0);
+  int64_t mantissa = 0;
+  auto [end, error] = std::from_chars(first, joined.data() + joined.size(), mantissa);
+  if (error != std::errc() || end != joined.data() + joined.size())
+    throw formatError();
+  return QMVSfloat{mantissa, exponent};
 }
 
 std::optional<QMVSfloat> QMVDataConvert::convertByteToSfloat16(const platform::Data& bytes,
@@ -167,17 +182,15 @@ std::optional<platform::Date> QMVDataConvert::convertStringToDate(std::string_vi
   return DateExtention::parseLocalDateTime(text);
 }
 
-platform::Data QMVDataConvert::hexStringToData(std::string_view text) {
+std::optional<platform::Data> QMVDataConvert::hexStringToData(std::string_view text) {
   platform::Data out;
   size_t n = text.size() / 2;
-  uint8_t previous = 0;
   for (size_t k = 0; k < n; ++k) {
     int high = platform::hexDigitValue(text[2 * k]);
-    if (high >= 0) {
-      int low = platform::hexDigitValue(text[2 * k + 1]);
-      previous = static_cast<uint8_t>(low >= 0 ? high * 16 + low : high);
-    }
-    out.append(previous);
+    int low = platform::hexDigitValue(text[2 * k + 1]);
+    if (high < 0 || low < 0)
+      return std::nullopt;
+    out.append(static_cast<uint8_t>(high * 16 + low));
   }
   return out;
 }

@@ -46,9 +46,9 @@ class QMVDataConvert {
   static std::optional<uint8_t> convertByteToUint8(const platform::Data& bytes);
   // "yyyyMMddHHmmss" in the phone's time zone; nullopt when the text does not parse.
   static std::optional<platform::Date> convertStringToDate(std::string_view text);
-  // Pairs of hexadecimal characters; a pair that starts with another character repeats the
-  // previous pair's value (0 for the first); a trailing odd character is ignored.
-  static platform::Data hexStringToData(std::string_view text);
+  // Pairs of hexadecimal characters; a trailing odd character is ignored. nullopt when a pair
+  // holds anything but hexadecimal digits.
+  static std::optional<platform::Data> hexStringToData(std::string_view text);
   static platform::Data reverseByteOrder(const platform::Data& data);
   static platform::Data reverseByteArray(const platform::Data& data);
   // resolution x trunc((value + resolution x 0.5) / resolution): 1707.4 with 5 gives 1705, 1707.5

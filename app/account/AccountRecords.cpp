@@ -1,0 +1,12 @@
+#include "account/AccountRecords.h"
+
+#include "account/UserProfile.h"
+#include "platform/db/Registry.h"
+
+namespace vantaline::account {
+
+void registerRecords(platform::db::Registry& registry) {
+  registry.add(UserProfile::schema());
+}
+
+}  // namespace vantaline::account

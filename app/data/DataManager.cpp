@@ -1,0 +1,425 @@
+#include "data/DataManager.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "account/Authentication.h"
+#include "analytics/LogManager.h"
+#include "data/AppRecords.h"
+#include "data/JSONWebToken.h"
+#include "data/Milliseconds.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Migration.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/UUID.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/testing/Reset.h"
+#include "sync/LastSyncKey.h"
+#include "sync/VitalDataCategory.h"
+#include "ui/Hmac.h"
+#include "ui/LastSyncTimestamp.h"
+
+namespace vantaline {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Value;
+using platform::db::Configuration;
+using platform::db::Migration;
+using platform::db::Object;
+
+// The engine keeps these beside a database file.
+const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A user id names a file: it must be one plain file-name part.
+bool isUsableFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+DatabaseCredentials makeCredentials(const std::string& key, const std::string& userId) {
+  return DatabaseCredentials{platform::Data::fromString(hmacSHA256Hex(key, userId)), userId};
+}
+
+fs::path withSuffix(const fs::path& path, const std::string& suffix) {
+  fs::path out = path;
+  out += suffix;
+  return out;
+}
+
+// Sets each field the old file's schema of `kind` lacks to the value `make` gives for it.
+void setWhereMissing(Migration& migration,
+                     const std::string& kind,
+                     const std::vector<std::pair<std::string, std::function<Value()>>>& fields) {
+  auto old = migration.oldSchema(kind);
+  if (!old || !migration.newSchema(kind))
+    return;
+  std::vector<std::pair<std::string, std::function<Value()>>> missing;
+  for (const auto& entry : fields)
+    if (!old->hasField(entry.first))
+      missing.push_back(entry);
+  if (missing.empty())
+    return;
+  migration.enumerateObjects(kind, [&](const Object&, Object& newObject) {
+    for (const auto& [name, make] : missing)
+      newObject.set(name, make());
+  });
+}
+
+// Old files kept "isSynced" (and maybe "updatedDate") where newer ones keep the two timestamps.
+void migrateSyncTimes(Migration& migration, const std::string& kind, VitalDataCategory category) {
+  auto old = migration.oldSchema(kind);
+  if (!old || !migration.newSchema(kind))
+    return;
+  const bool hasUpdated = old->hasField("updatedTimestamp");
+  const bool hasSync = old->hasField("syncTimestamp");
+  const bool hasUpdatedDate = old->hasField("updatedDate");
+  if (hasUpdated && hasSync)
+    return;
+  migration.enumerateObjects(kind, [&](const Object& oldObject, Object& newObject) {
+    if (!hasUpdated) {
+      Value updatedDate = hasUpdatedDate ? oldObject.value("updatedDate") : Value();
+      newObject.set("updatedTimestamp", updatedDate.isInteger() ? Value(updatedDate.longLongValue())
+                                                                : Value(currentTimeMilliseconds()));
+    }
+    if (!hasSync) {
+      Value isSynced = oldObject.value("isSynced");
+      if (isSynced.isBool())
+        newObject.set("syncTimestamp",
+                      Value(isSynced.boolValue() ? lastSyncTimestamp(category) : int64_t{0}));
+    }
+  });
+}
+
+}  // namespace
+
+DataManager& DataManager::shared() {
+  static DataManager* instance = [] {
+    auto* made = new DataManager();
+    platform::testing::registerReset("vantaline.DataManager", [made] {
+      made->signInPresenter = nullptr;
+      made->ecgFilesDirectory = nullptr;
+    });
+    return made;
+  }();
+  return *instance;
+}
+
+fs::path DataManager::databaseFolder() {
+  return platform::Sandbox::documents() / databaseFolderName;
+}
+
+// --- Configuration ---
+
+Configuration DataManager::defaultConfiguration() {
+  const std::string fileName = std::string(defaultFileName) + fileExtension;
+  Configuration configuration;
+  configuration.fileURL = platform::Sandbox::documents() / fileName;
+  configuration.schemaVersion = schemaVersion;
+  configuration.migrationBlock = [](Migration& migration, uint64_t oldSchemaVersion) {
+    DataManager::shared().migrate(migration, oldSchemaVersion);
+  };
+  configuration.registry = appRecordRegistry();
+  if (platform::files::createDirectories(databaseFolder()))
+    configuration.fileURL = databaseFolder() / fileName;
+  return configuration;
+}
+
+std::optional<Configuration> DataManager::userConfiguration() {
+  auto credentials = userDatabaseCredentials();
+  if (!credentials)
+    return std::nullopt;
+  Configuration configuration = defaultConfiguration();
+  configuration.encryptionKey = credentials->encryptionKey;
+  configuration.fileURL = databaseFolder() / (credentials->userId + fileExtension);
+  return configuration;
+}
+
+std::optional<DatabaseCredentials> DataManager::userDatabaseCredentials() {
+  const std::string idToken =
+      platform::Keychain::string(Authentication::keychainService(), "idToken").value_or("");
+  const std::string offlineUserId = Authentication::idTokenOffline().value_or("");
+  if (!offlineUserId.empty())
+    return offlineDatabaseCredentials(offlineUserId);
+  if (idToken.empty())
+    return std::nullopt;
+  auto claims = JSONWebToken::claims(idToken);
+  if (!claims)
+    return std::nullopt;
+  const std::string* username = claims->get("username").asString();
+  const std::string* clientId = claims->get("client_id").asString();
+  if (!username || !clientId)
+    return std::nullopt;
+  std::string userId;
+  for (char c : *username)
+    if (c != '-')
+      userId += c;
+  if (!isUsableFileName(userId))
+    return std::nullopt;
+  return makeCredentials(*clientId, userId);
+}
+
+std::optional<DatabaseCredentials> DataManager::offlineDatabaseCredentials(
+    const std::string& offlineUserId) {
+  auto salt = Authentication::saltKeyOffline();
+  if (!salt || salt->empty() || !isUsableFileName(offlineUserId))
+    return std::nullopt;
+  return makeCredentials(*salt, offlineUserId);
+}
+
+// --- Opening ---
+
+bool DataManager::installConfiguration() {
+  if (Authentication::isUserLoggedIn()) {
+    if (auto configuration = userConfiguration()) {
+      Configuration::setDefaultConfiguration(std::move(*configuration));
+      return true;
+    }
+  }
+  Configuration::setDefaultConfiguration(defaultConfiguration());
+  return false;
+}
+
+void DataManager::openDatabase(bool retry, std::function<void(bool)> completion) {
+  const bool userFile = installConfiguration();
+  startOpen(retry, userFile, std::move(completion));
+}
+
+void DataManager::startOpen(bool retry, bool userFile, std::function<void(bool)> completion) {
+  Configuration configuration = Configuration::defaultConfiguration();
+  const fs::path fileURL = configuration.fileURL;
+  platform::db::Database::asyncOpen(
+      std::move(configuration),
+      [this, retry, userFile, fileURL, completion = std::move(completion)](
+          platform::Result<std::shared_ptr<platform::db::Database>> opened) {
+        if (opened) {
+          if (userFile)
+            protectDatabaseFolder(**opened);
+          if (completion)
+            completion(userFile);
+          return;
+        }
+        LogManager::addError(opened.error(), "The database could not be opened");
+        if (!platform::db::isUnusableFile(opened.error())) {
+          // Busy, full, unreadable for now, or newer than this app: every file stays as it is.
+          if (completion)
+            completion(false);
+          return;
+        }
+        moveAside(fileURL);
+        signOutAfterUnusableFile();
+        if (!retry) {
+          openDatabase(true, completion);
+          return;
+        }
+        if (completion)
+          completion(false);
+      },
+      platform::DispatchQueue::main());
+}
+
+bool DataManager::openDatabaseSynchronously() {
+  installConfiguration();
+  Configuration configuration = Configuration::defaultConfiguration();
+  auto opened = platform::db::Database::open(configuration);
+  if (!opened) {
+    LogManager::addError(opened.error(), "The database could not be opened");
+    if (platform::db::isUnusableFile(opened.error())) {
+      moveAside(configuration.fileURL);
+      signOutAfterUnusableFile();
+    }
+    return false;
+  }
+  protectDatabaseFolder(**opened);
+  return true;
+}
+
+void DataManager::signOutAfterUnusableFile() {
+  removeLastSyncTimes();
+  removeNextPageKeys();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isUserLoggedIn");
+  Authentication::removeUserLoggedIn();
+  defaults->synchronize();
+  Authentication::clearTokens();
+}
+
+void DataManager::moveAside(const fs::path& fileURL) {
+  std::string stamp = ".damaged-" + std::to_string(currentTimeMilliseconds());
+  std::error_code ec;
+  // An earlier copy kept aside is never replaced.
+  for (int n = 2; fs::exists(withSuffix(fileURL, stamp), ec); ++n)
+    stamp = ".damaged-" + std::to_string(currentTimeMilliseconds()) + "-" + std::to_string(n);
+  fs::rename(fileURL, withSuffix(fileURL, stamp), ec);
+  if (ec) {
+    LogManager::addLog("", "The unusable database file could not be moved aside: " + ec.message());
+    return;
+  }
+  for (const char* suffix : kCompanionSuffixes) {
+    fs::path companion = withSuffix(fileURL, suffix);
+    if (fs::exists(companion, ec))
+      fs::rename(companion, withSuffix(withSuffix(fileURL, stamp), suffix), ec);
+  }
+  // The path is free again: handles and the schema the database remembers for it are dropped, so
+  // the next open there starts a new file.
+  Configuration forget;
+  forget.fileURL = fileURL;
+  (void)platform::db::Database::deleteFiles(forget);
+  LogManager::addLog("", "The unusable database file was moved aside");
+}
+
+void DataManager::protectDatabaseFolder(const platform::db::Database& database) {
+  const fs::path folder = database.configuration().fileURL.parent_path();
+  std::error_code ec;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  if (!ec)
+    return;
+  LogManager::addError(platform::Error::withDescription(platform::FileErrorDomain, ec.value(),
+                                                        "The database folder could not be "
+                                                        "protected: " +
+                                                            ec.message()),
+                       "The database folder could not be protected");
+  resetToSignIn();
+}
+
+// --- Deleting ---
+
+void DataManager::deleteDatabaseFiles() {
+  auto configuration = userConfiguration();
+  deleteFiles(configuration ? configuration : std::optional<Configuration>(defaultConfiguration()));
+}
+
+void DataManager::deleteFiles(const std::optional<Configuration>& configuration) {
+  if (!configuration)
+    return;
+  auto deleted = platform::db::Database::deleteFiles(*configuration);
+  if (!deleted)
+    LogManager::addLog("", "Failed to clear user data: " + deleted.error().description());
+  else if (*deleted)
+    LogManager::addLog("", "Successfully cleared user data");
+  else
+    LogManager::addLog("", "Failed cleared user data");
+  removeDatabaseFiles(configuration->fileURL);
+}
+
+void DataManager::removeDatabaseFiles(const fs::path& fileURL) {
+  std::error_code ec;
+  fs::remove(fileURL, ec);
+  for (const char* suffix : kCompanionSuffixes)
+    fs::remove(withSuffix(fileURL, suffix), ec);
+  // Every other file of the folder goes too: close whatever is still open on it first, so no
+  // handle goes on writing into a deleted file.
+  const fs::path folder = databaseFolder();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path path = it->path();
+    if (path.extension() != fileExtension)
+      continue;
+    Configuration other;
+    other.fileURL = path;
+    (void)platform::db::Database::deleteFiles(other);
+  }
+  fs::remove_all(folder, ec);
+}
+
+void DataManager::removeLastSyncTimes() {
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* key :
+       {"bloodPressureLastSyncTime", "activityLastSyncTime", "appleHealthActivityLastSyncTime",
+        "sleepLastSyncTime", "recordLastSyncTime", "weightLastSyncTime", "userTagLastSyncTime",
+        "medicineListLastSyncTime", "medicationDetailLastSyncTime", "medicationReadingLastSyncTime",
+        "symptomLastSyncedTime", "ekgLastSyncTime", "temperatureLastSyncTime",
+        "bloodOxygenLastSyncTime", "cardiogramLastSyncTime", "reminderLastSyncTime",
+        "reminderNextPageKey"})
+    defaults->removeObjectForKey(key);
+}
+
+void DataManager::removeNextPageKeys() {
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* key :
+       {"bloodPressureNextPageKey", "activityNextPageKey", "appleHealthActivityNextPageKey",
+        "sleepNextPageKey", "weightNextPageKey", "recordNextPageKey", "userTagNextPageKey",
+        "medicineListNextPageKey", "medicationReadingNextPageKey", "medicationDetailNextPageKey",
+        "medicationProcessedReadingNextPageKey", "symptomNextPageKey", "ekgNextPageKey",
+        "bloodOxygenNextPageKey", "temperatureNextPageKey", "cardiogramNextPageKey"})
+    defaults->removeObjectForKey(key);
+}
+
+// --- Migration ---
+
+void DataManager::migrate(Migration& migration, uint64_t oldSchemaVersion) {
+  LogManager::addLog("", "Migration started from " + std::to_string(oldSchemaVersion) + " to " +
+                             std::to_string(schemaVersion));
+  for (uint64_t target = 527; target <= schemaVersion; ++target)
+    if (target > oldSchemaVersion)
+      migrateTo(migration, target);
+}
+
+void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
+  auto emptyText = [] { return Value(""); };
+  auto no = [] { return Value(false); };
+  auto zero = [] { return Value(int64_t{0}); };
+  auto newIdentifier = [] { return Value(platform::UUID().uuidString()); };
+  switch (targetVersion) {
+    case 527:
+      setWhereMissing(migration, "Reminder", {{"physician", emptyText}});
+      break;
+    case 529:
+      setWhereMissing(migration, "UserProfile", {{"state", emptyText}, {"oneTrustUser", no}});
+      break;
+    case 530:
+      setWhereMissing(migration, "ReminderDay", {{"skippable", no}, {"id", newIdentifier}});
+      setWhereMissing(migration, "ReminderData", {{"id", newIdentifier}});
+      setWhereMissing(migration, "ConnectedDevice", {{"deviceSeries", emptyText}});
+      setWhereMissing(migration, "BloodPressure", {{"deviceSeries", emptyText}});
+      setWhereMissing(migration, "UserAppSettings", {{"afibDetectionNotification", no}});
+      break;
+    case 531: {
+      setWhereMissing(migration, "PPWData",
+                      {{"date", zero},
+                       {"timeZone", zero},
+                       {"localTime", zero},
+                       {"userNo", zero},
+                       {"ppw", [] { return Value(platform::Array()); }},
+                       {"measurementInternalError", zero},
+                       {"deviceInternalError", zero},
+                       {"numberOfMeasurements", zero}});
+      const std::pair<const char*, VitalDataCategory> kinds[] = {
+          {"BloodPressure", VitalDataCategory::bloodPressure},
+          {"Weight", VitalDataCategory::weight},
+          {"Temperature", VitalDataCategory::temperature},
+          {"Activity", VitalDataCategory::activity},
+          {"Sleep", VitalDataCategory::sleep},
+          {"Record", VitalDataCategory::record},
+          {"Symptoms", VitalDataCategory::symptom},
+          {"MedicationReading", VitalDataCategory::medicationReading},
+          {"UserMedication", VitalDataCategory::userMedication},
+          {"BloodOxygen", VitalDataCategory::bloodOxygen},
+          {"Reminder", VitalDataCategory::reminder},
+          {"EKGRecord", VitalDataCategory::ekg},
+      };
+      for (const auto& [kind, category] : kinds)
+        migrateSyncTimes(migration, kind, category);
+      break;
+    }
+    case 533: {
+      auto old = migration.oldSchema("BloodPressure");
+      if (!old || !old->hasField("syncTimestamp") || !migration.newSchema("BloodPressure"))
+        break;
+      migration.enumerateObjects("BloodPressure", [](const Object& oldObject, Object& newObject) {
+        Value sync = oldObject.value("syncTimestamp");
+        if (!sync.isInteger() || sync.longLongValue() == 0)
+          newObject.set("syncTimestamp", Value(int64_t{-1}));
+      });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace vantaline

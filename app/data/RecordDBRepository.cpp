@@ -1,0 +1,23 @@
+#include "data/RecordDBRepository.h"
+
+#include "data/RepositoryPredicates.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "vitals/sleep/StartOfTomorrow.h"
+
+namespace vantaline {
+
+RecordDBRepository::RecordDBRepository(std::shared_ptr<DBProvider> provider)
+    : RecordRepository(std::move(provider)) {
+  tomorrowTime = startOfTomorrowMilliseconds();
+}
+
+platform::Result<std::any> RecordDBRepository::fetchUnsyncedData(int64_t since) const {
+  if (!provider || !provider->database())
+    return platform::fail(platform::db::makeError(platform::db::ErrorCode::invalidated,
+                                                  "The repository has no database"));
+  return std::any(provider->database()->objects<Record>().filter(
+      unsyncedRecordsPredicate(since, tomorrowTime)));
+}
+
+}  // namespace vantaline

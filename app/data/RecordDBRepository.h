@@ -1,0 +1,16 @@
+// RecordDBRepository: the device events changed after the last sync and not synchronised since,
+// measured no later than tomorrowTime.
+#pragma once
+
+#include "data/DBRepository.h"
+#include "data/Record.h"
+
+namespace vantaline {
+
+class RecordDBRepository : public RecordRepository<Record>, public TomorrowTimeForRepo {
+ public:
+  explicit RecordDBRepository(std::shared_ptr<DBProvider> provider);
+  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,24 @@
+// The pending-record predicates of the repositories. Their text (description()) is fixed:
+//   unsyncedRecordsPredicate(S):
+//     "updatedTimestamp > S AND (syncTimestamp < S OR syncTimestamp == 0)"
+//   unsyncedRecordsPredicate(S, T): the above "AND measurementLocalDate <= T"
+//   historicUnsyncedRecordsPredicate(S, T, H): the above "AND isHistoricData == H"
+//   healthAppPendingPredicate(T): "isHealthAppSynced != true AND errorCode == 0 AND
+//     measurementLocalDate <= T AND isHistoricData != true AND errorCodeNightMode == 0"
+// The database runs them with every number as a bound value.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/db/Predicate.h"
+
+namespace vantaline {
+
+platform::db::Predicate unsyncedRecordsPredicate(int64_t timestamp);
+platform::db::Predicate unsyncedRecordsPredicate(int64_t since, int64_t measuredFrom);
+platform::db::Predicate historicUnsyncedRecordsPredicate(int64_t since,
+                                                         int64_t tomorrowTime,
+                                                         bool historic);
+platform::db::Predicate healthAppPendingPredicate(int64_t tomorrowTime);
+
+}  // namespace vantaline

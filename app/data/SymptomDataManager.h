@@ -1,0 +1,30 @@
+// SymptomDataManager: the synchronisation's and the histories' access to the stored symptom-diary
+// entries (Symptoms, keyed by createdDate). It keeps no state; every call opens the default
+// database on the calling thread. A database that cannot be opened counts as nothing to do (an
+// empty answer) and is logged.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "medication/Symptoms.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
+
+namespace vantaline {
+
+class SymptomDataManager {
+ public:
+  static SymptomDataManager& shared();
+
+  // The upload dictionaries of the entries waiting for upload (all when limit < 0).
+  std::vector<platform::Dictionary> symptomsForUpload(int64_t limit);
+  // Sets syncTimestamp to now on each entry named by an integer "createdDate".
+  void markSymptomsSynced(const std::vector<platform::Dictionary>& results);
+  // Stores downloaded entries, replacing stored ones with the same createdDate.
+  void saveDownloadedSymptoms(const std::vector<platform::Dictionary>& downloaded);
+  // The entries created between the two instants (both included), ordered by createdDate.
+  std::vector<Symptoms> symptoms(platform::Date from, platform::Date to, bool ascending);
+};
+
+}  // namespace vantaline

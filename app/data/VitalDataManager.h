@@ -1,0 +1,102 @@
+// VitalDataManager: the one place where the readings of a device transfer enter the database,
+// and the switchboard through which the cloud synchronisation reaches the record managers.
+//
+// saveTransferredData() hands every kind of a transfer dictionary to the manager that owns its
+// records; the managers write on the transfer writer's background queue (one transaction per
+// batch), so the caller's (main) queue never writes. The answer says whether the transfer brought
+// data (a list that was not empty), not whether a reading was new.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/BloodPressureVitalDataModel.h"
+#include "data/PPWDataModel.h"
+#include "data/VitalDataServices.h"
+#include "platform/foundation/Value.h"
+#include "sync/VitalDataCategory.h"
+
+namespace vantaline {
+
+// Keys of the transfer dictionary. Each holds the models of its kind as a TransferredModels list
+// (TransferredModels.h); the temperature key holds one TransferredModel.
+inline constexpr const char* VELMOVitalDataBloodPressureKey = "VELMOVitalDataBloodPressureKey";
+inline constexpr const char* VELMOVitalDataActivityKey = "VELMOVitalDataActivityKey";
+inline constexpr const char* VELMOVitalDataSleepKey = "VELMOVitalDataSleepKey";
+inline constexpr const char* VELMOVitalDataRecordKey = "VELMOVitalDataRecordKey";
+inline constexpr const char* VELMOVitalDataWeightKey = "VELMOVitalDataWeightKey";
+inline constexpr const char* VELMOVitalDataTemperatureKey = "VELMOVitalDataTemperatureKey";
+inline constexpr const char* VELMOVitalDataPulseOximeterKey = "VELMOVitalDataPulseOximeterKey";
+inline constexpr const char* VELMOVitalDataPPWKey = "VELMOVitalDataPPWKey";
+
+class VitalDataManager {
+ public:
+  static VitalDataManager& shared();
+
+  // The app's other parts as this manager asks them (defaults: see VitalDataServices).
+  void setServices(std::shared_ptr<VitalDataServices> services);
+  std::shared_ptr<VitalDataServices> services() const;
+
+  // Stores every kind of the transfer; true when the transfer brought data. Runs on the caller's
+  // queue (the main queue); the writes run later on the background queue.
+  bool saveTransferredData(const platform::Dictionary& data,
+                           const std::optional<platform::Dictionary>& deviceInfo,
+                           bool readAllData);
+
+  // The blood-pressure manager's last step: sets the caller's flag, counts the transfer, cancels
+  // the measure reminder and tells a telehealth device's user that the transfer is done.
+  void finishBloodPressureSave(bool saved,
+                               bool& savedFlag,
+                               const std::optional<platform::Dictionary>& deviceInfo,
+                               const std::vector<BloodPressureVitalDataModel>& readings);
+
+  // Queues the pulse-wave data for writing when cloud sync is enabled; true unless the list is
+  // empty (also when cloud sync is off and nothing is stored).
+  bool savePulseWaveData(const std::vector<PPWDataModel>& data,
+                         const platform::Dictionary& deviceInfo);
+
+  // Copies of the readings, each reading of the combined blood-pressure and ECG monitor given
+  // the uuid of the latest ECG recording of that monitor when it began between 999 ms before
+  // and 116 s after the recording began. Writes nothing.
+  std::vector<BloodPressureVitalDataModel> linkCombinedMonitorECG(
+      const std::vector<BloodPressureVitalDataModel>& readings,
+      const std::optional<platform::Dictionary>& deviceInfo);
+
+  // The records of a category waiting for upload (alternate: the Apple Health ones; flag: the
+  // historic ones), empty when none or when the category has no source.
+  platform::Array pendingRecords(VitalDataCategory category,
+                                 bool alternate,
+                                 bool flag,
+                                 int64_t limit);
+  // Hands the server's answers for an upload to the category's manager.
+  void applySyncResult(VitalDataCategory category,
+                       bool alternate,
+                       bool flag,
+                       const platform::Array& records);
+  // Posts "bloodPressureSyncCompleted" / "weightSyncCompleted" on the main queue.
+  void postDataChangedNotifications(const std::vector<VitalDataCategory>& categories);
+  // Starts the upload of everything pending after a transfer.
+  void syncPendingData();
+  // Starts the upload of the pending historic readings.
+  void syncPendingReadingUpdates();
+  // True when any kind has records waiting for upload.
+  bool hasUnsyncedData();
+
+  // Elements [p*s, (p+1)*s) of the list; a page past the end gives the whole list.
+  static platform::Array page(int64_t index, const platform::Array& list, int64_t size);
+
+  // Posts a notification of that name, no object and no user info, on the calling thread.
+  static void postNotification(const std::string& name);
+
+ private:
+  VitalDataManager();
+  void cancelReminderLater(int type);
+  mutable std::mutex mutex_;
+  std::shared_ptr<VitalDataServices> services_;
+};
+
+}  // namespace vantaline

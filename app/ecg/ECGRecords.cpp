@@ -1,0 +1,14 @@
+#include "ecg/ECGRecords.h"
+
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGRecord.h"
+#include "platform/db/Registry.h"
+
+namespace vantaline::ecg {
+
+void registerRecords(platform::db::Registry& registry) {
+  registry.add(EKGDevice::schema());
+  registry.add(EKGRecord::schema());
+}
+
+}  // namespace vantaline::ecg

@@ -1,0 +1,20 @@
+#include "ecg/EKGRecord.h"
+
+namespace vantaline {
+
+platform::db::SchemaPtr EKGRecord::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("EKGRecord")
+                                   .field("uuid", FieldType::string)
+                                   .field("measurementDate", FieldType::integer)
+                                   .field("duration", FieldType::integer)
+                                   .field("isDeleted", FieldType::boolean)
+                                   .field("measurementLocalDate", FieldType::integer)
+                                   .embedded("device", "EKGDevice")
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer));
+  return schema;
+}
+
+}  // namespace vantaline

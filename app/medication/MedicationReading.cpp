@@ -1,0 +1,14 @@
+#include "medication/MedicationReading.h"
+
+namespace vantaline {
+
+platform::db::SchemaPtr MedicationReading::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("MedicationReading")
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer));
+  return schema;
+}
+
+}  // namespace vantaline

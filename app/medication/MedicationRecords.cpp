@@ -1,0 +1,22 @@
+#include "medication/MedicationRecords.h"
+
+#include "medication/MedicationReading.h"
+#include "medication/Reminder.h"
+#include "medication/ReminderData.h"
+#include "medication/ReminderDay.h"
+#include "medication/Symptoms.h"
+#include "medication/UserMedication.h"
+#include "platform/db/Registry.h"
+
+namespace vantaline::medication {
+
+void registerRecords(platform::db::Registry& registry) {
+  registry.add(Symptoms::schema());
+  registry.add(MedicationReading::schema());
+  registry.add(UserMedication::schema());
+  registry.add(Reminder::schema());
+  registry.add(ReminderDay::schema());
+  registry.add(ReminderData::schema());
+}
+
+}  // namespace vantaline::medication

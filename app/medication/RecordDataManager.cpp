@@ -1,0 +1,54 @@
+#include "medication/RecordDataManager.h"
+
+#include "data/PendingSync.h"
+#include "data/Record.h"
+#include "data/RepositoryPredicates.h"
+#include "data/TransferWriter.h"
+#include "platform/db/Database.h"
+#include "ui/LastSyncTimestamp.h"
+#include "vitals/sleep/StartOfTomorrow.h"
+
+namespace vantaline {
+
+namespace {
+
+const SyncKind& recordSync() {
+  static const SyncKind kind{"Record", "startDate", "measurementDateFrom"};
+  return kind;
+}
+
+platform::db::Predicate pendingPredicate() {
+  return unsyncedRecordsPredicate(lastSyncTimestamp(VitalDataCategory::record),
+                                  startOfTomorrowMilliseconds());
+}
+
+}  // namespace
+
+RecordDataManager& RecordDataManager::shared() {
+  static RecordDataManager* manager = new RecordDataManager;
+  return *manager;
+}
+
+bool RecordDataManager::saveTransferredRecords(
+    const std::vector<RecordVitalDataModel>& models,
+    const std::optional<platform::Dictionary>& deviceInfo) {
+  std::vector<platform::db::Object> records;
+  for (const auto& model : models)
+    records.push_back(Record::make(model, deviceInfo));
+  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
+  return !models.empty();
+}
+
+platform::Array RecordDataManager::forUpload(int64_t limit) {
+  return PendingSync::forUpload(recordSync(), pendingPredicate(), "startDate", limit);
+}
+
+bool RecordDataManager::hasUnsynced() {
+  return PendingSync::hasPending(recordSync(), pendingPredicate());
+}
+
+void RecordDataManager::markSynced(const platform::Array& results) {
+  PendingSync::markSynced(recordSync(), results);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,15 @@
+#include "medication/Reminder.h"
+
+namespace vantaline {
+
+platform::db::SchemaPtr Reminder::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("Reminder")
+                                   .field("physician", FieldType::string)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer));
+  return schema;
+}
+
+}  // namespace vantaline

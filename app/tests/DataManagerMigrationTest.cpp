@@ -1,0 +1,231 @@
+#include <map>
+
+#include "analytics/CrashReporter.h"
+#include "data/AppRecords.h"
+#include "platform/db/Registry.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UUID.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/DataTestSupport.h"
+
+namespace apptest {
+namespace {
+
+namespace db = platform::db;
+using db::FieldType;
+using platform::Value;
+
+// Files written by older app versions: the record kinds as they were stored then.
+class DataManagerMigrationTest : public DataTest {
+ protected:
+  static std::shared_ptr<db::Registry> registryAt526() {
+    auto r = std::make_shared<db::Registry>();
+    auto add = [&](db::RecordSchema s) { r->add(db::makeSchema(std::move(s))); };
+    add(db::RecordSchema("Reminder")
+            .field("name", FieldType::string)
+            .field("isSynced", FieldType::boolean)
+            .field("updatedDate", FieldType::integer));
+    add(db::RecordSchema("UserProfile")
+            .field("emailAddress", FieldType::string)
+            .field("locale", FieldType::string)
+            .primaryKey("emailAddress"));
+    add(db::RecordSchema("ReminderDay").field("dayName", FieldType::string));
+    add(db::RecordSchema("ReminderData").field("time", FieldType::integer));
+    add(db::RecordSchema("ConnectedDevice").field("uuid", FieldType::string));
+    // Blood pressure already kept syncTimestamp, but not yet updatedTimestamp.
+    add(db::RecordSchema("BloodPressure")
+            .field("startDate", FieldType::integer)
+            .field("updatedDate", FieldType::string)
+            .field("syncTimestamp", FieldType::integer));
+    add(db::RecordSchema("UserAppSettings")
+            .field("emailAddress", FieldType::string)
+            .primaryKey("emailAddress"));
+    add(db::RecordSchema("PPWData").field("legacy", FieldType::string));
+    add(db::RecordSchema("Weight")
+            .field("startDate", FieldType::integer)
+            .field("isSynced", FieldType::boolean));
+    add(db::RecordSchema("UserMedication").field("isSynced", FieldType::boolean));
+    add(db::RecordSchema("Symptoms")
+            .field("createdDate", FieldType::integer)
+            .field("isSynced", FieldType::boolean)
+            .primaryKey("createdDate"));
+    add(db::RecordSchema("Temperature")
+            .field("startDate", FieldType::integer)
+            .field("isSynced", FieldType::boolean)
+            .field("syncTimestamp", FieldType::integer)
+            .field("updatedTimestamp", FieldType::integer));
+    add(db::RecordSchema("EKGRecord")
+            .field("uuid", FieldType::string)
+            .field("isSynced", FieldType::string));
+    return r;
+  }
+
+  // Writes the default file at `version` with the given kinds and records.
+  static void writeOldFile(uint64_t version,
+                           std::shared_ptr<db::Registry> registry,
+                           const std::vector<std::pair<std::string, platform::Dictionary>>& rows) {
+    ASSERT_TRUE(platform::files::createDirectories(folder()));
+    db::Configuration old;
+    old.fileURL = defaultFile();
+    old.schemaVersion = version;
+    old.registry = registry;
+    {
+      auto database = db::Database::open(old);
+      ASSERT_TRUE(database) << database.error().description();
+      auto written = (*database)->write([&] {
+        for (const auto& [kind, values] : rows) {
+          auto object = db::Object::fromDictionary(registry->find(kind), values);
+          (*database)->add(object);
+        }
+      });
+      ASSERT_TRUE(written) << written.error().description();
+    }
+    platform::testing::resetAll();  // the next launch
+  }
+
+  static std::vector<db::Object> all(db::Database& database, const std::string& kind) {
+    return database.objects(kind).sorted(std::vector<db::SortDescriptor>{}).objects();
+  }
+};
+
+TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) {
+  platform::UserDefaults::standard()->setInteger(123456, "weightLastSync");
+  writeOldFile(
+      526, registryAt526(),
+      {{"Reminder",
+        {{"name", Value("pill")}, {"isSynced", Value(true)}, {"updatedDate", Value(int64_t{555})}}},
+       {"UserProfile", {{"emailAddress", Value("a@b.c")}, {"locale", Value("de")}}},
+       {"ReminderDay", {{"dayName", Value("Mon")}}},
+       {"ReminderData", {{"time", Value(int64_t{8})}}},
+       {"ConnectedDevice", {{"uuid", Value("U")}}},
+       {"BloodPressure",
+        {{"startDate", Value(int64_t{1})},
+         {"updatedDate", Value("not a number")},
+         {"syncTimestamp", Value(int64_t{0})}}},
+       {"BloodPressure", {{"startDate", Value(int64_t{2})}, {"syncTimestamp", Value(int64_t{42})}}},
+       {"UserAppSettings", {{"emailAddress", Value("a@b.c")}}},
+       {"PPWData", {{"legacy", Value("x")}}},
+       {"Weight", {{"startDate", Value(int64_t{1})}, {"isSynced", Value(true)}}},
+       {"Weight", {{"startDate", Value(int64_t{2})}, {"isSynced", Value(false)}}},
+       {"UserMedication", {{"isSynced", Value(true)}}},
+       {"Symptoms", {{"createdDate", Value(int64_t{9})}, {"isSynced", Value(false)}}},
+       {"Temperature",
+        {{"startDate", Value(int64_t{1})},
+         {"isSynced", Value(true)},
+         {"syncTimestamp", Value(int64_t{77})},
+         {"updatedTimestamp", Value(int64_t{88})}}},
+       {"EKGRecord", {{"uuid", Value("e")}, {"isSynced", Value("yes")}}}});
+  auto sink = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(sink);
+
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  platform::Log::removeSink(sink);
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 533"));
+  EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  const int64_t now = 1700000000000;  // the virtual clock's wall time
+
+  auto reminder = all(*database, "Reminder");
+  ASSERT_EQ(reminder.size(), 1u);
+  EXPECT_EQ(reminder[0].value("physician"), Value(""));                   // 527
+  EXPECT_EQ(reminder[0].value("updatedTimestamp"), Value(int64_t{555}));  // 531, updatedDate
+  EXPECT_EQ(reminder[0].value("syncTimestamp"), Value(int64_t{1}));       // no reminderLastSync
+
+  auto profile = all(*database, "UserProfile");  // 529
+  ASSERT_EQ(profile.size(), 1u);
+  EXPECT_EQ(profile[0].value("state"), Value(""));
+  EXPECT_EQ(profile[0].value("oneTrustUser"), Value(false));
+  EXPECT_EQ(profile[0].value("locale"), Value("de"));
+
+  auto day = all(*database, "ReminderDay");  // 530
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_EQ(day[0].value("skippable"), Value(false));
+  auto id = day[0].value("id").stringValue();
+  ASSERT_TRUE(platform::UUID::fromString(id)) << id;
+  EXPECT_EQ(id, platform::UUID::fromString(id)->uuidString());  // upper case
+  auto data = all(*database, "ReminderData");
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_TRUE(platform::UUID::fromString(data[0].value("id").stringValue()));
+  EXPECT_NE(data[0].value("id"), day[0].value("id"));
+  EXPECT_EQ(all(*database, "ConnectedDevice")[0].value("deviceSeries"), Value(""));
+  EXPECT_EQ(all(*database, "UserAppSettings")[0].value("afibDetectionNotification"), Value(false));
+
+  auto ppw = all(*database, "PPWData");  // 531
+  ASSERT_EQ(ppw.size(), 1u);
+  for (const char* name : {"date", "timeZone", "localTime", "userNo", "measurementInternalError",
+                           "deviceInternalError", "numberOfMeasurements"})
+    EXPECT_EQ(ppw[0].value(name), Value(int64_t{0})) << name;
+  EXPECT_EQ(ppw[0].value("ppw"), Value(platform::Array()));
+
+  auto weight = all(*database, "Weight");
+  ASSERT_EQ(weight.size(), 2u);
+  EXPECT_EQ(weight[0].value("syncTimestamp"), Value(int64_t{123456}));  // synced: weightLastSync
+  EXPECT_EQ(weight[1].value("syncTimestamp"), Value(int64_t{0}));       // not synced
+  EXPECT_EQ(weight[0].value("updatedTimestamp"), Value(now));           // no updatedDate: now
+  EXPECT_EQ(all(*database, "UserMedication")[0].value("syncTimestamp"), Value(int64_t{1}));
+  EXPECT_EQ(all(*database, "Symptoms")[0].value("syncTimestamp"), Value(int64_t{0}));
+  auto temperature = all(*database, "Temperature")[0];  // already had both: kept
+  EXPECT_EQ(temperature.value("syncTimestamp"), Value(int64_t{77}));
+  EXPECT_EQ(temperature.value("updatedTimestamp"), Value(int64_t{88}));
+  EXPECT_EQ(all(*database, "EKGRecord")[0].value("syncTimestamp"), Value(int64_t{0}));  // not bool
+
+  auto pressure = all(*database, "BloodPressure");  // 531 and 533
+  ASSERT_EQ(pressure.size(), 2u);
+  EXPECT_EQ(pressure[0].value("updatedTimestamp"), Value(now));  // updatedDate not integer
+  EXPECT_EQ(pressure[0].value("deviceSeries"), Value(""));
+  EXPECT_EQ(pressure[0].value("syncTimestamp"), Value(int64_t{-1}));  // 0 becomes -1
+  EXPECT_EQ(pressure[1].value("syncTimestamp"), Value(int64_t{42}));  // others stay
+}
+
+// Several entries of a kind that gains its primary key in the step to 530 each get their own
+// identifier.
+TEST_F(DataManagerMigrationTest, EveryReminderDayGetsItsOwnIdentifier) {
+  writeOldFile(
+      526, registryAt526(),
+      {{"ReminderDay", {{"dayName", Value("Mon")}}}, {"ReminderDay", {{"dayName", Value("Wed")}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto days = all(*database, "ReminderDay");
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_NE(days[0].value("id"), days[1].value("id"));
+}
+
+TEST_F(DataManagerMigrationTest, LaterFilesRunOnlyTheirRemainingSteps) {
+  // At 532 only the blood-pressure step runs: the reminder-day step (530) would have given the
+  // entry an identifier.
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "ReminderDay")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("ReminderDay").field("dayName", FieldType::string)));
+  writeOldFile(
+      532, layout,
+      {{"BloodPressure", {{"startDate", Value(int64_t{1})}, {"syncTimestamp", Value(int64_t{0})}}},
+       {"ReminderDay", {{"dayName", Value("Tue")}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  {
+    auto database = openDefault();
+    EXPECT_EQ(all(*database, "BloodPressure")[0].value("syncTimestamp"), Value(int64_t{-1}));
+    EXPECT_EQ(all(*database, "ReminderDay")[0].value("id"), Value(""));
+  }
+
+  // At 533 nothing runs.
+  ASSERT_TRUE(manager().openDatabaseSynchronously());
+  {
+    auto database = openDefault();
+    ASSERT_TRUE(database->write(
+        [&] { all(*database, "BloodPressure")[0].set("syncTimestamp", Value(int64_t{0})); }));
+  }
+  platform::testing::resetAll();
+  auto sink = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(sink);
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  platform::Log::removeSink(sink);
+  EXPECT_FALSE(sink->contains("Migration started"));
+  EXPECT_EQ(all(*openDefault(), "BloodPressure")[0].value("syncTimestamp"), Value(int64_t{0}));
+}
+
+}  // namespace
+}  // namespace apptest

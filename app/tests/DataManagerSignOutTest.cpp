@@ -1,0 +1,212 @@
+#include "analytics/PushAndInAppManager.h"
+#include "data/Record.h"
+#include "devices/ConnectivityManager.h"
+#include "legal/ConsentManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
+#include "settings/TutorialOverlayManager.h"
+#include "tests/DataTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using platform::Keychain;
+using platform::UserDefaults;
+using platform::Value;
+using vantaline::Authentication;
+using vantaline::Record;
+
+class DataManagerSignOutTest : public DataTest {
+ protected:
+  void TearDown() override {
+    platform::Bundle::setResourceRoot({});
+    DataTest::TearDown();
+  }
+  static void writeRecord(int64_t startDate) {
+    auto database = openDefault();
+    ASSERT_TRUE(database);
+    Record record;
+    record.setStartDate(startDate);
+    ASSERT_TRUE(database->write([&] { record.saveAsChanged(*database); }));
+  }
+  static void signInAndWrite(const std::string& user, int64_t startDate) {
+    signInCloud(user, "client");
+    ASSERT_TRUE(manager().openDatabaseSynchronously());
+    writeRecord(startDate);
+  }
+  static bool hasKey(const char* key) {
+    return UserDefaults::standard()->objectForKey(key).isPresent();
+  }
+  static void touch(const fs::path& path) {
+    ASSERT_TRUE(platform::files::writeTextAtomically(path, "x"));
+  }
+};
+
+TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain) {
+  auto defaults = UserDefaults::standard();
+  defaults->setObject(Value("bWVAaGVyZS5jb20="), "emailAddress");
+  for (const char* key :
+       {"isUserLoggedIn", "bloodPressureLastSyncTime", "ekgNextPageKey", "authorised",
+        "isBCMDisclaimerDisplayed", "showForBPDashboard", "overViewDataOrderList",
+        "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital"})
+    defaults->setBool(true, key);
+  defaults->setInteger(77, "tokenGeneratedTimestamp");
+  ASSERT_TRUE(Keychain::setString("a", Authentication::keychainService(), "accessToken"));
+  vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList = {
+      {{{"overlayShownA"}, {"overlayShownB"}}}};
+  defaults->setBool(true, "overlayShownB");
+  vantaline::ConsentManager::shared().isInitialized = true;
+  vantaline::ConnectivityManager::shared().vitalDataDict.set("k", Value(1));
+  signInAndWrite("user-1", 4242);
+
+  manager().clearAllUserData(true);
+  platform::RunLoop::main().runUntilIdle();
+
+  EXPECT_EQ(platform::db::Configuration::defaultConfiguration().fileURL, defaultFile());
+  EXPECT_TRUE(fs::exists(userFile("user1")));
+  EXPECT_FALSE(Authentication::isUserLoggedIn());
+  for (const char* key :
+       {"isUserLoggedIn", "bloodPressureLastSyncTime", "ekgNextPageKey", "authorised",
+        "isBCMDisclaimerDisplayed", "showForBPDashboard", "overViewDataOrderList",
+        "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital",
+        "overlayShownB", "tokenGeneratedTimestamp"})
+    EXPECT_FALSE(hasKey(key)) << key;
+  EXPECT_TRUE(hasKey("emailAddress"));
+  EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "accessToken"));
+  EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "idToken"));
+  EXPECT_FALSE(vantaline::ConsentManager::shared().isInitialized);
+  EXPECT_TRUE(vantaline::ConsentManager::shared().clientDataCleared());
+  EXPECT_TRUE(vantaline::ConnectivityManager::shared().vitalDataDict.empty());
+
+  // Signed out, the record is not in the file in force.
+  {
+    auto database = openDefault();
+    EXPECT_FALSE(Record::find(4242, *database));
+  }
+  signInCloud("user-1", "client");
+  EXPECT_EQ(openAndWait(), std::vector<bool>{true});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  EXPECT_TRUE(Record::find(4242, *database));
+}
+
+TEST_F(DataManagerSignOutTest, TheOfflineUserKeepsIdAndSaltAcrossASignOut) {
+  ASSERT_TRUE(Authentication::saveOfflineCredentials("0123456789abcdef0123456789abcdef", "s"));
+  markSignedIn();
+  EXPECT_EQ(openAndWait(), std::vector<bool>{true});
+  writeRecord(99);
+
+  manager().clearAllUserData(true);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(Authentication::idTokenOffline(), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(Authentication::saltKeyOffline(), "s");
+
+  markSignedIn();
+  EXPECT_EQ(openAndWait(), std::vector<bool>{true});
+  EXPECT_TRUE(Record::find(99, *openDefault()));
+  EXPECT_TRUE(filesStartingWith("0123456789abcdef0123456789abcdef.db.damaged").empty());
+}
+
+TEST_F(DataManagerSignOutTest, TheFullVariantDeletesEveryFileAndLeavesAUsableDefaultFile) {
+  signInAndWrite("other", 1);
+  signInAndWrite("user-2", 2);
+  UserDefaults::standard()->setObject(Value("x"), "emailAddress");
+  const fs::path ecg = root_ / "ecg-recordings";
+  ASSERT_TRUE(platform::files::createDirectories(ecg / "nested"));
+  touch(ecg / "r1.qrd");
+  manager().ecgFilesDirectory = [ecg] { return ecg.string(); };
+  const fs::path tmp = platform::Sandbox::tmp();
+  touch(tmp / "report-ECG-1.pdf");
+  touch(tmp / "ecg-2.pdf");
+  touch(tmp / "myecg.pdf");
+  touch(platform::Sandbox::documents() / "ecgfiles-images" / "a.png");
+  touch(platform::Sandbox::documents() / "standardReport" / "r.pdf");
+  touch(platform::Sandbox::documents() / "MeasurementsReport.xlsx");
+
+  manager().clearAllUserData(false);
+  platform::RunLoop::main().runUntilIdle();
+  manager().ecgFilesDirectory = nullptr;
+
+  EXPECT_FALSE(fs::exists(userFile("other")));
+  EXPECT_FALSE(fs::exists(userFile("user2")));
+  EXPECT_FALSE(hasKey("emailAddress"));
+  EXPECT_TRUE(fs::exists(ecg));
+  EXPECT_TRUE(platform::files::list(ecg)->empty());
+  EXPECT_FALSE(fs::exists(tmp / "report-ECG-1.pdf"));
+  EXPECT_FALSE(fs::exists(tmp / "ecg-2.pdf"));
+  EXPECT_TRUE(fs::exists(tmp / "myecg.pdf"));
+  EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "ecgfiles-images"));
+  EXPECT_TRUE(fs::exists(platform::Sandbox::documents() / "standardReport"));
+  EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "standardReport" / "r.pdf"));
+  EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "MeasurementsReport.xlsx"));
+
+  // The default file was opened after the deletion: it is there, fresh and usable.
+  EXPECT_EQ(platform::db::Configuration::defaultConfiguration().fileURL, defaultFile());
+  EXPECT_TRUE(fs::exists(defaultFile()));
+  writeRecord(3);
+  EXPECT_FALSE(Record::find(1, *openDefault()));
+
+  // A second sign-out finds nothing left to remove and does no harm.
+  manager().clearAllUserData(false);
+  platform::RunLoop::main().runUntilIdle();
+  writeRecord(4);
+}
+
+TEST_F(DataManagerSignOutTest, PushIsSwitchedOffOnlyWhenACountryIsKnown) {
+  auto& push = vantaline::PushAndInAppManager::shared();
+  push.setExternalUserId("user");
+  manager().clearAllUserData(true);
+  EXPECT_TRUE(push.isPushEnabled());
+  EXPECT_FALSE(push.areInAppMessagesPaused());
+  EXPECT_FALSE(push.externalUserId());
+
+  UserDefaults::standard()->setObject(Value("DE"), "countrySelection");
+  push.setExternalUserId("user");
+  manager().clearAllUserData(true);
+  EXPECT_FALSE(push.isPushEnabled());
+  EXPECT_TRUE(push.areInAppMessagesPaused());
+  EXPECT_FALSE(push.externalUserId());
+  platform::RunLoop::main().runUntilIdle();
+}
+
+TEST_F(DataManagerSignOutTest, AForcedSignOutShowsSignInAndLeavesNoTokens) {
+  signInAndWrite("user-3", 1);
+  touch(platform::Sandbox::documents() / "ProfilePic.png");
+  int shown = 0;
+  manager().signInPresenter = [&] { ++shown; };
+
+  manager().resetToSignIn();
+  platform::RunLoop::main().runUntilIdle();
+  manager().signInPresenter = nullptr;
+
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "ProfilePic.png"));
+  EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "idToken"));
+  EXPECT_FALSE(Authentication::isUserLoggedIn());
+  EXPECT_TRUE(fs::exists(userFile("user3")));
+}
+
+TEST_F(DataManagerSignOutTest, HistoryChoicesOfTheBundledTableAreRemoved) {
+  const fs::path resources = root_ / "resources";
+  auto table = platform::PropertyList::serializeXML(
+      Value(platform::Array{Value(platform::Dictionary{{"historyKey", Value("bp")}}),
+                            Value(platform::Dictionary{{"other", Value("x")}})}));
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(platform::files::writeFileAtomically(resources / "HistoryOptions.plist", *table));
+  platform::Bundle::setResourceRoot(resources);
+  auto defaults = UserDefaults::standard();
+  defaults->setBool(true, "bpHistoryViewTypeList");
+  defaults->setBool(true, "bpHistorySelectedGraphChoice");
+  defaults->setBool(true, "weightHistoryViewTypeList");
+
+  manager().clearSignedInState();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(hasKey("bpHistoryViewTypeList"));
+  EXPECT_FALSE(hasKey("bpHistorySelectedGraphChoice"));
+  EXPECT_TRUE(hasKey("weightHistoryViewTypeList"));
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,121 @@
+// Helpers of the save-path and sync tests: a data fixture on an opened default database in Tokyo
+// time, a recording stand-in for the app's other parts, and builders of transferred readings.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/BloodPressureVitalDataModel.h"
+#include "data/TransferWriter.h"
+#include "data/VitalDataManager.h"
+#include "data/VitalDataServices.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
+#include "tests/DataTestSupport.h"
+
+namespace apptest {
+
+// Records what the save and sync paths asked of the app's other parts.
+class RecordingServices : public vantaline::VitalDataServices {
+ public:
+  bool isCloudSyncEnabled() override { return cloudSync; }
+  std::optional<std::string> currentUserEmail() override { return email; }
+  std::optional<bool> afibDetectionNotification(const std::string&) override { return afib; }
+  void recordDataTransfer(bool successful) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    transfers.push_back(successful);
+  }
+  std::vector<std::pair<std::string, std::string>> teleHealthGroupIds() override {
+    return teleHealth;
+  }
+  bool isManualSync() override { return manualSync; }
+  void syncVitalData(const std::vector<vantaline::VitalDataCategory>& categories,
+                     const std::string& method) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    syncCalls.emplace_back(categories, method);
+  }
+  void syncAllVitalData(const std::vector<vantaline::VitalDataCategory>& categories) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    historicSyncCalls.push_back(categories);
+  }
+  void uploadPPWData() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++ppwUploads;
+  }
+
+  bool cloudSync = false;
+  std::optional<std::string> email;
+  std::optional<bool> afib;
+  std::vector<std::pair<std::string, std::string>> teleHealth;
+  bool manualSync = false;
+
+  std::mutex mutex;
+  std::vector<bool> transfers;
+  std::vector<std::pair<std::vector<vantaline::VitalDataCategory>, std::string>> syncCalls;
+  std::vector<std::vector<vantaline::VitalDataCategory>> historicSyncCalls;
+  int ppwUploads = 0;
+};
+
+// Virtual wall time 1700000000 s is 2023-11-15 07:13:20 in Tokyo (+9 h).
+constexpr int64_t kNowMs = 1700000000000;
+
+class VitalDataTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+    ASSERT_TRUE(manager().openDatabaseSynchronously());
+    database_ = openDefault();
+    services_ = std::make_shared<RecordingServices>();
+    vantaline::VitalDataManager::shared().setServices(services_);
+  }
+  void TearDown() override {
+    for (auto& token : observers_)
+      platform::NotificationCenter::defaultCenter().removeObserver(token);
+    database_.reset();
+    platform::TimeZone::setDefault(std::nullopt);
+    DataTest::TearDown();
+  }
+
+  // Waits for the transfer writes queued so far.
+  static void waitForWrites() {
+    vantaline::TransferWriter::queue()->sync([] {});
+  }
+
+  // Collects the notifications of that name: (virtual ms since the test began, user info).
+  std::shared_ptr<std::vector<std::pair<int64_t, platform::Value>>> collect(
+      const std::string& name) {
+    auto seen = std::make_shared<std::vector<std::pair<int64_t, platform::Value>>>();
+    observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, [seen](const platform::Notification& n) {
+          const int64_t ms =
+              static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000.0 + 0.5) -
+              kNowMs;
+          seen->push_back({ms, n.userInfo});
+        }));
+    return seen;
+  }
+
+  template <typename T>
+  size_t stored() {
+    database_->refresh();
+    return database_->objects<T>().count();
+  }
+
+  std::shared_ptr<platform::db::Database> database_;
+  std::shared_ptr<RecordingServices> services_;
+  std::vector<platform::NotificationCenter::Token> observers_;
+};
+
+inline vantaline::BloodPressureVitalDataModel bloodPressureReading(const std::string& startDate) {
+  vantaline::BloodPressureVitalDataModel reading;
+  reading.startDate = startDate;
+  reading.systolicBloodPressure = vantaline::DataMeasurement{int64_t{120}, int64_t{0}, {}, {}};
+  reading.diastolicBloodPressure = vantaline::DataMeasurement{int64_t{80}, int64_t{0}, {}, {}};
+  return reading;
+}
+
+}  // namespace apptest

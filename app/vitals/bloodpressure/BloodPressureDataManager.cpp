@@ -1,0 +1,176 @@
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+
+#include "data/Milliseconds.h"
+#include "data/PendingSync.h"
+#include "data/RepositoryPredicates.h"
+#include "data/TransferTimes.h"
+#include "data/TransferWriter.h"
+#include "data/VitalDataManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "ui/LastSyncTimestamp.h"
+#include "vitals/sleep/StartOfTomorrow.h"
+
+namespace vantaline {
+
+namespace {
+
+const SyncKind& bloodPressureSync() {
+  static const SyncKind kind{"BloodPressure", "startDate", "measurementDate"};
+  return kind;
+}
+
+int64_t integerReading(const std::optional<DataMeasurement>& item) {
+  return item && item->measurement ? *item->measurement : 0;
+}
+
+bool isStored(platform::db::Database& database, const char* field, int64_t value) {
+  return database.objects<BloodPressure>()
+      .filter(platform::db::FieldRef(field) == platform::Value(value))
+      .first()
+      .has_value();
+}
+
+}  // namespace
+
+BloodPressureDataManager& BloodPressureDataManager::shared() {
+  static BloodPressureDataManager* manager = new BloodPressureDataManager;
+  return *manager;
+}
+
+BloodPressure BloodPressureDataManager::makeRecord(
+    const BloodPressureVitalDataModel& reading,
+    const std::optional<platform::Dictionary>& deviceInfo) {
+  BloodPressure record;
+  const int64_t start = transferredMilliseconds(reading.startDate);
+  record.setStartDate(start);
+  record.setMeasurementLocalDate(start == 0 ? 0 : localMilliseconds(start));
+  if (deviceInfo) {
+    const platform::Value series = deviceInfo->get("VELMODeviceSeries");
+    if (series.isString())
+      record.setDeviceSeries(series.stringValue());
+  }
+  record.setEkgID(reading.ekgID);
+  record.setErrorCode(integerReading(reading.measurementErrorCode));
+  record.setErrorCodeNightMode(integerReading(reading.errorCodeNightMode));
+  const int64_t now = currentTimeMilliseconds();
+  record.setUpdatedTimestamp(now);
+  record.setSyncTimestamp(0);
+  return record;
+}
+
+void BloodPressureDataManager::saveTransferredReadings(
+    const std::vector<BloodPressureVitalDataModel>& readings,
+    const std::optional<platform::Dictionary>& deviceInfo,
+    bool readAllData,
+    bool& savedFlag,
+    const std::vector<BloodPressureVitalDataModel>& transferred) {
+  bool saved = false;
+  std::vector<platform::db::Object> fresh;
+  std::vector<int64_t> refreshed;  // startDate of stored readings a read-all transfer met again
+  auto opened = platform::db::Database::open();
+  auto database = opened ? *opened : nullptr;
+  for (const auto& reading : readings) {
+    BloodPressure record = makeRecord(reading, deviceInfo);
+    if (readAllData && database) {
+      if (isStored(*database, "measurementLocalDate", record.measurementLocalDate()))
+        continue;
+      if (isStored(*database, "startDate", record.startDate())) {
+        refreshed.push_back(record.startDate());
+        saved = true;
+        continue;
+      }
+    }
+    if (readAllData)
+      record.setIsHistoricData(true);
+    // A reading without a time cannot be placed in the history: it is not stored.
+    if (record.startDate() == 0)
+      continue;
+    if (database && isStored(*database, "measurementLocalDate", record.measurementLocalDate()))
+      continue;
+    fresh.push_back(record);
+    saved = true;
+  }
+  database.reset();
+  TransferWriter::writeInBackground(std::move(fresh), std::string("measurementLocalDate"));
+  if (!refreshed.empty()) {
+    TransferWriter::queue()->async([refreshed] {
+      auto handle = platform::db::Database::open();
+      if (!handle)
+        return;
+      auto& db = **handle;
+      (void)db.writeSilently([&] {
+        const int64_t now = currentTimeMilliseconds();
+        for (int64_t start : refreshed)
+          for (auto& stored :
+               db.objects<BloodPressure>()
+                   .filter(platform::db::FieldRef("startDate") == platform::Value(start))
+                   .toVector())
+            stored.setUpdatedTimestamp(now);
+      });
+    });
+  }
+  VitalDataManager::shared().finishBloodPressureSave(saved, savedFlag, deviceInfo, transferred);
+}
+
+platform::Array BloodPressureDataManager::fetchUnsyncedReadings(bool historic,
+                                                                int64_t limit,
+                                                                bool appleHealth) {
+  const int64_t since = lastSyncTimestamp(VitalDataCategory::bloodPressure);
+  const auto pending =
+      appleHealth
+          ? unsyncedRecordsPredicate(since) &&
+                platform::db::FieldRef("isHealthAppHistoricData") == platform::Value(true)
+          : historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), historic);
+  return PendingSync::forUpload(bloodPressureSync(), pending, "measurementLocalDate", limit);
+}
+
+bool BloodPressureDataManager::hasUnsyncedReadings() {
+  const int64_t since = lastSyncTimestamp(VitalDataCategory::bloodPressure);
+  return PendingSync::hasPending(
+      bloodPressureSync(),
+      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), false));
+}
+
+void BloodPressureDataManager::markSynced(const platform::Array& results,
+                                          bool /*historic*/,
+                                          bool /*appleHealth*/) {
+  PendingSync::markSynced(bloodPressureSync(), results);
+}
+
+platform::Array BloodPressureDataManager::fetchLatestPPWData(int64_t limit) {
+  platform::Array out;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return out;
+  const size_t count = limit < 0 ? 10 : static_cast<size_t>(limit);
+  for (const auto& record :
+       (*database)->objects<PPWData>().sorted("date", false).prefix(count).toVector())
+    out.push_back(platform::Value(record.toDictionary()));
+  return out;
+}
+
+PPWData makePPWData(const PPWDataModel& model, int32_t availableUsers) {
+  PPWData record;
+  const int64_t date = transferredMilliseconds(model.startDate);
+  const int offset = secondsFromGMT(date);
+  record.setDate(date);
+  record.setTimeZone(offset);
+  record.setLocalTime(saturatingAdd(date, saturatingMultiply(offset, 1000)));
+  record.setUserNo(availableUsers > 1 ? model.userId.value_or(1) : 1);
+  platform::Array samples;
+  if (model.ppwData && model.ppwData->measurements)
+    for (int64_t word : *model.ppwData->measurements)
+      samples.push_back(platform::Value(word));
+  record.setPpw(samples);
+  record.setMeasurementInternalError(integerReading(model.ppwDataMeasurementInternalError));
+  record.setDeviceInternalError(integerReading(model.ppwDataDeviceInternalError));
+  record.setNumberOfMeasurements(integerReading(model.ppwDataNoOfMeasurements));
+  return record;
+}
+
+void savePPWData(const PPWData& record) {
+  TransferWriter::writeInBackground({record});
+}
+
+}  // namespace vantaline

@@ -1,0 +1,33 @@
+// BloodOxygen: the stored record of one blood-oxygen reading.
+// Only the fields other parts of the app read and write so far are declared here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/Object.h"
+
+namespace vantaline {
+
+class BloodOxygen : public platform::db::Object {
+ public:
+  enum Field : size_t {
+    kUpdatedTimestamp = 0,
+    kSyncTimestamp = 1,
+  };
+
+  static platform::db::SchemaPtr schema();
+  BloodOxygen() : Object(schema()) {}
+  explicit BloodOxygen(platform::db::Object object) : Object(std::move(object)) {}
+
+  // Last change, milliseconds since 1970.
+  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
+  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
+  // Last synchronisation, milliseconds since 1970.
+  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
+  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+};
+
+}  // namespace vantaline

@@ -1,0 +1,32 @@
+// BloodOxygenDataManager: stores the blood-oxygen readings of device transfers and answers the
+// cloud synchronisation for them. A transfer's records are written together in one transaction on
+// the transfer writer's background queue.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "data/OxygenVitalDataModel.h"
+#include "platform/foundation/Value.h"
+
+namespace vantaline {
+
+class BloodOxygenDataManager {
+ public:
+  static BloodOxygenDataManager& shared();
+
+  // Queues the records of the transferred models for writing; true exactly when the list was not
+  // empty.
+  bool saveTransferredReadings(const std::vector<OxygenVitalDataModel>& models,
+                               const std::optional<platform::Dictionary>& deviceInfo);
+
+  // Records waiting for upload, latest first (all when limit < 0).
+  platform::Array forUpload(int64_t limit);
+  bool hasUnsynced();
+  // Marks the records named by the server's answers as synchronised, unless they changed since
+  // they were handed out for upload.
+  void markSynced(const platform::Array& results);
+};
+
+}  // namespace vantaline

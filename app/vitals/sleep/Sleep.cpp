@@ -1,0 +1,15 @@
+#include "vitals/sleep/Sleep.h"
+
+namespace vantaline {
+
+platform::db::SchemaPtr Sleep::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("Sleep")
+                                   .embedded("bodyMotionLevel", "ListInt", true)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer));
+  return schema;
+}
+
+}  // namespace vantaline

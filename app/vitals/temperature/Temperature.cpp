@@ -1,0 +1,17 @@
+#include "vitals/temperature/Temperature.h"
+
+namespace vantaline {
+
+platform::db::SchemaPtr Temperature::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("Temperature")
+                                   .field("startDate", FieldType::integer)
+                                   .field("measurementLocalDate", FieldType::integer)
+                                   .field("isHistoricData", FieldType::boolean)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer));
+  return schema;
+}
+
+}  // namespace vantaline

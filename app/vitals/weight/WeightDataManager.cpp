@@ -1,0 +1,105 @@
+#include "vitals/weight/WeightDataManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/Milliseconds.h"
+#include "data/PendingSync.h"
+#include "data/RepositoryPredicates.h"
+#include "data/TransferTimes.h"
+#include "data/TransferWriter.h"
+#include "ui/LastSyncTimestamp.h"
+#include "vitals/sleep/StartOfTomorrow.h"
+
+namespace vantaline {
+
+namespace {
+
+const SyncKind& weightSync() {
+  static const SyncKind kind{"Weight", "startDate", "measurementDate"};
+  return kind;
+}
+
+bool isTelehealth(const std::optional<platform::Dictionary>& deviceInfo) {
+  return deviceInfo && deviceInfo->get("VELMODeviceTypeIsTelehealth").isBool() &&
+         deviceInfo->get("VELMODeviceTypeIsTelehealth").boolValue();
+}
+
+// Whole seconds since 1970 written as decimal text, in milliseconds; 0 when it does not read.
+int64_t secondsTextMilliseconds(const std::optional<std::string>& text) {
+  if (!text || text->empty())
+    return 0;
+  try {
+    size_t used = 0;
+    const long long seconds = std::stoll(*text, &used);
+    return used == text->size() ? saturatingMultiply(seconds, 1000) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+WeightDataManager& WeightDataManager::shared() {
+  static WeightDataManager* manager = new WeightDataManager;
+  return *manager;
+}
+
+std::optional<Weight> WeightDataManager::makeRecord(
+    const WeightVitalDataModel& reading,
+    const std::optional<platform::Dictionary>& deviceInfo) {
+  const bool telehealth = isTelehealth(deviceInfo);
+  const int64_t start = telehealth ? secondsTextMilliseconds(reading.startDate)
+                                   : transferredMilliseconds(reading.startDate);
+  double kilograms = -1;
+  if (telehealth && reading.weightValueForTH)
+    kilograms = *reading.weightValueForTH;
+  else if (reading.weight)
+    kilograms = reading.weight->decimalValue();
+  if (start == 0 || !std::isfinite(kilograms) || kilograms <= 0)
+    return std::nullopt;
+  Weight record;
+  record.setStartDate(start);
+  record.setTimeZone(std::to_string(secondsFromGMT(start)));
+  record.setMeasurement(kilograms);
+  record.setMeasurementLocalDate(localMilliseconds(start));
+  record.setUpdatedTimestamp(currentTimeMilliseconds());
+  record.setSyncTimestamp(0);
+  return record;
+}
+
+bool WeightDataManager::saveTransferredReadings(
+    const std::vector<WeightVitalDataModel>& readings,
+    const std::optional<platform::Dictionary>& deviceInfo,
+    bool readAllData) {
+  std::vector<platform::db::Object> records;
+  for (const auto& reading : readings) {
+    auto record = makeRecord(reading, deviceInfo);
+    if (!record)
+      continue;
+    record->setIsHistoricData(readAllData);
+    records.push_back(*record);
+  }
+  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
+  return !readings.empty();
+}
+
+platform::Array WeightDataManager::fetchUnsyncedReadings(int64_t limit, bool historic) {
+  const int64_t since = lastSyncTimestamp(VitalDataCategory::weight);
+  return PendingSync::forUpload(
+      weightSync(),
+      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), historic),
+      "measurementLocalDate", limit);
+}
+
+bool WeightDataManager::hasUnsyncedReadings() {
+  const int64_t since = lastSyncTimestamp(VitalDataCategory::weight);
+  return PendingSync::hasPending(
+      weightSync(), historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), false));
+}
+
+void WeightDataManager::markSynced(const platform::Array& results, bool /*historic*/) {
+  PendingSync::markSynced(weightSync(), results);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,37 @@
+// WeightDataManager: stores the weight readings of device transfers and answers the cloud
+// synchronisation for them. A transfer's new readings are written together in one transaction on
+// the transfer writer's background queue; a reading whose time is already stored is not stored
+// again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "data/WeightVitalDataModel.h"
+#include "platform/foundation/Value.h"
+#include "vitals/weight/Weight.h"
+
+namespace vantaline {
+
+class WeightDataManager {
+ public:
+  static WeightDataManager& shared();
+
+  // Queues the new readings for writing; true exactly when the list was not empty (readings
+  // already stored count as received).
+  bool saveTransferredReadings(const std::vector<WeightVitalDataModel>& readings,
+                               const std::optional<platform::Dictionary>& deviceInfo,
+                               bool readAllData);
+  // The record of one transferred reading; nothing when the reading has no weight or no time.
+  static std::optional<Weight> makeRecord(const WeightVitalDataModel& reading,
+                                          const std::optional<platform::Dictionary>& deviceInfo);
+
+  platform::Array fetchUnsyncedReadings(int64_t limit, bool historic);
+  bool hasUnsyncedReadings();
+  // Marks the readings named by the answers ("measurementDate") as synchronised, unless they
+  // changed since they were handed out for upload.
+  void markSynced(const platform::Array& results, bool historic);
+};
+
+}  // namespace vantaline

@@ -1,0 +1,82 @@
+// MemoryMapSupport: small helpers shared by the analyzer's source files: its log lines, its named
+// errors and the typed reads of JSON maps (a value of the wrong JSON type counts as absent).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+#include "util/MBRTDebugLog.h"
+
+namespace velmo::memorymap {
+
+inline constexpr const char* kAnalyzerClass = "MBRTMemoryMapAnalyzer";
+
+inline void logError(const LogMessage& msg,
+                     std::source_location l = std::source_location::current()) {
+  MBRTDebugLog::e(kAnalyzerClass, DebugLog::KIND_MESSAGE, msg, l);
+}
+inline void logError(const platform::Value& th,
+                     const LogMessage& msg,
+                     std::source_location l = std::source_location::current()) {
+  MBRTDebugLog::e(kAnalyzerClass, DebugLog::KIND_MESSAGE, th, msg, l);
+}
+inline void logWarning(const LogMessage& msg,
+                       std::source_location l = std::source_location::current()) {
+  MBRTDebugLog::w(kAnalyzerClass, DebugLog::KIND_MESSAGE, msg, l);
+}
+inline void logDebug(const LogMessage& msg) {
+  MBRTDebugLog::d(kAnalyzerClass, DebugLog::KIND_MESSAGE, msg);
+}
+
+// Raises the named error: its name is also its reason.
+[[noreturn]] inline void raise(const char* name) {
+  throw platform::Exception(name, name);
+}
+
+// Logs a caught named error with its reason.
+inline void logCaught(const platform::Exception& e,
+                      std::source_location l = std::source_location::current()) {
+  logError(platform::Value(e.name()), {e.reason()}, l);
+}
+
+inline std::optional<int64_t> number(const platform::Value& map, std::string_view key) {
+  platform::Value v = map[key];
+  if (!v.isNumber())
+    return std::nullopt;
+  return v.longLongValue();
+}
+inline int64_t number(const platform::Value& map, std::string_view key, int64_t fallback) {
+  return number(map, key).value_or(fallback);
+}
+inline std::optional<std::string> text(const platform::Value& map, std::string_view key) {
+  platform::Value v = map[key];
+  if (!v.isString())
+    return std::nullopt;
+  return *v.asString();
+}
+inline platform::Value mapAt(const platform::Value& map, std::string_view key) {
+  platform::Value v = map[key];
+  return v.isDictionary() ? v : platform::Value();
+}
+inline platform::Value listAt(const platform::Value& map, std::string_view key) {
+  platform::Value v = map[key];
+  return v.isArray() ? v : platform::Value();
+}
+
+// A hexadecimal text (digits and letters only, at most 16 digits) as a number.
+std::optional<uint64_t> parseHex(std::string_view text);
+// A double truncated toward zero, when it is finite and within 64 bits.
+std::optional<int64_t> truncateToInt64(double value);
+// Leading decimal digits with an optional sign, as the platform's string reads them (0 when
+// there are none; saturated at the 64-bit limits).
+int64_t leadingInteger(std::string_view text);
+// Two's complement wrapping arithmetic for the calculation steps; nullopt for division or
+// remainder by zero.
+std::optional<int64_t> applyOperation(int64_t op, int64_t left, int64_t right);
+
+}  // namespace velmo::memorymap

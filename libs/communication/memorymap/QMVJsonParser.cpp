@@ -1,0 +1,74 @@
+#include "memorymap/QMVJsonParser.h"
+
+#include <filesystem>
+#include <string>
+
+#include "memorymap/MBRTMemoryMapKeys.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "util/MBRTDebugLog.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr const char* kClass = "QMVJsonParser";
+
+bool validFileType(int64_t fileType) {
+  if (fileType < 0 || fileType >= static_cast<int64_t>(kFileTypeName.size())) {
+    MBRTDebugLog::d(kClass, DebugLog::KIND_MESSAGE, {"not supportted fileType."});
+    return false;
+  }
+  return true;
+}
+
+platform::Value parseFile(const std::filesystem::path& path) {
+  if (!platform::files::exists(path) || platform::files::isDirectory(path)) {
+    MBRTDebugLog::d(kClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
+    return {};
+  }
+  auto text = platform::files::readText(path);
+  if (!text)
+    return {};
+  auto parsed = platform::Json::parse(*text);
+  if (!parsed)
+    return {};
+  platform::Value version = (*parsed)["version"];
+  if (version.isString())
+    MBRTDebugLog::i(kClass, DebugLog::KIND_MESSAGE, {"jsonVersion:", version});
+  return *parsed;
+}
+
+}  // namespace
+
+platform::Value QMVJsonParser::getProtocolFileWithFolderPath(std::string_view folderPath,
+                                                             int64_t fileType) {
+  if (!validFileType(fileType))
+    return {};
+  std::string path = std::string(folderPath) + "/" + kFileTypeName[fileType] + ".json";
+  return parseFile(path);
+}
+
+platform::Value QMVJsonParser::getProtocolFileWithEquipmentName(std::string_view equipmentName,
+                                                                int64_t fileType) {
+  if (!validFileType(fileType))
+    return {};
+  std::string name(equipmentName);
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+      name.find('\\') != std::string::npos) {
+    MBRTDebugLog::e(kClass, DebugLog::KIND_MESSAGE,
+                    {"equipment name is not a single name: ", std::string(equipmentName)});
+    return {};
+  }
+  std::string resource = name + "_" + kFileTypeName[fileType];
+  MBRTDebugLog::v(kClass, DebugLog::KIND_MESSAGE, {"fileName = ", resource});
+  auto path = platform::Bundle::main().pathForResource(resource, "json", "memoryMapJson/" + name);
+  if (!path) {
+    MBRTDebugLog::d(kClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
+    return {};
+  }
+  return parseFile(*path);
+}
+
+}  // namespace velmo

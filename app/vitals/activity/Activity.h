@@ -1,5 +1,4 @@
 // Activity: the stored record of one day's activity.
-// Only the fields other parts of the app read and write so far are declared here.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +15,16 @@ class Activity : public platform::db::Object {
   enum Field : size_t {
     kUpdatedTimestamp = 0,
     kSyncTimestamp = 1,
+    kStartDate = 2,
+    kUserId = 3,
+    kTimeZone = 4,
+    kSteps = 5,
+    kAerobicSteps = 6,
+    kDistance = 7,
+    kCalories = 8,
+    kNormalSteps = 9,
+    kJoggingSteps = 10,
+    kFastSteps = 11,
   };
 
   static platform::db::SchemaPtr schema();
@@ -28,6 +37,30 @@ class Activity : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // Start of the day, milliseconds since 1970.
+  int64_t startDate() const { return integer(kStartDate); }
+  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
+  // The device user the day belongs to.
+  int64_t userId() const { return integer(kUserId); }
+  void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
+  // Offset from GMT in seconds at the start of the day, as decimal text.
+  std::string timeZone() const { return string(kTimeZone); }
+  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
+  // The day's values, as the device measured them.
+  double steps() const { return real(kSteps); }
+  void setSteps(double v) { set(kSteps, platform::Value(v)); }
+  double aerobicSteps() const { return real(kAerobicSteps); }
+  void setAerobicSteps(double v) { set(kAerobicSteps, platform::Value(v)); }
+  double distance() const { return real(kDistance); }
+  void setDistance(double v) { set(kDistance, platform::Value(v)); }
+  double calories() const { return real(kCalories); }
+  void setCalories(double v) { set(kCalories, platform::Value(v)); }
+  double normalSteps() const { return real(kNormalSteps); }
+  void setNormalSteps(double v) { set(kNormalSteps, platform::Value(v)); }
+  double joggingSteps() const { return real(kJoggingSteps); }
+  void setJoggingSteps(double v) { set(kJoggingSteps, platform::Value(v)); }
+  double fastSteps() const { return real(kFastSteps); }
+  void setFastSteps(double v) { set(kFastSteps, platform::Value(v)); }
 };
 
 }  // namespace vantaline

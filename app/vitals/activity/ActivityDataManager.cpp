@@ -1,25 +1,20 @@
 #include "vitals/activity/ActivityDataManager.h"
 
+#include "data/KindSync.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
+#include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "ui/LastSyncTimestamp.h"
 #include "vitals/activity/Activity.h"
 
 namespace vantaline {
 
 namespace {
 
-// The stored Activity record names no reading time yet, so the server's answers cannot be matched
-// to stored records: nothing is marked until the record carries its time.
-const SyncKind& kindSync() {
-  static const SyncKind kind{"Activity", "", ""};
-  return kind;
-}
-
-platform::db::Predicate pendingPredicate() {
-  return unsyncedRecordsPredicate(lastSyncTimestamp(VitalDataCategory::activity));
+// The server's answers for activities name no field a stored day can be matched by, so nothing
+// is marked.
+const KindSync& kindSync() {
+  static const KindSync sync({"Activity", "", ""}, VitalDataCategory::activity, "updatedTimestamp");
+  return sync;
 }
 
 }  // namespace
@@ -29,31 +24,47 @@ ActivityDataManager& ActivityDataManager::shared() {
   return *manager;
 }
 
+Activity ActivityDataManager::makeRecord(const ActivityVitalDataModel& model) {
+  Activity record;
+  const int64_t start = transferredMilliseconds(model.startDate);
+  record.setStartDate(start);
+  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
+  record.setUserId(model.userId.value_or(0));
+  auto day = [&](const std::optional<DataMeasurement>& item) {
+    return model.measureData(item, false).measurement.value_or(0.0);
+  };
+  record.setSteps(day(model.stepsPerDay));
+  record.setAerobicSteps(day(model.aerobicStepsPerDay));
+  record.setDistance(day(model.distancePerDay));
+  record.setCalories(day(model.walkingCaloriesPerDay));
+  record.setNormalSteps(day(model.normalStepsPerDay));
+  record.setJoggingSteps(day(model.joggingStepsPerDay));
+  record.setFastSteps(day(model.fastStepsPerDay));
+  record.setUpdatedTimestamp(currentTimeMilliseconds());
+  record.setSyncTimestamp(0);
+  return record;
+}
+
 bool ActivityDataManager::saveTransferredActivities(
     const std::vector<ActivityVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
   std::vector<platform::db::Object> records;
-  for (const auto& model : models) {
-    Activity record;
-    (void)model;
-    record.setUpdatedTimestamp(currentTimeMilliseconds());
-    record.setSyncTimestamp(0);
-    records.push_back(record);
-  }
+  for (const auto& model : models)
+    records.push_back(makeRecord(model));
   TransferWriter::writeInBackground(std::move(records));
   return !models.empty();
 }
 
 platform::Array ActivityDataManager::forUpload(int64_t limit) {
-  return PendingSync::forUpload(kindSync(), pendingPredicate(), "updatedTimestamp", limit);
+  return kindSync().forUpload(limit);
 }
 
 bool ActivityDataManager::hasUnsynced() {
-  return PendingSync::hasPending(kindSync(), pendingPredicate());
+  return kindSync().hasUnsynced();
 }
 
 void ActivityDataManager::markSynced(const platform::Array& results) {
-  PendingSync::markSynced(kindSync(), results);
+  kindSync().markSynced(results);
 }
 
 }  // namespace vantaline

@@ -9,12 +9,16 @@
 
 #include "data/ActivityVitalDataModel.h"
 #include "platform/foundation/Value.h"
+#include "vitals/activity/Activity.h"
 
 namespace vantaline {
 
 class ActivityDataManager {
  public:
   static ActivityDataManager& shared();
+
+  // The record of one transferred model, not yet stored.
+  static Activity makeRecord(const ActivityVitalDataModel& model);
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
   // empty.

@@ -16,7 +16,13 @@ platform::db::SchemaPtr BloodPressure::schema() {
                                    .field("isHealthAppSynced", FieldType::boolean)
                                    .field("isHealthAppHistoricData", FieldType::boolean)
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("systolic", FieldType::integer)
+                                   .field("diastolic", FieldType::integer)
+                                   .field("pulse", FieldType::integer)
+                                   .field("userId", FieldType::integer)
+                                   .field("timeZone", FieldType::string)
+                                   .field("isDeleted", FieldType::boolean));
   return schema;
 }
 

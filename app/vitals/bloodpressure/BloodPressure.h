@@ -1,5 +1,4 @@
 // BloodPressure: the stored record of one blood-pressure reading.
-// Only the fields other parts of the app read and write so far are declared here.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +24,12 @@ class BloodPressure : public platform::db::Object {
     kIsHealthAppHistoricData = 8,
     kUpdatedTimestamp = 9,
     kSyncTimestamp = 10,
+    kSystolic = 11,
+    kDiastolic = 12,
+    kPulse = 13,
+    kUserId = 14,
+    kTimeZone = 15,
+    kIsDeleted = 16,
   };
 
   static platform::db::SchemaPtr schema();
@@ -69,6 +74,22 @@ class BloodPressure : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // Systolic and diastolic pressure in mmHg, pulse in beats a minute.
+  int64_t systolic() const { return integer(kSystolic); }
+  void setSystolic(int64_t v) { set(kSystolic, platform::Value(v)); }
+  int64_t diastolic() const { return integer(kDiastolic); }
+  void setDiastolic(int64_t v) { set(kDiastolic, platform::Value(v)); }
+  int64_t pulse() const { return integer(kPulse); }
+  void setPulse(int64_t v) { set(kPulse, platform::Value(v)); }
+  // The device user the reading belongs to.
+  int64_t userId() const { return integer(kUserId); }
+  void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
+  // Offset from GMT in seconds at the time of the reading, as decimal text.
+  std::string timeZone() const { return string(kTimeZone); }
+  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
+  // Kept for the record but left out of the valid readings.
+  bool isDeleted() const { return boolean(kIsDeleted); }
+  void setIsDeleted(bool v) { set(kIsDeleted, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -24,6 +24,10 @@ int64_t integerReading(const std::optional<DataMeasurement>& item) {
   return item && item->measurement ? *item->measurement : 0;
 }
 
+int64_t valueOr(const std::optional<DataMeasurement>& item, const std::optional<int64_t>& plain) {
+  return item && item->measurement ? *item->measurement : plain.value_or(0);
+}
+
 bool isStored(platform::db::Database& database, const char* field, int64_t value) {
   return database.objects<BloodPressure>()
       .filter(platform::db::FieldRef(field) == platform::Value(value))
@@ -50,6 +54,14 @@ BloodPressure BloodPressureDataManager::makeRecord(
     if (series.isString())
       record.setDeviceSeries(series.stringValue());
   }
+  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
+  // Telehealth devices hand their values over as plain numbers.
+  record.setSystolic(valueOr(reading.systolicBloodPressure, reading.systolicBloodPressureForTH));
+  record.setDiastolic(valueOr(reading.diastolicBloodPressure, reading.diastolicBloodPressureForTH));
+  record.setPulse(valueOr(reading.pulse, reading.pulseForTH));
+  record.setUserId(reading.userId.value_or(0));
+  // A reading without a time cannot be placed in the history.
+  record.setIsDeleted(start == 0);
   record.setEkgID(reading.ekgID);
   record.setErrorCode(integerReading(reading.measurementErrorCode));
   record.setErrorCodeNightMode(integerReading(reading.errorCodeNightMode));
@@ -83,8 +95,8 @@ void BloodPressureDataManager::saveTransferredReadings(
     }
     if (readAllData)
       record.setIsHistoricData(true);
-    // A reading without a time cannot be placed in the history: it is not stored.
-    if (record.startDate() == 0)
+    // A reading marked deleted for want of a time is not stored.
+    if (record.isDeleted())
       continue;
     if (database && isStored(*database, "measurementLocalDate", record.measurementLocalDate()))
       continue;

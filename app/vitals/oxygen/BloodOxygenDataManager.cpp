@@ -1,25 +1,23 @@
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 
+#include "data/KindSync.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
+#include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "ui/LastSyncTimestamp.h"
 #include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline {
 
 namespace {
 
-// The stored BloodOxygen record names no reading time yet, so the server's answers cannot be
-// matched to stored records: nothing is marked until the record carries its time.
-const SyncKind& kindSync() {
-  static const SyncKind kind{"BloodOxygen", "", ""};
-  return kind;
+const KindSync& kindSync() {
+  static const KindSync sync({"BloodOxygen", "startDate", "measurementDate"},
+                             VitalDataCategory::bloodOxygen, "updatedTimestamp");
+  return sync;
 }
 
-platform::db::Predicate pendingPredicate() {
-  return unsyncedRecordsPredicate(lastSyncTimestamp(VitalDataCategory::bloodOxygen));
+int64_t integerReading(const std::optional<DataMeasurement>& item) {
+  return item && item->measurement ? *item->measurement : 0;
 }
 
 }  // namespace
@@ -29,31 +27,42 @@ BloodOxygenDataManager& BloodOxygenDataManager::shared() {
   return *manager;
 }
 
+BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model) {
+  BloodOxygen record;
+  const int64_t start = transferredMilliseconds(model.startDate);
+  record.setStartDate(start);
+  record.setMeasurementLocalDate(start == 0 ? 0 : localMilliseconds(start));
+  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
+  record.setSpo2(integerReading(model.spo2));
+  record.setPulse(integerReading(model.spo2PulseRate));
+  record.setUserId(model.userId.value_or(0));
+  // A reading without a time is kept but left out of the history.
+  record.setIsDeleted(start == 0);
+  record.setUpdatedTimestamp(currentTimeMilliseconds());
+  record.setSyncTimestamp(0);
+  return record;
+}
+
 bool BloodOxygenDataManager::saveTransferredReadings(
     const std::vector<OxygenVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
   std::vector<platform::db::Object> records;
-  for (const auto& model : models) {
-    BloodOxygen record;
-    (void)model;
-    record.setUpdatedTimestamp(currentTimeMilliseconds());
-    record.setSyncTimestamp(0);
-    records.push_back(record);
-  }
-  TransferWriter::writeInBackground(std::move(records));
+  for (const auto& model : models)
+    records.push_back(makeRecord(model));
+  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
   return !models.empty();
 }
 
 platform::Array BloodOxygenDataManager::forUpload(int64_t limit) {
-  return PendingSync::forUpload(kindSync(), pendingPredicate(), "updatedTimestamp", limit);
+  return kindSync().forUpload(limit);
 }
 
 bool BloodOxygenDataManager::hasUnsynced() {
-  return PendingSync::hasPending(kindSync(), pendingPredicate());
+  return kindSync().hasUnsynced();
 }
 
 void BloodOxygenDataManager::markSynced(const platform::Array& results) {
-  PendingSync::markSynced(kindSync(), results);
+  kindSync().markSynced(results);
 }
 
 }  // namespace vantaline

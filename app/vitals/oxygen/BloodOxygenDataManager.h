@@ -9,12 +9,16 @@
 
 #include "data/OxygenVitalDataModel.h"
 #include "platform/foundation/Value.h"
+#include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline {
 
 class BloodOxygenDataManager {
  public:
   static BloodOxygenDataManager& shared();
+
+  // The record of one transferred model, not yet stored.
+  static BloodOxygen makeRecord(const OxygenVitalDataModel& model);
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
   // empty.

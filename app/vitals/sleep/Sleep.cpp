@@ -8,7 +8,11 @@ platform::db::SchemaPtr Sleep::schema() {
       platform::db::makeSchema(platform::db::RecordSchema("Sleep")
                                    .embedded("bodyMotionLevel", "ListInt", true)
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("startDate", FieldType::integer)
+                                   .field("endDate", FieldType::integer)
+                                   .field("userId", FieldType::integer)
+                                   .field("timeZone", FieldType::string));
   return schema;
 }
 

@@ -1,5 +1,4 @@
 // Sleep: the stored record of one sleep period.
-// Only the fields other parts of the app read and write so far are declared here.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +16,10 @@ class Sleep : public platform::db::Object {
     kBodyMotionLevel = 0,
     kUpdatedTimestamp = 1,
     kSyncTimestamp = 2,
+    kStartDate = 3,
+    kEndDate = 4,
+    kUserId = 5,
+    kTimeZone = 6,
   };
 
   static platform::db::SchemaPtr schema();
@@ -36,6 +39,17 @@ class Sleep : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // Start and end of the period, milliseconds since 1970.
+  int64_t startDate() const { return integer(kStartDate); }
+  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
+  int64_t endDate() const { return integer(kEndDate); }
+  void setEndDate(int64_t v) { set(kEndDate, platform::Value(v)); }
+  // The device user the period belongs to.
+  int64_t userId() const { return integer(kUserId); }
+  void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
+  // Offset from GMT in seconds at the start of the period, as decimal text.
+  std::string timeZone() const { return string(kTimeZone); }
+  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
 };
 
 }  // namespace vantaline

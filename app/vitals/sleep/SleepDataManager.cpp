@@ -1,26 +1,20 @@
 #include "vitals/sleep/SleepDataManager.h"
 
+#include "data/KindSync.h"
 #include "data/ListInt.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
+#include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "ui/LastSyncTimestamp.h"
 #include "vitals/sleep/Sleep.h"
 
 namespace vantaline {
 
 namespace {
 
-// The stored Sleep record names no reading time yet, so the server's answers cannot be matched to
-// stored records: nothing is marked until the record carries its time.
-const SyncKind& kindSync() {
-  static const SyncKind kind{"Sleep", "", ""};
-  return kind;
-}
-
-platform::db::Predicate pendingPredicate() {
-  return unsyncedRecordsPredicate(lastSyncTimestamp(VitalDataCategory::sleep));
+const KindSync& kindSync() {
+  static const KindSync sync({"Sleep", "startDate", "measurementDateFrom"},
+                             VitalDataCategory::sleep, "updatedTimestamp");
+  return sync;
 }
 
 }  // namespace
@@ -30,35 +24,43 @@ SleepDataManager& SleepDataManager::shared() {
   return *manager;
 }
 
+Sleep SleepDataManager::makeRecord(const SleepVitalDataModel& model) {
+  Sleep record;
+  const int64_t start = transferredMilliseconds(model.startDate);
+  record.setStartDate(start);
+  record.setEndDate(transferredMilliseconds(model.endDate));
+  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
+  record.setUserId(model.userId.value_or(0));
+  std::vector<platform::db::Object> motion;
+  if (auto rows = model.bodyMotionDetailList())
+    for (const auto& row : *rows)
+      motion.push_back(ListInt::make(row));
+  record.setBodyMotionLevel(motion);
+  record.setUpdatedTimestamp(currentTimeMilliseconds());
+  record.setSyncTimestamp(0);
+  return record;
+}
+
 bool SleepDataManager::saveTransferredSleep(
     const std::vector<SleepVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
   std::vector<platform::db::Object> records;
-  for (const auto& model : models) {
-    Sleep record;
-    std::vector<platform::db::Object> motion;
-    if (auto rows = model.bodyMotionDetailList())
-      for (const auto& row : *rows)
-        motion.push_back(ListInt::make(row));
-    record.setBodyMotionLevel(motion);
-    record.setUpdatedTimestamp(currentTimeMilliseconds());
-    record.setSyncTimestamp(0);
-    records.push_back(record);
-  }
+  for (const auto& model : models)
+    records.push_back(makeRecord(model));
   TransferWriter::writeInBackground(std::move(records));
   return !models.empty();
 }
 
 platform::Array SleepDataManager::forUpload(int64_t limit) {
-  return PendingSync::forUpload(kindSync(), pendingPredicate(), "updatedTimestamp", limit);
+  return kindSync().forUpload(limit);
 }
 
 bool SleepDataManager::hasUnsynced() {
-  return PendingSync::hasPending(kindSync(), pendingPredicate());
+  return kindSync().hasUnsynced();
 }
 
 void SleepDataManager::markSynced(const platform::Array& results) {
-  PendingSync::markSynced(kindSync(), results);
+  kindSync().markSynced(results);
 }
 
 }  // namespace vantaline

@@ -9,12 +9,16 @@
 
 #include "data/SleepVitalDataModel.h"
 #include "platform/foundation/Value.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace vantaline {
 
 class SleepDataManager {
  public:
   static SleepDataManager& shared();
+
+  // The record of one transferred model, not yet stored.
+  static Sleep makeRecord(const SleepVitalDataModel& model);
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
   // empty.

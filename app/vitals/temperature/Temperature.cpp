@@ -10,7 +10,12 @@ platform::db::SchemaPtr Temperature::schema() {
                                    .field("measurementLocalDate", FieldType::integer)
                                    .field("isHistoricData", FieldType::boolean)
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("temperature", FieldType::real)
+                                   .field("temperatureUnit", FieldType::integer)
+                                   .field("temperatureInCelsius", FieldType::real)
+                                   .field("userId", FieldType::integer)
+                                   .field("timeZone", FieldType::string));
   return schema;
 }
 

@@ -1,5 +1,4 @@
 // Temperature: the stored record of one temperature reading.
-// Only the fields other parts of the app read and write so far are declared here.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +18,11 @@ class Temperature : public platform::db::Object {
     kIsHistoricData = 2,
     kUpdatedTimestamp = 3,
     kSyncTimestamp = 4,
+    kTemperature = 5,
+    kTemperatureUnit = 6,
+    kTemperatureInCelsius = 7,
+    kUserId = 8,
+    kTimeZone = 9,
   };
 
   static platform::db::SchemaPtr schema();
@@ -40,6 +44,20 @@ class Temperature : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // The temperature as the thermometer showed it, in its unit (0 Celsius, 1 Fahrenheit), and the
+  // body temperature it measured in degrees Celsius.
+  double temperature() const { return real(kTemperature); }
+  void setTemperature(double v) { set(kTemperature, platform::Value(v)); }
+  int64_t temperatureUnit() const { return integer(kTemperatureUnit); }
+  void setTemperatureUnit(int64_t v) { set(kTemperatureUnit, platform::Value(v)); }
+  double temperatureInCelsius() const { return real(kTemperatureInCelsius); }
+  void setTemperatureInCelsius(double v) { set(kTemperatureInCelsius, platform::Value(v)); }
+  // The device user the reading belongs to.
+  int64_t userId() const { return integer(kUserId); }
+  void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
+  // Offset from GMT in seconds at the time of the reading, as decimal text.
+  std::string timeZone() const { return string(kTimeZone); }
+  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -41,6 +41,11 @@ bool TemperatureDataManager::saveDownloadedReadings(
     record.setStartDate(start);
     record.setMeasurementLocalDate(localMilliseconds(start));
     record.setIsHistoricData(historic);
+    record.setTemperature(reading.temperature.value_or(0.0));
+    record.setTemperatureUnit(reading.temperatureUnit.value_or(0));
+    record.setTemperatureInCelsius(reading.temperatureInCelsius.value_or(0.0));
+    record.setUserId(reading.userId.value_or(0));
+    record.setTimeZone(std::to_string(secondsFromGMT(start)));
     record.setUpdatedTimestamp(currentTimeMilliseconds());
     record.setSyncTimestamp(0);
     records.push_back(record);

@@ -12,7 +12,8 @@ platform::db::SchemaPtr Weight::schema() {
                                    .field("measurementLocalDate", FieldType::integer)
                                    .field("isHistoricData", FieldType::boolean)
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("userId", FieldType::integer));
   return schema;
 }
 

@@ -1,5 +1,4 @@
 // Weight: the stored record of one weight reading.
-// Only the fields other parts of the app read and write so far are declared here.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +20,7 @@ class Weight : public platform::db::Object {
     kIsHistoricData = 4,
     kUpdatedTimestamp = 5,
     kSyncTimestamp = 6,
+    kUserId = 7,
   };
 
   static platform::db::SchemaPtr schema();
@@ -48,6 +48,9 @@ class Weight : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // The device user the reading belongs to.
+  int64_t userId() const { return integer(kUserId); }
+  void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -62,6 +62,7 @@ std::optional<Weight> WeightDataManager::makeRecord(
   record.setStartDate(start);
   record.setTimeZone(std::to_string(secondsFromGMT(start)));
   record.setMeasurement(kilograms);
+  record.setUserId(reading.userId.value_or(0));
   record.setMeasurementLocalDate(localMilliseconds(start));
   record.setUpdatedTimestamp(currentTimeMilliseconds());
   record.setSyncTimestamp(0);

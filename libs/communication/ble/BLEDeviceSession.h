@@ -1,0 +1,261 @@
+// BLEDeviceSession: the connection session of one remote peripheral, built on the shared part of
+// BLEDevice (identity, parameters). It owns the peripheral wrapper and drives one hierarchical
+// state machine: ask the BLE manager for a connection turn, call the platform connect (repeated
+// until the connecting time-out), settle and discover services, read the firmware and software
+// revision strings, and hand the session over as CONNECTED. A link lost before CONNECTED is
+// retried a bounded number of times. Every change of the coarse state (16 DISCONNECTED,
+// 32 CONNECTING, 48 CONNECTED, 64 DISCONNECTING) is reported to the owner, the DISCONNECTED report
+// with the cancel reason and the connect request's tracking record attached.
+//
+// Once CONNECTED it serves GATT requests one at a time: a request made while another waits for its
+// response is queued and started when that response is in; a response that fails with attribute
+// error 5 or 15 (insufficient authentication or encryption) sends the same request again; no
+// response within GATT_COMMUNICATION_TIMEOUT ends the session. Results reach the owner on the
+// "BLEDeviceHandler" queue.
+//
+// Everything the machine touches, the tracking record included, is written on the machine's queue.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ble/BLEDevice.h"
+#include "ble/BLEPeripheral.h"
+#include "platform/bluetooth/BluetoothUUID.h"
+#include "platform/foundation/Data.h"
+#include "statemachine/StateMachineCallbacks.h"
+
+namespace platform {
+class DispatchQueue;
+}
+
+namespace velmo {
+
+class BLECharacteristic;
+class BLEDescriptor;
+class BLEService;
+class BLETrackingData;
+struct BLETrialData;
+class ErrorInfo;
+class State;
+class StateMachine;
+class BQRecord;
+
+// Receiver of the coarse state reports; called on the session's handler queue.
+class BLEOnDeviceStateChangeCallback {
+ public:
+  virtual ~BLEOnDeviceStateChangeCallback() = default;
+  virtual void onDeviceStateChange(uint64_t /*oldState*/,
+                                   uint64_t /*newState*/,
+                                   int64_t /*event*/,
+                                   const std::shared_ptr<ErrorInfo>& /*errStatus*/) {}
+};
+
+// Receiver of GATT results; every method optional, called on the session's handler queue.
+class BLEOnGattCommunicationCallback {
+ public:
+  virtual ~BLEOnGattCommunicationCallback() = default;
+  // A notified or indicated value, and the answer of a characteristic read.
+  virtual void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>&,
+                                       const platform::Data& /*readData*/,
+                                       const std::shared_ptr<ErrorInfo>&) {}
+  virtual void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>&,
+                                     const std::shared_ptr<ErrorInfo>&) {}
+  virtual void onNotificationSet(const std::shared_ptr<BLECharacteristic>&,
+                                 const std::shared_ptr<ErrorInfo>&) {}
+  virtual void onDescriptorChanged(const std::shared_ptr<BLEDescriptor>&,
+                                   const platform::Data& /*readData*/,
+                                   const std::shared_ptr<ErrorInfo>&) {}
+  virtual void onDescriptorWrite(const std::shared_ptr<BLEDescriptor>&,
+                                 const std::shared_ptr<ErrorInfo>&) {}
+};
+
+class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
+ public:
+  using BluetoothUUID = platform::bluetooth::BluetoothUUID;
+  using UuidList = std::optional<std::vector<BluetoothUUID>>;
+
+  static std::shared_ptr<BLEDeviceSession> create(
+      const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+      const std::optional<std::string>& localName,
+      int64_t rssi);
+  ~BLEDeviceSession() override;
+
+  // ---- connection ----
+  // connect:timeout: — mode is stored and reported; time-out in seconds, 0 or less: none.
+  std::shared_ptr<BLEErrorInfo> connect(int64_t connectMode, int64_t timeoutSec);
+  // connectCancel: — nullptr cancels with 0x200000000 as the reason.
+  std::shared_ptr<BLEErrorInfo> connectCancel(const std::shared_ptr<ErrorInfo>& reason);
+  void setOnDeviceStateChangeCallback(std::weak_ptr<BLEOnDeviceStateChangeCallback> callback);
+  std::string getLocalName() const { return mLocalName(); }
+  int64_t getConnectMode() const { return mConnectMode.load(); }
+  int64_t getDeviceState() const { return mStateID(); }
+  int64_t getMTU() const;
+  const std::shared_ptr<BLEPeripheral>& getBlePeripheral() const { return mBlePeripheral; }
+
+  // ---- search ----
+  std::vector<std::shared_ptr<BLEService>> getServices(const UuidList& uuids) const;
+  std::shared_ptr<BLECharacteristic> searchBLECharacteristic(
+      const std::optional<BluetoothUUID>& serviceUuid,
+      const std::optional<BluetoothUUID>& characteristicUuid) const;
+  std::shared_ptr<BLEDescriptor> searchBLEDescriptor(
+      const std::optional<BluetoothUUID>& serviceUuid,
+      const std::optional<BluetoothUUID>& characteristicUuid,
+      const std::optional<BluetoothUUID>& descriptorUuid) const;
+  std::shared_ptr<BLECharacteristic> getBLECharacteristic(
+      const std::shared_ptr<platform::bluetooth::Characteristic>& characteristic) const;
+  std::shared_ptr<BLEDescriptor> getBLEDescriptor(
+      const std::shared_ptr<platform::bluetooth::Descriptor>& descriptor) const;
+
+  // ---- requests (0x200000000: started or queued) ----
+  std::shared_ptr<BLEErrorInfo> readCharacteristic(
+      const std::shared_ptr<BLECharacteristic>& characteristic);
+  std::shared_ptr<BLEErrorInfo> writeCharacteristic(
+      const std::shared_ptr<BLECharacteristic>& characteristic,
+      const std::optional<platform::Data>& writeData,
+      uint64_t writeType);
+  std::shared_ptr<BLEErrorInfo> setNotificationValue(
+      const std::shared_ptr<BLECharacteristic>& characteristic,
+      bool isNotify);
+  std::shared_ptr<BLEErrorInfo> readDescriptor(const std::shared_ptr<BLEDescriptor>& descriptor);
+  std::shared_ptr<BLEErrorInfo> writeDescriptor(const std::shared_ptr<BLEDescriptor>& descriptor,
+                                                const std::optional<platform::Data>& writeData);
+  std::shared_ptr<BLEErrorInfo> readCharacteristicWithServiceUuid(const BluetoothUUID& service,
+                                                                  const BluetoothUUID& c);
+  std::shared_ptr<BLEErrorInfo> writeCharacteristicWithServiceUuid(
+      const BluetoothUUID& service,
+      const BluetoothUUID& c,
+      const std::optional<platform::Data>& writeData,
+      uint64_t writeType);
+  std::shared_ptr<BLEErrorInfo> setNotificationValueWithServiceUuid(const BluetoothUUID& service,
+                                                                    const BluetoothUUID& c,
+                                                                    bool isNotify);
+  std::shared_ptr<BLEErrorInfo> readDescriptorWithServiceUuid(const BluetoothUUID& service,
+                                                              const BluetoothUUID& c,
+                                                              const BluetoothUUID& d);
+  std::shared_ptr<BLEErrorInfo> writeDescriptorWithServiceUuid(
+      const BluetoothUUID& service,
+      const BluetoothUUID& c,
+      const BluetoothUUID& d,
+      const std::optional<platform::Data>& writeData);
+  void setOnGattCommunicationCallback(std::weak_ptr<BLEOnGattCommunicationCallback> callback);
+
+  // True for attribute-protocol errors 5 (insufficient authentication) and 15 (insufficient
+  // encryption) only; platform errors with the same numbers do not count.
+  static bool isNeedRetryCbattErrorInsufficient(const std::optional<platform::Error>& error);
+
+  // ---- peripheral wrapper callbacks ----
+  void onConnectionStateChange(const ErrorOpt& error, int64_t newState) override;
+  void onBluetoothStateChange(int64_t state) override;
+  void onServicesDiscovered(const ErrorOpt& error) override;
+  void onNotificationSet(const std::shared_ptr<Characteristic>& c, const ErrorOpt& e) override;
+  void onCharacteristicChanged(const std::shared_ptr<Characteristic>& c,
+                               const ErrorOpt& e) override;
+  void onCharacteristicWrite(const std::shared_ptr<Characteristic>& c, const ErrorOpt& e) override;
+  void onDescriptorRead(const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) override;
+  void onDescriptorWrite(const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) override;
+
+  // ---- machine ----
+  bool issueEventSync(const std::string& event, const platform::Value& arg);
+  bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
+  void issueEventAsync(const std::string& event, const platform::Value& arg);
+  void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  void postBLEHandler(std::function<void()> block);
+  std::shared_ptr<StateMachine> getStateMachine();
+
+  // The tracking record of the current or last connect request (read it on the machine's queue
+  // or once the session is idle).
+  std::shared_ptr<BLETrackingData> trackingData() const { return mBleTrackingData; }
+  // The telemetry record built from a tracking record.
+  static std::shared_ptr<BQRecord> makeBQRecord(const BLETrackingData& data);
+
+ private:
+  BLEDeviceSession(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
+                   const std::optional<std::string>& localName,
+                   int64_t rssi);
+  std::shared_ptr<BLEDeviceSession> self();
+  void createActions();
+  void initStateMachine();
+  void initVariable();
+  int64_t paramInt(const std::string& key) const;
+  void setCancelReason(const std::shared_ptr<ErrorInfo>& reason);
+  void notifyState();
+  void closeTrackingRecord(const std::shared_ptr<ErrorInfo>& reason);
+  void recordGattStatus(const platform::Error& error, bool setResultCode);
+  std::shared_ptr<BLEErrorInfo> postRequest(const std::string& event,
+                                            const platform::Value& arg,
+                                            bool withLog,
+                                            const std::string& refusal);
+  void deliver(std::function<void(BLEOnGattCommunicationCallback&)> call);
+  void setReCallGattAction(const ActionBlock& action, const platform::Value& args);
+  void readDeviceInformation(const std::shared_ptr<Status>& status);
+  static uint64_t clockReading();
+
+  std::shared_ptr<BLEPeripheral> mBlePeripheral;
+  std::shared_ptr<platform::DispatchQueue> mBleSerialQueue;
+  std::mutex machineMutex_;
+  std::shared_ptr<StateMachine> mStateMachine;
+  std::shared_ptr<State> mDisconnected, mConnecting, mConnected, mDisconnecting;
+  // Touched on the machine's queue only.
+  State* prevState = nullptr;
+
+  mutable std::mutex callbackMutex_;
+  std::weak_ptr<BLEOnDeviceStateChangeCallback> mOnDeviceStateChangeCallback;
+  std::weak_ptr<BLEOnGattCommunicationCallback> mOnGattCommunicationCallback;
+
+  mutable std::mutex serviceListMutex_;
+  std::vector<std::shared_ptr<BLEService>> mBleServiceList;
+
+  // Session fields, on the machine's queue (atomics where read from other threads).
+  std::atomic<int64_t> mConnectMode{0};
+  int64_t mConnectingTimeout = 0;
+  int64_t mConnectPriority = 8;
+  int64_t mConnectRetryCount = 0;
+  std::atomic<int64_t> mConnectedTime{0};
+  std::shared_ptr<ErrorInfo> mCancelReason;
+  // Written on the machine's queue, read by the completion callbacks.
+  mutable std::mutex waitMutex_;
+  std::shared_ptr<BLECharacteristic> mWaitRspBleCharacteristic;
+  std::shared_ptr<BLECharacteristic> waitingCharacteristic() const {
+    std::lock_guard lock(waitMutex_);
+    return mWaitRspBleCharacteristic;
+  }
+  void setWaitingCharacteristic(std::shared_ptr<BLECharacteristic> c) {
+    std::lock_guard lock(waitMutex_);
+    mWaitRspBleCharacteristic = std::move(c);
+  }
+  ActionBlock mReCallGattAction;
+  std::vector<std::function<void()>> mGattActionCache;
+  std::shared_ptr<BLETrackingData> mBleTrackingData;
+  std::shared_ptr<BLETrialData> mConnectTrialData;
+  // Revision strings asked for in this connection: each is read at most once.
+  std::atomic<bool> firmwareReadAsked_{false};
+  std::atomic<bool> softwareReadAsked_{false};
+
+ public:
+  // The named callbacks of the machine.
+  ActionBlock initialize, setDeviceParameterAction, setErrArg, finalize, transitToConnected,
+      addConnectionDevice, callConnectPeripheral, removeConnectionDevice,
+      callConnectCancelPeripheral, setGattConnectedTime, clearServices, callDiscoverServices,
+      getServicesAction, setDeviceInformation, setErrConnectTimeout, setErrDiscoverServicesTimeout,
+      setGattCommunicationTimeout, retryCountUp, initGattConnecting, exitGattConnecting,
+      setTrackingTrialData, notifyStateAction, cancelDiscovery, initWaitRequest,
+      callReadCharacteristic, callWriteCharacteristic, callSetNotification, callReadDescriptor,
+      callWriteDescriptor, onCharacteristicChangedAction, onWriteCharacteristic, onSetNotification,
+      onReadDescriptor, onWriteDescriptor, cacheGattAction, callCachedGattAction,
+      retryGattCommunication, callbackCharacteristicChanged;
+  GuardBlock canConnectRetry, isDisconnected, hasGattCache;
+  DoBlock getDeviceInformation;
+  IntervalBlock timeoutConnect, timeoutCallConnectApi, timeoutBeforeConnect,
+      timeoutWaitTransferConnected, timeoutWaitBeforeDiscoverServices, timeoutDiscoverService,
+      timeoutWaitAfterDiscoverServices, timeoutWaitAfterDisconnect, timeoutGattCommunication;
+  IssueCallback eventCallback;
+};
+
+}  // namespace velmo

@@ -1,0 +1,101 @@
+// GATT operations of a connected session on the simulated radio: one request at a time in issue
+// order, notifications delivered while a response is awaited, writes without response, refusals
+// before posting, and searches by UUID.
+#include "libs/communication/tests/BleSessionTestSupport.h"
+
+namespace velmo::testing::session {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class BleGattRequestTest : public BleSessionTest {
+ protected:
+  void SetUp() override {
+    BleSessionTest::SetUp();
+    connectAndWait();
+  }
+};
+
+TEST_F(BleGattRequestTest, RequestsIssuedWhileOneIsPendingRunInIssueOrder) {
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(200));
+                   });
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  auto feature = characteristic(kBloodPressure, kFeature);
+  auto firmware = characteristic(kDeviceInformation, kFirmware);
+  EXPECT_EQ(session->writeCharacteristic(cp, *Data::fromHex("01"), 0)->errorCode(), 0x200000000);
+  EXPECT_EQ(session->readCharacteristic(feature)->errorCode(), 0x200000000);
+  EXPECT_EQ(session->writeCharacteristic(cp, *Data::fromHex("02"), 0)->errorCode(), 0x200000000);
+  EXPECT_EQ(session->readCharacteristic(firmware)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(
+      owner->gattList(),
+      ElementsAre("written 2a9f 0x0000000200000000", "value 2a49 0300 0x0000000200000000",
+                  "written 2a9f 0x0000000200000000", "value 2a26 312e302e32 0x0000000200000000"));
+}
+
+TEST_F(BleGattRequestTest, NotificationWhileAWriteIsAwaitedIsDeliveredAtOnce) {
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  ASSERT_EQ(session->setNotificationValue(cp, true)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  owner->gatt.clear();
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(500));
+                   });
+  ASSERT_EQ(session->writeCharacteristic(cp, *Data::fromHex("05"), 0)->errorCode(), 0x200000000);
+  clock->runFor(std::chrono::milliseconds(100));
+  monitor->notify(kControlPoint, *Data::fromHex("0a0b"));
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(),
+              ElementsAre("value 2a9f 0a0b 0x0000000200000000", "written 2a9f 0x0000000200000000"));
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
+}
+
+TEST_F(BleGattRequestTest, WriteWithoutResponseIsAnsweredAtOnce) {
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  ASSERT_EQ(session->writeCharacteristic(cp, *Data::fromHex("07"), 1)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(), ElementsAre("written 2a9f 0x0000000200000000"));
+  EXPECT_EQ(radio->log("writeWithoutResponse").size(), 1u);
+}
+
+TEST_F(BleGattRequestTest, OtherAttributeErrorsAreDeliveredWithoutResend) {
+  monitor->failAttribute({kFeature, sim::GattOperation::Read,
+                          platform::bluetooth::makeError(ATTError::ReadNotPermitted), 1});
+  ASSERT_EQ(session->readCharacteristic(characteristic(kBloodPressure, kFeature))->errorCode(),
+            0x200000000);
+  clock->runUntilIdle();
+  ASSERT_EQ(owner->gattList().size(), 1u);
+  EXPECT_EQ(owner->gattList()[0].substr(owner->gattList()[0].rfind(' ') + 1), "0x0000001200000002");
+  EXPECT_EQ(session->trackingData()->result.gattRetry, 0);
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTED);
+}
+
+TEST_F(BleGattRequestTest, NotificationSwitchIsRefusedBeforePosting) {
+  // 2A49 has neither a configuration descriptor nor the notify or indicate property.
+  EXPECT_EQ(
+      session->setNotificationValue(characteristic(kBloodPressure, kFeature), true)->errorCode(),
+      0x20000000f);
+  EXPECT_EQ(session->setNotificationValue(nullptr, true)->errorCode(), 0x20000000f);
+  clock->runUntilIdle();
+  EXPECT_THAT(radio->log("setNotify"), IsEmpty());
+}
+
+TEST_F(BleGattRequestTest, SearchesIgnoreLetterCase) {
+  EXPECT_NE(
+      session->searchBLECharacteristic(BluetoothUUID::parse("181D"), BluetoothUUID::parse("2A9F")),
+      nullptr);
+  EXPECT_EQ(session->getServices(std::vector<BluetoothUUID>{}).size(), 4u);
+  EXPECT_TRUE(session->getServices(std::vector<BluetoothUUID>{BluetoothUUID(0x1234)}).empty());
+  auto found = session->getServices(std::vector<BluetoothUUID>{kBloodPressure, kGenericAccess});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->getUuid(), "1800");  // in discovery order
+  auto cccd = session->searchBLEDescriptor(kWeightScale, kControlPoint, BluetoothUUID(0x2902));
+  EXPECT_NE(cccd, nullptr);
+}
+
+}  // namespace
+}  // namespace velmo::testing::session

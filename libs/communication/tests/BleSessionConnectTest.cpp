@@ -1,0 +1,243 @@
+// End-to-end tests of the device connection session on the simulated radio, in virtual time: the
+// connect sequence with its reports, reconnections after link losses, the GATT time-out, cancels
+// with the tracking record, the connect-call loop and re-sends on attribute errors.
+#include "libs/communication/tests/BleSessionTestSupport.h"
+
+namespace velmo::testing::session {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(BleSessionTest, ConnectsWithOneTrialReadingRevisionsAndIncludedServicesOf181dOnly) {
+  connectAndWait();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->48"));
+  EXPECT_THAT(owner->events, ElementsAre(-1, -1));
+  auto tracking = session->trackingData();
+  ASSERT_EQ(tracking->trials.size(), 1u);
+  EXPECT_EQ(tracking->trials[0]->trialId, 1);
+  EXPECT_EQ(tracking->trials[0]->api.connectGatt, 1);
+  EXPECT_EQ(tracking->peripheral.firmwareRevision, "1.0.2");
+  EXPECT_EQ(tracking->peripheral.softwareRevision, "2.3");
+
+  auto included = radio->log("discoverIncludedServices");
+  ASSERT_EQ(included.size(), 1u);
+  EXPECT_EQ(included[0].attribute, kWeightScale);
+  // Characteristics of the four services and of the one included service.
+  EXPECT_EQ(radio->log("discoverCharacteristics").size(), 5u);
+  EXPECT_EQ(session->getServices(std::nullopt).size(), 4u);
+  EXPECT_NE(characteristic(kBloodPressure, kFeature), nullptr);
+  EXPECT_EQ(characteristic(kBloodPressure, BluetoothUUID(0x2A99)), nullptr);
+}
+
+TEST_F(BleSessionTest, ReadIssuedWhileWriteIsPendingIsAnsweredAfterTheWrite) {
+  connectAndWait();
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(300));
+                   });
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  auto feature = characteristic(kBloodPressure, kFeature);
+  EXPECT_EQ(session->writeCharacteristic(cp, Data::fromHex("01"), 0)->errorCode(), 0x200000000);
+  EXPECT_EQ(session->readCharacteristic(feature)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(),
+              ElementsAre("written 2a9f 0x0000000200000000", "value 2a49 0300 0x0000000200000000"));
+  // The read reached the device only after the write's answer.
+  auto writes = radio->log("write");
+  auto reads = radio->log("read");
+  ASSERT_FALSE(writes.empty());
+  ASSERT_FALSE(reads.empty());
+  EXPECT_GT(reads.back().time, writes.back().time + std::chrono::milliseconds(300));
+}
+
+TEST_F(BleSessionTest, RequestsOutsideConnectedAndMissingObjectsAreRefused) {
+  auto feature = characteristic(kBloodPressure, kFeature);
+  EXPECT_EQ(session->readCharacteristic(nullptr)->errorCode(), 0x200000004);
+  EXPECT_EQ(session->setNotificationValue(nullptr, true)->errorCode(), 0x20000000f);
+  EXPECT_EQ(session->connectCancel(nullptr)->errorCode(), 0x200000003);
+  connectAndWait();
+  EXPECT_EQ(session->connect(0, 30)->errorCode(), 0x200000003);
+}
+
+TEST_F(BleSessionTest, AttributeErrorFiveTwiceThenSuccessIsSentAgain) {
+  connectAndWait();
+  monitor->failAttribute({kFeature, sim::GattOperation::Read,
+                          platform::bluetooth::makeError(ATTError::InsufficientAuthentication), 2});
+  EXPECT_EQ(session->readCharacteristic(characteristic(kBloodPressure, kFeature))->errorCode(),
+            0x200000000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->gattList(), ElementsAre("value 2a49 0300 0x0000000200000000"));
+  EXPECT_EQ(session->trackingData()->result.gattRetry, 2);
+  EXPECT_EQ(radio->log("read").size(), 3u + 2u);  // two revision reads, then three tries
+}
+
+TEST(BleSessionRetryRule, OnlyAttributeProtocolCodesFiveAndFifteenAreRetried) {
+  struct Case {
+    const char* domain;
+    int64_t code;
+    bool retry;
+  };
+  for (const auto& c : {Case{"CBATTErrorDomain", 5, true}, Case{"CBATTErrorDomain", 15, true},
+                        Case{"CBATTErrorDomain", 3, false}, Case{"CBErrorDomain", 5, false},
+                        Case{"CBErrorDomain", 15, false}}) {
+    EXPECT_EQ(
+        BLEDeviceSession::isNeedRetryCbattErrorInsufficient(platform::Error(c.domain, c.code)),
+        c.retry)
+        << c.domain << " " << c.code;
+  }
+  EXPECT_FALSE(BLEDeviceSession::isNeedRetryCbattErrorInsufficient(std::nullopt));
+}
+
+TEST_F(BleSessionTest, ThreeLinkLossesWhileConnectingGiveFourTrialsAndLinkLost) {
+  ASSERT_EQ(session->connect(0, 0)->errorCode(), 0x200000000);
+  for (int drop = 0; drop < 4; ++drop) {
+    ASSERT_TRUE(clock->runUntil([&] { return monitor->isConnected(); }, std::chrono::seconds(60)))
+        << drop;
+    monitor->disconnect();
+    clock->runFor(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->64", "64->16"));
+  EXPECT_EQ(lastCode(), 0x200000006);
+  auto tracking = session->trackingData();
+  ASSERT_EQ(tracking->trials.size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(tracking->trials[i]->trialId, i + 1);
+  EXPECT_EQ(tracking->trials[0]->error.errorCode, 0x200000006u);
+  EXPECT_EQ(tracking->result.trialCount, 4);
+}
+
+TEST_F(BleSessionTest, SilentPeripheralEndsAfterThirtySecondsWithGattTimeout) {
+  connectAndWait();
+  monitor->onRead(kFeature,
+                  [](const sim::GattCharacteristic&) { return sim::GattResponse::silence(); });
+  auto start = nowMs();
+  EXPECT_EQ(session->readCharacteristic(characteristic(kBloodPressure, kFeature))->errorCode(),
+            0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTING));
+  EXPECT_EQ(nowMs() - start, 30000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->48", "48->64", "64->16"));
+  EXPECT_EQ(lastCode(), 0x200000026);
+  EXPECT_TRUE(owner->gattList().empty());
+}
+
+TEST_F(BleSessionTest, CancelEndsWithTheTrackingRecordAttachedToTheReason) {
+  connectAndWait();
+  auto reason = std::make_shared<BLEErrorInfo>(0x200000000);
+  EXPECT_EQ(session->connectCancel(nullptr)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->48", "48->64", "64->16"));
+  std::shared_ptr<BLEErrorInfo> error;
+  {
+    std::lock_guard lock(owner->mutex);
+    error = std::dynamic_pointer_cast<BLEErrorInfo>(owner->lastError);
+  }
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->errorCode(), 0x200000000);
+  auto record = error->comTracking()->getRecordField("ble");
+  ASSERT_NE(record, nullptr);
+  auto result = record->getRecordField("result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->getIntField(-1, "trialCount"), 1);
+  auto tracking = session->trackingData();
+  EXPECT_EQ(tracking->trials[0]->api.connectGatt, 1);
+  EXPECT_EQ(tracking->trials[0]->api.disconnect, 0);
+  EXPECT_EQ(tracking->peripheral.rssi, -50);
+}
+
+// A link lost at any discovery step is followed by a reconnection whose own discovery succeeds:
+// the discovery of the lost link ends with it and the next run counts its answers from zero.
+std::string stepName(const ::testing::TestParamInfo<sim::DiscoveryStep>& info) {
+  static const char* const names[] = {"Services", "IncludedServices", "Characteristics",
+                                      "Descriptors"};
+  return names[static_cast<int>(info.param)];
+}
+
+class BleSessionDiscoveryLossTest : public BleSessionTest,
+                                    public ::testing::WithParamInterface<sim::DiscoveryStep> {};
+
+TEST_P(BleSessionDiscoveryLossTest, ReconnectionAfterLossEndsConnected) {
+  monitor->dropLink(sim::DeviceFaults::LinkDrop::duringDiscovery(GetParam()));
+  connectAndWait();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->48"));
+  auto tracking = session->trackingData();
+  ASSERT_EQ(tracking->trials.size(), 2u);
+  EXPECT_EQ(tracking->trials[0]->error.errorCode, 0x200000006u);
+  EXPECT_EQ(session->getServices(std::nullopt).size(), 4u);
+  EXPECT_EQ(tracking->peripheral.firmwareRevision, "1.0.2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps,
+                         BleSessionDiscoveryLossTest,
+                         ::testing::Values(sim::DiscoveryStep::Services,
+                                           sim::DiscoveryStep::IncludedServices,
+                                           sim::DiscoveryStep::Characteristics,
+                                           sim::DiscoveryStep::Descriptors),
+                         stepName);
+
+// A link lost while the revision strings are read ends the attempt there, without a CONNECTED
+// report and without waiting for the GATT time-out.
+TEST_F(BleSessionTest, LinkLossWhileReadingRevisionsEndsTheAttempt) {
+  std::weak_ptr<sim::SimulatedDevice> weak = monitor;
+  monitor->onRead(kFirmware, [weak](const sim::GattCharacteristic&) {
+    if (auto d = weak.lock())
+      d->after(std::chrono::milliseconds(1), [weak] {
+        if (auto d = weak.lock())
+          d->disconnect();
+      });
+    return sim::GattResponse::silence();
+  });
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  EXPECT_LT(nowMs() - start, 5000);
+  clock->runUntilIdle();
+  EXPECT_THAT(owner->stateList(), ElementsAre("16->32", "32->64", "64->16"));
+  EXPECT_EQ(lastCode(), 0x200000006);
+}
+
+// With a connecting time-out of 0 the connect call is repeated until the caller cancels.
+TEST_F(BleSessionTest, ConnectWithoutTimeoutRepeatsUntilCancelled) {
+  monitor->failConnects(1000);
+  ASSERT_EQ(session->connect(0, 0)->errorCode(), 0x200000000);
+  clock->runFor(std::chrono::seconds(120));
+  EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTING);
+  EXPECT_GE(radio->log("connect").size(), 10u);
+  EXPECT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+            0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x100000005);
+}
+
+TEST_F(BleSessionTest, ConnectingTimeoutEndsTheConnectCallLoop) {
+  monitor->failConnects(1000);
+  auto start = nowMs();
+  ASSERT_EQ(session->connect(0, 10)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTING));
+  EXPECT_EQ(nowMs() - start, 10000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x200000012);
+}
+
+// The link must be down within AFTER_DISCONNECT_TIMEOUT of the disconnect call, else the session
+// ends anyway with the cancel reason replaced by the GATT time-out code.
+TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {
+  connectAndWait();
+  monitor->setTiming({std::chrono::milliseconds(50), std::chrono::milliseconds(1500)});
+  auto start = nowMs();
+  ASSERT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+            0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  EXPECT_EQ(nowMs() - start, 1000);
+  clock->runUntilIdle();
+  EXPECT_EQ(lastCode(), 0x200000026);
+}
+
+}  // namespace
+}  // namespace velmo::testing::session

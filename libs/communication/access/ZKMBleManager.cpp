@@ -157,6 +157,67 @@ void ZKMBleManager::stopScan(const ScanListener& scanListener) {
   BLEManager::getInstance()->stopScan(adapter);
 }
 
+std::shared_ptr<ErrorInfo> ZKMBleManager::startScanForSerial(
+    int64_t& serial,
+    const std::optional<std::vector<std::string>>& uuids,
+    const std::optional<std::vector<std::string>>& localNames,
+    const std::optional<platform::Array>& msdFilters,
+    int64_t scanTimeOut,
+    const ScanListener& scanListener) {
+  if (!scanListener) {
+    ZKMDebugLog::e(TAG, "startScanForSerial", 3, {"scanListener is null"});
+    serial = -1;
+    return ErrorInfo::make(ERROR_NO_LISTENER);
+  }
+  std::lock_guard lock(serialLock_);
+  std::string key = std::to_string(serial);
+  ScanListener wrapper;
+  if (auto it = zkmListenersOfSerial.find(key); it != zkmListenersOfSerial.end()) {
+    wrapper = it->second.first;
+  } else {
+    serial = static_cast<int64_t>(++zkmListenersOfSerialSN);
+    key = std::to_string(serial);
+    std::weak_ptr<ZKMBleManager> weak = weak_from_this();
+    wrapper = std::make_shared<ScanBlock>(
+        [weak, key](const std::shared_ptr<ZKMDevice>& device, const platform::Value& rssi,
+                    const platform::Value& record, const std::shared_ptr<ErrorInfo>& errorInfo) {
+          auto self = weak.lock();
+          if (!self)
+            return;
+          ScanListener target;
+          {
+            std::lock_guard lock(self->serialLock_);
+            auto it = self->zkmListenersOfSerial.find(key);
+            if (it != self->zkmListenersOfSerial.end()) {
+              target = it->second.second;
+              if (errorInfo &&
+                  (errorInfo->errorCode() == 0x200000002 || errorInfo->errorCode() == 0x200000011))
+                self->zkmListenersOfSerial.erase(it);
+            }
+          }
+          if (target)
+            (*target)(device, rssi, record, errorInfo);
+        });
+  }
+  zkmListenersOfSerial[key] = {wrapper, scanListener};
+  auto result = startScan(uuids, localNames, msdFilters, scanTimeOut, wrapper);
+  if (!result || !result->isSuccess()) {
+    zkmListenersOfSerial.erase(key);
+    serial = -1;
+  }
+  return result;
+}
+
+void ZKMBleManager::stopScanForSerial(int64_t serial) {
+  std::lock_guard lock(serialLock_);
+  if (auto it = zkmListenersOfSerial.find(std::to_string(serial));
+      it != zkmListenersOfSerial.end()) {
+    stopScan(it->second.first);
+  } else if (serial <= 0) {
+    stopScan(nullptr);
+  }
+}
+
 std::shared_ptr<BLEOnScanListener> ZKMBleManager::getBleOnScanListener(
     const ScanListener& listener) {
   std::lock_guard lock(listenerLock_);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,17 @@ class ZKMBleManager : public platform::Object, public std::enable_shared_from_th
                                        const ScanListener& scanListener);
   // nullptr stops every scan of the Bluetooth core.
   void stopScan(const ScanListener& scanListener);
+  // Scans identified by a serial number kept by the caller: a number without entry gets the next
+  // new number (written back); -1 after a failed start.
+  std::shared_ptr<ErrorInfo> startScanForSerial(
+      int64_t& serial,
+      const std::optional<std::vector<std::string>>& uuids,
+      const std::optional<std::vector<std::string>>& localNames,
+      const std::optional<platform::Array>& msdFilters,
+      int64_t scanTimeOut,
+      const ScanListener& scanListener);
+  // An entry's scan is stopped; without entry, 0 or a negative number stops every scan.
+  void stopScanForSerial(int64_t serial);
   int64_t getBluetoothState();
 
   // Every filter of the list must pass; an empty or absent list passes.
@@ -81,6 +93,9 @@ class ZKMBleManager : public platform::Object, public std::enable_shared_from_th
   // Re-entrant: the adapter removes its listener's record while holding it.
   std::recursive_mutex listenerLock_;
   std::vector<std::pair<ScanListener, std::shared_ptr<BLEOnScanListener>>> mListenerMap;
+  std::recursive_mutex serialLock_;
+  uint64_t zkmListenersOfSerialSN = 0;
+  std::map<std::string, std::pair<ScanListener, ScanListener>> zkmListenersOfSerial;
 };
 
 }  // namespace velmo

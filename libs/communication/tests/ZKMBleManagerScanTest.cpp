@@ -143,3 +143,44 @@ TEST_F(ZKMBleManagerScanTest, OneDeviceAccessObjectPerIdentifier) {
 
 }  // namespace
 }  // namespace velmo::testing
+
+namespace velmo::testing {
+namespace {
+
+TEST_F(ZKMBleManagerScanTest, SerialNumbersAreHandedOutOnceAndStopKeepsTheEntry) {
+  Recorder r, again;
+  int64_t serial = 0;
+  ASSERT_EQ(manager
+                ->startScanForSerial(serial, std::nullopt, std::vector<std::string>{"^T3"},
+                                     std::nullopt, 0, r.listener)
+                ->errorCode(),
+            0x200000000);
+  EXPECT_EQ(serial, 1);
+  clock->runFor(std::chrono::seconds(5));
+  manager->stopScanForSerial(serial);
+  clock->runUntilIdle();
+  // The entry stays after a stop: the same number starts again with a new listener.
+  EXPECT_EQ(manager
+                ->startScanForSerial(serial, std::nullopt, std::vector<std::string>{"^T1"},
+                                     std::nullopt, 0, again.listener)
+                ->errorCode(),
+            0x200000000);
+  EXPECT_EQ(serial, 1);
+  clock->runFor(std::chrono::seconds(5));
+  manager->stopScanForSerial(-1);
+  clock->runUntilIdle();
+  int64_t failed = 7;
+  EXPECT_EQ(
+      manager->startScanForSerial(failed, std::nullopt, std::nullopt, std::nullopt, -1, r.listener)
+          ->errorCode(),
+      0x200000004);
+  EXPECT_EQ(failed, -1);
+  EXPECT_THAT(r.names(), ::testing::ElementsAre("T3-2B"));
+  EXPECT_THAT(again.names(), ::testing::ElementsAre("T1-04", "T1-14"));
+  std::scoped_lock lock(r.mutex, again.mutex);
+  EXPECT_THAT(r.ends, ::testing::ElementsAre(0x20000000e));
+  EXPECT_THAT(again.ends, ::testing::ElementsAre(0x20000000e));
+}
+
+}  // namespace
+}  // namespace velmo::testing

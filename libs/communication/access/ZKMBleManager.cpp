@@ -58,6 +58,17 @@ int64_t ZKMBleManager::getBluetoothState() {
   return BLEManager::getInstance()->getBluetoothState();
 }
 
+std::shared_ptr<ZKMDevice> ZKMBleManager::retrieveWithIdentifer(const std::string& identifier) {
+  return getZkmBleDevice(identifier);
+}
+
+std::shared_ptr<ZKMDevice> ZKMBleManager::getZkmBleDevice(const std::string& identifier) {
+  if (auto bleDevice = BLEManager::getInstance()->retrieve(identifier))
+    return ZKMBleDevice::createZKMBleDevice(bleDevice);
+  ZKMDebugLog::w(TAG, "getZkmBleDevice", 3, {"not found the device :", identifier});
+  return nullptr;
+}
+
 std::shared_ptr<ErrorInfo> ZKMBleManager::startScan(
     const std::optional<std::vector<std::string>>& uuids,
     const std::optional<std::vector<std::string>>& localNames,

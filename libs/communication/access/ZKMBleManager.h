@@ -68,6 +68,9 @@ class ZKMBleManager : public platform::Object, public std::enable_shared_from_th
   // An entry's scan is stopped; without entry, 0 or a negative number stops every scan.
   void stopScanForSerial(int64_t serial);
   int64_t getBluetoothState();
+  // The device access object of a device the platform already knows, or nullptr.
+  std::shared_ptr<ZKMDevice> retrieveWithIdentifer(const std::string& identifier);
+  std::shared_ptr<ZKMDevice> getZkmBleDevice(const std::string& identifier);
 
   // Every filter of the list must pass; an empty or absent list passes.
   static bool checkMSDWithFilters(const std::optional<platform::Array>& filters,

@@ -14,6 +14,7 @@
 #include "libs/communication/tests/BleTestSupport.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/BluetoothUUID.h"
+#include "platform/dispatch/DispatchQueue.h"
 
 namespace velmo::testing {
 namespace {
@@ -180,6 +181,29 @@ TEST_F(ZKMBleManagerScanTest, SerialNumbersAreHandedOutOnceAndStopKeepsTheEntry)
   std::scoped_lock lock(r.mutex, again.mutex);
   EXPECT_THAT(r.ends, ::testing::ElementsAre(0x20000000e));
   EXPECT_THAT(again.ends, ::testing::ElementsAre(0x20000000e));
+}
+
+}  // namespace
+}  // namespace velmo::testing
+
+namespace velmo::testing {
+namespace {
+
+TEST_F(ZKMBleManagerScanTest, RetrieveGivesTheObjectOfAKnownDeviceOnly) {
+  auto known = addAdvertiser("KNOWN");
+  radio->markKnown(known->identifier());
+  clock->runUntilIdle();
+  std::shared_ptr<ZKMDevice> found;
+  std::atomic<bool> done{false};
+  auto worker = platform::DispatchQueue::create("retriever");
+  worker->async([&] {
+    found = manager->retrieveWithIdentifer(known->identifier().uuidString());
+    done = true;
+  });
+  ASSERT_TRUE(clock->runUntil([&] { return done.load(); }, std::chrono::seconds(10)));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->getDeviceAddress(), known->identifier().uuidString());
+  EXPECT_EQ(manager->retrieveWithIdentifer("0F0F0F0F-1111-2222-3333-444455556666"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The NFC reader's byte pipe over a connected session of a simulated reader, in virtual time. The
+// blocking calls run on a worker queue while the test drives the clock.
+#include <atomic>
+
+#include "ble/BLECharacteristicUuids.h"
+#include "ble/BLEServiceUuids.h"
+#include "ble/Bluetooth.h"
+#include "ble/BluetoothHandle.h"
+#include "libs/communication/tests/BleSessionTestSupport.h"
+#include "platform/dispatch/DispatchQueue.h"
+
+namespace velmo::testing::session {
+namespace {
+
+using platform::bluetooth::CharacteristicProperty::Notify;
+
+const BluetoothUUID kPasori = BluetoothUUID::parse(BLEServiceUuids::PASORI());
+const BluetoothUUID kRead = BluetoothUUID::parse(BLECharacteristicUuids::PASORI_READ());
+const BluetoothUUID kNotify = BluetoothUUID::parse(BLECharacteristicUuids::PASORI_NOTIFY());
+const BluetoothUUID kWrite = BluetoothUUID::parse(BLECharacteristicUuids::PASORI_WRITE());
+
+class AccessNfcTransportTest : public BleSessionTest {
+ protected:
+  void SetUp() override {
+    BleSessionTest::SetUp();
+    auto& db = monitor->database();
+    auto pasori = db.addService(kPasori);
+    db.addCharacteristic(pasori, kRead, Notify);
+    db.addCharacteristic(pasori, kNotify, Notify);
+    db.addCharacteristic(pasori, kWrite, Write);
+    worker = platform::DispatchQueue::create("NfcDriver");
+    connectAndWait();
+  }
+
+  // Runs a blocking call on the worker and drives the clock until it returns.
+  template <typename F>
+  auto onWorker(F f) {
+    std::atomic<bool> done{false};
+    decltype(f()) out{};
+    worker->async([&] {
+      out = f();
+      done = true;
+    });
+    EXPECT_TRUE(clock->runUntil([&] { return done.load(); }, std::chrono::seconds(120)));
+    return out;
+  }
+
+  BluetoothHandle* open() {
+    return onWorker([&] { return Bluetooth::getInstance().open(session); });
+  }
+
+  std::shared_ptr<platform::DispatchQueue> worker;
+  Bluetooth& bt = Bluetooth::getInstance();
+};
+
+TEST_F(AccessNfcTransportTest, TwentyByteWriteIsAcknowledgedAndTooLongIsRefused) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(bt.errcode(), 0u);
+  Data twenty(20, 0xA5);
+  EXPECT_EQ(onWorker([&] { return bt.write(h, &twenty, 1000); }), 20);
+  EXPECT_EQ(bt.errcode(), 0u);
+  auto writes = radio->log("write");
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.back().attribute, kWrite);
+
+  Data tooLong(28, 0);
+  EXPECT_EQ(onWorker([&] { return bt.write(h, &tooLong, 1000); }), -1);
+  EXPECT_EQ(bt.errcode(), 9u);
+  EXPECT_EQ(onWorker([&] { return bt.write(h, nullptr, 1000); }), -1);
+  EXPECT_EQ(bt.errcode(), 9u);
+}
+
+TEST_F(AccessNfcTransportTest, TwelveBytePacketReadsAsFiveFiveAndTwo) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  Data packet(12, 0);
+  for (size_t i = 0; i < 12; ++i)
+    packet[i] = static_cast<uint8_t>(i);
+  ASSERT_TRUE(monitor->notify(kRead, packet));
+  clock->runUntilIdle();
+  std::vector<Data> parts(3);
+  for (auto& part : parts)
+    EXPECT_EQ(onWorker([&] { return bt.read(h, &part, 5, 1000); }),
+              static_cast<int64_t>(&part == &parts[2] ? 2 : 5));
+  EXPECT_EQ(parts[0].hex() + parts[1].hex() + parts[2].hex(), packet.hex());
+  // Nothing more: the next read waits until its deadline.
+  Data none;
+  auto start = nowMs();
+  EXPECT_EQ(onWorker([&] { return bt.read(h, &none, 5, 700); }), -1);
+  EXPECT_EQ(bt.errcode(), 13u);
+  EXPECT_EQ(nowMs() - start, 700);
+}
+
+TEST_F(AccessNfcTransportTest, NinthOpenReturnsElevenAndCloseOfUnknownHandleIsNine) {
+  std::vector<BluetoothHandle*> handles;
+  for (int i = 0; i < 8; ++i) {
+    handles.push_back(open());
+    ASSERT_NE(handles.back(), nullptr) << i;
+  }
+  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(bt.errcode(), 11u);
+  EXPECT_EQ(bt.close(handles[0]), 0u);
+  EXPECT_EQ(bt.close(handles[0]), 9u);
+  EXPECT_EQ(bt.errcode(), 9u);
+  EXPECT_NE(open(), nullptr);
+}
+
+TEST_F(AccessNfcTransportTest, SilentReaderFailsTheOpenWithThirteen) {
+  monitor->onSetNotify(
+      kRead, [](const sim::GattCharacteristic&, bool) { return sim::GattResponse::silence(); });
+  bt.setReadChTimeout(2000);
+  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(bt.errcode(), 13u);
+}
+
+TEST_F(AccessNfcTransportTest, ValueReportErrorEndsAPendingRead) {
+  auto* h = open();
+  ASSERT_NE(h, nullptr);
+  auto handle = std::make_shared<BluetoothHandle>(session);
+  // Feed the error straight to a handle, as the session reports it.
+  std::atomic<uint32_t> code{99};
+  worker->async([&] {
+    Data out;
+    code = handle->read(&out, 5, platform::DispatchTime::now() + std::chrono::seconds(30));
+  });
+  clock->runFor(std::chrono::milliseconds(100));
+  handle->onCharacteristicChanged(characteristic(kPasori, kRead), Data{},
+                                  std::make_shared<ErrorInfo>(0x200000010));
+  ASSERT_TRUE(clock->runUntil([&] { return code.load() != 99; }, std::chrono::seconds(1)));
+  EXPECT_EQ(code.load(), 9u);
+}
+
+}  // namespace
+}  // namespace velmo::testing::session

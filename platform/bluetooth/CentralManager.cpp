@@ -158,11 +158,9 @@ class CentralManager::Bridge final : public CentralBackendClient {
                                           AttributeHandle service,
                                           std::vector<ServiceInfo> included,
                                           std::optional<Error> error) override {
-    onPeripheral(
-        id, [service, included = std::move(included), error = std::move(error)](const auto& p) {
-          auto s = p->findService(service);
-          if (!s)
-            return;
+    onAttribute(
+        id, service, &Peripheral::findService,
+        [included = std::move(included), error = std::move(error)](const auto& p, const auto& s) {
           if (!error) {
             std::vector<std::shared_ptr<Service>> found;
             for (const auto& info : included)
@@ -178,51 +176,45 @@ class CentralManager::Bridge final : public CentralBackendClient {
                                          AttributeHandle service,
                                          std::vector<CharacteristicInfo> characteristics,
                                          std::optional<Error> error) override {
-    onPeripheral(id, [service, characteristics = std::move(characteristics),
-                      error = std::move(error)](const auto& p) {
-      auto s = p->findService(service);
-      if (!s)
-        return;
-      if (!error) {
-        std::vector<std::shared_ptr<Characteristic>> found;
-        for (const auto& info : characteristics)
-          found.push_back(p->characteristicFor(info, s));
-        s->setCharacteristics(found);
-      }
-      if (auto d = p->delegate())
-        d->peripheralDidDiscoverCharacteristicsForService(p, s, error);
-    });
+    onAttribute(id, service, &Peripheral::findService,
+                [characteristics = std::move(characteristics), error = std::move(error)](
+                    const auto& p, const auto& s) {
+                  if (!error) {
+                    std::vector<std::shared_ptr<Characteristic>> found;
+                    for (const auto& info : characteristics)
+                      found.push_back(p->characteristicFor(info, s));
+                    s->setCharacteristics(found);
+                  }
+                  if (auto d = p->delegate())
+                    d->peripheralDidDiscoverCharacteristicsForService(p, s, error);
+                });
   }
 
   void backendDidDiscoverDescriptors(const platform::UUID& id,
                                      AttributeHandle characteristic,
                                      std::vector<DescriptorInfo> descriptors,
                                      std::optional<Error> error) override {
-    onPeripheral(id, [characteristic, descriptors = std::move(descriptors),
-                      error = std::move(error)](const auto& p) {
-      auto ch = p->findCharacteristic(characteristic);
-      if (!ch)
-        return;
-      if (!error) {
-        std::vector<std::shared_ptr<Descriptor>> found;
-        for (const auto& info : descriptors)
-          found.push_back(p->descriptorFor(info, ch));
-        ch->setDescriptors(found);
-      }
-      if (auto d = p->delegate())
-        d->peripheralDidDiscoverDescriptorsForCharacteristic(p, ch, error);
-    });
+    onAttribute(id, characteristic, &Peripheral::findCharacteristic,
+                [descriptors = std::move(descriptors), error = std::move(error)](const auto& p,
+                                                                                 const auto& ch) {
+                  if (!error) {
+                    std::vector<std::shared_ptr<Descriptor>> found;
+                    for (const auto& info : descriptors)
+                      found.push_back(p->descriptorFor(info, ch));
+                    ch->setDescriptors(found);
+                  }
+                  if (auto d = p->delegate())
+                    d->peripheralDidDiscoverDescriptorsForCharacteristic(p, ch, error);
+                });
   }
 
   void backendDidUpdateValue(const platform::UUID& id,
                              AttributeHandle characteristic,
                              std::optional<Data> value,
                              std::optional<Error> error) override {
-    onPeripheral(
-        id, [characteristic, value = std::move(value), error = std::move(error)](const auto& p) {
-          auto ch = p->findCharacteristic(characteristic);
-          if (!ch)
-            return;
+    onAttribute(
+        id, characteristic, &Peripheral::findCharacteristic,
+        [value = std::move(value), error = std::move(error)](const auto& p, const auto& ch) {
           if (!error && value)
             ch->setValue(value);
           if (auto d = p->delegate())
@@ -233,56 +225,48 @@ class CentralManager::Bridge final : public CentralBackendClient {
   void backendDidWriteValue(const platform::UUID& id,
                             AttributeHandle characteristic,
                             std::optional<Error> error) override {
-    onPeripheral(id, [characteristic, error = std::move(error)](const auto& p) {
-      auto ch = p->findCharacteristic(characteristic);
-      if (!ch)
-        return;
-      if (auto d = p->delegate())
-        d->peripheralDidWriteValueForCharacteristic(p, ch, error);
-    });
+    onAttribute(id, characteristic, &Peripheral::findCharacteristic,
+                [error = std::move(error)](const auto& p, const auto& ch) {
+                  if (auto d = p->delegate())
+                    d->peripheralDidWriteValueForCharacteristic(p, ch, error);
+                });
   }
 
   void backendDidUpdateNotificationState(const platform::UUID& id,
                                          AttributeHandle characteristic,
                                          bool notifying,
                                          std::optional<Error> error) override {
-    onPeripheral(id, [characteristic, notifying, error = std::move(error)](const auto& p) {
-      auto ch = p->findCharacteristic(characteristic);
-      if (!ch)
-        return;
-      if (!error)
-        ch->setNotifying(notifying);
-      if (auto d = p->delegate())
-        d->peripheralDidUpdateNotificationStateForCharacteristic(p, ch, error);
-    });
+    onAttribute(id, characteristic, &Peripheral::findCharacteristic,
+                [notifying, error = std::move(error)](const auto& p, const auto& ch) {
+                  if (!error)
+                    ch->setNotifying(notifying);
+                  if (auto d = p->delegate())
+                    d->peripheralDidUpdateNotificationStateForCharacteristic(p, ch, error);
+                });
   }
 
   void backendDidUpdateDescriptorValue(const platform::UUID& id,
                                        AttributeHandle descriptor,
                                        std::optional<Data> value,
                                        std::optional<Error> error) override {
-    onPeripheral(id,
-                 [descriptor, value = std::move(value), error = std::move(error)](const auto& p) {
-                   auto ds = p->findDescriptor(descriptor);
-                   if (!ds)
-                     return;
-                   if (!error && value)
-                     ds->setValue(Descriptor::valueFromBytes(ds->uuid(), *value));
-                   if (auto d = p->delegate())
-                     d->peripheralDidUpdateValueForDescriptor(p, ds, error);
-                 });
+    onAttribute(
+        id, descriptor, &Peripheral::findDescriptor,
+        [value = std::move(value), error = std::move(error)](const auto& p, const auto& ds) {
+          if (!error && value)
+            ds->setValue(Descriptor::valueFromBytes(ds->uuid(), *value));
+          if (auto d = p->delegate())
+            d->peripheralDidUpdateValueForDescriptor(p, ds, error);
+        });
   }
 
   void backendDidWriteDescriptorValue(const platform::UUID& id,
                                       AttributeHandle descriptor,
                                       std::optional<Error> error) override {
-    onPeripheral(id, [descriptor, error = std::move(error)](const auto& p) {
-      auto ds = p->findDescriptor(descriptor);
-      if (!ds)
-        return;
-      if (auto d = p->delegate())
-        d->peripheralDidWriteValueForDescriptor(p, ds, error);
-    });
+    onAttribute(id, descriptor, &Peripheral::findDescriptor,
+                [error = std::move(error)](const auto& p, const auto& ds) {
+                  if (auto d = p->delegate())
+                    d->peripheralDidWriteValueForDescriptor(p, ds, error);
+                });
   }
 
  private:
@@ -296,6 +280,19 @@ class CentralManager::Bridge final : public CentralBackendClient {
     post([id, work = std::move(work)](const auto& c) {
       if (auto p = c->findPeripheral(id))
         work(p);
+    });
+  }
+
+  // Runs work with the peripheral and the attribute that find gives for handle, when both are
+  // known.
+  template <typename Attribute, typename Work>
+  void onAttribute(const platform::UUID& id,
+                   AttributeHandle handle,
+                   std::shared_ptr<Attribute> (Peripheral::*find)(AttributeHandle) const,
+                   Work work) {
+    onPeripheral(id, [handle, find, work = std::move(work)](const auto& p) {
+      if (auto attribute = ((*p).*find)(handle))
+        work(p, attribute);
     });
   }
 

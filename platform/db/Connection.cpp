@@ -73,36 +73,31 @@ Error Connection::engineError(int rc, const std::string& context) const {
   std::string message = context + ": " + sqlite3_errstr(rc);
   if (db_ && sqlite3_errcode(db_) == rc)
     message = context + ": " + sqlite3_errmsg(db_);
-  ErrorCode code = ErrorCode::failed;
+  ErrorCode code =
+      (rc & 0xff) == SQLITE_CONSTRAINT ? ErrorCode::primaryKeyExists : engineErrorCode(rc);
+  return makeError(code, message);
+}
+
+ErrorCode Connection::engineErrorCode(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
-      code = ErrorCode::wrongKeyOrNotADatabase;
-      break;
+      return ErrorCode::wrongKeyOrNotADatabase;
     case SQLITE_CORRUPT:
-      code = ErrorCode::corrupt;
-      break;
+      return ErrorCode::corrupt;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY:
-      code = ErrorCode::fileAccess;
-      break;
+      return ErrorCode::fileAccess;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      code = ErrorCode::busy;
-      break;
+      return ErrorCode::busy;
     case SQLITE_FULL:
-      code = ErrorCode::diskFull;
-      break;
+      return ErrorCode::diskFull;
     case SQLITE_IOERR:
-      code = ErrorCode::io;
-      break;
-    case SQLITE_CONSTRAINT:
-      code = ErrorCode::primaryKeyExists;
-      break;
+      return ErrorCode::io;
     default:
-      break;
+      return ErrorCode::failed;
   }
-  return makeError(code, message);
 }
 
 void Connection::fail(int rc, const std::string& context) const {

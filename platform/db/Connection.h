@@ -101,6 +101,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool owningThread() const { return owner_ == std::this_thread::get_id(); }
 
   Error engineError(int rc, const std::string& context) const;
+  // The error code for an engine result that opening a file or running any statement can meet
+  // (ErrorCode::failed for the rest).
+  static ErrorCode engineErrorCode(int rc);
   [[noreturn]] void fail(int rc, const std::string& context) const;
 
   Statement prepare(const std::string& sql);

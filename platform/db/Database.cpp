@@ -75,35 +75,9 @@ Result<sqlite3*> openEngine(const std::string& path, const Configuration& config
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    ErrorCode code = ErrorCode::failed;
-    switch (rc & 0xff) {
-      case SQLITE_NOTADB:
-        code = ErrorCode::wrongKeyOrNotADatabase;
-        break;
-      case SQLITE_CORRUPT:
-        code = ErrorCode::corrupt;
-        break;
-      case SQLITE_BUSY:
-      case SQLITE_LOCKED:
-        code = ErrorCode::busy;
-        break;
-      case SQLITE_FULL:
-        code = ErrorCode::diskFull;
-        break;
-      case SQLITE_IOERR:
-        code = ErrorCode::io;
-        break;
-      case SQLITE_CANTOPEN:
-      case SQLITE_PERM:
-      case SQLITE_READONLY:
-        code = ErrorCode::fileAccess;
-        break;
-      default:
-        break;
-    }
     std::string message = sqlite3_errmsg(db);
     sqlite3_close_v2(db);
-    return fail(makeError(code, "Cannot read " + path + ": " + message));
+    return fail(makeError(Connection::engineErrorCode(rc), "Cannot read " + path + ": " + message));
   }
   return db;
 }

@@ -109,172 +109,126 @@ class SimulatedRadio::Central final : public CentralBackend {
 
   void discoverServices(const platform::UUID& device,
                         std::optional<std::vector<BluetoothUUID>> uuids) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("discoverServices", device, {});
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, uuids](SimulatedDevice& dev) {
-      if (auto fault = r->discoveryFault(dev, DiscoveryStep::Services)) {
-        if (*fault)
-          r->answer(route, {}, [route, error = **fault](CentralBackendClient& c) {
-            c.backendDidDiscoverServices(route.device, {}, error);
-          });
-        return;
-      }
-      if (r->linkDropFires(route, dev, Point::DuringDiscovery, DiscoveryStep::Services, {}))
-        return;
-      std::vector<ServiceInfo> found;
-      for (const auto& s : dev.database_.services())
-        if (s.isPrimary && wanted(uuids, s.uuid))
-          found.push_back({s.handle, s.uuid, true});
-      r->answer(route, {}, [route, found](CentralBackendClient& c) {
-        c.backendDidDiscoverServices(route.device, found, std::nullopt);
-      });
-    });
+    gatt("discoverServices", device, nullptr, {}, {},
+         [uuids](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto fail = [&](Error error) {
+             r->answer(route, {}, [route, error](CentralBackendClient& c) {
+               c.backendDidDiscoverServices(route.device, {}, error);
+             });
+           };
+           if (discoveryStopped(r, route, dev, DiscoveryStep::Services, fail))
+             return;
+           std::vector<ServiceInfo> found;
+           for (const auto& s : dev.database_.services())
+             if (s.isPrimary && wanted(uuids, s.uuid))
+               found.push_back({s.handle, s.uuid, true});
+           r->answer(route, {}, [route, found](CentralBackendClient& c) {
+             c.backendDidDiscoverServices(route.device, found, std::nullopt);
+           });
+         });
   }
 
   void discoverIncludedServices(const platform::UUID& device,
                                 AttributeHandle service,
                                 std::optional<std::vector<BluetoothUUID>> uuids) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("discoverIncludedServices", device, serviceType(device, service));
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, service, uuids](SimulatedDevice& dev) {
-      auto fail = [&](Error error) {
-        r->answer(route, {}, [route, service, error](CentralBackendClient& c) {
-          c.backendDidDiscoverIncludedServices(route.device, service, {}, error);
-        });
-      };
-      if (auto fault = r->discoveryFault(dev, DiscoveryStep::IncludedServices)) {
-        if (*fault)
-          fail(**fault);
-        return;
-      }
-      if (r->linkDropFires(route, dev, Point::DuringDiscovery, DiscoveryStep::IncludedServices, {}))
-        return;
-      auto* s = dev.database_.service(service);
-      if (!s)
-        return fail(makeError(ATTError::InvalidHandle));
-      std::vector<ServiceInfo> found;
-      for (auto h : s->includedServices)
-        if (auto* inc = dev.database_.service(h); inc && wanted(uuids, inc->uuid))
-          found.push_back({inc->handle, inc->uuid, inc->isPrimary});
-      r->answer(route, {}, [route, service, found](CentralBackendClient& c) {
-        c.backendDidDiscoverIncludedServices(route.device, service, found, std::nullopt);
-      });
-    });
+    gatt("discoverIncludedServices", device, &Central::serviceType, service, {},
+         [service, uuids](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto fail = [&](Error error) {
+             r->answer(route, {}, [route, service, error](CentralBackendClient& c) {
+               c.backendDidDiscoverIncludedServices(route.device, service, {}, error);
+             });
+           };
+           if (discoveryStopped(r, route, dev, DiscoveryStep::IncludedServices, fail))
+             return;
+           auto* s = dev.database_.service(service);
+           if (!s)
+             return fail(makeError(ATTError::InvalidHandle));
+           std::vector<ServiceInfo> found;
+           for (auto h : s->includedServices)
+             if (auto* inc = dev.database_.service(h); inc && wanted(uuids, inc->uuid))
+               found.push_back({inc->handle, inc->uuid, inc->isPrimary});
+           r->answer(route, {}, [route, service, found](CentralBackendClient& c) {
+             c.backendDidDiscoverIncludedServices(route.device, service, found, std::nullopt);
+           });
+         });
   }
 
   void discoverCharacteristics(const platform::UUID& device,
                                AttributeHandle service,
                                std::optional<std::vector<BluetoothUUID>> uuids) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("discoverCharacteristics", device, serviceType(device, service));
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, service, uuids](SimulatedDevice& dev) {
-      auto fail = [&](Error error) {
-        r->answer(route, {}, [route, service, error](CentralBackendClient& c) {
-          c.backendDidDiscoverCharacteristics(route.device, service, {}, error);
-        });
-      };
-      if (auto fault = r->discoveryFault(dev, DiscoveryStep::Characteristics)) {
-        if (*fault)
-          fail(**fault);
-        return;
-      }
-      if (r->linkDropFires(route, dev, Point::DuringDiscovery, DiscoveryStep::Characteristics, {}))
-        return;
-      auto* s = dev.database_.service(service);
-      if (!s)
-        return fail(makeError(ATTError::InvalidHandle));
-      std::vector<CharacteristicInfo> found;
-      for (const auto& ch : s->characteristics)
-        if (wanted(uuids, ch.uuid))
-          found.push_back({ch.handle, ch.uuid, ch.properties});
-      r->answer(route, {}, [route, service, found](CentralBackendClient& c) {
-        c.backendDidDiscoverCharacteristics(route.device, service, found, std::nullopt);
-      });
-    });
+    gatt("discoverCharacteristics", device, &Central::serviceType, service, {},
+         [service, uuids](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto fail = [&](Error error) {
+             r->answer(route, {}, [route, service, error](CentralBackendClient& c) {
+               c.backendDidDiscoverCharacteristics(route.device, service, {}, error);
+             });
+           };
+           if (discoveryStopped(r, route, dev, DiscoveryStep::Characteristics, fail))
+             return;
+           auto* s = dev.database_.service(service);
+           if (!s)
+             return fail(makeError(ATTError::InvalidHandle));
+           std::vector<CharacteristicInfo> found;
+           for (const auto& ch : s->characteristics)
+             if (wanted(uuids, ch.uuid))
+               found.push_back({ch.handle, ch.uuid, ch.properties});
+           r->answer(route, {}, [route, service, found](CentralBackendClient& c) {
+             c.backendDidDiscoverCharacteristics(route.device, service, found, std::nullopt);
+           });
+         });
   }
 
   void discoverDescriptors(const platform::UUID& device, AttributeHandle characteristic) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("discoverDescriptors", device, characteristicType(device, characteristic));
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, characteristic](SimulatedDevice& dev) {
-      auto fail = [&](Error error) {
-        r->answer(route, {}, [route, characteristic, error](CentralBackendClient& c) {
-          c.backendDidDiscoverDescriptors(route.device, characteristic, {}, error);
-        });
-      };
-      if (auto fault = r->discoveryFault(dev, DiscoveryStep::Descriptors)) {
-        if (*fault)
-          fail(**fault);
-        return;
-      }
-      if (r->linkDropFires(route, dev, Point::DuringDiscovery, DiscoveryStep::Descriptors, {}))
-        return;
-      auto* ch = dev.database_.characteristic(characteristic);
-      if (!ch)
-        return fail(makeError(ATTError::InvalidHandle));
-      std::vector<DescriptorInfo> found;
-      for (const auto& d : ch->descriptors)
-        found.push_back({d.handle, d.uuid});
-      r->answer(route, {}, [route, characteristic, found](CentralBackendClient& c) {
-        c.backendDidDiscoverDescriptors(route.device, characteristic, found, std::nullopt);
-      });
-    });
+    gatt("discoverDescriptors", device, &Central::characteristicType, characteristic, {},
+         [characteristic](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto fail = [&](Error error) {
+             r->answer(route, {}, [route, characteristic, error](CentralBackendClient& c) {
+               c.backendDidDiscoverDescriptors(route.device, characteristic, {}, error);
+             });
+           };
+           if (discoveryStopped(r, route, dev, DiscoveryStep::Descriptors, fail))
+             return;
+           auto* ch = dev.database_.characteristic(characteristic);
+           if (!ch)
+             return fail(makeError(ATTError::InvalidHandle));
+           std::vector<DescriptorInfo> found;
+           for (const auto& d : ch->descriptors)
+             found.push_back({d.handle, d.uuid});
+           r->answer(route, {}, [route, characteristic, found](CentralBackendClient& c) {
+             c.backendDidDiscoverDescriptors(route.device, characteristic, found, std::nullopt);
+           });
+         });
   }
 
   void readValue(const platform::UUID& device, AttributeHandle handle) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("read", device, characteristicType(device, handle));
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, handle](SimulatedDevice& dev) {
-      auto send = [&](GattResponse response, std::optional<Data> raced) {
-        if (response.kind == GattResponse::Kind::Silence)
-          return;
-        r->answer(route, response.delay, [route, handle, response, raced](CentralBackendClient& c) {
-          if (raced)
-            c.backendDidUpdateValue(route.device, handle, raced, std::nullopt);
-          if (response.kind == GattResponse::Kind::Failure)
-            c.backendDidUpdateValue(route.device, handle, std::nullopt, response.error);
-          else
-            c.backendDidUpdateValue(route.device, handle, response.data, std::nullopt);
-        });
-      };
-      auto* ch = dev.database_.characteristic(handle);
-      if (!ch)
-        return send(GattResponse::att(ATTError::InvalidHandle), {});
-      if (auto fault = r->attributeFault(dev, ch->uuid, GattOperation::Read))
-        return send(*fault, {});
-      std::optional<Data> raced;
-      auto& race = dev.faults_.notificationBeforeRead;
-      if (race && race->characteristic == ch->uuid) {
-        raced = race->value;
-        race.reset();
-      }
-      send(dev.read(*ch), raced);
-    });
+    gatt("read", device, &Central::characteristicType, handle, {},
+         [handle](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto send = [&](GattResponse response, std::optional<Data> raced) {
+             if (response.kind == GattResponse::Kind::Silence)
+               return;
+             r->answer(
+                 route, response.delay, [route, handle, response, raced](CentralBackendClient& c) {
+                   if (raced)
+                     c.backendDidUpdateValue(route.device, handle, raced, std::nullopt);
+                   if (response.kind == GattResponse::Kind::Failure)
+                     c.backendDidUpdateValue(route.device, handle, std::nullopt, response.error);
+                   else
+                     c.backendDidUpdateValue(route.device, handle, response.data, std::nullopt);
+                 });
+           };
+           auto* ch = dev.database_.characteristic(handle);
+           if (!ch)
+             return send(GattResponse::att(ATTError::InvalidHandle), {});
+           if (auto fault = r->attributeFault(dev, ch->uuid, GattOperation::Read))
+             return send(*fault, {});
+           std::optional<Data> raced;
+           auto& race = dev.faults_.notificationBeforeRead;
+           if (race && race->characteristic == ch->uuid) {
+             raced = race->value;
+             race.reset();
+           }
+           send(dev.read(*ch), raced);
+         });
   }
 
   void writeValue(const platform::UUID& device,
@@ -282,150 +236,128 @@ class SimulatedRadio::Central final : public CentralBackend {
                   const Data& value,
                   WriteType type) override {
     bool withResponse = type == WriteType::WithResponse;
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start(withResponse ? "write" : "writeWithoutResponse", device,
-                       characteristicType(device, handle), value);
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(
-        *route, [r, route = *route, handle, value, type, withResponse](SimulatedDevice& dev) {
-          auto send = [&](const GattResponse& response) {
-            if (!withResponse || response.kind == GattResponse::Kind::Silence)
-              return;
-            r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
-              c.backendDidWriteValue(route.device, handle, response.error);
-            });
-          };
-          auto* ch = dev.database_.characteristic(handle);
-          if (!ch)
-            return send(GattResponse::att(ATTError::InvalidHandle));
-          auto uuid = ch->uuid;
-          if (withResponse)
-            if (auto fault = r->attributeFault(dev, uuid, GattOperation::Write))
-              return send(*fault);
-          auto response = dev.write(*ch, value, type);
-          if (!r->liveLink(route.central, route.device, route.generation))
-            return;
-          if (r->linkDropFires(route, dev, Point::AfterWrite, {}, uuid))
-            return;
-          send(response);
-        });
+    gatt(withResponse ? "write" : "writeWithoutResponse", device, &Central::characteristicType,
+         handle, value,
+         [handle, value, type, withResponse](SimulatedRadio* r, const Route& route,
+                                             SimulatedDevice& dev) {
+           auto send = [&](const GattResponse& response) {
+             if (!withResponse || response.kind == GattResponse::Kind::Silence)
+               return;
+             r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
+               c.backendDidWriteValue(route.device, handle, response.error);
+             });
+           };
+           auto* ch = dev.database_.characteristic(handle);
+           if (!ch)
+             return send(GattResponse::att(ATTError::InvalidHandle));
+           auto uuid = ch->uuid;
+           if (withResponse)
+             if (auto fault = r->attributeFault(dev, uuid, GattOperation::Write))
+               return send(*fault);
+           auto response = dev.write(*ch, value, type);
+           if (!r->liveLink(route.central, route.device, route.generation))
+             return;
+           if (r->linkDropFires(route, dev, Point::AfterWrite, {}, uuid))
+             return;
+           send(response);
+         });
   }
 
   void setNotifyValue(const platform::UUID& device, AttributeHandle handle, bool enabled) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("setNotify", device, characteristicType(device, handle),
-                       Data{static_cast<uint8_t>(enabled ? 1 : 0)});
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, handle, enabled](SimulatedDevice& dev) {
-      auto fail = [&](const GattResponse& response) {
-        if (response.kind == GattResponse::Kind::Silence)
-          return;
-        r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
-          c.backendDidUpdateNotificationState(route.device, handle, false, response.error);
-        });
-      };
-      auto* ch = dev.database_.characteristic(handle);
-      if (!ch)
-        return fail(GattResponse::att(ATTError::InvalidHandle));
-      if (auto fault = r->attributeFault(dev, ch->uuid, GattOperation::SetNotify))
-        return fail(*fault);
-      auto response = dev.setNotify(*ch, enabled);
-      if (response.kind != GattResponse::Kind::Answer)
-        return fail(response);
-      // The subscription takes effect when the device answers; what the device sends from then
-      // on follows the answer.
-      r->schedule(response.delay, [r, route, handle, enabled] {
-        auto* link = r->liveLink(route.central, route.device, route.generation);
-        auto it = r->devices_.find(route.device);
-        if (!link || it == r->devices_.end())
-          return;
-        auto& dev = *it->second;
-        auto* ch = dev.database_.characteristic(handle);
-        if (!ch)
-          return;
-        if (enabled)
-          link->subscriptions[handle] =
-              !(ch->properties & CP::Notify) && (ch->properties & CP::Indicate);
-        else
-          link->subscriptions.erase(handle);
-        r->answer(route, {}, [route, handle, enabled](CentralBackendClient& c) {
-          c.backendDidUpdateNotificationState(route.device, handle, enabled, std::nullopt);
-        });
-        dev.didSetNotify(*ch, enabled);
-      });
-    });
+    gatt("setNotify", device, &Central::characteristicType, handle,
+         Data{static_cast<uint8_t>(enabled ? 1 : 0)},
+         [handle, enabled](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto fail = [&](const GattResponse& response) {
+             if (response.kind == GattResponse::Kind::Silence)
+               return;
+             r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
+               c.backendDidUpdateNotificationState(route.device, handle, false, response.error);
+             });
+           };
+           auto* ch = dev.database_.characteristic(handle);
+           if (!ch)
+             return fail(GattResponse::att(ATTError::InvalidHandle));
+           if (auto fault = r->attributeFault(dev, ch->uuid, GattOperation::SetNotify))
+             return fail(*fault);
+           auto response = dev.setNotify(*ch, enabled);
+           if (response.kind != GattResponse::Kind::Answer)
+             return fail(response);
+           // The subscription takes effect when the device answers; what the device sends from then
+           // on follows the answer.
+           r->schedule(response.delay, [r, route, handle, enabled] {
+             auto* link = r->liveLink(route.central, route.device, route.generation);
+             auto it = r->devices_.find(route.device);
+             if (!link || it == r->devices_.end())
+               return;
+             auto& dev = *it->second;
+             auto* ch = dev.database_.characteristic(handle);
+             if (!ch)
+               return;
+             if (enabled)
+               link->subscriptions[handle] =
+                   !(ch->properties & CP::Notify) && (ch->properties & CP::Indicate);
+             else
+               link->subscriptions.erase(handle);
+             r->answer(route, {}, [route, handle, enabled](CentralBackendClient& c) {
+               c.backendDidUpdateNotificationState(route.device, handle, enabled, std::nullopt);
+             });
+             dev.didSetNotify(*ch, enabled);
+           });
+         });
   }
 
   void readDescriptorValue(const platform::UUID& device, AttributeHandle handle) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("readDescriptor", device, descriptorType(device, handle));
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, handle](SimulatedDevice& dev) {
-      auto send = [&](const GattResponse& response) {
-        if (response.kind == GattResponse::Kind::Silence)
-          return;
-        r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
-          if (response.kind == GattResponse::Kind::Failure)
-            c.backendDidUpdateDescriptorValue(route.device, handle, std::nullopt, response.error);
-          else
-            c.backendDidUpdateDescriptorValue(route.device, handle, response.data, std::nullopt);
-        });
-      };
-      auto* d = dev.database_.descriptor(handle);
-      auto* owner = dev.database_.characteristicOfDescriptor(handle);
-      if (!d || !owner)
-        return send(GattResponse::att(ATTError::InvalidHandle));
-      if (auto fault = r->attributeFault(dev, owner->uuid, GattOperation::ReadDescriptor))
-        return send(*fault);
-      if (d->uuid == GattDatabase::ClientConfiguration) {
-        // Each central has its own configuration.
-        auto* link = r->liveLink(route.central, route.device, route.generation);
-        auto it = link->subscriptions.find(owner->handle);
-        uint8_t bits = it == link->subscriptions.end() ? 0 : (it->second ? 2 : 1);
-        return send(GattResponse::value(Data{bits, 0x00}));
-      }
-      send(dev.readDescriptor(*d));
-    });
+    gatt("readDescriptor", device, &Central::descriptorType, handle, {},
+         [handle](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto send = [&](const GattResponse& response) {
+             if (response.kind == GattResponse::Kind::Silence)
+               return;
+             r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
+               if (response.kind == GattResponse::Kind::Failure)
+                 c.backendDidUpdateDescriptorValue(route.device, handle, std::nullopt,
+                                                   response.error);
+               else
+                 c.backendDidUpdateDescriptorValue(route.device, handle, response.data,
+                                                   std::nullopt);
+             });
+           };
+           auto* d = dev.database_.descriptor(handle);
+           auto* owner = dev.database_.characteristicOfDescriptor(handle);
+           if (!d || !owner)
+             return send(GattResponse::att(ATTError::InvalidHandle));
+           if (auto fault = r->attributeFault(dev, owner->uuid, GattOperation::ReadDescriptor))
+             return send(*fault);
+           if (d->uuid == GattDatabase::ClientConfiguration) {
+             // Each central has its own configuration.
+             auto* link = r->liveLink(route.central, route.device, route.generation);
+             auto it = link->subscriptions.find(owner->handle);
+             uint8_t bits = it == link->subscriptions.end() ? 0 : (it->second ? 2 : 1);
+             return send(GattResponse::value(Data{bits, 0x00}));
+           }
+           send(dev.readDescriptor(*d));
+         });
   }
 
   void writeDescriptorValue(const platform::UUID& device,
                             AttributeHandle handle,
                             const Data& value) override {
-    auto [radio, lock] = acquire();
-    if (!radio)
-      return;
-    auto route = start("writeDescriptor", device, descriptorType(device, handle), value);
-    if (!route)
-      return;
-    auto* r = radio.get();
-    r->request(*route, [r, route = *route, handle, value](SimulatedDevice& dev) {
-      auto send = [&](const GattResponse& response) {
-        if (response.kind == GattResponse::Kind::Silence)
-          return;
-        r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
-          c.backendDidWriteDescriptorValue(route.device, handle, response.error);
-        });
-      };
-      auto* d = dev.database_.descriptor(handle);
-      auto* owner = dev.database_.characteristicOfDescriptor(handle);
-      if (!d || !owner)
-        return send(GattResponse::att(ATTError::InvalidHandle));
-      if (auto fault = r->attributeFault(dev, owner->uuid, GattOperation::WriteDescriptor))
-        return send(*fault);
-      send(dev.writeDescriptor(*d, value));
-    });
+    gatt("writeDescriptor", device, &Central::descriptorType, handle, value,
+         [handle, value](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           auto send = [&](const GattResponse& response) {
+             if (response.kind == GattResponse::Kind::Silence)
+               return;
+             r->answer(route, response.delay, [route, handle, response](CentralBackendClient& c) {
+               c.backendDidWriteDescriptorValue(route.device, handle, response.error);
+             });
+           };
+           auto* d = dev.database_.descriptor(handle);
+           auto* owner = dev.database_.characteristicOfDescriptor(handle);
+           if (!d || !owner)
+             return send(GattResponse::att(ATTError::InvalidHandle));
+           if (auto fault = r->attributeFault(dev, owner->uuid, GattOperation::WriteDescriptor))
+             return send(*fault);
+           send(dev.writeDescriptor(*d, value));
+         });
   }
 
   size_t maximumWriteValueLength(const platform::UUID& device, WriteType type) override {
@@ -469,6 +401,48 @@ class SimulatedRadio::Central final : public CentralBackend {
     if (!ok)
       return std::nullopt;
     return Route{id_, device, link->generation};
+  }
+
+  // Whether a discovery fault or link drop set on the device ends this step; an error the fault
+  // answers with goes to fail.
+  template <typename Fail>
+  static bool discoveryStopped(SimulatedRadio* r,
+                               const Route& route,
+                               SimulatedDevice& dev,
+                               DiscoveryStep step,
+                               Fail&& fail) {
+    if (auto fault = r->discoveryFault(dev, step)) {
+      if (*fault)
+        fail(**fault);
+      return true;
+    }
+    return r->linkDropFires(route, dev, Point::DuringDiscovery, step, {});
+  }
+
+  using AttributeType = std::optional<BluetoothUUID> (Central::*)(const platform::UUID&,
+                                                                  AttributeHandle);
+
+  // Logs a GATT request on the attribute that type finds for handle (none when type is null) and,
+  // when the link is up, runs atDevice at the device once the request has crossed the link.
+  template <typename AtDevice>
+  void gatt(const char* operation,
+            const platform::UUID& device,
+            AttributeType type,
+            AttributeHandle handle,
+            Data data,
+            AtDevice atDevice) {
+    auto [radio, lock] = acquire();
+    if (!radio)
+      return;
+    auto route = start(operation, device,
+                       type ? (this->*type)(device, handle) : std::optional<BluetoothUUID>(),
+                       std::move(data));
+    if (!route)
+      return;
+    auto* r = radio.get();
+    r->request(*route, [r, route = *route, atDevice = std::move(atDevice)](SimulatedDevice& dev) {
+      atDevice(r, route, dev);
+    });
   }
 
   SimulatedDevice* deviceFor(const platform::UUID& device) {

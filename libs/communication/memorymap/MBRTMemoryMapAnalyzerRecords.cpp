@@ -33,6 +33,28 @@ struct RepeatWalk {
     step = static_cast<int32_t>(number(repeatMap, kDecompositionFormatKeyRepeatAddressStep, 0));
     key = text(repeatMap, kDecompositionFormatKeyRepeatCountKey);
   }
+
+  // Runs parse(map, repetition) for every map of the list in each repetition, with the
+  // repetition's number under key in counts meanwhile; nullopt as soon as one parse fails.
+  template <typename Parse>
+  std::optional<Array> collect(const Array& list, Dictionary& counts, Parse parse) const {
+    std::optional<Array> result = Array();
+    for (int64_t i = 0; i < count && result; ++i) {
+      if (key)
+        counts.set(*key, i);
+      for (const Value& map : list) {
+        auto item = parse(map, i);
+        if (!item) {
+          result.reset();
+          break;
+        }
+        result->emplace_back(std::move(*item));
+      }
+    }
+    if (key)
+      counts.erase(*key);
+    return result;
+  }
 };
 
 }  // namespace
@@ -142,28 +164,17 @@ std::optional<Array> MBRTMemoryMapAnalyzer::parseDividedDataWithMaps(const Value
   }
   RepeatWalk walk(repeatMap);
   std::lock_guard g(repeatLock_);
-  std::optional<Array> result = Array();
-  for (int64_t i = 0; i < walk.count && result; ++i) {
-    if (walk.key)
-      repeatCountDictionary_.set(*walk.key, i);
-    for (const Value& map : *list) {
-      if (!map.isDictionary()) {
-        logError({"dividedDataMap is not dictionary"});
-        result.reset();
-        break;
-      }
-      auto divided = parseDividedDataWithMap(map, byteData, i * walk.step, timeSlot);
-      if (!divided) {
-        logError({"dividedData is null."});
-        result.reset();
-        break;
-      }
-      result->emplace_back(std::move(*divided));
-    }
-  }
-  if (walk.key)
-    repeatCountDictionary_.erase(*walk.key);
-  return result;
+  return walk.collect(
+      *list, repeatCountDictionary_, [&](const Value& map, int64_t i) -> std::optional<Dictionary> {
+        if (!map.isDictionary()) {
+          logError({"dividedDataMap is not dictionary"});
+          return std::nullopt;
+        }
+        auto divided = parseDividedDataWithMap(map, byteData, i * walk.step, timeSlot);
+        if (!divided)
+          logError({"dividedData is null."});
+        return divided;
+      });
 }
 
 std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseDividedDataWithMap(const Value& map,
@@ -223,24 +234,14 @@ std::optional<Array> MBRTMemoryMapAnalyzer::parseDividedDetailWithMaps(const Val
   }
   RepeatWalk walk(repeatMap);
   std::lock_guard g(repeatLock_);
-  std::optional<Array> result = Array();
-  for (int64_t i = 0; i < walk.count && result; ++i) {
-    if (walk.key)
-      repeatCountDictionary_.set(*walk.key, i);
-    for (const Value& map : *list) {
-      auto detail =
-          parseDividedDetailWithMap(map, byteData, addressOffset + i * walk.step, timeSlot);
-      if (!detail) {
-        logError({"dividedDetail is null."});
-        result.reset();
-        break;
-      }
-      result->emplace_back(std::move(*detail));
-    }
-  }
-  if (walk.key)
-    repeatCountDictionary_.erase(*walk.key);
-  return result;
+  return walk.collect(
+      *list, repeatCountDictionary_, [&](const Value& map, int64_t i) -> std::optional<Dictionary> {
+        auto detail =
+            parseDividedDetailWithMap(map, byteData, addressOffset + i * walk.step, timeSlot);
+        if (!detail)
+          logError({"dividedDetail is null."});
+        return detail;
+      });
 }
 
 std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseDividedDetailWithMap(const Value& map,

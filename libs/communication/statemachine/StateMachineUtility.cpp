@@ -39,6 +39,18 @@ std::optional<StateMachineUtility::CallbackIds> lookUp(const NamedCallbacks& own
   return ids;
 }
 
+// Both absent, or both present and the same state.
+bool statesMatch(const BaseState* first,
+                 const BaseState* second,
+                 const char* mismatch,
+                 const char* oneMissing) {
+  if (first && second)
+    return first == second || fail(mismatch);
+  if (first || second)
+    return fail(oneMissing);
+  return true;
+}
+
 // Same length, and every entry of `second` is in `first`.
 bool listsMatch(const std::optional<StateMachineUtility::CallbackIds>& first,
                 const std::optional<StateMachineUtility::CallbackIds>& second,
@@ -307,18 +319,12 @@ bool StateMachineUtility::isMacheTransactionContent(
     const std::optional<CallbackIds>& actualActions,
     const std::optional<CallbackIds>& expectGuards,
     const std::optional<CallbackIds>& actualGuards) {
-  if (expectState && actualState) {
-    if (expectState != actualState)
-      return fail("srcState is not match.");
-  } else if (expectState || actualState) {
-    return fail("srcStates can never be a case where either state is nil.");
-  }
-  if (expectDstState && actualDstState) {
-    if (expectDstState != actualDstState)
-      return fail("dstState is not match.");
-  } else if (expectDstState || actualDstState) {
-    return fail("dstStates can never be a case where either state is nil.");
-  }
+  if (!statesMatch(expectState, actualState, "srcState is not match.",
+                   "srcStates can never be a case where either state is nil."))
+    return false;
+  if (!statesMatch(expectDstState, actualDstState, "dstState is not match.",
+                   "dstStates can never be a case where either state is nil."))
+    return false;
   if (!listsMatch(expectActions, actualActions, "actions count is not match.",
                   "action is not match.", "actions can never be a case where either state is nil."))
     return false;

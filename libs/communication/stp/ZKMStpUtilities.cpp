@@ -8,6 +8,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Numeric.h"
+#include "util/DataExtention.h"
 #include "util/DateExtention.h"
 
 namespace velmo {
@@ -194,16 +195,7 @@ std::string ZKMStpUtilities::convertionDataToString(const platform::Data& data) 
 }
 
 std::optional<platform::Data> ZKMStpUtilities::hexStringToData(std::string_view text) {
-  platform::Data out;
-  size_t pairs = text.size() / 2;
-  for (size_t k = 0; k < pairs; ++k) {
-    int high = platform::hexDigitValue(text[2 * k]);
-    int low = platform::hexDigitValue(text[2 * k + 1]);
-    if (high < 0 || low < 0)
-      return std::nullopt;
-    out.append(static_cast<uint8_t>(high * 16 + low));
-  }
-  return out;
+  return DataExtention::hexPairsToData(text);
 }
 
 platform::Data ZKMStpUtilities::reverseByteOrder(const platform::Data& data) {
@@ -211,9 +203,7 @@ platform::Data ZKMStpUtilities::reverseByteOrder(const platform::Data& data) {
 }
 
 platform::Data ZKMStpUtilities::reverseByteArray(const platform::Data& data) {
-  std::vector<uint8_t> bytes(data.begin(), data.end());
-  std::reverse(bytes.begin(), bytes.end());
-  return platform::Data(std::move(bytes));
+  return DataExtention::reversed(data);
 }
 
 std::optional<platform::Data> ZKMStpUtilities::convertNumToArray(int64_t num,
@@ -221,13 +211,7 @@ std::optional<platform::Data> ZKMStpUtilities::convertNumToArray(int64_t num,
                                                                  int32_t size) {
   if (size < 1 || size > 8)
     return std::nullopt;
-  platform::Data out(static_cast<size_t>(size));
-  auto bits = static_cast<uint64_t>(num);
-  for (int32_t k = 0; k < size; ++k)
-    out[static_cast<size_t>(size - 1 - k)] = static_cast<uint8_t>(bits >> (8 * k));
-  if (endian == 1)
-    return reverseByteArray(out);
-  return out;
+  return DataExtention::numberBytes(num, static_cast<size_t>(size), endian == 1);
 }
 
 std::optional<int64_t> ZKMStpUtilities::round(double value, int64_t resolution) {

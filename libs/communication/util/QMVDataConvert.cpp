@@ -8,6 +8,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Numeric.h"
 #include "platform/foundation/Value.h"
+#include "util/DataExtention.h"
 #include "util/DateExtention.h"
 #include "util/UtilityDebugLog.h"
 
@@ -183,16 +184,7 @@ std::optional<platform::Date> QMVDataConvert::convertStringToDate(std::string_vi
 }
 
 std::optional<platform::Data> QMVDataConvert::hexStringToData(std::string_view text) {
-  platform::Data out;
-  size_t n = text.size() / 2;
-  for (size_t k = 0; k < n; ++k) {
-    int high = platform::hexDigitValue(text[2 * k]);
-    int low = platform::hexDigitValue(text[2 * k + 1]);
-    if (high < 0 || low < 0)
-      return std::nullopt;
-    out.append(static_cast<uint8_t>(high * 16 + low));
-  }
-  return out;
+  return DataExtention::hexPairsToData(text);
 }
 
 platform::Data QMVDataConvert::reverseByteOrder(const platform::Data& data) {
@@ -200,9 +192,7 @@ platform::Data QMVDataConvert::reverseByteOrder(const platform::Data& data) {
 }
 
 platform::Data QMVDataConvert::reverseByteArray(const platform::Data& data) {
-  std::vector<uint8_t> bytes(data.begin(), data.end());
-  std::reverse(bytes.begin(), bytes.end());
-  return platform::Data(std::move(bytes));
+  return DataExtention::reversed(data);
 }
 
 std::optional<int64_t> QMVDataConvert::round(double value, int64_t resolution) {
@@ -229,13 +219,7 @@ std::optional<platform::Data> QMVDataConvert::convertNumToArray(int64_t num,
                        {"arraySize is illegal."});
     return std::nullopt;
   }
-  platform::Data out(static_cast<size_t>(size));
-  auto bits = static_cast<uint64_t>(num);
-  for (int64_t k = 0; k < size; ++k)
-    out[static_cast<size_t>(size - 1 - k)] = static_cast<uint8_t>(bits >> (8 * k));
-  if (endian == 1)
-    return reverseByteArray(out);
-  return out;
+  return DataExtention::numberBytes(num, static_cast<size_t>(size), endian == 1);
 }
 
 std::optional<std::string> QMVDataConvert::convertByteToString(const platform::Data& bytes) {

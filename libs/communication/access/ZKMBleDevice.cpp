@@ -227,9 +227,13 @@ bool ZKMBleDevice::issueEventSync(const std::string& event, const Value& arg) {
 }
 
 bool ZKMBleDevice::issueEventSyncWithLog(const std::string& event, const Value& arg) {
-  int64_t r = getStateMachine()->issueEventSync(event, arg);
-  if (eventCallback)
-    eventCallback(Value(event), r);
+  auto machine = getStateMachine();
+  int64_t r = machine->issueEventSync(event, arg);
+  // The trace reads the machine's configuration, so it is written on the machine's queue.
+  if (eventCallback) {
+    IssueCallback callback = eventCallback;
+    machine->getSerialQueue()->async([callback, event, r] { callback(Value(event), r); });
+  }
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
@@ -658,27 +662,30 @@ bool ZKMBleDevice::isLinkDriverCurrent() const {
 void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
                                            const platform::Data& readData,
                                            const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, characteristic, readData, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, readData, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicChanged(characteristic, readData, errorInfo);
   });
 }
 
 void ZKMBleDevice::onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                                          const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, characteristic, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicWrite(characteristic, errorInfo);
   });
 }
 
 void ZKMBleDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
                                      const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, characteristic, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onNotificationSet(characteristic, errorInfo);
   });
 }
@@ -686,18 +693,20 @@ void ZKMBleDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& c
 void ZKMBleDevice::onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& descriptor,
                                        const platform::Data& readData,
                                        const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, descriptor, readData, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, descriptor, readData, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onDescriptorChanged(descriptor, readData, errorInfo);
   });
 }
 
 void ZKMBleDevice::onDescriptorWrite(const std::shared_ptr<BLEDescriptor>& descriptor,
                                      const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, descriptor, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, descriptor, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onDescriptorWrite(descriptor, errorInfo);
   });
 }

@@ -16,6 +16,7 @@
 #include "libs/communication/tests/BleSessionTestSupport.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "statemachine/StateMachine.h"
 
 namespace velmo::testing::accessdevice {
 namespace {
@@ -200,9 +201,14 @@ TEST_F(AccessDeviceTest, EveryProtocolConnectsAndKeepsItsConnectValues) {
     const platform::Data hash{1, 2, 3};
     ASSERT_EQ(device->connect(1, hash, protocol, 30)->errorCode(), kSuccess);
     ASSERT_TRUE(runUntilState(3));
+    clock->runUntilIdle();
     EXPECT_EQ(device->mProfile(), protocol);
     EXPECT_EQ(device->mUserHash(), hash);
     EXPECT_EQ(bleSession->getConnectMode(), 1);
+    const bool jlp = protocol == 1 || protocol == 3;
+    const std::string configuration = device->getStateMachine()->toString();
+    EXPECT_EQ(configuration.find("JLP_MODE") != std::string::npos, jlp) << configuration;
+    EXPECT_EQ(configuration.find("STP_MODE") != std::string::npos, !jlp) << configuration;
     cancelAndWait();
   }
   EXPECT_EQ(receiver->reports().size(), 20u);

@@ -152,6 +152,25 @@ TEST_F(AccessDeviceTest, FactoryKeepsOneObjectPerIdentifierAndWaitsOnlyForANewOn
   EXPECT_EQ(made->getDeviceAddress(), otherSession->getUUID());
 }
 
+// A creation's settling wait holds the factory only: the class table stays readable meanwhile.
+TEST_F(AccessDeviceTest, ClassTableIsReadableDuringACreationsWait) {
+  auto other = addAdvertiser("Other");
+  radio->markKnown(other->identifier());
+  auto found = BLEManager::getInstance()->getBleCentral()->getRetrieve({other->identifier()});
+  ASSERT_EQ(found.size(), 1u);
+  auto otherSession = BLEDeviceSession::create(found.front(), std::nullopt, -60);
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto queue = platform::DispatchQueue::create("factory caller");
+  queue->async([otherSession, done] {
+    ZKMBleDevice::createZKMBleDevice(otherSession);
+    done->store(true);
+  });
+  clock->runFor(std::chrono::milliseconds(500));
+  ASSERT_FALSE(done->load());
+  EXPECT_EQ(ZKMBleDevice::getSparameterInt(ZKMSettingKeys::MTU_SIZE()), 16);
+  EXPECT_TRUE(clock->runUntil([&] { return done->load(); }, std::chrono::seconds(5)));
+}
+
 TEST_F(AccessDeviceTest, ConnectAndCancelReportEveryStateWithTheTrackingRecordAtTheEnd) {
   EXPECT_EQ(device->getDeviceState(), 0);
   connectAndWait(2);

@@ -3,7 +3,8 @@
 // that fail the caller's manufacturer-specific-data filters, adds the parsed data to the scan
 // record as "parseMsd" and calls the caller's listener on its own serial queue
 // "ZKMBleManagerHandler", in the order the core produced the results. The end of a scan reaches
-// the listener as one call without device and record, carrying the end code.
+// the listener as one call without device and record, carrying the end code. It also forwards
+// library parameters to the Bluetooth core and passes Bluetooth-state changes to one receiver.
 //
 // Manufacturer-specific data is read only as far as it goes: a check that needs bytes the data
 // does not have fails, and data too short for the parsed form gives an empty map.

@@ -177,7 +177,11 @@ TEST_F(AccessDeviceTest, ConnectAndCancelReportEveryStateWithTheTrackingRecordAt
   EXPECT_THAT(receiver->transitions(), ElementsAre("1->2", "2->3"));
   EXPECT_EQ(device->connect(0, 2, 30)->errorCode(), kRefused);
 
-  cancelAndWait();
+  ASSERT_EQ(device->connectCancel(nullptr)->errorCode(), kSuccess);
+  ASSERT_TRUE(runUntilState(4));
+  EXPECT_EQ(device->connectCancel(nullptr)->errorCode(), kRefused);
+  ASSERT_TRUE(runUntilState(1));
+  clock->runUntilIdle();
   auto reports = receiver->reports();
   ASSERT_EQ(reports.size(), 4u);
   EXPECT_THAT(receiver->transitions(), ElementsAre("1->2", "2->3", "3->4", "4->1"));

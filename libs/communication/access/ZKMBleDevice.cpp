@@ -33,8 +33,11 @@ constexpr int64_t CODE_ILLEGAL_CALL = 0x10000000c;
 constexpr int64_t REPORT_EVENT = 1;
 
 struct Factory {
+  // Serialises creation, the settling wait included.
   std::recursive_mutex lock;
-  std::unique_ptr<WeakReferenceCache<ZKMDevice>> cache;
+  WeakReferenceCache<ZKMDevice> cache{20};
+  // The class table has a lock of its own, so that no reader waits behind a creation's wait.
+  std::recursive_mutex parameterLock;
   std::optional<platform::Dictionary> parameter;
 };
 
@@ -42,19 +45,16 @@ Factory& factory() {
   static Factory* f = [] {
     auto* made = new Factory();
     platform::testing::registerReset("velmo.ZKMBleDevice", [made] {
-      std::unique_ptr<WeakReferenceCache<ZKMDevice>> released;
-      {
-        std::lock_guard lock(made->lock);
-        released = std::move(made->cache);
-        made->parameter.reset();
-      }
+      std::scoped_lock lock(made->lock, made->parameterLock);
+      made->cache.clear();
+      made->parameter.reset();
     });
     return made;
   }();
   return *f;
 }
 
-// The class table; call with the class lock held.
+// The class table; call with its lock held.
 platform::Dictionary& classParameter(Factory& f) {
   if (!f.parameter)
     f.parameter = ZKMBleDevice::getDefaultParameter();
@@ -106,10 +106,8 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
     ZKMDebugLog::d("ZKMBleDevice", "createZKMBleDevice", 3, {"bleDevice is null."});
     return nullptr;
   }
-  if (!f.cache)
-    f.cache = std::make_unique<WeakReferenceCache<ZKMDevice>>(20);
   const std::string identifier = session->getUUID();
-  if (auto cached = f.cache->get(identifier)) {
+  if (auto cached = f.cache.get(identifier)) {
     ZKMDebugLog::d("ZKMBleDevice", "createZKMBleDevice", 3,
                    {"reuse ZKMBleDevice(" + identifier + ")"});
     return cached;
@@ -117,7 +115,7 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
   ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
   std::shared_ptr<ZKMBleDevice> device(new ZKMBleDevice(session));
   device->init();
-  f.cache->put(identifier, device);
+  f.cache.put(identifier, device);
   platform::Clock::sleepFor(1.0);
   return device;
 }
@@ -139,7 +137,7 @@ platform::Dictionary ZKMBleDevice::getDefaultParameter() {
 
 void ZKMBleDevice::setParameter(const std::optional<platform::Dictionary>& parameter) {
   Factory& f = factory();
-  std::lock_guard lock(f.lock);
+  std::lock_guard lock(f.parameterLock);
   platform::Dictionary& table = classParameter(f);
   if (parameter)
     mergeKnownKeys(table, *parameter);
@@ -149,7 +147,7 @@ void ZKMBleDevice::setParameter(const std::optional<platform::Dictionary>& param
 platform::Dictionary ZKMBleDevice::getParameter(
     const std::optional<std::vector<std::string>>& keys) {
   Factory& f = factory();
-  std::lock_guard lock(f.lock);
+  std::lock_guard lock(f.parameterLock);
   platform::Dictionary result = BLEDevice::getParameter(keys);
   const platform::Dictionary& table = classParameter(f);
   if (!keys) {
@@ -165,7 +163,7 @@ platform::Dictionary ZKMBleDevice::getParameter(
 
 int64_t ZKMBleDevice::getSparameterInt(const std::string& key) {
   Factory& f = factory();
-  std::lock_guard lock(f.lock);
+  std::lock_guard lock(f.parameterLock);
   Value v = classParameter(f).get(key);
   return v.isNumber() ? v.longLongValue() : 0;
 }
@@ -181,7 +179,7 @@ void ZKMBleDevice::init() {
   mBleDevice_->setOnDeviceStateChangeCallback(weak);
   {
     Factory& f = factory();
-    std::lock_guard lock(f.lock);
+    std::lock_guard lock(f.parameterLock);
     f.parameter = getDefaultParameter();
     std::lock_guard plock(mParameterLock_);
     mParameter = *f.parameter;
@@ -205,10 +203,8 @@ void ZKMBleDevice::init() {
 }
 
 ZKMBleDevice::~ZKMBleDevice() {
-  Factory& f = factory();
-  std::lock_guard lock(f.lock);
-  if (f.cache && mBleDevice_)
-    f.cache->delIfExpired(mBleDevice_->getUUID());
+  if (mBleDevice_)
+    factory().cache.delIfExpired(mBleDevice_->getUUID());
 }
 
 // ---- machine ----
@@ -227,9 +223,13 @@ bool ZKMBleDevice::issueEventSync(const std::string& event, const Value& arg) {
 }
 
 bool ZKMBleDevice::issueEventSyncWithLog(const std::string& event, const Value& arg) {
-  int64_t r = getStateMachine()->issueEventSync(event, arg);
-  if (eventCallback)
-    eventCallback(Value(event), r);
+  auto machine = getStateMachine();
+  int64_t r = machine->issueEventSync(event, arg);
+  // The trace reads the machine's configuration, so it is written on the machine's queue.
+  if (eventCallback) {
+    IssueCallback callback = eventCallback;
+    machine->getSerialQueue()->async([callback, event, r] { callback(Value(event), r); });
+  }
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
@@ -351,7 +351,7 @@ void ZKMBleDevice::createActions() {
     platform::Dictionary table;
     {
       Factory& f = factory();
-      std::lock_guard lock(f.lock);
+      std::lock_guard lock(f.parameterLock);
       table = classParameter(f);
     }
     std::lock_guard lock(self->mParameterLock_);
@@ -658,27 +658,30 @@ bool ZKMBleDevice::isLinkDriverCurrent() const {
 void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
                                            const platform::Data& readData,
                                            const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, characteristic, readData, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, readData, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicChanged(characteristic, readData, errorInfo);
   });
 }
 
 void ZKMBleDevice::onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                                          const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, characteristic, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicWrite(characteristic, errorInfo);
   });
 }
 
 void ZKMBleDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
                                      const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, characteristic, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onNotificationSet(characteristic, errorInfo);
   });
 }
@@ -686,18 +689,20 @@ void ZKMBleDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& c
 void ZKMBleDevice::onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& descriptor,
                                        const platform::Data& readData,
                                        const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, descriptor, readData, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, descriptor, readData, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onDescriptorChanged(descriptor, readData, errorInfo);
   });
 }
 
 void ZKMBleDevice::onDescriptorWrite(const std::shared_ptr<BLEDescriptor>& descriptor,
                                      const std::shared_ptr<ErrorInfo>& errorInfo) {
-  auto self = shared_from_this();
-  getStateMachine()->getSerialQueue()->async([self, descriptor, errorInfo] {
-    if (self->isLinkDriverCurrent())
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, descriptor, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onDescriptorWrite(descriptor, errorInfo);
   });
 }

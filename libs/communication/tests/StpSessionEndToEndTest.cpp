@@ -15,6 +15,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/SimulatedDevice.h"
 #include "stp/MBRTBlpDevice.h"
+#include "stp/SystemIdAnalyzer.h"
 
 namespace velmo::testing::stp {
 namespace {
@@ -31,8 +32,10 @@ class StandardMonitor : public sim::SimulatedDevice {
   static inline const BluetoothUUID Measurement{0x2A35};
   static inline const BluetoothUUID BatteryLevel{0x2A19};
 
-  StandardMonitor(std::vector<Data> readings, uint8_t battery)
-      : sim::SimulatedDevice("Standard Monitor"), readings_(std::move(readings)) {
+  StandardMonitor(std::vector<Data> readings, uint8_t battery, bool sendsBattery = true)
+      : sim::SimulatedDevice("Standard Monitor"),
+        readings_(std::move(readings)),
+        sendsBattery_(sendsBattery) {
     auto& db = database();
     auto bp = db.addService(BluetoothUUID(0x1810));
     db.addCharacteristic(bp, Measurement, CP::Indicate);
@@ -53,7 +56,8 @@ class StandardMonitor : public sim::SimulatedDevice {
     if (!enabled)
       return;
     if (characteristic.uuid == BatteryLevel) {
-      after(std::chrono::milliseconds(10), [this] { notify(BatteryLevel, Data{battery_}); });
+      if (sendsBattery_)
+        after(std::chrono::milliseconds(10), [this] { notify(BatteryLevel, Data{battery_}); });
       return;
     }
     if (!(characteristic.uuid == Measurement))
@@ -68,8 +72,30 @@ class StandardMonitor : public sim::SimulatedDevice {
 
  private:
   std::vector<Data> readings_;
+  bool sendsBattery_;
   uint8_t battery_ = 0;
 };
+
+// Records the system identifiers a link-device request hands back.
+class SystemIdRecorder : public ZKMSystemIdGetListener {
+ public:
+  void onGet(const std::shared_ptr<SystemIdAnalyzer>& systemId, bool isSuccess) override {
+    std::lock_guard lock(mutex);
+    results.push_back(isSuccess && systemId && systemId->mSystemId ? *systemId->mSystemId
+                                                                   : std::string("failed"));
+  }
+  std::mutex mutex;
+  std::vector<std::string> results;
+};
+
+const std::vector<Data> kReadings = {
+    bytes("0E"
+          "7800"
+          "5000"
+          "5D00"
+          "E8070305070809"
+          "4600"
+          "01")};
 
 class StpSessionEndToEndTest : public BleFixture {
  protected:
@@ -163,6 +189,49 @@ TEST_F(StpSessionEndToEndTest, BloodPressureMonitorDeliversTheListedUsersValidRe
   EXPECT_EQ(app->records[0]["serialId"], Value("0102030405060708"));
   ASSERT_EQ(app->completions.size(), 1u);
   EXPECT_EQ(app->completions[0]["0"], Value(Dictionary{{"1021", setting("80")}}));
+}
+
+TEST_F(StpSessionEndToEndTest, BatteryNeverReadEndsTheConnectionWithItsCode) {
+  attach(std::make_shared<StandardMonitor>(kReadings, 80, false));
+  session = MBRTBlpDevice::create(zkm);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+  std::lock_guard lock(app->mutex);
+  EXPECT_EQ(app->records.size(), 1u);
+  EXPECT_TRUE(app->completions.empty());  // no finish without a battery level
+  EXPECT_EQ(app->stateCodes.back(), 0x20000000D);
+}
+
+TEST_F(StpSessionEndToEndTest, LinkDeviceRequestsNeedTheServiceAndAnIdleDriver) {
+  attach(std::make_shared<StandardMonitor>(kReadings, 80));
+  auto link = zkm->getStpApi();
+  auto first = std::make_shared<SystemIdRecorder>();
+  auto second = std::make_shared<SystemIdRecorder>();
+  // Before any connection there is no service set.
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x10000000B);
+  session = MBRTBlpDevice::create(zkm);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  clock->runUntilIdle();
+  // A service the monitor lacks.
+  EXPECT_EQ(link->glsGetNumberOfStoredRecords(0, nullptr)->errorCode(), 0x10000000B);
+  // The second read finds the driver busy: its listener hears the failure and takes the slot
+  // from the first, whose result is then dropped.
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x100000000);
+  EXPECT_EQ(link->disGetSystemId(second)->errorCode(), 0x100000000);
+  clock->runUntilIdle();
+  EXPECT_TRUE(first->results.empty());
+  EXPECT_EQ(second->results, std::vector<std::string>{"failed"});
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x100000000);
+  clock->runUntilIdle();
+  EXPECT_EQ(first->results, std::vector<std::string>{"0102030405060708"});
+  EXPECT_EQ(session->connectCancel()->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x10000000B);
 }
 
 }  // namespace

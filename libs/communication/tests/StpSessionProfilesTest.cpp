@@ -310,3 +310,26 @@ TEST_F(StpSessionFixture, MakersThreePartReadingIsReportedUnderUserOneWithSettin
 
 }  // namespace
 }  // namespace velmo::testing::stp
+
+namespace velmo::testing::stp {
+namespace {
+
+TEST_F(StpGlucoseSessionTest, DeviceSettingsAreReadOncePerConnection) {
+  ASSERT_EQ(session->getDeviceSetting(app)->errorCode(), 0);
+  run();
+  zkm->stp->systemId->onGet(SystemIdAnalyzer::analyze(bytes("0c")), true);
+  run();
+  zkm->stp->count->onGet(0, true);
+  run();
+  ASSERT_EQ(session->getDeviceSetting(app)->errorCode(), 0);
+  run();
+  std::lock_guard lock(app->mutex);
+  ASSERT_EQ(app->deviceSettings.size(), 2u);
+  EXPECT_EQ(app->deviceSettings[1], (Dictionary{{"1", Value(Dictionary{{"100f", setting("0")}})}}));
+  EXPECT_EQ(zkm->stp->requests(),
+            (std::vector<std::string>{"disGetSystemId", "glsGetNumberOfStoredRecords 0"}));
+  EXPECT_TRUE(zkm->cancels.empty());  // a device-setting read keeps the connection
+}
+
+}  // namespace
+}  // namespace velmo::testing::stp

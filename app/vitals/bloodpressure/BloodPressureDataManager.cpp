@@ -20,10 +20,6 @@ const SyncKind& bloodPressureSync() {
   return kind;
 }
 
-int64_t integerReading(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
-}
-
 int64_t valueOr(const std::optional<DataMeasurement>& item, const std::optional<int64_t>& plain) {
   return item && item->measurement ? *item->measurement : plain.value_or(0);
 }
@@ -63,8 +59,8 @@ BloodPressure BloodPressureDataManager::makeRecord(
   // A reading without a time cannot be placed in the history.
   record.setIsDeleted(start == 0);
   record.setEkgID(reading.ekgID);
-  record.setErrorCode(integerReading(reading.measurementErrorCode));
-  record.setErrorCodeNightMode(integerReading(reading.errorCodeNightMode));
+  record.setErrorCode(DataMeasurement::integerValue(reading.measurementErrorCode));
+  record.setErrorCodeNightMode(DataMeasurement::integerValue(reading.errorCodeNightMode));
   const int64_t now = currentTimeMilliseconds();
   record.setUpdatedTimestamp(now);
   record.setSyncTimestamp(0);
@@ -175,9 +171,10 @@ PPWData makePPWData(const PPWDataModel& model, int32_t availableUsers) {
     for (int64_t word : *model.ppwData->measurements)
       samples.push_back(platform::Value(word));
   record.setPpw(samples);
-  record.setMeasurementInternalError(integerReading(model.ppwDataMeasurementInternalError));
-  record.setDeviceInternalError(integerReading(model.ppwDataDeviceInternalError));
-  record.setNumberOfMeasurements(integerReading(model.ppwDataNoOfMeasurements));
+  record.setMeasurementInternalError(
+      DataMeasurement::integerValue(model.ppwDataMeasurementInternalError));
+  record.setDeviceInternalError(DataMeasurement::integerValue(model.ppwDataDeviceInternalError));
+  record.setNumberOfMeasurements(DataMeasurement::integerValue(model.ppwDataNoOfMeasurements));
   return record;
 }
 

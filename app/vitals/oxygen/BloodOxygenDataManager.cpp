@@ -16,10 +16,6 @@ const KindSync& kindSync() {
   return sync;
 }
 
-int64_t integerReading(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
-}
-
 }  // namespace
 
 BloodOxygenDataManager& BloodOxygenDataManager::shared() {
@@ -33,8 +29,8 @@ BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model
   record.setStartDate(start);
   record.setMeasurementLocalDate(start == 0 ? 0 : localMilliseconds(start));
   record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
-  record.setSpo2(integerReading(model.spo2));
-  record.setPulse(integerReading(model.spo2PulseRate));
+  record.setSpo2(DataMeasurement::integerValue(model.spo2));
+  record.setPulse(DataMeasurement::integerValue(model.spo2PulseRate));
   record.setUserId(model.userId.value_or(0));
   // A reading without a time is kept but left out of the history.
   record.setIsDeleted(start == 0);
@@ -46,11 +42,9 @@ BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model
 bool BloodOxygenDataManager::saveTransferredReadings(
     const std::vector<OxygenVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
-  std::vector<platform::db::Object> records;
-  for (const auto& model : models)
-    records.push_back(makeRecord(model));
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
-  return !models.empty();
+  return TransferWriter::writeModelsInBackground(
+      models, [](const OxygenVitalDataModel& model) { return makeRecord(model); },
+      std::string("startDate"));
 }
 
 platform::Array BloodOxygenDataManager::forUpload(int64_t limit) {

@@ -1,21 +1,19 @@
 #include "vitals/temperature/TemperatureDataManager.h"
 
+#include "data/KindSync.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 #include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
 
 namespace {
 
-const SyncKind& temperatureSync() {
-  static const SyncKind kind{"Temperature", "startDate", "measurementDate"};
-  return kind;
+const KindSync& kindSync() {
+  static const KindSync sync({"Temperature", "startDate", "measurementDate"},
+                             VitalDataCategory::temperature, "measurementLocalDate");
+  return sync;
 }
 
 }  // namespace
@@ -58,22 +56,15 @@ bool TemperatureDataManager::saveDownloadedReadings(
 platform::Array TemperatureDataManager::fetchUnsyncedReadings(bool historic,
                                                               int64_t limit,
                                                               bool /*appleHealth*/) {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::temperature);
-  return PendingSync::forUpload(
-      temperatureSync(),
-      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), historic),
-      "measurementLocalDate", limit);
+  return kindSync().forUpload(limit, historic);
 }
 
 bool TemperatureDataManager::hasUnsyncedReadings() {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::temperature);
-  return PendingSync::hasPending(
-      temperatureSync(),
-      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), false));
+  return kindSync().hasUnsynced(false);
 }
 
 void TemperatureDataManager::markSynced(const platform::Array& results) {
-  PendingSync::markSynced(temperatureSync(), results);
+  kindSync().markSynced(results);
 }
 
 }  // namespace vantaline

@@ -1,0 +1,73 @@
+#include "data/DownloadedRecords.h"
+
+#include "data/Milliseconds.h"
+#include "data/Record.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+
+namespace vantaline {
+
+namespace {
+
+// The stored record would lose a local change the cloud has not seen yet.
+bool keepsLocalChange(const platform::db::Object& stored, const DownloadedRecord& downloaded) {
+  const int64_t updated = stored.value("updatedTimestamp").longLongValue();
+  const int64_t synced = stored.value("syncTimestamp").longLongValue();
+  if (synced >= updated)
+    return false;  // nothing waits for upload
+  return !downloaded.cloudModified || *downloaded.cloudModified <= updated;
+}
+
+}  // namespace
+
+void DownloadedRecords::markTakenFromCloud(platform::db::Object& record) {
+  const platform::Value now(currentTimeMilliseconds());
+  record.set("updatedTimestamp", now);
+  record.set("syncTimestamp", now);
+}
+
+size_t DownloadedRecords::save(std::vector<DownloadedRecord> records) {
+  if (records.empty())
+    return 0;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "DownloadedRecords",
+                         "The database could not be opened; downloaded records were not stored: " +
+                             database.error().description());
+    return 0;
+  }
+  auto& db = **database;
+  size_t written = 0;
+  for (auto& downloaded : records) {
+    auto& record = downloaded.record;
+    const auto key = record.schema().primaryKeyIndex();
+    if (key) {
+      auto stored = db.object(record.schema().name(), record.value(*key));
+      if (stored && keepsLocalChange(*stored, downloaded))
+        continue;
+    }
+    if (db.writeSilently([&] { db.add(record, platform::db::UpdatePolicy::all); }))
+      ++written;
+  }
+  return written;
+}
+
+size_t DownloadedRecords::save(
+    const platform::Array& downloaded,
+    const std::function<platform::db::Object(const platform::Dictionary&)>& build) {
+  std::vector<DownloadedRecord> records;
+  for (const auto& item : downloaded)
+    if (const auto* dictionary = item.asDictionary())
+      records.push_back({build(*dictionary), std::nullopt});
+  return save(std::move(records));
+}
+
+int64_t DownloadedRecords::leadingInteger(const platform::Value& value) {
+  return value.isString() ? Record::integerFromText(value.stringValue()) : 0;
+}
+
+std::string DownloadedRecords::text(const platform::Value& value) {
+  return value.isString() ? value.stringValue() : std::string();
+}
+
+}  // namespace vantaline

@@ -444,8 +444,9 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       break;
     }
     case 534:
-      keepLatestPerKey(migration, "Sleep", "startDate");
-      keepLatestPerKey(migration, "Activity", "startDate");
+      for (const char* kind :
+           {"Sleep", "Activity", "BloodPressure", "Weight", "Temperature", "BloodOxygen"})
+        keepLatestPerKey(migration, kind, "startDate");
       break;
     default:
       break;

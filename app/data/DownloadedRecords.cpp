@@ -1,5 +1,9 @@
 #include "data/DownloadedRecords.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
 #include "data/Milliseconds.h"
 #include "data/Record.h"
 #include "platform/db/Database.h"
@@ -58,7 +62,7 @@ size_t DownloadedRecords::save(
   std::vector<DownloadedRecord> records;
   for (const auto& item : downloaded)
     if (const auto* dictionary = item.asDictionary())
-      records.push_back({build(*dictionary), std::nullopt});
+      records.push_back({build(*dictionary), cloudModified(*dictionary)});
   return save(std::move(records));
 }
 
@@ -68,6 +72,34 @@ int64_t DownloadedRecords::leadingInteger(const platform::Value& value) {
 
 std::string DownloadedRecords::text(const platform::Value& value) {
   return value.isString() ? value.stringValue() : std::string();
+}
+
+int64_t DownloadedRecords::integerOrText(const platform::Value& value) {
+  if (value.isInteger())
+    return value.longLongValue();
+  return leadingInteger(value);
+}
+
+std::optional<double> DownloadedRecords::decimalText(const platform::Value& value) {
+  if (!value.isString())
+    return std::nullopt;
+  const std::string text = value.stringValue();
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+    return std::nullopt;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(number))
+    return std::nullopt;
+  return number;
+}
+
+int64_t DownloadedRecords::localMilliseconds(int64_t start, const std::string& timeZone) {
+  return saturatingAdd(start, saturatingMultiply(Record::integerFromText(timeZone), 1000));
+}
+
+std::optional<int64_t> DownloadedRecords::cloudModified(const platform::Dictionary& cloudRecord) {
+  const platform::Value modified = cloudRecord.get("modifiedDate");
+  return modified.isInteger() ? std::optional<int64_t>(modified.longLongValue()) : std::nullopt;
 }
 
 }  // namespace vantaline

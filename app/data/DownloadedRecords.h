@@ -31,7 +31,7 @@ class DownloadedRecords {
   // Stores the records in the default database (see above); the number of records written.
   static size_t save(std::vector<DownloadedRecord> records);
   // The same for the records `build` makes of the downloaded dictionaries (other items are
-  // skipped); the cloud's copies carry no time of change.
+  // skipped), each with the cloud's time of change its dictionary gives.
   static size_t save(const platform::Array& downloaded,
                      const std::function<platform::db::Object(const platform::Dictionary&)>& build);
 
@@ -40,6 +40,15 @@ class DownloadedRecords {
   static int64_t leadingInteger(const platform::Value& value);
   // A text value, or empty text.
   static std::string text(const platform::Value& value);
+  // An integer value, or the leading decimal number of a text value; 0 otherwise.
+  static int64_t integerOrText(const platform::Value& value);
+  // A text value that is as a whole a finite decimal number; nothing otherwise.
+  static std::optional<double> decimalText(const platform::Value& value);
+  // The local wall-clock time (milliseconds) of a start given with its offset from GMT in
+  // seconds as decimal text (an empty or unreadable text counts as offset 0).
+  static int64_t localMilliseconds(int64_t start, const std::string& timeZone);
+  // The cloud's time of change of a downloaded record ("modifiedDate"), if it says.
+  static std::optional<int64_t> cloudModified(const platform::Dictionary& cloudRecord);
 };
 
 }  // namespace vantaline

@@ -403,6 +403,19 @@ void VitalDataManager::saveDownloadedRecords(const platform::Array& records,
                                              bool appleHealth) {
   using C = VitalDataCategory;
   switch (category) {
+    case C::bloodPressure:
+      BloodPressureDataManager::shared().saveDownloadedReadings(
+          records, appleHealth, [this] { updateBloodPressureOnboardingFlag(); });
+      break;
+    case C::weight:
+      WeightDataManager::shared().saveDownloadedReadings(records);
+      break;
+    case C::temperature:
+      TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt, true);
+      break;
+    case C::bloodOxygen:
+      BloodOxygenDataManager::shared().saveDownloadedReadings(records);
+      break;
     case C::activity:
     case C::activityAH:
       ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);

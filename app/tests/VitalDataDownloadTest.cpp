@@ -10,9 +10,14 @@
 #include "medication/Symptoms.h"
 #include "medication/UserMedication.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/activity/Activity.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/temperature/Temperature.h"
+#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {
@@ -70,6 +75,65 @@ std::vector<KindCase> kinds() {
                            {"steps", Value(Dictionary{{"total", Value(8000)}})},
                            {"jogSteps", Value(Dictionary{{"total", Value(900.0)}})}};
        }},
+      {C::bloodPressure, "BloodPressure",
+       [](int64_t start, int64_t updated, int64_t synced) {
+         BloodPressure record;
+         record.setStartDate(start);
+         record.setTimeZone("local");
+         record.setUpdatedTimestamp(updated);
+         record.setSyncTimestamp(synced);
+         return platform::db::Object(record);
+       },
+       [](int64_t start) {
+         return Dictionary{{"measurementDate", Value(start)},
+                           {"timeZone", Value("cloud")},
+                           {"systolic", Value("128")},
+                           {"diastolic", Value(int64_t{84})},
+                           {"errNumber", Value("0")}};
+       }},
+      {C::weight, "Weight",
+       [](int64_t start, int64_t updated, int64_t synced) {
+         Weight record;
+         record.setStartDate(start);
+         record.setTimeZone("local");
+         record.setUpdatedTimestamp(updated);
+         record.setSyncTimestamp(synced);
+         return platform::db::Object(record);
+       },
+       [](int64_t start) {
+         return Dictionary{{"measurementDate", Value(start)},
+                           {"timeZone", Value("cloud")},
+                           {"weight", Value("72.5")}};
+       }},
+      {C::temperature, "Temperature",
+       [](int64_t start, int64_t updated, int64_t synced) {
+         Temperature record;
+         record.setStartDate(start);
+         record.setTimeZone("local");
+         record.setUpdatedTimestamp(updated);
+         record.setSyncTimestamp(synced);
+         return platform::db::Object(record);
+       },
+       [](int64_t start) {
+         return Dictionary{{"measurementDate", Value(std::to_string(start))},
+                           {"timeZone", Value("cloud")},
+                           {"temperatureInCelsius", Value("36.6")}};
+       }},
+      {C::bloodOxygen, "BloodOxygen",
+       [](int64_t start, int64_t updated, int64_t synced) {
+         BloodOxygen record;
+         record.setStartDate(start);
+         record.setTimeZone("local");
+         record.setUpdatedTimestamp(updated);
+         record.setSyncTimestamp(synced);
+         return platform::db::Object(record);
+       },
+       [](int64_t start) {
+         return Dictionary{{"measurementDate", Value(start)},
+                           {"timeZone", Value("cloud")},
+                           {"oxygenLevel", Value("97")},
+                           {"pulse", Value("61")}};
+       }},
       {C::record, "Record",
        [](int64_t start, int64_t updated, int64_t synced) {
          Record record;
@@ -121,6 +185,27 @@ TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchr
   EXPECT_EQ(find("Activity", kNew)->value("steps"), Value(8000.0));
   EXPECT_EQ(find("Activity", kNew)->value("joggingSteps"), Value(900.0));
   EXPECT_EQ(find("Activity", kNew)->value("fastSteps"), Value(0.0));
+  EXPECT_EQ(find("BloodPressure", kNew)->value("systolic"), Value(int64_t{128}));
+  EXPECT_EQ(find("BloodPressure", kNew)->value("diastolic"), Value(int64_t{84}));
+  EXPECT_EQ(find("Weight", kNew)->value("measurement"), Value(72.5));
+  EXPECT_EQ(find("Temperature", kNew)->value("temperatureInCelsius"), Value(36.6));
+  EXPECT_EQ(find("BloodOxygen", kNew)->value("spo2"), Value(int64_t{97}));
+  EXPECT_EQ(find("BloodOxygen", kNew)->value("pulse"), Value(int64_t{61}));
+  // A blood-pressure download keeps the onboarding flag in step.
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("visitedBPMesurmentOnboardingFlow"));
+}
+
+// A local change not uploaded yet gives way to a cloud copy changed after it.
+TEST_F(VitalDataDownloadTest, ACloudCopyChangedLaterReplacesALocalChange) {
+  store(kinds()[0].make(kLocal, kNowMs - 60000, 0));
+  store(kinds()[0].make(kSynced, kNowMs - 60000, 0));
+  Dictionary newer = kinds()[0].cloud(kLocal);
+  newer.set("modifiedDate", Value(kNowMs - 30000));
+  Dictionary older = kinds()[0].cloud(kSynced);
+  older.set("modifiedDate", Value(kNowMs - 90000));
+  vital().saveDownloadedRecords(Array{Value(newer), Value(older)}, C::sleep, false);
+  EXPECT_EQ(find("Sleep", kLocal)->value("timeZone"), Value("cloud"));
+  EXPECT_EQ(find("Sleep", kSynced)->value("timeZone"), Value("local"));
 }
 
 TEST_F(VitalDataDownloadTest, HealthStoreActivitiesAndPulseWaveDataAreNotStored) {

@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/Milliseconds.h"
 #include "data/PendingSync.h"
 #include "data/RepositoryPredicates.h"
@@ -119,6 +120,40 @@ void BloodPressureDataManager::saveTransferredReadings(
     });
   }
   VitalDataManager::shared().finishBloodPressureSave(saved, savedFlag, deviceInfo, transferred);
+}
+
+BloodPressure BloodPressureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  BloodPressure record;
+  record.setStartDate(DownloadedRecords::integerOrText(cloudRecord.get("measurementDate")));
+  record.setSystolic(DownloadedRecords::integerOrText(cloudRecord.get("systolic")));
+  record.setDiastolic(DownloadedRecords::integerOrText(cloudRecord.get("diastolic")));
+  record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setIsDeleted(DownloadedRecords::integerOrText(cloudRecord.get("deleteFlag")) != 0);
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  record.setDeviceSeries(DownloadedRecords::text(cloudRecord.get("deviceSeries")));
+  record.setErrorCode(DownloadedRecords::leadingInteger(cloudRecord.get("errNumber")));
+  const platform::Value nightMode = cloudRecord.get("errorCodeNightMode");
+  record.setErrorCodeNightMode(nightMode.isInteger() ? nightMode.longLongValue() : 0);
+  const platform::Value ekgID = cloudRecord.get("ekgID");
+  record.setEkgID(ekgID.isString() ? std::optional<std::string>(ekgID.stringValue())
+                                   : std::nullopt);
+  record.setMeasurementLocalDate(
+      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void BloodPressureDataManager::saveDownloadedReadings(const platform::Array& downloaded,
+                                                      bool appleHealth,
+                                                      const std::function<void()>& completion) {
+  DownloadedRecords::save(downloaded, [appleHealth](const platform::Dictionary& dictionary) {
+    BloodPressure record = makeRecord(dictionary);
+    record.setIsHealthAppHistoricData(appleHealth);
+    return platform::db::Object(record);
+  });
+  if (completion)
+    completion();
 }
 
 platform::Array BloodPressureDataManager::fetchUnsyncedReadings(bool historic,

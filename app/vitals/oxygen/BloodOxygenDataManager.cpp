@@ -1,9 +1,11 @@
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
+#include "ui/Utilities.h"
 #include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline {
@@ -45,6 +47,26 @@ bool BloodOxygenDataManager::saveTransferredReadings(
   return TransferWriter::writeModelsInBackground(
       models, [](const OxygenVitalDataModel& model) { return makeRecord(model); },
       std::string("startDate"));
+}
+
+BloodOxygen BloodOxygenDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  BloodOxygen record;
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate"));
+  record.setSpo2(DownloadedRecords::leadingInteger(cloudRecord.get("oxygenLevel")));
+  record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setIsDeleted(DownloadedRecords::integerOrText(cloudRecord.get("deleteFlag")) != 0);
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  record.setMeasurementLocalDate(
+      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void BloodOxygenDataManager::saveDownloadedReadings(const platform::Array& downloaded) {
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(makeRecord(dictionary));
+  });
 }
 
 platform::Array BloodOxygenDataManager::forUpload(int64_t limit) {

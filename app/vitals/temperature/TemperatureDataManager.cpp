@@ -1,9 +1,11 @@
 #include "vitals/temperature/TemperatureDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
+#include "ui/Utilities.h"
 #include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
@@ -25,11 +27,16 @@ TemperatureDataManager& TemperatureDataManager::shared() {
 
 bool TemperatureDataManager::saveDownloadedReadings(
     const std::vector<TemperatureVitalDataModel>& transferred,
-    const platform::Array& /*downloaded*/,
+    const platform::Array& downloaded,
     const std::optional<platform::Dictionary>& deviceInfo,
     bool historic) {
+  if (!downloaded.empty()) {
+    DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+      return platform::db::Object(makeRecord(dictionary));
+    });
+  }
   if (!deviceInfo)
-    return false;
+    return !downloaded.empty();
   std::vector<platform::db::Object> records;
   for (const auto& reading : transferred) {
     if (!reading.startDate || *reading.startDate <= 0)
@@ -50,7 +57,23 @@ bool TemperatureDataManager::saveDownloadedReadings(
   }
   const bool queued = !records.empty();
   TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
-  return queued;
+  return queued || !downloaded.empty();
+}
+
+Temperature TemperatureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  Temperature record;
+  // The service has given the time both as a number and as decimal text.
+  record.setStartDate(DownloadedRecords::integerOrText(cloudRecord.get("measurementDate")));
+  record.setTemperatureInCelsius(
+      DownloadedRecords::decimalText(cloudRecord.get("temperatureInCelsius")).value_or(0.0));
+  record.setTemperature(
+      DownloadedRecords::decimalText(cloudRecord.get("temperature")).value_or(0.0));
+  record.setTemperatureUnit(Utilities::integerValue(cloudRecord, "deviceTemperatureUnit"));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setMeasurementLocalDate(Utilities::integerValue(cloudRecord, "measurementLocalDate"));
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
 }
 
 platform::Array TemperatureDataManager::fetchUnsyncedReadings(bool historic,

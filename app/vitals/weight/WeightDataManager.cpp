@@ -3,11 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
+#include "ui/Utilities.h"
 
 namespace vantaline {
 
@@ -82,6 +84,24 @@ bool WeightDataManager::saveTransferredReadings(
   }
   TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
   return !readings.empty();
+}
+
+Weight WeightDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  Weight record;
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate"));
+  record.setMeasurement(DownloadedRecords::decimalText(cloudRecord.get("weight")).value_or(-1));
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setMeasurementLocalDate(
+      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded) {
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(makeRecord(dictionary));
+  });
 }
 
 bool WeightDataManager::writeReading(Weight& record, platform::db::Database& database) {

@@ -34,6 +34,12 @@ class WeightDataManager {
   // Writes one reading in one write transaction on `database`; true when it committed.
   bool writeReading(Weight& record, platform::db::Database& database);
 
+  // The record of one downloaded reading, taken from the cloud (not stored).
+  static Weight makeRecord(const platform::Dictionary& cloudRecord);
+  // Stores downloaded readings, each replacing the stored reading with its start unless that one
+  // holds a newer local change not uploaded yet.
+  void saveDownloadedReadings(const platform::Array& downloaded);
+
   platform::Array fetchUnsyncedReadings(int64_t limit, bool historic);
   bool hasUnsyncedReadings();
   // Marks the readings named by the answers ("measurementDate") as synchronised, unless they

@@ -35,23 +35,27 @@ constexpr int64_t kNew = kNowMs - 1800000;     // only in the cloud
 struct KindCase {
   C category;
   const char* kind;
-  // A stored record of the kind starting at `start`, changed at `updated`, uploaded at `synced`.
-  std::function<platform::db::Object(int64_t start, int64_t updated, int64_t synced)> make;
+  platform::db::SchemaPtr schema;
   // A downloaded record of the kind starting at `start`.
   std::function<Dictionary(int64_t start)> cloud;
 };
 
+// A stored record of the kind starting at `start`, changed at `updated`, uploaded at `synced`.
+platform::db::Object storedRecord(const KindCase& kind,
+                                  int64_t start,
+                                  int64_t updated,
+                                  int64_t synced) {
+  platform::db::Object record(kind.schema);
+  record.set("startDate", Value(start));
+  record.set("timeZone", Value("local"));
+  record.set("updatedTimestamp", Value(updated));
+  record.set("syncTimestamp", Value(synced));
+  return record;
+}
+
 std::vector<KindCase> kinds() {
   return {
-      {C::sleep, "Sleep",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         Sleep record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::sleep, "Sleep", Sleep::schema(),
        [](int64_t start) {
          return Dictionary{
              {"measurementDateFrom", Value(start)},
@@ -60,30 +64,14 @@ std::vector<KindCase> kinds() {
              {"userNumberInDevice", Value("3")},
              {"bodyMotion", Value(Array{Value(Array{Value(0), Value(5), Value(2)})})}};
        }},
-      {C::activity, "Activity",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         Activity record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::activity, "Activity", Activity::schema(),
        [](int64_t start) {
          return Dictionary{{"measurementDateFrom", Value(start)},
                            {"timeZone", Value("cloud")},
                            {"steps", Value(Dictionary{{"total", Value(8000)}})},
                            {"jogSteps", Value(Dictionary{{"total", Value(900.0)}})}};
        }},
-      {C::bloodPressure, "BloodPressure",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         BloodPressure record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::bloodPressure, "BloodPressure", BloodPressure::schema(),
        [](int64_t start) {
          return Dictionary{{"measurementDate", Value(start)},
                            {"timeZone", Value("cloud")},
@@ -91,58 +79,26 @@ std::vector<KindCase> kinds() {
                            {"diastolic", Value(int64_t{84})},
                            {"errNumber", Value("0")}};
        }},
-      {C::weight, "Weight",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         Weight record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::weight, "Weight", Weight::schema(),
        [](int64_t start) {
          return Dictionary{{"measurementDate", Value(start)},
                            {"timeZone", Value("cloud")},
                            {"weight", Value("72.5")}};
        }},
-      {C::temperature, "Temperature",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         Temperature record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::temperature, "Temperature", Temperature::schema(),
        [](int64_t start) {
          return Dictionary{{"measurementDate", Value(std::to_string(start))},
                            {"timeZone", Value("cloud")},
                            {"temperatureInCelsius", Value("36.6")}};
        }},
-      {C::bloodOxygen, "BloodOxygen",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         BloodOxygen record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::bloodOxygen, "BloodOxygen", BloodOxygen::schema(),
        [](int64_t start) {
          return Dictionary{{"measurementDate", Value(start)},
                            {"timeZone", Value("cloud")},
                            {"oxygenLevel", Value("97")},
                            {"pulse", Value("61")}};
        }},
-      {C::record, "Record",
-       [](int64_t start, int64_t updated, int64_t synced) {
-         Record record;
-         record.setStartDate(start);
-         record.setTimeZone("local");
-         record.setUpdatedTimestamp(updated);
-         record.setSyncTimestamp(synced);
-         return platform::db::Object(record);
-       },
+      {C::record, "Record", Record::schema(),
        [](int64_t start) {
          return Dictionary{{"measurementDateFrom", Value(start)}, {"timeZone", Value("cloud")}};
        }},
@@ -164,8 +120,8 @@ class VitalDataDownloadTest : public VitalDataTest {
 TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchronised) {
   for (const auto& c : kinds()) {
     SCOPED_TRACE(c.kind);
-    store(c.make(kLocal, kNowMs - 60000, 0));
-    store(c.make(kSynced, kNowMs - 120000, kNowMs - 120000));
+    store(storedRecord(c, kLocal, kNowMs - 60000, 0));
+    store(storedRecord(c, kSynced, kNowMs - 120000, kNowMs - 120000));
     vital().saveDownloadedRecords(Array{Value(c.cloud(kLocal)), Value(c.cloud(kSynced)),
                                         Value(c.cloud(kNew)), Value("not a record")},
                                   c.category, false);
@@ -197,8 +153,8 @@ TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchr
 
 // A local change not uploaded yet gives way to a cloud copy changed after it.
 TEST_F(VitalDataDownloadTest, ACloudCopyChangedLaterReplacesALocalChange) {
-  store(kinds()[0].make(kLocal, kNowMs - 60000, 0));
-  store(kinds()[0].make(kSynced, kNowMs - 60000, 0));
+  store(storedRecord(kinds()[0], kLocal, kNowMs - 60000, 0));
+  store(storedRecord(kinds()[0], kSynced, kNowMs - 60000, 0));
   Dictionary newer = kinds()[0].cloud(kLocal);
   newer.set("modifiedDate", Value(kNowMs - 30000));
   Dictionary older = kinds()[0].cloud(kSynced);

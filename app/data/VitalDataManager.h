@@ -5,6 +5,11 @@
 // records; the managers write on the transfer writer's background queue (one transaction per
 // batch), so the caller's (main) queue never writes. The answer says whether the transfer brought
 // data (a list that was not empty), not whether a reading was new.
+//
+// The synchronisation's lookups, results and downloads run on the caller's thread; a download
+// never overwrites a local change that is newer and not uploaded yet (DownloadedRecords). The
+// screens' manual saves and history fetches run on the same background queue as the transfer
+// writes and answer later.
 #pragma once
 
 #include <any>

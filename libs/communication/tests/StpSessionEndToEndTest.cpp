@@ -279,6 +279,24 @@ TEST_F(StpSessionEndToEndTest, PulseOximeterReportsStoredAndLiveReadingsThenEmpt
   EXPECT_TRUE(oximeter->storedReadings().empty());
 }
 
+TEST_F(StpSessionEndToEndTest, OximeterWithTheMakersServiceGetsThePulseOximeterDriver) {
+  auto oximeter =
+      sim::PulseOximeter::create("Oximeter", std::nullopt, sim::PulseOximeter::Variant::Maker);
+  oximeter->setStoredReadings({sim::SpotCheckReading{}});
+  oximeter->setLiveReadings({sim::SpotCheckReading{}});
+  attach(oximeter);
+  session = MBRTPlxpDevice::create(zkm);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+  std::lock_guard lock(app->mutex);
+  EXPECT_EQ(app->records.size(), 2u);
+  EXPECT_EQ(app->completions.size(), 1u);
+  EXPECT_TRUE(oximeter->storedReadings().empty());
+}
+
 TEST_F(StpSessionEndToEndTest, GlucoseMeterReadsFromTheResumePoint) {
   const BluetoothUUID currentTime(0x2A2B);
   auto meter = sim::GlucoseMeter::create();

@@ -5,6 +5,9 @@
 #include "libs/communication/tests/BleSessionTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
 
+#include <future>
+#include <thread>
+
 namespace velmo::testing::session {
 namespace {
 
@@ -158,6 +161,26 @@ TEST_F(StpGattInterfaceTest, CallbackMayMakeTheNextRequest) {
   clock->runUntilIdle();
   EXPECT_THAT(calls.lines(), ElementsAre("first 0300 ok ZKM_GATT_CALLBACK",
                                          "then 312e302e32 ok ZKM_GATT_CALLBACK"));
+}
+
+// A driver holds its own lock while it makes a request and takes it again in its result
+// handlers; a request must therefore not wait for a callback that is running.
+TEST_F(StpGattInterfaceTest, RequestIsNotHeldUpByARunningCallback) {
+  std::mutex driverLock;
+  std::promise<void> started;
+  ASSERT_TRUE(
+      gatt->readCharacteristic(kBloodPressure, kFeature, [&](const std::optional<Data>&, bool) {
+        started.set_value();
+        std::lock_guard lock(driverLock);
+      }));
+  std::unique_lock lock(driverLock);
+  std::thread delivery([&] { gatt->deliverChanged("18102a49", Data{0x03, 0x00}, true); });
+  started.get_future().wait();
+  EXPECT_TRUE(gatt->readCharacteristic(kBloodPressure, kFeature, calls.make("next")));
+  lock.unlock();
+  delivery.join();
+  clock->runUntilIdle();
+  EXPECT_THAT(calls.lines(), ElementsAre("next 0300 ok ZKM_GATT_CALLBACK"));
 }
 
 TEST_F(StpGattInterfaceTest, RefusedRequestLeavesNoCallbackBehind) {

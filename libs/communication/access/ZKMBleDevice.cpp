@@ -2,65 +2,709 @@
 
 #include <mutex>
 
+#include "access/ZKMOnDeviceStateChangeCallback.h"
+#include "access/ZKMSettingKeys.h"
+#include "api/ErrorInfo.h"
 #include "ble/BLEDevice.h"
+#include "ble/BLEServiceUuids.h"
+#include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
+#include "link/ZKMBleJlpDevice.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/testing/Reset.h"
+#include "statemachine/StateMachine.h"
+#include "stp/ZKMBleStpDevice.h"
+#include "tracking/BLEErrorInfo.h"
+#include "tracking/BQRecord.h"
+#include "tracking/ZKMTrackingData.h"
+#include "tracking/ZKMTrackingKeys.h"
+#include "util/QMVGCDHelper.h"
 #include "util/ZKMDebugLog.h"
 
 namespace velmo {
 
+using platform::Value;
+
 namespace {
 
+constexpr int64_t CODE_SUCCESS = 0x100000000;
+constexpr int64_t CODE_ILLEGAL_CALL = 0x10000000c;
+constexpr int64_t REPORT_EVENT = 1;
+
 struct Factory {
+  // Serialises creation, the settling wait included.
   std::recursive_mutex lock;
-  std::unique_ptr<WeakReferenceCache<ZKMDevice>> cache;
+  WeakReferenceCache<ZKMDevice> cache{20};
+  // The class table has a lock of its own, so that no reader waits behind a creation's wait.
+  std::recursive_mutex parameterLock;
+  std::optional<platform::Dictionary> parameter;
 };
 
 Factory& factory() {
   static Factory* f = [] {
     auto* made = new Factory();
     platform::testing::registerReset("velmo.ZKMBleDevice", [made] {
-      std::lock_guard lock(made->lock);
-      made->cache.reset();
+      std::scoped_lock lock(made->lock, made->parameterLock);
+      made->cache.clear();
+      made->parameter.reset();
     });
     return made;
   }();
   return *f;
 }
 
+// The class table; call with its lock held.
+platform::Dictionary& classParameter(Factory& f) {
+  if (!f.parameter)
+    f.parameter = ZKMBleDevice::getDefaultParameter();
+  return *f.parameter;
+}
+
+// Copies into `table` the entries of `given` whose keys it already has.
+void mergeKnownKeys(platform::Dictionary& table, const platform::Dictionary& given) {
+  for (const auto& [key, value] : given) {
+    if (table.contains(key))
+      table.set(key, value);
+  }
+}
+
+std::shared_ptr<BQRecord> makeBQRecord(const ZKMTrackingData& t) {
+  const auto& keys = ZKMTrackingKeys::get();
+  auto record = std::make_shared<BQRecord>();
+  record->putStringField(t.version, keys.versionStr());
+  record->putRecordArrayField(t.param, keys.param().category());
+  auto jl = std::make_shared<BQRecord>();
+  const auto& jk = keys.jlCommand();
+  jl->putIntField(t.jlCommand.requestCnt, jk.requestCntStr());
+  jl->putIntField(t.jlCommand.responseCnt, jk.responseCntStr());
+  jl->putIntField(t.jlCommand.timeoutCnt, jk.timeoutCntStr());
+  jl->putIntField(t.jlCommand.rspLossCnt, jk.rspLossCntStr());
+  jl->putIntField(t.jlCommand.mtu, jk.mtuStr());
+  jl->putIntField(t.jlCommand.jlResponseBrokenCnt, jk.jlResponseBrokenCntStr());
+  record->putRecordField(jl, jk.category());
+  record->putIntField(t.interferenceCnt, keys.interferenceStr());
+  return record;
+}
+
+std::shared_ptr<ZKMTrackingData> makeTrackingData(const platform::Dictionary& parameter) {
+  auto data = std::make_shared<ZKMTrackingData>();
+  data->setParameterDictionary(parameter);
+  return data;
+}
+
 }  // namespace
+
+// ---- class operations ----
 
 std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
     const std::shared_ptr<BLEDevice>& bleDevice) {
   Factory& f = factory();
   std::lock_guard lock(f.lock);
-  if (!bleDevice) {
+  auto session = std::dynamic_pointer_cast<BLEDeviceSession>(bleDevice);
+  if (!session) {
     ZKMDebugLog::d("ZKMBleDevice", "createZKMBleDevice", 3, {"bleDevice is null."});
     return nullptr;
   }
-  if (!f.cache)
-    f.cache = std::make_unique<WeakReferenceCache<ZKMDevice>>(20);
-  const std::string identifier = bleDevice->getUUID();
-  if (auto cached = f.cache->get(identifier)) {
+  const std::string identifier = session->getUUID();
+  if (auto cached = f.cache.get(identifier)) {
     ZKMDebugLog::d("ZKMBleDevice", "createZKMBleDevice", 3,
                    {"reuse ZKMBleDevice(" + identifier + ")"});
     return cached;
   }
   ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
-  auto device = std::make_shared<ZKMBleDevice>(bleDevice);
-  f.cache->put(identifier, device);
+  std::shared_ptr<ZKMBleDevice> device(new ZKMBleDevice(session));
+  device->init();
+  f.cache.put(identifier, device);
   platform::Clock::sleepFor(1.0);
   return device;
 }
 
-ZKMBleDevice::ZKMBleDevice(std::shared_ptr<BLEDevice> bleDevice)
-    : mBleDevice_(std::move(bleDevice)) {
-  mTag = "ZKMBleDevice(" + (mBleDevice_ ? mBleDevice_->getUUID() : std::string("null")) + ")";
+platform::Dictionary ZKMBleDevice::getDefaultParameter() {
+  return platform::Dictionary{
+      {ZKMSettingKeys::BLE_KEY_COM_PREPARE_TIMEOUT(), Value(60)},
+      {ZKMSettingKeys::BLE_KEY_SYSCOM_TIMEOUT(), Value(10)},
+      {ZKMSettingKeys::BLE_KEY_SYSCOM_RETRY_COUNT(), Value(3)},
+      {ZKMSettingKeys::JL_COMMAND_RECEIVING_TIMEOUT(), Value(5)},
+      {ZKMSettingKeys::MTU_SIZE(), Value(16)},
+      {ZKMSettingKeys::USER_AUTHENTICATION_DELAY_TIME(), Value(50)},
+      {ZKMSettingKeys::USER_REGISTRATION_DELAY_TIME(), Value(50)},
+      {ZKMSettingKeys::USE_CHECK_FLAG(), Value(false)},
+      {ZKMSettingKeys::PERIODIC_DELEGATE_INTERVAL(), Value(60)},
+      {ZKMSettingKeys::WAIT_WAKEUP_DEVICE_TIME(), Value(500)},
+  };
+}
+
+void ZKMBleDevice::setParameter(const std::optional<platform::Dictionary>& parameter) {
+  Factory& f = factory();
+  std::lock_guard lock(f.parameterLock);
+  platform::Dictionary& table = classParameter(f);
+  if (parameter)
+    mergeKnownKeys(table, *parameter);
+  BLEDevice::setParameter(parameter);
+}
+
+platform::Dictionary ZKMBleDevice::getParameter(
+    const std::optional<std::vector<std::string>>& keys) {
+  Factory& f = factory();
+  std::lock_guard lock(f.parameterLock);
+  platform::Dictionary result = BLEDevice::getParameter(keys);
+  const platform::Dictionary& table = classParameter(f);
+  if (!keys) {
+    result.merge(table);
+  } else {
+    for (const auto& key : *keys) {
+      if (const Value* v = table.find(key))
+        result.set(key, *v);
+    }
+  }
+  return result;
+}
+
+int64_t ZKMBleDevice::getSparameterInt(const std::string& key) {
+  Factory& f = factory();
+  std::lock_guard lock(f.parameterLock);
+  Value v = classParameter(f).get(key);
+  return v.isNumber() ? v.longLongValue() : 0;
+}
+
+// ---- creation ----
+
+ZKMBleDevice::ZKMBleDevice(std::shared_ptr<BLEDeviceSession> bleDevice)
+    : mBleDevice_(std::move(bleDevice)),
+      mTag_("ZKMBleDevice(" + (mBleDevice_ ? mBleDevice_->getUUID() : std::string("null")) + ")") {}
+
+void ZKMBleDevice::init() {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  mBleDevice_->setOnDeviceStateChangeCallback(weak);
+  {
+    Factory& f = factory();
+    std::lock_guard lock(f.parameterLock);
+    f.parameter = getDefaultParameter();
+    std::lock_guard plock(mParameterLock_);
+    mParameter = *f.parameter;
+  }
+  {
+    std::lock_guard lock(fieldLock_);
+    mCancelReason_ = ErrorInfo::make(CODE_SUCCESS);
+    mUserHash_.reset();
+    std::lock_guard plock(mParameterLock_);
+    mZkmTrackingData_ = makeTrackingData(mParameter);
+  }
+  mProfile_.store(2);
+  auto self = shared_from_this();
+  mStpDevice = std::make_shared<ZKMBleStpDevice>(self);
+  mJlpDevice = std::make_shared<ZKMBleJlpDevice>(self);
+  // Lets the session find the services included in the Weight Scale service. The session drops
+  // it again at its first return to DISCONNECTED.
+  mBleDevice_->setDeviceParameter(
+      platform::Dictionary{{BLESettingKeys::DISCOVER_INCLUDE_SERVICE_LIST(),
+                            Value(platform::Array{Value(BLEServiceUuids::WEIGHT_SCALE())})}});
+}
+
+ZKMBleDevice::~ZKMBleDevice() {
+  if (mBleDevice_)
+    factory().cache.delIfExpired(mBleDevice_->getUUID());
+}
+
+// ---- machine ----
+
+std::shared_ptr<StateMachine> ZKMBleDevice::getStateMachine() {
+  std::lock_guard lock(machineLock_);
+  if (!mStateMachine) {
+    mZkmSerialQueue = QMVGCDHelper::serialQueueWithLabel(std::string("ZKMBleDeviceHandler"));
+    initStateMachine();
+  }
+  return mStateMachine;
+}
+
+bool ZKMBleDevice::issueEventSync(const std::string& event, const Value& arg) {
+  return getStateMachine()->issueEventSync(event, arg) == StateMachine::ISSUE_RESULT_SUCCESS();
+}
+
+bool ZKMBleDevice::issueEventSyncWithLog(const std::string& event, const Value& arg) {
+  auto machine = getStateMachine();
+  int64_t r = machine->issueEventSync(event, arg);
+  // The trace reads the machine's configuration, so it is written on the machine's queue.
+  if (eventCallback) {
+    IssueCallback callback = eventCallback;
+    machine->getSerialQueue()->async([callback, event, r] { callback(Value(event), r); });
+  }
+  return r == StateMachine::ISSUE_RESULT_SUCCESS();
+}
+
+void ZKMBleDevice::issueEventAsync(const std::string& event, const Value& arg) {
+  getStateMachine()->issueEventAsync(event, arg);
+}
+
+void ZKMBleDevice::issueEventAsyncWithLog(const std::string& event, const Value& arg) {
+  getStateMachine()->issueEventAsync(event, arg, eventCallback);
+}
+
+void ZKMBleDevice::postZKMHandler(std::function<void()> block) {
+  std::shared_ptr<platform::DispatchQueue> queue;
+  {
+    std::lock_guard lock(machineLock_);
+    queue = mZkmSerialQueue;
+  }
+  if (queue)
+    queue->async(std::move(block));
+}
+
+void ZKMBleDevice::createActions() {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  const std::string tag = mTag_;
+
+  notifyState = makeAction([weak](const Value&, const Value&) {
+    if (auto self = weak.lock())
+      self->notifyStateNow();
+  });
+
+  initialize = makeAction([weak](const Value&, const Value&) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    self->setCancelReason(ErrorInfo::make(CODE_SUCCESS));
+    self->mJlpDevice->initialize();
+    {
+      std::scoped_lock lock(self->fieldLock_, self->mParameterLock_);
+      self->mZkmTrackingData_ = makeTrackingData(self->mParameter);
+    }
+    self->mBleDevice_->setOnGattCommunicationCallback(weak);
+  });
+
+  bleConnect = makeAction([weak, tag](const Value& event, const Value& arg) {
+    auto self = weak.lock();
+    if (!self ||
+        !StateMachine::checkEventArgs(
+            {ArgType::number(), ArgType::data(), ArgType::number(), ArgType::number()}, arg))
+      return;
+    const platform::Array& args = *arg.asArray();
+    {
+      std::lock_guard lock(self->fieldLock_);
+      if (const platform::Data* hash = args[1].asData())
+        self->mUserHash_ = *hash;
+      else
+        self->mUserHash_.reset();
+    }
+    self->mProfile_.store(args[2].longLongValue());
+    int64_t mode = args[0].boolValue() ? 1 : 0;
+    auto result = self->mBleDevice_->connect(mode, args[3].longLongValue());
+    if (!result || !result->isSuccess()) {
+      ZKMDebugLog::w(tag, "bleConnect", 3, {"connect failed", Value(result)});
+      self->issueEventAsyncWithLog("EVT_CONNECT_FAILED",
+                                   Value(platform::Array{result ? Value(result) : Value::null()}));
+    }
+    (void)event;
+  });
+
+  bleConnectCancel = makeAction([weak](const Value&, const Value& arg) {
+    auto self = weak.lock();
+    if (!self || !StateMachine::checkEventArgs({ArgType::object<ErrorInfo>()}, arg))
+      return;
+    self->mBleDevice_->connectCancel((*arg.asArray())[0].objectAs<ErrorInfo>());
+  });
+
+  setDeviceParameterAction = makeAction([weak](const Value&, const Value& arg) {
+    auto self = weak.lock();
+    if (!self || !StateMachine::checkEventArgs({ArgType::dictionary()}, arg))
+      return;
+    const platform::Dictionary* given = (*arg.asArray())[0].asDictionary();
+    if (given) {
+      std::lock_guard lock(self->mParameterLock_);
+      mergeKnownKeys(self->mParameter, *given);
+    }
+    self->mBleDevice_->setDeviceParameter(given ? std::optional<platform::Dictionary>(*given)
+                                                : std::nullopt);
+  });
+
+  setErrInfo = makeAction([weak, tag](const Value&, const Value& arg) {
+    auto self = weak.lock();
+    if (!self || !StateMachine::checkEventArgs({ArgType::object<ErrorInfo>()}, arg))
+      return;
+    auto reason = (*arg.asArray())[0].objectAs<ErrorInfo>();
+    self->setCancelReason(reason);
+    ZKMDebugLog::d(tag, "setErrInfo", 3, {"mCancelReason = ", Value(reason)});
+  });
+
+  updateDisconnectErrInfo = makeAction([weak, tag](const Value&, const Value&) {
+    auto self = weak.lock();
+    if (!self || self->mProfile() != 2)
+      return;
+    auto reason = self->mStpDevice->updateDisconnectError(self->mCancelReason());
+    self->setCancelReason(reason);
+    ZKMDebugLog::d(tag, "updateDisconnectErrInfo", 3, {"mCancelReason = ", Value(reason)});
+  });
+
+  finalize = makeAction([weak, tag](const Value&, const Value&) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    ZKMDebugLog::i(tag, "finalize", 3, {"finalize"});
+    auto reason = self->mCancelReason();
+    auto tracking = self->mZkmTrackingData();
+    if (reason && tracking) {
+      tracking->jlCommand.setMtu(self->mJlpDevice->getBlockLength());
+      reason->setComTracking(makeBQRecord(*tracking), ZKMTrackingKeys::get().category());
+    }
+    self->mJlpDevice->initBlockLength();
+    platform::Dictionary table;
+    {
+      Factory& f = factory();
+      std::lock_guard lock(f.parameterLock);
+      table = classParameter(f);
+    }
+    std::lock_guard lock(self->mParameterLock_);
+    self->mParameter = std::move(table);
+  });
+
+  isJlpMode = makeGuard([weak, tag](const Value&) {
+    auto self = weak.lock();
+    int64_t profile = self ? self->mProfile() : 2;
+    bool jlp = profile == 1 || profile == 3;
+    ZKMDebugLog::v(tag, "isJlpMode", 3, {Value(jlp)});
+    return jlp;
+  });
+
+  eventCallback = [weak, tag](const Value& event, int64_t result) {
+    auto self = weak.lock();
+    std::string state;
+    if (self && self->mStateMachine)
+      state = self->mStateMachine->toString();
+    ZKMDebugLog::d(tag, "eventCallback", 3,
+                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:",
+                    Value(state), event});
+  };
+
+  mJlpDevice->createActions();
+  mStpDevice->createActions();
+}
+
+void ZKMBleDevice::initStateMachine() {
+  createActions();
+  const std::string id = mBleDevice_ ? mBleDevice_->getUUID() : std::string("null");
+  auto sm = StateMachine::create("ZKM:" + id);
+
+  mDisconnected = State::create(sm, notifyState, nullptr, nullptr, "DISCONNECTED");
+  mConnecting = State::create(sm, notifyState, nullptr, nullptr, "CONNECTING");
+  mConnected = State::create(sm, notifyState, nullptr, nullptr, "CONNECTED");
+  mDisconnecting = State::create(sm, notifyState, nullptr, nullptr, "DISCONNECTING");
+  auto junction = JunctionPseudoStateWithoutGuard::create(sm, "DISCONNECT_JUNCTION");
+
+  auto connectingRegion = mConnecting->addRegion();
+  auto waitBleConnected =
+      State::create(connectingRegion, bleConnect, nullptr, nullptr, "WAIT_BLE_CONNECTED");
+  auto branchJlSetting = ChoicePseudoState::create(connectingRegion, "BRANCH_JL_SETTING");
+  mSettingJl = State::create(connectingRegion, "SETTING_JL");
+  mSettingStp = State::create(connectingRegion, "SETTING_STP");
+  auto endConnecting = SinkState::create(connectingRegion, "END_CONNECTING");
+
+  auto connectedRegion = mConnected->addRegion();
+  auto branchConnectMode = ChoicePseudoState::create(connectedRegion, "BRANCH_CONNECT_MODE");
+  mStpMode = State::create(connectedRegion, "STP_MODE");
+  mJlpMode = State::create(connectedRegion, "JLP_MODE");
+
+  mDisconnected->setTransaction(Value("CMD_CONNECT"), nullptr, mConnecting, initialize,
+                                "CMD_CONNECT");
+  mDisconnected->setTransaction(Value("CMD_SET_DEVICE_PARAMETER"), nullptr, nullptr,
+                                setDeviceParameterAction, "CMD_SET_DEVICE_PARAMETER");
+  mConnecting->setTransaction(Value("EVT_BLE_DISCONNECTING"), nullptr, mDisconnecting, nullptr,
+                              "EVT_BLE_DISCONNECTING");
+  mConnecting->setTransaction(GuardBlock(), mConnected, nullptr, "END_CONNECTING");
+  mConnecting->setTransaction(Value("EVT_CONNECT_FAILED"), nullptr, junction, setErrInfo,
+                              "EVT_CONNECT_FAILED");
+  mConnecting->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, nullptr, bleConnectCancel,
+                              "CMD_CONNECT_CANCEL");
+  mConnected->setTransaction(Value("EVT_BLE_DISCONNECTING"), nullptr, mDisconnecting, nullptr,
+                             "EVT_BLE_DISCONNECTING");
+  mConnected->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, nullptr, bleConnectCancel,
+                             "CMD_CONNECT_CANCEL");
+  mConnected->setTransaction(Value("CMD_SET_DEVICE_PARAMETER"), nullptr, nullptr,
+                             setDeviceParameterAction, "CMD_SET_DEVICE_PARAMETER");
+  mDisconnecting
+      ->setTransaction(Value("EVT_BLE_DISCONNECTED"), nullptr, junction, setErrInfo,
+                       "EVT_BLE_DISCONNECTED")
+      ->addAction(updateDisconnectErrInfo);
+  junction->setTransaction(mDisconnected, finalize, "DISCONNECT_JUNCTION");
+  waitBleConnected->setTransaction(Value("EVT_BLE_CONNECTED"), nullptr, branchJlSetting, nullptr,
+                                   "EVT_BLE_CONNECTED");
+  branchJlSetting->setTransactionWithConditionalBranch(isJlpMode, mSettingJl, nullptr, mSettingStp,
+                                                       nullptr);
+  mSettingJl->setTransaction(GuardBlock(), endConnecting, nullptr, "END_SETTING_JL");
+  mSettingStp->setTransaction(GuardBlock(), endConnecting, nullptr, "END_SETTING_STP");
+  branchConnectMode->setTransactionWithConditionalBranch(isJlpMode, mJlpMode, nullptr, mStpMode,
+                                                         nullptr);
+
+  mJlpDevice->initStateMachineSettingJl(mSettingJl);
+  mJlpDevice->initStateMachineJlpMode(mJlpMode);
+  mStpDevice->initStateMachineSettingStp(mSettingStp);
+  mStpDevice->initStateMachineStpMode(mStpMode);
+
+  mStateMachine = sm;
+  sm->active();
+}
+
+void ZKMBleDevice::notifyStateNow() {
+  int64_t oldState = mZkmConnectionState.load();
+  State* current = nullptr;
+  int64_t newState = oldState;
+  if (mDisconnected->isCurrentState()) {
+    current = mDisconnected.get();
+    newState = 1;
+  } else if (mConnecting->isCurrentState()) {
+    current = mConnecting.get();
+    newState = 2;
+  } else if (mConnected->isCurrentState()) {
+    current = mConnected.get();
+    newState = 3;
+  } else if (mDisconnecting->isCurrentState()) {
+    current = mDisconnecting.get();
+    newState = 4;
+  }
+  mZkmConnectionState.store(newState);
+  if (prevState && prevState != current) {
+    ZKMDebugLog::i(mTag_, "notifyState", 3,
+                   {"notifyState", Value(newState), " <- ", Value(oldState)});
+    std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+    const std::string tag = mTag_;
+    postZKMHandler([weak, tag, oldState, newState] {
+      auto self = weak.lock();
+      if (!self)
+        return;
+      std::lock_guard lock(self->callbackLock_);
+      auto receiver = self->mZkmOnDeviceStateChangeCallback.lock();
+      if (!receiver) {
+        ZKMDebugLog::w(tag, "notifyState", 3, {"callback is null"});
+      } else if (!receiver->respondsToOnDeviceStateChange()) {
+        ZKMDebugLog::w(tag, "notifyState", 3, {"callback is no response"});
+      } else {
+        receiver->onDeviceStateChange(oldState, newState, REPORT_EVENT, self->mCancelReason());
+      }
+    });
+  }
+  prevState = current;
+}
+
+// ---- commands ----
+
+std::shared_ptr<ErrorInfo> ZKMBleDevice::commandResult(bool taken,
+                                                       const char* method,
+                                                       bool debugOnly) {
+  if (taken)
+    return ErrorInfo::make(CODE_SUCCESS);
+  if (debugOnly)
+    ZKMDebugLog::d(mTag_, method, 3, {"can not update"});
+  else
+    ZKMDebugLog::w(mTag_, method, 3, {"can not call"});
+  return ErrorInfo::make(CODE_ILLEGAL_CALL);
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
+                                                 int64_t protocol,
+                                                 int64_t timeout) {
+  return connect(connectionMode, std::nullopt, protocol, timeout);
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
+                                                 const std::optional<platform::Data>& userHashId,
+                                                 int64_t protocol,
+                                                 int64_t timeout) {
+  {
+    std::lock_guard lock(mParameterLock_);
+    ZKMDebugLog::i(
+        mTag_, "connect", 3,
+        {"mode:", Value(connectionMode), "protocol:", Value(protocol), "timeout:", Value(timeout)});
+    ZKMDebugLog::i(mTag_, "connect", 3, {"Param:", Value(mParameter)});
+  }
+  Value arg(platform::Array{Value(connectionMode == 1),
+                            userHashId ? Value(*userHashId) : Value::null(), Value(protocol),
+                            Value(timeout)});
+  return commandResult(issueEventSyncWithLog("CMD_CONNECT", arg), "connect", false);
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleDevice::connectCancel(const std::shared_ptr<ErrorInfo>& reason) {
+  auto r = reason ? reason : ErrorInfo::make(CODE_SUCCESS);
+  return commandResult(
+      issueEventSyncWithLog("CMD_CONNECT_CANCEL", Value(platform::Array{Value(r)})),
+      "connectCancel", false);
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleDevice::setDeviceParameter(
+    const std::optional<platform::Dictionary>& parameter) {
+  Value arg(platform::Array{parameter ? Value(*parameter) : Value::null()});
+  bool taken = issueEventSyncWithLog("CMD_SET_DEVICE_PARAMETER", arg);
+  if (taken) {
+    std::lock_guard lock(mParameterLock_);
+    ZKMDebugLog::d(mTag_, "setDeviceParameter", 3, {Value(mParameter)});
+  }
+  return commandResult(taken, "setDeviceParameter", true);
+}
+
+platform::Dictionary ZKMBleDevice::getDeviceParameter(
+    const std::optional<std::vector<std::string>>& keys) {
+  platform::Dictionary result = mBleDevice_->getDeviceParameter(keys);
+  if (keys) {
+    std::lock_guard lock(mParameterLock_);
+    for (const auto& key : *keys) {
+      if (const Value* v = mParameter.find(key))
+        result.set(key, *v);
+    }
+  }
+  return result;
+}
+
+std::shared_ptr<ZKMJlpDevice> ZKMBleDevice::getJlpApi() {
+  return mJlpDevice;
+}
+
+std::shared_ptr<ZKMStpDevice> ZKMBleDevice::getStpApi() {
+  return mStpDevice;
+}
+
+void ZKMBleDevice::setOnDeviceStateChangeCallback(
+    const std::shared_ptr<ZKMOnDeviceStateChangeCallback>& callback) {
+  std::lock_guard lock(callbackLock_);
+  mZkmOnDeviceStateChangeCallback = callback;
 }
 
 std::string ZKMBleDevice::getDeviceAddress() const {
   return mBleDevice_ ? mBleDevice_->getUUID() : std::string();
+}
+
+// ---- fields for the drivers ----
+
+std::optional<platform::Data> ZKMBleDevice::mUserHash() const {
+  std::lock_guard lock(fieldLock_);
+  return mUserHash_;
+}
+
+std::shared_ptr<ZKMTrackingData> ZKMBleDevice::mZkmTrackingData() const {
+  std::lock_guard lock(fieldLock_);
+  return mZkmTrackingData_;
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleDevice::mCancelReason() const {
+  std::lock_guard lock(fieldLock_);
+  return mCancelReason_;
+}
+
+void ZKMBleDevice::setCancelReason(std::shared_ptr<ErrorInfo> reason) {
+  std::lock_guard lock(fieldLock_);
+  mCancelReason_ = std::move(reason);
+}
+
+int64_t ZKMBleDevice::getParameterInt(const std::string& key) const {
+  std::lock_guard lock(mParameterLock_);
+  Value v = mParameter.get(key);
+  return v.isNumber() ? v.longLongValue() : 0;
+}
+
+bool ZKMBleDevice::getParameterBool(const std::string& key) const {
+  std::lock_guard lock(mParameterLock_);
+  Value v = mParameter.get(key);
+  return v.isNumber() && v.boolValue();
+}
+
+void ZKMBleDevice::callOnPeriodicCallback() {
+  std::shared_ptr<ZKMOnDeviceStateChangeCallback> receiver;
+  {
+    std::lock_guard lock(callbackLock_);
+    receiver = mZkmOnDeviceStateChangeCallback.lock();
+  }
+  const std::string tag = mTag_;
+  postZKMHandler([receiver, tag] {
+    if (!receiver)
+      ZKMDebugLog::w(tag, "callOnPeriodicCallback", 3, {"callback is null"});
+    else if (!receiver->respondsToOnPeriodic())
+      ZKMDebugLog::w(tag, "callOnPeriodicCallback", 3, {"callback is no response"});
+    else
+      receiver->onPeriodic();
+  });
+}
+
+// ---- BLE session reports ----
+
+void ZKMBleDevice::onDeviceStateChange(uint64_t /*oldState*/,
+                                       uint64_t newState,
+                                       int64_t /*event*/,
+                                       const std::shared_ptr<ErrorInfo>& errStatus) {
+  const char* event = nullptr;
+  switch (newState) {
+    case BLEDevice::STATE_DISCONNECTED:
+      event = "EVT_BLE_DISCONNECTED";
+      break;
+    case BLEDevice::STATE_CONNECTING:
+      event = "EVT_BLE_CONNECTING";
+      break;
+    case BLEDevice::STATE_CONNECTED:
+      event = "EVT_BLE_CONNECTED";
+      break;
+    case BLEDevice::STATE_DISCONNECTING:
+      event = "EVT_BLE_DISCONNECTING";
+      break;
+    default:
+      return;
+  }
+  issueEventAsyncWithLog(event,
+                         Value(platform::Array{errStatus ? Value(errStatus) : Value::null()}));
+}
+
+bool ZKMBleDevice::isLinkDriverCurrent() const {
+  return (mSettingJl && mSettingJl->isCurrentState()) || (mJlpMode && mJlpMode->isCurrentState());
+}
+
+// The results are handed over on the machine's queue, where the current state can be read
+// safely; the session's handler queue keeps their order.
+void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
+                                           const platform::Data& readData,
+                                           const std::shared_ptr<ErrorInfo>& errorInfo) {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, readData, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
+      self->mJlpDevice->onCharacteristicChanged(characteristic, readData, errorInfo);
+  });
+}
+
+void ZKMBleDevice::onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
+                                         const std::shared_ptr<ErrorInfo>& errorInfo) {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
+      self->mJlpDevice->onCharacteristicWrite(characteristic, errorInfo);
+  });
+}
+
+void ZKMBleDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
+                                     const std::shared_ptr<ErrorInfo>& errorInfo) {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
+      self->mJlpDevice->onNotificationSet(characteristic, errorInfo);
+  });
+}
+
+void ZKMBleDevice::onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& descriptor,
+                                       const platform::Data& readData,
+                                       const std::shared_ptr<ErrorInfo>& errorInfo) {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, descriptor, readData, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
+      self->mJlpDevice->onDescriptorChanged(descriptor, readData, errorInfo);
+  });
+}
+
+void ZKMBleDevice::onDescriptorWrite(const std::shared_ptr<BLEDescriptor>& descriptor,
+                                     const std::shared_ptr<ErrorInfo>& errorInfo) {
+  std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
+  getStateMachine()->getSerialQueue()->async([weak, descriptor, errorInfo] {
+    auto self = weak.lock();
+    if (self && self->isLinkDriverCurrent())
+      self->mJlpDevice->onDescriptorWrite(descriptor, errorInfo);
+  });
 }
 
 }  // namespace velmo

@@ -5,6 +5,7 @@
 #include "ble/BLEAdvertiseDataKeys.h"
 #include "ble/BLEDevice.h"
 #include "ble/BLEManager.h"
+#include "ble/BLEManagerCallbacks.h"
 #include "ble/BLEOnScanListener.h"
 #include "ble/BLEServiceUuids.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -30,13 +31,137 @@ std::mutex& instanceLock() {
   static auto* m = new std::mutex();
   return *m;
 }
+
+struct ClassTable {
+  std::recursive_mutex lock;
+  std::optional<platform::Dictionary> parameter;
+};
+
+ClassTable& classTable() {
+  static auto* t = [] {
+    auto* made = new ClassTable();
+    platform::testing::registerReset("velmo.ZKMBleManager.parameter", [made] {
+      std::lock_guard lock(made->lock);
+      made->parameter.reset();
+    });
+    return made;
+  }();
+  return *t;
+}
+
+// Call with the class lock held.
+platform::Dictionary& classParameter(ClassTable& t) {
+  if (!t.parameter)
+    t.parameter = ZKMBleManager::getDefaultParameter();
+  return *t.parameter;
+}
+
+std::optional<platform::Array> singleFilter(const std::optional<platform::Dictionary>& filter) {
+  if (!filter)
+    return std::nullopt;
+  return platform::Array{platform::Value(*filter)};
+}
+
+class BluetoothStateAdapter : public BLEOnBluetoothStateChangeCallback {
+ public:
+  explicit BluetoothStateAdapter(std::weak_ptr<ZKMBleManager> owner) : owner_(std::move(owner)) {}
+  void onBluetoothStateChange(int64_t state) override {
+    if (auto owner = owner_.lock())
+      owner->onBluetoothStateChange(static_cast<uint64_t>(state));
+  }
+
+ private:
+  std::weak_ptr<ZKMBleManager> owner_;
+};
 }  // namespace
+
+void ZKMBleManager::setParameter(const std::optional<platform::Dictionary>& parameter) {
+  ClassTable& t = classTable();
+  std::lock_guard lock(t.lock);
+  BLEManager::setParameter(parameter);
+  if (!parameter)
+    return;
+  platform::Dictionary& table = classParameter(t);
+  for (const auto& [key, value] : *parameter) {
+    if (table.contains(key))
+      table.set(key, value);
+  }
+}
+
+platform::Dictionary ZKMBleManager::getParameter(
+    const std::optional<std::vector<std::string>>& keys) {
+  ClassTable& t = classTable();
+  std::lock_guard lock(t.lock);
+  platform::Dictionary result = BLEManager::getParameter(keys);
+  const platform::Dictionary& table = classParameter(t);
+  if (!keys) {
+    result.merge(table);
+  } else {
+    for (const auto& key : *keys) {
+      if (const platform::Value* v = table.find(key))
+        result.set(key, *v);
+    }
+  }
+  return result;
+}
+
+platform::Dictionary ZKMBleManager::getDefaultParameter() {
+  return platform::Dictionary();
+}
+
+void ZKMBleManager::setOnBluetoothStateChangeCallback(
+    const std::shared_ptr<ZKMOnBluetoothStateChangeCallback>& callback) {
+  std::shared_ptr<BLEOnBluetoothStateChangeCallback> adapter;
+  {
+    std::lock_guard lock(mOnBluetoothStateChangeCallbackLock);
+    mOnBluetoothStateChangeCallback = callback;
+    if (!bluetoothStateAdapter_)
+      bluetoothStateAdapter_ = std::make_shared<BluetoothStateAdapter>(weak_from_this());
+    adapter = bluetoothStateAdapter_;
+  }
+  BLEManager::getInstance()->setOnBluetoothStateChangeCallback(adapter);
+}
+
+void ZKMBleManager::onBluetoothStateChange(uint64_t state) {
+  std::lock_guard lock(mOnBluetoothStateChangeCallbackLock);
+  auto receiver = mOnBluetoothStateChangeCallback.lock();
+  if (!receiver || !receiver->respondsToOnBluetoothStateChange())
+    return;
+  ZKMDebugLog::i(TAG, "onBluetoothStateChange", 3,
+                 {"callback.onBluetoothStateChange", platform::Value(state)});
+  receiver->onBluetoothStateChange(state);
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleManager::startScanWithMsdFilter(
+    const std::optional<std::vector<std::string>>& uuids,
+    const std::optional<std::vector<std::string>>& localNames,
+    const std::optional<platform::Dictionary>& msdFilter,
+    int64_t scanTimeOut,
+    const ScanListener& scanListener) {
+  return startScan(uuids, localNames, singleFilter(msdFilter), scanTimeOut, scanListener);
+}
+
+std::shared_ptr<ErrorInfo> ZKMBleManager::startScanForSerialWithMsdFilter(
+    int64_t& serial,
+    const std::optional<std::vector<std::string>>& uuids,
+    const std::optional<std::vector<std::string>>& localNames,
+    const std::optional<platform::Dictionary>& msdFilter,
+    int64_t scanTimeOut,
+    const ScanListener& scanListener) {
+  return startScanForSerial(serial, uuids, localNames, singleFilter(msdFilter), scanTimeOut,
+                            scanListener);
+}
 
 std::shared_ptr<ZKMBleManager> ZKMBleManager::getInstance() {
   std::lock_guard lock(instanceLock());
   auto& slot = instanceSlot();
   if (!slot) {
     slot = std::make_shared<ZKMBleManager>();
+    {
+      ClassTable& t = classTable();
+      std::lock_guard tableLock(t.lock);
+      t.parameter = getDefaultParameter();
+    }
     ZKMDebugLog::i(TAG, "getInstance", 3, {"Use B2C scan service filter"});
     BLEManager::getInstance()->setScanFilterWithServiceUUIDs(
         {BLEServiceUuids::VELMO_JORVEL_LINK(), BLEServiceUuids::VELMO_JORVEL_LINK_SHORT(),

@@ -1,0 +1,30 @@
+// MBRTStpVitalData: the pieces of the vital-data records that the standard-mode sessions hand to
+// the application: measurement items {"measurement", "exponent", "unit"} (value = measurement x
+// 10^exponent in the unit) and the record time as "yyyyMMddHHmmss" text, written with the
+// Gregorian calendar in the phone's time zone and the locale "en_US_POSIX".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
+#include "stp/DateTimeAnalyzer.h"
+
+namespace velmo {
+
+class MBRTStpVitalData {
+ public:
+  // The measurement reported for a value whose mantissa is 0 (with exponent 0).
+  static constexpr int64_t ZERO_MANTISSA_MEASUREMENT = -2147483648LL;
+
+  static platform::Value item(int64_t measurement, int64_t exponent, int64_t unit);
+  // The date of a device time stamp (era AD, nanoseconds 0) in the phone's time zone, moved by
+  // offsetMinutes; nullopt when no date can be made of the fields.
+  static std::optional<platform::Date> dateOf(const DateTimeAnalyzer& timeStamp,
+                                              int64_t offsetMinutes = 0);
+  static std::string dateText(platform::Date date);
+};
+
+}  // namespace velmo

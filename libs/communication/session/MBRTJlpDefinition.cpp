@@ -29,10 +29,10 @@ void logError(std::string_view method, LogMessage message) {
 // A key format with "%ld" (or "%d") filled with n.
 std::string key(std::string_view format, int64_t n) {
   std::string out(format);
-  for (const char* spec : {"%ld", "%d"}) {
-    auto at = out.find(spec);
+  for (const char* placeholder : {"%ld", "%d"}) {
+    auto at = out.find(placeholder);
     if (at != std::string::npos) {
-      out.replace(at, std::string_view(spec).size(), std::to_string(n));
+      out.replace(at, std::string_view(placeholder).size(), std::to_string(n));
       break;
     }
   }

@@ -317,6 +317,69 @@ TEST_F(JlLinkTransferTest, WrongCrc32IsReportedAfterTheLastSend) {
   EXPECT_EQ(device->jlRequests().size(), 3u);
 }
 
+TEST_F(JlLinkTransferTest, RefusedBlockWriteIsReportedWithoutResend) {
+  start();
+  auto queued = readCommand(0x104, 4);
+  device->failAttribute(
+      {L::kComOut[1], sim::GattOperation::Write,
+       platform::bluetooth::makeError(platform::bluetooth::ATTError::WriteNotPermitted), 1});
+  // 20 bytes: two blocks; the second is refused.
+  auto command = std::make_shared<ZKMJLCommand>(5.0, 3);
+  command->reqCommandPacketData =
+      ZKMJLCommand::createSingleAccess(Data{0x00, 0x02, 0x00}, pattern(12, 9), Data{12}, false);
+  ASSERT_TRUE(link->sendJlCommand(command)->isSuccess());
+  ASSERT_TRUE(link->sendJlCommand(queued)->isSuccess());
+  ASSERT_TRUE(clock->runUntil([&] { return jlCount() == 1; }, 60s));
+  clock->runFor(std::chrono::seconds(30));
+  auto result = lastJl();
+  EXPECT_EQ(result.command, command);
+  EXPECT_NE(result.code & 0xFFFFFFFF, 0);
+  // No resend, and the queued command was dropped with the failure.
+  EXPECT_EQ(jlCount(), 1u);
+  EXPECT_TRUE(device->jlRequests().empty());
+  EXPECT_EQ(writes(L::kComOut[0]), 1u);
+}
+
+TEST_F(JlLinkTransferTest, OtherAppTrafficInTheMode) {
+  platform::Dictionary parameters;
+  parameters.set(ZKMSettingKeys::USE_CHECK_FLAG(), true);
+  makeDevice({}, parameters);
+  connectOrFail();
+  int64_t before = interferenceCount();
+  // Another application's use check answered by the device: counted, the link stays.
+  device->notify(L::kComIn[0], L::closeFrame(Data{0x08, 0x81, 0x01, 0x02, 0x03, 0x00}, 0xE7));
+  clock->runUntilIdle();
+  EXPECT_EQ(interferenceCount(), before + 1);
+  EXPECT_EQ(state(), 3);
+  // With no command in flight, other COM IN 1 traffic passes.
+  device->notify(L::kComIn[0], L::closeFrame(Data{0x08, 0x80, 0, 0, 0, 0x10}, 0x00));
+  clock->runUntilIdle();
+  EXPECT_EQ(state(), 3);
+  // A response that does not answer the command in flight ends the connection.
+  device->silenceJl(1);
+  ASSERT_TRUE(link->sendJlCommand(readCommand(0x100, 4))->isSuccess());
+  ASSERT_TRUE(runUntilRequests(2));
+  device->notify(L::kComIn[0], L::closeFrame(Data{0x08, 0x8F, 0, 0, 0, 0x00}, 0x00));
+  ASSERT_TRUE(clock->runUntil([&] { return state() == 1; }, 60s));
+  EXPECT_EQ(disconnectReason(), 0x0000000100000019);
+  EXPECT_EQ(interferenceCount(), before + 2);
+}
+
+TEST_F(JlLinkTransferTest, StreamingWhileACommandIsInFlightIsDropped) {
+  start();
+  ASSERT_TRUE(link->setOnStreamingCallback(receiver)->isSuccess());
+  device->silenceJl(1);
+  ASSERT_TRUE(link->sendJlCommand(readCommand(0x100, 4, 1))->isSuccess());
+  clock->runFor(std::chrono::milliseconds(500));
+  EXPECT_TRUE(device->stream(Data{0x05}));
+  ASSERT_TRUE(clock->runUntil([&] { return jlCount() == 1; }, 60s));
+  EXPECT_TRUE(device->stream(Data{0x06}));
+  clock->runUntilIdle();
+  std::lock_guard lock(receiver->mutex);
+  ASSERT_EQ(receiver->streamed.size(), 1u);
+  EXPECT_EQ(receiver->streamed[0], Data{0x06});
+}
+
 TEST_F(JlLinkTransferTest, StreamingIsDeliveredBetweenCommands) {
   start();
   ASSERT_TRUE(link->setOnStreamingCallback(receiver)->isSuccess());

@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -93,6 +94,31 @@ void migrateSyncTimes(Migration& migration, const std::string& kind, VitalDataCa
         newObject.set("syncTimestamp",
                       Value(isSynced.boolValue() ? lastSyncTimestamp(category) : int64_t{0}));
     }
+  });
+}
+
+// Gives `kind` its primary key `field` when the old file kept the kind without one: of the records
+// that share a key only the most recently changed one stays (the later one on a tie), as storing
+// it again would have replaced the others.
+void keepLatestPerKey(Migration& migration, const std::string& kind, const std::string& field) {
+  auto old = migration.oldSchema(kind);
+  if (!old || old->primaryKeyIndex() || !migration.newSchema(kind))
+    return;
+  std::map<std::string, Object> kept;
+  migration.enumerateObjects(kind, [&](const Object&, Object& newObject) {
+    const std::string key = newObject.value(field).description();
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+      kept.emplace(key, newObject);
+      return;
+    }
+    if (it->second.value("updatedTimestamp").longLongValue() >
+        newObject.value("updatedTimestamp").longLongValue()) {
+      migration.deleteObject(newObject);
+      return;
+    }
+    migration.deleteObject(it->second);
+    it->second = newObject;
   });
 }
 
@@ -417,6 +443,11 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       });
       break;
     }
+    case 534:
+      for (const char* kind :
+           {"Sleep", "Activity", "BloodPressure", "Weight", "Temperature", "BloodOxygen"})
+        keepLatestPerKey(migration, kind, "startDate");
+      break;
     default:
       break;
   }

@@ -40,7 +40,7 @@ struct DatabaseCredentials {
 
 class DataManager {
  public:
-  static constexpr uint64_t schemaVersion = 533;
+  static constexpr uint64_t schemaVersion = 534;
   static constexpr const char* databaseFolderName = "Database";
   static constexpr const char* defaultFileName = "signed-out";
   static constexpr const char* fileExtension = ".db";
@@ -74,9 +74,9 @@ class DataManager {
   void removeNextPageKeys();
 
   // --- Migration ---
-  // Runs, in ascending order, every step above oldSchemaVersion up to 533.
+  // Runs, in ascending order, every step above oldSchemaVersion up to 534.
   void migrate(platform::db::Migration& migration, uint64_t oldSchemaVersion);
-  // Performs the one step to targetVersion (527 to 533; others do nothing).
+  // Performs the one step to targetVersion (527 to 534; others do nothing).
   void migrateTo(platform::db::Migration& migration, uint64_t targetVersion);
 
   // --- Sign-out ---

@@ -85,6 +85,12 @@ struct DataMeasurement {
   }
   platform::Dictionary encode() const { return keyed::encode(*this); }
 
+  // The integer reading of an item: its raw measurement, 0 when the item or its measurement is
+  // absent.
+  static int64_t integerValue(const std::optional<DataMeasurement>& item) {
+    return item && item->measurement ? *item->measurement : 0;
+  }
+
   // The decimal reading: -1 when the measurement or the exponent is absent; a measurement below 1
   // as it is, without the exponent; otherwise measurement x 10^exponent in single precision,
   // written with at most three fraction digits and read back (-1 when that text does not read).

@@ -2,6 +2,7 @@
 
 #include "data/RepositoryPredicates.h"
 #include "ui/LastSyncTimestamp.h"
+#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 
@@ -12,6 +13,19 @@ platform::Array KindSync::forUpload(int64_t limit) const {
 
 bool KindSync::hasUnsynced() const {
   return PendingSync::hasPending(sync_, unsyncedRecordsPredicate(lastSyncTimestamp(category_)));
+}
+
+platform::Array KindSync::forUpload(int64_t limit, bool historic) const {
+  return PendingSync::forUpload(sync_, historicPending(historic), sortField_, limit);
+}
+
+bool KindSync::hasUnsynced(bool historic) const {
+  return PendingSync::hasPending(sync_, historicPending(historic));
+}
+
+platform::db::Predicate KindSync::historicPending(bool historic) const {
+  return historicUnsyncedRecordsPredicate(lastSyncTimestamp(category_),
+                                          startOfTomorrowMilliseconds(), historic);
 }
 
 void KindSync::markSynced(const platform::Array& results) const {

@@ -24,11 +24,17 @@ class KindSync {
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit) const;
   bool hasUnsynced() const;
+  // The same for kinds whose readings of read-all transfers are kept apart as historic: only the
+  // historic ones or only the ordinary ones, measured before tomorrow.
+  platform::Array forUpload(int64_t limit, bool historic) const;
+  bool hasUnsynced(bool historic) const;
   // Marks the records named by the server's answers as synchronised, unless they changed since
   // they were handed out for upload.
   void markSynced(const platform::Array& results) const;
 
  private:
+  platform::db::Predicate historicPending(bool historic) const;
+
   SyncKind sync_;
   VitalDataCategory category_;
   std::string sortField_;

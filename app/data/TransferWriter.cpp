@@ -26,7 +26,8 @@ bool TransferWriter::write(platform::db::Database& database,
                 .first())
           continue;
       }
-      database.add(record);
+      // Without a unique field a record replaces the stored one with its primary key, if any.
+      database.add(record, platform::db::UpdatePolicy::all);
       if (afterEach)
         afterEach(i);
     }

@@ -31,9 +31,23 @@ class TransferWriter {
   static const std::shared_ptr<platform::DispatchQueue>& queue();
 
   // Queues one write of `records` to the default database. When `uniqueField` is given, a record
-  // whose value of that field is already stored (or earlier in the batch) is not added again.
+  // whose value of that field is already stored (or earlier in the batch) is not added again;
+  // otherwise a record replaces every field of a stored record with the same primary key.
   static void writeInBackground(std::vector<platform::db::Object> records,
                                 std::optional<std::string> uniqueField = std::nullopt);
+  // The same for the records `make` builds of the transferred models; true exactly when there
+  // were models (the transfer brought data, whether or not a record was new).
+  template <typename Model, typename Make>
+  static bool writeModelsInBackground(const std::vector<Model>& models,
+                                      Make make,
+                                      std::optional<std::string> uniqueField = std::nullopt) {
+    std::vector<platform::db::Object> records;
+    records.reserve(models.size());
+    for (const auto& model : models)
+      records.push_back(make(model));
+    writeInBackground(std::move(records), std::move(uniqueField));
+    return !models.empty();
+  }
 
   // The write itself, in one silent transaction on `database`: true when it committed.
   static bool write(platform::db::Database& database,

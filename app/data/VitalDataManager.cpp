@@ -6,21 +6,27 @@
 #include "data/ActivityVitalDataModel.h"
 #include "data/Milliseconds.h"
 #include "data/OxygenVitalDataModel.h"
+#include "data/Record.h"
+#include "data/RecordTasks.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/SleepVitalDataModel.h"
+#include "data/SymptomDataManager.h"
 #include "data/TemperatureVitalDataModel.h"
 #include "data/TransferTimes.h"
 #include "data/TransferredModels.h"
 #include "data/WeightVitalDataModel.h"
 #include "devices/Util.h"
 #include "ecg/EKGRecordStore.h"
+#include "medication/MedicationManager.h"
 #include "medication/RecordDataManager.h"
+#include "medication/ReminderDataManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "rewards/TransferDateFormatter.h"
 #include "vitals/activity/ActivityDataManager.h"
@@ -46,26 +52,74 @@ std::optional<std::string> textEntry(const std::optional<platform::Dictionary>& 
   return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
 }
 
-// The leading decimal number of a text (after white space and an optional sign); 0 for none.
-int64_t leadingInteger(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value > (INT64_MAX - 9) / 10)
-      break;  // beyond any group id
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 void logUnhandled(VitalDataCategory category) {
   platform::Log::write(platform::LogLevel::Debug, "VitalDataManager",
                        "Unhandled VitalDataCategory: " + std::string(rawValue(category)));
+}
+
+// Downloaded records of a kind whose manager stores no downloads are dropped; the log says so.
+void logNotStored(VitalDataCategory category, size_t count) {
+  if (count == 0)
+    return;
+  platform::Log::write(platform::LogLevel::Warning, "VitalDataManager",
+                       std::to_string(count) + " downloaded records of " +
+                           std::string(rawValue(category)) + " were not stored");
+}
+
+platform::Array dictionaries(const std::vector<platform::Dictionary>& list) {
+  platform::Array out;
+  for (const auto& dictionary : list)
+    out.push_back(platform::Value(dictionary));
+  return out;
+}
+
+std::vector<platform::Dictionary> dictionaries(const platform::Array& list) {
+  std::vector<platform::Dictionary> out;
+  for (const auto& item : list)
+    if (const auto* dictionary = item.asDictionary())
+      out.push_back(*dictionary);
+  return out;
+}
+
+// Measured up to now: the history screens show no reading from the future.
+platform::db::Predicate measuredUpToNow() {
+  return platform::db::FieldRef("startDate") <= platform::Value(currentTimeMilliseconds());
+}
+
+platform::db::Predicate notDeleted() {
+  return platform::db::FieldRef("isDeleted") == platform::Value(false);
+}
+
+platform::db::Predicate withoutErrors() {
+  return platform::db::FieldRef("errorCode") == platform::Value(int64_t{0}) &&
+         platform::db::FieldRef("errorCodeNightMode") == platform::Value(int64_t{0});
+}
+
+// The readings a history screen shows, per record type.
+template <typename Reading>
+platform::db::Predicate validReadings();
+template <>
+platform::db::Predicate validReadings<BloodPressure>() {
+  return notDeleted() && withoutErrors() && measuredUpToNow();
+}
+template <>
+platform::db::Predicate validReadings<BloodOxygen>() {
+  return notDeleted() && measuredUpToNow();
+}
+template <>
+platform::db::Predicate validReadings<Temperature>() {
+  return measuredUpToNow();
+}
+
+void saveManual(platform::db::Object record,
+                ReminderType type,
+                std::function<void(bool)> completion) {
+  RecordTasks::saveInBackground(std::move(record),
+                                [type, completion = std::move(completion)](bool stored) {
+                                  ReminderViewModel::postReminderSyncActionCancel(type, true);
+                                  if (completion)
+                                    completion(stored);
+                                });
 }
 
 }  // namespace
@@ -190,7 +244,8 @@ void VitalDataManager::finishBloodPressureSave(
     const int32_t groupId = Util::getDeviceGroupIncludedId(lower);
     bool matched = false;
     for (const auto& [primary, secondary] : services->teleHealthGroupIds()) {
-      if (leadingInteger(primary) == groupId || leadingInteger(secondary) == groupId) {
+      if (Record::integerFromText(primary) == groupId ||
+          Record::integerFromText(secondary) == groupId) {
         matched = true;
         break;
       }
@@ -271,12 +326,20 @@ platform::Array VitalDataManager::pendingRecords(VitalDataCategory category,
       return WeightDataManager::shared().fetchUnsyncedReadings(limit, flag);
     case C::record:
       return RecordDataManager::shared().forUpload(limit);
+    case C::symptom:
+      return dictionaries(SymptomDataManager::shared().symptomsForUpload(limit));
+    case C::medicationReading:
+      return MedicationManager::shared().medicationReadingsForUpload(limit);
+    case C::userMedication:
+      return MedicationManager::shared().userMedicationsForUpload(limit);
     case C::ekg:
       return EKGRecordStore::recordsForUpload(limit);
     case C::bloodOxygen:
       return BloodOxygenDataManager::shared().forUpload(limit);
     case C::temperature:
       return TemperatureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
+    case C::reminder:
+      return ReminderDataManager::remindersForUpload(limit);
     case C::ppwData:
       return BloodPressureDataManager::shared().fetchLatestPPWData(limit);
     default:
@@ -295,7 +358,7 @@ void VitalDataManager::applySyncResult(VitalDataCategory category,
       break;
     case C::activity:
     case C::activityAH:
-      ActivityDataManager::shared().markSynced(records);
+      ActivityDataManager::shared().markSynced(records, alternate);
       break;
     case C::sleep:
       SleepDataManager::shared().markSynced(records);
@@ -306,6 +369,15 @@ void VitalDataManager::applySyncResult(VitalDataCategory category,
     case C::record:
       RecordDataManager::shared().markSynced(records);
       break;
+    case C::symptom:
+      SymptomDataManager::shared().markSymptomsSynced(dictionaries(records));
+      break;
+    case C::medicationReading:
+      MedicationManager::shared().markReadingsSynced(records);
+      break;
+    case C::userMedication:
+      MedicationManager::shared().markMedicationsSynced(records);
+      break;
     case C::ekg:
       EKGRecordStore::markSynced(records);
       break;
@@ -315,10 +387,57 @@ void VitalDataManager::applySyncResult(VitalDataCategory category,
     case C::temperature:
       TemperatureDataManager::shared().markSynced(records);
       break;
+    case C::reminder:
+      ReminderDataManager::markSynced(records);
+      break;
     case C::ppwData:
       logUnhandled(category);
       break;
     default:
+      break;
+  }
+}
+
+void VitalDataManager::saveDownloadedRecords(const platform::Array& records,
+                                             VitalDataCategory category,
+                                             bool appleHealth) {
+  using C = VitalDataCategory;
+  switch (category) {
+    case C::bloodPressure:
+      BloodPressureDataManager::shared().saveDownloadedReadings(
+          records, appleHealth, [this] { updateBloodPressureOnboardingFlag(); });
+      break;
+    case C::weight:
+      WeightDataManager::shared().saveDownloadedReadings(records);
+      break;
+    case C::temperature:
+      TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt, true);
+      break;
+    case C::bloodOxygen:
+      BloodOxygenDataManager::shared().saveDownloadedReadings(records);
+      break;
+    case C::activity:
+    case C::activityAH:
+      ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);
+      break;
+    case C::sleep:
+      SleepDataManager::shared().saveDownloadedSleepRecords(records, true);
+      break;
+    case C::record:
+      RecordDataManager::shared().saveDownloadedRecords(records);
+      break;
+    case C::symptom:
+      SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+      break;
+    case C::ekg:
+      if (services()->isEKGCloudEnabled())
+        logNotStored(category, records.size());
+      break;
+    case C::ppwData:
+      logUnhandled(category);
+      break;
+    default:
+      logNotStored(category, records.size());
       break;
   }
 }
@@ -389,6 +508,86 @@ platform::Array VitalDataManager::page(int64_t index, const platform::Array& lis
   const int64_t endUsed = end < n ? end : n;
   const int64_t startUsed = first < n ? first : 0;
   return platform::Array(list.begin() + startUsed, list.begin() + endUsed);
+}
+
+std::any VitalDataManager::makeRecord(const std::any& item, VitalDataCategory category) {
+  if (category != VitalDataCategory::weight)
+    return {};
+  const auto* weight = std::any_cast<Weight>(&item);
+  if (!weight)
+    return {};
+  auto database = platform::db::Database::open();
+  if (!database)
+    return {};
+  Weight record = *weight;
+  if (!WeightDataManager::shared().writeReading(record, **database))
+    return {};
+  return record;
+}
+
+void VitalDataManager::saveManualReading(const BloodPressure& record,
+                                         std::function<void(bool)> completion) {
+  saveManual(record, ReminderType::measure, std::move(completion));
+}
+
+void VitalDataManager::saveManualReading(const BloodOxygen& record,
+                                         std::function<void(bool)> completion) {
+  saveManual(record, ReminderType::oxygen, std::move(completion));
+}
+
+void VitalDataManager::saveManualReading(const Temperature& record,
+                                         std::function<void(bool)> completion) {
+  saveManual(record, ReminderType::temperature, std::move(completion));
+}
+
+bool VitalDataManager::isOlderAppReading(const std::optional<std::string>& app) {
+  auto services = this->services();
+  const auto region = services->selectedCountryRegionCode();
+  const bool olderAppRegion = region && (*region == "EU" || *region == "ME" || *region == "AF");
+  if (!olderAppRegion && !services->isAsiaRegionCountry())
+    return false;
+  return app && *app == "TD";
+}
+
+template <typename Reading>
+void VitalDataManager::fetchReadings(bool ascending,
+                                     std::function<void(std::vector<Reading>)> completion) {
+  RecordTasks::fetchInBackground(
+      Reading::schema()->name(), validReadings<Reading>(), "measurementLocalDate", ascending,
+      [completion = std::move(completion)](std::vector<platform::db::Object> records) {
+        std::vector<Reading> readings;
+        readings.reserve(records.size());
+        for (auto& record : records)
+          readings.emplace_back(std::move(record));
+        if (completion)
+          completion(std::move(readings));
+      });
+}
+
+template void VitalDataManager::fetchReadings<BloodPressure>(
+    bool,
+    std::function<void(std::vector<BloodPressure>)>);
+template void VitalDataManager::fetchReadings<BloodOxygen>(
+    bool,
+    std::function<void(std::vector<BloodOxygen>)>);
+template void VitalDataManager::fetchReadings<Temperature>(
+    bool,
+    std::function<void(std::vector<Temperature>)>);
+
+void VitalDataManager::updateBloodPressureOnboardingFlag() {
+  constexpr const char* key = "visitedBPMesurmentOnboardingFlow";
+  auto defaults = platform::UserDefaults::standard();
+  if (defaults->boolForKey(key))
+    return;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return;  // nothing known: the flag stays as it is
+  const bool anyReading = (*database)
+                              ->objects<BloodPressure>()
+                              .filter(withoutErrors() && measuredUpToNow())
+                              .first()
+                              .has_value();
+  defaults->setBool(anyReading, key);
 }
 
 }  // namespace vantaline

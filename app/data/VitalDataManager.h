@@ -5,9 +5,16 @@
 // records; the managers write on the transfer writer's background queue (one transaction per
 // batch), so the caller's (main) queue never writes. The answer says whether the transfer brought
 // data (a list that was not empty), not whether a reading was new.
+//
+// The synchronisation's lookups, results and downloads run on the caller's thread; a download
+// never overwrites a local change that is newer and not uploaded yet (DownloadedRecords). The
+// screens' manual saves and history fetches run on the same background queue as the transfer
+// writes and answer later.
 #pragma once
 
+#include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +26,9 @@
 #include "data/VitalDataServices.h"
 #include "platform/foundation/Value.h"
 #include "sync/VitalDataCategory.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/oxygen/BloodOxygen.h"
+#include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
 
@@ -59,6 +69,19 @@ class VitalDataManager {
   bool savePulseWaveData(const std::vector<PPWDataModel>& data,
                          const platform::Dictionary& deviceInfo);
 
+  // Stores a record handed over whole: a Weight for `weight`; the stored record, or nothing when
+  // the write failed or the category stores nothing this way.
+  std::any makeRecord(const std::any& item, VitalDataCategory category);
+
+  // Saves a manually entered reading on the background queue; when the write is done, cancels
+  // the reading's reminder (0.6 s later) and calls `completion` with whether it was stored.
+  void saveManualReading(const BloodPressure& record, std::function<void(bool)> completion);
+  void saveManualReading(const BloodOxygen& record, std::function<void(bool)> completion);
+  void saveManualReading(const Temperature& record, std::function<void(bool)> completion);
+
+  // True for a reading of the older app generation ("TD") in the regions that had it.
+  bool isOlderAppReading(const std::optional<std::string>& app);
+
   // Copies of the readings, each reading of the combined blood-pressure and ECG monitor given
   // the uuid of the latest ECG recording of that monitor when it began between 999 ms before
   // and 116 s after the recording began. Writes nothing.
@@ -77,6 +100,10 @@ class VitalDataManager {
                        bool alternate,
                        bool flag,
                        const platform::Array& records);
+  // Hands records downloaded from the cloud to the category's manager for storing.
+  void saveDownloadedRecords(const platform::Array& records,
+                             VitalDataCategory category,
+                             bool appleHealth);
   // Posts "bloodPressureSyncCompleted" / "weightSyncCompleted" on the main queue.
   void postDataChangedNotifications(const std::vector<VitalDataCategory>& categories);
   // Starts the upload of everything pending after a transfer.
@@ -88,6 +115,16 @@ class VitalDataManager {
 
   // Elements [p*s, (p+1)*s) of the list; a page past the end gives the whole list.
   static platform::Array page(int64_t index, const platform::Array& list, int64_t size);
+
+  // The valid readings of a history screen (BloodPressure, Temperature or BloodOxygen), read on
+  // the background queue and handed to `completion` on the main queue, sorted by local
+  // measurement time (oldest first when ascending).
+  template <typename Reading>
+  void fetchReadings(bool ascending, std::function<void(std::vector<Reading>)> completion);
+
+  // Sets "visitedBPMesurmentOnboardingFlow" once any blood-pressure reading, valid or deleted,
+  // is stored; never sets it back.
+  void updateBloodPressureOnboardingFlag();
 
   // Posts a notification of that name, no object and no user info, on the calling thread.
   static void postNotification(const std::string& name);

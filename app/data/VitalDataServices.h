@@ -33,6 +33,11 @@ class VitalDataServices {
   virtual std::vector<std::pair<std::string, std::string>> teleHealthGroupIds() { return {}; }
   // The running transfer was started by the user.
   virtual bool isManualSync() { return false; }
+  // The region code ("EU", "AS", ...) of the selected country in the app's country list; nothing
+  // without a selected country or when it is not listed.
+  virtual std::optional<std::string> selectedCountryRegionCode() { return std::nullopt; }
+  // The selected country belongs to the Asian region.
+  virtual bool isAsiaRegionCountry() { return false; }
 
   // Starts the upload of the given categories with the HTTP method.
   virtual void syncVitalData(const std::vector<VitalDataCategory>& /*categories*/,
@@ -41,6 +46,8 @@ class VitalDataServices {
   virtual void syncAllVitalData(const std::vector<VitalDataCategory>& /*categories*/) {}
   // Starts the upload of the latest pulse-wave data.
   virtual void uploadPPWData() {}
+  // Whether the user's ECG recordings are synchronised with the cloud.
+  virtual bool isEKGCloudEnabled() { return false; }
 };
 
 }  // namespace vantaline

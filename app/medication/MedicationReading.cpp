@@ -7,7 +7,8 @@ platform::db::SchemaPtr MedicationReading::schema() {
   static const platform::db::SchemaPtr schema =
       platform::db::makeSchema(platform::db::RecordSchema("MedicationReading")
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("readingId", FieldType::string));
   return schema;
 }
 

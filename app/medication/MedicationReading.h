@@ -16,6 +16,7 @@ class MedicationReading : public platform::db::Object {
   enum Field : size_t {
     kUpdatedTimestamp = 0,
     kSyncTimestamp = 1,
+    kReadingId = 2,
   };
 
   static platform::db::SchemaPtr schema();
@@ -28,6 +29,9 @@ class MedicationReading : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // The identity the cloud names the record by.
+  std::string readingId() const { return string(kReadingId); }
+  void setReadingId(const std::string& v) { set(kReadingId, platform::Value(v)); }
 };
 
 }  // namespace vantaline

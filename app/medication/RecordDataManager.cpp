@@ -1,5 +1,6 @@
 #include "medication/RecordDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/PendingSync.h"
 #include "data/Record.h"
 #include "data/RepositoryPredicates.h"
@@ -32,11 +33,9 @@ RecordDataManager& RecordDataManager::shared() {
 bool RecordDataManager::saveTransferredRecords(
     const std::vector<RecordVitalDataModel>& models,
     const std::optional<platform::Dictionary>& deviceInfo) {
-  std::vector<platform::db::Object> records;
-  for (const auto& model : models)
-    records.push_back(Record::make(model, deviceInfo));
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
-  return !models.empty();
+  return TransferWriter::writeModelsInBackground(
+      models, [&](const RecordVitalDataModel& model) { return Record::make(model, deviceInfo); },
+      std::string("startDate"));
 }
 
 platform::Array RecordDataManager::forUpload(int64_t limit) {
@@ -49,6 +48,12 @@ bool RecordDataManager::hasUnsynced() {
 
 void RecordDataManager::markSynced(const platform::Array& results) {
   PendingSync::markSynced(recordSync(), results);
+}
+
+void RecordDataManager::saveDownloadedRecords(const platform::Array& downloaded) {
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(Record::make(dictionary));
+  });
 }
 
 }  // namespace vantaline

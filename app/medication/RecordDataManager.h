@@ -27,6 +27,9 @@ class RecordDataManager {
   // Marks the records named by the server's answers as synchronised, unless they changed since
   // they were handed out for upload.
   void markSynced(const platform::Array& results);
+  // Stores downloaded device events, each replacing the stored event with its start unless that
+  // one holds a local change not uploaded yet; the stored events count as synchronised.
+  void saveDownloadedRecords(const platform::Array& downloaded);
 };
 
 }  // namespace vantaline

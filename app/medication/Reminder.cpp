@@ -8,7 +8,8 @@ platform::db::SchemaPtr Reminder::schema() {
       platform::db::makeSchema(platform::db::RecordSchema("Reminder")
                                    .field("physician", FieldType::string)
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("id", FieldType::string));
   return schema;
 }
 

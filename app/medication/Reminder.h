@@ -17,6 +17,7 @@ class Reminder : public platform::db::Object {
     kPhysician = 0,
     kUpdatedTimestamp = 1,
     kSyncTimestamp = 2,
+    kId = 3,
   };
 
   static platform::db::SchemaPtr schema();
@@ -32,6 +33,9 @@ class Reminder : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+  // The identity the cloud names the record by.
+  std::string id() const { return string(kId); }
+  void setId(const std::string& v) { set(kId, platform::Value(v)); }
 };
 
 }  // namespace vantaline

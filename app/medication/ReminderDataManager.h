@@ -1,8 +1,11 @@
-// ReminderDataManager: the stored reminders and their notifications. Only the removal of their
-// pending notifications at sign-out exists so far.
+// ReminderDataManager: the stored reminders and their notifications: the removal of their pending
+// notifications at sign-out, and the reminders as the cloud synchronisation reaches them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+
+#include "platform/foundation/Value.h"
 
 namespace vantaline {
 
@@ -12,6 +15,12 @@ class ReminderDataManager {
   // "weightNotificationKey", "restingHeartRateNotificationKey", "temperatureNotificationKey",
   // "oxygenNotificationKey" and "generalNotificationKey", in this order, then calls the completion.
   static void removeAllPendingReminders(std::function<void()> completion = nullptr);
+
+  // Reminders waiting for upload, latest first (all when limit < 0).
+  static platform::Array remindersForUpload(int64_t limit);
+  // Marks the reminders named by "id" as synchronised, unless they changed since they were
+  // handed out for upload.
+  static void markSynced(const platform::Array& results);
 };
 
 }  // namespace vantaline

@@ -7,7 +7,8 @@ platform::db::SchemaPtr UserMedication::schema() {
   static const platform::db::SchemaPtr schema =
       platform::db::makeSchema(platform::db::RecordSchema("UserMedication")
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("id", FieldType::string));
   return schema;
 }
 

@@ -120,7 +120,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 533"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 534"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -211,7 +211,7 @@ TEST_F(DataManagerMigrationTest, LaterFilesRunOnlyTheirRemainingSteps) {
     EXPECT_EQ(all(*database, "ReminderDay")[0].value("id"), Value(""));
   }
 
-  // At 533 nothing runs.
+  // At the current version nothing runs.
   ASSERT_TRUE(manager().openDatabaseSynchronously());
   {
     auto database = openDefault();
@@ -225,6 +225,43 @@ TEST_F(DataManagerMigrationTest, LaterFilesRunOnlyTheirRemainingSteps) {
   platform::Log::removeSink(sink);
   EXPECT_FALSE(sink->contains("Migration started"));
   EXPECT_EQ(all(*openDefault(), "BloodPressure")[0].value("syncTimestamp"), Value(int64_t{0}));
+}
+
+// Files of 533 kept sleep periods and activity days without a key, so one period or day could be
+// stored twice; keyed by their start, only the most recently changed copy stays.
+TEST_F(DataManagerMigrationTest, SleepAndActivityGetTheirKeysKeepingTheLatestCopy) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "Sleep" && schema->name() != "Activity")
+      layout->add(schema);
+  for (const char* kind : {"Sleep", "Activity"})
+    layout->add(db::makeSchema(db::RecordSchema(kind)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("startDate", FieldType::integer)
+                                   .field("timeZone", FieldType::string)));
+  auto row = [](int64_t start, int64_t updated, const char* note) {
+    return platform::Dictionary{{"startDate", Value(start)},
+                                {"updatedTimestamp", Value(updated)},
+                                {"timeZone", Value(note)}};
+  };
+  writeOldFile(533, layout,
+               {{"Sleep", row(1000, 5, "older")},
+                {"Sleep", row(1000, 9, "newer")},
+                {"Sleep", row(2000, 1, "alone")},
+                {"Sleep", row(1000, 7, "between")},
+                {"Activity", row(3000, 4, "first")},
+                {"Activity", row(3000, 4, "second")}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto sleep = all(*database, "Sleep");
+  ASSERT_EQ(sleep.size(), 2u);
+  EXPECT_EQ(database->object("Sleep", Value(int64_t{1000}))->value("timeZone"), Value("newer"));
+  EXPECT_EQ(database->object("Sleep", Value(int64_t{2000}))->value("timeZone"), Value("alone"));
+  auto activity = all(*database, "Activity");
+  ASSERT_EQ(activity.size(), 1u);
+  EXPECT_EQ(activity[0].value("timeZone"), Value("second")) << "the later copy on a tie";
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(PendingSyncTest, PendingLookupsByCategoryAndChoice) {
   EXPECT_EQ(vital().pendingRecords(C::bloodPressure, false, false, 100).size(), 1u);
   EXPECT_TRUE(vital().pendingRecords(C::bloodPressure, false, true, 100).empty());
   EXPECT_TRUE(vital().pendingRecords(C::bloodPressure, true, false, 100).empty());
-  for (auto category : {C::sivaro, C::activityAH, C::symptom, C::reminder})
+  for (auto category : {C::sivaro, C::activityAH, C::symptom, C::reminder, C::medicationReading})
     EXPECT_TRUE(vital().pendingRecords(category, false, false, 100).empty());
   EXPECT_TRUE(vital().hasUnsyncedData());
 }

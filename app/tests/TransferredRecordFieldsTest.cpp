@@ -194,8 +194,8 @@ TEST_F(TransferredRecordFieldsTest, TelehealthBloodPressureValuesArePlainNumbers
   EXPECT_FALSE(record.isDeleted());
 }
 
-// The server names sleep records by "measurementDateFrom" and blood-oxygen readings by
-// "measurementDate", both the record's start in milliseconds; activities are not named.
+// The server names sleep records and activity days by "measurementDateFrom" and blood-oxygen
+// readings by "measurementDate", each the record's start in milliseconds.
 TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
   ASSERT_TRUE(VitalDataManager::shared().saveTransferredData(transfer(), Dictionary{}, false));
   waitForWrites();
@@ -208,13 +208,16 @@ TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
   BloodOxygenDataManager::shared().markSynced(
       Array{Value(Dictionary{{"measurementDate", Value(kMorningMs + 1)}})});  // no such reading
   ActivityDataManager::shared().markSynced(
-      Array{Value(Dictionary{{"measurementDate", Value(kMorningMs)}})});
+      Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})}, true);
 
   EXPECT_EQ(only("Sleep")->value("syncTimestamp"), Value(kNowMs));
   EXPECT_FALSE(SleepDataManager::shared().hasUnsynced());
   EXPECT_TRUE(BloodOxygenDataManager::shared().hasUnsynced());
-  EXPECT_TRUE(ActivityDataManager::shared().hasUnsynced());
+  EXPECT_TRUE(ActivityDataManager::shared().hasUnsynced()) << "health-store answers mark nothing";
 
+  ActivityDataManager::shared().markSynced(
+      Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})}, false);
+  EXPECT_FALSE(ActivityDataManager::shared().hasUnsynced());
   BloodOxygenDataManager::shared().markSynced(
       Array{Value(Dictionary{{"measurementDate", Value(kMorningMs)}})});
   EXPECT_FALSE(BloodOxygenDataManager::shared().hasUnsynced());

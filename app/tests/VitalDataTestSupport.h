@@ -32,6 +32,9 @@ class RecordingServices : public vantaline::VitalDataServices {
     return teleHealth;
   }
   bool isManualSync() override { return manualSync; }
+  std::optional<std::string> selectedCountryRegionCode() override { return regionCode; }
+  bool isAsiaRegionCountry() override { return asia; }
+  bool isEKGCloudEnabled() override { return ekgCloud; }
   void syncVitalData(const std::vector<vantaline::VitalDataCategory>& categories,
                      const std::string& method) override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -51,6 +54,9 @@ class RecordingServices : public vantaline::VitalDataServices {
   std::optional<bool> afib;
   std::vector<std::pair<std::string, std::string>> teleHealth;
   bool manualSync = false;
+  std::optional<std::string> regionCode;
+  bool asia = false;
+  bool ekgCloud = false;
 
   std::mutex mutex;
   std::vector<bool> transfers;

@@ -45,4 +45,17 @@ void Migration::enumerateObjects(const std::string& kind, const Visitor& visitor
   }
 }
 
+void Migration::deleteObject(Object& newObject) {
+  auto state = newObject.state_;
+  if (!state || !state->managed || state->deleted)
+    return;
+  auto& c = impl_.connection;
+  auto s = c.prepare("DELETE FROM " + detail::Connection::quote(state->schema->name()) +
+                     " WHERE \"_id\" = ?");
+  sqlite3_bind_int64(s.get(), 1, state->rowid);
+  if (int rc = sqlite3_step(s.get()); rc != SQLITE_DONE)
+    c.fail(rc, "delete while migrating " + state->schema->name());
+  state->deleted = true;
+}
+
 }  // namespace platform::db

@@ -26,6 +26,9 @@ class Migration {
   SchemaPtr newSchema(const std::string& kind) const;
   // Visits every record of `kind` the old file held. Writes to the new record go to the file.
   void enumerateObjects(const std::string& kind, const Visitor& visitor);
+  // Removes a record of the new file that enumerateObjects handed out (for instance one of two
+  // records a primary key new to the kind would make duplicates). It reads as invalidated after.
+  void deleteObject(Object& newObject);
 
   struct Impl;
   explicit Migration(Impl& impl) : impl_(impl) {}

@@ -185,4 +185,54 @@ TEST_F(DbMigrationTest, APrimaryKeyNewToAKindIsSetByTheRoutine) {
   EXPECT_EQ(db::errorCode(duplicate.error()), db::ErrorCode::primaryKeyExists);
 }
 
+// Records that a key new to their kind would make duplicates are removed by the routine; the
+// others keep their rows.
+TEST_F(DbMigrationTest, TheRoutineCanRemoveRecordsThatANewKeyWouldDuplicate) {
+  auto keyless = db::makeSchema(db::RecordSchema("Night")
+                                    .field("startDate", db::FieldType::integer)
+                                    .field("note", db::FieldType::string));
+  auto keyed = db::makeSchema(db::RecordSchema("Night")
+                                  .field("startDate", db::FieldType::integer)
+                                  .field("note", db::FieldType::string)
+                                  .primaryKey("startDate"));
+  auto at = [&](db::SchemaPtr night, uint64_t version) {
+    auto c = config("nights.sqlite", version);
+    auto registry = std::make_shared<db::Registry>();
+    registry->add(night);
+    c.registry = registry;
+    return c;
+  };
+  {
+    auto database = open(at(keyless, 1));
+    ASSERT_TRUE(database->write([&] {
+      for (auto [start, note] : {std::pair{10, "first"}, {20, "other"}, {10, "second"}}) {
+        db::Object night(keyless);
+        night.set("startDate", start);
+        night.set("note", note);
+        database->add(night);
+      }
+    }));
+  }
+  platform::testing::resetAll();
+  auto c = at(keyed, 2);
+  c.migrationBlock = [](db::Migration& migration, uint64_t) {
+    std::map<int64_t, db::Object> kept;
+    migration.enumerateObjects("Night", [&](const db::Object&, db::Object& newR) {
+      const int64_t start = newR.value("startDate").longLongValue();
+      if (auto it = kept.find(start); it != kept.end()) {
+        migration.deleteObject(it->second);
+        EXPECT_TRUE(it->second.isInvalidated());
+        it->second = newR;
+      } else {
+        kept.emplace(start, newR);
+      }
+    });
+  };
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  EXPECT_EQ(database->objects("Night").count(), 2u);
+  EXPECT_EQ(database->object("Night", Value(10))->value("note"), Value("second"));
+  EXPECT_EQ(database->object("Night", Value(20))->value("note"), Value("other"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/linkdevice/LinkFrames.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
 
 namespace sim {
 
@@ -300,7 +301,15 @@ void JorvelLinkDevice::handleJl(const Data& request) {
     sendResponse(*answer);
 }
 
+void JorvelLinkDevice::setProprietaryCommands(std::shared_ptr<ProprietaryCommands> commands) {
+  std::lock_guard lock(mutex());
+  proprietary_ = std::move(commands);
+}
+
 std::optional<Data> JorvelLinkDevice::answerJl(const Data& f) {
+  if (proprietary_)
+    if (auto answer = proprietary_->answer(f, memory_))
+      return answer;
   uint8_t code = f[1];
   Data echo{f[2], f[3], f[4], f[5]};
   auto standard = [&](uint8_t responseCode, const Data& data, uint8_t result) {

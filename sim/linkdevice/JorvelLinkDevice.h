@@ -23,6 +23,8 @@
 
 namespace sim {
 
+class ProprietaryCommands;
+
 class JorvelLinkDevice : public SimulatedDevice {
  public:
   static constexpr size_t kMemorySize = 0x100000;
@@ -79,6 +81,9 @@ class JorvelLinkDevice : public SimulatedDevice {
   void setDeviceInformation(const BluetoothUUID& characteristic, Data value);
   // The interval last written to the timer characteristic.
   std::optional<uint16_t> periodicInterval() const;
+
+  // Proprietary-mode answers (product index, word-addressed memory, access end); nullptr: none.
+  void setProprietaryCommands(std::shared_ptr<ProprietaryCommands> commands);
 
   // Traffic seen (frames as decoded, without envelope).
   std::vector<Data> jlRequests() const;
@@ -143,6 +148,7 @@ class JorvelLinkDevice : public SimulatedDevice {
   int silenceJl_ = 0;
   int silenceSystem_ = 0;
   int loseLinkAt_ = 0;
+  std::shared_ptr<ProprietaryCommands> proprietary_;
 };
 
 }  // namespace sim

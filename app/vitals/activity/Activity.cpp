@@ -17,7 +17,8 @@ platform::db::SchemaPtr Activity::schema() {
                                    .field("calories", FieldType::real)
                                    .field("normalSteps", FieldType::real)
                                    .field("joggingSteps", FieldType::real)
-                                   .field("fastSteps", FieldType::real));
+                                   .field("fastSteps", FieldType::real)
+                                   .primaryKey("startDate"));
   return schema;
 }
 

@@ -1,4 +1,5 @@
-// Activity: the stored record of one day's activity.
+// Activity: the stored record of one day's activity, keyed by the start of the day: a day stored
+// again replaces the stored one.
 #pragma once
 
 #include <cstdint>

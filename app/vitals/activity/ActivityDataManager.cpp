@@ -1,20 +1,30 @@
 #include "vitals/activity/ActivityDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
+#include "ui/Utilities.h"
 #include "vitals/activity/Activity.h"
 
 namespace vantaline {
 
 namespace {
 
-// The server's answers for activities name no field a stored day can be matched by, so nothing
-// is marked.
 const KindSync& kindSync() {
-  static const KindSync sync({"Activity", "", ""}, VitalDataCategory::activity, "updatedTimestamp");
+  static const KindSync sync({"Activity", "startDate", "measurementDateFrom"},
+                             VitalDataCategory::activity, "updatedTimestamp");
   return sync;
+}
+
+// The day's value of one measure of a downloaded day ("total"); 0 when the measure is missing.
+double total(const platform::Dictionary& cloudRecord, const char* key) {
+  const auto* measure = cloudRecord.get(key).asDictionary();
+  if (!measure)
+    return 0.0;
+  const platform::Value value = measure->get("total");
+  return value.isNumber() ? value.doubleValue() : 0.0;
 }
 
 }  // namespace
@@ -48,11 +58,8 @@ Activity ActivityDataManager::makeRecord(const ActivityVitalDataModel& model) {
 bool ActivityDataManager::saveTransferredActivities(
     const std::vector<ActivityVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
-  std::vector<platform::db::Object> records;
-  for (const auto& model : models)
-    records.push_back(makeRecord(model));
-  TransferWriter::writeInBackground(std::move(records));
-  return !models.empty();
+  return TransferWriter::writeModelsInBackground(
+      models, [](const ActivityVitalDataModel& model) { return makeRecord(model); });
 }
 
 platform::Array ActivityDataManager::forUpload(int64_t limit) {
@@ -63,8 +70,35 @@ bool ActivityDataManager::hasUnsynced() {
   return kindSync().hasUnsynced();
 }
 
-void ActivityDataManager::markSynced(const platform::Array& results) {
-  kindSync().markSynced(results);
+void ActivityDataManager::markSynced(const platform::Array& results, bool appleHealth) {
+  if (!appleHealth)
+    kindSync().markSynced(results);
+}
+
+Activity ActivityDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  Activity record;
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom"));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  const platform::Value user = cloudRecord.get("userNumberInDevice");
+  record.setUserId(user.isString() ? DownloadedRecords::leadingInteger(user) : 1);
+  record.setSteps(total(cloudRecord, "steps"));
+  record.setAerobicSteps(total(cloudRecord, "aerobicSteps"));
+  record.setDistance(total(cloudRecord, "distance"));
+  record.setCalories(total(cloudRecord, "caloriesBurned"));
+  record.setNormalSteps(total(cloudRecord, "normalSteps"));
+  record.setJoggingSteps(total(cloudRecord, "jogSteps"));
+  record.setFastSteps(total(cloudRecord, "fastSteps"));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void ActivityDataManager::saveAppleHealthActivities(const platform::Array& downloaded,
+                                                    bool appleHealth) {
+  if (appleHealth)
+    return;
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(makeRecord(dictionary));
+  });
 }
 
 }  // namespace vantaline

@@ -28,9 +28,17 @@ class ActivityDataManager {
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit);
   bool hasUnsynced();
-  // Marks the records named by the server's answers as synchronised, unless they changed since
-  // they were handed out for upload.
-  void markSynced(const platform::Array& results);
+  // Marks the records named by the server's answers ("measurementDateFrom") as synchronised,
+  // unless they changed since they were handed out for upload. Activities read from the health
+  // store (appleHealth) are not kept here, so their answers mark nothing.
+  void markSynced(const platform::Array& results, bool appleHealth);
+
+  // The record of one downloaded day, taken from the cloud (not stored).
+  static Activity makeRecord(const platform::Dictionary& cloudRecord);
+  // Stores downloaded days, each replacing the stored day with its start unless that one holds a
+  // local change not uploaded yet. Days read from the health store (appleHealth) are not kept
+  // here and are not stored.
+  void saveAppleHealthActivities(const platform::Array& downloaded, bool appleHealth);
 };
 
 }  // namespace vantaline

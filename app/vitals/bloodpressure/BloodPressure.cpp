@@ -22,7 +22,8 @@ platform::db::SchemaPtr BloodPressure::schema() {
                                    .field("pulse", FieldType::integer)
                                    .field("userId", FieldType::integer)
                                    .field("timeZone", FieldType::string)
-                                   .field("isDeleted", FieldType::boolean));
+                                   .field("isDeleted", FieldType::boolean)
+                                   .primaryKey("startDate"));
   return schema;
 }
 

@@ -1,4 +1,5 @@
-// BloodPressure: the stored record of one blood-pressure reading.
+// BloodPressure: the stored record of one blood-pressure reading, keyed by its start
+// (startDate): a reading stored again with the same start replaces the stored one.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/Milliseconds.h"
 #include "data/PendingSync.h"
 #include "data/RepositoryPredicates.h"
@@ -18,10 +19,6 @@ namespace {
 const SyncKind& bloodPressureSync() {
   static const SyncKind kind{"BloodPressure", "startDate", "measurementDate"};
   return kind;
-}
-
-int64_t integerReading(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
 }
 
 int64_t valueOr(const std::optional<DataMeasurement>& item, const std::optional<int64_t>& plain) {
@@ -63,8 +60,8 @@ BloodPressure BloodPressureDataManager::makeRecord(
   // A reading without a time cannot be placed in the history.
   record.setIsDeleted(start == 0);
   record.setEkgID(reading.ekgID);
-  record.setErrorCode(integerReading(reading.measurementErrorCode));
-  record.setErrorCodeNightMode(integerReading(reading.errorCodeNightMode));
+  record.setErrorCode(DataMeasurement::integerValue(reading.measurementErrorCode));
+  record.setErrorCodeNightMode(DataMeasurement::integerValue(reading.errorCodeNightMode));
   const int64_t now = currentTimeMilliseconds();
   record.setUpdatedTimestamp(now);
   record.setSyncTimestamp(0);
@@ -125,6 +122,40 @@ void BloodPressureDataManager::saveTransferredReadings(
   VitalDataManager::shared().finishBloodPressureSave(saved, savedFlag, deviceInfo, transferred);
 }
 
+BloodPressure BloodPressureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  BloodPressure record;
+  record.setStartDate(DownloadedRecords::integerOrText(cloudRecord.get("measurementDate")));
+  record.setSystolic(DownloadedRecords::integerOrText(cloudRecord.get("systolic")));
+  record.setDiastolic(DownloadedRecords::integerOrText(cloudRecord.get("diastolic")));
+  record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setIsDeleted(DownloadedRecords::integerOrText(cloudRecord.get("deleteFlag")) != 0);
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  record.setDeviceSeries(DownloadedRecords::text(cloudRecord.get("deviceSeries")));
+  record.setErrorCode(DownloadedRecords::leadingInteger(cloudRecord.get("errNumber")));
+  const platform::Value nightMode = cloudRecord.get("errorCodeNightMode");
+  record.setErrorCodeNightMode(nightMode.isInteger() ? nightMode.longLongValue() : 0);
+  const platform::Value ekgID = cloudRecord.get("ekgID");
+  record.setEkgID(ekgID.isString() ? std::optional<std::string>(ekgID.stringValue())
+                                   : std::nullopt);
+  record.setMeasurementLocalDate(
+      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void BloodPressureDataManager::saveDownloadedReadings(const platform::Array& downloaded,
+                                                      bool appleHealth,
+                                                      const std::function<void()>& completion) {
+  DownloadedRecords::save(downloaded, [appleHealth](const platform::Dictionary& dictionary) {
+    BloodPressure record = makeRecord(dictionary);
+    record.setIsHealthAppHistoricData(appleHealth);
+    return platform::db::Object(record);
+  });
+  if (completion)
+    completion();
+}
+
 platform::Array BloodPressureDataManager::fetchUnsyncedReadings(bool historic,
                                                                 int64_t limit,
                                                                 bool appleHealth) {
@@ -175,9 +206,10 @@ PPWData makePPWData(const PPWDataModel& model, int32_t availableUsers) {
     for (int64_t word : *model.ppwData->measurements)
       samples.push_back(platform::Value(word));
   record.setPpw(samples);
-  record.setMeasurementInternalError(integerReading(model.ppwDataMeasurementInternalError));
-  record.setDeviceInternalError(integerReading(model.ppwDataDeviceInternalError));
-  record.setNumberOfMeasurements(integerReading(model.ppwDataNoOfMeasurements));
+  record.setMeasurementInternalError(
+      DataMeasurement::integerValue(model.ppwDataMeasurementInternalError));
+  record.setDeviceInternalError(DataMeasurement::integerValue(model.ppwDataDeviceInternalError));
+  record.setNumberOfMeasurements(DataMeasurement::integerValue(model.ppwDataNoOfMeasurements));
   return record;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,15 @@ class BloodPressureDataManager {
   // The record of one transferred reading (not stored).
   static BloodPressure makeRecord(const BloodPressureVitalDataModel& reading,
                                   const std::optional<platform::Dictionary>& deviceInfo);
+
+  // The record of one downloaded reading, taken from the cloud (not stored).
+  static BloodPressure makeRecord(const platform::Dictionary& cloudRecord);
+  // Stores downloaded readings, each replacing the stored reading with its start unless that one
+  // holds a newer local change not uploaded yet, then calls `completion` (if any). Readings
+  // exchanged with the health store (appleHealth) are marked as its historic data.
+  void saveDownloadedReadings(const platform::Array& downloaded,
+                              bool appleHealth,
+                              const std::function<void()>& completion);
 
   // Readings waiting for upload, latest first, as upload dictionaries (all when limit < 0).
   platform::Array fetchUnsyncedReadings(bool historic, int64_t limit, bool appleHealth);

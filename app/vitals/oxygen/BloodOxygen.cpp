@@ -14,7 +14,8 @@ platform::db::SchemaPtr BloodOxygen::schema() {
                                    .field("pulse", FieldType::integer)
                                    .field("userId", FieldType::integer)
                                    .field("timeZone", FieldType::string)
-                                   .field("isDeleted", FieldType::boolean));
+                                   .field("isDeleted", FieldType::boolean)
+                                   .primaryKey("startDate"));
   return schema;
 }
 

@@ -1,4 +1,5 @@
-// BloodOxygen: the stored record of one blood-oxygen reading.
+// BloodOxygen: the stored record of one blood-oxygen reading, keyed by its start
+// (startDate): a reading stored again with the same start replaces the stored one.
 #pragma once
 
 #include <cstdint>

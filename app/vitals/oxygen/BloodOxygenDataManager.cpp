@@ -1,9 +1,11 @@
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
+#include "ui/Utilities.h"
 #include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline {
@@ -14,10 +16,6 @@ const KindSync& kindSync() {
   static const KindSync sync({"BloodOxygen", "startDate", "measurementDate"},
                              VitalDataCategory::bloodOxygen, "updatedTimestamp");
   return sync;
-}
-
-int64_t integerReading(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
 }
 
 }  // namespace
@@ -33,8 +31,8 @@ BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model
   record.setStartDate(start);
   record.setMeasurementLocalDate(start == 0 ? 0 : localMilliseconds(start));
   record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
-  record.setSpo2(integerReading(model.spo2));
-  record.setPulse(integerReading(model.spo2PulseRate));
+  record.setSpo2(DataMeasurement::integerValue(model.spo2));
+  record.setPulse(DataMeasurement::integerValue(model.spo2PulseRate));
   record.setUserId(model.userId.value_or(0));
   // A reading without a time is kept but left out of the history.
   record.setIsDeleted(start == 0);
@@ -46,11 +44,29 @@ BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model
 bool BloodOxygenDataManager::saveTransferredReadings(
     const std::vector<OxygenVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
-  std::vector<platform::db::Object> records;
-  for (const auto& model : models)
-    records.push_back(makeRecord(model));
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
-  return !models.empty();
+  return TransferWriter::writeModelsInBackground(
+      models, [](const OxygenVitalDataModel& model) { return makeRecord(model); },
+      std::string("startDate"));
+}
+
+BloodOxygen BloodOxygenDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  BloodOxygen record;
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate"));
+  record.setSpo2(DownloadedRecords::leadingInteger(cloudRecord.get("oxygenLevel")));
+  record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setIsDeleted(DownloadedRecords::integerOrText(cloudRecord.get("deleteFlag")) != 0);
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  record.setMeasurementLocalDate(
+      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void BloodOxygenDataManager::saveDownloadedReadings(const platform::Array& downloaded) {
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(makeRecord(dictionary));
+  });
 }
 
 platform::Array BloodOxygenDataManager::forUpload(int64_t limit) {

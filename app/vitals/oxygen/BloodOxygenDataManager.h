@@ -25,6 +25,12 @@ class BloodOxygenDataManager {
   bool saveTransferredReadings(const std::vector<OxygenVitalDataModel>& models,
                                const std::optional<platform::Dictionary>& deviceInfo);
 
+  // The record of one downloaded reading, taken from the cloud (not stored).
+  static BloodOxygen makeRecord(const platform::Dictionary& cloudRecord);
+  // Stores downloaded readings, each replacing the stored reading with its start unless that one
+  // holds a newer local change not uploaded yet.
+  void saveDownloadedReadings(const platform::Array& downloaded);
+
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit);
   bool hasUnsynced();

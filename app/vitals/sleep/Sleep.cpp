@@ -12,7 +12,8 @@ platform::db::SchemaPtr Sleep::schema() {
                                    .field("startDate", FieldType::integer)
                                    .field("endDate", FieldType::integer)
                                    .field("userId", FieldType::integer)
-                                   .field("timeZone", FieldType::string));
+                                   .field("timeZone", FieldType::string)
+                                   .primaryKey("startDate"));
   return schema;
 }
 

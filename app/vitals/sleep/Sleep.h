@@ -1,4 +1,5 @@
-// Sleep: the stored record of one sleep period.
+// Sleep: the stored record of one sleep period, keyed by its start: a period stored again with
+// the same start replaces the stored one.
 #pragma once
 
 #include <cstdint>

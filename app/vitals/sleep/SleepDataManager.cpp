@@ -1,10 +1,12 @@
 #include "vitals/sleep/SleepDataManager.h"
 
+#include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/ListInt.h"
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
+#include "ui/Utilities.h"
 #include "vitals/sleep/Sleep.h"
 
 namespace vantaline {
@@ -44,11 +46,8 @@ Sleep SleepDataManager::makeRecord(const SleepVitalDataModel& model) {
 bool SleepDataManager::saveTransferredSleep(
     const std::vector<SleepVitalDataModel>& models,
     const std::optional<platform::Dictionary>& /*deviceInfo*/) {
-  std::vector<platform::db::Object> records;
-  for (const auto& model : models)
-    records.push_back(makeRecord(model));
-  TransferWriter::writeInBackground(std::move(records));
-  return !models.empty();
+  return TransferWriter::writeModelsInBackground(
+      models, [](const SleepVitalDataModel& model) { return makeRecord(model); });
 }
 
 platform::Array SleepDataManager::forUpload(int64_t limit) {
@@ -61,6 +60,37 @@ bool SleepDataManager::hasUnsynced() {
 
 void SleepDataManager::markSynced(const platform::Array& results) {
   kindSync().markSynced(results);
+}
+
+Sleep SleepDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  Sleep record;
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom"));
+  record.setEndDate(Utilities::integerValue(cloudRecord, "measurementDateTo"));
+  record.setUserId(DownloadedRecords::leadingInteger(cloudRecord.get("userNumberInDevice")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  std::vector<platform::db::Object> motion;
+  if (const auto* rows = cloudRecord.get("bodyMotion").asArray()) {
+    for (const auto& row : *rows) {
+      const auto* values = row.asArray();
+      if (!values)
+        continue;
+      std::vector<int64_t> slot;
+      for (const auto& value : *values)
+        if (value.isInteger())
+          slot.push_back(value.longLongValue());
+      motion.push_back(ListInt::make(slot));
+    }
+  }
+  record.setBodyMotionLevel(motion);
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void SleepDataManager::saveDownloadedSleepRecords(const platform::Array& downloaded,
+                                                  bool /*markForUpload*/) {
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(makeRecord(dictionary));
+  });
 }
 
 }  // namespace vantaline

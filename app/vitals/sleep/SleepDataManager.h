@@ -28,9 +28,16 @@ class SleepDataManager {
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit);
   bool hasUnsynced();
-  // Marks the records named by the server's answers as synchronised, unless they changed since
-  // they were handed out for upload.
+  // Marks the records named by the server's answers ("measurementDateFrom") as synchronised,
+  // unless they changed since they were handed out for upload.
   void markSynced(const platform::Array& results);
+
+  // The record of one downloaded dictionary, taken from the cloud (not stored).
+  static Sleep makeRecord(const platform::Dictionary& cloudRecord);
+  // Stores downloaded records, each replacing the stored period with its start unless that one
+  // holds a local change not uploaded yet. `markForUpload` is accepted for the callers' sake:
+  // a record taken from the cloud is stored as synchronised.
+  void saveDownloadedSleepRecords(const platform::Array& downloaded, bool markForUpload);
 };
 
 }  // namespace vantaline

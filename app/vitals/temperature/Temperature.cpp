@@ -15,7 +15,8 @@ platform::db::SchemaPtr Temperature::schema() {
                                    .field("temperatureUnit", FieldType::integer)
                                    .field("temperatureInCelsius", FieldType::real)
                                    .field("userId", FieldType::integer)
-                                   .field("timeZone", FieldType::string));
+                                   .field("timeZone", FieldType::string)
+                                   .primaryKey("startDate"));
   return schema;
 }
 

@@ -1,4 +1,5 @@
-// Temperature: the stored record of one temperature reading.
+// Temperature: the stored record of one temperature reading, keyed by its start
+// (startDate): a reading stored again with the same start replaces the stored one.
 #pragma once
 
 #include <cstdint>

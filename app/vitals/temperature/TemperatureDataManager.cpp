@@ -1,21 +1,21 @@
 #include "vitals/temperature/TemperatureDataManager.h"
 
+#include "data/DownloadedRecords.h"
+#include "data/KindSync.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
+#include "ui/Utilities.h"
 #include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
 
 namespace {
 
-const SyncKind& temperatureSync() {
-  static const SyncKind kind{"Temperature", "startDate", "measurementDate"};
-  return kind;
+const KindSync& kindSync() {
+  static const KindSync sync({"Temperature", "startDate", "measurementDate"},
+                             VitalDataCategory::temperature, "measurementLocalDate");
+  return sync;
 }
 
 }  // namespace
@@ -27,11 +27,16 @@ TemperatureDataManager& TemperatureDataManager::shared() {
 
 bool TemperatureDataManager::saveDownloadedReadings(
     const std::vector<TemperatureVitalDataModel>& transferred,
-    const platform::Array& /*downloaded*/,
+    const platform::Array& downloaded,
     const std::optional<platform::Dictionary>& deviceInfo,
     bool historic) {
+  if (!downloaded.empty()) {
+    DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+      return platform::db::Object(makeRecord(dictionary));
+    });
+  }
   if (!deviceInfo)
-    return false;
+    return !downloaded.empty();
   std::vector<platform::db::Object> records;
   for (const auto& reading : transferred) {
     if (!reading.startDate || *reading.startDate <= 0)
@@ -52,28 +57,37 @@ bool TemperatureDataManager::saveDownloadedReadings(
   }
   const bool queued = !records.empty();
   TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
-  return queued;
+  return queued || !downloaded.empty();
+}
+
+Temperature TemperatureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  Temperature record;
+  // The service has given the time both as a number and as decimal text.
+  record.setStartDate(DownloadedRecords::integerOrText(cloudRecord.get("measurementDate")));
+  record.setTemperatureInCelsius(
+      DownloadedRecords::decimalText(cloudRecord.get("temperatureInCelsius")).value_or(0.0));
+  record.setTemperature(
+      DownloadedRecords::decimalText(cloudRecord.get("temperature")).value_or(0.0));
+  record.setTemperatureUnit(Utilities::integerValue(cloudRecord, "deviceTemperatureUnit"));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setMeasurementLocalDate(Utilities::integerValue(cloudRecord, "measurementLocalDate"));
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
 }
 
 platform::Array TemperatureDataManager::fetchUnsyncedReadings(bool historic,
                                                               int64_t limit,
                                                               bool /*appleHealth*/) {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::temperature);
-  return PendingSync::forUpload(
-      temperatureSync(),
-      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), historic),
-      "measurementLocalDate", limit);
+  return kindSync().forUpload(limit, historic);
 }
 
 bool TemperatureDataManager::hasUnsyncedReadings() {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::temperature);
-  return PendingSync::hasPending(
-      temperatureSync(),
-      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), false));
+  return kindSync().hasUnsynced(false);
 }
 
 void TemperatureDataManager::markSynced(const platform::Array& results) {
-  PendingSync::markSynced(temperatureSync(), results);
+  kindSync().markSynced(results);
 }
 
 }  // namespace vantaline

@@ -9,6 +9,7 @@
 
 #include "data/TemperatureVitalDataModel.h"
 #include "platform/foundation/Value.h"
+#include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
 
@@ -16,12 +17,17 @@ class TemperatureDataManager {
  public:
   static TemperatureDataManager& shared();
 
-  // Stores the transferred readings (downloaded ones are stored by the synchronisation) when
-  // device information is given; true exactly when something was queued for storing.
+  // Stores the transferred readings when device information is given (queued for the background
+  // writer) and the downloaded ones (each replacing the stored reading with its start unless that
+  // one holds a newer local change not uploaded yet); true exactly when something was queued or
+  // downloaded readings were given.
   bool saveDownloadedReadings(const std::vector<TemperatureVitalDataModel>& transferred,
                               const platform::Array& downloaded,
                               const std::optional<platform::Dictionary>& deviceInfo,
                               bool historic);
+
+  // The record of one downloaded reading, taken from the cloud (not stored).
+  static Temperature makeRecord(const platform::Dictionary& cloudRecord);
 
   platform::Array fetchUnsyncedReadings(bool historic, int64_t limit, bool appleHealth);
   bool hasUnsyncedReadings();

@@ -13,7 +13,8 @@ platform::db::SchemaPtr Weight::schema() {
                                    .field("isHistoricData", FieldType::boolean)
                                    .field("updatedTimestamp", FieldType::integer)
                                    .field("syncTimestamp", FieldType::integer)
-                                   .field("userId", FieldType::integer));
+                                   .field("userId", FieldType::integer)
+                                   .primaryKey("startDate"));
   return schema;
 }
 

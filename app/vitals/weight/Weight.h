@@ -1,4 +1,5 @@
-// Weight: the stored record of one weight reading.
+// Weight: the stored record of one weight reading, keyed by its start
+// (startDate): a reading stored again with the same start replaces the stored one.
 #pragma once
 
 #include <cstdint>

@@ -3,21 +3,22 @@
 #include <cmath>
 #include <string>
 
+#include "data/DownloadedRecords.h"
+#include "data/KindSync.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
+#include "platform/db/Database.h"
+#include "ui/Utilities.h"
 
 namespace vantaline {
 
 namespace {
 
-const SyncKind& weightSync() {
-  static const SyncKind kind{"Weight", "startDate", "measurementDate"};
-  return kind;
+const KindSync& kindSync() {
+  static const KindSync sync({"Weight", "startDate", "measurementDate"}, VitalDataCategory::weight,
+                             "measurementLocalDate");
+  return sync;
 }
 
 bool isTelehealth(const std::optional<platform::Dictionary>& deviceInfo) {
@@ -85,22 +86,38 @@ bool WeightDataManager::saveTransferredReadings(
   return !readings.empty();
 }
 
+Weight WeightDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
+  Weight record;
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate"));
+  record.setMeasurement(DownloadedRecords::decimalText(cloudRecord.get("weight")).value_or(-1));
+  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
+  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
+  record.setMeasurementLocalDate(
+      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
+  DownloadedRecords::markTakenFromCloud(record);
+  return record;
+}
+
+void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded) {
+  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
+    return platform::db::Object(makeRecord(dictionary));
+  });
+}
+
+bool WeightDataManager::writeReading(Weight& record, platform::db::Database& database) {
+  return database.write([&] { database.add(record, platform::db::UpdatePolicy::all); }).has_value();
+}
+
 platform::Array WeightDataManager::fetchUnsyncedReadings(int64_t limit, bool historic) {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::weight);
-  return PendingSync::forUpload(
-      weightSync(),
-      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), historic),
-      "measurementLocalDate", limit);
+  return kindSync().forUpload(limit, historic);
 }
 
 bool WeightDataManager::hasUnsyncedReadings() {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::weight);
-  return PendingSync::hasPending(
-      weightSync(), historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), false));
+  return kindSync().hasUnsynced(false);
 }
 
 void WeightDataManager::markSynced(const platform::Array& results, bool /*historic*/) {
-  PendingSync::markSynced(weightSync(), results);
+  kindSync().markSynced(results);
 }
 
 }  // namespace vantaline

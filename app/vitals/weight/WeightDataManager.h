@@ -12,6 +12,10 @@
 #include "platform/foundation/Value.h"
 #include "vitals/weight/Weight.h"
 
+namespace platform::db {
+class Database;
+}
+
 namespace vantaline {
 
 class WeightDataManager {
@@ -26,6 +30,15 @@ class WeightDataManager {
   // The record of one transferred reading; nothing when the reading has no weight or no time.
   static std::optional<Weight> makeRecord(const WeightVitalDataModel& reading,
                                           const std::optional<platform::Dictionary>& deviceInfo);
+
+  // Writes one reading in one write transaction on `database`; true when it committed.
+  bool writeReading(Weight& record, platform::db::Database& database);
+
+  // The record of one downloaded reading, taken from the cloud (not stored).
+  static Weight makeRecord(const platform::Dictionary& cloudRecord);
+  // Stores downloaded readings, each replacing the stored reading with its start unless that one
+  // holds a newer local change not uploaded yet.
+  void saveDownloadedReadings(const platform::Array& downloaded);
 
   platform::Array fetchUnsyncedReadings(int64_t limit, bool historic);
   bool hasUnsyncedReadings();

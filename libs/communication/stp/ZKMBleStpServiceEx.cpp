@@ -7,6 +7,8 @@
 #include "stp/ZKMSigBlsK.h"
 #include "stp/ZKMSigCts.h"
 #include "stp/ZKMSigDis.h"
+#include "stp/ZKMSigGls.h"
+#include "stp/ZKMSigPlxsEx.h"
 
 namespace velmo {
 
@@ -53,6 +55,22 @@ std::shared_ptr<ZKMSigBlsK> ZKMBleStpServiceEx::getBlsKApi() {
   if (!mZkmSigBlsK_)
     mZkmSigBlsK_ = ZKMSigBlsK::create(mZkmBleGatt());
   return mZkmSigBlsK_;
+}
+
+std::shared_ptr<ZKMSigGls> ZKMBleStpServiceEx::getGlsApi() {
+  std::lock_guard lock(mLock);
+  if (!mZkmSigGls_)
+    mZkmSigGls_ = ZKMSigGls::create(mZkmBleGatt());
+  return mZkmSigGls_;
+}
+
+std::shared_ptr<ZKMSigPlxs> ZKMBleStpServiceEx::getPlxsApi() {
+  std::lock_guard lock(mLock);
+  if (!mZkmSigPlxs_) {
+    mZkmSigPlxs_ = ZKMSigPlxsEx::create(
+        mZkmBleGatt(), mConnectMode() != 0 ? ZKMSigPlxs::MODE_NORMAL : ZKMSigPlxs::MODE_PAIRING);
+  }
+  return mZkmSigPlxs_;
 }
 
 }  // namespace velmo

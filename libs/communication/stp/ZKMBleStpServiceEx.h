@@ -20,6 +20,8 @@ class ZKMSigBls;
 class ZKMSigBlsK;
 class ZKMSigCts;
 class ZKMSigDis;
+class ZKMSigGls;
+class ZKMSigPlxs;
 
 class ZKMBleStpService : public platform::Object {
  public:
@@ -56,11 +58,16 @@ class ZKMBleStpServiceEx : public ZKMBleStpService {
   ~ZKMBleStpServiceEx() override;
 
   std::shared_ptr<ZKMSigBlsK> getBlsKApi();
+  std::shared_ptr<ZKMSigGls> getGlsApi();
+  // A ZKMSigPlxsEx, in pairing mode when the holder's mode is 0 and in normal mode otherwise.
+  std::shared_ptr<ZKMSigPlxs> getPlxsApi();
 
   std::string description() const override { return "ZKMBleStpServiceEx"; }
 
  private:
   std::shared_ptr<ZKMSigBlsK> mZkmSigBlsK_;
+  std::shared_ptr<ZKMSigGls> mZkmSigGls_;
+  std::shared_ptr<ZKMSigPlxs> mZkmSigPlxs_;
 };
 
 }  // namespace velmo

@@ -15,9 +15,10 @@ class ZKMGlsMeasurementListener {
  public:
   virtual ~ZKMGlsMeasurementListener() = default;
   // measurementContext is nullptr for a record whose measurement announces no context.
-  virtual void onGet(const std::shared_ptr<GlucoseFeatureAnalyzer>& feature,
-                     const std::shared_ptr<GlucoseMeasurementAnalyzer>& measurement,
-                     const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& measurementContext) = 0;
+  virtual void onGet(
+      const std::shared_ptr<GlucoseFeatureAnalyzer>& feature,
+      const std::shared_ptr<GlucoseMeasurementAnalyzer>& measurement,
+      const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& measurementContext) = 0;
   virtual void onFinish(bool isSuccess) = 0;
 };
 

@@ -13,8 +13,9 @@ namespace velmo {
 class ZKMPlxsMeasurementListener {
  public:
   virtual ~ZKMPlxsMeasurementListener() = default;
-  virtual void onGet(const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
-                     const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& measurement) = 0;
+  virtual void onGet(
+      const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
+      const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& measurement) = 0;
   virtual void onFinish(bool isSuccess) = 0;
 };
 

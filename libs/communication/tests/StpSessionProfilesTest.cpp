@@ -10,6 +10,7 @@
 #include "stp/GlucoseFeatureAnalyzer.h"
 #include "stp/GlucoseMeasurementAnalyzer.h"
 #include "stp/GlucoseMeasurementContextAnalyzer.h"
+#include "stp/MBRTBlpKDevice.h"
 #include "stp/MBRTGlpDevice.h"
 #include "stp/MBRTPlxpDevice.h"
 #include "stp/PulseOximeterFeaturesAnalyzer.h"
@@ -239,6 +240,96 @@ INSTANTIATE_TEST_SUITE_P(
                                  3},
                       ResumeCase{"GapAfterFirst", 11, 15, 6, "glsGetMeasurement 11", 1, 11, 12}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmo::testing::stp
+
+namespace velmo::testing::stp {
+namespace {
+
+TEST_F(StpSessionFixture, MakersThreePartReadingIsReportedUnderUserOneWithSettings) {
+  auto zkm = std::make_shared<FakeZkmDevice>(std::set<std::string>{"dis", "cts", "bas", "blsk"});
+  auto session = MBRTBlpKDevice::create(zkm, 2);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  run();
+  zkm->report(3);
+  run();
+  // The reading says user 3; it is reported under user 1 all the same.
+  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  run();
+  zkm->stp->systemId->onGet(SystemIdAnalyzer::analyze(bytes("0d")), true);
+  run();
+  ASSERT_TRUE(zkm->stp->timeNotify);
+  zkm->stp->timeNotify->onEnable(true);
+  run();
+  ASSERT_TRUE(zkm->stp->asked("blskGetMeasurement"));
+  // Systolic mantissa 0 (exponent -1); time stamp, pulse, user, warning, cuff use, patient id.
+  auto p1 =
+      BloodPressureKMeasurement1Analyzer::analyze(bytes("EE"
+                                                        "00F0"
+                                                        "5000"
+                                                        "5D00" +
+                                                        kStamp +
+                                                        "4600"
+                                                        "03"
+                                                        "0000"
+                                                        "00"));
+  auto p2 =
+      BloodPressureKMeasurement2Analyzer::analyze(bytes("08"
+                                                        "FFFFFFFF"
+                                                        "3132333435"
+                                                        "0000000000"
+                                                        "00000000"
+                                                        "01"));
+  auto p3 =
+      BloodPressureKMeasurement3Analyzer::analyze(bytes("4142434445"
+                                                        "0000000000"
+                                                        "000000000000000000"
+                                                        "02"));
+  ASSERT_TRUE(p1 && p2 && p3);
+  zkm->stp->blsK->onGet(BloodPressureKFeatureAnalyzer::analyze(bytes("0000")), p1, p2, p3);
+  zkm->stp->blsK->onFinish(true);
+  run();
+  std::lock_guard lock(app->mutex);
+  ASSERT_EQ(app->records.size(), 1u);
+  EXPECT_EQ(app->records[0]["1"], Value(Dictionary{{"sequenceNo", Value(0)},
+                                                   {"startDate", Value("20240305070809")},
+                                                   {"endDate", Value("20240305070809")},
+                                                   {"0001", item(-2147483648LL, 0, 0x5010)},
+                                                   {"0002", item(80, 0, 0x5010)},
+                                                   {"0010", item(93, 0, 0x5010)},
+                                                   {"0003", item(70, 0, 0xF0A0)}}));
+  ASSERT_EQ(app->completions.size(), 1u);
+  EXPECT_EQ(app->completions[0]["0"], Value(Dictionary{{"10000032", setting("0")},
+                                                       {"10000033", setting("0")},
+                                                       {"10000034", setting("0")},
+                                                       {"10000035", setting("1")},
+                                                       {"10000031", setting("4294967295")},
+                                                       {"10000030", setting("ABCDE12345")}}));
+}
+
+}  // namespace
+}  // namespace velmo::testing::stp
+
+namespace velmo::testing::stp {
+namespace {
+
+TEST_F(StpGlucoseSessionTest, DeviceSettingsAreReadOncePerConnection) {
+  ASSERT_EQ(session->getDeviceSetting(app)->errorCode(), 0);
+  run();
+  zkm->stp->systemId->onGet(SystemIdAnalyzer::analyze(bytes("0c")), true);
+  run();
+  zkm->stp->count->onGet(0, true);
+  run();
+  ASSERT_EQ(session->getDeviceSetting(app)->errorCode(), 0);
+  run();
+  std::lock_guard lock(app->mutex);
+  ASSERT_EQ(app->deviceSettings.size(), 2u);
+  EXPECT_EQ(app->deviceSettings[1], (Dictionary{{"1", Value(Dictionary{{"100f", setting("0")}})}}));
+  EXPECT_EQ(zkm->stp->requests(),
+            (std::vector<std::string>{"disGetSystemId", "glsGetNumberOfStoredRecords 0"}));
+  EXPECT_TRUE(zkm->cancels.empty());  // a device-setting read keeps the connection
+}
 
 }  // namespace
 }  // namespace velmo::testing::stp

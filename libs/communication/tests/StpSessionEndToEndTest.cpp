@@ -1,0 +1,238 @@
+// The standard-mode sessions end to end: the session over the device access object, its
+// standard-profile link device and the service drivers, against simulated devices on the
+// simulated radio, in virtual time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "access/ZKMBleDevice.h"
+#include "ble/BLECentral.h"
+#include "ble/BLEDeviceSession.h"
+#include "ble/BLEManager.h"
+#include "libs/communication/tests/BleTestSupport.h"
+#include "libs/communication/tests/StpSessionTestSupport.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "sim/radio/SimulatedDevice.h"
+#include "stp/MBRTBlpDevice.h"
+#include "stp/SystemIdAnalyzer.h"
+
+namespace velmo::testing::stp {
+namespace {
+
+using platform::bluetooth::BluetoothUUID;
+namespace CP = platform::bluetooth::CharacteristicProperty;
+
+// A standard blood-pressure monitor: Blood Pressure, Current Time, Battery and Device
+// Information. Once subscribed to, the measurement indicates the readings 100 ms apart and the
+// monitor ends the link a second after the last one; a battery subscription is answered with the
+// level.
+class StandardMonitor : public sim::SimulatedDevice {
+ public:
+  static inline const BluetoothUUID Measurement{0x2A35};
+  static inline const BluetoothUUID BatteryLevel{0x2A19};
+
+  StandardMonitor(std::vector<Data> readings, uint8_t battery, bool sendsBattery = true)
+      : sim::SimulatedDevice("Standard Monitor"),
+        readings_(std::move(readings)),
+        sendsBattery_(sendsBattery) {
+    auto& db = database();
+    auto bp = db.addService(BluetoothUUID(0x1810));
+    db.addCharacteristic(bp, Measurement, CP::Indicate);
+    db.addCharacteristic(bp, BluetoothUUID(0x2A49), CP::Read, Data{0x00, 0x00});
+    auto ct = db.addService(BluetoothUUID(0x1805));
+    db.addCharacteristic(ct, BluetoothUUID(0x2A2B), CP::Read | CP::Write | CP::Notify,
+                         Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0});
+    auto bas = db.addService(BluetoothUUID(0x180F));
+    db.addCharacteristic(bas, BatteryLevel, CP::Read | CP::Notify, Data{battery});
+    auto dis = db.addService(BluetoothUUID(0x180A));
+    db.addCharacteristic(dis, BluetoothUUID(0x2A23), CP::Read,
+                         Data{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08});
+    battery_ = battery;
+  }
+
+ protected:
+  void didSetNotify(sim::GattCharacteristic& characteristic, bool enabled) override {
+    if (!enabled)
+      return;
+    if (characteristic.uuid == BatteryLevel) {
+      if (sendsBattery_)
+        after(std::chrono::milliseconds(10), [this] { notify(BatteryLevel, Data{battery_}); });
+      return;
+    }
+    if (!(characteristic.uuid == Measurement))
+      return;
+    auto at = std::chrono::milliseconds(500);
+    for (const auto& value : readings_) {
+      after(at, [this, value] { notify(Measurement, value); });
+      at += std::chrono::milliseconds(100);
+    }
+    after(at + std::chrono::milliseconds(900), [this] { disconnect(); });
+  }
+
+ private:
+  std::vector<Data> readings_;
+  bool sendsBattery_;
+  uint8_t battery_ = 0;
+};
+
+// Records the system identifiers a link-device request hands back.
+class SystemIdRecorder : public ZKMSystemIdGetListener {
+ public:
+  void onGet(const std::shared_ptr<SystemIdAnalyzer>& systemId, bool isSuccess) override {
+    std::lock_guard lock(mutex);
+    results.push_back(isSuccess && systemId && systemId->mSystemId ? *systemId->mSystemId
+                                                                   : std::string("failed"));
+  }
+  std::mutex mutex;
+  std::vector<std::string> results;
+};
+
+const std::vector<Data> kReadings = {
+    bytes("0E"
+          "7800"
+          "5000"
+          "5D00"
+          "E8070305070809"
+          "4600"
+          "01")};
+
+class StpSessionEndToEndTest : public BleFixture {
+ protected:
+  void TearDown() override {
+    session.reset();
+    zkm.reset();
+    bleSession.reset();
+    BleFixture::TearDown();
+  }
+
+  // The access object of a simulated device; the factory waits on the platform clock, so it runs
+  // on a worker while the clock is driven.
+  void attach(const std::shared_ptr<sim::SimulatedDevice>& device) {
+    radio->addDevice(device);
+    radio->markKnown(device->identifier());
+    BLEManager::getInstance();
+    clock->runUntilIdle();
+    auto found = BLEManager::getInstance()->getBleCentral()->getRetrieve({device->identifier()});
+    ASSERT_EQ(found.size(), 1u);
+    bleSession = BLEDeviceSession::create(found.front(), std::nullopt, -50);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto made = std::make_shared<std::shared_ptr<ZKMDevice>>();
+    auto ble = bleSession;
+    platform::DispatchQueue::create("factory caller")->async([ble, done, made] {
+      *made = ZKMBleDevice::createZKMBleDevice(ble);
+      done->store(true);
+    });
+    ASSERT_TRUE(clock->runUntil([&] { return done->load(); }, std::chrono::seconds(10)));
+    zkm = *made;
+    ASSERT_NE(zkm, nullptr);
+  }
+
+  bool runUntilStates(size_t count) {
+    return clock->runUntil(
+        [&] {
+          std::lock_guard lock(app->mutex);
+          return app->states.size() >= count;
+        },
+        std::chrono::seconds(120));
+  }
+
+  std::shared_ptr<App> app = std::make_shared<App>();
+  std::shared_ptr<BLEDeviceSession> bleSession;
+  std::shared_ptr<ZKMDevice> zkm;
+  std::shared_ptr<MBRTStpDevice> session;
+};
+
+TEST_F(StpSessionEndToEndTest, BloodPressureMonitorDeliversTheListedUsersValidRecord) {
+  // User 2; user 1 without a time stamp; user 1 with time stamp and pulse.
+  auto monitor = std::make_shared<StandardMonitor>(std::vector<Data>{bytes("0E"
+                                                                           "7800"
+                                                                           "5000"
+                                                                           "5D00"
+                                                                           "E8070305070000"
+                                                                           "4600"
+                                                                           "02"),
+                                                                     bytes("0C"
+                                                                           "7800"
+                                                                           "5000"
+                                                                           "5D00"
+                                                                           "4600"
+                                                                           "01"),
+                                                                     bytes("0E"
+                                                                           "7800"
+                                                                           "5000"
+                                                                           "5D00"
+                                                                           "E8070305070809"
+                                                                           "4600"
+                                                                           "01")},
+                                                   80);
+  attach(monitor);
+  session = MBRTBlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  EXPECT_EQ(app->states, (std::vector<std::string>{"1->2", "2->3", "3->4", "4->1"}));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+  ASSERT_EQ(app->records.size(), 1u);
+  EXPECT_EQ(app->records[0]["1"], Value(Dictionary{{"sequenceNo", Value(0)},
+                                                   {"startDate", Value("20240305070809")},
+                                                   {"endDate", Value("20240305070809")},
+                                                   {"0001", item(120, 0, 0x5010)},
+                                                   {"0002", item(80, 0, 0x5010)},
+                                                   {"0010", item(93, 0, 0x5010)},
+                                                   {"0003", item(70, 0, 0xF0A0)}}));
+  EXPECT_EQ(app->records[0]["serialId"], Value("0102030405060708"));
+  ASSERT_EQ(app->completions.size(), 1u);
+  EXPECT_EQ(app->completions[0]["0"], Value(Dictionary{{"1021", setting("80")}}));
+}
+
+TEST_F(StpSessionEndToEndTest, BatteryNeverReadEndsTheConnectionWithItsCode) {
+  attach(std::make_shared<StandardMonitor>(kReadings, 80, false));
+  session = MBRTBlpDevice::create(zkm);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+  std::lock_guard lock(app->mutex);
+  EXPECT_EQ(app->records.size(), 1u);
+  EXPECT_TRUE(app->completions.empty());  // no finish without a battery level
+  EXPECT_EQ(app->stateCodes.back(), 0x20000000D);
+}
+
+TEST_F(StpSessionEndToEndTest, LinkDeviceRequestsNeedTheServiceAndAnIdleDriver) {
+  attach(std::make_shared<StandardMonitor>(kReadings, 80));
+  auto link = zkm->getStpApi();
+  auto first = std::make_shared<SystemIdRecorder>();
+  auto second = std::make_shared<SystemIdRecorder>();
+  // Before any connection there is no service set.
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x10000000B);
+  session = MBRTBlpDevice::create(zkm);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  clock->runUntilIdle();
+  // A service the monitor lacks.
+  EXPECT_EQ(link->glsGetNumberOfStoredRecords(0, nullptr)->errorCode(), 0x10000000B);
+  // The second read finds the driver busy: its listener hears the failure and takes the slot
+  // from the first, whose result is then dropped.
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x100000000);
+  EXPECT_EQ(link->disGetSystemId(second)->errorCode(), 0x100000000);
+  clock->runUntilIdle();
+  EXPECT_TRUE(first->results.empty());
+  EXPECT_EQ(second->results, std::vector<std::string>{"failed"});
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x100000000);
+  clock->runUntilIdle();
+  EXPECT_EQ(first->results, std::vector<std::string>{"0102030405060708"});
+  EXPECT_EQ(session->connectCancel()->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+  EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x10000000B);
+}
+
+}  // namespace
+}  // namespace velmo::testing::stp

@@ -12,6 +12,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "session/MBRTJlpAccessCommands.h"
+#include "session/MBRTJlpSettings.h"
 #include "session/MBRTResume.h"
 #include "tracking/BQRecord.h"
 #include "tracking/MBRTTrackingData.h"
@@ -64,7 +66,10 @@ std::shared_ptr<MBRTJlpDevice> MBRTJlpDevice::create(std::shared_ptr<ZKMDevice> 
 }
 
 MBRTJlpDevice::MBRTJlpDevice(std::shared_ptr<ZKMDevice> driver)
-    : mZkmDevice(std::move(driver)), mMemoryMapAnalyzer(std::make_shared<MBRTMemoryMapAnalyzer>()) {
+    : mZkmDevice(std::move(driver)),
+      mMemoryMapAnalyzer(std::make_shared<MBRTMemoryMapAnalyzer>()),
+      mCommands(std::make_unique<MBRTJlpAccessCommands>(*this)),
+      mSettings(std::make_unique<MBRTJlpSettings>(*this, *mCommands)) {
   mUserDefaults = platform::UserDefaults::standard();
   platform::Dictionary defaults;
   for (int i = 0; i < 5; ++i) {

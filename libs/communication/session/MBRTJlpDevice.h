@@ -14,6 +14,7 @@
 // session weakly, so a session that is gone makes its blocks do nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
+#include "session/MBRTJlpCommandHost.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/StateMachineUtility.h"
 
@@ -42,6 +44,8 @@ class UserDefaults;
 
 namespace velmo {
 
+class MBRTJlpAccessCommands;
+class MBRTJlpSettings;
 class MBRTMemoryMapAnalyzer;
 class Status;
 class ZKMJLCommand;
@@ -76,6 +80,7 @@ class MBRTJlpDevice : public MBRTDevice,
                       public ZKMOnReceiveSysCommandCallback,
                       public ZKMOnStreamingCallback,
                       public NamedCallbacks,
+                      public MBRTJlpSettingsHost,
                       public std::enable_shared_from_this<MBRTJlpDevice> {
  public:
   // The one-byte user hash used when the application gives none.
@@ -213,8 +218,34 @@ class MBRTJlpDevice : public MBRTDevice,
   bool isSentAccessEnd() const;
   int64_t getDelayTimeSendAccessEnd() const;
   std::shared_ptr<ErrorInfo> sendAccessEndCommand(const std::shared_ptr<Status>& status);
-  std::shared_ptr<ErrorInfo> sendAccessStartCommand(
-      const std::shared_ptr<Status>& status = nullptr);
+
+  // ---- what the command, settings and log units read and change ----
+  platform::Dictionary jlpModelSection() const override;
+  platform::Dictionary jlpMemoryMapSection() const override;
+  platform::Dictionary jlpParameter() const override;
+  platform::Dictionary jlpDeviceSetting() const override;
+  platform::Dictionary jlpReadDeviceSetting() const override;
+  ErrorInfo jlpErrorInfo() const override;
+  int64_t jlpUserCancelRequest() const override;
+  std::shared_ptr<MBRTMemoryMapAnalyzer> jlpMemoryMapAnalyzer() const override;
+  uint64_t jlpMaxCommandSize() const override;
+  ErrorInfo jlpSendJlCommand(const std::shared_ptr<ZKMJLCommand>& command) override;
+  void jlpPostCommunicateError(const ErrorInfo& error) override;
+  void jlpSetAccessEndCommand(const std::shared_ptr<ZKMJLCommand>& command) override;
+  void jlpSaveTimeSettingDiff() override;
+  int64_t jlpDelayTimeSendAccessEnd() override;
+  platform::Data jlpReadIndexBinary() const override;
+  void jlpSetReadIndexBinary(const platform::Data& value) override;
+  void jlpSetReadDeviceSetting(const platform::Dictionary& value) override;
+  std::optional<std::vector<int64_t>> jlpUserIDs() const override;
+  bool jlpIsEnableCheckSBCC() const override;
+  bool jlpIsIllegalEquipment() const override;
+  void jlpSetIllegalEquipment(bool value) override;
+  platform::Dictionary jlpDeviceDetails() const override;
+  bool jlpLatestDataFlag() const override;
+  int64_t jlpLastSequenceNumber(int64_t dataType) const override;
+  void jlpCheckSumTracking(std::string_view indexString) override;
+  void jlpPostHandler(std::function<void()> block) override;
 
   // The machine's structure checker looks the blocks up by name.
   std::shared_ptr<const void> callbackNamed(const std::string& name) const override;
@@ -288,6 +319,10 @@ class MBRTJlpDevice : public MBRTDevice,
   int64_t mCheckSumError = 0;
   std::vector<std::string> mCheckSumErrorBinary;
 
+  // The units that build and judge the commands and read the settings.
+  const std::unique_ptr<MBRTJlpAccessCommands> mCommands;
+  const std::unique_ptr<MBRTJlpSettings> mSettings;
+
   std::shared_ptr<StateMachine> mStateMachine;
   std::shared_ptr<State> mDisconnected, mConnecting, mConnected, mDisconnecting;
 
@@ -349,13 +384,6 @@ class MBRTJlpDevice : public MBRTDevice,
   bool hasReadIndex() const;
   bool isCompletedReadingMeasurement() const;
   static bool isCancelSuccess(const platform::Value& arg);
-
-  // The serial identifier of a product index: the lower-case hexadecimal text of the first 14
-  // bytes of a 16-byte index; "" for any other length.
-  static std::string getProductIndexStringWithData(const std::optional<platform::Data>& data);
-  // The code of a JL response: 0, 21-26 for a setting-reflection access end, else
-  // 0x0000000300000000 + the result byte.
-  static std::shared_ptr<ErrorInfo> checkResultCode(const ZKMJLCommand& command);
 
  private:
   explicit MBRTJlpDevice(std::shared_ptr<ZKMDevice> driver);
@@ -439,6 +467,9 @@ class MBRTJlpDevice : public MBRTDevice,
   // From a do-activity: raises the error and holds the activity until its state is left, so
   // that the state cannot complete before the error is taken.
   void failActivity(const std::shared_ptr<Status>& status, std::shared_ptr<ErrorInfo> error);
+  // Runs a do-activity's work; when the work raised an error, holds the activity as above.
+  void runActivity(const std::shared_ptr<Status>& status, const std::function<void()>& work);
+  std::atomic<uint64_t> raisedErrors_{0};
 
   std::shared_ptr<platform::DispatchQueue> handlerQueue() const;
   std::map<std::string, std::shared_ptr<const void>> namedBlocks_;

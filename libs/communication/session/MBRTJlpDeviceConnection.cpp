@@ -10,8 +10,9 @@
 #include "memorymap/DeviceDefinitionParser.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "platform/dispatch/Clock.h"
+#include "session/MBRTJlpAccessCommands.h"
+#include "session/MBRTJlpDefinition.h"
 #include "session/MBRTJlpDevice.h"
-#include "session/MBRTJlpDeviceShim.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"
@@ -34,13 +35,23 @@ Value argAt(const Value& arg, size_t i) {
 }  // namespace
 
 void MBRTJlpDevice::raiseCommunicateError(int64_t code) {
+  ++raisedErrors_;
   issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{ErrorInfo::make(code)});
 }
 
 void MBRTJlpDevice::failActivity(const std::shared_ptr<Status>& status,
                                  std::shared_ptr<ErrorInfo> error) {
+  ++raisedErrors_;
   issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{std::move(error)});
   if (status)
+    status->waitStop(kFailedActivityHoldMsec);
+}
+
+void MBRTJlpDevice::runActivity(const std::shared_ptr<Status>& status,
+                                const std::function<void()>& work) {
+  uint64_t before = raisedErrors_.load();
+  work();
+  if (raisedErrors_.load() != before && status)
     status->waitStop(kFailedActivityHoldMsec);
 }
 
@@ -80,7 +91,7 @@ void MBRTJlpDevice::actSetDeviceParameter(const Value& arg) {
   } else if (folder) {
     {
       std::lock_guard lock(mutex_);
-      mDeviceName = jlpshim::getDeviceNameWithFilePath(*folder);
+      mDeviceName = MBRTJlpDefinition::getDeviceNameWithFilePath(*folder);
     }
     mMemoryMapAnalyzer->setConvertFormatWithFolderPath(*folder);
   }
@@ -88,21 +99,22 @@ void MBRTJlpDevice::actSetDeviceParameter(const Value& arg) {
   std::optional<platform::Dictionary> definition;
   Value given = d.get(MBRTSettingKeys::MBRT_EQUIPMENT_DEFINITION_INFO);
   if (given.isDictionary() && given.count() > 0) {
-    definition = jlpshim::getFullDeviceDefinition(given);
+    definition = MBRTJlpDefinition::getFullDeviceDefinition(given);
   } else if (folder) {
     DeviceDefinitionParser parser;
-    definition = jlpshim::getFullDeviceDefinition(parser.getModelDefinitionWithFolderPath(*folder));
+    definition = MBRTJlpDefinition::getFullDeviceDefinition(
+        parser.getModelDefinitionWithFolderPath(*folder));
   }
   if (!definition) {
     MBRTDebugLog::d(mTag, "setDeviceParameter", DebugLog::KIND_END);
     return;
   }
   mMemoryMapAnalyzer->setEquipmentDefinitionInfoWithDictionary(*definition);
-  if (auto zkm = jlpshim::convertZkmParameterSection(*definition); zkm && mZkmDevice)
+  if (auto zkm = MBRTJlpDefinition::convertZkmParameterSection(*definition); zkm && mZkmDevice)
     mZkmDevice->setDeviceParameter(*zkm);
 
-  auto model = jlpshim::selectModelSection(*definition);
-  auto memoryMap = jlpshim::selectMemoryMapSection(*definition);
+  auto model = MBRTJlpDefinition::selectModelSection(*definition);
+  auto memoryMap = MBRTJlpDefinition::selectMemoryMapSection(*definition);
   {
     std::lock_guard lock(modelSectionMutex_);
     if (model)
@@ -346,25 +358,6 @@ void MBRTJlpDevice::actRemoveReqSysCommandList(const Value& arg) {
   std::erase(mReqSysCommandList, command);
 }
 
-std::shared_ptr<ErrorInfo> MBRTJlpDevice::checkResultCode(const ZKMJLCommand& command) {
-  platform::Data r = command.getResultCodeFromResCommandPacketData();
-  if (r.size() == 1 && r[0] == 0x00)
-    return ErrorInfo::make(0);
-  if (r.size() != 1)
-    return ErrorInfo::make(0x3000000FF);
-  if (r[0] != 0xE8)
-    return ErrorInfo::make(0x300000000 + r[0]);
-  if (command.getAccessEndDataFormatType() != 1)
-    return ErrorInfo::make(26);
-  platform::Data reflect = command.getSettingReflectResult();
-  uint8_t flags = reflect.size() >= 2 ? reflect[1] : 0;
-  for (int bit = 0; bit < 5; ++bit) {
-    if (flags & (1u << bit))
-      return ErrorInfo::make(21 + bit);
-  }
-  return ErrorInfo::make(26);
-}
-
 void MBRTJlpDevice::actOnReceiveJlCommand(const Value& arg) {
   Value errorValue = arg[size_t{0}];
   Value commandValue = arg[size_t{1}];
@@ -394,7 +387,7 @@ void MBRTJlpDevice::actOnReceiveJlCommand(const Value& arg) {
     issueEventAsyncWithLog("INNER_EVT_JL_COM_RES_ERROR", platform::Array{error, command});
     return;
   }
-  auto r = checkResultCode(*command);
+  auto r = std::make_shared<ErrorInfo>(MBRTJlpAccessCommands::checkResultCode(*command));
   if (r->isSuccess()) {
     issueEventAsyncWithLog("INNER_EVT_JL_COM_RES_SUCCESS", platform::Array{r, command});
   } else if (r->errorCode() == 0x3000000E6 || r->errorCode() == 0x3000000B7) {
@@ -503,16 +496,6 @@ void MBRTJlpDevice::actCheckMemoryMap(const std::shared_ptr<Status>& status) {
   }
 }
 
-std::shared_ptr<ErrorInfo> MBRTJlpDevice::sendAccessStartCommand(
-    const std::shared_ptr<Status>& status) {
-  auto result = sendJlCommand(jlpshim::createAccessStartCommand(*this));
-  if (!result->isSuccess()) {
-    MBRTDebugLog::e(mTag, "sendAccessStartCommand", DebugLog::KIND_MESSAGE, {"fail send command."});
-    failActivity(status, result);
-  }
-  return result;
-}
-
 void MBRTJlpDevice::actSendAccessStart(const std::shared_ptr<Status>& status) {
   {
     std::lock_guard lock(mutex_);
@@ -521,7 +504,7 @@ void MBRTJlpDevice::actSendAccessStart(const std::shared_ptr<Status>& status) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(platform::Clock::monotonicNow())
             .count());
   }
-  sendAccessStartCommand(status);
+  runActivity(status, [this] { mCommands->sendAccessStartCommand(); });
 }
 
 void MBRTJlpDevice::actStoreProductIndex(const Value& arg) {
@@ -531,13 +514,6 @@ void MBRTJlpDevice::actStoreProductIndex(const Value& arg) {
   auto data = command->getDataFromResCommandPacketData();
   std::lock_guard lock(mutex_);
   mProductIndexBinary = data ? *data : platform::Data();
-}
-
-std::string MBRTJlpDevice::getProductIndexStringWithData(
-    const std::optional<platform::Data>& data) {
-  if (!data || data->size() != 16)
-    return "";
-  return platform::Data(data->bytes(), 14).hex(false);
 }
 
 void MBRTJlpDevice::actCheckProductIndex() {
@@ -562,7 +538,7 @@ void MBRTJlpDevice::actCheckProductIndex() {
     std::lock_guard lock(mutex_);
     mIsIllegalEquipment = true;
   }
-  std::string serial = getProductIndexStringWithData(index);
+  std::string serial = MBRTJlpDefinition::getProductIndexStringWithData(index);
   if (serial.empty()) {
     // An index of another length names no device: the communication ends with an error instead
     // of waiting for a serial ID that cannot come.
@@ -690,7 +666,7 @@ void MBRTJlpDevice::answerPendingRequest(const std::shared_ptr<ErrorInfo>& e, bo
 
 void MBRTJlpDevice::actKeepAlive() {
   auto link = getJlpApi();
-  auto command = jlpshim::createAccessStartCommand(*this);
+  auto command = mCommands->createAccessStartCommand();
   if (link && command)
     link->sendJlCommand(command);
 }

@@ -6,8 +6,8 @@
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMSysCommand.h"
 #include "platform/dispatch/Clock.h"
+#include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpDevice.h"
-#include "session/MBRTJlpDeviceShim.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"
@@ -72,25 +72,7 @@ int64_t MBRTJlpDevice::getDelayTimeSendAccessEnd() const {
 
 std::shared_ptr<ErrorInfo> MBRTJlpDevice::sendAccessEndCommand(
     const std::shared_ptr<Status>& status) {
-  if (modelSectionValue(MBRTSettingKeys::MBRT_ADJUST_UPDATE_TIME).boolValue()) {
-    int64_t delay = getDelayTimeSendAccessEnd();
-    if (delay > 0 && status)
-      status->waitStop(delay);
-  }
-  if (status && status->isStop())
-    return ErrorInfo::make(0);
-  auto current = errorInfo();
-  bool success = (!current || current->isSuccess()) && userCancelRequest() != 2;
-  auto command = jlpshim::createAccessEndCommand(*this, success);
-  auto result = sendJlCommand(command);
-  if (result->isSuccess()) {
-    std::lock_guard lock(mutex_);
-    mAccessEndCommand = command;
-  } else {
-    MBRTDebugLog::e(mTag, "sendAccessEndCommand", DebugLog::KIND_MESSAGE, {"fail send command."});
-    issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{result});
-  }
-  return result;
+  return std::make_shared<ErrorInfo>(mCommands->sendAccessEndCommand(status.get()));
 }
 
 void MBRTJlpDevice::actSendAccessEnd(const std::shared_ptr<Status>& status) {

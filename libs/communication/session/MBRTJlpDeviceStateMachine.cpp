@@ -4,6 +4,7 @@
 
 #include "api/MBRTSettingKeys.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "session/MBRTJlpDefinition.h"
 #include "session/MBRTJlpDevice.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"
@@ -586,7 +587,7 @@ bool MBRTJlpDevice::isSupportJLID() const {
     std::lock_guard lock(mutex_);
     index = mProductIndexBinary;
   }
-  auto text = getProductIndexStringWithData(index);
+  auto text = MBRTJlpDefinition::getProductIndexStringWithData(index);
   if (text.empty())
     return true;
   auto part = text.substr(12, 16);

@@ -24,8 +24,17 @@ constexpr const char* kSerial = "1112131415161718191a1b1c1d1e";
 
 sim::MemoryImage monitorImage() {
   sim::BloodPressureMonitor device;
-  device.users[0].unsent = 3;
-  device.users[1].unsent = 1;
+  for (int user = 0; user < 2; ++user) {
+    int count = user == 0 ? 3 : 1;
+    for (int i = 1; i <= count; ++i) {
+      sim::BloodPressureReading r;
+      r.time = {2024, 5, 1, 8, i, 0};
+      r.sequence = i;
+      device.users[user].readings.push_back(r);
+    }
+    device.users[user].lastSequence = count;
+    device.users[user].unsent = count;
+  }
   return sim::buildBloodPressureMonitor(device);
 }
 
@@ -69,7 +78,7 @@ class JlpSessionTest : public ::testing::Test {
       case 0x01: {
         uint32_t address = ((request[2] & 0x3F) << 16) | (request[3] << 8) | request[4];
         size_t size = request[5];
-        size_t from = address - 256;
+        size_t from = address - 0x256;
         if (from + size > image.settingIndex.size())
           return std::nullopt;
         return jlptest::responseFrame(0x81, Data(image.settingIndex.bytes() + from, size));
@@ -196,7 +205,8 @@ TEST_F(JlpSessionTest, ConnectIdentifyReadSettingsAndCountsThenCancel) {
   ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
   ASSERT_TRUE(waitFor(std::string("productIndex ") + kSerial + " 0x0000000000000000"));
   ASSERT_EQ(session->getDeviceSetting(rec)->errorCode(), 0);
-  ASSERT_TRUE(waitForPrefix("deviceSetting "));
+  ASSERT_TRUE(waitForPrefix("deviceSetting "))
+      << session->getStateMachine()->toString() << " " << link->sent().back().hex();
   EXPECT_TRUE(rec->lastSetting.contains("0"));
   EXPECT_TRUE(rec->lastSetting.contains("1"));
   ASSERT_EQ(session->checkUnsendData(rec)->errorCode(), 0);

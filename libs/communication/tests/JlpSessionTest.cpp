@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "JlpSessionTestSupport.h"
+#include "api/MBRTRegisteredDeviceManager.h"
+#include "platform/foundation/Files.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "session/QMVCommunicationLog.h"
 #include "statemachine/StateMachineUtility.h"
 
 namespace velmo {
@@ -55,6 +58,7 @@ class JlpSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::resetAll();
+    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("jlpsession"));
     access = std::make_shared<FakeAccess>();
     link = access->link;
     session = MBRTJlpDevice::create(access);
@@ -463,6 +467,53 @@ TEST_F(JlpSessionTest, RequestsOfALaterBuildAreAnsweredWithCodeOne) {
             0);
   ASSERT_TRUE(waitFor("vitalDataCompleted 0x0000000000000001"));
   ASSERT_TRUE(waitFor(disconnected(1)));
+}
+
+TEST_F(JlpSessionTest, CommunicationLogGetsEachRequestAndAnswer) {
+  struct Logs : MBRTOnGetCommunicateLogCallback {
+    void onGetCommunicateLog(std::shared_ptr<QMVCommunicationLog> log) override {
+      std::lock_guard lock(m);
+      got.push_back(log);
+    }
+    std::mutex m;
+    std::vector<std::shared_ptr<QMVCommunicationLog>> got;
+  };
+  auto logs = std::make_shared<Logs>();
+  setParameters();
+  ASSERT_EQ(session->connect(0, 30, rec, logs)->errorCode(), 0);
+  ASSERT_TRUE(waitFor("state 2->3 0x0000000000000000"));
+  ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitFor(std::string("productIndex ") + kSerial + " 0x0000000000000000"));
+  std::lock_guard lock(logs->m);
+  ASSERT_EQ(logs->got.size(), 2u);
+  EXPECT_EQ(logs->got[0]->log, ZKMJLCommand::createAccessStart(true));
+  EXPECT_EQ(logs->got[1]->log, jlptest::responseFrame(0x80, productIndex));
+  for (const auto& log : logs->got) {
+    EXPECT_EQ(log->userId, 0);
+    EXPECT_TRUE(log->communicationStartTime.has_value());
+  }
+}
+
+TEST_F(JlpSessionTest, CleanDisconnectionRegistersTheDeviceAndACancelDoesNot) {
+  using M = MBRTRegisteredDeviceManager;
+  setParameters();
+  connect();
+  ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitFor(std::string("productIndex ") + kSerial + " 0x0000000000000000"));
+  access->report(3, 1, ErrorInfo::make(0));  // the device leaves on its own
+  ASSERT_TRUE(waitFor("state 3->1 0x0000000000000000"));
+  EXPECT_EQ(M::getString(kSerial, "bdaddr", ""), access->getDeviceAddress());
+  EXPECT_EQ(M::getInt(kSerial, "profile", -1), 0);
+
+  productIndex = jlptest::productIndex(0x31);
+  rec->clear();
+  setParameters();  // the end of a connection forgets the definition
+  connect();
+  ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("productIndex 3132"));
+  ASSERT_EQ(session->connectCancel(true)->errorCode(), 0);
+  ASSERT_TRUE(waitFor(disconnected(0)));
+  EXPECT_EQ(M::getString("3132333435363738393a3b3c3d3e", "bdaddr", "none"), "none");
 }
 
 TEST_F(JlpSessionTest, StreamedDataReachesTheReceiver) {

@@ -560,8 +560,9 @@ bool MBRTJlpDevice::hasMeasurementCallback() const {
 }
 
 bool MBRTJlpDevice::isNeedAdditionalRequest() const {
-  // Transfers by task command belong to the measurement read, which this build does not offer.
-  return false;
+  std::lock_guard lock(mutex_);
+  return !mGetVitalDataCallback.expired() &&
+         MBRTJlpDefinition::isTaskCommandDataTransfer(mReadDeviceSetting) && mConnectMode == 0;
 }
 
 bool MBRTJlpDevice::isKeepConnection() {

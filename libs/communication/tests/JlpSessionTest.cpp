@@ -12,6 +12,8 @@
 #include "platform/testing/VirtualClockScope.h"
 #include "session/QMVCommunicationLog.h"
 #include "statemachine/StateMachineUtility.h"
+#include "tracking/BLEErrorInfo.h"
+#include "tracking/BQRecord.h"
 
 namespace velmo {
 namespace {
@@ -514,6 +516,74 @@ TEST_F(JlpSessionTest, CleanDisconnectionRegistersTheDeviceAndACancelDoesNot) {
   ASSERT_EQ(session->connectCancel(true)->errorCode(), 0);
   ASSERT_TRUE(waitFor(disconnected(0)));
   EXPECT_EQ(M::getString("3132333435363738393a3b3c3d3e", "bdaddr", "none"), "none");
+}
+
+TEST_F(JlpSessionTest, TelemetryRecordOfTheConnection) {
+  struct Sent {
+    std::string dataSet, table;
+    platform::Dictionary record;
+  };
+  auto sent = std::make_shared<std::vector<Sent>>();
+  auto sentMutex = std::make_shared<std::mutex>();
+  BLEErrorInfo::setInserter(
+      [sent, sentMutex](const std::string&, const std::string& dataSet, const std::string& table,
+                        std::shared_ptr<BQRecord> record, std::shared_ptr<BQInsertCallback>,
+                        const std::string&, const std::string&) {
+        std::lock_guard lock(*sentMutex);
+        sent->push_back({dataSet, table, record->record()});
+        return true;
+      });
+  struct Case {
+    const char* what;
+    bool plainCancel;
+    bool badIndex;
+    bool cancel;
+    int64_t code;
+    int64_t checkSumErrors;
+  } cases[] = {
+      {"plain cancel", true, false, true, 0, 0},
+      {"cancel with YES", false, false, false, 0, 0},
+      {"checksum error", false, true, false, 10, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard lock(*sentMutex);
+      sent->clear();
+    }
+    rec->clear();
+    productIndex = jlptest::productIndex(0x11, !c.badIndex);
+    access->finalError = std::make_shared<BLEErrorInfo>(0);
+    setParameters();
+    connect();
+    ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
+    if (!c.badIndex) {
+      ASSERT_TRUE(waitForPrefix("productIndex"));
+      ASSERT_EQ(
+          (c.plainCancel ? session->connectCancel() : session->connectCancel(true))->errorCode(),
+          0);
+    }
+    ASSERT_TRUE(clock_->runUntil(
+        [&] {
+          std::lock_guard lock(*sentMutex);
+          return !sent->empty();
+        },
+        30.0));
+    std::lock_guard lock(*sentMutex);
+    ASSERT_EQ(sent->size(), 1u);
+    EXPECT_EQ((*sent)[0].dataSet, "ds_TANDRY_BLE");
+    EXPECT_EQ((*sent)[0].table, "tbl_TANDRY_BLE");
+    auto part = [](const Value& v) {
+      auto r = v.objectAs<BQRecord>();
+      return r ? r->record() : platform::Dictionary();
+    };
+    platform::Dictionary mbrt = part((*sent)[0].record.get("mbrt"));
+    EXPECT_EQ(mbrt.get("cancel").boolValue(), c.cancel);
+    EXPECT_EQ(mbrt.get("errorCode").longLongValue(), c.code);
+    EXPECT_EQ(mbrt.get("deviceName").stringValue(), "VBP-200");
+    EXPECT_EQ(part(mbrt.get("monitor")).get("checkSumError").longLongValue(), c.checkSumErrors);
+  }
+  BLEErrorInfo::setInserter(nullptr);
 }
 
 TEST_F(JlpSessionTest, StreamedDataReachesTheReceiver) {

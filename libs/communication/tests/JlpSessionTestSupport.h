@@ -273,9 +273,13 @@ class FakeAccess : public ZKMDevice {
     }
     int64_t from = state_;
     report(from, 4, ErrorInfo::make(0));
-    report(4, 1,
-           disconnectReason ? ErrorInfo::make(*disconnectReason)
-                            : (reason ? reason : ErrorInfo::make(0)));
+    std::shared_ptr<ErrorInfo> last = disconnectReason ? ErrorInfo::make(*disconnectReason)
+                                                       : (reason ? reason : ErrorInfo::make(0));
+    if (finalError) {
+      finalError->setErrorCode(last->errorCode());
+      last = finalError;
+    }
+    report(4, 1, last);
     return ErrorInfo::make(0x100000000);
   }
   std::shared_ptr<ZKMJlpDevice> getJlpApi() override { return link; }
@@ -316,6 +320,8 @@ class FakeAccess : public ZKMDevice {
   bool connectsSucceed = true;
   // When set, the disconnection after a cancel reports this code instead of the reason.
   std::optional<int64_t> disconnectReason;
+  // When set, the disconnection after a cancel reports this object (with the code it would have).
+  std::shared_ptr<ErrorInfo> finalError;
 
  private:
   std::mutex mutex_;

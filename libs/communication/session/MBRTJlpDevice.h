@@ -228,7 +228,7 @@ class MBRTJlpDevice : public MBRTDevice,
   ErrorInfo jlpErrorInfo() const override;
   int64_t jlpUserCancelRequest() const override;
   std::shared_ptr<MBRTMemoryMapAnalyzer> jlpMemoryMapAnalyzer() const override;
-  uint64_t jlpMaxCommandSize() const override;
+  int64_t jlpMaxCommandSize() const override;
   ErrorInfo jlpSendJlCommand(const std::shared_ptr<ZKMJLCommand>& command) override;
   void jlpPostCommunicateError(const ErrorInfo& error) override;
   void jlpSetAccessEndCommand(const std::shared_ptr<ZKMJLCommand>& command) override;

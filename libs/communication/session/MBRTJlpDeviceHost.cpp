@@ -54,12 +54,9 @@ std::shared_ptr<MBRTMemoryMapAnalyzer> MBRTJlpDevice::jlpMemoryMapAnalyzer() con
   return mMemoryMapAnalyzer;
 }
 
-uint64_t MBRTJlpDevice::jlpMaxCommandSize() const {
+int64_t MBRTJlpDevice::jlpMaxCommandSize() const {
   auto link = getJlpApi();
-  if (!link)
-    return 0;
-  int64_t size = link->getMaxCommandSize();
-  return size > 0 ? static_cast<uint64_t>(size) : 0;
+  return link ? link->getMaxCommandSize() : 0;
 }
 
 ErrorInfo MBRTJlpDevice::jlpSendJlCommand(const std::shared_ptr<ZKMJLCommand>& command) {

@@ -586,6 +586,34 @@ TEST_F(JlpSessionTest, TelemetryRecordOfTheConnection) {
   BLEErrorInfo::setInserter(nullptr);
 }
 
+TEST_F(JlpSessionTest, CancelDelayOfTheModelAndACancelWhileWaiting) {
+  auto timeOf = [&](const std::string& prefix) -> int64_t {
+    for (const auto& l : rec->lines()) {
+      auto space = l.find(' ');
+      if (l.compare(space + 1, prefix.size(), prefix) == 0)
+        return std::stoll(l.substr(0, space));
+    }
+    return -1;
+  };
+  for (bool cancelWhileWaiting : {false, true}) {
+    SCOPED_TRACE(cancelWhileWaiting);
+    TearDown();
+    SetUp();
+    setParameters({{"jl_id_support", "true"}, {"mbrtConnectionCancelDelayTime", "5000"}});
+    connect();
+    accessStartResult = 0x22;  // ends the communication with an error
+    int64_t start = jlptest::nowMs();
+    ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
+    if (cancelWhileWaiting) {
+      clock_->runFor(1.0);
+      EXPECT_EQ(session->getDeviceState(), 3);
+      ASSERT_EQ(session->connectCancel()->errorCode(), 0);
+    }
+    ASSERT_TRUE(waitForPrefix("state 3->4", 10.0));
+    EXPECT_EQ(timeOf("state 3->4") - start, cancelWhileWaiting ? 1000 : 5000);
+  }
+}
+
 TEST_F(JlpSessionTest, StreamedDataReachesTheReceiver) {
   struct Streams : MBRTOnStreamingCallback {
     void onStreaming(const Value& v) override {

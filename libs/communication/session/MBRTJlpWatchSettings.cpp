@@ -21,8 +21,8 @@ void logError(std::string_view method, std::string_view message) {
   MBRTDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE, {std::string(message)});
 }
 
-// Bytes from..from+length of a text as ASCII, all zero when the text is not pure ASCII; then
-// zero-padded to `length`.
+// `length` bytes of a text's ASCII form from byte `from`, zero-padded; all zero when the text is
+// not pure ASCII.
 Data asciiField(const std::string& text, size_t from, size_t length) {
   Data out(length, 0);
   bool ascii = std::all_of(text.begin(), text.end(),

@@ -166,12 +166,16 @@ class ManagerTest : public BleFixture {
 };
 
 TEST_F(ManagerTest, StartsOnFirstStateReportThenReportsStateChanges) {
-  MBRTManager::initialize(app);
-  // Before the first report the library answers as uninitialised.
+  // Until the first state report after initialize the library answers as uninitialised.
   EXPECT_EQ(MBRTManager::getBluetoothState(), MBRTBluetoothState::UNKNOWN);
   ScanLog scan;
   EXPECT_EQ(MBRTManager::startScanWithCategoryID(-1, -1, 0, 5, scan.callback)->errorCode(), 32);
+  EXPECT_EQ(
+      MBRTManager::startScanWithDeviceUID("dev", std::nullopt, 1, 5, scan.callback)->errorCode(),
+      32);
   EXPECT_EQ(MBRTManager::retrieve("dev"), nullptr);
+  EXPECT_FALSE(MBRTManager::startMonitoring("dev"));
+  MBRTManager::initialize(app);
   clock->runUntilIdle();
   EXPECT_EQ(app->seen(), (std::vector<std::string>{"start", "state:2"}));
   EXPECT_EQ(MBRTManager::getBluetoothState(), MBRTBluetoothState::ON);

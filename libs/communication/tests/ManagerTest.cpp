@@ -3,6 +3,7 @@
 // through iBeacon regions and delayed connection requests, including a relaunch.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -396,6 +397,40 @@ TEST_F(ManagerTest, DeviceWithoutBeaconIsWokenByADelayedConnection) {
   EXPECT_TRUE(Store::getDate("dev", Store::KEY_DELAY_CONNECT_DATE_FOR_RESTORE).asDate());
   clock->runFor(std::chrono::seconds(901));
   EXPECT_EQ(logTimes("connect").size(), 2u);
+}
+
+TEST_F(ManagerTest, ConnectionRequestStartsAtTheStoredDateAtMostFifteenMinutesAhead) {
+  start();
+  struct Case {
+    std::string uid;
+    double ahead;  // seconds from now of the stored date
+    int64_t expectedMs;
+  } cases[] = {{"ten", 600, 600000}, {"past", -100, 0}, {"twenty", 1200, 900000}};
+  const int64_t t0 = nowMs();
+  std::map<std::string, std::string> peripheralOf;
+  for (const auto& c : cases) {
+    sim::MakerAdvertiser adv(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+    adv.setServiceUUIDs({kGlucose});
+    auto device = addMaker(c.uid, adv);
+    registerDevice(c.uid, device, 1, false);
+    Store::storeDeviceInformation(
+        c.uid, {{Store::KEY_DELAY_CONNECT_DATE_FOR_RESTORE,
+                 Value(platform::Date(platform::Clock::now().timeIntervalSince1970 + c.ahead))}});
+    peripheralOf[c.uid] = device->identifier().uuidString();
+    ASSERT_TRUE(MBRTManager::startMonitoring(c.uid));
+  }
+  clock->runFor(std::chrono::seconds(1000));
+  for (const auto& c : cases) {
+    std::optional<int64_t> first;
+    for (const auto& e : radio->log("connect")) {
+      if (e.peripheral && e.peripheral->uuidString() == peripheralOf[c.uid]) {
+        first = std::chrono::duration_cast<std::chrono::milliseconds>(e.time).count() - t0;
+        break;
+      }
+    }
+    ASSERT_TRUE(first) << c.uid;
+    EXPECT_EQ(*first, c.expectedMs) << c.uid;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/location/LocationManager.h"
 #include "util/MBRTDebugLog.h"
 
@@ -237,8 +238,10 @@ void MBRTAutoBooter::startConnect(const std::string& identifier) {
   if (!std::isfinite(seconds) || seconds <= 0)
     seconds = 0;
   const int64_t delay = static_cast<int64_t>(std::min<double>(seconds, MAX_CONNECT_DELAY_SEC));
+  platform::DateFormatter formatter;
+  formatter.setDateFormat("yyyy-MM-dd HH:mm:ss");
   MBRTDebugLog::i(TAG, "startConnect", __LINE__,
-                  {"connectPeripheral(", identifier, ") for restore:", date.timeIntervalSince1970,
+                  {"connectPeripheral(", identifier, ") for restore:", formatter.string(date),
                    "(delay=", delay, "sec)"});
   if (delay == 0) {
     mCentralManager_->connectPeripheral(peripheral);

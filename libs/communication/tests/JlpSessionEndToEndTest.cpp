@@ -21,8 +21,8 @@ class JlpSessionEndToEndTest : public JlLinkFixture {
     makeDevice();
     commands = std::make_shared<sim::ProprietaryCommands>(
         sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    sim::BloodPressureMonitor monitor;
-    sim::BloodPressureReading r;
+    sim::BloodPressureMonitorImage monitor;
+    sim::BloodPressureImageReading r;
     r.sequence = 1;
     monitor.users[0].readings.push_back(r);
     monitor.users[0].lastSequence = 1;

@@ -94,5 +94,17 @@ TEST_F(JlpSessionEndToEndTest, BadCheckByteEndsTheAccessWithCode10) {
   EXPECT_TRUE(commands->lastAccessEndWasError());
 }
 
+TEST_F(JlpSessionEndToEndTest, UnknownUserHashIsReportedWithTheLinksCode) {
+  commands->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
+  ASSERT_EQ(mbrt->setDeviceParameter(jlptest::monitorParameters({{"jl_id_support", "true"}}))
+                ->errorCode(),
+            0);
+  Data unknown = *Data::fromHex("FFEEDDCCBBAA99887766554433221100FFEEDDCC");
+  ASSERT_EQ(mbrt->connect(0, unknown, 30, rec)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("state 4->1"));
+  EXPECT_TRUE(rec->saw("state 4->1 0x0000000200000008"));
+  EXPECT_EQ(mbrt->getStateMachine()->toString(), "[DISCONNECTED]");
+}
+
 }  // namespace
 }  // namespace velmo::testing::link

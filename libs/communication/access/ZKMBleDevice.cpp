@@ -69,24 +69,6 @@ void mergeKnownKeys(platform::Dictionary& table, const platform::Dictionary& giv
   }
 }
 
-std::shared_ptr<BQRecord> makeBQRecord(const ZKMTrackingData& t) {
-  const auto& keys = ZKMTrackingKeys::get();
-  auto record = std::make_shared<BQRecord>();
-  record->putStringField(t.version, keys.versionStr());
-  record->putRecordArrayField(t.param, keys.param().category());
-  auto jl = std::make_shared<BQRecord>();
-  const auto& jk = keys.jlCommand();
-  jl->putIntField(t.jlCommand.requestCnt, jk.requestCntStr());
-  jl->putIntField(t.jlCommand.responseCnt, jk.responseCntStr());
-  jl->putIntField(t.jlCommand.timeoutCnt, jk.timeoutCntStr());
-  jl->putIntField(t.jlCommand.rspLossCnt, jk.rspLossCntStr());
-  jl->putIntField(t.jlCommand.mtu, jk.mtuStr());
-  jl->putIntField(t.jlCommand.jlResponseBrokenCnt, jk.jlResponseBrokenCntStr());
-  record->putRecordField(jl, jk.category());
-  record->putIntField(t.interferenceCnt, keys.interferenceStr());
-  return record;
-}
-
 std::shared_ptr<ZKMTrackingData> makeTrackingData(const platform::Dictionary& parameter) {
   auto data = std::make_shared<ZKMTrackingData>();
   data->setParameterDictionary(parameter);
@@ -345,7 +327,7 @@ void ZKMBleDevice::createActions() {
     auto tracking = self->mZkmTrackingData();
     if (reason && tracking) {
       tracking->jlCommand.setMtu(self->mJlpDevice->getBlockLength());
-      reason->setComTracking(makeBQRecord(*tracking), ZKMTrackingKeys::get().category());
+      reason->setComTracking(tracking->makeBQRecord(), ZKMTrackingKeys::get().category());
     }
     self->mJlpDevice->initBlockLength();
     platform::Dictionary table;

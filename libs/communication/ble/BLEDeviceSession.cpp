@@ -694,82 +694,8 @@ void BLEDeviceSession::closeTrackingRecord(const std::shared_ptr<ErrorInfo>& rea
   reason->setComTracking(makeBQRecord(t), BLETrackingKeys::get().category());
 }
 
-std::shared_ptr<BQRecord> BLEDeviceSession::makeBQRecord(const BLETrackingData& t) {
-  const auto& keys = BLETrackingKeys::get();
-  auto record = std::make_shared<BQRecord>();
-  record->putStringField(t.version, keys.versionStr());
-  record->putIntField(t.bootMs, keys.bootMsStr());
-  record->putIntField(t.connectCnt, keys.connectCntStr());
-  record->putIntField(t.bootCnt, keys.bootCntStr());
-  record->putRecordArrayField(t.param, keys.param().category());
-
-  auto peripheral = std::make_shared<BQRecord>();
-  const auto& pk = keys.peripheral();
-  peripheral->putStringField(t.peripheral.firmwareRevision, pk.firmwareRevisionStr());
-  peripheral->putStringField(t.peripheral.softwareRevision, pk.softwareRevisionStr());
-  peripheral->putStringField(t.peripheral.deviceName, pk.deviceNameStr());
-  peripheral->putIntField(t.peripheral.rssi, pk.rssiStr());
-  peripheral->putIntField(t.peripheral.connectionState, pk.connectionStateStr());
-  record->putRecordField(peripheral, pk.category());
-
-  auto toMs = [](uint64_t from, uint64_t to) -> int64_t {
-    if (from == 0 || to == 0 || to < from)
-      return 0;
-    return static_cast<int64_t>((to - from) / 1000000);
-  };
-  std::vector<std::shared_ptr<BQRecord>> trials;
-  const auto& tk = keys.trials();
-  for (const auto& trial : t.trials) {
-    auto r = std::make_shared<BQRecord>();
-    r->putIntField(trial->trialId, tk.idStr());
-    auto api = std::make_shared<BQRecord>();
-    api->putIntField(trial->api.connectGatt, "connectGatt");
-    api->putIntField(trial->api.disconnect, "disconnect");
-    r->putRecordField(api, "api");
-    auto times = std::make_shared<BQRecord>();
-    times->putIntField(toMs(trial->times.connectMsStart, trial->times.connectMsEnd), "connectMs");
-    times->putIntField(
-        toMs(trial->times.discoverServicesMsStart, trial->times.discoverServicesMsEnd),
-        "discoverServicesMs");
-    r->putRecordField(times, "time");
-    auto error = std::make_shared<BQRecord>();
-    std::vector<std::string> codes;
-    for (const auto& e : trial->error.gattStatusCodes)
-      codes.push_back(std::to_string(e.code()));
-    error->putStringArrayField(codes, "gattStatusCodes");
-    error->putIntField(static_cast<int64_t>(trial->error.errorCode), "errorCode");
-    error->putStringField(trial->error.state, "state");
-    r->putRecordField(error, "error");
-    auto device = std::make_shared<BQRecord>();
-    device->putIntField(trial->device.connectedNum, "connectedNum");
-    r->putRecordField(device, "device");
-    trials.push_back(r);
-  }
-  record->putRecordArrayField(trials, tk.category());
-
-  auto time = std::make_shared<BQRecord>();
-  const auto& timeKeys = keys.time();
-  time->putTimestampField(t.time.timestamp, timeKeys.timestampStr());
-  time->putIntField(toMs(t.time.connectingMsStart, t.time.connectMsStart),
-                    timeKeys.connectingMsStr());
-  time->putIntField(toMs(t.time.connectMsStart, t.time.disconnectingMsStart),
-                    timeKeys.connectMsStr());
-  time->putIntField(toMs(t.time.disconnectingMsStart, t.time.disconnectedMsStart),
-                    timeKeys.disconnectingStr());
-  time->putIntField(toMs(t.time.connectingMsStart, t.time.disconnectedMsStart),
-                    timeKeys.totalMsStr());
-  record->putRecordField(time, timeKeys.category());
-
-  auto res = std::make_shared<BQRecord>();
-  const auto& rk = keys.result();
-  res->putIntField(t.result.connectMode, rk.connectModeStr());
-  res->putIntField(t.result.errorInfo ? t.result.errorInfo->errorCode() : 0, rk.errorCodeStr());
-  res->putStringField(t.result.errorState, rk.errorStateStr());
-  res->putIntField(t.result.gattStatusCode, rk.gattStatusCodeStr());
-  res->putIntField(t.result.trialCount, rk.trialCountStr());
-  res->putIntField(t.result.gattRetry, rk.trialGattRetry());
-  record->putRecordField(res, rk.category());
-  return record;
+std::shared_ptr<BQRecord> BLEDeviceSession::makeBQRecord(BLETrackingData& t) {
+  return t.makeBQRecord();
 }
 
 // ---- device information ----

@@ -173,8 +173,8 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   // The tracking record of the current or last connect request (read it on the machine's queue
   // or once the session is idle).
   std::shared_ptr<BLETrackingData> trackingData() const { return mBleTrackingData; }
-  // The telemetry record built from a tracking record.
-  static std::shared_ptr<BQRecord> makeBQRecord(const BLETrackingData& data);
+  // The telemetry record built from a tracking record (fills the record's derived fields).
+  static std::shared_ptr<BQRecord> makeBQRecord(BLETrackingData& data);
 
  private:
   friend class BLEDevice;

@@ -16,6 +16,7 @@
 #include "session/MBRTJlpSettings.h"
 #include "session/MBRTResume.h"
 #include "tracking/BQRecord.h"
+#include "tracking/BigQueryREST.h"
 #include "tracking/MBRTTrackingData.h"
 #include "tracking/MBRTTrackingKeys.h"
 #include "tracking/TelemetrySettings.h"
@@ -33,25 +34,6 @@ constexpr const char* kTable = "tbl_TANDRY_BLE";
 
 void logInfo(const std::string& tag, const char* method, platform::Array msg) {
   MBRTDebugLog::i(tag, method, DebugLog::KIND_MESSAGE, msg);
-}
-
-std::shared_ptr<BQRecord> makeBQRecord(const MBRTTrackingData& t) {
-  const auto& keys = MBRTTrackingKeys::get();
-  auto record = std::make_shared<BQRecord>();
-  record->putStringField(t.version, keys.versionStr());
-  record->putRecordArrayField(t.param, keys.param().category());
-  record->putStringField(t.deviceName, keys.deviceNameStr());
-  record->putBoolField(t.cancel, keys.cancelStr());
-  record->putIntField(static_cast<int64_t>(t.errorCodeNo), keys.errorCodeStr());
-  record->putStringField(t.transferMode, keys.transferModeStr());
-  auto monitor = std::make_shared<BQRecord>();
-  const auto& mk = keys.monitor();
-  monitor->putIntField(t.monitor.parityError, mk.parityError());
-  monitor->putStringField(t.monitor.parityErrorBinary, mk.parityErrorBinary());
-  monitor->putIntField(t.monitor.checkSumError, mk.checkSumError());
-  monitor->putStringArrayField(t.monitor.checkSumErrorBinary, mk.checkSumErrorBinary());
-  record->putRecordField(monitor, mk.category());
-  return record;
 }
 
 }  // namespace
@@ -81,6 +63,7 @@ MBRTJlpDevice::MBRTJlpDevice(std::shared_ptr<ZKMDevice> driver)
   if (mUserDefaults)
     mUserDefaults->registerDefaults(defaults);
   mConnectionState = 1;
+  BigQueryREST::setTankingMaxSize(20, TelemetrySettings::projectName(), kDataSet, kTable);
   initVariable();
   initKeepVariable();
 }
@@ -738,7 +721,7 @@ void MBRTJlpDevice::sendBigQuery(std::shared_ptr<ErrorInfo> errorInfo) {
   t.monitor.checkSumError = mCheckSumError;
   mCheckSumError = 0;
   t.monitor.checkSumErrorBinary = mCheckSumErrorBinary;
-  errorInfo->setComTracking(makeBQRecord(t), MBRTTrackingKeys::get().category());
+  errorInfo->setComTracking(t.makeBQRecord(), MBRTTrackingKeys::get().category());
   errorInfo->sendBigQuery(TelemetrySettings::projectName(), kDataSet, kTable,
                           TelemetrySettings::userId(), TelemetrySettings::password());
   mUserCancelRequest = 0;

@@ -11,6 +11,7 @@
 #include "session/MBRTResume.h"
 #include "stp/MBRTStpSigCallbackBase.h"
 #include "tracking/BQRecord.h"
+#include "tracking/BigQueryREST.h"
 #include "tracking/MBRTTrackingData.h"
 #include "tracking/MBRTTrackingKeys.h"
 #include "tracking/TelemetrySettings.h"
@@ -58,6 +59,7 @@ MBRTStpDevice::MBRTStpDevice(std::shared_ptr<ZKMDevice> device, int64_t profile)
     : mProfile_(profile), mZkmDevice_(std::move(device)) {
   mZkmStpDevice_ = mZkmDevice_ ? mZkmDevice_->getStpApi() : nullptr;
   initVariable();
+  BigQueryREST::setTankingMaxSize(20, TelemetrySettings::projectName(), kDataSet, kTable);
 }
 
 MBRTStpDevice::~MBRTStpDevice() = default;
@@ -574,19 +576,12 @@ void MBRTStpDevice::sendBigQuery(const std::shared_ptr<ErrorInfo>& errorInfo) {
   data.deviceName = mDeviceName_;
   data.cancel = mUserCancelFlg_;
   data.errorCodeNo = static_cast<uint64_t>(errorInfo->errorCode());
-  data.errorCodeStr = errorInfo->toString();
   {
     std::lock_guard lock(customDimensionMutex_);
     if (!mCustomDimension_.empty())
       data.transferMode = mCustomDimension_[0].stringValue();
   }
-  auto record = std::make_shared<BQRecord>();
-  record->putStringField(data.version, keys.versionStr());
-  record->putStringField(data.deviceName, keys.deviceNameStr());
-  record->putBoolField(data.cancel, keys.cancelStr());
-  record->putStringField(data.errorCodeStr, keys.errorCodeStr());
-  record->putStringField(data.transferMode, keys.transferModeStr());
-  errorInfo->setComTracking(record, keys.category());
+  errorInfo->setComTracking(data.makeBQRecord(), keys.category());
   errorInfo->sendBigQuery(TelemetrySettings::projectName(), kDataSet, kTable,
                           TelemetrySettings::userId(), TelemetrySettings::password());
   mUserCancelFlg_ = false;

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "JlpSessionTestSupport.h"
 #include "api/MBRTRegisteredDeviceManager.h"
 #include "platform/foundation/Files.h"
@@ -579,7 +581,9 @@ TEST_F(JlpSessionTest, TelemetryRecordOfTheConnection) {
     };
     platform::Dictionary mbrt = part((*sent)[0].record.get("mbrt"));
     EXPECT_EQ(mbrt.get("cancel").boolValue(), c.cancel);
-    EXPECT_EQ(mbrt.get("errorCode").longLongValue(), c.code);
+    char code[24];
+    std::snprintf(code, sizeof code, "0x%016llx", static_cast<unsigned long long>(c.code));
+    EXPECT_EQ(mbrt.get("errorCode").stringValue(), code);
     EXPECT_EQ(mbrt.get("deviceName").stringValue(), "VBP-200");
     EXPECT_EQ(part(mbrt.get("monitor")).get("checkSumError").longLongValue(), c.checkSumErrors);
   }

@@ -433,5 +433,20 @@ TEST_F(ManagerTest, ConnectionRequestStartsAtTheStoredDateAtMostFifteenMinutesAh
   }
 }
 
+TEST_F(ManagerTest, StoppingBeforeTheDelayDropsTheHeldConnectionRequest) {
+  sim::MakerAdvertiser adv(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  adv.setServiceUUIDs({kGlucose});
+  auto device = addMaker("monitor", adv);
+  registerDevice("dev", device, 1, false);
+  start();
+  ASSERT_TRUE(MBRTManager::startMonitoring("dev"));
+  clock->runFor(std::chrono::seconds(100));
+  MBRTManager::stopMonitoring("dev");
+  EXPECT_FALSE(MBRTManager::autoBooter()->isMonitoring("dev"));
+  EXPECT_TRUE(Store::getDate("dev", Store::KEY_DELAY_CONNECT_DATE_FOR_RESTORE).isAbsent());
+  clock->runFor(std::chrono::seconds(1000));
+  EXPECT_TRUE(radio->log("connect").empty());
+}
+
 }  // namespace
 }  // namespace velmo::testing

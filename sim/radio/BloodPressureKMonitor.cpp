@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim::sig {
+namespace sim {
 
 namespace CP = platform::bluetooth::CharacteristicProperty;
 
@@ -108,4 +108,4 @@ void BloodPressureKMonitor::didDisconnect() {
   ++transfer_;
 }
 
-}  // namespace sim::sig
+}  // namespace sim

@@ -17,10 +17,6 @@
 #include "sim/radio/SimulatedDevice.h"
 
 namespace sim {
-// The standard-profile devices live in their own namespace: the memory-image simulators use
-// some of the same class names in namespace sim, and both are linked into one test program.
-namespace sig {
-
 struct BloodPressureKReading {
   // The standard part: pressures, time stamp, pulse rate, user id and status.
   BloodPressureReading measurement;
@@ -69,10 +65,5 @@ class BloodPressureKMonitor : public SimulatedDevice {
   Behaviour behaviour_;
   uint64_t transfer_ = 0;  // a new subscription or a lost link stops an earlier transfer
 };
-
-}  // namespace sig
-
-using sig::BloodPressureKMonitor;
-using sig::BloodPressureKReading;
 
 }  // namespace sim

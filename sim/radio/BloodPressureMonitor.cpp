@@ -1,6 +1,6 @@
 #include "sim/radio/BloodPressureMonitor.h"
 
-namespace sim::sig {
+namespace sim {
 
 namespace CP = platform::bluetooth::CharacteristicProperty;
 
@@ -175,4 +175,4 @@ void BloodPressureMonitor::didDisconnect() {
   ++transfer_;
 }
 
-}  // namespace sim::sig
+}  // namespace sim

@@ -17,10 +17,6 @@
 #include "sim/radio/SimulatedDevice.h"
 
 namespace sim {
-// The standard-profile devices live in their own namespace: the memory-image simulators use
-// some of the same class names in namespace sim, and both are linked into one test program.
-namespace sig {
-
 struct BloodPressureReading {
   // Pressures in mmHg (or kPa when `kilopascal`), whole numbers.
   uint16_t systolic = 120;
@@ -106,10 +102,5 @@ class BloodPressureMonitor : public SimulatedDevice {
   std::vector<Data> currentTimeWrites_;
   uint64_t transfer_ = 0;  // a new subscription or a lost link stops an earlier transfer
 };
-
-}  // namespace sig
-
-using sig::BloodPressureMonitor;
-using sig::BloodPressureReading;
 
 }  // namespace sim

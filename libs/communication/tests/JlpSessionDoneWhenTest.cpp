@@ -179,6 +179,22 @@ TEST_F(JlpSessionDoneWhenTest, IgnorableResultsKeepTheAccessAndSixRestartsWithCo
   EXPECT_EQ(commands->accessEnds(), 0);
 }
 
+TEST_F(JlpSessionDoneWhenTest, IgnorableResultOnAReadLeavesTheRequestWaitingUntilACancel) {
+  connectMonitor();
+  ASSERT_EQ(mbrt->getProductIndex(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitFor("productIndex " + serial() + " 0x0000000000000000"));
+  // Ignorable results are taken only while identifying; the read waits for an answer that
+  // never comes.
+  commands->injectResult(0x01, 0xE6);
+  ASSERT_EQ(mbrt->getDeviceSetting(rec)->errorCode(), 0);
+  EXPECT_FALSE(waitForPrefix("deviceSetting ", 300.0));
+  EXPECT_EQ(mbrt->getDeviceState(), 3);
+  ASSERT_EQ(mbrt->connectCancel(true)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("state 4->1"));
+  EXPECT_EQ(commands->accessEnds(), 1);
+  EXPECT_FALSE(commands->lastAccessEndWasError());
+}
+
 TEST_F(JlpSessionDoneWhenTest, KeepConnectionModel) {
   struct Case {
     const char* name;

@@ -78,6 +78,11 @@ void NfcReader::setMailbox(uint16_t service, Responder responder, platform::Dura
   mailboxDelay_ = delay;
 }
 
+void NfcReader::setCommandType3(bool offered) {
+  std::lock_guard lock(mutex());
+  commandType3_ = offered;
+}
+
 void NfcReader::setModel(uint8_t id0, uint8_t id1, uint16_t pdDataVersion) {
   std::lock_guard lock(mutex());
   model_[0] = id0;
@@ -165,7 +170,7 @@ void NfcReader::handle(const Data& payload) {
   platform::Duration delay = std::chrono::milliseconds(1);
   switch (code) {
     case 0x28:  // command type
-      answer.append(Data{0x08, 0, 0, 0, 0, 0, 0, 0});
+      answer.append(Data{static_cast<uint8_t>(commandType3_ ? 0x08 : 0x00), 0, 0, 0, 0, 0, 0, 0});
       break;
     case 0x20:  // firmware version
       answer.append(Data{0x10, 0x01});

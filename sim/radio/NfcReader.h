@@ -50,6 +50,8 @@ class NfcReader : public SimulatedDevice {
   // Mailbox: requests written to `service` blocks B0.. go to the responder; its answer (at most
   // 192 bytes) is readable from blocks B0..BB after `delay`.
   void setMailbox(uint16_t service, Responder responder, platform::Duration delay);
+  // Whether the reader offers command type 3 (the host refuses a reader without it).
+  void setCommandType3(bool offered);
   // Reader identity used by its register access: property bytes 14-15 and PD-data version.
   void setModel(uint8_t id0, uint8_t id1, uint16_t pdDataVersion);
 
@@ -79,6 +81,7 @@ class NfcReader : public SimulatedDevice {
   uint16_t mailboxService_ = 0;
   Responder responder_;
   platform::Duration mailboxDelay_{};
+  bool commandType3_ = true;
   uint8_t model_[2] = {0, 0};
   uint16_t pdDataVersion_ = 0;
   Data rct1_ = Data{0}, rct2_ = Data{0};

@@ -1,6 +1,7 @@
 // The device access object of a device behind the NFC reader, driven through its public
 // interface over the simulated reader in virtual time: connection and card identification, the
 // proprietary link over the card's mailbox blocks, and the failures that end a connection.
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -135,6 +136,39 @@ TEST_F(NfcPaSoRiDeviceTest, IdentifiesTheDeviceFromItsBlockAndExchangesACommand)
   EXPECT_EQ(device->connectCancel(nullptr)->errorCode() & 0xFFFFFFFF, 0);
   ASSERT_TRUE(runUntilState(1));
   EXPECT_EQ(recorder->stateList(), (std::vector<std::string>{"1->2", "2->3", "3->4", "4->1"}));
+}
+
+TEST_F(NfcPaSoRiDeviceTest, ReaderErrorsWhileOpeningAreRetriedFiveTimesThenCancel) {
+  reader->setCommandType3(false);
+  ASSERT_EQ(device->connect(0, 0, 30)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(1));
+  EXPECT_EQ(recorder->error(), 0x10000000E);
+  // Each open asks for the command type twice (the idle probe, then the check).
+  int asked = 0;
+  for (const auto& c : reader->commands())
+    asked += c.slice(0, 2)->hex() == "d628" ? 1 : 0;
+  EXPECT_EQ(asked, 2 * 6);
+  EXPECT_EQ(recorder->stateList(), (std::vector<std::string>{"1->2", "2->4", "4->1"}));
+}
+
+TEST_F(NfcPaSoRiDeviceTest, LongestRequestFillsTwelveBlocksAndAFullReplyIsTaken) {
+  Data full(192, 0x5A);
+  full[0] = 0xC0;
+  reader->setMailbox(
+      0x0009, [full](const Data&) { return std::optional<Data>(full); },
+      std::chrono::milliseconds(20));
+  connect();
+  std::string request = "be";
+  for (int i = 1; i < 190; ++i)
+    request += "22";
+  device->getJlpApi()->sendJlCommand(command(request));
+  ASSERT_TRUE(
+      clock->runUntil([&] { return recorder->replyCount() == 1; }, std::chrono::seconds(10)));
+  EXPECT_EQ(recorder->replies[0], full.hex());
+  auto commands = reader->cardCommands();
+  auto write = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c[0] == 0x08; });
+  ASSERT_NE(write, commands.end());
+  EXPECT_EQ((*write)[12], 12);
 }
 
 TEST_F(NfcPaSoRiDeviceTest, CardFoundByItsIdmOnTheSecondSystemCode) {

@@ -19,6 +19,12 @@ platform::Array KindSync::forUpload(int64_t limit, bool historic) const {
   return PendingSync::forUpload(sync_, historicPending(historic), sortField_, limit);
 }
 
+platform::Array KindSync::forUpload(int64_t limit, const platform::db::Predicate& selection) const {
+  return PendingSync::forUpload(sync_,
+                                unsyncedRecordsPredicate(lastSyncTimestamp(category_)) && selection,
+                                sortField_, limit);
+}
+
 bool KindSync::hasUnsynced(bool historic) const {
   return PendingSync::hasPending(sync_, historicPending(historic));
 }

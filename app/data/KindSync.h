@@ -27,6 +27,8 @@ class KindSync {
   // The same for kinds whose readings of read-all transfers are kept apart as historic: only the
   // historic ones or only the ordinary ones, measured before tomorrow.
   platform::Array forUpload(int64_t limit, bool historic) const;
+  // Records waiting for upload that also match `selection`, latest first.
+  platform::Array forUpload(int64_t limit, const platform::db::Predicate& selection) const;
   bool hasUnsynced(bool historic) const;
   // Marks the records named by the server's answers as synchronised, unless they changed since
   // they were handed out for upload.

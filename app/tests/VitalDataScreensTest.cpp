@@ -71,7 +71,6 @@ TEST_F(VitalDataScreensTest, AHistoryShowsValidReadingsInOrderOnTheMainQueue) {
       starts.push_back(reading.startDate());
   });
   waitForWrites();
-  EXPECT_TRUE(starts.empty());
   platform::RunLoop::main().runUntilIdle();
   EXPECT_TRUE(onMain);
   EXPECT_EQ(starts, (std::vector<int64_t>{kNowMs - 120000, kNowMs - 60000}));

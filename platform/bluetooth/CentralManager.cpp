@@ -405,6 +405,8 @@ void CentralManager::cancelPeripheralConnection(const std::shared_ptr<Peripheral
   auto b = backend();
   if (!peripheral || !b)
     return;
+  if (dropDelayedConnect(peripheral))
+    return;
   auto before = peripheral->state();
   if (before == PeripheralState::Connecting || before == PeripheralState::Connected)
     peripheral->setState(PeripheralState::Disconnecting);

@@ -16,6 +16,7 @@
 #include "platform/bluetooth/BluetoothTypes.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/CentralBackend.h"
+#include "platform/bluetooth/ConnectOptions.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/UUID.h"
 
@@ -51,6 +52,9 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
   void stopScan();
   // No time limit: the attempt lasts until the peripheral connects, fails or is cancelled.
   void connectPeripheral(const std::shared_ptr<Peripheral>& peripheral);
+  // With a start delay, the request reaches the stack only after it (see ConnectOptions).
+  void connectPeripheral(const std::shared_ptr<Peripheral>& peripheral,
+                         const ConnectOptions& options);
   // Ends a connection or a pending attempt; answered by a disconnection without error.
   void cancelPeripheralConnection(const std::shared_ptr<Peripheral>& peripheral);
   // Known peripherals for these identifiers (possibly none); the same objects as the scan gave.
@@ -81,6 +85,12 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
   ManagerState state_ = ManagerState::Unknown;
   bool scanning_ = false;
   std::map<platform::UUID, std::shared_ptr<Peripheral>> peripherals_;
+  // Connection requests held for their start delay, by peripheral; the number tells a request
+  // from a later one for the same peripheral.
+  std::map<platform::UUID, uint64_t> delayedConnects_;
+  uint64_t nextDelayedConnect_ = 0;
+  // True when a held request was dropped (it is then answered here, not by the stack).
+  bool dropDelayedConnect(const std::shared_ptr<Peripheral>& peripheral);
 };
 
 }  // namespace platform::bluetooth

@@ -109,6 +109,11 @@ void JorvelLinkDevice::setUseCheckResult(uint8_t result) {
   useCheckResult_ = result;
 }
 
+void JorvelLinkDevice::setSetupAnswerOverride(std::optional<Data> answer) {
+  std::lock_guard lock(mutex());
+  setupAnswerOverride_ = std::move(answer);
+}
+
 std::array<std::optional<Data>, JorvelLinkDevice::kUserSlots> JorvelLinkDevice::userSlots() const {
   std::lock_guard lock(mutex());
   return slots_;
@@ -483,6 +488,8 @@ void JorvelLinkDevice::handleSystem(const Data& request) {
       answer = answerBleValue(request);
       break;
   }
+  if (setupAnswerOverride_ && (request[0] == 0x00 || request[0] == 0x01))
+    answer = *setupAnswerOverride_;
   answerSystem(std::move(answer));
 }
 

@@ -70,6 +70,9 @@ class JorvelLinkDevice : public SimulatedDevice {
   void setRegisterResult(std::optional<uint8_t> result);
   void setAuthenticateResult(std::optional<uint8_t> result);
   void setUseCheckResult(uint8_t result);
+  // Bytes answered to every register or authenticate request in place of a well-formed answer
+  // (nullopt: answer as the device does).
+  void setSetupAnswerOverride(std::optional<Data> answer);
   std::array<std::optional<Data>, kUserSlots> userSlots() const;
   void storeUserHash(size_t slot, Data hash);
 
@@ -130,6 +133,7 @@ class JorvelLinkDevice : public SimulatedDevice {
   std::optional<uint8_t> registerResult_;
   std::optional<uint8_t> authenticateResult_;
   uint8_t useCheckResult_ = kUseCheckAccepted;
+  std::optional<Data> setupAnswerOverride_;
   std::array<std::optional<Data>, kUserSlots> slots_;
   std::array<uint64_t, kUserSlots> slotAge_{};
   uint64_t registrations_ = 0;

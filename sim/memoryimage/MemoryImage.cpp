@@ -126,7 +126,7 @@ std::optional<MemoryImage> MemoryImage::fromText(std::string_view text) {
   return image;
 }
 
-MemoryImage buildBloodPressureMonitor(const BloodPressureMonitor& device) {
+MemoryImage buildBloodPressureMonitor(const BloodPressureMonitorImage& device) {
   MemoryImage image;
   Data& s = image.settingIndex;
   s = Data(42, 0);
@@ -155,7 +155,7 @@ MemoryImage buildBloodPressureMonitor(const BloodPressureMonitor& device) {
   closeBlock(s, 22, 10, device.productIndex);
   closeBlock(s, 32, 10, device.productIndex);
 
-  auto encode = [&](const BloodPressureReading& r) {
+  auto encode = [&](const BloodPressureImageReading& r) {
     Data d(16, 0);
     putDate(d, 0, r.time, false);
     d[7] = static_cast<uint8_t>(r.systolic - 25);
@@ -169,7 +169,7 @@ MemoryImage buildBloodPressureMonitor(const BloodPressureMonitor& device) {
   };
   for (int u = 0; u < 2; ++u) {
     image.records[u + 1] =
-        ring<BloodPressureReading>(device.users[u].readings, kBloodPressureSlots, 16, encode);
+        ring<BloodPressureImageReading>(device.users[u].readings, kBloodPressureSlots, 16, encode);
   }
   std::vector<Data> details(2 * kBloodPressureSlots, Data(8, 0xFF));
   const auto& readings = device.users[0].readings;

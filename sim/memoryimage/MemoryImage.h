@@ -38,7 +38,7 @@ uint16_t crc16(const uint8_t* bytes, size_t length, uint16_t initial);
 
 // ---- VBP-200 blood-pressure monitor: users 1 and 2, 50 slots each; index 3 holds two detail
 // records per reading of user 1. ----
-struct BloodPressureReading {
+struct BloodPressureImageReading {
   Clock time;
   int systolic = 120;  // 25..280 mmHg
   int diastolic = 80;
@@ -58,16 +58,16 @@ struct BloodPressureUser {
   int gender = 1;
   int heightTenths = 1700;  // tenths of a centimetre
   Clock dateOfBirth{1980, 6, 15};
-  std::vector<BloodPressureReading> readings;  // oldest first
+  std::vector<BloodPressureImageReading> readings;  // oldest first
   int unsent = 0;
 };
-struct BloodPressureMonitor {
+struct BloodPressureMonitorImage {
   std::optional<platform::Data> productIndex;  // 11 bytes; genuineness bytes 0 when absent
   Clock clock;
   int timeFormat = 0;
   BloodPressureUser users[2];
 };
-MemoryImage buildBloodPressureMonitor(const BloodPressureMonitor& device);
+MemoryImage buildBloodPressureMonitor(const BloodPressureMonitorImage& device);
 constexpr int kBloodPressureSlots = 50;
 
 // ---- VSC-400 scale: users 1 to 4, 30 slots each; least significant byte first. ----

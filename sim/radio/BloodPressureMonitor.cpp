@@ -33,13 +33,15 @@ Data BloodPressureReading::encode() const {
   return d;
 }
 
-std::shared_ptr<BloodPressureMonitor> BloodPressureMonitor::create(
-    std::string name,
-    std::optional<platform::UUID> id) {
-  return std::make_shared<BloodPressureMonitor>(std::move(name), id);
+std::shared_ptr<BloodPressureMonitor> BloodPressureMonitor::create(std::string name,
+                                                                   std::optional<platform::UUID> id,
+                                                                   DeviceInformation information) {
+  return std::make_shared<BloodPressureMonitor>(std::move(name), id, std::move(information));
 }
 
-BloodPressureMonitor::BloodPressureMonitor(std::string name, std::optional<platform::UUID> id)
+BloodPressureMonitor::BloodPressureMonitor(std::string name,
+                                           std::optional<platform::UUID> id,
+                                           DeviceInformation information)
     : SimulatedDevice(std::move(name), id) {
   auto& db = database();
   auto bp = db.addService(BloodPressureService);
@@ -53,6 +55,15 @@ BloodPressureMonitor::BloodPressureMonitor(std::string name, std::optional<platf
   auto info = db.addService(DeviceInformationService);
   db.addCharacteristic(info, SystemID, CP::Read,
                        Data{0x01, 0x02, 0x03, 0xFE, 0xFF, 0x04, 0x05, 0x06});
+  const std::pair<const BluetoothUUID*, const std::optional<std::string>*> strings[] = {
+      {&ModelNumber, &information.modelNumber},
+      {&FirmwareRevision, &information.firmwareRevision},
+      {&SoftwareRevision, &information.softwareRevision},
+      {&ManufacturerName, &information.manufacturerName},
+  };
+  for (const auto& [uuid, text] : strings)
+    if (*text)
+      db.addCharacteristic(info, *uuid, CP::Read, Data::fromString(**text));
   auto a = advertising();
   a.serviceUUIDs = {BloodPressureService};
   setAdvertising(a);
@@ -83,6 +94,58 @@ void BloodPressureMonitor::setSystemId(Data systemId) {
   std::lock_guard lock(mutex());
   if (auto* c = database().characteristic(SystemID))
     c->value = std::move(systemId);
+}
+
+void BloodPressureMonitor::setFeature(uint16_t feature) {
+  std::lock_guard lock(mutex());
+  if (auto* c = database().characteristic(BloodPressureFeature)) {
+    Data value;
+    value.appendUInt16LE(feature);
+    c->value = value;
+  }
+}
+
+void BloodPressureMonitor::setBatteryLevel(uint8_t percent, bool notifySubscribers) {
+  setBatteryLevel(percent);
+  if (notifySubscribers)
+    notify(BatteryLevel, Data{percent});
+}
+
+Data BloodPressureMonitor::currentTime() const {
+  std::lock_guard lock(mutex());
+  auto* c = const_cast<BloodPressureMonitor*>(this)->database().characteristic(CurrentTime);
+  return c ? c->value : Data{};
+}
+
+std::vector<Data> BloodPressureMonitor::currentTimeWrites() const {
+  std::lock_guard lock(mutex());
+  return currentTimeWrites_;
+}
+
+void BloodPressureMonitor::adjustCurrentTime(Data value) {
+  {
+    std::lock_guard lock(mutex());
+    if (auto* c = database().characteristic(CurrentTime))
+      c->value = value;
+  }
+  notify(CurrentTime, std::move(value));
+}
+
+GattResponse BloodPressureMonitor::write(GattCharacteristic& characteristic,
+                                         const Data& value,
+                                         platform::bluetooth::WriteType type) {
+  // Writes without response cannot be refused; they are stored as they come.
+  if (!(characteristic.uuid == CurrentTime) || type != platform::bluetooth::WriteType::WithResponse)
+    return SimulatedDevice::write(characteristic, value, type);
+  currentTimeWrites_.push_back(value);
+  if (value.size() != 10)
+    return GattResponse::att(platform::bluetooth::ATTError::InvalidAttributeValueLength);
+  // Month 1-12, day 1-31, hours, minutes and seconds in range, day of week 0 (unknown) to 7.
+  if (value[2] < 1 || value[2] > 12 || value[3] < 1 || value[3] > 31 || value[4] > 23 ||
+      value[5] > 59 || value[6] > 59 || value[7] > 7)
+    return GattResponse::failure(
+        platform::bluetooth::makeError(static_cast<platform::bluetooth::ATTError>(0x80)));
+  return SimulatedDevice::write(characteristic, value, type);
 }
 
 void BloodPressureMonitor::didSetNotify(GattCharacteristic& characteristic, bool enabled) {

@@ -1,9 +1,10 @@
 // BloodPressureMonitor: a simulated standard blood-pressure monitor. It offers Blood Pressure
-// (1810: measurement 2A35 with indications, feature 2A49), Current Time (1805: 2A2B), Battery
-// (180F: level 2A19) and Device Information (180A: System ID 2A23), advertises the Blood Pressure
-// service, and once a central subscribes to the measurement it indicates its stored readings
-// oldest first, one every `readingInterval` after `firstReadingDelay`, then ends the link
-// `disconnectDelay` after the last one.
+// (1810: measurement 2A35 with indications, feature 2A49), Current Time (1805: 2A2B, read, write
+// and notify), Battery (180F: level 2A19, read and notify) and Device Information (180A: System ID
+// 2A23, and the name and revision strings it was given), advertises the Blood Pressure service,
+// and once a central subscribes to the measurement it indicates its stored readings oldest first,
+// one every `readingInterval` after `firstReadingDelay`, then ends the link `disconnectDelay` after
+// the last one. A Current Time written with response must be a well-formed ten-byte value.
 #pragma once
 
 #include <array>
@@ -16,7 +17,6 @@
 #include "sim/radio/SimulatedDevice.h"
 
 namespace sim {
-
 struct BloodPressureReading {
   // Pressures in mmHg (or kPa when `kilopascal`), whole numbers.
   uint16_t systolic = 120;
@@ -45,6 +45,18 @@ class BloodPressureMonitor : public SimulatedDevice {
   static inline const BluetoothUUID BatteryLevel{0x2A19};
   static inline const BluetoothUUID DeviceInformationService{0x180A};
   static inline const BluetoothUUID SystemID{0x2A23};
+  static inline const BluetoothUUID ModelNumber{0x2A24};
+  static inline const BluetoothUUID FirmwareRevision{0x2A26};
+  static inline const BluetoothUUID SoftwareRevision{0x2A28};
+  static inline const BluetoothUUID ManufacturerName{0x2A29};
+
+  // Device Information strings; each one given becomes a characteristic of 180A.
+  struct DeviceInformation {
+    std::optional<std::string> manufacturerName;
+    std::optional<std::string> modelNumber;
+    std::optional<std::string> firmwareRevision;
+    std::optional<std::string> softwareRevision;
+  };
 
   struct Behaviour {
     platform::Duration firstReadingDelay = std::chrono::milliseconds(500);
@@ -53,7 +65,8 @@ class BloodPressureMonitor : public SimulatedDevice {
   };
 
   static std::shared_ptr<BloodPressureMonitor> create(std::string name = "BP Monitor",
-                                                      std::optional<platform::UUID> id = {});
+                                                      std::optional<platform::UUID> id = {},
+                                                      DeviceInformation information = {});
 
   void setReadings(std::vector<BloodPressureReading> readings);
   std::vector<BloodPressureReading> readings() const;
@@ -61,16 +74,32 @@ class BloodPressureMonitor : public SimulatedDevice {
   void setBatteryLevel(uint8_t percent);
   // The System ID value (8 bytes).
   void setSystemId(Data systemId);
+  // The Blood Pressure Feature value (two bytes, least significant first).
+  void setFeature(uint16_t feature);
+  // The Battery Level; subscribed centrals are notified of it.
+  void setBatteryLevel(uint8_t percent, bool notifySubscribers);
+  // The device's clock as the Current Time value (ten bytes).
+  Data currentTime() const;
+  // Every Current Time value a central wrote with response, accepted or not, oldest first.
+  std::vector<Data> currentTimeWrites() const;
+  // Sets the clock and notifies subscribed centrals of it, as when the clock is set on the device.
+  void adjustCurrentTime(Data value);
 
-  BloodPressureMonitor(std::string name, std::optional<platform::UUID> id);
+  BloodPressureMonitor(std::string name,
+                       std::optional<platform::UUID> id,
+                       DeviceInformation information = {});
 
  protected:
+  GattResponse write(GattCharacteristic& characteristic,
+                     const Data& value,
+                     platform::bluetooth::WriteType type) override;
   void didSetNotify(GattCharacteristic& characteristic, bool enabled) override;
   void didDisconnect() override;
 
  private:
   std::vector<BloodPressureReading> readings_;
   Behaviour behaviour_;
+  std::vector<Data> currentTimeWrites_;
   uint64_t transfer_ = 0;  // a new subscription or a lost link stops an earlier transfer
 };
 

@@ -1,24 +1,22 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
 #include "data/DownloadedRecords.h"
+#include "data/KindSync.h"
 #include "data/Milliseconds.h"
-#include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "data/VitalDataManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 
 namespace {
 
-const SyncKind& bloodPressureSync() {
-  static const SyncKind kind{"BloodPressure", "startDate", "measurementDate"};
-  return kind;
+const KindSync& kindSync() {
+  static const KindSync sync({"BloodPressure", "startDate", "measurementDate"},
+                             VitalDataCategory::bloodPressure, "measurementLocalDate");
+  return sync;
 }
 
 int64_t valueOr(const std::optional<DataMeasurement>& item, const std::optional<int64_t>& plain) {
@@ -159,26 +157,20 @@ void BloodPressureDataManager::saveDownloadedReadings(const platform::Array& dow
 platform::Array BloodPressureDataManager::fetchUnsyncedReadings(bool historic,
                                                                 int64_t limit,
                                                                 bool appleHealth) {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::bloodPressure);
-  const auto pending =
-      appleHealth
-          ? unsyncedRecordsPredicate(since) &&
-                platform::db::FieldRef("isHealthAppHistoricData") == platform::Value(true)
-          : historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), historic);
-  return PendingSync::forUpload(bloodPressureSync(), pending, "measurementLocalDate", limit);
+  if (appleHealth)
+    return kindSync().forUpload(
+        limit, platform::db::FieldRef("isHealthAppHistoricData") == platform::Value(true));
+  return kindSync().forUpload(limit, historic);
 }
 
 bool BloodPressureDataManager::hasUnsyncedReadings() {
-  const int64_t since = lastSyncTimestamp(VitalDataCategory::bloodPressure);
-  return PendingSync::hasPending(
-      bloodPressureSync(),
-      historicUnsyncedRecordsPredicate(since, startOfTomorrowMilliseconds(), false));
+  return kindSync().hasUnsynced(false);
 }
 
 void BloodPressureDataManager::markSynced(const platform::Array& results,
                                           bool /*historic*/,
                                           bool /*appleHealth*/) {
-  PendingSync::markSynced(bloodPressureSync(), results);
+  kindSync().markSynced(results);
 }
 
 platform::Array BloodPressureDataManager::fetchLatestPPWData(int64_t limit) {

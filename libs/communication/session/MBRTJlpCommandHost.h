@@ -34,7 +34,7 @@ class MBRTJlpCommandHost {
   virtual int64_t jlpUserCancelRequest() const = 0;               // mUserCancelRequest
   virtual std::shared_ptr<MBRTMemoryMapAnalyzer> jlpMemoryMapAnalyzer() const = 0;
   // getMaxCommandSize of the JL link; 0 when the session has no link.
-  virtual uint64_t jlpMaxCommandSize() const = 0;
+  virtual int64_t jlpMaxCommandSize() const = 0;
   // The session's send: hands the command to the link and, when the link took it, adds it to the
   // JL request list.
   virtual ErrorInfo jlpSendJlCommand(const std::shared_ptr<ZKMJLCommand>& command) = 0;

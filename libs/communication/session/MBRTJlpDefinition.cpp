@@ -29,10 +29,10 @@ void logError(std::string_view method, LogMessage message) {
 // A key format with "%ld" (or "%d") filled with n.
 std::string key(std::string_view format, int64_t n) {
   std::string out(format);
-  for (const char* spec : {"%ld", "%d"}) {
-    auto at = out.find(spec);
+  for (const char* placeholder : {"%ld", "%d"}) {
+    auto at = out.find(placeholder);
     if (at != std::string::npos) {
-      out.replace(at, std::string_view(spec).size(), std::to_string(n));
+      out.replace(at, std::string_view(placeholder).size(), std::to_string(n));
       break;
     }
   }
@@ -363,16 +363,19 @@ std::optional<int64_t> MBRTJlpDefinition::getMaxDataSizeOfSingleAccess(
     bool read,
     const Dictionary& modelSection,
     const Dictionary& memoryMap,
-    uint64_t maxCommandSize) {
+    int64_t maxCommandSize) {
   Value frame =
       modelSection[read ? "single_access_read_frame_length" : "single_access_write_frame_length"];
-  uint64_t frameLength = frame.isNumber() ? frame.unsignedLongLongValue() : 0;
-  uint64_t limit = std::min(maxCommandSize, frameLength);
-  limit = std::min<uint64_t>(limit, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
-  int64_t header = memoryMap["data_response_header_size"].longLongValue();
-  int64_t check = memoryMap["data_response_check_size"].longLongValue();
+  int64_t frameLength = frame.isNumber() ? std::max<int64_t>(frame.longLongValue(), 0) : 0;
+  int64_t limit = std::min(std::max<int64_t>(maxCommandSize, 0), frameLength);
+  // Header and check sizes are bounded so the subtraction cannot overflow.
+  constexpr int64_t kBound = int64_t{1} << 40;
+  int64_t header =
+      std::clamp<int64_t>(memoryMap["data_response_header_size"].longLongValue(), -kBound, kBound);
+  int64_t check =
+      std::clamp<int64_t>(memoryMap["data_response_check_size"].longLongValue(), -kBound, kBound);
   // Signed: a frame no larger than header and check leaves no room, never a huge size.
-  int64_t result = static_cast<int64_t>(limit) - header - check;
+  int64_t result = limit - header - check;
   MBRTDebugLog::d(kTag, "getMaxDataSizeOfSingleAccess", kMessage,
                   {"maxSize:", result, " ,headerSize:", header, " ,checkSize:", check});
   if (result < 1) {

@@ -44,13 +44,13 @@ class MBRTJlpDefinition {
   static std::string getDeviceNameWithFilePath(std::string_view path);
 
   // min(link command size, the model's frame length of the direction) less the memory map's
-  // response header and check sizes, computed signed. nullopt when it is below 1: no single
-  // access of that direction can carry data.
+  // response header and check sizes, computed signed (a negative link size counts as 0). nullopt
+  // when it is below 1: no single access of that direction can carry data.
   static std::optional<int64_t> getMaxDataSizeOfSingleAccess(
       bool read,
       const platform::Dictionary& modelSection,
       const platform::Dictionary& memoryMap,
-      uint64_t maxCommandSize);
+      int64_t maxCommandSize);
   // The wait time of a command section of mParameter["mbrtEquipmentDefinitionInfo"] in seconds,
   // or the default.
   static double getJlCommandSendTimeout(const platform::Dictionary& parameter,

@@ -282,7 +282,7 @@ class MBRTStpDevice : public MBRTDevice,
   std::optional<platform::Date> mCommunicationStartTime_;
   std::shared_ptr<BatteryLevelAnalyzer> mBatteryLevel_;
   std::shared_ptr<platform::DispatchQueue> mMbrtSerialQueue_;
-  std::mutex machineMutex_;
+  std::recursive_mutex machineMutex_;
   std::shared_ptr<StateMachine> mStateMachine_;
   std::shared_ptr<State> mDisconnected_, mConnecting_, mConnected_, mDisconnecting_;
   std::shared_ptr<ZKMDevice> mZkmDevice_;

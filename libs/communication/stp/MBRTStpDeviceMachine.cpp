@@ -585,7 +585,10 @@ void MBRTStpDevice::initStateMachine() {
   branchDeviceSetting->setTransaction(hasOutDeviceSetting, endGettingDeviceSetting, nullptr,
                                       "hasOutDeviceSetting", gettingDeviceSettingProfile, nullptr,
                                       "readDeviceSetting");
-  gettingDeviceSettingProfile->setTransaction(hasOutDeviceSetting, endGettingDeviceSetting, nullptr,
+  // Once the profile's region has ended the step is done, even when the request's user list
+  // filtered out every setting it made; waiting for a setting that cannot come would leave the
+  // request unanswered until the link ends.
+  gettingDeviceSettingProfile->setTransaction(nullptr, endGettingDeviceSetting, nullptr,
                                               "deviceSettingDone");
   gettingDeviceSetting->setTransaction(nullptr, branchOnGetDeviceSetting, nullptr,
                                        "deviceSettingDone");

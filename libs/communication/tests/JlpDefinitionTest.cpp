@@ -184,6 +184,7 @@ TEST(JlpDefinitionTest, MaxDataSizeIsSignedAndFailsBelowOne) {
   // No link, a frame no larger than header and check, or no frame length at all: no size
   // rather than a wrapped-around huge one.
   EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 0), std::nullopt);
+  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, -1), std::nullopt);
   EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 8), std::nullopt);
   EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(true, Dictionary(), map, 80), std::nullopt);
   EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 9), 1);

@@ -90,7 +90,7 @@ class FakeJlpSession : public MBRTJlpSettingsHost {
   ErrorInfo jlpErrorInfo() const override { return errorInfo; }
   int64_t jlpUserCancelRequest() const override { return userCancelRequest; }
   std::shared_ptr<MBRTMemoryMapAnalyzer> jlpMemoryMapAnalyzer() const override { return analyzer; }
-  uint64_t jlpMaxCommandSize() const override { return maxCommandSize; }
+  int64_t jlpMaxCommandSize() const override { return maxCommandSize; }
   ErrorInfo jlpSendJlCommand(const std::shared_ptr<ZKMJLCommand>& command) override {
     if (!command || !command->reqCommandPacketData)
       return ErrorInfo(0x0000000100000008);
@@ -144,7 +144,7 @@ class FakeJlpSession : public MBRTJlpSettingsHost {
   ErrorInfo errorInfo;
   int64_t userCancelRequest = 0;
   std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer;
-  uint64_t maxCommandSize = 80;
+  int64_t maxCommandSize = 80;
   std::optional<std::vector<int64_t>> userIDs;
   bool enableCheckSBCC = true;
   bool illegalEquipment = false;

@@ -49,15 +49,15 @@ sim::Clock at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return sim::Clock{y, mo, d, h, mi, s};
 }
 
-sim::BloodPressureMonitor goldenMonitor() {
-  sim::BloodPressureMonitor m;
+sim::BloodPressureMonitorImage goldenMonitor() {
+  sim::BloodPressureMonitorImage m;
   m.productIndex = hex("0102030405060708090a0b");
   m.clock = at(2024, 5, 1, 10, 30, 15);
   m.users[0].lastSequence = 2;
   m.users[0].heightTenths = 1705;
   m.users[0].unsent = 1;
   for (int k = 1; k <= 3; ++k) {
-    sim::BloodPressureReading r;
+    sim::BloodPressureImageReading r;
     r.time = at(2024, 4, 27 + k, 7, 15, 0);
     r.systolic = 120 + k;
     r.diastolic = 80 - k;
@@ -77,7 +77,7 @@ sim::BloodPressureMonitor goldenMonitor() {
   m.users[1].lastSequence = 50;
   m.users[1].unsent = 2;
   for (int k = 1; k <= 52; ++k) {
-    sim::BloodPressureReading r;
+    sim::BloodPressureImageReading r;
     r.time = at(2024, 3, 1 + (k - 1) % 28, 20, k % 60, 0);
     r.sequence = k;
     m.users[1].readings.push_back(r);

@@ -373,6 +373,25 @@ TEST_F(StpPulseOximeterScriptTest, RefusedFirstRequestsLeaveTheDriverIdle) {
   EXPECT_THAT(results->lines(), IsEmpty());
 }
 
+// The plain driver asks for the stored readings once and passes every one on.
+TEST_F(StpPulseOximeterScriptTest, PlainDriverEndsAShortReportWithAFailure) {
+  for (int announced : {2, 3}) {
+    SCOPED_TRACE(announced);
+    auto gatt = std::make_shared<ScriptedGatt>();
+    auto results = std::make_shared<Results>();
+    auto plain = ZKMSigPlxs::create(gatt, ZKMSigPlxs::MODE_PAIRING);
+    ASSERT_TRUE(plain->getMeasurement(results));
+    ASSERT_TRUE(gatt->answerRead("2a60", features(true)));
+    gatt->deliverHex("2a52", "0500" + Data{static_cast<uint8_t>(announced), 0x00}.hex());
+    gatt->deliverHex("2a5e", spot(95, true));
+    gatt->deliverHex("2a5e", spot(95, true));
+    gatt->deliverHex("2a52", "06000101");
+    EXPECT_THAT(results->lines(), ElementsAre("spot 95 60 stored", "spot 95 60 stored",
+                                              announced == 2 ? "finish ok" : "finish fail"));
+    EXPECT_EQ(plain->mReportedNumberOfStoredRecords(), 2);
+  }
+}
+
 TEST_F(StpPulseOximeterScriptTest, HolderCreatesEachDriverOnceInTheModeOfTheLink) {
   for (int64_t mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);

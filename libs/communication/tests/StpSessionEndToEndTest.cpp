@@ -3,6 +3,7 @@
 // simulated radio, in virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -13,8 +14,12 @@
 #include "libs/communication/tests/BleTestSupport.h"
 #include "libs/communication/tests/StpSessionTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "sim/radio/GlucoseMeter.h"
+#include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedDevice.h"
 #include "stp/MBRTBlpDevice.h"
+#include "stp/MBRTGlpDevice.h"
+#include "stp/MBRTPlxpDevice.h"
 #include "stp/SystemIdAnalyzer.h"
 
 namespace velmo::testing::stp {
@@ -232,6 +237,120 @@ TEST_F(StpSessionEndToEndTest, LinkDeviceRequestsNeedTheServiceAndAnIdleDriver) 
   ASSERT_TRUE(runUntilStates(4));
   clock->runUntilIdle();
   EXPECT_EQ(link->disGetSystemId(first)->errorCode(), 0x10000000B);
+}
+
+TEST_F(StpSessionEndToEndTest, PulseOximeterReportsStoredAndLiveReadingsThenEmptiesItsStorage) {
+  auto oximeter = sim::PulseOximeter::create();
+  std::vector<sim::SpotCheckReading> stored(3);
+  stored[0].spo2 = 96;
+  stored[1].spo2 = 97;
+  stored[2].spo2 = 98;
+  oximeter->setStoredReadings(stored);
+  sim::SpotCheckReading live;
+  live.spo2 = 99;
+  oximeter->setLiveReadings({live});
+  auto behaviour = sim::PulseOximeter::Behaviour();
+  behaviour.shortReports = 1;  // the first report leaves one record out and is asked again
+  oximeter->setBehaviour(behaviour);
+  attach(oximeter);
+  session = MBRTPlxpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  auto resume = *MBRTResume::initWithUserId(1);
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  ASSERT_EQ(app->records.size(), 4u);
+  EXPECT_EQ(app->totals, std::vector<int64_t>(4, 4));
+  std::vector<int64_t> spo2;
+  for (const auto& r : app->records)
+    spo2.push_back(r["1"]["0601"]["measurement"].longLongValue());
+  std::sort(spo2.begin(), spo2.end());
+  EXPECT_EQ(spo2, (std::vector<int64_t>{96, 97, 98, 99}));
+  EXPECT_EQ(app->records[0]["serialId"], Value(zkm->getDeviceAddress()));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->toString(), resume->toString());
+  EXPECT_EQ(app->stateCodes.back(), 0);
+  auto requests = oximeter->racpRequests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), Data{0x02, 0x01}), requests.end());
+  EXPECT_TRUE(oximeter->storedReadings().empty());
+}
+
+TEST_F(StpSessionEndToEndTest, OximeterWithTheMakersServiceGetsThePulseOximeterDriver) {
+  auto oximeter =
+      sim::PulseOximeter::create("Oximeter", std::nullopt, sim::PulseOximeter::Variant::Maker);
+  oximeter->setStoredReadings({sim::SpotCheckReading{}});
+  oximeter->setLiveReadings({sim::SpotCheckReading{}});
+  attach(oximeter);
+  session = MBRTPlxpDevice::create(zkm);
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+  std::lock_guard lock(app->mutex);
+  EXPECT_EQ(app->records.size(), 2u);
+  EXPECT_EQ(app->completions.size(), 1u);
+  EXPECT_TRUE(oximeter->storedReadings().empty());
+}
+
+TEST_F(StpSessionEndToEndTest, GlucoseMeterReadsFromTheResumePoint) {
+  const BluetoothUUID currentTime(0x2A2B);
+  auto meter = sim::GlucoseMeter::create();
+  auto& db = meter->database();
+  auto cts = db.addService(BluetoothUUID(0x1805));
+  db.addCharacteristic(cts, currentTime, CP::Read | CP::Write | CP::Notify,
+                       Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0});
+  auto bas = db.addService(BluetoothUUID(0x180F));
+  db.addCharacteristic(bas, BluetoothUUID(0x2A19), CP::Read, Data{77});
+  std::vector<sim::GlucoseRecord> records;
+  for (uint16_t seq = 1; seq <= 15; ++seq) {
+    sim::GlucoseRecord r;
+    r.sequenceNumber = seq;
+    if (seq % 2 == 1)
+      r.context = sim::GlucoseContextRecord{2, std::nullopt, std::nullopt};
+    records.push_back(r);
+  }
+  meter->setRecords(records);
+  auto behaviour = sim::GlucoseMeter::Behaviour();
+  behaviour.contextFirst = true;
+  meter->setBehaviour(behaviour);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(11));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  // The meter sends its current time once subscribed; the session answers with a write.
+  ASSERT_TRUE(
+      clock->runUntil([&] { return meter->isSubscribed(currentTime); }, std::chrono::seconds(60)));
+  meter->notify(currentTime, Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0});
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  ASSERT_EQ(app->records.size(), 5u);
+  EXPECT_EQ(app->records[0]["1"], Value(Dictionary{{"sequenceNo", Value(11)},
+                                                   {"startDate", Value("20261201083000")},
+                                                   {"endDate", Value("20261201083000")},
+                                                   {"0901", item(90, 0, 0x6001)},
+                                                   {"0903", item(1, 0, 0)},
+                                                   {"0904", item(1, 0, 0)},
+                                                   {"0902", item(2, 0, 0)}}));
+  EXPECT_FALSE(app->records[1]["1"].contains("0902"));
+  EXPECT_EQ(app->totals, std::vector<int64_t>(5, 5));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(16));
+  EXPECT_EQ(app->completions[0]["0"], Value(Dictionary{{"1021", setting("77")}}));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+  // The time was written (the value differs from the one the meter started with).
+  EXPECT_NE(meter->database().characteristic(currentTime)->value,
+            (Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0}));
 }
 
 }  // namespace

@@ -254,8 +254,8 @@ TEST_F(StpSessionFixture, MakersThreePartReadingIsReportedUnderUserOneWithSettin
   run();
   zkm->report(3);
   run();
-  // The reading says user 3; it is reported under user 1 all the same.
-  ASSERT_EQ(session->getVitalData(Array{Value(1)}, Dictionary(), app, app)->errorCode(), 0);
+  // The request names user 2 and the reading says user 3; it is reported under user 1.
+  ASSERT_EQ(session->getVitalData(Array{Value(2)}, Dictionary(), app, app)->errorCode(), 0);
   run();
   zkm->stp->systemId->onGet(SystemIdAnalyzer::analyze(bytes("0d")), true);
   run();

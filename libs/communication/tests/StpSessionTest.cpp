@@ -217,6 +217,59 @@ TEST_F(StpBloodPressureSessionTest, CancelWhileConnectingDoesNotStoreTheDevice) 
   EXPECT_EQ(app->states, (std::vector<std::string>{"1->2", "2->1"}));
 }
 
+// Which user a record belongs to, against the request's user list.
+struct UserCase {
+  const char* name;
+  int64_t listed;
+  std::string userField;    // "" when the record has no user ID
+  const char* deliveredAs;  // nullptr when dropped
+};
+
+class StpBloodPressureUserTest : public StpBloodPressureSessionTest,
+                                 public ::testing::WithParamInterface<UserCase> {};
+
+TEST_P(StpBloodPressureUserTest, RecordKeyOrDrop) {
+  const auto& c = GetParam();
+  connect();
+  ASSERT_EQ(session->getVitalData(Array{Value(c.listed)}, Dictionary(), app, app)->errorCode(), 0);
+  run();
+  zkm->stp->systemId->onGet(systemId("01"), true);
+  run();
+  ASSERT_TRUE(zkm->stp->timeNotify);
+  zkm->stp->timeNotify->onEnable(true);
+  run();
+  ASSERT_TRUE(zkm->stp->bls);
+  std::string flags = c.userField.empty() ? "06" : "0E";
+  zkm->stp->bls->onGet(feature, bp(flags, "7800", "5D00", kStamp + "4600" + c.userField));
+  run();
+  std::lock_guard lock(app->mutex);
+  if (!c.deliveredAs) {
+    EXPECT_TRUE(app->records.empty());
+    return;
+  }
+  ASSERT_EQ(app->records.size(), 1u);
+  EXPECT_TRUE(app->records[0].contains(c.deliveredAs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         StpBloodPressureUserTest,
+                         ::testing::Values(UserCase{"NoUserIdIsUserOne", 1, "", "1"},
+                                           UserCase{"ZeroIsUser255", 255, "00", "255"},
+                                           UserCase{"OtherUserDropped", 1, "02", nullptr},
+                                           UserCase{"HighIdsNeverMatch", 128, "80", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StpBloodPressureSessionTest, ListenersKeptByTheLinkDeviceDoNotKeepTheSessionAlive) {
+  startRead();
+  std::weak_ptr<MBRTBlpDevice> weak = session;
+  session.reset();
+  run();
+  EXPECT_TRUE(weak.expired());
+  // A result that arrives afterwards is dropped.
+  zkm->stp->bls->onFinish(true);
+  run();
+}
+
 // The time-setting report of a setting write on a pulse oximeter, which writes the time right
 // after enabling notifications.
 struct TimeSettingCase {

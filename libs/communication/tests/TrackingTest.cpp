@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 
+#include "access/ZKMSettingKeys.h"
+#include "api/MBRTSettingKeys.h"
+#include "ble/BLESettingKeys.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/testing/Reset.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/BLETrackingData.h"
 #include "tracking/BLETrackingKeys.h"
+#include "tracking/BQRequestFormatter.h"
 #include "tracking/MBRTTrackingData.h"
 #include "tracking/MBRTTrackingKeys.h"
 #include "tracking/TelemetrySettings.h"
@@ -148,27 +153,184 @@ TEST_F(TrackingTest, RecordsStartAsTheLayersExpect) {
 }
 
 TEST_F(TrackingTest, ParameterRecords) {
+  const std::string retry = BLESettingKeys::UNSTABLE_CONNECTION_RETRY_COUNT();
   BLETrackingData ble;
-  ble.setParameterDictionary(Dictionary{{"retry", 3},
-                                        {"flag", true},
-                                        {"name", "abc"},
-                                        {"ratio", 1.5},
-                                        {"list", Array{1, 2}},
-                                        {"code", uint64_t{0xF0A0}}});
-  ble.setParameter(Value(), "absent");
+  ble.setParameterDictionary(
+      Dictionary{{retry, 3},
+                 {BLESettingKeys::ENABLE_TRACKING(), true},
+                 {BLESettingKeys::DISCOVER_INCLUDE_SERVICE_LIST(), Array{"180A"}},
+                 {BLESettingKeys::CONNECTION_OPTIMIZE_TO(), 1.5},
+                 {BLESettingKeys::GUARD_TIMEOUT(), uint64_t{0xF0A0}}});
+  ble.setParameter(Value(), retry);
   ble.setParameter(Value(5), std::nullopt);
-  ble.setParameter(Value(4), "retry");
-  ASSERT_EQ(ble.param.size(), 7u);
+  ble.setParameter(Value(4), retry);
+  ASSERT_EQ(ble.param.size(), 6u);
   auto pair = [&](size_t i) {
     return std::make_pair(ble.param[i]->getStringField("", "key"),
                           ble.param[i]->getStringField("", "value"));
   };
-  EXPECT_EQ(pair(0), std::make_pair(std::string("retry"), std::string("3")));
-  EXPECT_EQ(pair(1), std::make_pair(std::string("flag"), std::string("1")));
-  EXPECT_EQ(pair(2), std::make_pair(std::string("name"), std::string("abc")));
+  EXPECT_EQ(pair(0), std::make_pair(retry, std::string("3")));
+  EXPECT_EQ(pair(1).second, "1");
   EXPECT_EQ(pair(3).second, "1.5");
-  EXPECT_EQ(pair(5).second, "61600");
-  EXPECT_EQ(pair(6), std::make_pair(std::string("retry"), std::string("4")));
+  EXPECT_EQ(pair(4).second, "61600");
+  EXPECT_EQ(pair(5), std::make_pair(retry, std::string("4")));
+}
+
+TEST_F(TrackingTest, ParametersCarryOnlyTheLayersOwnSettingKeys) {
+  Dictionary given{{MBRTSettingKeys::MBRT_JLP_DEFINITION_FOLDER_PATH, "/home/user/definitions"},
+                   {MBRTSettingKeys::MBRT_EQUIPMENT_DEFINITION_INFO, Dictionary{{"model", "X"}}},
+                   {"unknownKey", 1},
+                   {ZKMSettingKeys::MTU_SIZE(), 20},
+                   {BLESettingKeys::GUARD_TIMEOUT(), 1000},
+                   {MBRTSettingKeys::MBRT_KEY_JLCOMMAND_SEND_RETRY, 3}};
+  BLETrackingData ble;
+  ZKMTrackingData zkm;
+  MBRTTrackingData mbrt;
+  ble.setParameterDictionary(given);
+  zkm.setParameterDictionary(given);
+  mbrt.setParameterDictionary(given);
+  mbrt.setParameter(Value("/tmp/x"), MBRTSettingKeys::MBRT_JLP_DEFINITION_FOLDER_PATH);
+  auto keys = [](const std::vector<std::shared_ptr<BQRecord>>& param) {
+    std::vector<std::string> out;
+    for (const auto& p : param)
+      out.push_back(p->getStringField("", "key"));
+    return out;
+  };
+  EXPECT_EQ(keys(ble.param), std::vector<std::string>{BLESettingKeys::GUARD_TIMEOUT()});
+  EXPECT_EQ(keys(zkm.param), std::vector<std::string>{ZKMSettingKeys::MTU_SIZE()});
+  EXPECT_EQ(keys(mbrt.param),
+            std::vector<std::string>{MBRTSettingKeys::MBRT_KEY_JLCOMMAND_SEND_RETRY});
+}
+
+// The JSON object a part becomes, as the upload client sends it.
+platform::Dictionary jsonOf(const std::shared_ptr<BQRecord>& record) {
+  auto text = platform::Json::serialize(BQRequestFormatter::requestJsonWithRecord(record));
+  EXPECT_TRUE(text);
+  auto parsed = platform::Json::parse(*text);
+  return parsed && parsed->asDictionary() ? *parsed->asDictionary() : platform::Dictionary();
+}
+
+platform::Dictionary member(const platform::Dictionary& d, std::string_view key) {
+  const Value* v = d.find(key);
+  return v && v->asDictionary() ? *v->asDictionary() : platform::Dictionary();
+}
+
+TEST_F(TrackingTest, BleRecordOfAFailedSingleAttempt) {
+  constexpr uint64_t ms = 1000000;  // ticks are nanoseconds
+  BLETrackingData ble;
+  ble.bootMs = 77;
+  ble.peripheral.uuidStr = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+  ble.peripheral.connectionState = 2;
+  auto trial = std::make_shared<BLETrialData>();
+  trial->trialId = 1;
+  trial->times.connectMsStart = 10 * ms;  // never ended: no "connectMs"
+  trial->times.discoverServicesMsStart = 20 * ms;
+  trial->times.discoverServicesMsEnd = 45 * ms;
+  for (int i = 0; i < 150; ++i)
+    trial->error.gattStatusCodes.emplace_back("CBErrorDomain", i);
+  trial->error.errorCode = 0x000000020000001A;
+  trial->error.state = "GATT_CONNECTING";
+  ble.trials.push_back(trial);
+  ble.time.connectingMsStart = 5 * ms;
+  ble.time.disconnectedMsStart = 105 * ms;
+  ble.time.timestamp = platform::Date(1700000000.5);
+  ble.result.connectMode = 1;
+  ble.result.errorInfo = std::make_shared<ErrorInfo>(0x000000020000001A);
+  ble.result.errorState = "CONNECTING";
+  ble.result.gattStatusCode = 133;
+
+  auto json = jsonOf(ble.makeBQRecord());
+  EXPECT_FALSE(json.contains("param"));
+  EXPECT_EQ(json.get("bootMs"), Value(77));
+  auto peripheral = member(json, "peripheral");
+  EXPECT_EQ(peripheral.get("connectionState"), Value("Connect"));
+  std::string hash = peripheral.get("hash").stringValue();
+  EXPECT_EQ(hash.size(), 10u);
+  EXPECT_EQ(hash, *ble.peripheral.hashStr);
+  EXPECT_EQ(jsonOf(ble.makeBQRecord()).get("peripheral"), json.get("peripheral"));
+
+  const Array* trials = json.get("trials").asArray();
+  ASSERT_TRUE(trials);
+  ASSERT_EQ(trials->size(), 1u);
+  auto t = *trials->front().asDictionary();
+  EXPECT_EQ(t.get("id"), Value(1));
+  EXPECT_FALSE(member(t, "time").contains("connectMs"));
+  EXPECT_EQ(member(t, "time").get("discoverServicesMs"), Value(25));
+  auto error = member(t, "error");
+  EXPECT_EQ(error.get("gattStatusCodes").asArray()->size(), 100u);
+  EXPECT_EQ(error.get("errorCode"), Value("0x000000020000001a"));
+  EXPECT_EQ(error.get("state"), Value("GATT_CONNECTING"));
+  EXPECT_EQ(member(t, "device").get("pairedNum"), Value(0));
+
+  auto time = member(json, "time");
+  EXPECT_EQ(time.get("totalMs"), Value(100));
+  EXPECT_EQ(time.get("connectingMs"), Value(100));  // the phases that never began count 0
+  EXPECT_EQ(time.get("connectMS"), Value(0));
+  EXPECT_EQ(time.get("disconnectingMS"), Value(0));
+  EXPECT_DOUBLE_EQ(time.get("timestamp").doubleValue(), 1700000000.5);
+
+  auto result = member(json, "result");
+  EXPECT_EQ(result.get("connectMode"), Value("registration"));
+  EXPECT_EQ(result.get("status"), Value("error"));
+  EXPECT_EQ(result.get("errorCode"), Value("0x000000020000001A"));
+  EXPECT_EQ(result.get("errorState"), Value("CONNECTING"));
+  EXPECT_EQ(result.get("gattStatusCode"), Value(133));
+}
+
+TEST_F(TrackingTest, ResultAndCodeForms) {
+  struct Case {
+    std::shared_ptr<ErrorInfo> info;
+    int64_t mode;
+    const char* status;
+    const char* connectMode;
+  } cases[] = {
+      {std::make_shared<ErrorInfo>(0x200000000), 0, "success", "authentication"},
+      {nullptr, 2, "error", "authentication"},
+      {std::make_shared<ErrorInfo>(0x200000016), 1, "error", "registration"},
+  };
+  for (const auto& c : cases) {
+    BLEResultData data;
+    data.errorInfo = c.info;
+    data.connectMode = c.mode;
+    auto json = jsonOf(data.makeBQRecord());
+    EXPECT_EQ(json.get("status"), Value(c.status));
+    EXPECT_EQ(json.get("connectMode"), Value(c.connectMode));
+    bool failed = c.info && !c.info->isSuccess();
+    EXPECT_EQ(json.contains("errorCode"), failed);
+    EXPECT_EQ(json.contains("gattStatusCode"), failed);
+    EXPECT_TRUE(json.contains("trialCount"));
+  }
+  BLEErrorData quiet;
+  quiet.state = "IDLE";
+  EXPECT_TRUE(jsonOf(quiet.makeBQRecord()).empty());
+
+  MBRTTrackingData mbrt;
+  mbrt.errorCodeNo = 0x200000016;
+  auto json = jsonOf(mbrt.makeBQRecord());
+  EXPECT_EQ(json.get("errorCode"), Value("0x0000000200000016"));
+  EXPECT_EQ(json.get("param"), Value(Array{}));
+  EXPECT_EQ(json.get("cancel"), Value(false));
+  EXPECT_EQ(member(json, "monitor").get("checkSumErrorBinary"), Value(Array{}));
+  ZKMTrackingData zkm;
+  zkm.jlCommand.jlResponseBrokenCnt = 4;
+  auto z = jsonOf(zkm.makeBQRecord());
+  EXPECT_EQ(z.get("param"), Value(Array{}));
+  EXPECT_FALSE(member(z, "jlcommand").contains("jlResponseBrokenCnt"));
+  EXPECT_EQ(member(z, "jlcommand").size(), 5u);
+}
+
+TEST_F(TrackingTest, PeripheralHashDiffersBetweenInstallations) {
+  BLEPeripheralData peripheral;
+  peripheral.uuidStr = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+  peripheral.makeBQRecord();
+  std::string first = *peripheral.hashStr;
+  peripheral.makeBQRecord();
+  EXPECT_EQ(*peripheral.hashStr, first);
+  platform::testing::resetAll();
+  platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("tracking"));
+  peripheral.makeBQRecord();
+  EXPECT_NE(*peripheral.hashStr, first);
+  EXPECT_EQ(peripheral.hashStr->find(*peripheral.uuidStr), std::string::npos);
 }
 
 TEST_F(TrackingTest, KeyTablesKeepTheirTexts) {

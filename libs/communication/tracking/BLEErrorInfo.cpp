@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/testing/Reset.h"
+#include "tracking/BigQueryREST.h"
 #include "util/BLEDebugLog.h"
 
 namespace velmo {
@@ -87,9 +88,12 @@ void BLEErrorInfo::setTrackingUserInfo(std::string userId, std::string password)
 }
 
 void BLEErrorInfo::setTrackingURL(std::string url) {
-  Settings& s = settings();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.url = std::move(url);
+  {
+    Settings& s = settings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.url = url;
+  }
+  BigQueryREST::setTrackingURL(url.empty() ? std::nullopt : std::optional<std::string>(url));
 }
 
 std::string BLEErrorInfo::trackingURL() {
@@ -144,6 +148,9 @@ void BLEErrorInfo::sendBigQuery(std::string_view project,
   if (inserter)
     inserter(std::string(project), std::string(dataSet), std::string(table), comTracking_,
              bigQueryCallback_, id, pass);
+  else
+    BigQueryREST::insertRecord(std::string(project), std::string(dataSet), std::string(table),
+                               comTracking_, bigQueryCallback_, id, pass);
 }
 
 }  // namespace velmo

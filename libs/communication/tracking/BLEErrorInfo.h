@@ -48,13 +48,14 @@ class BLEErrorInfo : public ErrorInfo {
   static int64_t codeOfPlatformError(const platform::Error& error);
 
   // Class-level settings: the telemetry credentials that replace the ones a session passes (the
-  // values are never logged), the upload URL template and the tracking switch (default on).
+  // values are never logged), the upload URL template (handed to the telemetry client; empty
+  // brings back the built-in one) and the tracking switch (default on).
   static void setTrackingUserInfo(std::string userId, std::string password);
   static void setTrackingURL(std::string url);
   static std::string trackingURL();
   static void setEnableTracking(bool enable);
   static bool isTrackingEnabled();
-  // Where sendBigQuery hands its record: the telemetry client installs its insert operation here.
+  // Where sendBigQuery hands its record in place of the telemetry client (BigQueryREST), when set.
   static void setInserter(Inserter inserter);
 
   void setComTracking(std::shared_ptr<BQRecord> value, std::string_view key) override;

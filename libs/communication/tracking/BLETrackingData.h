@@ -1,7 +1,8 @@
 // BLETrackingData: the Bluetooth LE layer's part ("ble") of the tracking record of one connect
 // request, with its parts: the peripheral, each connection attempt (trial) with its API counters,
 // times, errors and device counts, the connection's phase times and its result. Ticks are
-// readings of the monotonic clock, 0 meaning not taken. The layer fills it on its own queue.
+// readings of the monotonic clock in nanoseconds, 0 meaning not taken. The layer fills it on its
+// own queue.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +31,15 @@ struct BLEPeripheralData {
   int64_t rssi = 0;
   // The platform's peripheral state; 2 is connected.
   int64_t connectionState = 0;
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 struct BLEApiData {
   int64_t connectGatt = 0;
   int64_t disconnect = 0;
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 struct BLETrialTimeData {
@@ -42,17 +47,23 @@ struct BLETrialTimeData {
   uint64_t connectMsEnd = 0;
   uint64_t discoverServicesMsStart = 0;
   uint64_t discoverServicesMsEnd = 0;
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 struct BLEErrorData {
   std::vector<platform::Error> gattStatusCodes;
   uint64_t errorCode = 0;
   std::optional<std::string> state = "";
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 struct BLEDeviceData {
   int64_t pairedNum = 0;
   int64_t connectedNum = 0;
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 // One connection attempt.
@@ -62,6 +73,8 @@ struct BLETrialData {
   BLETrialTimeData times;
   BLEErrorData error;
   BLEDeviceData device;
+
+  std::shared_ptr<BQRecord> makeBQTrialRecord();
 };
 
 struct BLETimeData {
@@ -70,6 +83,8 @@ struct BLETimeData {
   uint64_t connectMsStart = 0;
   uint64_t disconnectingMsStart = 0;
   uint64_t disconnectedMsStart = 0;
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 struct BLEResultData {
@@ -81,6 +96,8 @@ struct BLEResultData {
   int64_t trialCount = 0;
   int64_t gattRetry = 0;
   std::shared_ptr<ErrorInfo> errorInfo;
+
+  std::shared_ptr<BQRecord> makeBQRecord();
 };
 
 class BLETrackingData {
@@ -93,6 +110,12 @@ class BLETrackingData {
   // Appends one parameter record; nothing when the value or the key is missing. A key given twice
   // is listed twice.
   void setParameter(const platform::Value& value, std::optional<std::string_view> key);
+
+  // The record of "ble": durations in milliseconds between ticks (a phase that never began counts
+  // 0), the peripheral only as a hash of its identifier and this installation's, codes as
+  // hexadecimal texts. The peripheral's hash, the result's code text and the unset phase ticks
+  // are kept in this object.
+  std::shared_ptr<BQRecord> makeBQRecord();
 
   std::optional<std::string> version;
   int64_t bootMs = 0;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/Numeric.h"
+#include "platform/foundation/TimeZone.h"
 
 namespace velmo {
 
@@ -28,6 +31,16 @@ void BQRecord::putTimestampField(std::optional<platform::Date> date, std::string
     return;
   double ms = std::trunc(date->timeIntervalSince1970 * 1000.0);
   record_.set(key, platform::Value(static_cast<double>(platform::saturatingInt64(ms)) / 1000.0));
+}
+
+void BQRecord::putDateTimeField(std::optional<platform::Date> date, std::string_view key) {
+  if (!date)
+    return;
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setTimeZone(platform::TimeZone::current());
+  formatter.setDateFormat("yyyy-MM-dd HH:mm:ss.SSS");
+  record_.set(key, platform::Value(formatter.string(*date)));
 }
 
 void BQRecord::putRecordField(std::shared_ptr<BQRecord> value, std::string_view key) {

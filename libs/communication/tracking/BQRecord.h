@@ -29,6 +29,8 @@ class BQRecord : public platform::Object {
   void putBoolField(bool value, std::string_view key);
   // Seconds since 1970 with the milliseconds kept and anything finer dropped.
   void putTimestampField(std::optional<platform::Date> date, std::string_view key);
+  // The date as "yyyy-MM-dd HH:mm:ss.SSS" in the phone's time zone ("en_US_POSIX" digits).
+  void putDateTimeField(std::optional<platform::Date> date, std::string_view key);
   void putRecordField(std::shared_ptr<BQRecord> value, std::string_view key);
   void putRecordArrayField(const std::vector<std::shared_ptr<BQRecord>>& values,
                            std::string_view key);

@@ -20,6 +20,8 @@ struct MBRTMonitorData {
   std::optional<std::string> parityErrorBinary = "";
   int64_t checkSumError = 0;
   std::vector<std::string> checkSumErrorBinary;
+
+  std::shared_ptr<BQRecord> makeBQRecord() const;
 };
 
 class MBRTTrackingData {
@@ -28,6 +30,9 @@ class MBRTTrackingData {
 
   void setParameterDictionary(const platform::Dictionary& parameters);
   void setParameter(const platform::Value& value, std::optional<std::string_view> key);
+
+  // The record of this part; "param" is written also when empty.
+  std::shared_ptr<BQRecord> makeBQRecord();
 
   std::optional<std::string> version = "";
   std::vector<std::shared_ptr<BQRecord>> param;

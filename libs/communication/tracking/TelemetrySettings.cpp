@@ -51,4 +51,8 @@ std::string TelemetrySettings::password() {
   return setting("VELMO_TELEMETRY_PASSWORD", "password");
 }
 
+std::string TelemetrySettings::endpointDomain() {
+  return setting("VELMO_TELEMETRY_DOMAIN", "domain");
+}
+
 }  // namespace velmo

@@ -1,10 +1,13 @@
 // TrackingParameter: the parameter records of a tracking record: a BQRecord with the texts "key"
 // (the parameter's key) and "value" (the printed form of the parameter's value: a number as its
 // decimal text, a boolean as 1 or 0, a text as itself, a list or dictionary in its printed form).
+// Each layer uploads only its own setting keys: parameter dictionaries may also carry local paths
+// and device definitions, which never leave the phone.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +23,14 @@ class TrackingParameter {
   static std::shared_ptr<BQRecord> make(const platform::Value& value,
                                         std::optional<std::string_view> key);
   static std::string printedValue(const platform::Value& value);
-  // Appends one record per entry of the dictionary, in its order.
+  // Appends one record per entry of the dictionary whose key is allowed, in its order.
   static void appendAll(std::vector<std::shared_ptr<BQRecord>>& param,
-                        const platform::Dictionary& parameters);
+                        const platform::Dictionary& parameters,
+                        const std::set<std::string, std::less<>>& allowed);
+  // The setting keys each layer uploads.
+  static const std::set<std::string, std::less<>>& bleKeys();
+  static const std::set<std::string, std::less<>>& zkmKeys();
+  static const std::set<std::string, std::less<>>& mbrtKeys();
 };
 
 }  // namespace velmo

@@ -24,6 +24,8 @@ struct ZKMJlCommandData {
   // The link's block length.
   int64_t mtu = 0;
   void setMtu(int64_t value) { mtu = value; }
+
+  std::shared_ptr<BQRecord> makeBQRecord() const;
 };
 
 class ZKMTrackingData {
@@ -33,6 +35,9 @@ class ZKMTrackingData {
 
   void setParameterDictionary(const platform::Dictionary& parameters);
   void setParameter(const platform::Value& value, std::optional<std::string_view> key);
+
+  // The record of this part; "param" is written also when empty.
+  std::shared_ptr<BQRecord> makeBQRecord();
 
   std::optional<std::string> version;
   std::vector<std::shared_ptr<BQRecord>> param;

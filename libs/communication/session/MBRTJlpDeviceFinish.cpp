@@ -1,0 +1,165 @@
+// MBRTJlpDevice: the end of a communication: open requests, the access end with its kind and its
+// wait, and whether the access end counts as sent.
+#include <chrono>
+
+#include "api/MBRTSettingKeys.h"
+#include "link/ZKMJLCommand.h"
+#include "link/ZKMSysCommand.h"
+#include "platform/dispatch/Clock.h"
+#include "session/MBRTJlpAccessCommands.h"
+#include "session/MBRTJlpDevice.h"
+#include "statemachine/Status.h"
+#include "util/DebugLog.h"
+#include "util/MBRTDebugLog.h"
+
+namespace velmo {
+
+void MBRTJlpDevice::actCheckJlExRequest() {
+  bool pending = false;
+  bool listed = false;
+  {
+    std::lock_guard lock(reqJlMutex_);
+    if (!mReqJlCommandList.empty()) {
+      listed = true;
+      if (const auto& first = mReqJlCommandList.front()) {
+        auto code = first->getCommandCode();
+        if (code) {
+          auto c = static_cast<uint8_t>(*code & 0xFF);
+          pending = c == ZKMJLCommand::SINGLE_ACCESS_EX_COMMAND_CODE() ||
+                    c == ZKMJLCommand::ACCESS_START_COMMAND_CODE() ||
+                    c == ZKMJLCommand::ACCESS_END_COMMAND_CODE();
+        }
+      }
+    }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    mIsJlExRequest = pending;
+  }
+  if (listed)
+    MBRTDebugLog::d(mTag, "checkJlExRequest", DebugLog::KIND_MESSAGE, {"isJlExRequest:", pending});
+}
+
+void MBRTJlpDevice::actClearReqCommandList() {
+  {
+    std::lock_guard lock(reqJlMutex_);
+    mReqJlCommandList.clear();
+  }
+  {
+    std::lock_guard lock(reqSysMutex_);
+    mReqSysCommandList.clear();
+  }
+  if (auto link = getJlpApi())
+    link->clearReqCommandList();
+}
+
+bool MBRTJlpDevice::isSentAccessEnd() const {
+  std::lock_guard lock(mutex_);
+  return mAccessEndCommand &&
+         mAccessEndCommand->getSendingState() != ZKMJlCommandState::JL_COMMAND_STATE_SENDING();
+}
+
+int64_t MBRTJlpDevice::getDelayTimeSendAccessEnd() const {
+  std::lock_guard lock(mutex_);
+  if (!mTimeSetting || !mAdjustUpdateTime)
+    return -1;
+  double seconds = mAdjustUpdateTime->timeIntervalSince(platform::Clock::now());
+  auto t = static_cast<int64_t>(seconds * 1000.0);
+  int64_t delay = t < 5100 ? t - 100 : 5000;
+  MBRTDebugLog::d(mTag, "getDelayTimeSendAccessEnd", DebugLog::KIND_MESSAGE, {"delay:", delay});
+  return delay;
+}
+
+std::shared_ptr<ErrorInfo> MBRTJlpDevice::sendAccessEndCommand(
+    const std::shared_ptr<Status>& status) {
+  return std::make_shared<ErrorInfo>(mCommands->sendAccessEndCommand(status.get()));
+}
+
+void MBRTJlpDevice::actSendAccessEnd(const std::shared_ptr<Status>& status) {
+  auto result = sendAccessEndCommand(status);
+  if (result->isSuccess() && !(status && status->isStop()))
+    MBRTDebugLog::v(mTag, "sendAccessEnd", DebugLog::KIND_END);
+}
+
+// ---- requests a later build offers ----
+// Measurement reads, setting writes, notification tables and task commands are accepted where
+// the machine takes them and answered with code 1: the request cannot be executed.
+
+void MBRTJlpDevice::raiseNotSupported(const char* method) {
+  MBRTDebugLog::w(mTag, method, DebugLog::KIND_MESSAGE, {"not supported."});
+  auto error = ErrorInfo::make(1);
+  answerPendingRequest(error, true);
+  issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{error});
+}
+
+void MBRTJlpDevice::actSetArgReadMeasurement(const platform::Value& arg) {
+  {
+    std::lock_guard lock(mutex_);
+    mMeasurementCallback = unboxCallback<MBRTOnGetVitalDataCallback>(arg[size_t{2}]);
+    mFinishCallback = unboxCallback<MBRTOnGetVitalDataCompletedCallback>(arg[size_t{3}]);
+  }
+  raiseNotSupported("setArgReadMeasurement");
+  std::lock_guard lock(mutex_);
+  mMeasurementCallback.reset();
+}
+
+void MBRTJlpDevice::actSetArgReadMeasurementRsm(const platform::Value& arg) {
+  {
+    std::lock_guard lock(mutex_);
+    mGetVitalDataCallback = unboxCallback<MBRTOnGetVitalDataResumeCallback>(arg[size_t{2}]);
+  }
+  raiseNotSupported("setArgReadMeasurementRsm");
+}
+
+void MBRTJlpDevice::actSetArgSetDeviceSetting(const platform::Value& arg) {
+  {
+    std::lock_guard lock(mutex_);
+    mSetDeviceSettingCallback = unboxCallback<MBRTOnSetDeviceSettingCallback>(arg[size_t{3}]);
+  }
+  raiseNotSupported("setArgSetDeviceSetting");
+}
+
+void MBRTJlpDevice::actSetArgSetNotifySetting(const platform::Value& arg) {
+  std::lock_guard lock(mutex_);
+  mNotificationSettingCallback =
+      unboxCallback<MBRTOnSetNotificationSettingCallback>(arg[size_t{1}]);
+}
+
+void MBRTJlpDevice::actSetArgSendTaskCommand(const platform::Value& arg) {
+  std::lock_guard lock(mutex_);
+  mTaskCommandCallback = unboxCallback<MBRTOnTaskCommandCallback>(arg[size_t{1}]);
+  if (const auto* data = arg[size_t{0}].asData())
+    mTaskCommand = *data;
+}
+
+void MBRTJlpDevice::actOnSetDeviceSetting() {
+  // The setting write is answered when it is refused; nothing was written to report here.
+}
+
+void MBRTJlpDevice::actOnSetNotifySetting() {
+  std::shared_ptr<MBRTOnSetNotificationSettingCallback> cb;
+  {
+    std::lock_guard lock(mutex_);
+    cb = mNotificationSettingCallback.lock();
+    mNotificationSettingCallback.reset();
+  }
+  if (!cb)
+    return;
+  auto error = ErrorInfo::make(1);
+  postMBRTHandler([cb, error] { cb->onSetNotificationSetting(error); });
+}
+
+void MBRTJlpDevice::actOnSendTaskCommand() {
+  std::shared_ptr<MBRTOnTaskCommandCallback> cb;
+  {
+    std::lock_guard lock(mutex_);
+    cb = mTaskCommandCallback.lock();
+    mTaskCommandCallback.reset();
+  }
+  if (!cb)
+    return;
+  auto error = ErrorInfo::make(1);
+  postMBRTHandler([cb, error] { cb->onReceiveTaskCommand(platform::Data(), error); });
+}
+
+}  // namespace velmo

@@ -1,0 +1,173 @@
+#include "session/MBRTJlpVitalData.h"
+
+#include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "platform/dispatch/Clock.h"
+#include "session/MBRTJlpDefinition.h"
+#include "session/MBRTResume.h"
+#include "util/MBRTDebugLog.h"
+
+namespace velmo {
+
+using platform::Data;
+using platform::Dictionary;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kTag = "MBRTJlpDevice";
+constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
+
+void logError(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kTag, method, kMessage, message);
+}
+void logDebug(std::string_view method, LogMessage message) {
+  MBRTDebugLog::d(kTag, method, kMessage, message);
+}
+
+}  // namespace
+
+MBRTJlpVitalData::MBRTJlpVitalData(std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer)
+    : analyzer_(std::move(analyzer)) {}
+
+int64_t MBRTJlpVitalData::getLastSequenceNumber(
+    int64_t index,
+    const std::optional<Dictionary>& deviceSetting) const {
+  uint64_t maxSeq = analyzer_->getMaxSequenceNumber(index);
+  int64_t result =
+      maxSeq >= static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(maxSeq) + 1;
+  int64_t user = analyzer_->getUserID(index);
+  if (!deviceSetting || user <= 0)
+    return result;
+  Value data = Value(*deviceSetting)[std::to_string(user)]["1011"]["data"];
+  if (data.isNumber() && data.longLongValue() >= 0)
+    return data.longLongValue();
+  if (const std::string* text = data.asString()) {
+    if (MBRTJlpDefinition::isDigitString(*text)) {
+      Dictionary d;
+      d.set("v", *text);
+      int64_t v = MBRTJlpDefinition::getParseIntFromDictionary(Value(d), "v", -1);
+      if (v >= 0)
+        return v;
+    }
+  }
+  return result;
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           const Value& margeData,
+                                                           bool& checkDataResult) {
+  checkDataResult = true;
+  if (block == nullptr) {
+    logError("parseVitalData", {"blockData null."});
+    return std::nullopt;
+  }
+  const int64_t index = block->vitalDataIndexID;
+  auto sub = static_cast<int32_t>(analyzer_->getSubBlockNumWithVitalDataIndexID(index));
+  Value map = analyzer_->getMemoryMap();
+  std::string patternKey = "data_" + std::to_string(index) + "_check_pattern";
+  int64_t pattern = MBRTJlpDefinition::getParseIntFromDictionary(map, patternKey, 0);
+  if (map[patternKey].isInteger())
+    pattern = map[patternKey].longLongValue();
+  checkDataResult = analyzer_->checkData(&block->binary, sub, pattern);
+  if (!checkDataResult) {
+    if (checkSumTracking)
+      checkSumTracking(block->binary);
+    logError("parseVitalData", {"checkData error."});
+    return std::nullopt;
+  }
+  if (!analyzer_->checkSBCC(&block->binary, sub))
+    mIsIllegalEquipment = true;
+  return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
+                                                       block->totalNo, block->ordinalNo);
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlpBlockData& block,
+                                                                   bool& checkDataResult) {
+  auto main = parseVitalData(&block, Value(), checkDataResult);
+  if (!checkDataResult) {
+    logError("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});
+    return std::nullopt;
+  }
+  if (!main) {
+    logError("parseOneBlockVitalData", {"mainVitalData parse error."});
+    return std::nullopt;
+  }
+  for (const auto& subBlock : block.subBlocks) {
+    main = parseVitalData(&subBlock, Value(*main), checkDataResult);
+    if (!checkDataResult) {
+      logError("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
+      return std::nullopt;
+    }
+    if (!main) {
+      logError("parseOneBlockVitalData", {"subVitalData parse error."});
+      return std::nullopt;
+    }
+  }
+  return main;
+}
+
+void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
+                                    const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,
+                                    const Data& readIndexBinary,
+                                    int64_t transferParameter,
+                                    const Report& report) {
+  ErrorInfo err(0);
+  for (const auto& block : blocks) {
+    bool ok = true;
+    auto record = parseOneBlockVitalData(block, ok);
+    if (!ok) {
+      logDebug("reportBlocks", {"ErrorCheckData"});
+      err = ErrorInfo(10);
+    } else if (!record) {
+      ++mLostVitalDataCount;
+      logError("reportBlocks", {"vitalData parse error.", " lost:", mLostVitalDataCount});
+      continue;
+    }
+    Dictionary d = ok && record ? *record : Dictionary();
+    d.set("serialId", mSerialID.value_or(""));
+    d.set("communicationStartTime", mCommunicationStartTime.value_or(platform::Clock::now()));
+
+    std::shared_ptr<MBRTResume> copy;
+    std::shared_ptr<MBRTResume> resume;
+    for (const auto& r : resumeInfos) {
+      if (r && d.contains(std::to_string(r->getUserId()))) {
+        resume = r;
+        break;
+      }
+    }
+    if (resume) {
+      int64_t ls = analyzer_->getSequenceNumber(block.vitalDataIndexID, readIndexBinary);
+      Value sequenceNo = d[std::to_string(resume->getUserId())]["sequenceNo"];
+      if (ls > 0 && sequenceNo.isNumber())
+        resume->updateResumeInfo(block.vitalDataIndexID, sequenceNo.unsignedLongLongValue(),
+                                 static_cast<uint64_t>(ls), transferParameter);
+      if (auto c = MBRTResume::initWithInfo(resume->toString()))
+        copy = *c;
+    } else if (ok) {
+      MBRTDebugLog::w(kTag, "reportBlocks", kMessage,
+                      {"resumeInfo is null. ", "resumeInfo:nil", ",userData:", Value(d)});
+    }
+    report(d, copy, err);
+  }
+}
+
+void MBRTJlpVitalData::finishResumes(const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,
+                                     const Data& readIndexBinary) const {
+  for (const auto& resume : resumeInfos) {
+    if (!resume)
+      continue;
+    for (int64_t n : analyzer_->getVitalDataIndexIDs(resume->getUserId())) {
+      int64_t ls = analyzer_->getSequenceNumber(n, readIndexBinary);
+      if (ls < 0)
+        continue;
+      uint64_t m = analyzer_->getMaxSequenceNumber(n);
+      int64_t next = m == 0 ? -1 : static_cast<int64_t>(static_cast<uint64_t>(ls) % m) + 1;
+      resume->setResumeInfo(n, kNextSequenceNo, Value(next));
+      resume->clearSentSequenceNoList(n);
+      logDebug("finishResumes",
+               {"set completed resumeInfo for userId=", resume->getUserId(), ",nextSn=", next});
+    }
+  }
+}
+
+}  // namespace velmo

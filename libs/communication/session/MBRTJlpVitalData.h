@@ -1,0 +1,77 @@
+// The decoding side of a transfer of stored readings: it turns record blocks cut by the transfer
+// coordinator into the vital-data dictionaries handed to the application, moves each user's
+// resume information past the records delivered, and at the end moves every resume to the
+// device's latest record.
+//
+// The vital-data dictionary holds exactly one user key ("%ld" of the user number) with the record
+// dictionary (startDate, endDate, sequenceNo, totalNo, ordinalNo and one item dictionary per data
+// type code), plus "serialId" and "communicationStartTime". A record that fails its check pattern
+// is reported with the two session keys only and code 10; a record that passes its check but
+// cannot be decoded is not reported: it is logged and counted as lost, and the resume still moves
+// on with the records after it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/ErrorInfo.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
+#include "session/MBRTJlpTransferPlan.h"
+
+namespace velmo {
+
+class MBRTMemoryMapAnalyzer;
+class MBRTResume;
+
+class MBRTJlpVitalData {
+ public:
+  // One record for the application: the dictionary, a copy of its user's resume (or nullptr)
+  // and the result of its check.
+  using Report = std::function<
+      void(const platform::Dictionary&, const std::shared_ptr<MBRTResume>&, const ErrorInfo&)>;
+
+  explicit MBRTJlpVitalData(std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer);
+
+  // The last transferred sequence number of index n: the device setting's item "1011" of the
+  // index's user when present and not negative, else the highest sequence number + 1.
+  int64_t getLastSequenceNumber(int64_t index,
+                                const std::optional<platform::Dictionary>& deviceSetting) const;
+
+  std::optional<platform::Dictionary> parseVitalData(const MBRTJlpBlockData* block,
+                                                     const platform::Value& margeData,
+                                                     bool& checkDataResult);
+  std::optional<platform::Dictionary> parseOneBlockVitalData(const MBRTJlpBlockData& block,
+                                                             bool& checkDataResult);
+
+  // Decodes the blocks in order and reports each record (see the class comment). Resumes whose
+  // user has a record are moved past it.
+  void reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
+                    const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,
+                    const platform::Data& readIndexBinary,
+                    int64_t transferParameter,
+                    const Report& report);
+
+  // Every resume's indexes move to the record after the device's latest one; sent lists clear.
+  void finishResumes(const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,
+                     const platform::Data& readIndexBinary) const;
+
+  // Session keys of every vital-data dictionary.
+  std::optional<std::string> mSerialID;
+  std::optional<platform::Date> mCommunicationStartTime;
+  // Records whose blocks fail the SBCC check; they are still reported.
+  bool mIsIllegalEquipment = false;
+  int64_t mLostVitalDataCount = 0;
+  // Told the bytes of a block that fails its check pattern.
+  std::function<void(const platform::Data&)> checkSumTracking;
+
+ private:
+  std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer_;
+};
+
+}  // namespace velmo

@@ -56,12 +56,12 @@ class Link : public velmo::ZKMJlpDevice {
 };
 
 sim::MemoryImage fullMonitor() {
-  sim::BloodPressureMonitor m;
+  sim::BloodPressureMonitorImage m;
   m.productIndex = Data::fromHex("0102030405060708090a0b");
   m.clock = sim::Clock{2024, 5, 1, 10, 30, 15};
   for (int u = 0; u < 2; ++u) {
     for (int k = 0; k < 50; ++k) {
-      sim::BloodPressureReading r;
+      sim::BloodPressureImageReading r;
       r.time = sim::Clock{2024, 3, 1 + k % 28, 7 + u, k % 60, 0};
       r.systolic = 110 + k % 40;
       r.sequence = k + 1;

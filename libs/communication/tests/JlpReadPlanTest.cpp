@@ -76,8 +76,8 @@ sim::Clock at(int y, int mo, int d, int h = 0, int mi = 0) {
 
 // User 1: `user1` readings (sequence 1..n) with their two detail records each; user 2: `user2`
 // readings in a ring of 50 slots, so more than 50 wrap.
-sim::BloodPressureMonitor monitor(int user1, int user2) {
-  sim::BloodPressureMonitor m;
+sim::BloodPressureMonitorImage monitor(int user1, int user2) {
+  sim::BloodPressureMonitorImage m;
   m.productIndex = testsupport::hex("0102030405060708090a0b");
   m.clock = at(2024, 5, 1, 10, 30);
   for (int u = 0; u < 2; ++u) {
@@ -85,7 +85,7 @@ sim::BloodPressureMonitor monitor(int user1, int user2) {
     m.users[u].lastSequence = count;
     m.users[u].unsent = count;
     for (int k = 1; k <= count; ++k) {
-      sim::BloodPressureReading r;
+      sim::BloodPressureImageReading r;
       r.time = at(2024, 3, 1 + (k - 1) % 28, 7 + u, k % 60);
       r.systolic = 100 + k % 100;
       r.sequence = k;
@@ -99,7 +99,7 @@ sim::BloodPressureMonitor monitor(int user1, int user2) {
 
 class JlpReadPlanTest : public ::testing::Test {
  protected:
-  void load(const sim::BloodPressureMonitor& device) {
+  void load(const sim::BloodPressureMonitorImage& device) {
     session.loadSample("0x0000", "VBP-200");
     image = sim::buildBloodPressureMonitor(device);
     session.attachDevice(sim::ProprietaryCommands::bloodPressureMonitorLayout(), image);

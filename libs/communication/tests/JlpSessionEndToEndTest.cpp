@@ -21,8 +21,8 @@ class JlpSessionEndToEndTest : public JlLinkFixture {
     makeDevice();
     commands = std::make_shared<sim::ProprietaryCommands>(
         sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    sim::BloodPressureMonitor monitor;
-    sim::BloodPressureReading r;
+    sim::BloodPressureMonitorImage monitor;
+    sim::BloodPressureImageReading r;
     r.sequence = 1;
     monitor.users[0].readings.push_back(r);
     monitor.users[0].lastSequence = 1;
@@ -92,6 +92,18 @@ TEST_F(JlpSessionEndToEndTest, BadCheckByteEndsTheAccessWithCode10) {
   ASSERT_TRUE(waitForPrefix("state 4->1"));
   EXPECT_TRUE(rec->saw("state 4->1 0x000000000000000A"));
   EXPECT_TRUE(commands->lastAccessEndWasError());
+}
+
+TEST_F(JlpSessionEndToEndTest, UnknownUserHashIsReportedWithTheLinksCode) {
+  commands->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
+  ASSERT_EQ(mbrt->setDeviceParameter(jlptest::monitorParameters({{"jl_id_support", "true"}}))
+                ->errorCode(),
+            0);
+  Data unknown = *Data::fromHex("FFEEDDCCBBAA99887766554433221100FFEEDDCC");
+  ASSERT_EQ(mbrt->connect(0, unknown, 30, rec)->errorCode(), 0);
+  ASSERT_TRUE(waitForPrefix("state 4->1"));
+  EXPECT_TRUE(rec->saw("state 4->1 0x0000000200000008"));
+  EXPECT_EQ(mbrt->getStateMachine()->toString(), "[DISCONNECTED]");
 }
 
 }  // namespace

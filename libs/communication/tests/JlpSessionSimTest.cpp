@@ -37,9 +37,9 @@ class JlpSessionSimTest : public ::testing::Test {
     rec = std::make_shared<Recorder>();
     device = std::make_shared<sim::ProprietaryCommands>(
         sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    sim::BloodPressureMonitor monitor;
+    sim::BloodPressureMonitorImage monitor;
     for (int i = 1; i <= 2; ++i) {
-      sim::BloodPressureReading r;
+      sim::BloodPressureImageReading r;
       r.time = {2024, 5, 1, 8, i, 0};
       r.sequence = i;
       monitor.users[0].readings.push_back(r);

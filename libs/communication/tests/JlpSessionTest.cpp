@@ -28,11 +28,11 @@ using ::testing::ElementsAre;
 constexpr const char* kSerial = "1112131415161718191a1b1c1d1e";
 
 sim::MemoryImage monitorImage() {
-  sim::BloodPressureMonitor device;
+  sim::BloodPressureMonitorImage device;
   for (int user = 0; user < 2; ++user) {
     int count = user == 0 ? 3 : 1;
     for (int i = 1; i <= count; ++i) {
-      sim::BloodPressureReading r;
+      sim::BloodPressureImageReading r;
       r.time = {2024, 5, 1, 8, i, 0};
       r.sequence = i;
       device.users[user].readings.push_back(r);

@@ -202,8 +202,8 @@ TEST_F(TelemetryTest, TransportFailuresAreRetriedBackToBackAndAMainEntryStaysSil
   EXPECT_EQ(callback->errors[0]->code(), platform::net::URLError::networkConnectionLost);
   EXPECT_EQ(server.requestCount(), 3u);
 
-  // With the fresh store empty, the next worker... sends the new fresh one first; its three
-  // failures move it too, and the older main entry is not tried in that cycle.
+  // The next worker tries its fresh record first; three failures move it as well, and the
+  // older entry is not tried once the cycle gave up.
   server.setDefaultResponse(ScriptedResponse::withStatus(500, "not json"));
   ASSERT_TRUE(insert(callback));
   settle();

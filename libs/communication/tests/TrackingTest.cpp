@@ -319,6 +319,27 @@ TEST_F(TrackingTest, ResultAndCodeForms) {
   EXPECT_EQ(member(z, "jlcommand").size(), 5u);
 }
 
+TEST_F(TrackingTest, BuildingARecordLogsEachValueWritten) {
+  auto sink = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(sink);
+  DebugLog::setLogLevel(0);
+  ZKMTrackingData zkm;
+  zkm.jlCommand.mtu = 20;
+  zkm.makeBQRecord();
+  BLETrackingData ble;
+  ble.result.errorInfo = std::make_shared<ErrorInfo>(0x20000001A);
+  ble.makeBQRecord();
+  MBRTTrackingData mbrt;
+  mbrt.deviceName = std::nullopt;
+  mbrt.makeBQRecord();
+  DebugLog::flush();
+  EXPECT_TRUE(sink->contains("zkm.jlCommand.mtu is 20"));
+  EXPECT_TRUE(sink->contains("zkm.jlCommand.requestCnt is 0."));
+  EXPECT_TRUE(sink->contains("ble.result.errorCode is 0x000000020000001A"));
+  EXPECT_TRUE(sink->contains("mbrt.deviceName is nil."));
+  EXPECT_TRUE(sink->contains("mbrt.monitor.parityError is 0."));
+}
+
 TEST_F(TrackingTest, PeripheralHashDiffersBetweenInstallations) {
   BLEPeripheralData peripheral;
   peripheral.uuidStr = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";

@@ -8,6 +8,7 @@
 #include "tracking/BLETrackingKeys.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/TrackingParameter.h"
+#include "util/BLEDebugLog.h"
 #include "util/CRC.h"
 
 namespace velmo {
@@ -34,6 +35,15 @@ namespace {
 // not later.
 int64_t durationMs(uint64_t earlier, uint64_t later) {
   return later > earlier ? static_cast<int64_t>((later - earlier) / 1000000u) : 0;
+}
+
+// The value of a text field for the log: "nil" when absent.
+platform::Value logText(const std::optional<std::string>& value) {
+  return value ? platform::Value(*value) : platform::Value("nil");
+}
+
+void logValue(const char* className, const char* prefix, const platform::Value& value) {
+  BLEDebugLog::s(className, "makeBQRecord", DebugLog::KIND_MESSAGE, {prefix, value});
 }
 
 std::string hex16(uint64_t value, bool upper) {
@@ -136,8 +146,12 @@ std::shared_ptr<BQRecord> BLEResultData::makeBQRecord() {
   const auto& k = BLETrackingKeys::get().result();
   bool success = errorInfo && errorInfo->isSuccess();
   errorCodeStr = errorInfo ? hex16(static_cast<uint64_t>(errorInfo->errorCode()), true) : "";
+  const char* mode = connectMode == 1 ? "registration" : "authentication";
+  logValue("BLETrackingData", "ble.result.connectMode is ", platform::Value(mode));
+  logValue("BLETrackingData", "ble.result.errorCode is ", logText(errorCodeStr));
+  logValue("BLETrackingData", "ble.result.errorState is ", logText(errorState));
   auto r = std::make_shared<BQRecord>();
-  r->putStringField(connectMode == 1 ? "registration" : "authentication", k.connectModeStr());
+  r->putStringField(mode, k.connectModeStr());
   r->putStringField(success ? "success" : "error", k.statusStr());
   if (errorInfo && !success) {
     r->putStringField(errorCodeStr, k.errorCodeStr());
@@ -151,6 +165,9 @@ std::shared_ptr<BQRecord> BLEResultData::makeBQRecord() {
 
 std::shared_ptr<BQRecord> BLETrackingData::makeBQRecord() {
   const auto& k = BLETrackingKeys::get();
+  logValue("BLETrackingData", "ble.version is ", logText(version));
+  logValue("BLETrackingData", "ble.bootMs is ", platform::Value(bootMs));
+  logValue("BLETrackingData", "ble.connectCnt is ", platform::Value(connectCnt));
   auto r = std::make_shared<BQRecord>();
   r->putStringField(version, k.versionStr());
   r->putIntField(bootMs, k.bootMsStr());

@@ -3,6 +3,7 @@
 #include "api/MBRTCommunicationLibrary.h"
 #include "tracking/TrackingParameter.h"
 #include "tracking/ZKMTrackingKeys.h"
+#include "util/ZKMDebugLog.h"
 
 namespace velmo {
 
@@ -20,7 +21,25 @@ void ZKMTrackingData::setParameter(const platform::Value& value,
     param.push_back(std::move(record));
 }
 
+namespace {
+
+// One value written, as the log shows it: prefix, value and, unless told otherwise, ".".
+void logValue(const char* prefix, const platform::Value& value, bool period = true) {
+  platform::Array message{platform::Value(prefix), value};
+  if (period)
+    message.emplace_back(".");
+  ZKMDebugLog::s("ZKMTrackingData", "makeBQRecord", DebugLog::KIND_MESSAGE, message);
+}
+
+}  // namespace
+
 std::shared_ptr<BQRecord> ZKMJlCommandData::makeBQRecord() const {
+  logValue("zkm.jlCommand.requestCnt is ", platform::Value(requestCnt));
+  logValue("zkm.jlCommand.responseCnt is ", platform::Value(responseCnt));
+  logValue("zkm.jlCommand.timeoutCnt is ", platform::Value(timeoutCnt));
+  logValue("zkm.jlCommand.jlresponseBrokenCnt is ", platform::Value(jlResponseBrokenCnt));
+  logValue("zkm.jlCommand.rspLossCnt is ", platform::Value(rspLossCnt));
+  logValue("zkm.jlCommand.mtu is ", platform::Value(mtu), false);
   const auto& k = ZKMTrackingKeys::get().jlCommand();
   auto r = std::make_shared<BQRecord>();
   r->putIntField(requestCnt, k.requestCntStr());
@@ -33,6 +52,7 @@ std::shared_ptr<BQRecord> ZKMJlCommandData::makeBQRecord() const {
 
 std::shared_ptr<BQRecord> ZKMTrackingData::makeBQRecord() {
   const auto& k = ZKMTrackingKeys::get();
+  logValue("zkm.version is ", version ? platform::Value(*version) : platform::Value("nil"));
   auto r = std::make_shared<BQRecord>();
   r->putStringField(version, k.versionStr());
   r->putRecordArrayField(param, k.param().category());

@@ -10,6 +10,7 @@
 #include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "link/ZKMBleJlpDevice.h"
+#include "nfc/ZKMPaSoRiDevice.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/testing/Reset.h"
@@ -93,6 +94,13 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
     ZKMDebugLog::d("ZKMBleDevice", "createZKMBleDevice", 3,
                    {"reuse ZKMBleDevice(" + identifier + ")"});
     return cached;
+  }
+  if (session->mLocalName() == "PaSoRi") {
+    // A device reached through the NFC card reader.
+    auto reader = ZKMPaSoRiDevice::initWithBleDriver(session);
+    f.cache.put(identifier, reader);
+    platform::Clock::sleepFor(1.0);
+    return reader;
   }
   ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
   std::shared_ptr<ZKMBleDevice> device(new ZKMBleDevice(session));

@@ -7,6 +7,7 @@
 #include "api/MBRTDevice.h"
 #include "ble/WeakReferenceCache.h"
 #include "platform/testing/Reset.h"
+#include "session/MBRTJlpDevice.h"
 #include "stp/MBRTBlpDevice.h"
 #include "stp/MBRTGlpDevice.h"
 #include "stp/MBRTPlxpDevice.h"
@@ -66,9 +67,8 @@ std::shared_ptr<MBRTDevice> MBRTDeviceCreator::createDevice(
   std::shared_ptr<MBRTDevice> cached = s.cache->get(address, &released);
   switch (profile) {
     case PROFILE_JLP:
-      // The proprietary session is not part of this build yet.
-      MBRTDebugLog::w(TAG, "createDevice", __LINE__, {"profile(", profile, ") is not available."});
-      return nullptr;
+      made = reuseOrMake<MBRTJlpDevice>(cached, zkmDevice, "Create MBRTJlpDevice.");
+      break;
     case PROFILE_GLP:
       made = reuseOrMake<MBRTGlpDevice>(cached, zkmDevice, "Create MBRTGlpDevice.");
       break;

@@ -45,7 +45,10 @@ class UserDefaults;
 namespace velmo {
 
 class MBRTJlpAccessCommands;
+class MBRTJlpMeasurement;
 class MBRTJlpSettings;
+class MBRTJlpVitalData;
+class MBRTResume;
 class MBRTMemoryMapAnalyzer;
 class Status;
 class ZKMJLCommand;
@@ -294,6 +297,10 @@ class MBRTJlpDevice : public MBRTDevice,
   int64_t mLostVitalDataCount = 0;
   std::vector<std::shared_ptr<MBRTResume>> mResumeInfos;
   int64_t mTransferParameter = 0;
+  // The coordinator of the current transfer and the decoder of its records; both live until the
+  // next transfer is set up. The decoder is used on the handler queue only.
+  std::shared_ptr<MBRTJlpMeasurement> mMbrtJlpMeasurement;  // under mutex_
+  std::shared_ptr<MBRTJlpVitalData> mVitalData;             // under mutex_
   bool mSentAccessStartBleValue = false;
   std::vector<std::shared_ptr<MBRTNotificationSetting>> mNotificationSettings;
   std::vector<std::shared_ptr<ZKMSysCommand>> mNotifySettingCommands;
@@ -447,9 +454,10 @@ class MBRTJlpDevice : public MBRTDevice,
   void actClearReqCommandList();
   void actSendAccessEnd(const std::shared_ptr<Status>& status);
 
-  // Requests not offered by this build: their states answer the request with an error.
+  // Arguments of a read of stored readings: the older form and the resume form.
   void actSetArgReadMeasurement(const platform::Value& arg);
   void actSetArgReadMeasurementRsm(const platform::Value& arg);
+  // Requests not offered by this build: their states answer the request with an error.
   void actSetArgSetDeviceSetting(const platform::Value& arg);
   void actSetArgSetNotifySetting(const platform::Value& arg);
   void actSetArgSendTaskCommand(const platform::Value& arg);
@@ -457,6 +465,18 @@ class MBRTJlpDevice : public MBRTDevice,
   void actOnSetNotifySetting();
   void actOnSendTaskCommand();
   void raiseNotSupported(const char* method);
+
+  // Actions of the transfer of stored readings.
+  void actMakeTransferInformations();
+  void actReadMeasurement(const std::shared_ptr<Status>& status);
+  void actFinishReadMeasurement();
+  void actParseMeasurement(const platform::Value& arg);
+  void actFinishParseMeasurement();
+  void actOnFinishReadMeasurement();
+  // Hands one record to the application's callback; on the handler queue.
+  void onReadMeasurement(const platform::Dictionary& vitalData,
+                         const std::shared_ptr<MBRTResume>& resumeInfo,
+                         const ErrorInfo& errorInfo);
 
   // Helpers.
   std::shared_ptr<ErrorInfo> errorInfo() const;

@@ -8,6 +8,8 @@
 #include "platform/dispatch/Clock.h"
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpDevice.h"
+#include "session/MBRTJlpReadArguments.h"
+#include "session/MBRTResume.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"
@@ -82,8 +84,8 @@ void MBRTJlpDevice::actSendAccessEnd(const std::shared_ptr<Status>& status) {
 }
 
 // ---- requests a later build offers ----
-// Measurement reads, setting writes, notification tables and task commands are accepted where
-// the machine takes them and answered with code 1: the request cannot be executed.
+// Setting writes, notification tables and task commands are accepted where the machine takes
+// them and answered with code 1: the request cannot be executed.
 
 void MBRTJlpDevice::raiseNotSupported(const char* method) {
   MBRTDebugLog::w(mTag, method, DebugLog::KIND_MESSAGE, {"not supported."});
@@ -93,22 +95,61 @@ void MBRTJlpDevice::raiseNotSupported(const char* method) {
 }
 
 void MBRTJlpDevice::actSetArgReadMeasurement(const platform::Value& arg) {
+  MBRTDebugLog::d(mTag, "setArgReadMeasurement", DebugLog::KIND_START);
+  if (!StateMachine::checkEventArgs(
+          {ArgType::array(), ArgType::dictionary(),
+           ArgType::object<MBRTCallbackBox<MBRTOnGetVitalDataCallback>>(),
+           ArgType::object<MBRTCallbackBox<MBRTOnGetVitalDataCompletedCallback>>(),
+           ArgType::number()},
+          arg))
+    return;
+  const platform::Array* users = arg[size_t{0}].asArray();
+  const platform::Dictionary* setting = arg[size_t{1}].asDictionary();
+  bool fromOldData = arg[size_t{4}].isNumber() && arg[size_t{4}].boolValue();
+  bool forcedAll = false;
   {
     std::lock_guard lock(mutex_);
+    forcedAll = mParameter.get(MBRTSettingKeys::MBRT_FORCED_ALL_TRANSFER_FOR_DEBUG).boolValue();
+    mUserIDs = users ? std::optional<platform::Array>(*users) : std::nullopt;
+    mUserIDsOldApi = mUserIDs;
+    mDeviceSetting = setting ? std::optional<platform::Dictionary>(*setting) : std::nullopt;
     mMeasurementCallback = unboxCallback<MBRTOnGetVitalDataCallback>(arg[size_t{2}]);
     mFinishCallback = unboxCallback<MBRTOnGetVitalDataCompletedCallback>(arg[size_t{3}]);
   }
-  raiseNotSupported("setArgReadMeasurement");
+  std::vector<int64_t> ids = jlpUserIDs().value_or(std::vector<int64_t>());
+  auto args = MBRTJlpReadArguments::forReadMeasurement(
+      *mMemoryMapAnalyzer, ids, [this](int64_t n) { return jlpLastSequenceNumber(n); }, fromOldData,
+      forcedAll);
   std::lock_guard lock(mutex_);
-  mMeasurementCallback.reset();
+  mResumeInfos = std::move(args.resumeInfos);
+  mTransferParameter = args.transferParameter;
+  mVitalDataCount = 0;
+  mLostVitalDataCount = 0;
+  MBRTDebugLog::d(mTag, "setArgReadMeasurement", DebugLog::KIND_END);
 }
 
 void MBRTJlpDevice::actSetArgReadMeasurementRsm(const platform::Value& arg) {
-  {
-    std::lock_guard lock(mutex_);
-    mGetVitalDataCallback = unboxCallback<MBRTOnGetVitalDataResumeCallback>(arg[size_t{2}]);
-  }
-  raiseNotSupported("setArgReadMeasurementRsm");
+  MBRTDebugLog::d(mTag, "setArgReadMeasurementRsm", DebugLog::KIND_START);
+  if (!StateMachine::checkEventArgs(
+          {ArgType::number(), ArgType::array(),
+           ArgType::object<MBRTCallbackBox<MBRTOnGetVitalDataResumeCallback>>()},
+          arg))
+    return;
+  const platform::Array* resumes = arg[size_t{1}].asArray();
+  auto args = MBRTJlpReadArguments::forReadMeasurementRsm(arg[size_t{0}],
+                                                          resumes ? *resumes : platform::Array());
+  platform::Array users;
+  for (int64_t u : args.userIDs)
+    users.push_back(platform::Value(u));
+  std::lock_guard lock(mutex_);
+  mTransferParameter = args.transferParameter;
+  mGetVitalDataCallback = unboxCallback<MBRTOnGetVitalDataResumeCallback>(arg[size_t{2}]);
+  mResumeInfos = std::move(args.resumeInfos);
+  mUserIDs = users;
+  mDeviceSetting = std::nullopt;
+  mVitalDataCount = 0;
+  mLostVitalDataCount = 0;
+  MBRTDebugLog::d(mTag, "setArgReadMeasurementRsm", DebugLog::KIND_END);
 }
 
 void MBRTJlpDevice::actSetArgSetDeviceSetting(const platform::Value& arg) {

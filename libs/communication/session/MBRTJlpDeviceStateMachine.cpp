@@ -87,12 +87,12 @@ void MBRTJlpDevice::createActions() {
   });
   b.requestAdditionalParam = action([](S&, V, V) {});
   b.setAdditionalParam = action([](S&, V, V) {});
-  b.makeTransferInformations = action([](S&, V, V) {});
-  b.readMeasurement = activity([](S&, St) {});
-  b.finishReadMeasurement = activity([](S&, St) {});
-  b.parseMeasurement = action([](S&, V, V) {});
-  b.finishParseMeasurement = action([](S&, V, V) {});
-  b.onFinishReadMeasurement = action([](S&, V, V) {});
+  b.makeTransferInformations = action([](S& s, V, V) { s.actMakeTransferInformations(); });
+  b.readMeasurement = activity([](S& s, St st) { s.actReadMeasurement(st); });
+  b.finishReadMeasurement = activity([](S& s, St) { s.actFinishReadMeasurement(); });
+  b.parseMeasurement = action([](S& s, V, V a) { s.actParseMeasurement(a); });
+  b.finishParseMeasurement = action([](S& s, V, V) { s.actFinishParseMeasurement(); });
+  b.onFinishReadMeasurement = action([](S& s, V, V) { s.actOnFinishReadMeasurement(); });
   b.setArgSetDeviceSetting = action([](S& s, V, V a) { s.actSetArgSetDeviceSetting(a); });
   b.updateDeviceSetting = action([](S&, V, V) {});
   b.writeWriteIndex = activity([](S&, St) {});

@@ -258,8 +258,9 @@ TEST_F(JlpReadPlanTest, FlagMatrixOnAWrappedRing) {
     auto measurement = coordinator();
     auto planned = fresh(2);
     ASSERT_TRUE(measurement->setMeasurementTransferInfo({planned}, c.flags));
-    if (c.nextSequenceNo != 0)
+    if (c.nextSequenceNo != 0) {
       EXPECT_EQ(planned->getResumeInfo(2, kNextSequenceNo).longLongValue(), c.nextSequenceNo);
+    }
     auto records = transfer({resume}, c.flags);
     EXPECT_EQ(sequences(records, "2"), c.expected);
     EXPECT_EQ(plan->getTotalReadNum(), static_cast<int64_t>(c.expected.size()));

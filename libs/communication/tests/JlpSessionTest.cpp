@@ -466,10 +466,10 @@ TEST_F(JlpSessionTest, SecondConnectAndRequestsWhileBusyAreRefused) {
 TEST_F(JlpSessionTest, RequestsOfALaterBuildAreAnsweredWithCodeOne) {
   setParameters();
   connect();
-  ASSERT_EQ(session->getVitalData(platform::Array{int64_t{1}}, platform::Dictionary(), rec, rec)
+  ASSERT_EQ(session->setDeviceSetting(platform::Array{int64_t{1}}, platform::Dictionary(), rec)
                 ->errorCode(),
             0);
-  ASSERT_TRUE(waitFor("vitalDataCompleted 0x0000000000000001"));
+  ASSERT_TRUE(waitFor("setDeviceSetting 0x0000000000000001"));
   ASSERT_TRUE(waitFor(disconnected(1)));
 }
 

@@ -21,6 +21,7 @@
 #include "manager/MBRTManager.h"
 #include "manager/MBRTScanCallbackWrapper.h"
 #include "platform/location/LocationBackend.h"
+#include "session/MBRTJlpDevice.h"
 #include "session/MBRTResume.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedBeaconSpace.h"
@@ -431,6 +432,36 @@ TEST_F(ManagerTest, ConnectionRequestStartsAtTheStoredDateAtMostFifteenMinutesAh
     ASSERT_TRUE(first) << c.uid;
     EXPECT_EQ(*first, c.expectedMs) << c.uid;
   }
+}
+
+TEST_F(ManagerTest, StoppingBeforeTheDelayDropsTheHeldConnectionRequest) {
+  sim::MakerAdvertiser adv(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  adv.setServiceUUIDs({kGlucose});
+  auto device = addMaker("monitor", adv);
+  registerDevice("dev", device, 1, false);
+  start();
+  ASSERT_TRUE(MBRTManager::startMonitoring("dev"));
+  clock->runFor(std::chrono::seconds(100));
+  MBRTManager::stopMonitoring("dev");
+  EXPECT_FALSE(MBRTManager::autoBooter()->isMonitoring("dev"));
+  EXPECT_TRUE(Store::getDate("dev", Store::KEY_DELAY_CONNECT_DATE_FOR_RESTORE).isAbsent());
+  clock->runFor(std::chrono::seconds(1000));
+  EXPECT_TRUE(radio->log("connect").empty());
+}
+
+TEST_F(ManagerTest, ScanGivesTheProprietarySessionToAMonitorAlsoAdvertisingGlucose) {
+  sim::MakerAdvertiser monitor(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  monitor.setServiceUUIDs({kGlucose, kBloodPressure});
+  monitor.setFlags({.pairing = true});
+  addMaker("monitor", monitor);
+  start();
+  ScanLog scan;
+  MBRTManager::startScanWithCategoryID(1, 1, MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 5,
+                                       scan.callback);
+  clock->runUntilIdle();
+  auto found = scan.results();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(std::dynamic_pointer_cast<MBRTJlpDevice>(found[0].device), nullptr);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
       },
       std::chrono::seconds(10));
   velmo::MBRTManager::stopScan(scan);
-  clock.runUntilIdle();
+  clock.runFor(std::chrono::seconds(1));
   {
     std::lock_guard lock(scanMutex);
     if (found.empty()) {

@@ -154,19 +154,23 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
   }
   std::fprintf(out, "library %s started\n", velmo::MBRTCommunicationLibrary::VERSION().c_str());
 
-  // Scan for the registered monitor.
-  std::mutex scanMutex;
-  std::vector<std::string> found;
-  std::optional<int64_t> scanEnd;
+  // Scan for the registered monitor. The scan's results may come on the library's queue until the
+  // scan has stopped, so they are kept in shared state rather than on this stack.
+  struct ScanResults {
+    std::mutex mutex;
+    std::vector<std::string> found;
+    bool ended = false;
+  };
+  auto results = std::make_shared<ScanResults>();
   auto scan = std::make_shared<velmo::MBRTScanCallbackWrapper>(
-      [&](std::shared_ptr<velmo::MBRTDevice>, int64_t, int64_t, const Dictionary& option) {
-        std::lock_guard lock(scanMutex);
-        found.push_back(option["localName"].stringOr("?") + " (" + option["uuid"].stringOr("?") +
-                        ")");
+      [results](std::shared_ptr<velmo::MBRTDevice>, int64_t, int64_t, const Dictionary& option) {
+        std::lock_guard lock(results->mutex);
+        results->found.push_back(option["localName"].stringOr("?") + " (" +
+                                 option["uuid"].stringOr("?") + ")");
       },
-      [&](std::shared_ptr<velmo::ErrorInfo> error) {
-        std::lock_guard lock(scanMutex);
-        scanEnd = error ? error->errorCode() : -1;
+      [results](std::shared_ptr<velmo::ErrorInfo>) {
+        std::lock_guard lock(results->mutex);
+        results->ended = true;
       });
   auto scanStart = velmo::MBRTManager::startScanWithDeviceUID(
       kDeviceUID, std::nullopt, velmo::MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5, scan);
@@ -177,19 +181,19 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
   }
   clock.runUntil(
       [&] {
-        std::lock_guard lock(scanMutex);
-        return !found.empty() || scanEnd.has_value();
+        std::lock_guard lock(results->mutex);
+        return !results->found.empty() || results->ended;
       },
       std::chrono::seconds(10));
   velmo::MBRTManager::stopScan(scan);
   clock.runFor(std::chrono::seconds(1));
   {
-    std::lock_guard lock(scanMutex);
-    if (found.empty()) {
+    std::lock_guard lock(results->mutex);
+    if (results->found.empty()) {
       std::fprintf(out, "scan: monitor not found\n");
       return 1;
     }
-    std::fprintf(out, "scan: found %s\n", found.front().c_str());
+    std::fprintf(out, "scan: found %s\n", results->found.front().c_str());
   }
 
   // Retrieving makes the access object, which waits on the clock: do it off this thread, which

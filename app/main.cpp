@@ -1,8 +1,10 @@
 // vantaline: starts the platform (sandbox folders, resources, the main run loop) and reports what
-// it has set up. The application itself runs on this run loop as it is built.
+// it has set up, then shows one transfer of readings from a simulated blood-pressure monitor
+// through the communication library. The application itself runs on this run loop as it is built.
 #include <cstdio>
 #include <string>
 
+#include "devices/SimulatedTransferDemo.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -35,5 +37,7 @@ int main(int argc, char** argv) {
     loop.stop();
   });
   loop.run();
-  return 0;
+
+  std::printf("\n");
+  return vantaline::runSimulatedTransferDemo(stdout);
 }

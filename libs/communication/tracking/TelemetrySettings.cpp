@@ -1,40 +1,15 @@
 #include "tracking/TelemetrySettings.h"
 
-#include <cstdlib>
 #include <string_view>
 
-#include "platform/foundation/Files.h"
+#include "util/RuntimeSetting.h"
 
 namespace velmo {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t\r");
-  if (start == std::string_view::npos)
-    return "";
-  size_t end = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(start, end - start + 1));
-}
-
 std::string setting(const char* environmentName, std::string_view fileKey) {
-  if (const char* value = std::getenv(environmentName); value && *value)
-    return value;
-  auto text = platform::files::readText(platform::Sandbox::library() / "velmo_telemetry.settings");
-  if (!text)
-    return "";
-  std::string_view rest = *text;
-  while (!rest.empty()) {
-    size_t newline = rest.find('\n');
-    std::string_view line = rest.substr(0, newline);
-    rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos || trimmed(line).starts_with("#"))
-      continue;
-    if (trimmed(line.substr(0, equals)) == fileKey)
-      return trimmed(line.substr(equals + 1));
-  }
-  return "";
+  return runtimeSetting(environmentName, "velmo_telemetry.settings", fileKey);
 }
 
 }  // namespace

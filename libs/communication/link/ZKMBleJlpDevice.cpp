@@ -277,45 +277,39 @@ void ZKMBleJlpDevice::clearQueues() {
   mZKMSysCommandList.clear();
 }
 
-void ZKMBleJlpDevice::reportJl(const std::shared_ptr<ZKMJLCommand>& command,
-                               const std::shared_ptr<ErrorInfo>& status) {
+void ZKMBleJlpDevice::postReport(const char* method,
+                                 std::function<bool(ZKMBleJlpDevice&)> deliver) {
   auto o = owner();
   if (!o)
     return;
   std::weak_ptr<ZKMBleJlpDevice> weak = weak_from_this();
   std::string tag = mTag_;
-  o->postZKMHandler([weak, tag, command, status] {
+  o->postZKMHandler([weak, tag, method, deliver = std::move(deliver)] {
     auto self = weak.lock();
-    if (!self)
-      return;
-    std::lock_guard lock(self->mZkmOnReceiveJlCommandCallbackLock);
-    auto receiver = self->mZkmOnReceiveJlCommandCallback.lock();
-    if (!receiver) {
-      ZKMDebugLog::w(tag, "onReceiveResponseCommand", KIND, {"callback is null"});
-      return;
-    }
-    receiver->onReceiveResponseCommand(command, status);
+    if (self && !deliver(*self))
+      ZKMDebugLog::w(tag, method, KIND, {"callback is null"});
+  });
+}
+
+void ZKMBleJlpDevice::reportJl(const std::shared_ptr<ZKMJLCommand>& command,
+                               const std::shared_ptr<ErrorInfo>& status) {
+  postReport("onReceiveResponseCommand", [command, status](ZKMBleJlpDevice& self) {
+    std::lock_guard lock(self.mZkmOnReceiveJlCommandCallbackLock);
+    auto receiver = self.mZkmOnReceiveJlCommandCallback.lock();
+    if (receiver)
+      receiver->onReceiveResponseCommand(command, status);
+    return receiver != nullptr;
   });
 }
 
 void ZKMBleJlpDevice::reportSys(const std::shared_ptr<ZKMSysCommand>& command,
                                 const std::shared_ptr<ErrorInfo>& info) {
-  auto o = owner();
-  if (!o)
-    return;
-  std::weak_ptr<ZKMBleJlpDevice> weak = weak_from_this();
-  std::string tag = mTag_;
-  o->postZKMHandler([weak, tag, command, info] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    std::lock_guard lock(self->mZkmOnReceiveSysCommandCallbackLock);
-    auto receiver = self->mZkmOnReceiveSysCommandCallback.lock();
-    if (!receiver) {
-      ZKMDebugLog::w(tag, "onReceiveResponseSysCommand", KIND, {"callback is null"});
-      return;
-    }
-    receiver->onReceiveResponseSysCommand(command, info);
+  postReport("onReceiveResponseSysCommand", [command, info](ZKMBleJlpDevice& self) {
+    std::lock_guard lock(self.mZkmOnReceiveSysCommandCallbackLock);
+    auto receiver = self.mZkmOnReceiveSysCommandCallback.lock();
+    if (receiver)
+      receiver->onReceiveResponseSysCommand(command, info);
+    return receiver != nullptr;
   });
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -177,6 +178,9 @@ class ZKMBleJlpDevice : public ZKMJlpDevice, public std::enable_shared_from_this
                 const std::shared_ptr<ErrorInfo>& status);
   void reportSys(const std::shared_ptr<ZKMSysCommand>& command,
                  const std::shared_ptr<ErrorInfo>& info);
+  // Runs `deliver` on the access object's handler queue while this device lives; `deliver`
+  // answers false when no receiver is set, which is logged as a warning naming `method`.
+  void postReport(const char* method, std::function<bool(ZKMBleJlpDevice&)> deliver);
   void clearQueues();
   std::shared_ptr<ZKMJLCommand> currentJl() const;
   void setCurrentJl(std::shared_ptr<ZKMJLCommand> command);

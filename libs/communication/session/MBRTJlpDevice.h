@@ -457,14 +457,30 @@ class MBRTJlpDevice : public MBRTDevice,
   // Arguments of a read of stored readings: the older form and the resume form.
   void actSetArgReadMeasurement(const platform::Value& arg);
   void actSetArgReadMeasurementRsm(const platform::Value& arg);
-  // Requests not offered by this build: their states answer the request with an error.
-  void actSetArgSetDeviceSetting(const platform::Value& arg);
-  void actSetArgSetNotifySetting(const platform::Value& arg);
-  void actSetArgSendTaskCommand(const platform::Value& arg);
-  void actOnSetDeviceSetting();
-  void actOnSetNotifySetting();
-  void actOnSendTaskCommand();
   void raiseNotSupported(const char* method);
+
+  // Actions of a device-settings write: settings, clock and pairing user
+  // (MBRTJlpDeviceSettingWrite.cpp).
+  void actSetArgSetDeviceSetting(const platform::Value& arg);
+  void actUpdateDeviceSetting();
+  void actWriteWriteIndex(const std::shared_ptr<Status>& status);
+  void actGetDeviceDetails();
+  void actParseWriteIndex();
+  void actOnSetDeviceSetting();
+
+  // Actions of the notification table, task commands and the additional read parameters
+  // (MBRTJlpDeviceTask.cpp).
+  void actSetArgSetNotifySetting(const platform::Value& arg);
+  void actSendAccessStartBleValue(const std::shared_ptr<Status>& status);
+  void actMakeNotifyCommands();
+  void actWriteNotifySetting(const std::shared_ptr<Status>& status);
+  void actSendAccessEndBleValue(const std::shared_ptr<Status>& status);
+  void actOnSetNotifySetting();
+  void actSetArgSendTaskCommand(const platform::Value& arg);
+  void actSendSingleTaskCommand(const std::shared_ptr<Status>& status);
+  void actOnSendTaskCommand(const platform::Value& event, const platform::Value& arg);
+  void actRequestAdditionalParam();
+  void actSetAdditionalParam(const platform::Value& arg);
 
   // Actions of the transfer of stored readings.
   void actMakeTransferInformations();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "api/MBRTCommunicationLibrary.h"
+#include "api/MBRTNotificationSetting.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMSysCommand.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpSettings.h"
+#include "session/MBRTJlpWatchSettings.h"
 #include "session/MBRTResume.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"
@@ -534,9 +536,12 @@ ErrorInfoPtr MBRTJlpDevice::setNotificationSetting(
     return noDriver("setNotificationSetting");
   if (!cb || settings.size() > 10)
     return badArgument("setNotificationSetting", "argument is null.");
-  // The notification table is written by a later build; the argument carries the callback only.
+  // The device's table always has ten entries: missing ones are written as default entries.
+  platform::Array entries;
+  for (const auto& setting : MBRTJlpWatchSettings::padSettings(settings))
+    entries.push_back(setting ? platform::Value(setting) : platform::Value::null());
   return issueCommand("setNotificationSetting", "CMD_SET_NOTIFY_SETTING",
-                      platform::Array{platform::Array(), boxCallback(cb)});
+                      platform::Array{entries, boxCallback(cb)});
 }
 
 bool MBRTJlpDevice::isKeepConnectionDevice() {

@@ -306,6 +306,9 @@ class MBRTJlpDevice : public MBRTDevice,
   std::vector<std::shared_ptr<ZKMSysCommand>> mNotifySettingCommands;
   uint16_t mCRCValue = 0;
   std::optional<platform::Data> mTaskCommand;
+  // The access end of a notification-table write, from its acceptance until the write is
+  // reported; the BLE-value access counts as open until then.
+  std::shared_ptr<ZKMSysCommand> mAccessEndBleValueCommand;
   std::weak_ptr<MBRTOnConnectStateChangeCallback> mConnectStateChangeCallback;
   std::weak_ptr<MBRTOnGetCommunicateLogCallback> mCommunicateLogCallback;
   std::weak_ptr<MBRTOnGetProductIndexCallback> mGetSerialIDCallback;
@@ -489,6 +492,10 @@ class MBRTJlpDevice : public MBRTDevice,
   void actParseMeasurement(const platform::Value& arg);
   void actFinishParseMeasurement();
   void actOnFinishReadMeasurement();
+  // The decoder of a transfer's records, with the session keys of this communication.
+  std::shared_ptr<MBRTJlpVitalData> makeVitalDataDecoder();
+  // Sends the one-time-measurement task of a device that transfers by task command.
+  void readMeasurementByTaskCommand();
   // Hands one record to the application's callback; on the handler queue.
   void onReadMeasurement(const platform::Dictionary& vitalData,
                          const std::shared_ptr<MBRTResume>& resumeInfo,

@@ -13,6 +13,13 @@ std::optional<OneTimeMeasurementTask::Answer> OneTimeMeasurementTask::answer(con
   // length, code, task code, three reserved bytes, data, reserved byte, check byte
   if (frame.size() < 8 || frame[1] != kCommandCode || frame[2] != kTaskCode)
     return std::nullopt;
+  {
+    std::lock_guard lock(mutex_);
+    if (failTimes_ > 0) {
+      --failTimes_;
+      return Answer{{}, failResult_};
+    }
+  }
   size_t length = frame[0];
   if (length < 8 || length > frame.size())
     return Answer{{}, 0x01};
@@ -34,6 +41,12 @@ std::optional<OneTimeMeasurementTask::Answer> OneTimeMeasurementTask::answer(con
     for (size_t i = 0; i + 1 < out.size(); i += 2)
       std::swap(out[i], out[i + 1]);
   return Answer{out, 0x00};
+}
+
+void OneTimeMeasurementTask::failNext(uint8_t result, int times) {
+  std::lock_guard lock(mutex_);
+  failResult_ = result;
+  failTimes_ = times;
 }
 
 std::vector<OneTimeMeasurementTask::Personal> OneTimeMeasurementTask::received() const {

@@ -4,7 +4,8 @@
 // gender 0 or 1, height in tenths of a centimetre, most significant byte first); the answer's data
 // is the measurement record, sent in the device's byte order (pairs swapped when the model stores
 // them so). Personal values that are not six bytes, or a gender other than 0 or 1, are answered
-// with result 0x01 and no data. Other task codes are not handled here.
+// with result 0x01 and no data; a busy device can be made to answer a result byte of its own. Other
+// task codes are not handled here.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class OneTimeMeasurementTask {
 
   // The answer to a whole request frame, or nullopt when it is not this task.
   std::optional<Answer> answer(const platform::Data& frame);
+  // The next `times` requests are answered with this result byte and no data.
+  void failNext(uint8_t result, int times = 1);
   // Every well-formed request's personal values, in order.
   std::vector<Personal> received() const;
 
@@ -47,6 +50,8 @@ class OneTimeMeasurementTask {
   const bool swapPairs_;
   mutable std::mutex mutex_;
   std::vector<Personal> received_;
+  uint8_t failResult_ = 0x00;
+  int failTimes_ = 0;
 };
 
 }  // namespace sim

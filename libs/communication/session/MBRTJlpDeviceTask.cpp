@@ -69,6 +69,16 @@ void MBRTJlpDevice::actSendAccessStartBleValue(const std::shared_ptr<Status>& st
     }
     MBRTDebugLog::e(mTag, "sendAccessStartBleValue", DebugLog::KIND_MESSAGE,
                     {"fail send command."});
+    // No access was opened, so the end of the communication does not report the write: the
+    // receiver is told the refusal here.
+    std::shared_ptr<MBRTOnSetNotificationSettingCallback> cb;
+    {
+      std::lock_guard lock(mutex_);
+      cb = mNotificationSettingCallback.lock();
+      mNotificationSettingCallback.reset();
+    }
+    if (cb)
+      postMBRTHandler([cb, result] { cb->onSetNotificationSetting(result); });
     ++raisedErrors_;
     issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{result});
   });
@@ -218,6 +228,16 @@ void MBRTJlpDevice::actSendSingleTaskCommand(const std::shared_ptr<Status>& stat
     if (result->isSuccess())
       return;
     MBRTDebugLog::e(mTag, "sendSingleTaskCommand", DebugLog::KIND_MESSAGE, {"fail send command."});
+    // The end of the communication does not report a task command: the receiver is told the
+    // refusal here.
+    std::shared_ptr<MBRTOnTaskCommandCallback> cb;
+    {
+      std::lock_guard lock(mutex_);
+      cb = mTaskCommandCallback.lock();
+      mTaskCommandCallback.reset();
+    }
+    if (cb)
+      postMBRTHandler([cb, result] { cb->onReceiveTaskCommand(platform::Data(), result); });
     ++raisedErrors_;
     issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{result});
   });

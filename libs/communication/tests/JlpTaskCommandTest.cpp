@@ -276,6 +276,21 @@ TEST_F(JlpTaskCommandTest, TaskCommandReturnsTheDevicesAnswerPacketWithCodeZero)
   ASSERT_TRUE(clock->runUntil([&] { return receiver->count() == 2; }, std::chrono::seconds(60)));
 }
 
+TEST_F(JlpTaskCommandTest, TaskAnswerWithAnIgnoredResultReachesTheReceiverWithThatResult) {
+  loadTaskTransferScale();
+  task->failNext(0xE6);
+  connect(jlptest::monitorParameters());
+  Data command = *ZKMJLCommand::createTaskWithCommandCode(0x30, 0x00,
+                                                          Data{0x50, 0x03, 0x0F, 0x01, 0x06, 0xA9});
+  auto receiver = std::make_shared<TaskRecorder>();
+  ASSERT_EQ(mbrt->sendTaskCommand(command, receiver)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil([&] { return receiver->count() == 1; }, std::chrono::seconds(60)));
+  std::lock_guard lock(receiver->mutex);
+  EXPECT_EQ(receiver->answers[0].first, jlptest::responseFrame(0xB0, {}, 0xE6));
+  EXPECT_EQ(receiver->answers[0].second, 0x3000000E6);
+  EXPECT_EQ(mbrt->getDeviceState(), 3);
+}
+
 TEST_F(JlpTaskCommandTest, ScaleHandsOverItsOneTimeMeasurementAfterThePersonalValues) {
   loadTaskTransferScale();
   connect(scaleParameters(taskTransferScaleFolder()));

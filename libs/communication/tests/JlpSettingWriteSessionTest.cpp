@@ -3,8 +3,12 @@
 // the phone, and the answer of every write exactly once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <mutex>
+
 #include "JlpSessionTestSupport.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 
@@ -136,6 +140,39 @@ TEST_F(JlpSettingWriteSessionTest, AnAccessEndThatNeverLeftStillAnswersTheWrite)
   EXPECT_TRUE(rec->saw("setDeviceSetting 0x0000000000000001"));
   clock_->runFor(30.0);
   EXPECT_EQ(answers("setDeviceSetting "), 1);
+}
+
+TEST_F(JlpSettingWriteSessionTest, AdjustedClockWriteTimesTheAccessEndAndLearnsTheDelay) {
+  ASSERT_EQ(session
+                ->setDeviceParameter(jlptest::monitorParameters(
+                    {{"jl_id_support", "true"}, {"adjust_updateTime_support", "true"}}))
+                ->errorCode(),
+            0);
+  std::mutex m;
+  std::optional<platform::Date> endAt;
+  link->setResponder([&](const Data& request) {
+    if (request[1] == 0x0F) {
+      std::lock_guard lock(m);
+      endAt = platform::Clock::now();
+    }
+    return answer(request);
+  });
+  const platform::Date asked = platform::Clock::now();
+  ASSERT_EQ(session->setDeviceSetting(platform::Array{int64_t{1}}, Dictionary(), rec)->errorCode(),
+            0);
+  ASSERT_TRUE(waitForPrefix("setDeviceSetting "));
+  EXPECT_TRUE(rec->saw("setDeviceSetting 0x0000000000000000"));
+  // Nothing learnt yet, so 1000 ms: the clock text names the whole second of asked + 2 s, and the
+  // access end leaves 100 ms before that second.
+  const double named = std::floor(asked.timeIntervalSince1970 + 2.0);
+  std::lock_guard lock(m);
+  ASSERT_TRUE(endAt);
+  EXPECT_NEAR(endAt->timeIntervalSince1970, named - 0.1, 0.01);
+  // The time from the request to the access end is kept at the ring's first position.
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_EQ(defaults->integerForKey("time_setting_diff_Index_No"), 1);
+  EXPECT_GE(defaults->integerForKey("time_setting_diff_0"), 0);
+  EXPECT_LT(defaults->integerForKey("time_setting_diff_0"), 1000);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "session/MBRTJlpSettings.h"
 #include "session/MBRTJlpWatchSettings.h"
 #include "session/MBRTResume.h"
+#include "session/QMVTimeSetting.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/MBRTTrackingData.h"
@@ -498,12 +499,11 @@ ErrorInfoPtr MBRTJlpDevice::getVitalDataCompleted(const platform::Dictionary& in
   logInfo(mTag, "getVitalDataCompleted", {"refreshData:", refreshData});
   if (!mZkmDevice)
     return noDriver("getVitalDataCompleted");
-  // The time setting travels with the setting write, which a later build completes.
-  (void)timeSetting;
-  platform::Value time = platform::Value::null();
-  return issueCommand(
-      "getVitalDataCompleted", "CMD_SET_DEVICE_SETTING",
-      platform::Array{platform::Value::null(), info, time, platform::Value::null()});
+  if (!timeSetting)
+    timeSetting = std::make_shared<QMVTimeSetting>();
+  return issueCommand("getVitalDataCompleted", "CMD_SET_DEVICE_SETTING",
+                      platform::Array{platform::Value::null(), info, platform::Value(timeSetting),
+                                      platform::Value::null()});
 }
 
 ErrorInfoPtr MBRTJlpDevice::setDeviceSetting(const platform::Array& userNumbers,
@@ -516,7 +516,8 @@ ErrorInfoPtr MBRTJlpDevice::setDeviceSetting(const platform::Array& userNumbers,
     return badArgument("setDeviceSetting", "argument is null.");
   return issueCommand(
       "setDeviceSetting", "CMD_SET_DEVICE_SETTING",
-      platform::Array{userNumbers, deviceSetting, platform::Value::null(), boxCallback(cb)});
+      platform::Array{userNumbers, deviceSetting,
+                      platform::Value(std::make_shared<QMVTimeSetting>()), boxCallback(cb)});
 }
 
 ErrorInfoPtr MBRTJlpDevice::checkUnsendData(CallbackPtr<MBRTOnCheckUnsendDataCallback> cb) {

@@ -321,6 +321,10 @@ class MBRTJlpDevice : public MBRTDevice,
   std::weak_ptr<MBRTOnStreamingCallback> mStreamingCallback;  // under mStreamingCallbackLock
   std::weak_ptr<MBRTOnGetVitalDataResumeCallback> mGetVitalDataCallback;
   std::weak_ptr<MBRTOnSetDeviceSettingCallback> mSetDeviceSettingCallback;
+  // The write index of the current settings write could not be built (it is then not sent).
+  bool mSettingWriteFailed = false;  // under mutex_
+  // Whether the iBeacon values are read after a settings write.
+  bool requestIBeaconInfo() const;
   std::string mDeviceName = "undefined";
   std::shared_ptr<ErrorInfo> mErrorInfo;  // under mutex_
   int64_t mUserCancelRequest = 0;         // under mutex_

@@ -464,7 +464,6 @@ class MBRTJlpDevice : public MBRTDevice,
   // Arguments of a read of stored readings: the older form and the resume form.
   void actSetArgReadMeasurement(const platform::Value& arg);
   void actSetArgReadMeasurementRsm(const platform::Value& arg);
-  void raiseNotSupported(const char* method);
 
   // Actions of a device-settings write: settings, clock and pairing user
   // (MBRTJlpDeviceSettingWrite.cpp).

@@ -6,24 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "JlLinkTestSupport.h"
-#include "JlpSessionTestSupport.h"
+#include "JlpSessionSimSupport.h"
 #include "api/MBRTNotificationSetting.h"
 
 namespace velmo::testing::link {
 namespace {
-
-// Parameters for a sample model of the test fixtures.
-platform::Dictionary definitionParameters(const char* category, const char* name) {
-  auto folder = jlptest::definitionFolder(category, name).string();
-  platform::Dictionary definition =
-      DeviceDefinitionParser().getModelDefinitionWithFolderPath(folder);
-  platform::Dictionary p;
-  p.set("mbrtEquipmentName", name);
-  p.set("jlpDefinitionFolderPath", folder + "/");
-  p.set("mbrtEquipmentDefinitionInfo", definition);
-  return p;
-}
 
 Data ascii(const std::string& text, size_t from, size_t length) {
   Data out(length, 0);
@@ -32,52 +19,22 @@ Data ascii(const std::string& text, size_t from, size_t length) {
   return out;
 }
 
-class JlpNotificationSettingTest : public JlLinkFixture {
+class JlpNotificationSettingTest : public JlpSessionSimFixture<> {
  protected:
   void SetUp() override {
-    JlLinkFixture::SetUp();
-    makeDevice();
+    JlpSessionSimFixture::SetUp();
     device->storeUserHash(0, kUserHash);
-    mbrt = MBRTJlpDevice::create(access);
-    rec = std::make_shared<jlptest::Recorder>();
-    ASSERT_EQ(mbrt->setDeviceParameter(definitionParameters("0x0003", "VWT-10"))->errorCode(), 0);
-    ASSERT_EQ(mbrt->connect(0, kUserHash, 30, rec)->errorCode(), 0);
-    ASSERT_TRUE(clock->runUntil([&] { return rec->saw("state 2->3 0x0000000000000000"); },
-                                std::chrono::seconds(120)));
+    connectWith(
+        jlptest::definitionParameters("VWT-10", jlptest::definitionFolder("0x0003", "VWT-10")));
     systemBefore = device->systemRequests().size();
   }
-  void TearDown() override {
-    if (mbrt && mbrt->getDeviceState() == 3)
-      mbrt->connectCancel(true);
-    clock->runFor(60.0);
-    mbrt.reset();
-    JlLinkFixture::TearDown();
-  }
 
-  bool waitForNotificationReport() {
-    return clock->runUntil(
-        [&] {
-          for (const auto& e : rec->events())
-            if (e.rfind("notification ", 0) == 0)
-              return true;
-          return false;
-        },
-        std::chrono::seconds(120));
-  }
-  int notificationReports() const {
-    int n = 0;
-    for (const auto& e : rec->events())
-      n += e.rfind("notification ", 0) == 0 ? 1 : 0;
-    return n;
-  }
   // The system requests of the table write.
   std::vector<Data> writeRequests() const {
     auto all = device->systemRequests();
     return std::vector<Data>(all.begin() + static_cast<std::ptrdiff_t>(systemBefore), all.end());
   }
 
-  std::shared_ptr<MBRTJlpDevice> mbrt;
-  std::shared_ptr<jlptest::Recorder> rec;
   size_t systemBefore = 0;
 };
 
@@ -90,7 +47,7 @@ TEST_F(JlpNotificationSettingTest, ThreeEntriesArePaddedToTenAndWrittenBetweenAc
       std::make_shared<MBRTNotificationSetting>("m\xC3\xA9nage", 1, false, "low"),
       std::make_shared<MBRTNotificationSetting>(tooLongId, 2, true, tooLongText)};
   ASSERT_EQ(mbrt->setNotificationSetting(settings, rec)->errorCode(), 0);
-  ASSERT_TRUE(waitForNotificationReport());
+  ASSERT_TRUE(waitForPrefix("notification "));
   EXPECT_TRUE(rec->saw("notification 0x0000000000000000"));
 
   // Access start, the 42 values in list order, access end with the CRC request.
@@ -135,10 +92,10 @@ TEST_F(JlpNotificationSettingTest, ThreeEntriesArePaddedToTenAndWrittenBetweenAc
   // The session stays connected and takes the next request.
   clock->runFor(1.0);
   EXPECT_EQ(mbrt->getDeviceState(), 3);
-  EXPECT_EQ(notificationReports(), 1);
+  EXPECT_EQ(rec->count("notification "), 1);
   ASSERT_EQ(mbrt->setNotificationSetting({}, rec)->errorCode(), 0);
   ASSERT_TRUE(
-      clock->runUntil([&] { return notificationReports() == 2; }, std::chrono::seconds(120)));
+      clock->runUntil([&] { return rec->count("notification ") == 2; }, std::chrono::seconds(120)));
   EXPECT_EQ(device->bleValue(0x84), Data(16, 0));
   EXPECT_EQ(device->bleValue(0x82), (Data{0x00, 0x00}));
 }
@@ -148,10 +105,10 @@ TEST_F(JlpNotificationSettingTest, SpoiltCrcIsReportedOnceWithTheMismatchCode) {
   std::vector<std::shared_ptr<MBRTNotificationSetting>> settings{
       std::make_shared<MBRTNotificationSetting>("id", 1, true, "p")};
   ASSERT_EQ(mbrt->setNotificationSetting(settings, rec)->errorCode(), 0);
-  ASSERT_TRUE(waitForNotificationReport());
+  ASSERT_TRUE(waitForPrefix("notification "));
   EXPECT_TRUE(rec->saw("notification 0x0000000100000018"));
   clock->runFor(60.0);
-  EXPECT_EQ(notificationReports(), 1);
+  EXPECT_EQ(rec->count("notification "), 1);
   // The device closed the access with its answer; it is not closed a second time.
   int accessEnds = 0;
   for (const auto& r : writeRequests())

@@ -166,6 +166,25 @@ class JlpReadPlanTest : public ::testing::Test {
     return records;
   }
 
+  // Asks for the batches of index `n` until none is left, the device answering every command at
+  // once, and gathers the blocks cut from the answers.
+  std::vector<MBRTJlpBlockData> readRemainingBlocks(MBRTJlpMeasurement& measurement, int64_t n) {
+    std::vector<MBRTJlpBlockData> blocks;
+    while (true) {
+      auto batch = measurement.getMeasurementCommands(n);
+      EXPECT_TRUE(batch);
+      if (!batch || batch->empty())
+        return blocks;
+      for (auto& c : *batch) {
+        session.jlpSendJlCommand(c);
+        auto b = measurement.getMeasurementBlocks(c);
+        EXPECT_TRUE(b);
+        if (b)
+          blocks.insert(blocks.end(), b->begin(), b->end());
+      }
+    }
+  }
+
   static std::vector<int64_t> sequences(const std::vector<Dictionary>& records,
                                         const std::string& user) {
     std::vector<int64_t> out;
@@ -314,25 +333,13 @@ TEST_F(JlpReadPlanTest, SubIndexOfRatioTwoJoinsItsTwoBlocksToTheMainRecord) {
   ASSERT_TRUE(first);
   for (auto& c : *first)
     EXPECT_LT(frameOf(c).address, kDetailRing);
-  std::vector<MBRTJlpBlockData> blocks;
   for (auto& c : *first) {
     session.jlpSendJlCommand(c);
     auto b = measurement->getMeasurementBlocks(c);
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->empty());  // no sub blocks yet: no record is whole
   }
-  while (true) {
-    auto batch = measurement->getMeasurementCommands(1);
-    ASSERT_TRUE(batch);
-    if (batch->empty())
-      break;
-    for (auto& c : *batch) {
-      session.jlpSendJlCommand(c);
-      auto b = measurement->getMeasurementBlocks(c);
-      ASSERT_TRUE(b);
-      blocks.insert(blocks.end(), b->begin(), b->end());
-    }
-  }
+  std::vector<MBRTJlpBlockData> blocks = readRemainingBlocks(*measurement, 1);
   ASSERT_EQ(blocks.size(), 3u);
   for (size_t k = 0; k < 3; ++k) {
     EXPECT_EQ(blocks[k].binary, image.records[1][k]);
@@ -362,19 +369,7 @@ TEST_F(JlpReadPlanTest, WrappedMainRingReadsTheDetailsOfEveryRecord) {
   EXPECT_EQ(info->mUnsentPointerList.size(), 50u);
   EXPECT_EQ(info->mSubVitalDataIndexes[0]->mUnsentPointerList.size(), 100u);
 
-  std::vector<MBRTJlpBlockData> blocks;
-  while (true) {
-    auto batch = measurement->getMeasurementCommands(1);
-    ASSERT_TRUE(batch);
-    if (batch->empty())
-      break;
-    for (auto& c : *batch) {
-      session.jlpSendJlCommand(c);
-      auto b = measurement->getMeasurementBlocks(c);
-      ASSERT_TRUE(b);
-      blocks.insert(blocks.end(), b->begin(), b->end());
-    }
-  }
+  std::vector<MBRTJlpBlockData> blocks = readRemainingBlocks(*measurement, 1);
   ASSERT_EQ(blocks.size(), 50u);
   for (const auto& block : blocks)
     EXPECT_EQ(block.subBlocks.size(), 2u);

@@ -7,19 +7,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "JlLinkTestSupport.h"
-#include "JlpSessionTestSupport.h"
+#include "JlpSessionSimSupport.h"
 #include "link/ZKMJLCommand.h"
 #include "session/QMVCommunicationLog.h"
-#include "sim/linkdevice/ProprietaryCommands.h"
 
 namespace velmo::testing::link {
 namespace {
 
 using Kind = sim::ProprietaryCommands::ProductIndexKind;
-
-const Data kPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
-                   0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
 
 struct LogRecorder : MBRTOnGetCommunicateLogCallback {
   void onGetCommunicateLog(std::shared_ptr<QMVCommunicationLog> log) override {
@@ -34,64 +29,22 @@ struct LogRecorder : MBRTOnGetCommunicateLogCallback {
   std::vector<std::shared_ptr<QMVCommunicationLog>> got;
 };
 
-class JlpSessionDoneWhenTest : public JlLinkFixture {
+class JlpSessionDoneWhenTest : public JlpSessionSimFixture<> {
  protected:
   void SetUp() override {
-    JlLinkFixture::SetUp();
-    makeDevice();
-    commands = std::make_shared<sim::ProprietaryCommands>(
-        sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    sim::BloodPressureMonitorImage monitor;
-    for (int i = 1; i <= 2; ++i) {
-      sim::BloodPressureImageReading r;
-      r.sequence = i;
-      monitor.users[0].readings.push_back(r);
-    }
-    monitor.users[0].lastSequence = 2;
-    monitor.users[0].unsent = 2;
-    auto image = sim::buildBloodPressureMonitor(monitor);
-    for (const auto& [offset, bytes] : commands->placements(image.settingIndex, image.records))
-      device->writeMemory(offset, bytes);
-    device->setProprietaryCommands(commands);
+    JlpSessionSimFixture::SetUp();
+    attachCommands(sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    writeImage(sim::buildBloodPressureMonitor(jlptest::monitorWithReadings(2)));
     device->storeUserHash(0, kUserHash);
-    commands->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
-    mbrt = MBRTJlpDevice::create(access);
-    rec = std::make_shared<jlptest::Recorder>();
     logs = std::make_shared<LogRecorder>();
-  }
-  void TearDown() override {
-    if (mbrt && mbrt->getDeviceState() == 3)
-      mbrt->connectCancel(true);
-    clock->runFor(60.0);
-    mbrt.reset();
-    JlLinkFixture::TearDown();
   }
   void connectMonitor(int64_t mode = 0, const platform::Dictionary& model = {}) {
     platform::Dictionary overrides{{"jl_id_support", "true"}};
     overrides.merge(model);
-    ASSERT_EQ(mbrt->setDeviceParameter(jlptest::monitorParameters(overrides))->errorCode(), 0);
-    ASSERT_EQ(mbrt->connect(mode, kUserHash, 30, rec, logs)->errorCode(), 0);
-    ASSERT_TRUE(waitFor("state 2->3 0x0000000000000000"));
+    connectWith(jlptest::monitorParameters(overrides), mode, logs);
   }
-  bool waitFor(const std::string& line, double seconds = 120.0) {
-    return clock->runUntil([&] { return rec->saw(line); },
-                           std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
-  }
-  bool waitForPrefix(const std::string& prefix, double seconds = 120.0) {
-    return clock->runUntil(
-        [&] {
-          for (const auto& e : rec->events())
-            if (e.rfind(prefix, 0) == 0)
-              return true;
-          return false;
-        },
-        std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
-  }
-  std::string serial() const { return kPrefix.hex(false); }
+  std::string serial() const { return kMonitorPrefix.hex(false); }
 
-  std::shared_ptr<sim::ProprietaryCommands> commands;
-  std::shared_ptr<MBRTJlpDevice> mbrt;
-  std::shared_ptr<jlptest::Recorder> rec;
   std::shared_ptr<LogRecorder> logs;
 };
 
@@ -215,7 +168,7 @@ TEST_F(JlpSessionDoneWhenTest, KeepConnectionModel) {
     TearDown();
     SetUp();
     commands->setProductIndex(
-        sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::BadCheckByte));
+        sim::ProprietaryCommands::makeProductIndex(kMonitorPrefix, Kind::BadCheckByte));
     if (c.reflect)
       commands->answerAccessEndWithReflection(0x00, 0x00);
     if (c.mode == 1)
@@ -233,7 +186,8 @@ TEST_F(JlpSessionDoneWhenTest, KeepConnectionModel) {
       EXPECT_EQ(mbrt->mCountAccessEnd, 1);
       EXPECT_FALSE(waitForPrefix("state 3->4", 1.0));
       // The next request opens a new access on the same connection.
-      commands->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
+      commands->setProductIndex(
+          sim::ProprietaryCommands::makeProductIndex(kMonitorPrefix, Kind::Valid));
       ASSERT_EQ(mbrt->getProductIndex(rec)->errorCode(), 0);
       ASSERT_TRUE(waitFor("productIndex " + serial() + " 0x0000000000000000"));
       // A user cancel is never kept.

@@ -6,46 +6,29 @@
 #include <gtest/gtest.h>
 
 #include "JlpSessionTestSupport.h"
-#include "platform/foundation/Files.h"
-#include "platform/testing/Reset.h"
-#include "platform/testing/VirtualClockScope.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 
 namespace velmo {
 namespace {
 
-using jlptest::FakeAccess;
-using jlptest::Recorder;
+using jlptest::kMonitorPrefix;
 using platform::Data;
 using Kind = sim::ProprietaryCommands::ProductIndexKind;
 using ::testing::ElementsAre;
-
-const Data kPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
-                   0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
 
 std::string serialOf(const Data& prefix) {
   return prefix.hex(false);
 }
 
-class JlpSessionSimTest : public ::testing::Test {
+class JlpSessionSimTest : public jlptest::JlpSessionFixture {
  protected:
   void SetUp() override {
-    platform::testing::resetAll();
-    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("jlpsessionsim"));
-    access = std::make_shared<FakeAccess>();
-    session = MBRTJlpDevice::create(access);
-    rec = std::make_shared<Recorder>();
+    JlpSessionFixture::SetUp();
     device = std::make_shared<sim::ProprietaryCommands>(
         sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    sim::BloodPressureMonitorImage monitor;
-    for (int i = 1; i <= 2; ++i) {
-      sim::BloodPressureImageReading r;
-      r.time = {2024, 5, 1, 8, i, 0};
-      r.sequence = i;
-      monitor.users[0].readings.push_back(r);
-    }
-    monitor.users[0].lastSequence = 2;
-    monitor.users[0].unsent = 2;
+    sim::BloodPressureMonitorImage monitor = jlptest::monitorWithReadings(2);
+    for (auto& r : monitor.users[0].readings)
+      r.time = {2024, 5, 1, 8, r.sequence, 0};
     auto image = sim::buildBloodPressureMonitor(monitor);
     memory.assign(0x4000, 0);
     for (const auto& [offset, bytes] : device->placements(image.settingIndex, image.records)) {
@@ -61,52 +44,26 @@ class JlpSessionSimTest : public ::testing::Test {
       return dev->answer(request, *mem);
     });
   }
-  void TearDown() override {
-    if (session->getDeviceState() == 3)
-      session->connectCancel(true);
-    clock_->runFor(60.0);
-    platform::testing::resetAll();
-  }
 
   void connectMonitor() {
-    ASSERT_EQ(session->setDeviceParameter(jlptest::monitorParameters({{"jl_id_support", "true"}}))
-                  ->errorCode(),
-              0);
-    ASSERT_EQ(session->connect(0, 30, rec)->errorCode(), 0);
-    ASSERT_TRUE(waitFor("state 2->3 0x0000000000000000"));
-  }
-  bool waitFor(const std::string& line, double seconds = 30.0) {
-    return clock_->runUntil([&] { return rec->saw(line); }, seconds);
-  }
-  bool waitForPrefix(const std::string& prefix, double seconds = 30.0) {
-    return clock_->runUntil(
-        [&] {
-          for (const auto& e : rec->events())
-            if (e.rfind(prefix, 0) == 0)
-              return true;
-          return false;
-        },
-        seconds);
+    setParameters();
+    connect();
   }
   int accessEnds() {
     std::lock_guard lock(mutex_);
     return device->accessEnds();
   }
 
-  platform::testing::VirtualClockScope clock_;
-  std::shared_ptr<FakeAccess> access;
-  std::shared_ptr<MBRTJlpDevice> session;
-  std::shared_ptr<Recorder> rec;
   std::shared_ptr<sim::ProprietaryCommands> device;
   std::vector<uint8_t> memory;
   std::mutex mutex_;
 };
 
 TEST_F(JlpSessionSimTest, ProductIndexSettingsUnsentCountsAndEnd) {
-  device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
+  device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kMonitorPrefix, Kind::Valid));
   connectMonitor();
   ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
-  ASSERT_TRUE(waitFor("productIndex " + serialOf(kPrefix) + " 0x0000000000000000"));
+  ASSERT_TRUE(waitFor("productIndex " + serialOf(kMonitorPrefix) + " 0x0000000000000000"));
   ASSERT_EQ(session->getDeviceSetting(rec)->errorCode(), 0);
   ASSERT_TRUE(waitForPrefix("deviceSetting "));
   EXPECT_TRUE(rec->lastSetting.contains("0"));
@@ -133,7 +90,7 @@ TEST_F(JlpSessionSimTest, ProductIndexKinds) {
     std::vector<std::string> details;
   } cases[] = {
       {Kind::Valid,
-       "productIndex " + serialOf(kPrefix) + " 0x0000000000000000",
+       "productIndex " + serialOf(kMonitorPrefix) + " 0x0000000000000000",
        "state 4->1 0x0000000000000000",
        {}},
       {Kind::BadCheckByte, "", "state 4->1 0x000000000000000A", {}},
@@ -147,7 +104,7 @@ TEST_F(JlpSessionSimTest, ProductIndexKinds) {
     TearDown();
     SetUp();
     access->link->setDetails({{"SYSTEM_ID", "SYS-1"}});
-    device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, c.kind));
+    device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kMonitorPrefix, c.kind));
     connectMonitor();
     ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
     if (!c.answer.empty()) {
@@ -162,7 +119,7 @@ TEST_F(JlpSessionSimTest, ProductIndexKinds) {
 }
 
 TEST_F(JlpSessionSimTest, InjectedResults) {
-  device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
+  device->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kMonitorPrefix, Kind::Valid));
   connectMonitor();
   {
     std::lock_guard lock(mutex_);
@@ -183,7 +140,7 @@ TEST_F(JlpSessionSimTest, InjectedResults) {
   ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
   ASSERT_TRUE(waitFor("state 3->3 0x0000000000000021"));
   ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
-  ASSERT_TRUE(waitFor("productIndex " + serialOf(kPrefix) + " 0x0000000000000000"));
+  ASSERT_TRUE(waitFor("productIndex " + serialOf(kMonitorPrefix) + " 0x0000000000000000"));
   EXPECT_EQ(session->getDeviceState(), 3);
 }
 

@@ -9,9 +9,6 @@
 
 #include "JlpSessionTestSupport.h"
 #include "api/MBRTRegisteredDeviceManager.h"
-#include "platform/foundation/Files.h"
-#include "platform/testing/Reset.h"
-#include "platform/testing/VirtualClockScope.h"
 #include "session/QMVCommunicationLog.h"
 #include "statemachine/StateMachineUtility.h"
 #include "tracking/BLEErrorInfo.h"
@@ -20,9 +17,6 @@
 namespace velmo {
 namespace {
 
-using jlptest::FakeAccess;
-using jlptest::FakeLink;
-using jlptest::Recorder;
 using platform::Data;
 using platform::Value;
 using ::testing::ElementsAre;
@@ -58,23 +52,12 @@ Data shortIndex() {
   return p;
 }
 
-class JlpSessionTest : public ::testing::Test {
+class JlpSessionTest : public jlptest::JlpSessionFixture {
  protected:
   void SetUp() override {
-    platform::testing::resetAll();
-    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("jlpsession"));
-    access = std::make_shared<FakeAccess>();
-    link = access->link;
-    session = MBRTJlpDevice::create(access);
-    rec = std::make_shared<Recorder>();
+    JlpSessionFixture::SetUp();
     image = monitorImage();
     link->setResponder([this](const Data& request) { return answer(request); });
-  }
-  void TearDown() override {
-    if (session->getDeviceState() == 3)
-      session->connectCancel(true);
-    clock_->runFor(60.0);
-    platform::testing::resetAll();
   }
 
   // The sample monitor's answers.
@@ -98,34 +81,8 @@ class JlpSessionTest : public ::testing::Test {
     }
   }
 
-  void setParameters(const platform::Dictionary& modelOverrides = {{"jl_id_support", "true"}}) {
-    ASSERT_EQ(session->setDeviceParameter(jlptest::monitorParameters(modelOverrides))->errorCode(),
-              0);
-  }
-  void connect(int64_t mode = 0) {
-    ASSERT_EQ(session->connect(mode, 30, rec)->errorCode(), 0);
-    ASSERT_TRUE(clock_->runUntil([&] { return rec->saw("state 2->3 0x0000000000000000"); }, 10.0));
-  }
-  bool waitFor(const std::string& line, double seconds = 30.0) {
-    return clock_->runUntil([&] { return rec->saw(line); }, seconds);
-  }
-  bool waitForPrefix(const std::string& prefix, double seconds = 30.0) {
-    return clock_->runUntil(
-        [&] {
-          for (const auto& e : rec->events())
-            if (e.rfind(prefix, 0) == 0)
-              return true;
-          return false;
-        },
-        seconds);
-  }
   std::string disconnected(int64_t code) { return "state 4->1 " + ErrorInfo::toString(code); }
 
-  platform::testing::VirtualClockScope clock_;
-  std::shared_ptr<FakeAccess> access;
-  std::shared_ptr<FakeLink> link;
-  std::shared_ptr<MBRTJlpDevice> session;
-  std::shared_ptr<Recorder> rec;
   std::mutex mutex_;
   sim::MemoryImage image;
   Data productIndex = jlptest::productIndex();

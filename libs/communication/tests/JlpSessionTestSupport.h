@@ -2,7 +2,8 @@
 // the access object reports its connection states as the real one does, the link answers every
 // command on its own queue from a responder (product index, memory reads from a sample device's
 // memory image, access end), and both record what the session asked of them. Application
-// callbacks that record what they were told, with virtual times.
+// callbacks that record what they were told, with virtual times, and a fixture that runs a
+// session on the stand-ins.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,8 +28,12 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
+#include "platform/testing/Reset.h"
+#include "platform/testing/VirtualClockScope.h"
 #include "session/MBRTJlpDevice.h"
+#include "session/MBRTResume.h"
 #include "sim/memoryimage/MemoryImage.h"
 
 namespace velmo::jlptest {
@@ -404,6 +409,14 @@ class Recorder : public MBRTOnConnectStateChangeCallback,
         return true;
     return false;
   }
+  // How many lines start with the prefix.
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& e : events())
+      n += e.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+  bool sawPrefix(const std::string& prefix) const { return count(prefix) > 0; }
   void clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
@@ -416,27 +429,174 @@ class Recorder : public MBRTOnConnectStateChangeCallback,
   std::vector<std::string> lines_;
 };
 
+// Records what a resume-form read hands to the application; answers a request for additional
+// values with `additionalParam` when it is set.
+class ReadRecorder : public MBRTOnGetVitalDataResumeCallback {
+ public:
+  struct Record {
+    platform::Dictionary vitalData;
+    std::shared_ptr<MBRTResume> resume;
+    int64_t total = 0;
+    int64_t read = 0;
+    int64_t code = 0;
+  };
+  void onGetVitalData(const platform::Dictionary& vitalData,
+                      std::shared_ptr<MBRTResume> resumeInfo,
+                      int64_t totalDataNum,
+                      int64_t readDataNum,
+                      ErrorInfoPtr errorInfo) override {
+    std::lock_guard lock(mutex);
+    records.push_back({vitalData, resumeInfo, totalDataNum, readDataNum,
+                       errorInfo ? errorInfo->errorCode() : -1});
+  }
+  void onGetVitalDataCompleted(const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,
+                               const platform::Dictionary& setting,
+                               bool isKeptConnected,
+                               ErrorInfoPtr errorInfo) override {
+    std::lock_guard lock(mutex);
+    ++completions;
+    completedAfterRecords = records.size();
+    keptConnected = isKeptConnected;
+    completionCode = errorInfo ? errorInfo->errorCode() : -1;
+    resumes = resumeInfos;
+    deviceSetting = setting;
+  }
+  void onReadByteProgress(int64_t totalByte, int64_t readByte) override {
+    std::lock_guard lock(mutex);
+    progress.emplace_back(totalByte, readByte);
+  }
+  std::optional<platform::Dictionary> onRequestAdditionalParam(
+      const platform::Dictionary& param) override {
+    std::lock_guard lock(mutex);
+    requests.push_back(param);
+    if (!additionalParam)
+      return std::nullopt;
+    return additionalParam(param);
+  }
+  bool isCompleted() const {
+    std::lock_guard lock(mutex);
+    return completions > 0;
+  }
+  size_t recordCount() const {
+    std::lock_guard lock(mutex);
+    return records.size();
+  }
+
+  mutable std::mutex mutex;
+  std::function<std::optional<platform::Dictionary>(const platform::Dictionary&)> additionalParam;
+  std::vector<platform::Dictionary> requests;
+  std::vector<Record> records;
+  std::vector<std::pair<int64_t, int64_t>> progress;
+  int completions = 0;
+  size_t completedAfterRecords = 0;
+  bool keptConnected = false;
+  int64_t completionCode = -1;
+  std::vector<std::shared_ptr<MBRTResume>> resumes;
+  platform::Dictionary deviceSetting;
+};
+
+// Records the answers of task commands.
+class TaskRecorder : public MBRTOnTaskCommandCallback {
+ public:
+  void onReceiveTaskCommand(const platform::Data& data, ErrorInfoPtr errorInfo) override {
+    std::lock_guard lock(mutex);
+    answers.push_back({data, errorInfo ? errorInfo->errorCode() : -1});
+  }
+  size_t count() const {
+    std::lock_guard lock(mutex);
+    return answers.size();
+  }
+  mutable std::mutex mutex;
+  std::vector<std::pair<platform::Data, int64_t>> answers;
+};
+
+// The 14 leading product-index bytes of the sample monitor.
+inline const platform::Data kMonitorPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                           0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
+
+// The sample monitor whose user 1 holds `count` readings, sequence numbers 1..count, all unsent.
+inline sim::BloodPressureMonitorImage monitorWithReadings(int count) {
+  sim::BloodPressureMonitorImage monitor;
+  for (int k = 1; k <= count; ++k) {
+    sim::BloodPressureImageReading r;
+    r.sequence = k;
+    monitor.users[0].readings.push_back(r);
+  }
+  monitor.users[0].lastSequence = count;
+  monitor.users[0].unsent = count;
+  return monitor;
+}
+
 inline std::filesystem::path definitionFolder(const char* category, const char* name) {
   return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "memorymap" /
          "DeviceDefinitionFile" / category / name;
 }
 
-// Parameters for the sample monitor: its folder and its definition with the model entries
-// overridden.
-inline platform::Dictionary monitorParameters(const platform::Dictionary& modelOverrides = {}) {
-  auto folder = definitionFolder("0x0000", "VBP-200").string();
-  platform::Dictionary definition =
-      DeviceDefinitionParser().getModelDefinitionWithFolderPath(folder);
-  platform::Dictionary model = definition.get("model").asDictionary()
-                                   ? *definition.get("model").asDictionary()
-                                   : platform::Dictionary();
-  model.merge(modelOverrides);
-  definition.set("model", model);
+// Parameters for a model whose definition is in `folder`, with the model entries overridden.
+inline platform::Dictionary definitionParameters(const std::string& name,
+                                                 const std::filesystem::path& folder,
+                                                 const platform::Dictionary& modelOverrides = {}) {
+  const std::string path = folder.string();
+  platform::Dictionary definition = DeviceDefinitionParser().getModelDefinitionWithFolderPath(path);
+  if (!modelOverrides.empty()) {
+    platform::Dictionary model = definition.get("model").asDictionary()
+                                     ? *definition.get("model").asDictionary()
+                                     : platform::Dictionary();
+    model.merge(modelOverrides);
+    definition.set("model", model);
+  }
   platform::Dictionary p;
-  p.set("mbrtEquipmentName", "VBP-200");
-  p.set("jlpDefinitionFolderPath", folder + "/");
+  p.set("mbrtEquipmentName", name);
+  p.set("jlpDefinitionFolderPath", path + "/");
   p.set("mbrtEquipmentDefinitionInfo", definition);
   return p;
 }
+
+// Parameters for the sample monitor: its folder and its definition with the model entries
+// overridden.
+inline platform::Dictionary monitorParameters(const platform::Dictionary& modelOverrides = {}) {
+  return definitionParameters("VBP-200", definitionFolder("0x0000", "VBP-200"), modelOverrides);
+}
+
+// A session on a stand-in access object and link, on virtual time in a fresh sandbox, with a
+// recorder of its callbacks. The link answers nothing until a test gives it a responder.
+class JlpSessionFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("jlpsession"));
+    access = std::make_shared<FakeAccess>();
+    link = access->link;
+    session = MBRTJlpDevice::create(access);
+    rec = std::make_shared<Recorder>();
+  }
+  void TearDown() override {
+    if (session->getDeviceState() == 3)
+      session->connectCancel(true);
+    clock_->runFor(60.0);
+    platform::testing::resetAll();
+  }
+
+  void setParameters(const platform::Dictionary& modelOverrides = {{"jl_id_support", "true"}}) {
+    ASSERT_EQ(session->setDeviceParameter(monitorParameters(modelOverrides))->errorCode(), 0);
+  }
+  // Connects and runs until the session reports the connection.
+  void connect(int64_t mode = 0) {
+    ASSERT_EQ(session->connect(mode, 30, rec)->errorCode(), 0);
+    ASSERT_TRUE(clock_->runUntil([&] { return rec->saw("state 2->3 0x0000000000000000"); }, 10.0));
+  }
+  bool waitFor(const std::string& line, double seconds = 30.0) {
+    return clock_->runUntil([&] { return rec->saw(line); }, seconds);
+  }
+  bool waitForPrefix(const std::string& prefix, double seconds = 30.0) {
+    return clock_->runUntil([&] { return rec->sawPrefix(prefix); }, seconds);
+  }
+
+  platform::testing::VirtualClockScope clock_;
+  std::shared_ptr<FakeAccess> access;
+  std::shared_ptr<FakeLink> link;
+  std::shared_ptr<MBRTJlpDevice> session;
+  std::shared_ptr<Recorder> rec;
+};
 
 }  // namespace velmo::jlptest

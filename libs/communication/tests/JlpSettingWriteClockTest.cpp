@@ -15,12 +15,8 @@ namespace {
 using platform::Date;
 using platform::Dictionary;
 using platform::Value;
+using testsupport::settingItem;
 using T = MBRTJlpTimeWriter;
-
-Dictionary item(const std::string& data) {
-  return Dictionary{
-      {"data", Value(data)}, {"exponent", Value(int64_t{0})}, {"unit", Value(int64_t{0})}};
-}
 
 class JlpSettingWriteClockTest : public ::testing::Test {
  protected:
@@ -82,13 +78,13 @@ TEST_F(JlpSettingWriteClockTest, TimeRuleDecidesWhetherTheClockIsWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Dictionary common{{"2000", Value(item("0"))}};
+    Dictionary common{{"2000", Value(settingItem("0"))}};
     if (c.deviceNow)
-      common.set("1001", item(*c.deviceNow));
+      common.set("1001", settingItem(*c.deviceNow));
     if (c.forced)
-      common.set("f", item(*c.forced));
+      common.set("f", settingItem(*c.forced));
     Dictionary read{{"0", Value(common)}};
-    Dictionary write{{"1", Value(Dictionary{{"1006", Value(item("0"))}})}};
+    Dictionary write{{"1", Value(Dictionary{{"1006", Value(settingItem("0"))}})}};
     QMVTimeSetting time;
     time.setTime = at(2024, 5, 2, 0, 9, 59);
     T::Clock clock;
@@ -108,7 +104,7 @@ TEST_F(JlpSettingWriteClockTest, TimeRuleDecidesWhetherTheClockIsWritten) {
 TEST_F(JlpSettingWriteClockTest, AdjustedPathWritesTheLearntDelayAndNamesItsSecond) {
   testsupport::FakeJlpSession session;
   session.loadSample("0x0000", "VBP-200");
-  Dictionary write{{"0", Value(Dictionary{{"2000", Value(item("1"))}})}};
+  Dictionary write{{"0", Value(Dictionary{{"2000", Value(settingItem("1"))}})}};
   QMVTimeSetting time;
   time.setTime = at(2024, 5, 2, 8, 0, 0).addingTimeInterval(0.4);
   T::Clock clock;
@@ -125,7 +121,7 @@ TEST_F(JlpSettingWriteClockTest, AdjustedPathWritesTheLearntDelayAndNamesItsSeco
 
 TEST_F(JlpSettingWriteClockTest, DeviceClockItemNeedsTheDeviceSection) {
   EXPECT_FALSE(T::getNowDateFromEquipmentSettingInfo(Dictionary()).isPresent());
-  Dictionary read{{"0", Value(Dictionary{{"1001", Value(item("20240101000000"))}})}};
+  Dictionary read{{"0", Value(Dictionary{{"1001", Value(settingItem("20240101000000"))}})}};
   EXPECT_EQ(T::getNowDateFromEquipmentSettingInfo(read)["data"].stringOr(""), "20240101000000");
   read.set("0", Dictionary{{"1001", Value("20240101000000")}});
   EXPECT_FALSE(T::getNowDateFromEquipmentSettingInfo(read).isPresent());

@@ -6,32 +6,24 @@
 
 #include <cmath>
 
-#include "JlLinkTestSupport.h"
-#include "JlpSessionTestSupport.h"
+#include "JlpSessionSimSupport.h"
+#include "JlpTestSupport.h"
 #include "api/MBRTRegisteredDeviceManager.h"
 #include "platform/foundation/Calendar.h"
 #include "session/MBRTResume.h"
 #include "session/QMVTimeSetting.h"
-#include "sim/linkdevice/ProprietaryCommands.h"
 
 namespace velmo::testing::link {
 namespace {
 
-using Kind = sim::ProprietaryCommands::ProductIndexKind;
 using platform::Dictionary;
 using platform::Value;
+using testsupport::settingItem;
 
-const Data kPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
-                   0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
 // Byte address of the monitor's setting index, and the offsets used below.
 constexpr uint32_t kSettingIndex = 0x256;
 constexpr size_t kGenderUser1 = 26;  // bit 0 gender, bit 1 pairing mark
 constexpr size_t kUnsentUser1 = 2;
-
-Dictionary item(const std::string& data) {
-  return Dictionary{
-      {"data", Value(data)}, {"exponent", Value(int64_t{0})}, {"unit", Value(int64_t{0})}};
-}
 
 // Records the full answer of a settings write and what the device had seen by then.
 class WriteRecorder : public jlptest::Recorder {
@@ -72,96 +64,17 @@ class WriteRecorder : public jlptest::Recorder {
   std::function<int()> accessEnds;
 };
 
-class ResumeRecorder : public MBRTOnGetVitalDataResumeCallback {
- public:
-  void onGetVitalData(const Dictionary&,
-                      std::shared_ptr<MBRTResume>,
-                      int64_t,
-                      int64_t,
-                      ErrorInfoPtr) override {
-    ++records;
-  }
-  void onGetVitalDataCompleted(const std::vector<std::shared_ptr<MBRTResume>>&,
-                               const Dictionary& setting,
-                               bool isKeptConnected,
-                               ErrorInfoPtr error) override {
-    std::lock_guard lock(m);
-    deviceSetting = setting;
-    keptConnected = isKeptConnected;
-    code = error ? error->errorCode() : -1;
-    completed = true;
-  }
-  bool isCompleted() {
-    std::lock_guard lock(m);
-    return completed;
-  }
-  std::atomic<int> records{0};
-  std::mutex m;
-  Dictionary deviceSetting;
-  bool keptConnected = false;
-  int64_t code = -1;
-  bool completed = false;
-};
-
-class JlpSettingWriteEndToEndTest : public JlLinkFixture {
+class JlpSettingWriteEndToEndTest : public JlpSessionSimFixture<WriteRecorder> {
  protected:
   void SetUp() override {
-    JlLinkFixture::SetUp();
-    makeDevice();
-    commands = std::make_shared<sim::ProprietaryCommands>(
-        sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    commands->setProductIndex(sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid));
-    device->setProprietaryCommands(commands);
-    mbrt = MBRTJlpDevice::create(access);
-    rec = std::make_shared<WriteRecorder>();
+    JlpSessionSimFixture::SetUp();
+    attachCommands(sim::ProprietaryCommands::bloodPressureMonitorLayout());
     rec->accessEnds = [c = commands] { return c->accessEnds(); };
   }
-  void TearDown() override {
-    if (mbrt && mbrt->getDeviceState() == 3)
-      mbrt->connectCancel(true);
-    clock->runFor(60.0);
-    mbrt.reset();
-    JlLinkFixture::TearDown();
-  }
 
-  // User 1 of the monitor holds `count` readings, all unsent.
-  void loadReadings(int count) {
-    sim::BloodPressureMonitorImage monitor;
-    const Data index = sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid);
-    monitor.productIndex = Data(index.bytes(), 11);
-    for (int k = 1; k <= count; ++k) {
-      sim::BloodPressureImageReading r;
-      r.time = sim::Clock{2024, 3, k, 7, 10 + k, 0};
-      r.sequence = k;
-      monitor.users[0].readings.push_back(r);
-    }
-    monitor.users[0].lastSequence = count;
-    monitor.users[0].unsent = count;
-    auto image = sim::buildBloodPressureMonitor(monitor);
-    for (const auto& [offset, bytes] : commands->placements(image.settingIndex, image.records))
-      device->writeMemory(offset, bytes);
-  }
   void connectMonitor(int64_t mode) {
-    ASSERT_EQ(mbrt->setDeviceParameter(jlptest::monitorParameters({{"jl_id_support", "true"},
-                                                                   {"ibeacon_support", "true"}}))
-                  ->errorCode(),
-              0);
-    ASSERT_EQ(mbrt->connect(mode, kUserHash, 30, rec)->errorCode(), 0);
-    ASSERT_TRUE(waitFor("state 2->3 0x0000000000000000"));
-  }
-  bool waitFor(const std::string& line, double seconds = 120.0) {
-    return clock->runUntil([&] { return rec->saw(line); },
-                           std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
-  }
-  bool waitForPrefix(const std::string& prefix, double seconds = 120.0) {
-    return clock->runUntil(
-        [&] {
-          for (const auto& e : rec->events())
-            if (e.rfind(prefix, 0) == 0)
-              return true;
-          return false;
-        },
-        std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
+    connectWith(
+        jlptest::monitorParameters({{"jl_id_support", "true"}, {"ibeacon_support", "true"}}), mode);
   }
   int accessStartsSent() {
     int n = 0;
@@ -170,15 +83,11 @@ class JlpSettingWriteEndToEndTest : public JlLinkFixture {
     return n;
   }
   uint8_t settingByte(size_t offset) { return device->readMemory(kSettingIndex + offset, 1)[0]; }
-
-  std::shared_ptr<sim::ProprietaryCommands> commands;
-  std::shared_ptr<MBRTJlpDevice> mbrt;
-  std::shared_ptr<WriteRecorder> rec;
 };
 
 TEST_F(JlpSettingWriteEndToEndTest, PairingWritesThePairingUserAndTheItemsAndReadsTheBeacon) {
   loadReadings(1);
-  const std::string serial = kPrefix.hex(false);
+  const std::string serial = kMonitorPrefix.hex(false);
   ASSERT_EQ(settingByte(kGenderUser1), 0x01);  // gender 1, not paired
   connectMonitor(1);
   ASSERT_EQ(mbrt->getProductIndex(rec)->errorCode(), 0);
@@ -189,7 +98,7 @@ TEST_F(JlpSettingWriteEndToEndTest, PairingWritesThePairingUserAndTheItemsAndRea
   EXPECT_EQ(Value(read)["1"]["0024"]["data"].stringOr(""), "0");
   EXPECT_EQ(Value(read)["1"]["1006"]["data"].stringOr(""), "1");
 
-  Dictionary change{{"1", Value(Dictionary{{"1006", Value(item("0"))}})}};
+  Dictionary change{{"1", Value(Dictionary{{"1006", Value(settingItem("0"))}})}};
   ASSERT_EQ(mbrt->setDeviceSetting(platform::Array{int64_t{1}}, change, rec)->errorCode(), 0);
   ASSERT_TRUE(waitFor("state 4->1 0x0000000000000000"));
 
@@ -225,15 +134,15 @@ TEST_F(JlpSettingWriteEndToEndTest, WriteAfterAKeptTransferSetsTheClockAndClears
   commands->setClock(sim::DeviceClock{2020, 1, 1, 0, 0, 0});
   ASSERT_EQ(settingByte(kUnsentUser1 + 1), 5);
   connectMonitor(0);
-  auto reader = std::make_shared<ResumeRecorder>();
+  auto reader = std::make_shared<jlptest::ReadRecorder>();
   ASSERT_EQ(mbrt->getVitalData(0, *MBRTResume::initWithUserId(1), reader)->errorCode(), 0);
   ASSERT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
-  EXPECT_EQ(reader->records.load(), 5);
+  EXPECT_EQ(reader->recordCount(), 5u);
   Dictionary setting;
   {
-    std::lock_guard lock(reader->m);
+    std::lock_guard lock(reader->mutex);
     EXPECT_TRUE(reader->keptConnected);
-    EXPECT_EQ(reader->code, 0);
+    EXPECT_EQ(reader->completionCode, 0);
     setting = reader->deviceSetting;
   }
 
@@ -247,7 +156,7 @@ TEST_F(JlpSettingWriteEndToEndTest, WriteAfterAKeptTransferSetsTheClockAndClears
   Value user = setting.get("1");
   ASSERT_TRUE(user.isDictionary());
   Dictionary changed = *user.asDictionary();
-  changed.set("1006", item("0"));
+  changed.set("1006", settingItem("0"));
   setting.set("1", changed);
   const platform::Date asked = platform::Clock::now();
   ASSERT_EQ(mbrt->setDeviceSetting(platform::Array{int64_t{1}}, setting, rec)->errorCode(), 0);

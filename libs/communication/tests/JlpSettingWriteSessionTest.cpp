@@ -7,54 +7,25 @@
 #include <mutex>
 
 #include "JlpSessionTestSupport.h"
-#include "platform/foundation/Files.h"
+#include "JlpTestSupport.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/testing/Reset.h"
-#include "platform/testing/VirtualClockScope.h"
 
 namespace velmo {
 namespace {
 
-using jlptest::FakeAccess;
-using jlptest::FakeLink;
-using jlptest::Recorder;
 using platform::Data;
 using platform::Dictionary;
 using platform::Value;
+using testsupport::settingItem;
 
-Dictionary item(const std::string& data) {
-  return Dictionary{
-      {"data", Value(data)}, {"exponent", Value(int64_t{0})}, {"unit", Value(int64_t{0})}};
-}
-
-class JlpSettingWriteSessionTest : public ::testing::Test {
+class JlpSettingWriteSessionTest : public jlptest::JlpSessionFixture {
  protected:
   void SetUp() override {
-    platform::testing::resetAll();
-    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("jlpsettingwrite"));
-    access = std::make_shared<FakeAccess>();
-    link = access->link;
-    session = MBRTJlpDevice::create(access);
-    rec = std::make_shared<Recorder>();
-    sim::BloodPressureMonitorImage device;
-    sim::BloodPressureImageReading r;
-    r.sequence = 1;
-    device.users[0].readings.push_back(r);
-    device.users[0].lastSequence = 1;
-    device.users[0].unsent = 1;
-    image = sim::buildBloodPressureMonitor(device).settingIndex;
+    JlpSessionFixture::SetUp();
+    image = sim::buildBloodPressureMonitor(jlptest::monitorWithReadings(1)).settingIndex;
     link->setResponder([this](const Data& request) { return answer(request); });
-    ASSERT_EQ(session->setDeviceParameter(jlptest::monitorParameters({{"jl_id_support", "true"}}))
-                  ->errorCode(),
-              0);
-    ASSERT_EQ(session->connect(0, 30, rec)->errorCode(), 0);
-    ASSERT_TRUE(clock_->runUntil([&] { return rec->saw("state 2->3 0x0000000000000000"); }, 10.0));
-  }
-  void TearDown() override {
-    if (session->getDeviceState() == 3)
-      session->connectCancel(true);
-    clock_->runFor(60.0);
-    platform::testing::resetAll();
+    setParameters();
+    connect();
   }
 
   // The sample monitor's answers: product index, reads of the setting index, writes, access end.
@@ -86,39 +57,24 @@ class JlpSettingWriteSessionTest : public ::testing::Test {
         out.emplace_back(((f[2] & 0x3F) << 16) | (f[3] << 8) | f[4], f[5]);
     return out;
   }
-  int answers(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& e : rec->events())
-      n += e.rfind(prefix, 0) == 0 ? 1 : 0;
-    return n;
-  }
-  bool waitForPrefix(const std::string& prefix, double seconds = 30.0) {
-    return clock_->runUntil([&] { return answers(prefix) > 0; }, seconds);
-  }
-
-  platform::testing::VirtualClockScope clock_;
-  std::shared_ptr<FakeAccess> access;
-  std::shared_ptr<FakeLink> link;
-  std::shared_ptr<MBRTJlpDevice> session;
-  std::shared_ptr<Recorder> rec;
   Data image;
 };
 
 TEST_F(JlpSettingWriteSessionTest, WritesBlockZeroTheRequiredAndOnlyTheChangedOptionalBlocks) {
   // User 1's gender lies in block 2; block 3 (dates of birth) is unchanged and is not written.
-  Dictionary change{{"1", Value(Dictionary{{"1006", Value(item("0"))}})}};
+  Dictionary change{{"1", Value(Dictionary{{"1006", Value(settingItem("0"))}})}};
   ASSERT_EQ(session->setDeviceSetting(platform::Array{int64_t{1}}, change, rec)->errorCode(), 0);
   ASSERT_TRUE(waitForPrefix("setDeviceSetting "));
   EXPECT_TRUE(rec->saw("setDeviceSetting 0x0000000000000000"));
   // Block 0, the required block 1 and the changed block 2 fit one command; block 3 is left.
   EXPECT_EQ(writes(), (std::vector<std::pair<uint32_t, size_t>>{{0x256, 32}}));
   clock_->runFor(30.0);
-  EXPECT_EQ(answers("setDeviceSetting "), 1);
+  EXPECT_EQ(rec->count("setDeviceSetting "), 1);
 }
 
 TEST_F(JlpSettingWriteSessionTest, AnIndexThatCannotBeBuiltIsNotWrittenAndIsReported) {
   // Out of range with "refuse the change": the encoder fails with code 11.
-  Dictionary change{{"0", Value(Dictionary{{"2000", Value(item("4"))}})}};
+  Dictionary change{{"0", Value(Dictionary{{"2000", Value(settingItem("4"))}})}};
   ASSERT_EQ(session->setDeviceSetting(platform::Array{int64_t{1}}, change, rec)->errorCode(), 0);
   ASSERT_TRUE(waitForPrefix("setDeviceSetting "));
   EXPECT_TRUE(rec->saw("setDeviceSetting 0x000000000000000B"));
@@ -129,7 +85,7 @@ TEST_F(JlpSettingWriteSessionTest, AnIndexThatCannotBeBuiltIsNotWrittenAndIsRepo
   const Data end = link->sent().back();
   EXPECT_NE(end[2] | end[3] | end[4], 0);  // the access end of the error kind
   clock_->runFor(30.0);
-  EXPECT_EQ(answers("setDeviceSetting "), 1);
+  EXPECT_EQ(rec->count("setDeviceSetting "), 1);
 }
 
 TEST_F(JlpSettingWriteSessionTest, AnAccessEndThatNeverLeftStillAnswersTheWrite) {
@@ -139,7 +95,7 @@ TEST_F(JlpSettingWriteSessionTest, AnAccessEndThatNeverLeftStillAnswersTheWrite)
   ASSERT_TRUE(waitForPrefix("setDeviceSetting "));
   EXPECT_TRUE(rec->saw("setDeviceSetting 0x0000000000000001"));
   clock_->runFor(30.0);
-  EXPECT_EQ(answers("setDeviceSetting "), 1);
+  EXPECT_EQ(rec->count("setDeviceSetting "), 1);
 }
 
 TEST_F(JlpSettingWriteSessionTest, AdjustedClockWriteTimesTheAccessEndAndLearnsTheDelay) {

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "JlLinkTestSupport.h"
-#include "JlpSessionTestSupport.h"
+#include "JlpSessionSimSupport.h"
 #include "link/ZKMJLCommand.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -22,7 +21,6 @@
 namespace velmo::testing::link {
 namespace {
 
-using Kind = sim::ProprietaryCommands::ProductIndexKind;
 namespace fs = std::filesystem;
 
 const Data kPrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
@@ -79,16 +77,6 @@ fs::path taskTransferScaleFolder() {
   return folder;
 }
 
-platform::Dictionary scaleParameters(const fs::path& folder) {
-  platform::Dictionary definition =
-      DeviceDefinitionParser().getModelDefinitionWithFolderPath(folder.string());
-  platform::Dictionary p;
-  p.set("mbrtEquipmentName", "VSC-400");
-  p.set("jlpDefinitionFolderPath", folder.string() + "/");
-  p.set("mbrtEquipmentDefinitionInfo", definition);
-  return p;
-}
-
 // Personal values as the application fills them into the request.
 platform::Dictionary personalValues(const platform::Dictionary& request) {
   platform::Dictionary user = *request.get("0").asDictionary();
@@ -105,97 +93,15 @@ platform::Dictionary personalValues(const platform::Dictionary& request) {
   return answer;
 }
 
-class TaskRecorder : public MBRTOnTaskCommandCallback {
- public:
-  void onReceiveTaskCommand(const platform::Data& data, ErrorInfoPtr errorInfo) override {
-    std::lock_guard lock(mutex);
-    answers.push_back({data, errorInfo ? errorInfo->errorCode() : -1});
-  }
-  size_t count() const {
-    std::lock_guard lock(mutex);
-    return answers.size();
-  }
-  mutable std::mutex mutex;
-  std::vector<std::pair<Data, int64_t>> answers;
-};
+using jlptest::ReadRecorder;
+using jlptest::TaskRecorder;
 
-// Records what a resume-form read hands to the application; answers the request for personal
-// values when told to.
-class ReadRecorder : public MBRTOnGetVitalDataResumeCallback {
- public:
-  struct Record {
-    platform::Dictionary vitalData;
-    std::shared_ptr<MBRTResume> resume;
-    int64_t total = 0;
-    int64_t read = 0;
-    int64_t code = 0;
-  };
-  void onGetVitalData(const platform::Dictionary& vitalData,
-                      std::shared_ptr<MBRTResume> resumeInfo,
-                      int64_t totalDataNum,
-                      int64_t readDataNum,
-                      ErrorInfoPtr errorInfo) override {
-    std::lock_guard lock(mutex);
-    records.push_back({vitalData, resumeInfo, totalDataNum, readDataNum,
-                       errorInfo ? errorInfo->errorCode() : -1});
-  }
-  void onGetVitalDataCompleted(const std::vector<std::shared_ptr<MBRTResume>>&,
-                               const platform::Dictionary&,
-                               bool isKeptConnected,
-                               ErrorInfoPtr errorInfo) override {
-    std::lock_guard lock(mutex);
-    ++completions;
-    completedAfterRecords = records.size();
-    keptConnected = isKeptConnected;
-    completionCode = errorInfo ? errorInfo->errorCode() : -1;
-  }
-  void onReadByteProgress(int64_t totalByte, int64_t readByte) override {
-    std::lock_guard lock(mutex);
-    progress.emplace_back(totalByte, readByte);
-  }
-  std::optional<platform::Dictionary> onRequestAdditionalParam(
-      const platform::Dictionary& param) override {
-    std::lock_guard lock(mutex);
-    requests.push_back(param);
-    if (!answerPersonalValues)
-      return std::nullopt;
-    return personalValues(param);
-  }
-  bool isCompleted() const {
-    std::lock_guard lock(mutex);
-    return completions > 0;
-  }
-
-  mutable std::mutex mutex;
-  bool answerPersonalValues = true;
-  std::vector<platform::Dictionary> requests;
-  std::vector<Record> records;
-  std::vector<std::pair<int64_t, int64_t>> progress;
-  int completions = 0;
-  size_t completedAfterRecords = 0;
-  bool keptConnected = false;
-  int64_t completionCode = -1;
-};
-
-class JlpTaskCommandTest : public JlLinkFixture {
+class JlpTaskCommandTest : public JlpSessionSimFixture<> {
  protected:
   void SetUp() override {
-    JlLinkFixture::SetUp();
-    makeDevice();
-    productIndex = sim::ProprietaryCommands::makeProductIndex(kPrefix, Kind::Valid);
-    commands = std::make_shared<sim::ProprietaryCommands>(sim::ProprietaryCommands::scaleLayout());
-    commands->setProductIndex(productIndex);
-    device->setProprietaryCommands(commands);
+    JlpSessionSimFixture::SetUp();
+    attachCommands(sim::ProprietaryCommands::scaleLayout(), kPrefix);
     device->storeUserHash(0, kUserHash);
-    mbrt = MBRTJlpDevice::create(access);
-    rec = std::make_shared<jlptest::Recorder>();
-  }
-  void TearDown() override {
-    if (mbrt && mbrt->getDeviceState() == 3)
-      mbrt->connectCancel(true);
-    clock->runFor(60.0);
-    mbrt.reset();
-    JlLinkFixture::TearDown();
   }
 
   // The scale's memory with its setting index saying "transfer by task command"; answers the
@@ -215,28 +121,16 @@ class JlpTaskCommandTest : public JlLinkFixture {
     s[34] = static_cast<uint8_t>(s[34] + 1);
     s[35] = sim::genuinenessByte(*scale.productIndex, s[34]);
     image.records.clear();
-    for (const auto& [offset, bytes] : commands->placements(image.settingIndex))
-      device->writeMemory(offset, bytes);
+    writeImage(image);
     task = std::make_shared<sim::OneTimeMeasurementTask>(record, true);
     device->setOneTimeMeasurementTask(task);
   }
 
-  void connect(const platform::Dictionary& parameters) {
-    ASSERT_EQ(mbrt->setDeviceParameter(parameters)->errorCode(), 0);
-    ASSERT_EQ(mbrt->connect(0, kUserHash, 30, rec)->errorCode(), 0);
-    ASSERT_TRUE(clock->runUntil([&] { return rec->saw("state 2->3 0x0000000000000000"); },
-                                std::chrono::seconds(120)));
-  }
-
   std::shared_ptr<ReadRecorder> read(bool answerPersonalValues) {
     auto reader = std::make_shared<ReadRecorder>();
-    reader->answerPersonalValues = answerPersonalValues;
-    auto resume = *MBRTResume::initWithUserId(1);
-    EXPECT_EQ(mbrt->getVitalData(0, std::vector<std::shared_ptr<MBRTResume>>{resume}, reader)
-                  ->errorCode(),
-              0);
-    EXPECT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
-    return reader;
+    if (answerPersonalValues)
+      reader->additionalParam = personalValues;
+    return JlpSessionSimFixture::read(*MBRTResume::initWithUserId(1), reader);
   }
 
   std::vector<Data> taskRequests() const {
@@ -247,16 +141,12 @@ class JlpTaskCommandTest : public JlLinkFixture {
     return out;
   }
 
-  Data productIndex;
   Data record;
-  std::shared_ptr<sim::ProprietaryCommands> commands;
   std::shared_ptr<sim::OneTimeMeasurementTask> task;
-  std::shared_ptr<MBRTJlpDevice> mbrt;
-  std::shared_ptr<jlptest::Recorder> rec;
 };
 
 TEST_F(JlpTaskCommandTest, TaskCommandReturnsTheDevicesAnswerPacketWithCodeZero) {
-  connect(jlptest::monitorParameters());
+  connectWith(jlptest::monitorParameters());
   const size_t before = device->jlRequests().size();
   Data command = *ZKMJLCommand::createTaskWithCommandCode(0x30, 0x05, Data{0x01, 0x02});
   auto receiver = std::make_shared<TaskRecorder>();
@@ -279,7 +169,7 @@ TEST_F(JlpTaskCommandTest, TaskCommandReturnsTheDevicesAnswerPacketWithCodeZero)
 TEST_F(JlpTaskCommandTest, TaskAnswerWithAnIgnoredResultReachesTheReceiverWithThatResult) {
   loadTaskTransferScale();
   task->failNext(0xE6);
-  connect(jlptest::monitorParameters());
+  connectWith(jlptest::monitorParameters());
   Data command = *ZKMJLCommand::createTaskWithCommandCode(0x30, 0x00,
                                                           Data{0x50, 0x03, 0x0F, 0x01, 0x06, 0xA9});
   auto receiver = std::make_shared<TaskRecorder>();
@@ -293,7 +183,7 @@ TEST_F(JlpTaskCommandTest, TaskAnswerWithAnIgnoredResultReachesTheReceiverWithTh
 
 TEST_F(JlpTaskCommandTest, ScaleHandsOverItsOneTimeMeasurementAfterThePersonalValues) {
   loadTaskTransferScale();
-  connect(scaleParameters(taskTransferScaleFolder()));
+  connectWith(jlptest::definitionParameters("VSC-400", taskTransferScaleFolder()));
   auto reader = read(true);
 
   // The application was asked for the three personal values of user 0.
@@ -337,7 +227,7 @@ TEST_F(JlpTaskCommandTest, ScaleHandsOverItsOneTimeMeasurementAfterThePersonalVa
 
 TEST_F(JlpTaskCommandTest, ScaleWithoutPersonalValuesCompletesWithoutATask) {
   loadTaskTransferScale();
-  connect(scaleParameters(taskTransferScaleFolder()));
+  connectWith(jlptest::definitionParameters("VSC-400", taskTransferScaleFolder()));
   auto reader = read(false);
   std::lock_guard lock(reader->mutex);
   EXPECT_EQ(reader->requests.size(), 1u);

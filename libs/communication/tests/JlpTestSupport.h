@@ -36,6 +36,13 @@ inline sim::MemoryImage goldenImage(const std::string& model) {
   return image ? *image : sim::MemoryImage{};
 }
 
+// A settings item as the application gives it: the value text, exponent 0, unit 0.
+inline platform::Dictionary settingItem(const std::string& data) {
+  return platform::Dictionary{{"data", platform::Value(data)},
+                              {"exponent", platform::Value(int64_t{0})},
+                              {"unit", platform::Value(int64_t{0})}};
+}
+
 // The 11 leading product-index bytes the golden images were closed with.
 inline platform::Data goldenProductPrefix() {
   return hex("0102030405060708090a0b");

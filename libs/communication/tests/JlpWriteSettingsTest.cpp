@@ -12,12 +12,8 @@ namespace {
 using platform::Data;
 using platform::Dictionary;
 using platform::Value;
+using testsupport::settingItem;
 using W = MBRTJlpSettingWriter;
-
-Dictionary item(const std::string& data) {
-  return Dictionary{
-      {"data", Value(data)}, {"exponent", Value(int64_t{0})}, {"unit", Value(int64_t{0})}};
-}
 
 struct DciCase {
   const char* name;
@@ -42,16 +38,17 @@ TEST(JlpWriteSettingsTest, DciRuleDecidesPerUserWhoseSettingsAreWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Dictionary read{{"1", Value(Dictionary{{"2001", Value(item("170"))}})}};
+    Dictionary read{{"1", Value(Dictionary{{"2001", Value(settingItem("170"))}})}};
     Dictionary readUser = *read["1"].asDictionary();
     if (c.deviceHasDci)
-      readUser.set("1013", item("5"));
+      readUser.set("1013", settingItem("5"));
     read.set("1", readUser);
-    Dictionary user{{"2001", Value(item("180"))},
-                    {"1013", Value(item("5"))},
-                    {"1b", Value(item(c.changed))},
-                    {"2002", Value(item("1"))}};
-    Dictionary write{{"0", Value(Dictionary{{"100e", Value(item("x"))}})}, {"1", Value(user)}};
+    Dictionary user{{"2001", Value(settingItem("180"))},
+                    {"1013", Value(settingItem("5"))},
+                    {"1b", Value(settingItem(c.changed))},
+                    {"2002", Value(settingItem("1"))}};
+    Dictionary write{{"0", Value(Dictionary{{"100e", Value(settingItem("x"))}})},
+                     {"1", Value(user)}};
     W::updateSettingWithDCI(write, read, c.mode, [&](const std::string& key) {
       EXPECT_EQ(key, "1");
       return c.stored;
@@ -65,10 +62,10 @@ TEST(JlpWriteSettingsTest, DciRuleDecidesPerUserWhoseSettingsAreWritten) {
 }
 
 TEST(JlpWriteSettingsTest, EqualSharedItemsAreNotWrittenAgain) {
-  Dictionary read{
-      {"1", Value(Dictionary{{"2001", Value(item("170"))}, {"1013", Value(item("5"))}})}};
-  Dictionary write{
-      {"1", Value(Dictionary{{"2001", Value(item("170"))}, {"2002", Value(item("3"))}})}};
+  Dictionary read{{"1", Value(Dictionary{{"2001", Value(settingItem("170"))},
+                                         {"1013", Value(settingItem("5"))}})}};
+  Dictionary write{{"1", Value(Dictionary{{"2001", Value(settingItem("170"))},
+                                          {"2002", Value(settingItem("3"))}})}};
   W::updateSettingWithDCI(write, read, W::CONNECTION_MODE_REGISTRATION, nullptr);
   EXPECT_EQ(Value(write)["1"].count(), 1u);
   EXPECT_TRUE(Value(write)["1"]["2002"].isPresent());
@@ -77,7 +74,7 @@ TEST(JlpWriteSettingsTest, EqualSharedItemsAreNotWrittenAgain) {
 TEST(JlpWriteSettingsTest, PairingMarkGoesToEveryWrittenUser) {
   testsupport::FakeJlpSession session;
   session.loadSample("0x0000", "VBP-200");
-  Dictionary write{{"1", Value(Dictionary{{"2001", Value(item("1"))}})}};
+  Dictionary write{{"1", Value(Dictionary{{"2001", Value(settingItem("1"))}})}};
   W::updatePairingUserId(write, std::nullopt, *session.analyzer);
   EXPECT_EQ(Value(write)["1"]["0024"]["data"].stringOr(""), "1");
   EXPECT_TRUE(Value(write)["1"]["2001"].isPresent());

@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Data kPrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
-                   0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+const Data kScalePrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
+                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 // The byte of the scale's first setting block that says "transfer by task command".
 constexpr size_t kTransferModeOffset = 32;
 
@@ -100,7 +100,7 @@ class JlpTaskCommandTest : public JlpSessionSimFixture<> {
  protected:
   void SetUp() override {
     JlpSessionSimFixture::SetUp();
-    attachCommands(sim::ProprietaryCommands::scaleLayout(), kPrefix);
+    attachCommands(sim::ProprietaryCommands::scaleLayout(), kScalePrefix);
     device->storeUserHash(0, kUserHash);
   }
 
@@ -215,7 +215,7 @@ TEST_F(JlpTaskCommandTest, ScaleHandsOverItsOneTimeMeasurementAfterThePersonalVa
   EXPECT_EQ(user["ordinalNo"].longLongValue(), 1);
   EXPECT_EQ(user["0101"]["measurement"].longLongValue(), 7000);
   EXPECT_EQ(user["0101"]["exponent"].longLongValue(), -2);
-  EXPECT_EQ(r.vitalData.get("serialId").stringValue(), kPrefix.hex(false));
+  EXPECT_EQ(r.vitalData.get("serialId").stringValue(), kScalePrefix.hex(false));
   EXPECT_FALSE(r.resume);  // no resume was given for user 0
   EXPECT_EQ(reader->progress.back(),
             (std::pair<int64_t, int64_t>(static_cast<int64_t>(record.size()),

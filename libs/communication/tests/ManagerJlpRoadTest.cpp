@@ -276,6 +276,8 @@ TEST_F(ManagerJlpRoadTest, ProprietaryMonitorPairsThenTransfersItsReadingsAndTak
     }
     ASSERT_EQ(transfer->resumes.size(), 1u);
     EXPECT_EQ(transfer->resumes[0]->getUserId(), 1);
+    // The next transfer starts after the last reading read.
+    EXPECT_EQ(transfer->resumes[0]->getResumeInfo(1, kNextSequenceNo).longLongValue(), 4);
     EXPECT_TRUE(transfer->keptConnected);
   }
 

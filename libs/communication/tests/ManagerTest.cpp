@@ -283,6 +283,33 @@ TEST_F(ManagerTest, TransferScanReportsTheDeviceOnlyWithReadingsPastTheResume) {
   EXPECT_EQ(found[0].option.find("uuid")->stringOr(""), device->identifier().uuidString());
 }
 
+TEST_F(ManagerTest, TransferScanCountsSequenceNumbersRoundTheWrap) {
+  sim::MakerAdvertiser meter(0x0004, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  meter.setServiceUUIDs({kGlucose});
+  meter.setLatestSequenceNumber(1, 65535);
+  auto device = addMaker("meter", meter);
+  registerDevice("dev1", device, 1, false);
+  start();
+  // Everything up to 65535 has been read; the next reading is number 1.
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(int64_t{1}));
+  std::vector<std::shared_ptr<MBRTResume>> resumes{resume};
+
+  ScanLog upToDate;
+  MBRTManager::startScanWithDeviceUID("dev1", resumes, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5,
+                                      upToDate.callback);
+  clock->runFor(std::chrono::seconds(6));
+  EXPECT_TRUE(upToDate.results().empty());
+
+  meter.setLatestSequenceNumber(1, 1);
+  meter.apply(*device);
+  ScanLog newer;
+  MBRTManager::startScanWithDeviceUID("dev1", resumes, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5,
+                                      newer.callback);
+  clock->runFor(std::chrono::seconds(6));
+  EXPECT_EQ(newer.results().size(), 1u);
+}
+
 TEST_F(ManagerTest, RetrieveGivesTheRegisteredProfileSession) {
   sim::MakerAdvertiser monitor(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
   monitor.setServiceUUIDs({kBloodPressure});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/linkdevice/LinkFrames.h"
+#include "sim/linkdevice/OneTimeMeasurementTask.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 
 namespace sim {
@@ -311,6 +312,11 @@ void JorvelLinkDevice::setProprietaryCommands(std::shared_ptr<ProprietaryCommand
   proprietary_ = std::move(commands);
 }
 
+void JorvelLinkDevice::setOneTimeMeasurementTask(std::shared_ptr<OneTimeMeasurementTask> task) {
+  std::lock_guard lock(mutex());
+  oneTimeMeasurement_ = std::move(task);
+}
+
 std::optional<Data> JorvelLinkDevice::answerJl(const Data& f) {
   if (proprietary_)
     if (auto answer = proprietary_->answer(f, memory_))
@@ -359,6 +365,9 @@ std::optional<Data> JorvelLinkDevice::answerJl(const Data& f) {
     case 0x0F:
       return closeFrame(Data{0x08, 0x8F, 0x00, 0x00, 0x00, f[5]}, 0x00);
     case 0x30:
+      if (oneTimeMeasurement_)
+        if (auto task = oneTimeMeasurement_->answer(f))
+          return standard(0xB0, task->data, task->result);
       return standard(0xB0, {}, 0x00);
     default:
       return standard(static_cast<uint8_t>(code | 0x80), {}, 0x01);

@@ -23,6 +23,7 @@
 
 namespace sim {
 
+class OneTimeMeasurementTask;
 class ProprietaryCommands;
 
 class JorvelLinkDevice : public SimulatedDevice {
@@ -87,6 +88,9 @@ class JorvelLinkDevice : public SimulatedDevice {
 
   // Proprietary-mode answers (product index, word-addressed memory, access end); nullptr: none.
   void setProprietaryCommands(std::shared_ptr<ProprietaryCommands> commands);
+  // The answer to the one-time-measurement task of a scale that transfers by task command;
+  // nullptr: every task command gets the bare answer.
+  void setOneTimeMeasurementTask(std::shared_ptr<OneTimeMeasurementTask> task);
 
   // Traffic seen (frames as decoded, without envelope).
   std::vector<Data> jlRequests() const;
@@ -153,6 +157,7 @@ class JorvelLinkDevice : public SimulatedDevice {
   int silenceSystem_ = 0;
   int loseLinkAt_ = 0;
   std::shared_ptr<ProprietaryCommands> proprietary_;
+  std::shared_ptr<OneTimeMeasurementTask> oneTimeMeasurement_;
 };
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "api/MBRTCommunicationLibrary.h"
+#include "api/MBRTNotificationSetting.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMSysCommand.h"
@@ -14,7 +15,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpSettings.h"
+#include "session/MBRTJlpWatchSettings.h"
 #include "session/MBRTResume.h"
+#include "session/QMVTimeSetting.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/MBRTTrackingData.h"
@@ -496,12 +499,11 @@ ErrorInfoPtr MBRTJlpDevice::getVitalDataCompleted(const platform::Dictionary& in
   logInfo(mTag, "getVitalDataCompleted", {"refreshData:", refreshData});
   if (!mZkmDevice)
     return noDriver("getVitalDataCompleted");
-  // The time setting travels with the setting write, which a later build completes.
-  (void)timeSetting;
-  platform::Value time = platform::Value::null();
-  return issueCommand(
-      "getVitalDataCompleted", "CMD_SET_DEVICE_SETTING",
-      platform::Array{platform::Value::null(), info, time, platform::Value::null()});
+  if (!timeSetting)
+    timeSetting = std::make_shared<QMVTimeSetting>();
+  return issueCommand("getVitalDataCompleted", "CMD_SET_DEVICE_SETTING",
+                      platform::Array{platform::Value::null(), info, platform::Value(timeSetting),
+                                      platform::Value::null()});
 }
 
 ErrorInfoPtr MBRTJlpDevice::setDeviceSetting(const platform::Array& userNumbers,
@@ -514,7 +516,8 @@ ErrorInfoPtr MBRTJlpDevice::setDeviceSetting(const platform::Array& userNumbers,
     return badArgument("setDeviceSetting", "argument is null.");
   return issueCommand(
       "setDeviceSetting", "CMD_SET_DEVICE_SETTING",
-      platform::Array{userNumbers, deviceSetting, platform::Value::null(), boxCallback(cb)});
+      platform::Array{userNumbers, deviceSetting,
+                      platform::Value(std::make_shared<QMVTimeSetting>()), boxCallback(cb)});
 }
 
 ErrorInfoPtr MBRTJlpDevice::checkUnsendData(CallbackPtr<MBRTOnCheckUnsendDataCallback> cb) {
@@ -534,9 +537,12 @@ ErrorInfoPtr MBRTJlpDevice::setNotificationSetting(
     return noDriver("setNotificationSetting");
   if (!cb || settings.size() > 10)
     return badArgument("setNotificationSetting", "argument is null.");
-  // The notification table is written by a later build; the argument carries the callback only.
+  // The device's table always has ten entries: missing ones are written as default entries.
+  platform::Array entries;
+  for (const auto& setting : MBRTJlpWatchSettings::padSettings(settings))
+    entries.push_back(setting ? platform::Value(setting) : platform::Value::null());
   return issueCommand("setNotificationSetting", "CMD_SET_NOTIFY_SETTING",
-                      platform::Array{platform::Array(), boxCallback(cb)});
+                      platform::Array{entries, boxCallback(cb)});
 }
 
 bool MBRTJlpDevice::isKeepConnectionDevice() {

@@ -306,6 +306,9 @@ class MBRTJlpDevice : public MBRTDevice,
   std::vector<std::shared_ptr<ZKMSysCommand>> mNotifySettingCommands;
   uint16_t mCRCValue = 0;
   std::optional<platform::Data> mTaskCommand;
+  // The access end of a notification-table write, from its acceptance until the write is
+  // reported; the BLE-value access counts as open until then.
+  std::shared_ptr<ZKMSysCommand> mAccessEndBleValueCommand;
   std::weak_ptr<MBRTOnConnectStateChangeCallback> mConnectStateChangeCallback;
   std::weak_ptr<MBRTOnGetCommunicateLogCallback> mCommunicateLogCallback;
   std::weak_ptr<MBRTOnGetProductIndexCallback> mGetSerialIDCallback;
@@ -318,6 +321,10 @@ class MBRTJlpDevice : public MBRTDevice,
   std::weak_ptr<MBRTOnStreamingCallback> mStreamingCallback;  // under mStreamingCallbackLock
   std::weak_ptr<MBRTOnGetVitalDataResumeCallback> mGetVitalDataCallback;
   std::weak_ptr<MBRTOnSetDeviceSettingCallback> mSetDeviceSettingCallback;
+  // The write index of the current settings write could not be built (it is then not sent).
+  bool mSettingWriteFailed = false;  // under mutex_
+  // Whether the iBeacon values are read after a settings write.
+  bool requestIBeaconInfo() const;
   std::string mDeviceName = "undefined";
   std::shared_ptr<ErrorInfo> mErrorInfo;  // under mutex_
   int64_t mUserCancelRequest = 0;         // under mutex_
@@ -457,7 +464,6 @@ class MBRTJlpDevice : public MBRTDevice,
   // Arguments of a read of stored readings: the older form and the resume form.
   void actSetArgReadMeasurement(const platform::Value& arg);
   void actSetArgReadMeasurementRsm(const platform::Value& arg);
-  void raiseNotSupported(const char* method);
 
   // Actions of a device-settings write: settings, clock and pairing user
   // (MBRTJlpDeviceSettingWrite.cpp).
@@ -489,6 +495,10 @@ class MBRTJlpDevice : public MBRTDevice,
   void actParseMeasurement(const platform::Value& arg);
   void actFinishParseMeasurement();
   void actOnFinishReadMeasurement();
+  // The decoder of a transfer's records, with the session keys of this communication.
+  std::shared_ptr<MBRTJlpVitalData> makeVitalDataDecoder();
+  // Sends the one-time-measurement task of a device that transfers by task command.
+  void readMeasurementByTaskCommand();
   // Hands one record to the application's callback; on the handler queue.
   void onReadMeasurement(const platform::Dictionary& vitalData,
                          const std::shared_ptr<MBRTResume>& resumeInfo,

@@ -83,17 +83,6 @@ void MBRTJlpDevice::actSendAccessEnd(const std::shared_ptr<Status>& status) {
     MBRTDebugLog::v(mTag, "sendAccessEnd", DebugLog::KIND_END);
 }
 
-// ---- requests a later build offers ----
-// Setting writes, notification tables and task commands are accepted where the machine takes
-// them and answered with code 1: the request cannot be executed.
-
-void MBRTJlpDevice::raiseNotSupported(const char* method) {
-  MBRTDebugLog::w(mTag, method, DebugLog::KIND_MESSAGE, {"not supported."});
-  auto error = ErrorInfo::make(1);
-  answerPendingRequest(error, true);
-  issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{error});
-}
-
 void MBRTJlpDevice::actSetArgReadMeasurement(const platform::Value& arg) {
   MBRTDebugLog::d(mTag, "setArgReadMeasurement", DebugLog::KIND_START);
   if (!StateMachine::checkEventArgs(

@@ -5,10 +5,13 @@
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "platform/dispatch/Clock.h"
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpCommunicationLog.h"
 #include "session/MBRTJlpDevice.h"
+#include "session/MBRTJlpSettingWriter.h"
 #include "session/MBRTJlpSettings.h"
+#include "session/QMVTimeSetting.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"
@@ -75,8 +78,15 @@ void MBRTJlpDevice::jlpSetAccessEndCommand(const std::shared_ptr<ZKMJLCommand>& 
 }
 
 void MBRTJlpDevice::jlpSaveTimeSettingDiff() {
-  // The clock difference belongs to the time write, which a later build offers; this build never
-  // holds a time setting, so there is nothing to store.
+  std::shared_ptr<QMVTimeSetting> timeSetting;
+  {
+    std::lock_guard lock(mutex_);
+    timeSetting = mTimeSetting;
+  }
+  if (!timeSetting)
+    return;
+  MBRTJlpSettingWriter::saveTimeSettingDiff(mUserDefaults.get(), timeSetting->setTime,
+                                            platform::Clock::now());
 }
 
 int64_t MBRTJlpDevice::jlpDelayTimeSendAccessEnd() {

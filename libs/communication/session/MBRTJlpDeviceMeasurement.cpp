@@ -8,6 +8,7 @@
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpDefinition.h"
 #include "session/MBRTJlpDevice.h"
 #include "session/MBRTJlpSettings.h"
@@ -33,6 +34,21 @@ std::string indexKey(std::string_view format, int64_t n) {
 
 }  // namespace
 
+std::shared_ptr<MBRTJlpVitalData> MBRTJlpDevice::makeVitalDataDecoder() {
+  auto vitalData = std::make_shared<MBRTJlpVitalData>(mMemoryMapAnalyzer);
+  std::lock_guard lock(mutex_);
+  vitalData->mSerialID = mSerialID;
+  vitalData->mCommunicationStartTime = mCommunicationStartTime;
+  vitalData->mIsIllegalEquipment = mIsIllegalEquipment;
+  vitalData->mLostVitalDataCount = mLostVitalDataCount;
+  std::weak_ptr<MBRTJlpDevice> weak = weak_from_this();
+  vitalData->checkSumTracking = [weak](const platform::Data& bytes) {
+    if (auto self = weak.lock())
+      self->checkSumTracking(bytes, "");
+  };
+  return vitalData;
+}
+
 void MBRTJlpDevice::actMakeTransferInformations() {
   MBRTDebugLog::d(mTag, "makeTransferInformations", DebugLog::KIND_START);
   platform::Dictionary model = modelSection();
@@ -56,8 +72,20 @@ void MBRTJlpDevice::actMakeTransferInformations() {
     mVitalData.reset();
   }
   if (taskTransfer) {
-    // Readings delivered as the answer of a task command are not read by this build.
-    raiseNotSupported("makeTransferInformations");
+    // The device answers one task command with its one-time measurement, read as index 0.
+    auto vitalData = makeVitalDataDecoder();
+    {
+      std::lock_guard lock(mutex_);
+      mVitalData = vitalData;
+      mTotalReadNum = 1;
+      mTotalReadByteSize = -1;
+      mReadByteSize = 0;
+    }
+    {
+      std::lock_guard lock(unsentIndexesMutex_);
+      mUnsentMeasurementIndexes.push_back(0);
+    }
+    MBRTDebugLog::d(mTag, "makeTransferInformations", DebugLog::KIND_END);
     return;
   }
   auto measurement = MBRTJlpMeasurement::initWithAnalyzer(mMemoryMapAnalyzer, model, map,
@@ -74,18 +102,9 @@ void MBRTJlpDevice::actMakeTransferInformations() {
   if (indexes->empty())
     MBRTDebugLog::d(mTag, "makeTransferInformations", DebugLog::KIND_MESSAGE,
                     {"no unsent measurement indexes."});
-  auto vitalData = std::make_shared<MBRTJlpVitalData>(mMemoryMapAnalyzer);
+  auto vitalData = makeVitalDataDecoder();
   {
     std::lock_guard lock(mutex_);
-    vitalData->mSerialID = mSerialID;
-    vitalData->mCommunicationStartTime = mCommunicationStartTime;
-    vitalData->mIsIllegalEquipment = mIsIllegalEquipment;
-    vitalData->mLostVitalDataCount = mLostVitalDataCount;
-    std::weak_ptr<MBRTJlpDevice> weak = weak_from_this();
-    vitalData->checkSumTracking = [weak](const platform::Data& bytes) {
-      if (auto self = weak.lock())
-        self->checkSumTracking(bytes, "");
-    };
     mMbrtJlpMeasurement = measurement;
     mVitalData = vitalData;
     mTotalReadNum = measurement->getTotalReadNum();
@@ -105,11 +124,17 @@ void MBRTJlpDevice::actReadMeasurement(const std::shared_ptr<Status>& status) {
   runActivity(status, [this, &status] {
     std::shared_ptr<MBRTJlpMeasurement> measurement;
     platform::Data w;
+    bool taskTransfer = false;
     {
       std::lock_guard lock(mutex_);
       mWriteIndexBinary = mReadIndexBinary;
       w = mWriteIndexBinary;
       measurement = mMbrtJlpMeasurement;
+      taskTransfer = MBRTJlpDefinition::isTaskCommandDataTransfer(mReadDeviceSetting);
+    }
+    if (taskTransfer) {
+      readMeasurementByTaskCommand();
+      return;
     }
     if (!measurement)
       return;
@@ -184,6 +209,25 @@ void MBRTJlpDevice::actReadMeasurement(const std::shared_ptr<Status>& status) {
   MBRTDebugLog::d(mTag, "readMeasurement", DebugLog::KIND_END);
 }
 
+void MBRTJlpDevice::readMeasurementByTaskCommand() {
+  {
+    std::lock_guard lock(unsentIndexesMutex_);
+    if (!mUnsentMeasurementIndexes.empty())
+      mUnsentMeasurementIndexes.erase(mUnsentMeasurementIndexes.begin());
+  }
+  // A missing personal value gives no command and nothing to read; any other failure to build
+  // it has been raised by the builder.
+  auto command = mCommands->createTaskCommandForReadMeasurement();
+  if (!command)
+    return;
+  auto result = sendJlCommand(command);
+  if (result->isSuccess())
+    return;
+  MBRTDebugLog::e(mTag, "readMeasurement", DebugLog::KIND_MESSAGE, {"fail send task command."});
+  ++raisedErrors_;
+  issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR", platform::Array{result});
+}
+
 void MBRTJlpDevice::actFinishReadMeasurement() {
   std::lock_guard lock(mutex_);
   mWriteDeviceSetting = mMemoryMapAnalyzer->parseSettingInfoIndex(&mWriteIndexBinary);
@@ -194,15 +238,42 @@ void MBRTJlpDevice::actParseMeasurement(const platform::Value& arg) {
     return;
   auto command = arg[size_t{1}].objectAs<ZKMJLCommand>();
   std::shared_ptr<MBRTJlpMeasurement> measurement;
+  bool taskTransfer = false;
   {
     std::lock_guard lock(mutex_);
     measurement = mMbrtJlpMeasurement;
+    taskTransfer = MBRTJlpDefinition::isTaskCommandDataTransfer(mReadDeviceSetting);
   }
-  if (!measurement || !command)
+  if (!command)
     return;
-  auto blocks = measurement->getMeasurementBlocks(command);
-  if (!blocks)
-    return;
+  std::optional<std::vector<MBRTJlpBlockData>> blocks;
+  if (taskTransfer) {
+    // The whole answer is the one-time measurement: one record of index 0.
+    auto data = MBRTJlpDefinition::convertIndexData(command->getDataFromResCommandPacketData(),
+                                                    mMemoryMapAnalyzer->getReverseInfo());
+    if (!data) {
+      MBRTDebugLog::e(mTag, "parseMeasurement", DebugLog::KIND_MESSAGE,
+                      {"fail reverse measurement binary."});
+      return;
+    }
+    MBRTJlpBlockData block;
+    block.binary = *data;
+    block.vitalDataIndexID = 0;
+    block.totalNo = 1;
+    block.ordinalNo = 1;
+    std::lock_guard lock(mutex_);
+    mReadByteSize = mTotalReadByteSize = static_cast<int64_t>(data->size());
+    blocks = std::vector<MBRTJlpBlockData>{std::move(block)};
+  } else {
+    if (!measurement)
+      return;
+    blocks = measurement->getMeasurementBlocks(command);
+    if (!blocks)
+      return;
+    std::lock_guard lock(mutex_);
+    if (auto data = command->getDataFromResCommandPacketData())
+      mReadByteSize += static_cast<int64_t>(data->size());
+  }
   int64_t total = 0;
   int64_t read = 0;
   std::shared_ptr<MBRTJlpVitalData> vitalData;
@@ -211,8 +282,6 @@ void MBRTJlpDevice::actParseMeasurement(const platform::Value& arg) {
   int64_t parameter = 0;
   {
     std::lock_guard lock(mutex_);
-    if (auto data = command->getDataFromResCommandPacketData())
-      mReadByteSize += static_cast<int64_t>(data->size());
     total = mTotalReadByteSize;
     read = mReadByteSize;
     vitalData = mVitalData;

@@ -596,11 +596,6 @@ bool MBRTJlpDevice::isSupportJLID() const {
   return part != "FFFFFFFFFFFFFFFF";
 }
 
-bool MBRTJlpDevice::needGetDeviceDetails() const {
-  // The iBeacon and firmware details are read after a setting write, which a later build offers.
-  return modelSectionValue(MBRTSettingKeys::MBRT_FIRMWARE_UPDATE).boolValue();
-}
-
 bool MBRTJlpDevice::hasReadIndex() const {
   std::lock_guard lock(mutex_);
   return !mReadDeviceSetting.empty();

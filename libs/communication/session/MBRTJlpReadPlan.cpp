@@ -312,7 +312,8 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
   int64_t u = analyzer.getUnsendNum(n, readIndex);
   Value nxValue = resume->getResumeInfo(n, kNextSequenceNo);
   int64_t nx = nxValue.isNumber() ? nxValue.longLongValue() : 0;
-  bool full = analyzer.getRecordDataFullFlag(n, readIndex);
+  // The full flag is kept in the main index's data pointer; a sub index fills and wraps with it.
+  bool full = analyzer.getRecordDataFullFlag(analyzer.getMainVitalDataIndex(n), readIndex);
 
   int64_t p = full ? mDataPointerMax : mLatestPointer;
   int64_t k;

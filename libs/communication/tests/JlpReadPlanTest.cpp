@@ -351,6 +351,35 @@ TEST_F(JlpReadPlanTest, SubIndexOfRatioTwoJoinsItsTwoBlocksToTheMainRecord) {
   EXPECT_GT(Value(*whole)["1"].count(), Value(*mainOnly)["1"].count());
 }
 
+// The detail ring fills and wraps with its main ring; its full flag lives in the main index.
+TEST_F(JlpReadPlanTest, WrappedMainRingReadsTheDetailsOfEveryRecord) {
+  load(monitor(53, 0));
+  auto measurement = coordinator();
+  ASSERT_TRUE(measurement->setMeasurementTransferInfo({fresh(1)}, 0));
+  auto info = measurement->getVitalDataIndexInfo(1);
+  ASSERT_TRUE(info);
+  ASSERT_EQ(info->mSubVitalDataIndexes.size(), 1u);
+  EXPECT_EQ(info->mUnsentPointerList.size(), 50u);
+  EXPECT_EQ(info->mSubVitalDataIndexes[0]->mUnsentPointerList.size(), 100u);
+
+  std::vector<MBRTJlpBlockData> blocks;
+  while (true) {
+    auto batch = measurement->getMeasurementCommands(1);
+    ASSERT_TRUE(batch);
+    if (batch->empty())
+      break;
+    for (auto& c : *batch) {
+      session.jlpSendJlCommand(c);
+      auto b = measurement->getMeasurementBlocks(c);
+      ASSERT_TRUE(b);
+      blocks.insert(blocks.end(), b->begin(), b->end());
+    }
+  }
+  ASSERT_EQ(blocks.size(), 50u);
+  for (const auto& block : blocks)
+    EXPECT_EQ(block.subBlocks.size(), 2u);
+}
+
 TEST_F(JlpReadPlanTest, EqualOpportunityAsksForMainAndSubBatchesTogether) {
   load(monitor(3, 0));
   auto measurement = coordinator();

@@ -463,16 +463,6 @@ TEST_F(JlpSessionTest, SecondConnectAndRequestsWhileBusyAreRefused) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x0F), 0);
 }
 
-TEST_F(JlpSessionTest, RequestsOfALaterBuildAreAnsweredWithCodeOne) {
-  setParameters();
-  connect();
-  ASSERT_EQ(session->setDeviceSetting(platform::Array{int64_t{1}}, platform::Dictionary(), rec)
-                ->errorCode(),
-            0);
-  ASSERT_TRUE(waitFor("setDeviceSetting 0x0000000000000001"));
-  ASSERT_TRUE(waitFor(disconnected(1)));
-}
-
 TEST_F(JlpSessionTest, CommunicationLogGetsEachRequestAndAnswer) {
   struct Logs : MBRTOnGetCommunicateLogCallback {
     void onGetCommunicateLog(std::shared_ptr<QMVCommunicationLog> log) override {

@@ -125,6 +125,7 @@ read_index = {
         "1011": {"value": {"addressOffset": 22, "size": 2}, "dataType": 3},
         "1006": {"value": {"addressOffset": 26, "startBit": 0, "bitSize": 1}, "dataType": 3,
                  "defaultCheck": 1},
+        "0024": {"value": {"addressOffset": 26, "startBit": 1, "bitSize": 1}, "dataType": 3},
         "1007": {"value": {"addressOffset": 28, "size": 2}, "dataType": 3, "index": -1,
                  "unit": "1002"},
         "1005": {"dataType": 10, "value": DOB_V1(32), "defaultCheck": 19000101000000},
@@ -133,6 +134,7 @@ read_index = {
         "1011": {"value": {"addressOffset": 24, "size": 2}, "dataType": 3},
         "1006": {"value": {"addressOffset": 27, "startBit": 0, "bitSize": 1}, "dataType": 3,
                  "defaultCheck": 1},
+        "0024": {"value": {"addressOffset": 27, "startBit": 1, "bitSize": 1}, "dataType": 3},
         "1005": {"dataType": 10, "value": DOB_V1(36), "defaultCheck": 19000101000000},
     },
 }
@@ -150,6 +152,8 @@ write_index = {
         "1011": {"value": {"addressOffset": 22, "size": 2}},
         "1006": {"value": {"addressOffset": 26, "bitSize": 1, "maxValue": 1,
                            "outOfRangeAct": 1, "defaultValue": 1}},
+        "0024": {"value": {"addressOffset": 26, "startBit": 1, "bitSize": 1, "maxValue": 1,
+                           "outOfRangeAct": 2}},
         "1007": {"value": {"addressOffset": 28, "size": 2, "resolution": 5, "minValue": 1000,
                            "maxValue": 2500}, "index": -1, "unit": "1002"},
         "1005": {"dataType": 10, "value": DOB_V1(32)},
@@ -157,6 +161,8 @@ write_index = {
     "user2": {
         "1011": {"value": {"addressOffset": 24, "size": 2}},
         "1006": {"value": {"addressOffset": 27, "bitSize": 1, "maxValue": 1,
+                           "outOfRangeAct": 2}},
+        "0024": {"value": {"addressOffset": 27, "startBit": 1, "bitSize": 1, "maxValue": 1,
                            "outOfRangeAct": 2}},
         "1005": {"dataType": 10, "value": DOB_V1(36)},
     },

@@ -1,0 +1,9 @@
+#include "session/QMVTimeSetting.h"
+
+#include "platform/dispatch/Clock.h"
+
+namespace velmo {
+
+QMVTimeSetting::QMVTimeSetting() : setTime(platform::Clock::now()) {}
+
+}  // namespace velmo

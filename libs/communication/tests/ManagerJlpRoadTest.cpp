@@ -88,8 +88,9 @@ class SessionLog : public MBRTOnConnectStateChangeCallback,
     completionCode = e ? e->errorCode() : -1;
     readingsAtCompletion = readings.size();
   }
-  void onSetDeviceSetting(const Dictionary&, bool, ErrorInfoPtr e) override {
+  void onSetDeviceSetting(const Dictionary&, bool isTimeSetting, ErrorInfoPtr e) override {
     std::lock_guard lock(mutex);
+    timeSetting = isTimeSetting;
     settingWriteCode = e ? e->errorCode() : -1;
   }
 
@@ -119,6 +120,7 @@ class SessionLog : public MBRTOnConnectStateChangeCallback,
   std::optional<int64_t> completionCode;
   size_t readingsAtCompletion = 0;
   std::optional<int64_t> settingWriteCode;
+  bool timeSetting = false;
 };
 
 class ManagerJlpRoadTest : public ::testing::Test {
@@ -281,7 +283,8 @@ TEST_F(ManagerJlpRoadTest, ProprietaryMonitorPairsThenTransfersItsReadingsAndTak
     EXPECT_TRUE(transfer->keptConnected);
   }
 
-  // The settings the monitor reported are written back.
+  // The settings the monitor reported are written back, with the clock; the access then ends
+  // and the link with it.
   Dictionary setting;
   {
     std::lock_guard lock(transfer->mutex);
@@ -290,8 +293,37 @@ TEST_F(ManagerJlpRoadTest, ProprietaryMonitorPairsThenTransfersItsReadingsAndTak
   ASSERT_EQ(session->setDeviceSetting(platform::Array{Value(1)}, setting, transfer)->errorCode(),
             0);
   ASSERT_TRUE(waitFor([&] { return transfer->has(transfer->settingWriteCode); }, 120));
-  std::lock_guard lock(transfer->mutex);
-  EXPECT_EQ(*transfer->settingWriteCode, 1);
+  ASSERT_TRUE(waitFor([&] { return transfer->sawState("4->1 0x0000000000000000"); }, 60));
+  {
+    std::lock_guard lock(transfer->mutex);
+    EXPECT_EQ(*transfer->settingWriteCode, 0);
+    EXPECT_TRUE(transfer->timeSetting);
+  }
+  EXPECT_GE(commands->accessEnds(), 1);
+  EXPECT_FALSE(commands->lastAccessEndWasError());
+
+  // The connection ended normally, so the monitor is registered under its serial id: a transfer
+  // scan by that id reports it only once it holds a reading past the resume.
+  std::vector<std::shared_ptr<MBRTResume>> resumes;
+  {
+    std::lock_guard lock(transfer->mutex);
+    resumes = transfer->resumes;
+  }
+  auto transferScan = [&] {
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    auto callback = std::make_shared<MBRTScanCallbackWrapper>(
+        [seen](std::shared_ptr<MBRTDevice>, int64_t, int64_t, const Dictionary&) { ++*seen; },
+        [](std::shared_ptr<ErrorInfo>) {});
+    EXPECT_TRUE(MBRTManager::startScanWithDeviceUID(
+                    serialId, resumes, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5, callback)
+                    ->isSuccess());
+    clock->runFor(std::chrono::seconds(6));
+    return seen->load();
+  };
+  EXPECT_EQ(transferScan(), 0);
+  advertiser.setLatestSequenceNumber(1, 4);
+  advertiser.apply(*monitor);
+  EXPECT_GT(transferScan(), 0);
 }
 
 }  // namespace

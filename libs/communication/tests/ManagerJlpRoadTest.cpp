@@ -274,7 +274,14 @@ TEST_F(ManagerJlpRoadTest, ProprietaryMonitorPairsThenTransfersItsReadingsAndTak
       EXPECT_EQ(r.total, 3);
       EXPECT_EQ(r.read, static_cast<int64_t>(k + 1));
       EXPECT_EQ(r.vitalData.get("serialId").stringOr(""), serialId);
-      EXPECT_EQ(r.vitalData.get("1")["sequenceNo"].longLongValue(), static_cast<int64_t>(k + 1));
+      const Value user = r.vitalData.get("1");
+      const int64_t n = static_cast<int64_t>(k + 1);
+      EXPECT_EQ(user["sequenceNo"].longLongValue(), n);
+      // What was measured: the monitor's readings, oldest first.
+      EXPECT_EQ(user["startDate"].stringOr(""), "202612" + std::to_string(10 + n) + "073000");
+      EXPECT_EQ(user["0001"]["measurement"].longLongValue(), 120 + n);
+      EXPECT_EQ(user["0002"]["measurement"].longLongValue(), 80 + n);
+      EXPECT_EQ(user["0003"]["measurement"].longLongValue(), 60 + n);
     }
     ASSERT_EQ(transfer->resumes.size(), 1u);
     EXPECT_EQ(transfer->resumes[0]->getUserId(), 1);

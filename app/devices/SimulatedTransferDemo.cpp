@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "api/MBRTRegisteredDeviceManager.h"
 #include "include/VelmoCommunicationLib.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchEngine.h"
@@ -27,6 +26,8 @@ using platform::Dictionary;
 using platform::Value;
 
 constexpr const char* kDeviceUID = "simulated-bp-monitor";
+// The registrations' profile number of a standard-profile blood-pressure monitor.
+constexpr int64_t kBloodPressureProfile = 2;
 
 class Starter : public velmo::MBRTManagerCallback {
  public:
@@ -139,9 +140,11 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
   monitor->setReadings(sampleReadings());
   radio->addDevice(monitor);
   radio->markKnown(monitor->identifier());
-  // What pairing the monitor earlier would have left in the library's store.
-  velmo::MBRTRegisteredDeviceManager::storeDeviceInformation(
-      kDeviceUID, {{"bdaddr", Value(monitor->identifier().uuidString())}, {"profile", Value(2)}});
+  // The monitor was paired by the application's previous generation, whose registrations are
+  // handed to the library once.
+  velmo::MBRTMigration::exec(std::make_shared<velmo::From7>(
+      Array{Value(kDeviceUID)}, Array{Value(monitor->identifier().uuidString())},
+      Array{Value(kBloodPressureProfile)}, Array{Value::null()}, Array{Value::null()}));
   std::fprintf(
       out, "simulated radio: standard blood-pressure monitor \"BP Monitor\" (%s), %zu readings\n",
       monitor->identifier().uuidString().c_str(), monitor->readings().size());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "api/ErrorInfo.h"
+#include "api/From7.h"
 #include "api/MBRTBluetoothState.h"
 #include "api/MBRTCommunicationLibrary.h"
 #include "api/MBRTConnectionMode.h"

@@ -210,8 +210,16 @@ std::shared_ptr<ErrorInfo> MBRTManager::startScanWithCategoryID(
   }
   char category[24];
   std::snprintf(category, sizeof category, "0x%04llx", static_cast<unsigned long long>(categoryID));
+  platform::Value models("nil");
+  if (modelIDs) {
+    platform::Array ids;
+    for (int64_t id : *modelIDs)
+      ids.push_back(platform::Value(id));
+    models = platform::Value(std::move(ids));
+  }
   MBRTDebugLog::i(TAG, "startScanWithCategoryID", __LINE__,
-                  {"categoryID=", category, ", scanMode=", scanMode, ", timeoutSec=", timeoutSec});
+                  {"categoryID=", category, ", modelIDs=", models, ", scanMode=", scanMode,
+                   ", timeoutSec=", timeoutSec});
   std::shared_ptr<MBRTScanFiliterBuilder> builder;
   if (categoryID == -1)
     builder = std::make_shared<MBRTScanFiliterBuilder>();

@@ -71,10 +71,11 @@ std::shared_ptr<MBRTScanFilter> MBRTScanFiliterBuilder::build(int64_t scanMode) 
         continue;
       const int64_t user = resume->getUserId();
       const int64_t next = resume->getResumeInfo(user, kNextSequenceNo).longLongValue();
+      // No reading read yet (absent, 0 or a value that is no sequence number): no condition.
+      if (next <= 0)
+        continue;
       // The counter runs from 1 to 65535 and wraps, so the one before 1 is 65535.
       const int64_t last = next == 1 ? 65535 : next - 1;
-      if (last < 0)
-        continue;
       if (!sequenceFilter)
         sequenceFilter = MsdOrFilterBuilder::create();
       sequenceFilter->notEqualSequenceNoFilter(user, last);

@@ -290,7 +290,12 @@ void MBRTJlpDevice::actRequestAdditionalParam() {
       return;
     auto request = MBRTJlpDefinition::makeTaskCommandAdditonalRequest(readSetting);
     std::optional<platform::Dictionary> answer;
-    if (auto cb = self->mGetVitalDataCallback.lock()) {
+    std::shared_ptr<MBRTOnGetVitalDataResumeCallback> cb;
+    {
+      std::lock_guard lock(self->mutex_);
+      cb = self->mGetVitalDataCallback.lock();
+    }
+    if (cb) {
       MBRTDebugLog::i(self->mTag, "callback.onRequestAdditionalParam", DebugLog::KIND_MESSAGE,
                       {"request:", platform::Value(request)});
       answer = cb->onRequestAdditionalParam(request);

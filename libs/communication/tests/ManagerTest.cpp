@@ -10,6 +10,7 @@
 #include "api/ErrorInfo.h"
 #include "api/MBRTBluetoothState.h"
 #include "api/MBRTDevice.h"
+#include "api/MBRTDeviceCategory.h"
 #include "api/MBRTManagerCallback.h"
 #include "api/MBRTRegisteredDeviceManager.h"
 #include "api/MBRTScanCallback.h"
@@ -20,9 +21,12 @@
 #include "manager/MBRTAutoBooter.h"
 #include "manager/MBRTManager.h"
 #include "manager/MBRTScanCallbackWrapper.h"
+#include "platform/bluetooth/BluetoothError.h"
+#include "platform/bluetooth/CentralManager.h"
 #include "platform/location/LocationBackend.h"
 #include "session/MBRTJlpDevice.h"
 #include "session/MBRTResume.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedBeaconSpace.h"
 #include "stp/MBRTBlpDevice.h"
@@ -279,6 +283,33 @@ TEST_F(ManagerTest, TransferScanReportsTheDeviceOnlyWithReadingsPastTheResume) {
   EXPECT_EQ(found[0].option.find("uuid")->stringOr(""), device->identifier().uuidString());
 }
 
+TEST_F(ManagerTest, TransferScanCountsSequenceNumbersRoundTheWrap) {
+  sim::MakerAdvertiser meter(0x0004, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  meter.setServiceUUIDs({kGlucose});
+  meter.setLatestSequenceNumber(1, 65535);
+  auto device = addMaker("meter", meter);
+  registerDevice("dev1", device, 1, false);
+  start();
+  // Everything up to 65535 has been read; the next reading is number 1.
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(int64_t{1}));
+  std::vector<std::shared_ptr<MBRTResume>> resumes{resume};
+
+  ScanLog upToDate;
+  MBRTManager::startScanWithDeviceUID("dev1", resumes, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5,
+                                      upToDate.callback);
+  clock->runFor(std::chrono::seconds(6));
+  EXPECT_TRUE(upToDate.results().empty());
+
+  meter.setLatestSequenceNumber(1, 1);
+  meter.apply(*device);
+  ScanLog newer;
+  MBRTManager::startScanWithDeviceUID("dev1", resumes, MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 5,
+                                      newer.callback);
+  clock->runFor(std::chrono::seconds(6));
+  EXPECT_EQ(newer.results().size(), 1u);
+}
+
 TEST_F(ManagerTest, RetrieveGivesTheRegisteredProfileSession) {
   sim::MakerAdvertiser monitor(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
   monitor.setServiceUUIDs({kBloodPressure});
@@ -462,6 +493,163 @@ TEST_F(ManagerTest, ScanGivesTheProprietarySessionToAMonitorAlsoAdvertisingGluco
   auto found = scan.results();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NE(std::dynamic_pointer_cast<MBRTJlpDevice>(found[0].device), nullptr);
+}
+
+TEST_F(ManagerTest, ScanByCategoryAndModelTellsTheSampleMonitorAndScaleApart) {
+  // The link family's sample monitor and scale, both in pairing mode.
+  sim::MakerAdvertiser monitor(MBRTDeviceCategory::BLOOD_PRESSURE_MONITOR, 0x0200,
+                               MakerIdentifiers::COMPANY_IDENTIFIER);
+  sim::MakerAdvertiser scale(MBRTDeviceCategory::WEIGHT_SCALE_MONITOR, 0x0400,
+                             MakerIdentifiers::COMPANY_IDENTIFIER);
+  for (auto* adv : {&monitor, &scale}) {
+    adv->setServiceUUIDs({sim::link::kService});
+    adv->setFlags({.pairing = true});
+  }
+  auto monitorDevice = addMaker("monitor", monitor);
+  auto scaleDevice = addMaker("scale", scale);
+  start();
+
+  struct Case {
+    int64_t category;
+    std::optional<std::vector<int64_t>> models;
+    std::set<std::string> expected;
+  } cases[] = {
+      {MBRTDeviceCategory::WEIGHT_SCALE_MONITOR, std::vector<int64_t>{0x0400}, {"scale"}},
+      {MBRTDeviceCategory::BLOOD_PRESSURE_MONITOR, std::vector<int64_t>{0x0200}, {"monitor"}},
+      {MBRTDeviceCategory::WEIGHT_SCALE_MONITOR, std::nullopt, {"scale"}},
+      {MBRTDeviceCategory::WEIGHT_SCALE_MONITOR, std::vector<int64_t>{0x0200}, {}},
+      {MBRTDeviceCategory::ALL, std::vector<int64_t>{0x0400}, {"monitor", "scale"}},
+  };
+  const std::map<std::string, std::string> names{
+      {monitorDevice->identifier().uuidString(), "monitor"},
+      {scaleDevice->identifier().uuidString(), "scale"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category);
+    ScanLog scan;
+    ASSERT_TRUE(MBRTManager::startScanWithCategoryID(c.category, c.models,
+                                                     MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 5,
+                                                     scan.callback)
+                    ->isSuccess());
+    clock->runFor(std::chrono::seconds(6));
+    std::set<std::string> seen;
+    for (const auto& f : scan.results()) {
+      const std::string name = names.at(f.option.find("uuid")->stringOr(""));
+      seen.insert(name);
+      EXPECT_NE(std::dynamic_pointer_cast<MBRTJlpDevice>(f.device), nullptr) << name;
+      EXPECT_EQ(f.category, name == "scale" ? 1 : 0);
+      EXPECT_EQ(f.model, name == "scale" ? 0x0400 : 0x0200);
+    }
+    EXPECT_EQ(seen, c.expected);
+    EXPECT_EQ(scan.endCodes().size(), 1u);
+  }
+}
+
+TEST_F(ManagerTest, ScanNeverGivesTheStandardBloodPressureSession) {
+  // A monitor that offers only the standard Blood Pressure service is still talked to in the
+  // maker's mode when found by a scan; the standard session comes only from a registration.
+  sim::MakerAdvertiser monitor(0x0000, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  monitor.setServiceUUIDs({kBloodPressure});
+  monitor.setFlags({.pairing = true});
+  auto device = addMaker("monitor", monitor);
+  start();
+  ScanLog scan;
+  MBRTManager::startScanWithCategoryID(0, 1, MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION, 5,
+                                       scan.callback);
+  clock->runFor(std::chrono::seconds(6));
+  auto found = scan.results();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(std::dynamic_pointer_cast<MBRTJlpDevice>(found[0].device), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<MBRTBlpDevice>(found[0].device), nullptr);
+}
+
+TEST_F(ManagerTest, RefusedScansAnswerTheirCodesAndStartNothing) {
+  sim::MakerAdvertiser meter(0x0004, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  meter.setServiceUUIDs({kGlucose});
+  auto device = addMaker("meter", meter);
+  ScanLog scan;
+  MBRTManager::stopScan(scan.callback);  // before initialize: nothing to stop, nothing breaks
+  registerDevice("dev", device, 1, false);
+  start();
+  struct Case {
+    std::string uid;
+    int64_t mode;
+    int64_t code;
+  } cases[] = {
+      {"dev", 3, 2},
+      {"dev", -1, 2},
+      {"nobody", MBRTScanMode::SCAN_MODE_DATA_TRANSFER, 34},
+      {"nobody", 7, 34},  // the registration is looked for before the mode
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MBRTManager::startScanWithDeviceUID(c.uid, std::nullopt, c.mode, 5, scan.callback)
+                  ->errorCode(),
+              c.code)
+        << c.uid << " mode " << c.mode;
+  }
+  EXPECT_EQ(MBRTManager::startScanWithCategoryID(4, std::vector<int64_t>{1}, 3, 5, scan.callback)
+                ->errorCode(),
+            2);
+  clock->runFor(std::chrono::seconds(10));
+  // None of them reached the radio or the application.
+  EXPECT_TRUE(radio->log("scan").empty());
+  EXPECT_TRUE(scan.results().empty());
+  EXPECT_TRUE(scan.endCodes().empty());
+}
+
+TEST_F(ManagerTest, ThirtyConnectionEventsWithinFiveMinutesStopTheConnectionRequests) {
+  sim::MakerAdvertiser adv(0x0001, 0x0001, MakerIdentifiers::COMPANY_IDENTIFIER);
+  adv.setServiceUUIDs({kGlucose});
+  auto device = addMaker("monitor", adv);
+  registerDevice("dev", device, 1, false);
+  start();
+  ASSERT_TRUE(MBRTManager::startMonitoring("dev"));
+  clock->runFor(std::chrono::seconds(1));
+  auto booter = MBRTManager::autoBooter();
+  auto central = booter->mCentralManager();
+  ASSERT_NE(central, nullptr);
+  auto peripherals = central->retrievePeripheralsWithIdentifiers({device->identifier()});
+  ASSERT_EQ(peripherals.size(), 1u);
+  const auto peripheral = peripherals.front();
+  const auto failed =
+      platform::bluetooth::makeError(platform::bluetooth::BluetoothError::ConnectionFailed);
+  // A platform that does not hold the request for its start delay answers each one at once.
+  auto failAtOnce = [&] {
+    booter->centralManagerDidFailToConnectPeripheral(central, peripheral, failed);
+    clock->runFor(std::chrono::seconds(1));
+  };
+  auto requestPending = [] {
+    return Store::getDate("dev", Store::KEY_DELAY_CONNECT_DATE_FOR_RESTORE).asDate().has_value();
+  };
+  auto powerCycle = [&] {
+    radio->setState(platform::bluetooth::ManagerState::PoweredOff);
+    clock->runFor(std::chrono::seconds(1));
+    radio->setState(platform::bluetooth::ManagerState::PoweredOn);
+    clock->runFor(std::chrono::seconds(1));
+  };
+
+  for (int i = 1; i < 30; ++i)
+    failAtOnce();
+  EXPECT_TRUE(requestPending());  // each event asks again
+  failAtOnce();                   // the 30th within the interval
+  EXPECT_FALSE(requestPending());
+  EXPECT_TRUE(booter->isMonitoring("dev"));
+
+  // Still within the same interval the count is not reset: a request made again by a power cycle
+  // is stopped by the next event.
+  powerCycle();
+  ASSERT_TRUE(requestPending());
+  failAtOnce();
+  EXPECT_FALSE(requestPending());
+  clock->runFor(std::chrono::seconds(1000));
+  EXPECT_TRUE(radio->log("connect").empty());
+
+  // After the interval has ended the count starts again.
+  powerCycle();
+  ASSERT_TRUE(requestPending());
+  failAtOnce();
+  EXPECT_TRUE(requestPending());
+  clock->runFor(std::chrono::seconds(901));
+  EXPECT_FALSE(radio->log("connect").empty());
 }
 
 }  // namespace

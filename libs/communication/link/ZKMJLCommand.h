@@ -7,6 +7,7 @@
 // answer their stated default for a missing or short frame and never read past it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -146,7 +147,8 @@ class ZKMJLCommand : public platform::Object {
   int64_t mJlCommandRetryNum = 3;
   Bytes reqCommandPacketData;
   Bytes resCommandPacketData;
-  int64_t mSendingState = 0;
+  // Set by the link's machine, read by the session.
+  std::atomic<int64_t> mSendingState{0};
   std::shared_ptr<ErrorInfo> errorInfoOfResponse;
 
  private:

@@ -68,15 +68,19 @@ MBRTManagerState& MBRTManagerState::get() {
     platform::testing::registerReset("velmo.MBRTManager", [s] {
       std::shared_ptr<MBRTAutoBooter> booter;
       std::shared_ptr<MBRTManagerCallback> callback;
-      std::lock_guard lock(s->classLock);
+      {
+        std::lock_guard lock(s->classLock);
+        booter = std::move(s->autoBooter);
+        callback = std::move(s->callback);
+        s->handlerQueue.reset();
+        s->initialized = false;
+        s->stateCallback.reset();
+      }
+      // Never under the class lock: a scan result holds the list lock while it takes the class
+      // lock to reach the application's queue.
       std::lock_guard listLock(s->listLock);
-      booter = std::move(s->autoBooter);
-      callback = std::move(s->callback);
-      s->handlerQueue.reset();
-      s->initialized = false;
       s->scans.clear();
       s->monitorListeners.clear();
-      s->stateCallback.reset();
     });
     return s;
   }();
@@ -94,14 +98,15 @@ void MBRTManager::initialize(std::shared_ptr<MBRTManagerCallback> callback) {
     }
     s.callback = std::move(callback);
     s.handlerQueue = platform::DispatchQueue::create("MBRTBleManagerHandler");
-    {
-      std::lock_guard listLock(s.listLock);
-      s.scans.clear();
-      s.monitorListeners.clear();
-    }
     s.autoBooter = MBRTAutoBooter::create();
     s.stateCallback = std::make_shared<BluetoothStateChangeCallback>();
     receiver = s.stateCallback;
+  }
+  {
+    // After the class lock, never under it (see the reset above).
+    std::lock_guard listLock(s.listLock);
+    s.scans.clear();
+    s.monitorListeners.clear();
   }
   // Outside the lock: the device access layer reports the current state at once.
   ZKMBleManager::getInstance()->setOnBluetoothStateChangeCallback(receiver);

@@ -235,7 +235,10 @@ void MBRTJlpDevice::actNotifyState(const Value& event, const Value& arg) {
     mConnectionState = next;
   }
   std::string tag = mTag;
-  postMBRTHandler([weak, prev, next, error, tag] {
+  // The report carries the code as it stands now: the disconnection's error object goes on to
+  // the telemetry record, which may still change its code.
+  auto reported = std::make_shared<ErrorInfo>(*error);
+  postMBRTHandler([weak, prev, next, error = reported, tag] {
     MBRTDebugLog::i(tag, "callback.onConnectStateChange", DebugLog::KIND_MESSAGE,
                     {prev, next, 1, error->toString()});
     auto cb = weak.lock();

@@ -23,9 +23,10 @@ bool BaseRegion::isActive() const {
 std::string BaseRegion::getDebugString() const {
   if (states_.empty())
     return "";
-  if (!focusedBaseState_)
+  BaseState* current = focusedBaseState_.load();
+  if (!current)
     return "[-]";
-  return "[" + focusedBaseState_->getDebugName() + "]";
+  return "[" + current->getDebugName() + "]";
 }
 
 std::shared_ptr<platform::DispatchQueue> BaseRegion::getSerialQueue() const {
@@ -138,8 +139,8 @@ PendingLists BaseRegion::postProcOfTransaction(PendingLists result) {
     result.clear();
     append(result, changeStateWithTransactions(std::move(pending)));
   }
-  if (focusedBaseState_)
-    append(result, focusedBaseState_->transferWithoutEvent());
+  if (BaseState* current = focusedBaseState_.load())
+    append(result, current->transferWithoutEvent());
   return result;
 }
 
@@ -162,7 +163,8 @@ void BaseRegion::exitCurrentVertex() {
 }
 
 bool BaseRegion::isEndRegion() const {
-  return !focusedBaseState_ || !hasSinkState_ || focusedBaseState_->isSinkState();
+  BaseState* current = focusedBaseState_.load();
+  return !current || !hasSinkState_ || current->isSinkState();
 }
 
 void BaseRegion::addTrace(std::string entry) const {

@@ -8,6 +8,7 @@
 // its form is fixed.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,7 +89,8 @@ class BaseRegion {
 
   bool hasBeginState_ = false;
   bool hasSinkState_ = false;
-  BaseState* focusedBaseState_ = nullptr;
+  // Changed on the machine's queue; read from other threads for the debug name.
+  std::atomic<BaseState*> focusedBaseState_{nullptr};
   std::vector<std::shared_ptr<BaseState>> states_;
   BeginState* beginState_ = nullptr;
   State* parentState_;

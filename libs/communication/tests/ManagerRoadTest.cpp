@@ -26,6 +26,21 @@ class Starter : public MBRTManagerCallback {
 
 class ManagerRoadTest : public BleFixture {};
 
+// Retrieving makes the access object, which waits on the platform clock: it runs on a worker
+// while this thread drives the clock. nullptr when nothing came within 10 s.
+std::shared_ptr<MBRTDevice> retrieveOnWorker(platform::VirtualClock& clock,
+                                             const std::string& uid) {
+  auto made = std::make_shared<std::shared_ptr<MBRTDevice>>();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  platform::DispatchQueue::create("retrieve caller")->async([made, done, uid] {
+    *made = MBRTManager::retrieve(uid);
+    done->store(true);
+  });
+  if (!clock.runUntil([&] { return done->load(); }, std::chrono::seconds(10)))
+    return nullptr;
+  return *made;
+}
+
 const platform::bluetooth::BluetoothUUID kBatteryLevel{0x2A19};
 
 TEST_F(ManagerRoadTest, StandardMonitorReadingThroughThePublicInterface) {
@@ -46,15 +61,7 @@ TEST_F(ManagerRoadTest, StandardMonitorReadingThroughThePublicInterface) {
   MBRTManager::initialize(starter);
   ASSERT_TRUE(clock->runUntil([&] { return starter->started.load(); }, std::chrono::seconds(5)));
 
-  // Retrieving makes the access object, which waits on the platform clock: run it on a worker.
-  auto made = std::make_shared<std::shared_ptr<MBRTDevice>>();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  platform::DispatchQueue::create("retrieve caller")->async([made, done] {
-    *made = MBRTManager::retrieve("bp");
-    done->store(true);
-  });
-  ASSERT_TRUE(clock->runUntil([&] { return done->load(); }, std::chrono::seconds(10)));
-  std::shared_ptr<MBRTDevice> session = *made;
+  std::shared_ptr<MBRTDevice> session = retrieveOnWorker(clock.clock(), "bp");
   ASSERT_NE(session, nullptr);
 
   auto app = std::make_shared<App>();
@@ -156,14 +163,7 @@ TEST_F(ManagerRoadTest, StandardMonitorFoundByScanTransfersThenTakesTheSettingWr
   ASSERT_TRUE(clock->runUntil([&] { return found->load() > 0; }, std::chrono::seconds(6)));
   MBRTManager::stopScan(scan);
 
-  auto made = std::make_shared<std::shared_ptr<MBRTDevice>>();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  platform::DispatchQueue::create("retrieve caller")->async([made, done] {
-    *made = MBRTManager::retrieve("bp");
-    done->store(true);
-  });
-  ASSERT_TRUE(clock->runUntil([&] { return done->load(); }, std::chrono::seconds(10)));
-  std::shared_ptr<MBRTDevice> session = *made;
+  std::shared_ptr<MBRTDevice> session = retrieveOnWorker(clock.clock(), "bp");
   ASSERT_NE(session, nullptr);
 
   auto log = std::make_shared<RoadLog>();

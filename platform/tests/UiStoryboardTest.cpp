@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/graphics/Image.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path fixtures() {
-  return fs::path(__FILE__).parent_path() / "fixtures" / "ui";
+  return platform::testing::fixturesFolder() / "ui";
 }
 
 class TestReadingCell : public TableViewCell {

@@ -30,6 +30,7 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "session/MBRTJlpDevice.h"
@@ -528,8 +529,8 @@ inline sim::BloodPressureMonitorImage monitorWithReadings(int count) {
 }
 
 inline std::filesystem::path definitionFolder(const char* category, const char* name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "memorymap" /
-         "DeviceDefinitionFile" / category / name;
+  return platform::testing::fixturesFolder() / "memorymap" / "DeviceDefinitionFile" / category /
+         name;
 }
 
 // Parameters for a model whose definition is in `folder`, with the model entries overridden.

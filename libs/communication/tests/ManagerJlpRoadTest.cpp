@@ -18,6 +18,7 @@
 
 #include "include/VelmoCommunicationLib.h"
 #include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
@@ -41,8 +42,8 @@ const Data kSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
 const Data kUserHash = *Data::fromHex("0F1E2D3C4B5A69788796A5B4C3D2E1F00F1E2D3C");
 
 std::filesystem::path monitorDefinitionFolder() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "memorymap" /
-         "DeviceDefinitionFile" / "0x0000" / "VBP-200";
+  return platform::testing::fixturesFolder() / "memorymap" / "DeviceDefinitionFile" / "0x0000" /
+         "VBP-200";
 }
 
 class Application : public MBRTManagerCallback {

@@ -12,6 +12,7 @@
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
 #include "util/DebugLog.h"
 
@@ -34,7 +35,7 @@ inline platform::Data hex(std::string_view text) {
 }
 
 inline std::filesystem::path fixtures() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "memorymap";
+  return platform::testing::fixturesFolder() / "memorymap";
 }
 
 // An analyzer whose "memory_map" section and documents are given as JSON texts ("" leaves a

@@ -8,8 +8,61 @@ function(vantaline_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# vantaline_test(NAME SOURCES... LIBS ... [FIXTURES DIR]): one gtest executable per component,
-# discovered by CTest. FIXTURES links DIR as "fixtures" beside the program, where
+# vantaline_unity(TARGET): compiles the target's .cpp files in batches of VANTALINE_UNITY_BATCH,
+# each batch one generated source that includes its files by a path relative to itself (so the
+# compiler cache hits from any checkout). Files sorted by path, so a batch holds neighbours.
+# A file with the source property VANTALINE_NO_UNITY is compiled alone.
+# File-local names (anonymous namespaces, static functions) must be unique within a target.
+function(vantaline_unity target)
+  if(NOT VANTALINE_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batchable)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs ${src} ABSOLUTE)
+    get_source_file_property(alone ${abs} VANTALINE_NO_UNITY)
+    if(NOT alone)
+      list(APPEND batchable ${abs})
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT batchable)
+
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(index 0)
+  set(inBatch 0)
+  set(content "")
+  set(generated)
+  foreach(src IN LISTS batchable)
+    file(RELATIVE_PATH rel ${dir} ${src})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR inBatch "${inBatch} + 1")
+    if(inBatch EQUAL VANTALINE_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${content}")
+      list(APPEND generated ${dir}/unity_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(inBatch 0)
+      set(content "")
+    endif()
+  endforeach()
+  if(inBatch GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${content}")
+    list(APPEND generated ${dir}/unity_${index}.cpp)
+  endif()
+  set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${generated})
+endfunction()
+
+# vantaline_test(NAME SOURCES... LIBS ... [FIXTURES DIR]): one gtest executable per component.
+# CTest runs it once per suite (`ctest -R <Suite>` selects one); the suites are listed when the
+# program is linked. FIXTURES links DIR as "fixtures" beside the program, where
 # platform::testing::fixturesFolder() finds it.
 function(vantaline_test name)
   cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS" ${ARGN})
@@ -18,8 +71,24 @@ function(vantaline_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vantaline_testmain GTest::gmock vantaline_warnings)
+  vantaline_unity(${name})
   if(T_FIXTURES)
     file(CREATE_LINK ${T_FIXTURES} ${CMAKE_CURRENT_BINARY_DIR}/fixtures SYMBOLIC)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_PROGRAM=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
+            -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=300
+            -P ${PROJECT_SOURCE_DIR}/cmake/VantalineTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${ctest_file}\")\n"
+    "  include(\"${ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

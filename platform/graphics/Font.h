@@ -31,7 +31,7 @@ class Font {
   const std::shared_ptr<const FontFace>& face() const { return face_; }
 
   friend bool operator==(const Font& a, const Font& b) {
-    return a.face_ == b.face_ && a.size_ == b.size_;
+    return a.face_.get() == b.face_.get() && a.size_ == b.size_;
   }
 
  private:

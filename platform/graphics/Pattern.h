@@ -28,7 +28,9 @@ class Pattern {
   double yStep() const;
   const std::shared_ptr<const PatternStorage>& storage() const { return storage_; }
 
-  friend bool operator==(const Pattern& a, const Pattern& b) { return a.storage_ == b.storage_; }
+  friend bool operator==(const Pattern& a, const Pattern& b) {
+    return a.storage_.get() == b.storage_.get();
+  }
 
  private:
   explicit Pattern(std::shared_ptr<const PatternStorage> s) : storage_(std::move(s)) {}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Json.h"
+#include "platform/tests/ValueAssertions.h"
 
 using platform::Array;
 using platform::Data;
@@ -14,29 +15,7 @@ using platform::Date;
 using platform::Dictionary;
 using platform::Json;
 using platform::Value;
-
-namespace {
-
-// Equal values of the same kinds all the way down (Value's own == treats 1, 1.0 and true alike).
-::testing::AssertionResult sameKinds(const Value& a, const Value& b) {
-  if (a.kind() != b.kind() || !(a == b))
-    return ::testing::AssertionFailure() << a.description() << " vs " << b.description();
-  if (auto* x = a.asArray()) {
-    for (size_t i = 0; i < x->size(); ++i)
-      if (auto r = sameKinds((*x)[i], (*b.asArray())[i]); !r)
-        return r;
-  }
-  if (auto* x = a.asDictionary()) {
-    if (x->keys() != b.asDictionary()->keys())
-      return ::testing::AssertionFailure() << "key order differs";
-    for (const auto& [k, v] : *x)
-      if (auto r = sameKinds(v, b[k]); !r)
-        return r;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-}  // namespace
+using platform::testing::sameKinds;
 
 // Each text parses to the value and writes back to the same text.
 TEST(Json, RoundTripsKeepNumberKinds) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/testing/Reset.h"
+#include "platform/tests/ValueAssertions.h"
 
 using platform::Array;
 using platform::Data;
@@ -17,30 +18,9 @@ using platform::Date;
 using platform::Dictionary;
 using platform::PropertyList;
 using platform::Value;
+using platform::testing::sameKinds;
 
 namespace {
-
-::testing::AssertionResult sameKinds(const Value& a, const Value& b) {
-  bool bothNaN =
-      a.isDouble() && b.isDouble() && std::isnan(a.doubleValue()) && std::isnan(b.doubleValue());
-  if (a.kind() != b.kind() || !(bothNaN || a == b))
-    return ::testing::AssertionFailure() << a.description() << " vs " << b.description();
-  if (a.isDouble() && std::signbit(a.doubleValue()) != std::signbit(b.doubleValue()))
-    return ::testing::AssertionFailure() << "sign of " << a.description() << " differs";
-  if (auto* x = a.asArray()) {
-    for (size_t i = 0; i < x->size(); ++i)
-      if (auto r = sameKinds((*x)[i], (*b.asArray())[i]); !r)
-        return r;
-  }
-  if (auto* x = a.asDictionary()) {
-    if (x->keys() != b.asDictionary()->keys())
-      return ::testing::AssertionFailure() << "key order differs";
-    for (const auto& [k, v] : *x)
-      if (auto r = sameKinds(v, b[k]); !r)
-        return r;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 platform::Result<Value> parseText(const std::string& xml) {
   return PropertyList::parse(Data::fromString(xml));

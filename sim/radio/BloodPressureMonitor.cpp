@@ -1,15 +1,10 @@
 #include "sim/radio/BloodPressureMonitor.h"
 
+#include "sim/radio/Sfloat.h"
+
 namespace sim {
 
 namespace CP = platform::bluetooth::CharacteristicProperty;
-
-namespace {
-// A whole number as an SFLOAT: exponent 0 and a 12-bit mantissa.
-uint16_t sfloat(uint16_t value) {
-  return static_cast<uint16_t>(value & 0x0FFF);
-}
-}  // namespace
 
 Data BloodPressureReading::encode() const {
   uint8_t flags = (kilopascal ? 0x01 : 0) | (timeStamp ? 0x02 : 0) | (pulseRate ? 0x04 : 0) |

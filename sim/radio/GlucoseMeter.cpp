@@ -2,31 +2,13 @@
 
 #include <algorithm>
 
+#include "sim/radio/RecordAccessCodes.h"
+
 namespace sim {
 
 namespace CP = platform::bluetooth::CharacteristicProperty;
 
-namespace {
-
-constexpr uint8_t kReportStoredRecords = 0x01;
-constexpr uint8_t kReportNumberOfStoredRecords = 0x04;
-constexpr uint8_t kNumberOfStoredRecordsResponse = 0x05;
-constexpr uint8_t kResponseCode = 0x06;
-constexpr uint8_t kAllRecords = 0x01;
-constexpr uint8_t kGreaterThanOrEqualTo = 0x03;
-constexpr uint8_t kFilterSequenceNumber = 0x01;
-
-constexpr uint8_t kSuccess = 0x01;
-constexpr uint8_t kOpCodeNotSupported = 0x02;
-constexpr uint8_t kOperatorNotSupported = 0x04;
-constexpr uint8_t kInvalidOperand = 0x05;
-constexpr uint8_t kNoRecordsFound = 0x06;
-
-Data responseCode(uint8_t requestOpCode, uint8_t value) {
-  return Data{kResponseCode, 0x00, requestOpCode, value};
-}
-
-}  // namespace
+using namespace racp;
 
 Data GlucoseContextRecord::encode(uint16_t sequenceNumber) const {
   uint8_t flags = (carbohydrate ? 0x01 : 0) | (meal ? 0x02 : 0) | (hbA1c ? 0x40 : 0);

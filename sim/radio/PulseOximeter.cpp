@@ -2,36 +2,20 @@
 
 #include <algorithm>
 
+#include "sim/radio/RecordAccessCodes.h"
+#include "sim/radio/Sfloat.h"
+
 namespace sim {
 
 namespace CP = platform::bluetooth::CharacteristicProperty;
 
 namespace {
 
-constexpr uint8_t kReportStoredRecords = 0x01;
-constexpr uint8_t kDeleteStoredRecords = 0x02;
-constexpr uint8_t kReportNumberOfStoredRecords = 0x04;
-constexpr uint8_t kNumberOfStoredRecordsResponse = 0x05;
-constexpr uint8_t kResponseCode = 0x06;
-constexpr uint8_t kAllRecords = 0x01;
-
-constexpr uint8_t kSuccess = 0x01;
-constexpr uint8_t kOpCodeNotSupported = 0x02;
-constexpr uint8_t kOperatorNotSupported = 0x04;
-constexpr uint8_t kNoRecordsFound = 0x06;
-
 constexpr uint16_t kFromStorage = 0x0200;
 
-Data responseCode(uint8_t requestOpCode, uint8_t value) {
-  return Data{kResponseCode, 0x00, requestOpCode, value};
-}
-
-// A whole number as an SFLOAT: exponent 0 and a 12-bit mantissa.
-uint16_t sfloat(uint16_t value) {
-  return static_cast<uint16_t>(value & 0x0FFF);
-}
-
 }  // namespace
+
+using namespace racp;
 
 Data SpotCheckReading::encode(bool stored) const {
   uint8_t flags = (timeStamp ? 0x01 : 0) | (measurementStatus ? 0x02 : 0) |

@@ -12,10 +12,6 @@ namespace L = sim::link;
 using Config = JorvelLinkDevice::Configuration;
 using Fault = JorvelLinkDevice::BlockFault;
 
-Data hex(const char* text) {
-  return *Data::fromHex(text);
-}
-
 class LinkDeviceTest : public RadioTest {
  public:
   void connect(Config config = {}) {

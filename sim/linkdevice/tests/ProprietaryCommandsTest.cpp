@@ -11,10 +11,6 @@ namespace {
 namespace L = sim::link;
 using Kind = ProprietaryCommands::ProductIndexKind;
 
-Data hex(const char* text) {
-  return *Data::fromHex(text);
-}
-
 class ProprietaryLinkDeviceTest : public RadioTest {
  public:
   void SetUp() override {

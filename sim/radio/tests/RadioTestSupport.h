@@ -34,6 +34,11 @@ using namespace platform::bluetooth;
 using platform::Data;
 using platform::Error;
 
+// Bytes from a hexadecimal text the test knows to be well formed.
+inline Data hex(const char* text) {
+  return *Data::fromHex(text);
+}
+
 inline int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(platform::Clock::monotonicNow())
       .count();

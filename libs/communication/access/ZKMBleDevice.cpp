@@ -398,20 +398,19 @@ void ZKMBleDevice::initStateMachine() {
   using namespace transitions;
 
   // Event transitions, each named after its event.
-  auto onEvent = [](const std::shared_ptr<State>& src, const char* event,
-                    const std::shared_ptr<BaseState>& to, Actions actions = {}) {
-    on(src, event, to, std::move(actions), nullptr, event);
-  };
-  onEvent(mDisconnected, "CMD_CONNECT", mConnecting, {initialize});
-  onEvent(mDisconnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction});
-  onEvent(mConnecting, "EVT_BLE_DISCONNECTING", mDisconnecting);
-  onEvent(mConnecting, "EVT_CONNECT_FAILED", junction, {setErrInfo});
-  onEvent(mConnecting, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel});
-  onEvent(mConnected, "EVT_BLE_DISCONNECTING", mDisconnecting);
-  onEvent(mConnected, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel});
-  onEvent(mConnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction});
-  onEvent(mDisconnecting, "EVT_BLE_DISCONNECTED", junction, {setErrInfo, updateDisconnectErrInfo});
-  onEvent(waitBleConnected, "EVT_BLE_CONNECTED", branchJlSetting);
+  on(mDisconnected, "CMD_CONNECT", mConnecting, {initialize}, nullptr, "CMD_CONNECT");
+  on(mDisconnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction}, nullptr,
+     "CMD_SET_DEVICE_PARAMETER");
+  on(mConnecting, "EVT_BLE_DISCONNECTING", mDisconnecting, {}, nullptr, "EVT_BLE_DISCONNECTING");
+  on(mConnecting, "EVT_CONNECT_FAILED", junction, {setErrInfo}, nullptr, "EVT_CONNECT_FAILED");
+  on(mConnecting, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel}, nullptr, "CMD_CONNECT_CANCEL");
+  on(mConnected, "EVT_BLE_DISCONNECTING", mDisconnecting, {}, nullptr, "EVT_BLE_DISCONNECTING");
+  on(mConnected, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel}, nullptr, "CMD_CONNECT_CANCEL");
+  on(mConnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction}, nullptr,
+     "CMD_SET_DEVICE_PARAMETER");
+  on(mDisconnecting, "EVT_BLE_DISCONNECTED", junction, {setErrInfo, updateDisconnectErrInfo},
+     nullptr, "EVT_BLE_DISCONNECTED");
+  on(waitBleConnected, "EVT_BLE_CONNECTED", branchJlSetting, {}, nullptr, "EVT_BLE_CONNECTED");
 
   // Completion transitions.
   done(mConnecting, nullptr, mConnected, {}, "END_CONNECTING");

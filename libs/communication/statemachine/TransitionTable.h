@@ -13,14 +13,16 @@
 // line runs, so the lines keep the engine's rules: a later event transition of a state replaces
 // an earlier one for the same event; completion transitions and time-outs of a vertex are tried
 // and armed in the order their lines stand. Actions run in the order listed; a missing guard,
-// action or name is simply left out. A name is the transition's name in the machine's trace (a
-// time-out is known by its name).
+// action or name is simply left out. A name (the last argument of on and done, the second of after
+// and every, the third field of a Branch) is the transition's name in the machine's trace; a
+// time-out is known by its name.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Value.h"

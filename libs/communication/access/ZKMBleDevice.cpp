@@ -15,6 +15,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
+#include "statemachine/TransitionTable.h"
 #include "stp/ZKMBleStpDevice.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/BQRecord.h"
@@ -394,36 +395,32 @@ void ZKMBleDevice::initStateMachine() {
   mStpMode = State::create(connectedRegion, "STP_MODE");
   mJlpMode = State::create(connectedRegion, "JLP_MODE");
 
-  mDisconnected->setTransaction(Value("CMD_CONNECT"), nullptr, mConnecting, initialize,
-                                "CMD_CONNECT");
-  mDisconnected->setTransaction(Value("CMD_SET_DEVICE_PARAMETER"), nullptr, nullptr,
-                                setDeviceParameterAction, "CMD_SET_DEVICE_PARAMETER");
-  mConnecting->setTransaction(Value("EVT_BLE_DISCONNECTING"), nullptr, mDisconnecting, nullptr,
-                              "EVT_BLE_DISCONNECTING");
-  mConnecting->setTransaction(GuardBlock(), mConnected, nullptr, "END_CONNECTING");
-  mConnecting->setTransaction(Value("EVT_CONNECT_FAILED"), nullptr, junction, setErrInfo,
-                              "EVT_CONNECT_FAILED");
-  mConnecting->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, nullptr, bleConnectCancel,
-                              "CMD_CONNECT_CANCEL");
-  mConnected->setTransaction(Value("EVT_BLE_DISCONNECTING"), nullptr, mDisconnecting, nullptr,
-                             "EVT_BLE_DISCONNECTING");
-  mConnected->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, nullptr, bleConnectCancel,
-                             "CMD_CONNECT_CANCEL");
-  mConnected->setTransaction(Value("CMD_SET_DEVICE_PARAMETER"), nullptr, nullptr,
-                             setDeviceParameterAction, "CMD_SET_DEVICE_PARAMETER");
-  mDisconnecting
-      ->setTransaction(Value("EVT_BLE_DISCONNECTED"), nullptr, junction, setErrInfo,
-                       "EVT_BLE_DISCONNECTED")
-      ->addAction(updateDisconnectErrInfo);
-  junction->setTransaction(mDisconnected, finalize, "DISCONNECT_JUNCTION");
-  waitBleConnected->setTransaction(Value("EVT_BLE_CONNECTED"), nullptr, branchJlSetting, nullptr,
-                                   "EVT_BLE_CONNECTED");
-  branchJlSetting->setTransactionWithConditionalBranch(isJlpMode, mSettingJl, nullptr, mSettingStp,
-                                                       nullptr);
-  mSettingJl->setTransaction(GuardBlock(), endConnecting, nullptr, "END_SETTING_JL");
-  mSettingStp->setTransaction(GuardBlock(), endConnecting, nullptr, "END_SETTING_STP");
-  branchConnectMode->setTransactionWithConditionalBranch(isJlpMode, mJlpMode, nullptr, mStpMode,
-                                                         nullptr);
+  using namespace transitions;
+
+  // Event transitions, each named after its event.
+  on(mDisconnected, "CMD_CONNECT", mConnecting, {initialize}, nullptr, "CMD_CONNECT");
+  on(mDisconnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction}, nullptr,
+     "CMD_SET_DEVICE_PARAMETER");
+  on(mConnecting, "EVT_BLE_DISCONNECTING", mDisconnecting, {}, nullptr, "EVT_BLE_DISCONNECTING");
+  on(mConnecting, "EVT_CONNECT_FAILED", junction, {setErrInfo}, nullptr, "EVT_CONNECT_FAILED");
+  on(mConnecting, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel}, nullptr, "CMD_CONNECT_CANCEL");
+  on(mConnected, "EVT_BLE_DISCONNECTING", mDisconnecting, {}, nullptr, "EVT_BLE_DISCONNECTING");
+  on(mConnected, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel}, nullptr, "CMD_CONNECT_CANCEL");
+  on(mConnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction}, nullptr,
+     "CMD_SET_DEVICE_PARAMETER");
+  on(mDisconnecting, "EVT_BLE_DISCONNECTED", junction, {setErrInfo, updateDisconnectErrInfo},
+     nullptr, "EVT_BLE_DISCONNECTED");
+  on(waitBleConnected, "EVT_BLE_CONNECTED", branchJlSetting, {}, nullptr, "EVT_BLE_CONNECTED");
+
+  // Completion transitions.
+  done(mConnecting, nullptr, mConnected, {}, "END_CONNECTING");
+  done(junction, nullptr, mDisconnected, {finalize}, "DISCONNECT_JUNCTION");
+  done(mSettingJl, nullptr, endConnecting, {}, "END_SETTING_JL");
+  done(mSettingStp, nullptr, endConnecting, {}, "END_SETTING_STP");
+
+  // Choices.
+  branch(branchJlSetting, isJlpMode, {mSettingJl}, {mSettingStp});
+  branch(branchConnectMode, isJlpMode, {mJlpMode}, {mStpMode});
 
   mJlpDevice->initStateMachineSettingJl(mSettingJl);
   mJlpDevice->initStateMachineJlpMode(mJlpMode);

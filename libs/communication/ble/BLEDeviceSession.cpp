@@ -21,6 +21,7 @@
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/Status.h"
+#include "statemachine/TransitionTable.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/BLETrackingData.h"
 #include "tracking/BLETrackingKeys.h"
@@ -1194,116 +1195,81 @@ void BLEDeviceSession::initStateMachine() {
   auto waitAfterDisconnect = State::create(disconnectingRegion, "WAIT_AFTER_DISCONNECT");
   auto endDisconnecting = SinkState::create(disconnectingRegion, "END_DISCONNECTING");
 
-  // Top level.
-  mDisconnected->setTransaction("CMD_CONNECT", nullptr, mConnecting, initialize, std::nullopt);
-  mDisconnected->setTransaction("CMD_SET_DEVICE_PARAMETER", nullptr, nullptr,
-                                setDeviceParameterAction, std::nullopt);
-  mConnecting->setTransaction(nullptr, mConnected, transitToConnected, std::nullopt);
-  mConnecting->setTransaction("CMD_CONNECT_CANCEL", nullptr, mDisconnecting, setErrArg,
-                              std::nullopt);
-  mConnecting->setTransaction("EVT_BLUETOOTH_OFF", nullptr, mDisconnecting, setErrArg,
-                              std::nullopt);
-  mConnected->setTransaction("CMD_SET_DEVICE_PARAMETER", nullptr, nullptr, setDeviceParameterAction,
-                             std::nullopt);
-  mConnected->setTransaction("CMD_CONNECT_CANCEL", nullptr, mDisconnecting, setErrArg,
-                             std::nullopt);
-  mConnected->setTransaction("EVT_GATT_DISCONNECTED", nullptr, mDisconnecting, setErrArg,
-                             std::nullopt);
-  mConnected->setTransaction("EVT_BLUETOOTH_OFF", nullptr, mDisconnecting, setErrArg, std::nullopt);
-  mDisconnecting->setTransaction(nullptr, mDisconnected, finalize, std::nullopt);
+  using namespace transitions;
 
-  // Inside CONNECTING.
-  gattConnecting->setTransaction(nullptr, gattConnected, nullptr, std::nullopt);
-  gattConnecting->setTransaction(nullptr, mDisconnecting, setErrConnectTimeout, timeoutConnect,
-                                 false, "TIMEOUT_GATT_CONNECT");
-  gattConnected->setTransaction("EVT_GATT_DISCONNECTED", nullptr, branchRetry, setErrArg,
-                                std::nullopt);
-  gattConnected->setTransaction(nullptr, getPeripheralData, nullptr, std::nullopt);
-  auto retryActions = makeAction(
-      [this_weak = std::weak_ptr<BLEDeviceSession>(self())](const Value& event, const Value& arg) {
-        if (auto s = this_weak.lock()) {
-          (*s->setTrackingTrialData)(event, arg);
-          (*s->retryCountUp)(event, arg);
-        }
-      });
-  branchRetry->setTransaction(canConnectRetry, stoppingTurn, retryActions, std::nullopt,
-                              mDisconnecting, nullptr, std::nullopt);
+  // Event transitions.
+  on(mDisconnected, "CMD_CONNECT", mConnecting, {initialize});
+  on(mDisconnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction});
+  on(mConnecting, "CMD_CONNECT_CANCEL", mDisconnecting, {setErrArg});
+  on(mConnecting, "EVT_BLUETOOTH_OFF", mDisconnecting, {setErrArg});
+  on(mConnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction});
+  on(mConnected, "CMD_CONNECT_CANCEL", mDisconnecting, {setErrArg});
+  on(mConnected, "EVT_GATT_DISCONNECTED", mDisconnecting, {setErrArg});
+  on(mConnected, "EVT_BLUETOOTH_OFF", mDisconnecting, {setErrArg});
+  on(gattConnected, "EVT_GATT_DISCONNECTED", branchRetry, {setErrArg});
   // A link lost while the revision strings are read ends the attempt at once.
-  getPeripheralData->setTransaction("EVT_GATT_DISCONNECTED", nullptr, mDisconnecting, setErrArg,
-                                    std::nullopt);
-  getPeripheralData->setTransaction(nullptr, endConnecting, nullptr, std::nullopt);
-
-  waitingTurn->setTransaction("EVT_START_TURN", nullptr, callConnectApi, nullptr, std::nullopt);
-  callConnectApi->setTransaction("EVT_GATT_CONNECTED", nullptr, endGattConnecting,
-                                 setGattConnectedTime, std::nullopt);
-  callConnectApi->setTransaction("EVT_GATT_DISCONNECTED", nullptr, stoppingTurn, nullptr,
-                                 std::nullopt);
-  callConnectApi->setTransaction(nullptr, stoppingTurn, nullptr, timeoutCallConnectApi, false,
-                                 "TIMEOUT_CALL_CONNECT_API");
-  stoppingTurn->setTransaction(isDisconnected, waitBeforeConnect, nullptr, std::nullopt);
-  waitBeforeConnect->setTransaction(nullptr, waitingTurn, nullptr, timeoutBeforeConnect, false,
-                                    "TIMEOUT_BEFORE_CONNECT");
-
-  waitTransfer->setTransaction(nullptr, endWaitTransfer, nullptr, timeoutWaitTransferConnected,
-                               false, "TIMEOUT_WAIT_TRANSFER_CONNECTED");
-  waitBeforeDiscover->setTransaction(nullptr, discoverServices, nullptr,
-                                     timeoutWaitBeforeDiscoverServices, false,
-                                     "TIMEOUT_BEFORE_DISCOVER_SERVICE");
-  discoverServices->setTransaction("EVT_DISCOVERED_SERVICES", nullptr, waitAfterDiscover, nullptr,
-                                   std::nullopt);
-  discoverServices->setTransaction(nullptr, mDisconnecting, setErrDiscoverServicesTimeout,
-                                   timeoutDiscoverService, false, "TIMEOUT_DISCOVER_SERVICE");
-  waitAfterDiscover->setTransaction(nullptr, endGattConnected, nullptr,
-                                    timeoutWaitAfterDiscoverServices, false,
-                                    "TIMEOUT_AFTER_DISCOVER_SERVICE");
-
-  getDeviceInfo->setTransaction(nullptr, setDeviceInfo, nullptr, std::nullopt);
-  getDeviceInfo->setTransaction("EVT_ON_CHARACTERISTIC_CHANGED", nullptr, getDeviceInfo, nullptr,
-                                std::nullopt);
-  setDeviceInfo->setTransaction(nullptr, endPeripheralData, nullptr, std::nullopt);
-
-  gattDisconnecting->setTransaction(isDisconnected, waitAfterDisconnect, nullptr, std::nullopt);
-  gattDisconnecting->setTransaction(nullptr, endDisconnecting, setGattCommunicationTimeout,
-                                    timeoutWaitAfterDisconnect, false,
-                                    "TIMEOUT_GATT_DISCONNECTING");
-  waitAfterDisconnect->setTransaction(nullptr, endDisconnecting, nullptr,
-                                      timeoutWaitAfterDisconnect, false,
-                                      "TIMEOUT_AFTER_DISCONNECT");
-
+  on(getPeripheralData, "EVT_GATT_DISCONNECTED", mDisconnecting, {setErrArg});
+  on(waitingTurn, "EVT_START_TURN", callConnectApi);
+  on(callConnectApi, "EVT_GATT_CONNECTED", endGattConnecting, {setGattConnectedTime});
+  on(callConnectApi, "EVT_GATT_DISCONNECTED", stoppingTurn);
+  on(discoverServices, "EVT_DISCOVERED_SERVICES", waitAfterDiscover);
+  on(getDeviceInfo, "EVT_ON_CHARACTERISTIC_CHANGED", getDeviceInfo);
   // CONNECTED: one request at a time.
-  waitRequest->setTransaction("EVT_ON_CHARACTERISTIC_CHANGED", nullptr, nullptr,
-                              onCharacteristicChangedAction, std::nullopt);
-  waitRequest->setTransaction("CMD_READ_DESCRIPTOR", nullptr, waitResponse, callReadDescriptor,
-                              std::nullopt);
-  waitRequest->setTransaction("CMD_WRITE_DESCRIPTOR", nullptr, waitResponse, callWriteDescriptor,
-                              std::nullopt);
-  waitRequest->setTransaction("CMD_READ_CHARACTERISTIC", nullptr, waitResponse,
-                              callReadCharacteristic, std::nullopt);
-  waitRequest->setTransaction("CMD_WRITE_CHARACTERISTIC", nullptr, waitResponse,
-                              callWriteCharacteristic, std::nullopt);
-  waitRequest->setTransaction("CMD_SET_NOTIFICATION", nullptr, waitResponse, callSetNotification,
-                              std::nullopt);
-  waitRequest->setTransaction(hasGattCache, waitResponse, callCachedGattAction, std::nullopt);
-  waitResponse->setTransaction("EVT_ON_CHARACTERISTIC_CHANGED", nullptr, nullptr,
-                               onCharacteristicChangedAction, std::nullopt);
-  waitResponse->setTransaction("EVT_ENCRYPTION_ERROR", nullptr, nullptr, retryGattCommunication,
-                               std::nullopt);
-  waitResponse->setTransaction("EVT_ON_READ_DESCRIPTOR", nullptr, waitRequest, onReadDescriptor,
-                               std::nullopt);
-  waitResponse->setTransaction("EVT_ON_WRITE_DESCRIPTOR", nullptr, waitRequest, onWriteDescriptor,
-                               std::nullopt);
-  waitResponse->setTransaction("EVT_ON_READ_CHARACTERISTIC", nullptr, waitRequest,
-                               onCharacteristicChangedAction, std::nullopt);
-  waitResponse->setTransaction("EVT_ON_WRITE_CHARACTERISTIC", nullptr, waitRequest,
-                               onWriteCharacteristic, std::nullopt);
-  waitResponse->setTransaction("EVT_ON_SET_NOTIFICATION", nullptr, waitRequest, onSetNotification,
-                               std::nullopt);
-  for (const char* command :
-       {"CMD_READ_DESCRIPTOR", "CMD_WRITE_DESCRIPTOR", "CMD_READ_CHARACTERISTIC",
-        "CMD_WRITE_CHARACTERISTIC", "CMD_SET_NOTIFICATION"})
-    waitResponse->setTransaction(command, nullptr, nullptr, cacheGattAction, std::nullopt);
-  waitResponse->setTransaction(nullptr, mDisconnecting, setGattCommunicationTimeout,
-                               timeoutGattCommunication, false, "TIMEOUT_GATT_COMMUNICATION");
+  on(waitRequest, "EVT_ON_CHARACTERISTIC_CHANGED", stays, {onCharacteristicChangedAction});
+  on(waitRequest, "CMD_READ_DESCRIPTOR", waitResponse, {callReadDescriptor});
+  on(waitRequest, "CMD_WRITE_DESCRIPTOR", waitResponse, {callWriteDescriptor});
+  on(waitRequest, "CMD_READ_CHARACTERISTIC", waitResponse, {callReadCharacteristic});
+  on(waitRequest, "CMD_WRITE_CHARACTERISTIC", waitResponse, {callWriteCharacteristic});
+  on(waitRequest, "CMD_SET_NOTIFICATION", waitResponse, {callSetNotification});
+  on(waitResponse, "EVT_ON_CHARACTERISTIC_CHANGED", stays, {onCharacteristicChangedAction});
+  on(waitResponse, "EVT_ENCRYPTION_ERROR", stays, {retryGattCommunication});
+  on(waitResponse, "EVT_ON_READ_DESCRIPTOR", waitRequest, {onReadDescriptor});
+  on(waitResponse, "EVT_ON_WRITE_DESCRIPTOR", waitRequest, {onWriteDescriptor});
+  on(waitResponse, "EVT_ON_READ_CHARACTERISTIC", waitRequest, {onCharacteristicChangedAction});
+  on(waitResponse, "EVT_ON_WRITE_CHARACTERISTIC", waitRequest, {onWriteCharacteristic});
+  on(waitResponse, "EVT_ON_SET_NOTIFICATION", waitRequest, {onSetNotification});
+  // A request that comes while another is answered waits in the cache.
+  on(waitResponse, "CMD_READ_DESCRIPTOR", stays, {cacheGattAction});
+  on(waitResponse, "CMD_WRITE_DESCRIPTOR", stays, {cacheGattAction});
+  on(waitResponse, "CMD_READ_CHARACTERISTIC", stays, {cacheGattAction});
+  on(waitResponse, "CMD_WRITE_CHARACTERISTIC", stays, {cacheGattAction});
+  on(waitResponse, "CMD_SET_NOTIFICATION", stays, {cacheGattAction});
+
+  // Completion transitions.
+  done(mConnecting, nullptr, mConnected, {transitToConnected});
+  done(mDisconnecting, nullptr, mDisconnected, {finalize});
+  done(gattConnecting, nullptr, gattConnected);
+  done(gattConnected, nullptr, getPeripheralData);
+  done(getPeripheralData, nullptr, endConnecting);
+  done(stoppingTurn, isDisconnected, waitBeforeConnect);
+  done(getDeviceInfo, nullptr, setDeviceInfo);
+  done(setDeviceInfo, nullptr, endPeripheralData);
+  done(gattDisconnecting, isDisconnected, waitAfterDisconnect);
+  done(waitRequest, hasGattCache, waitResponse, {callCachedGattAction});
+
+  // Choice.
+  branch(branchRetry, canConnectRetry, {stoppingTurn, {setTrackingTrialData, retryCountUp}},
+         {mDisconnecting});
+
+  // Time-outs.
+  after(gattConnecting, "TIMEOUT_GATT_CONNECT", timeoutConnect, mDisconnecting,
+        {setErrConnectTimeout});
+  after(callConnectApi, "TIMEOUT_CALL_CONNECT_API", timeoutCallConnectApi, stoppingTurn);
+  after(waitBeforeConnect, "TIMEOUT_BEFORE_CONNECT", timeoutBeforeConnect, waitingTurn);
+  after(waitTransfer, "TIMEOUT_WAIT_TRANSFER_CONNECTED", timeoutWaitTransferConnected,
+        endWaitTransfer);
+  after(waitBeforeDiscover, "TIMEOUT_BEFORE_DISCOVER_SERVICE", timeoutWaitBeforeDiscoverServices,
+        discoverServices);
+  after(discoverServices, "TIMEOUT_DISCOVER_SERVICE", timeoutDiscoverService, mDisconnecting,
+        {setErrDiscoverServicesTimeout});
+  after(waitAfterDiscover, "TIMEOUT_AFTER_DISCOVER_SERVICE", timeoutWaitAfterDiscoverServices,
+        endGattConnected);
+  after(gattDisconnecting, "TIMEOUT_GATT_DISCONNECTING", timeoutWaitAfterDisconnect,
+        endDisconnecting, {setGattCommunicationTimeout});
+  after(waitAfterDisconnect, "TIMEOUT_AFTER_DISCONNECT", timeoutWaitAfterDisconnect,
+        endDisconnecting);
+  after(waitResponse, "TIMEOUT_GATT_COMMUNICATION", timeoutGattCommunication, mDisconnecting,
+        {setGattCommunicationTimeout});
 
   mStateMachine->active();
 }

@@ -11,6 +11,7 @@
 #include "statemachine/ChoicePseudoState.h"
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
+#include "statemachine/TransitionTable.h"
 #include "util/BLEDebugLog.h"
 
 namespace velmo {
@@ -275,7 +276,8 @@ void BLEManager::initStateMachine() {
   auto bluetoothRegion = bleManager->addRegion();
 
   auto application = State::create(appRegion, initApp_, nullptr, nullptr, "APPLICATION");
-  auto branch = ChoicePseudoState::create(bluetoothRegion, std::string("BRANCH_BLUETOOTH_STATE"));
+  auto branchBluetooth =
+      ChoicePseudoState::create(bluetoothRegion, std::string("BRANCH_BLUETOOTH_STATE"));
   auto bluetoothOn =
       State::create(bluetoothRegion, notifyStateOn_, nullptr, nullptr, "BLUETOOTH_ON");
   bluetoothOn->addEntry(initialize_);
@@ -292,50 +294,43 @@ void BLEManager::initStateMachine() {
       State::create(scanningRegion, callStartScan_, nullptr, nullptr, "SCAN_RUNNING");
   auto waitingRescan = State::create(scanningRegion, std::string("WAITING_RESCAN"));
 
-  const std::shared_ptr<BaseState> internal;
-  auto on = [](const std::shared_ptr<State>& state, const char* event, ActionBlock action,
-               const std::shared_ptr<BaseState>& to) {
-    state->setTransaction(platform::Value(event), nullptr, to, std::move(action), std::nullopt);
-  };
+  using namespace transitions;
 
-  on(application, "EVT_APP_DID_ENTER_BACKGROUND", enterBackground_, internal);
-  on(application, "EVT_APP_DID_BECOME_FOREGROUND", enterForeground_, internal);
+  // Event transitions.
+  on(application, "EVT_APP_DID_ENTER_BACKGROUND", stays, {enterBackground_});
+  on(application, "EVT_APP_DID_BECOME_FOREGROUND", stays, {enterForeground_});
+  on(bluetoothOff, "CMD_REMOVE_DEVICE", stays, {removeConnectionDevice_});
+  on(bluetoothOff, "CMD_SET_BLUETOOTH_STATE_CALLBACK", stays, {setBluetoothStateChange_});
+  on(bluetoothOff, "CMD_STOP_SCAN", stays, {removeScanListener_});
+  on(bluetoothOff, "EVT_BLUETOOTH_ON", bluetoothOn);
+  on(bluetoothOn, "EVT_BLUETOOTH_OFF", bluetoothOff, {stopAllScan_});
+  on(bluetoothOn, "CMD_SET_BLUETOOTH_STATE_CALLBACK", stays, {setBluetoothStateChange_});
+  on(waitScan, "CMD_STOP_SCAN", stays, {removeScanListener_});
+  on(waitScan, "CMD_START_SCAN", scanning, {addScanListener_});
+  on(scanning, "CMD_START_SCAN", stays, {addScanListenerAndRestart_});
+  on(scanning, "CMD_STOP_SCAN", stays, {removeScanListener_});
+  on(scanning, "EVT_SCAN_TIMEOUT", stays, {scanTimeout_});
+  on(connectionManager, "CMD_ADD_DEVICE", stays, {addConnectionDevice_});
+  on(connectionManager, "CMD_REMOVE_DEVICE", stays, {removeConnectionDevice_});
+  on(connectionManager, "CMD_TRANSIT_DEVICE", stays, {transitToConnected_});
+  on(connectionManager, "EVT_DEVICE_CONNECTING", stays, {countUpDevice_});
+  on(connectionManager, "EVT_DEVICE_DISCONNECTED", stays, {countDownDevice_});
+  on(connectionManager, "EVT_DEVICE_CONNECTED", stays, {countUpConnect_});
+  on(scanRunning, "EVT_FIND_DEVICE", stays, {findDevice_});
+  on(scanRunning, "EVT_FIND_TARGET_DEVICE", waitingRescan);
+  on(waitingRescan, "EVT_FIND_DEVICE", stays, {findDevice_});
+  on(waitingRescan, "EVT_APP_DID_BECOME_FOREGROUND", scanRunning);
 
-  branch->setTransactionWithConditionalBranch(isBluetoothOn_, bluetoothOn, nullptr, bluetoothOff,
-                                              nullptr);
+  // Completion transitions.
+  done(scanning, isNoScanListener_, waitScan, {scanReport_});
+  done(connectionManager, nullptr, stays, {execNextConnect_});
 
-  on(bluetoothOff, "CMD_REMOVE_DEVICE", removeConnectionDevice_, internal);
-  on(bluetoothOff, "CMD_SET_BLUETOOTH_STATE_CALLBACK", setBluetoothStateChange_, internal);
-  on(bluetoothOff, "CMD_STOP_SCAN", removeScanListener_, internal);
-  on(bluetoothOff, "EVT_BLUETOOTH_ON", nullptr, bluetoothOn);
+  // Choice.
+  branch(branchBluetooth, isBluetoothOn_, {bluetoothOn}, {bluetoothOff});
 
-  on(bluetoothOn, "EVT_BLUETOOTH_OFF", stopAllScan_, bluetoothOff);
-  on(bluetoothOn, "CMD_SET_BLUETOOTH_STATE_CALLBACK", setBluetoothStateChange_, internal);
-
-  on(waitScan, "CMD_STOP_SCAN", removeScanListener_, internal);
-  on(waitScan, "CMD_START_SCAN", addScanListener_, scanning);
-
-  on(scanning, "CMD_START_SCAN", addScanListenerAndRestart_, internal);
-  on(scanning, "CMD_STOP_SCAN", removeScanListener_, internal);
-  on(scanning, "EVT_SCAN_TIMEOUT", scanTimeout_, internal);
-  scanning->setTransaction(isNoScanListener_, waitScan, scanReport_, std::nullopt);
-  scanning->setTransaction(nullptr, internal, scanReport_, timeoutScanReport_, true,
-                           std::string("TIMEOUT_SCAN_REPORT"));
-
-  on(connectionManager, "CMD_ADD_DEVICE", addConnectionDevice_, internal);
-  on(connectionManager, "CMD_REMOVE_DEVICE", removeConnectionDevice_, internal);
-  on(connectionManager, "CMD_TRANSIT_DEVICE", transitToConnected_, internal);
-  on(connectionManager, "EVT_DEVICE_CONNECTING", countUpDevice_, internal);
-  on(connectionManager, "EVT_DEVICE_DISCONNECTED", countDownDevice_, internal);
-  on(connectionManager, "EVT_DEVICE_CONNECTED", countUpConnect_, internal);
-  connectionManager->setTransaction(nullptr, internal, execNextConnect_, std::nullopt);
-
-  on(scanRunning, "EVT_FIND_DEVICE", findDevice_, internal);
-  on(scanRunning, "EVT_FIND_TARGET_DEVICE", nullptr, waitingRescan);
-  on(waitingRescan, "EVT_FIND_DEVICE", findDevice_, internal);
-  on(waitingRescan, "EVT_APP_DID_BECOME_FOREGROUND", nullptr, scanRunning);
-  waitingRescan->setTransaction(nullptr, scanRunning, nullptr, timeoutReScan_, false,
-                                std::string("TIMEOUT_RE_SCAN"));
+  // Time-outs.
+  every(scanning, "TIMEOUT_SCAN_REPORT", timeoutScanReport_, stays, {scanReport_});
+  after(waitingRescan, "TIMEOUT_RE_SCAN", timeoutReScan_, scanRunning);
 
   mStateMachine_ = machine;
   mBluetoothOn_ = bluetoothOn;

@@ -11,6 +11,7 @@
 #include "platform/bluetooth/Service.h"
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
+#include "statemachine/TransitionTable.h"
 #include "tracking/BLEErrorInfo.h"
 #include "util/BLEDebugLog.h"
 
@@ -579,41 +580,34 @@ void BLEPeripheral::initStateMachine() {
   auto callbacks = mDiscoverService->addRegion();
   auto wait = State::create(callbacks, "WAIT_EVENT");
 
-  before->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr, std::nullopt);
-  services->setTransaction("EVT_DISCOVERED_SERVICES", nullptr, included, nullptr, std::nullopt);
-  services->setTransaction("EVT_GATT_ERROR", nullptr, before, notifyGattErr, std::nullopt);
-  included->setTransaction("EVT_DISCOVERED_INCLUDED_SERVICES", nullptr, nullptr,
-                           decCntIncludedService, std::nullopt);
-  included->setTransaction(hasAllIncludedServices, characteristics, nullptr, std::nullopt);
-  included->setTransaction("EVT_GATT_ERROR", nullptr, before, notifyGattErr, std::nullopt);
-  included->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr, std::nullopt);
-  characteristics->setTransaction("EVT_DISCOVERED_CHARACTERISTIC", nullptr, nullptr,
-                                  decCntCharacteristic, std::nullopt);
-  characteristics->setTransaction(hasAllCharacteristic, descriptors, nullptr, std::nullopt);
-  characteristics->setTransaction("EVT_GATT_ERROR", nullptr, before, notifyGattErr, std::nullopt);
-  characteristics->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr,
-                                  std::nullopt);
-  descriptors->setTransaction("EVT_DISCOVERED_DESCRIPTOR", nullptr, nullptr, decCntDescriptor,
-                              std::nullopt);
-  descriptors->setTransaction(hasAllDescriptor, before, endDiscoverServices, std::nullopt);
-  descriptors->setTransaction("EVT_GATT_ERROR", nullptr, before, notifyGattErr, std::nullopt);
-  descriptors->setTransaction("CMD_START_DISCOVER_SERVICES", nullptr, services, nullptr,
-                              std::nullopt);
+  using namespace transitions;
 
-  wait->setTransaction("EVT_BLUETOOTH_STATE_CHANGE", nullptr, nullptr, onBluetoothStateChangeAction,
-                       std::nullopt);
-  wait->setTransaction("EVT_CONNECTION_STATE_CHANGE", nullptr, nullptr,
-                       onConnectionStateChangeAction, std::nullopt);
-  wait->setTransaction("EVT_ON_SET_NOTIFICATION", nullptr, nullptr, onNotificationSetAction,
-                       std::nullopt);
-  wait->setTransaction("EVT_ON_CHARACTERISTIC_CHANGED", nullptr, nullptr,
-                       onCharacteristicChangedAction, std::nullopt);
-  wait->setTransaction("EVT_ON_WRITE_CHARACTERISTIC", nullptr, nullptr, onCharacteristicWriteAction,
-                       std::nullopt);
-  wait->setTransaction("EVT_ON_READ_DESCRIPTOR", nullptr, nullptr, onDescriptorReadAction,
-                       std::nullopt);
-  wait->setTransaction("EVT_ON_WRITE_DESCRIPTOR", nullptr, nullptr, onDescriptorWriteAction,
-                       std::nullopt);
+  // Event transitions.
+  on(before, "CMD_START_DISCOVER_SERVICES", services);
+  on(services, "EVT_DISCOVERED_SERVICES", included);
+  on(services, "EVT_GATT_ERROR", before, {notifyGattErr});
+  on(included, "EVT_DISCOVERED_INCLUDED_SERVICES", stays, {decCntIncludedService});
+  on(included, "EVT_GATT_ERROR", before, {notifyGattErr});
+  on(included, "CMD_START_DISCOVER_SERVICES", services);
+  on(characteristics, "EVT_DISCOVERED_CHARACTERISTIC", stays, {decCntCharacteristic});
+  on(characteristics, "EVT_GATT_ERROR", before, {notifyGattErr});
+  on(characteristics, "CMD_START_DISCOVER_SERVICES", services);
+  on(descriptors, "EVT_DISCOVERED_DESCRIPTOR", stays, {decCntDescriptor});
+  on(descriptors, "EVT_GATT_ERROR", before, {notifyGattErr});
+  on(descriptors, "CMD_START_DISCOVER_SERVICES", services);
+  on(wait, "EVT_BLUETOOTH_STATE_CHANGE", stays, {onBluetoothStateChangeAction});
+  on(wait, "EVT_CONNECTION_STATE_CHANGE", stays, {onConnectionStateChangeAction});
+  on(wait, "EVT_ON_SET_NOTIFICATION", stays, {onNotificationSetAction});
+  on(wait, "EVT_ON_CHARACTERISTIC_CHANGED", stays, {onCharacteristicChangedAction});
+  on(wait, "EVT_ON_WRITE_CHARACTERISTIC", stays, {onCharacteristicWriteAction});
+  on(wait, "EVT_ON_READ_DESCRIPTOR", stays, {onDescriptorReadAction});
+  on(wait, "EVT_ON_WRITE_DESCRIPTOR", stays, {onDescriptorWriteAction});
+
+  // Completion transitions.
+  done(included, hasAllIncludedServices, characteristics);
+  done(characteristics, hasAllCharacteristic, descriptors);
+  done(descriptors, hasAllDescriptor, before, {endDiscoverServices});
+
   mStateMachine->active();
 }
 

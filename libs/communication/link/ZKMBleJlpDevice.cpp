@@ -22,6 +22,7 @@
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/Status.h"
+#include "statemachine/TransitionTable.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/ZKMTrackingData.h"
 #include "util/ZKMDebugLog.h"
@@ -1390,59 +1391,46 @@ void ZKMBleJlpDevice::initStateMachineSettingJl(const std::shared_ptr<State>& se
   auto branchAuthenticated = ChoicePseudoState::create(userRegion, "BRANCH_AUTHENTICATED");
   auto endConfirm = SinkState::create(userRegion, "END_CONFIRM_JL_USER");
 
+  using namespace transitions;
   const std::string setNotification = "EVT_ON_SET_NOTIFICATION";
   const std::string changed = "EVT_ON_CHARACTERISTIC_CHANGED";
-  settingJl->setTransaction("EVT_CHECK_OTHER_APP_CONNECTING", isResCommandForOtherApp, nullptr,
-                            bleConnectCancelForOtherApp, std::string("OTHER_APP_CONNECTING"));
-  settingJl->setTransaction(nullptr, nullptr, settingJLTimeout, timeoutMsecSettingJL, false,
-                            std::string("TIMEOUT_SETTING_JL"));
-  enablingBlockCom1->setTransaction(setNotification, isGattSuccess, enablingSystemCom, nullptr,
-                                    std::nullopt);
-  enablingSystemCom->setTransaction(setNotification, isGattSuccess, branchJld, nullptr,
-                                    std::nullopt);
-  branchJld->setTransaction(isJldMode, wakeUp, nullptr, std::nullopt, confirmingUser, nullptr,
-                            std::nullopt);
-  wakeUp->setTransaction(GuardBlock(), branchUseCheck, ActionBlock(), std::nullopt);
-  confirmingUser->setTransaction(GuardBlock(), enablingBlockCom2, ActionBlock(), std::nullopt);
-  enablingBlockCom2->setTransaction(setNotification, isGattSuccess, enablingBlockCom3, nullptr,
-                                    std::nullopt);
-  enablingBlockCom3->setTransaction(setNotification, isGattSuccess, enablingBlockCom4, nullptr,
-                                    std::nullopt);
-  enablingBlockCom4->setTransaction(setNotification, isGattSuccess, branchTimer, nullptr,
-                                    std::nullopt);
-  branchTimer->setTransaction(needEnableTimerCom, enablingTimerCom, nullptr, std::nullopt,
-                              branchUseCheck, nullptr, std::nullopt);
-  enablingTimerCom->setTransaction(setNotification, isGattSuccess, setInterval, nullptr,
-                                   std::nullopt);
-  setInterval->setTransaction("EVT_ON_WRITE_CHARACTERISTIC", isGattSuccess, branchUseCheck, nullptr,
-                              std::nullopt);
-  branchUseCheck->setTransaction(isUseCheckFlag, useChecking, nullptr, std::nullopt, endSettingJl,
-                                 nullptr, std::nullopt);
-  useChecking->setTransaction("EVT_CHECK_OTHER_APP_CONNECTING", isMyUseCheckResCommand,
-                              endSettingJl, nullptr, std::nullopt);
-  useChecking->setTransaction(nullptr, useChecking, nullptr, timeoutUseCheckCommand, false,
-                              std::string("TIMEOUT_USE_CHECK_COMMAND_SENDING"));
 
-  confirmingEncryption->setTransaction(changed, isGattSuccessConfirmEncryption, branchEncrypted,
-                                       resetSyscomCount, std::nullopt);
-  confirmingEncryption->setTransaction(nullptr, confirmingEncryption, nullptr, timeoutSystemCom,
-                                       false, std::string("TIMEOUT_SYSTEM_COM"));
-  branchEncrypted->setTransaction(isEncrypted, branchPairing, nullptr, std::nullopt,
-                                  confirmingEncryption, nullptr, std::nullopt);
-  branchPairing->setTransaction(isPairingMode, registering, nullptr, std::nullopt, authenticating,
-                                nullptr, std::nullopt);
-  registering->setTransaction(changed, isGattSuccessRegisterUser, branchRegistered, nullptr,
-                              std::nullopt);
-  registering->setTransaction(nullptr, registering, nullptr, timeoutSystemCom, false,
-                              std::string("TIMEOUT_SYSTEM_COM"));
-  branchRegistered->setTransaction(isRegistered, endConfirm, nullptr, std::nullopt, confirmFailed,
-                                   cancelByRegisterFailed, std::nullopt);
-  authenticating->setTransaction(changed, isGattSuccessAuthenticateUser, branchAuthenticated,
-                                 nullptr, std::nullopt);
-  authenticating->setTransaction(nullptr, authenticating, nullptr, timeoutSystemCom, false,
-                                 std::string("TIMEOUT_SYSTEM_COM"));
-  branchAuthenticated->setTransaction(isAuthenticated, endConfirm, nullptr, std::nullopt,
-                                      confirmFailed, cancelByAuthenticateFailed, std::nullopt);
+  // Event transitions.
+  on(settingJl, "EVT_CHECK_OTHER_APP_CONNECTING", stays, {bleConnectCancelForOtherApp},
+     isResCommandForOtherApp, "OTHER_APP_CONNECTING");
+  on(enablingBlockCom1, setNotification, enablingSystemCom, {}, isGattSuccess);
+  on(enablingSystemCom, setNotification, branchJld, {}, isGattSuccess);
+  on(enablingBlockCom2, setNotification, enablingBlockCom3, {}, isGattSuccess);
+  on(enablingBlockCom3, setNotification, enablingBlockCom4, {}, isGattSuccess);
+  on(enablingBlockCom4, setNotification, branchTimer, {}, isGattSuccess);
+  on(enablingTimerCom, setNotification, setInterval, {}, isGattSuccess);
+  on(setInterval, "EVT_ON_WRITE_CHARACTERISTIC", branchUseCheck, {}, isGattSuccess);
+  on(useChecking, "EVT_CHECK_OTHER_APP_CONNECTING", endSettingJl, {}, isMyUseCheckResCommand);
+  on(confirmingEncryption, changed, branchEncrypted, {resetSyscomCount},
+     isGattSuccessConfirmEncryption);
+  on(registering, changed, branchRegistered, {}, isGattSuccessRegisterUser);
+  on(authenticating, changed, branchAuthenticated, {}, isGattSuccessAuthenticateUser);
+
+  // Completion transitions.
+  done(wakeUp, nullptr, branchUseCheck);
+  done(confirmingUser, nullptr, enablingBlockCom2);
+
+  // Choices.
+  branch(branchJld, isJldMode, {wakeUp}, {confirmingUser});
+  branch(branchTimer, needEnableTimerCom, {enablingTimerCom}, {branchUseCheck});
+  branch(branchUseCheck, isUseCheckFlag, {useChecking}, {endSettingJl});
+  branch(branchEncrypted, isEncrypted, {branchPairing}, {confirmingEncryption});
+  branch(branchPairing, isPairingMode, {registering}, {authenticating});
+  branch(branchRegistered, isRegistered, {endConfirm}, {confirmFailed, {cancelByRegisterFailed}});
+  branch(branchAuthenticated, isAuthenticated, {endConfirm},
+         {confirmFailed, {cancelByAuthenticateFailed}});
+
+  // Time-outs.
+  after(settingJl, "TIMEOUT_SETTING_JL", timeoutMsecSettingJL, stays, {settingJLTimeout});
+  after(useChecking, "TIMEOUT_USE_CHECK_COMMAND_SENDING", timeoutUseCheckCommand, useChecking);
+  after(confirmingEncryption, "TIMEOUT_SYSTEM_COM", timeoutSystemCom, confirmingEncryption);
+  after(registering, "TIMEOUT_SYSTEM_COM", timeoutSystemCom, registering);
+  after(authenticating, "TIMEOUT_SYSTEM_COM", timeoutSystemCom, authenticating);
 }
 
 void ZKMBleJlpDevice::initStateMachineJlpMode(const std::shared_ptr<State>& jlpMode) {
@@ -1510,78 +1498,68 @@ void ZKMBleJlpDevice::initStateMachineJlpMode(const std::shared_ptr<State>& jlpM
                                    std::string("END_GET_BLE_VALUE"));
   auto endDetails = SinkState::create(detailsRegion, "END_GET_DEVICE_DETAILS");
 
+  using namespace transitions;
   const std::string changed = "EVT_ON_CHARACTERISTIC_CHANGED";
   const std::string written = "EVT_ON_WRITE_CHARACTERISTIC";
-  const GuardBlock none;
-  const ActionBlock noAction;
 
-  // Requests and notifications taken anywhere in the mode.
-  inner->setTransaction("EVT_CHECK_OTHER_APP_CONNECTING", isOtherAppConnecting, nullptr,
-                        bleConnectCancelForOtherAppInJlpMode, std::nullopt);
-  inner->setTransaction(changed, none, nullptr, onNotificationCallback, std::nullopt);
-  inner->setTransaction("CMD_SEND_JL_COMMAND", none, nullptr, addJLCommandList, std::nullopt);
-  inner->setTransaction("CMD_SEND_SYS_COMMAND", none, nullptr, addSysCommandList, std::nullopt);
-  inner->setTransaction("CMD_CLEAR_COMMAND_LIST", none, nullptr, clearRequestCommandList,
-                        std::nullopt);
-  inner->setTransaction("CMD_OPEN_STREAMING", none, nullptr, openStreaming, std::nullopt);
-
+  // Event transitions. Requests and notifications are taken anywhere in the mode.
+  on(inner, "EVT_CHECK_OTHER_APP_CONNECTING", stays, {bleConnectCancelForOtherAppInJlpMode},
+     isOtherAppConnecting);
+  on(inner, changed, stays, {onNotificationCallback});
+  on(inner, "CMD_SEND_JL_COMMAND", stays, {addJLCommandList});
+  on(inner, "CMD_SEND_SYS_COMMAND", stays, {addSysCommandList});
+  on(inner, "CMD_CLEAR_COMMAND_LIST", stays, {clearRequestCommandList});
+  on(inner, "CMD_OPEN_STREAMING", stays, {openStreaming});
+  on(wait, "CMD_GET_DEVICE_DETAILS", details);
   // JL commands.
-  wait->setTransaction(hasSendJlCommand, sending, parseJLCommand, std::nullopt);
-  wait->setTransaction(hasSendSysCommand, sysSending, setSysCommand, std::nullopt);
-  wait->setTransaction("CMD_GET_DEVICE_DETAILS", none, details, noAction, std::nullopt);
-  sending->setTransaction(changed, isJlComRes, branchEx, noAction, std::nullopt);
-  sending->setTransaction(written, none, wait, callbackJLFail, std::nullopt);
-  receiving->setTransaction(none, branchBroken, noAction, std::nullopt);
-  exReceiving->setTransaction(none, branchBroken, noAction, std::nullopt);
-  branchRetry->setTransaction(canRetrySendJLCommand, sending, nullptr, std::nullopt, wait,
-                              callbackJLTimeout, std::nullopt);
-  branchBroken->setTransaction(checkJLResponseBroken, branchRetryBcc, cntJLResponseBroken,
-                               std::nullopt, wait, callbackJLResponse, std::nullopt);
-  branchRetryBcc->setTransaction(canRetrySendJLCommand, sending, nullptr, std::nullopt, wait,
-                                 callbackJLResponseBroken, std::nullopt);
-  branchEx->setTransaction(isJlExCommand, exReceiving, storeJlExBlock, std::nullopt, receiving,
-                           storeBlock, std::nullopt);
-  writingComOut->setTransaction(written, isWriteSuccess, writingComOut, noAction, std::nullopt);
-  writingComOut->setTransaction(nullptr, branchRetry, cntJLCommandTimeout, timeoutJLCommand, false,
-                                std::string("TIMEOUT_JL_COMMAND_SENDING"));
-  receivingComIn->setTransaction(isJLLastBlock, branchRead, noAction, std::nullopt);
-  receivingComIn->setTransaction(changed, isJlComRes, nullptr, storeBlock, std::nullopt);
-  receivingComIn->setTransaction(nullptr, readingMiss, nullptr, timeoutReceivingJL, false,
-                                 std::string("TIMEOUT_JL_COMMAND_RECEIVING"));
-  branchRead->setTransaction(isCompletedResponse, endReceiving, joinJLCommand, std::nullopt,
-                             readingMiss, nullptr, std::nullopt);
-  readingMiss->setTransaction(changed, isJlComRes, branchRead, storeBlock, std::nullopt);
-
+  on(sending, changed, branchEx, {}, isJlComRes);
+  on(sending, written, wait, {callbackJLFail});
+  on(writingComOut, written, writingComOut, {}, isWriteSuccess);
+  on(receivingComIn, changed, stays, {storeBlock}, isJlComRes);
+  on(readingMiss, changed, branchRead, {storeBlock}, isJlComRes);
   // Extended responses.
-  receivingEx->setTransaction(isJlExLastPacket, endEx, joinJlExCommand, std::nullopt);
-  receivingEx->setTransaction(changed, none, receivingEx, storeJlExBlock, std::nullopt);
-  receivingEx->setTransaction(nullptr, endEx, jlExResponseTimeout, timeoutReceivingJL, false,
-                              std::string("TIMEOUT_JL_EX_COMMAND_RECEIVING"));
-
+  on(receivingEx, changed, receivingEx, {storeJlExBlock});
   // System commands.
-  sysSending->setTransaction(changed, isSysComRes, wait, callbackSysResponse, std::nullopt);
-  sysSending->setTransaction(written, isWriteFail, wait, callbackSysFail, std::nullopt);
-  branchRetrySys->setTransaction(canRetrySendSysCommand, sysSending, nullptr, std::nullopt, wait,
-                                 callbackSysTimeout, std::nullopt);
-  writingSystem->setTransaction(nullptr, branchRetrySys, nullptr, timeoutSysCommand, false,
-                                std::string("TIMEOUT_SYS_COMMAND_SENDING"));
-
+  on(sysSending, changed, wait, {callbackSysResponse}, isSysComRes);
+  on(sysSending, written, wait, {callbackSysFail}, isWriteFail);
   // Device details.
-  details->setTransaction(none, inner, onGetDeviceDetails, std::nullopt);
-  readingInfo->setTransaction(hasNoDISKeys, branchBleValue, noAction, std::nullopt);
-  readingInfo->setTransaction(isErrGetDeviceDetails, endDetails, noAction, std::nullopt);
-  readingInfo->setTransaction(changed, isDeviceInformation, readingInfo, storeDeviceInformation,
-                              std::nullopt);
-  branchBleValue->setTransaction(hasNoReadData, endDetails, nullptr, std::nullopt, startBleValue,
-                                 nullptr, std::nullopt);
-  startBleValue->setTransaction(isErrGetDeviceDetails, endDetails, noAction, std::nullopt);
-  startBleValue->setTransaction(changed, isSysComRes, gettingBleValue, noAction, std::nullopt);
-  gettingBleValue->setTransaction(isErrGetDeviceDetails, endDetails, noAction, std::nullopt);
-  gettingBleValue->setTransaction(changed, isSysComRes, gettingBleValue, storeDeviceInformation,
-                                  std::nullopt);
-  gettingBleValue->setTransaction(hasNoReadData, endBleValue, noAction, std::nullopt);
-  endBleValue->setTransaction(isErrGetDeviceDetails, endDetails, noAction, std::nullopt);
-  endBleValue->setTransaction(changed, isSysComRes, endDetails, noAction, std::nullopt);
+  on(readingInfo, changed, readingInfo, {storeDeviceInformation}, isDeviceInformation);
+  on(startBleValue, changed, gettingBleValue, {}, isSysComRes);
+  on(gettingBleValue, changed, gettingBleValue, {storeDeviceInformation}, isSysComRes);
+  on(endBleValue, changed, endDetails, {}, isSysComRes);
+
+  // Completion transitions; those of one state are tried in the order they stand.
+  done(wait, hasSendJlCommand, sending, {parseJLCommand});
+  done(wait, hasSendSysCommand, sysSending, {setSysCommand});
+  done(receiving, nullptr, branchBroken);
+  done(exReceiving, nullptr, branchBroken);
+  done(receivingComIn, isJLLastBlock, branchRead);
+  done(receivingEx, isJlExLastPacket, endEx, {joinJlExCommand});
+  done(details, nullptr, inner, {onGetDeviceDetails});
+  done(readingInfo, hasNoDISKeys, branchBleValue);
+  done(readingInfo, isErrGetDeviceDetails, endDetails);
+  done(startBleValue, isErrGetDeviceDetails, endDetails);
+  done(gettingBleValue, isErrGetDeviceDetails, endDetails);
+  done(gettingBleValue, hasNoReadData, endBleValue);
+  done(endBleValue, isErrGetDeviceDetails, endDetails);
+
+  // Choices.
+  branch(branchRetry, canRetrySendJLCommand, {sending}, {wait, {callbackJLTimeout}});
+  branch(branchBroken, checkJLResponseBroken, {branchRetryBcc, {cntJLResponseBroken}},
+         {wait, {callbackJLResponse}});
+  branch(branchRetryBcc, canRetrySendJLCommand, {sending}, {wait, {callbackJLResponseBroken}});
+  branch(branchEx, isJlExCommand, {exReceiving, {storeJlExBlock}}, {receiving, {storeBlock}});
+  branch(branchRead, isCompletedResponse, {endReceiving, {joinJLCommand}}, {readingMiss});
+  branch(branchRetrySys, canRetrySendSysCommand, {sysSending}, {wait, {callbackSysTimeout}});
+  branch(branchBleValue, hasNoReadData, {endDetails}, {startBleValue});
+
+  // Time-outs.
+  after(writingComOut, "TIMEOUT_JL_COMMAND_SENDING", timeoutJLCommand, branchRetry,
+        {cntJLCommandTimeout});
+  after(receivingComIn, "TIMEOUT_JL_COMMAND_RECEIVING", timeoutReceivingJL, readingMiss);
+  after(receivingEx, "TIMEOUT_JL_EX_COMMAND_RECEIVING", timeoutReceivingJL, endEx,
+        {jlExResponseTimeout});
+  after(writingSystem, "TIMEOUT_SYS_COMMAND_SENDING", timeoutSysCommand, branchRetrySys);
 }
 
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/Status.h"
+#include "statemachine/TransitionTable.h"
 #include "tracking/BLEErrorInfo.h"
 #include "util/ZKMDebugLog.h"
 
@@ -306,18 +307,23 @@ void ZKMBlePaSoRiDevice::initStateMachineJlCommunication(const std::shared_ptr<S
   auto judge = ChoicePseudoState::create(region, "RETRY_JUDGE");
   auto waitDisconnecting = State::create(region, "WAIT_DISCONNECTING");
 
-  connected->setTransaction(Value("CMD_SEND_JL_COMMAND"), nullptr, nullptr, addJLCommandList,
-                            std::nullopt);
-  connected->setTransaction(Value("CMD_CLEAR_COMMAND_LIST"), nullptr, nullptr,
-                            clearRequestCommandList, std::nullopt);
-  idling->setTransaction(hasSendJlCommand, communicating, setJLCommand, std::nullopt);
-  sending->setTransaction(nullptr, receiving, nullptr, std::nullopt);
-  receiving->setTransaction(nullptr, end, nullptr, std::nullopt);
-  communicating->setTransaction(nullptr, idling, jlCommandCallback, std::nullopt);
-  communicating->setTransaction(nullptr, judge, incRetryCount, tmrJlTimeout, false,
-                                std::string("TIMEOUT_JL_COMMAND"));
-  judge->setTransaction(canRetry, communicating, nullptr, std::nullopt, waitDisconnecting,
-                        communicationError, std::nullopt);
+  using namespace transitions;
+
+  // Event transitions.
+  on(connected, "CMD_SEND_JL_COMMAND", stays, {addJLCommandList});
+  on(connected, "CMD_CLEAR_COMMAND_LIST", stays, {clearRequestCommandList});
+
+  // Completion transitions.
+  done(idling, hasSendJlCommand, communicating, {setJLCommand});
+  done(sending, nullptr, receiving);
+  done(receiving, nullptr, end);
+  done(communicating, nullptr, idling, {jlCommandCallback});
+
+  // Choice.
+  branch(judge, canRetry, {communicating}, {waitDisconnecting, {communicationError}});
+
+  // Time-outs.
+  after(communicating, "TIMEOUT_JL_COMMAND", tmrJlTimeout, judge, {incRetryCount});
 }
 
 }  // namespace velmo

@@ -9,6 +9,7 @@
 #include "statemachine/State.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/Status.h"
+#include "statemachine/TransitionTable.h"
 #include "tracking/BLEErrorInfo.h"
 #include "util/QMVGCDHelper.h"
 #include "util/ZKMDebugLog.h"
@@ -439,50 +440,35 @@ void ZKMPaSoRiDevice::initStateMachine() {
       State::create(disconnectingRegion, nullptr, nfc110Cancel, nullptr, "NFC110_CANCELING");
   auto bleDisconnecting = State::create(disconnectingRegion, "BLE_DISCONNECTING");
 
-  mDisconnected->setTransaction(Value("BLE_STCHG_CONNECTING"), nullptr, mConnecting, nullptr,
-                                std::nullopt);
-  mDisconnected->setTransaction(Value("CMD_CONNECT"), nullptr, nullptr, bleConnect, std::nullopt);
-  mDisconnected->setTransaction(Value("CMD_SET_DEVICE_PARAMETER"), nullptr, nullptr,
-                                setDeviceParameterAction, std::nullopt);
+  using namespace transitions;
 
-  mConnecting->setTransaction(Value("PASORI_CONNECTED"), nullptr, mConnected, nullptr,
-                              std::nullopt);
-  mConnecting->setTransaction(Value("PASORI_ERROR"), nullptr, nullptr, bleConnectCancel,
-                              std::nullopt);
-  mConnecting->setTransaction(Value("PASSKEY_ERROR"), nullptr, nullptr, bleConnectCancel,
-                              std::nullopt);
-  mConnecting->setTransaction(Value("BLE_STCHG_DISCONNECTING"), nullptr, bleDisconnecting, nullptr,
-                              std::nullopt);
-  mConnecting->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, mDisconnecting,
-                              storeCancelReason, std::nullopt);
-  mConnecting->setTransaction(Value("BLE_STCHG_DISCONNECT"), nullptr, mDisconnected, nfc110Close,
-                              std::nullopt);
-  bleConnecting->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, nullptr, bleConnectCancel,
-                                std::nullopt);
-  bleConnecting->setTransaction(Value("BLE_STCHG_CONNECT"), nullptr, opening, resetOpenRetryCount,
-                                std::nullopt);
-  opening->setTransaction(Value("PASORI_ERROR"), canOpenRetry, openRetry, incOpenRetryCount,
-                          std::nullopt);
-  openRetry->setTransaction(nullptr, opening, nfc110Close, std::nullopt);
-  opening->setTransaction(Value("PASORI_OPENED"), nullptr, polling, nullptr, std::nullopt);
-  polling->setTransaction(nullptr, nullptr, pollingTimeout, tmrPollingTimeout, false,
-                          std::string("TIMEOUT_POLLING"));
+  // Event transitions.
+  on(mDisconnected, "BLE_STCHG_CONNECTING", mConnecting);
+  on(mDisconnected, "CMD_CONNECT", stays, {bleConnect});
+  on(mDisconnected, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction});
+  on(mConnecting, "PASORI_CONNECTED", mConnected);
+  on(mConnecting, "PASORI_ERROR", stays, {bleConnectCancel});
+  on(mConnecting, "PASSKEY_ERROR", stays, {bleConnectCancel});
+  on(mConnecting, "BLE_STCHG_DISCONNECTING", bleDisconnecting);
+  on(mConnecting, "CMD_CONNECT_CANCEL", mDisconnecting, {storeCancelReason});
+  on(mConnecting, "BLE_STCHG_DISCONNECT", mDisconnected, {nfc110Close});
+  on(bleConnecting, "CMD_CONNECT_CANCEL", stays, {bleConnectCancel});
+  on(bleConnecting, "BLE_STCHG_CONNECT", opening, {resetOpenRetryCount});
+  on(opening, "PASORI_ERROR", openRetry, {incOpenRetryCount}, canOpenRetry);
+  on(opening, "PASORI_OPENED", polling);
+  on(mConnected, "BLE_STCHG_DISCONNECTING", bleDisconnecting);
+  on(mConnected, "CMD_CONNECT_CANCEL", mDisconnecting, {storeCancelReason});
+  on(mConnected, "BLE_STCHG_DISCONNECT", mDisconnected, {nfc110Close});
+  on(mDisconnecting, "BLE_STCHG_DISCONNECT", mDisconnected, {nfc110Close});
+  on(mDisconnecting, "PASORI_ERROR", stays, {bleConnectCancel});
+  on(canceling, "BLE_STCHG_DISCONNECTING", bleDisconnecting);
+  on(bleDisconnecting, "BLE_STCHG_DISCONNECTING", stays);
 
-  mConnected->setTransaction(Value("BLE_STCHG_DISCONNECTING"), nullptr, bleDisconnecting, nullptr,
-                             std::nullopt);
-  mConnected->setTransaction(Value("CMD_CONNECT_CANCEL"), nullptr, mDisconnecting,
-                             storeCancelReason, std::nullopt);
-  mConnected->setTransaction(Value("BLE_STCHG_DISCONNECT"), nullptr, mDisconnected, nfc110Close,
-                             std::nullopt);
+  // Completion transitions.
+  done(openRetry, nullptr, opening, {nfc110Close});
 
-  mDisconnecting->setTransaction(Value("BLE_STCHG_DISCONNECT"), nullptr, mDisconnected, nfc110Close,
-                                 std::nullopt);
-  mDisconnecting->setTransaction(Value("PASORI_ERROR"), nullptr, nullptr, bleConnectCancel,
-                                 std::nullopt);
-  canceling->setTransaction(Value("BLE_STCHG_DISCONNECTING"), nullptr, bleDisconnecting, nullptr,
-                            std::nullopt);
-  bleDisconnecting->setTransaction(Value("BLE_STCHG_DISCONNECTING"), nullptr, nullptr, nullptr,
-                                   std::nullopt);
+  // Time-outs.
+  after(polling, "TIMEOUT_POLLING", tmrPollingTimeout, stays, {pollingTimeout});
 
   mJlpDevice->initStateMachineJlCommunication(mConnected);
 }

@@ -6,6 +6,7 @@
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "session/MBRTJlpDefinition.h"
 #include "session/MBRTJlpDevice.h"
+#include "statemachine/TransitionTable.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"
 
@@ -381,31 +382,24 @@ void MBRTJlpDevice::initStateMachine() {
   auto endSendingTaskCommand = sink(task, "END_SENDING_TASK_COMMAND");
   sendingSingleTaskCommand->addDo(b.sendSingleTaskCommand);
 
-  // Event transitions; an internal one has no target.
-  auto on = [](const std::shared_ptr<State>& src, const char* event,
-               const std::shared_ptr<BaseState>& to, std::vector<ActionBlock> actions,
-               GuardBlock g = nullptr) {
-    auto t = src->setTransaction(Value(event), g, to,
-                                 actions.empty() ? ActionBlock() : actions.front(), std::nullopt);
-    for (size_t i = 1; i < actions.size(); ++i)
-      t->addAction(actions[i]);
-  };
-  std::shared_ptr<BaseState> stays;
+  using namespace transitions;
+
+  // Event transitions.
   on(disconnected, "CMD_SET_DEVICE_PARAMETER", stays, {b.setDeviceParameter});
   on(disconnected, "CMD_CONNECT", connecting, {b.setArgConnect, b.connect});
-  on(connecting, "EVT_CONNECTED", connected, {});
-  on(connecting, "EVT_DISCONNECTING", disconnecting, {});
-  on(connecting, "EVT_DISCONNECTED", disconnectJunction, {});
+  on(connecting, "EVT_CONNECTED", connected);
+  on(connecting, "EVT_DISCONNECTING", disconnecting);
+  on(connecting, "EVT_DISCONNECTED", disconnectJunction);
   on(connecting, "INNER_EVT_COMMUNICATE_ERROR", disconnectJunction, {b.setErrInfo});
   on(connecting, "CMD_DISCONNECT", stays, {b.setCancelFlag, b.disconnect});
-  on(connected, "EVT_DISCONNECTING", disconnecting, {});
-  on(connected, "EVT_DISCONNECTED", disconnectJunction, {});
+  on(connected, "EVT_DISCONNECTING", disconnecting);
+  on(connected, "EVT_DISCONNECTED", disconnectJunction);
   on(connected, "EVT_JL_COM_RES", stays, {b.onReceiveJlCommand});
   on(connected, "EVT_SYS_COM_RES", stays, {b.onReceiveSysCommand});
   on(connected, "EVT_ON_STREAM_SUCCESS", stays, {b.onStreaming});
   on(connected, "EVT_ON_PERIODIC_CALLBACK", stays, {b.onPeriodicCallback});
-  on(connected, "INNER_EVT_TERM_SINGLE_ACCESS", connected, {});
-  on(disconnecting, "EVT_DISCONNECTED", disconnectJunction, {});
+  on(connected, "INNER_EVT_TERM_SINGLE_ACCESS", connected);
+  on(disconnecting, "EVT_DISCONNECTED", disconnectJunction);
   on(communication, "CMD_DISCONNECT", finishCommunication, {b.setCancelFlag});
   on(communication, "INNER_EVT_COMMUNICATE_ERROR", finishCommunication, {b.setErrInfo});
   on(communication, "INNER_EVT_JL_COM_RES_ERROR", finishCommunication, {b.setErrInfo});
@@ -430,7 +424,7 @@ void MBRTJlpDevice::initStateMachine() {
   on(sendingAccessEnd, "INNER_EVT_JL_COM_RES_ERROR", stays,
      {b.setErrInfo, b.removeReqJlCommandList});
   on(delayCanceling, "CMD_READ_MEASUREMENT_RSM", communication, {b.readMeasurementRsmDelay});
-  on(delayCanceling, "CMD_DISCONNECT", canceling, {});
+  on(delayCanceling, "CMD_DISCONNECT", canceling);
   on(sendingAccessStart, "INNER_EVT_JL_COM_RES_SUCCESS", stays,
      {b.storeProductIndex, b.removeReqJlCommandList});
   on(gettingSystemId, "EVT_DEVICE_DETAILS_SUCCESS", endGettingSerialId, {b.setSerialID});
@@ -440,9 +434,9 @@ void MBRTJlpDevice::initStateMachine() {
      {b.setAdditionalParam});
   on(readingUserMeasurement, "INNER_EVT_JL_COM_RES_SUCCESS", stays,
      {b.parseMeasurement, b.removeReqJlCommandList});
-  on(waitParseMeasurement, "INNER_EVT_FINISH_MEASUREMENT", endReadingMeasurement, {});
+  on(waitParseMeasurement, "INNER_EVT_FINISH_MEASUREMENT", endReadingMeasurement);
   on(writingWriteIndex, "INNER_EVT_JL_COM_RES_SUCCESS", stays, {b.removeReqJlCommandList});
-  on(gettingDeviceDetails, "EVT_DEVICE_DETAILS_SUCCESS", parsingWriteIndex, {});
+  on(gettingDeviceDetails, "EVT_DEVICE_DETAILS_SUCCESS", parsingWriteIndex);
   on(startNotifySetting, "INNER_EVT_SYS_COM_RES_SUCCESS", stays, {b.removeReqSysCommandList});
   on(writingNotifySetting, "INNER_EVT_SYS_COM_RES_SUCCESS", stays, {b.removeReqSysCommandList});
   on(endNotifySetting, "INNER_EVT_SYS_COM_RES_SUCCESS", stays, {b.removeReqSysCommandList});
@@ -452,20 +446,17 @@ void MBRTJlpDevice::initStateMachine() {
      {b.removeReqJlCommandList});
 
   // Completion transitions.
-  auto done = [](const std::shared_ptr<BaseHasNullTransactionsState>& src, GuardBlock g,
-                 const std::shared_ptr<BaseState>& to,
-                 ActionBlock a = nullptr) { src->setTransaction(g, to, a, std::nullopt); };
   done(disconnectJunction, nullptr, disconnected);
   done(communication, nullptr, finishCommunication);
-  done(finishCommunication, nullptr, communication, b.incCountAccessEnd);
+  done(finishCommunication, nullptr, communication, {b.incCountAccessEnd});
   done(checkingMemoryMap, nullptr, gettingSerialId);
   done(gettingSerialId, nullptr, branchOnGetSerialId);
   done(gettingDeviceSetting, nullptr, branchOnGetDeviceSetting);
   done(readingMeasurement, nullptr, branchOnFinishReadMeasurement);
   done(settingDeviceSetting, nullptr, endCommunication);
-  done(settingNotifySetting, nullptr, waitingRequest, b.onSetNotifySetting);
-  done(sendingTaskCommand, nullptr, waitingRequest, b.onSendTaskCommand);
-  done(sendingAccessEndBleValue, b.isCompletedSysResponse, branchAccessEnd, b.onSetNotifySetting);
+  done(settingNotifySetting, nullptr, waitingRequest, {b.onSetNotifySetting});
+  done(sendingTaskCommand, nullptr, waitingRequest, {b.onSendTaskCommand});
+  done(sendingAccessEndBleValue, b.isCompletedSysResponse, branchAccessEnd, {b.onSetNotifySetting});
   done(sendingAccessEnd, b.isCompletedJlResponse, branchKeepConnection);
   done(sendingAccessStart, b.isCompletedJlResponse, branchGetSystemId);
   done(checkingProductIndex, b.hasSerialID, endGettingSerialId);
@@ -479,42 +470,34 @@ void MBRTJlpDevice::initStateMachine() {
   done(endNotifySetting, b.isCompletedSysResponse, endSettingNotifySetting);
 
   // Choices.
-  auto branch = [](const std::shared_ptr<ChoicePseudoState>& c, GuardBlock g,
-                   const std::shared_ptr<BaseState>& yes, ActionBlock yesAction,
-                   const std::shared_ptr<BaseState>& no, ActionBlock noAction = nullptr) {
-    c->setTransaction(g, yes, yesAction, std::nullopt, no, noAction, std::nullopt);
-  };
-  branch(branchOnGetSerialId, b.hasSerialIDCallback, waitingRequest, b.onGetSerialID,
-         gettingDeviceSetting);
-  branch(branchOnGetDeviceSetting, b.hasDeviceSettingCallback, waitingRequest, b.onGetDeviceSetting,
-         branchOnGetUnsentNum);
-  branch(branchOnGetUnsentNum, b.hasUnsentNumCallback, waitingRequest, b.onGetUnsentNum,
-         branchOnSetDeviceSetting);
-  branch(branchOnSetDeviceSetting, b.hasSetDeviceSettingCallback, settingDeviceSetting, nullptr,
-         readingMeasurement);
-  branch(branchOnFinishReadMeasurement, b.hasMeasurementCallback, keepingAlive,
-         b.onFinishReadMeasurement, settingDeviceSetting);
-  branch(branchAccessEndBleValue, b.sentAccessStartBleValue, sendingAccessEndBleValue, nullptr,
-         branchAccessEnd);
-  branch(branchAccessEnd, b.sentAccessStart, sendingAccessEnd, nullptr, branchKeepConnection);
-  branch(branchKeepConnection, b.isKeepConnection, endFinishCommunication, nullptr,
-         branchUserCancel);
-  branch(branchUserCancel, b.isUserCancel, canceling, nullptr, delayCanceling);
-  branch(branchGetSerialId, b.hasSerialID, endGettingSerialId, nullptr, sendingAccessStart);
-  branch(branchGetSystemId, b.isSupportJLID, checkingProductIndex, nullptr, gettingSystemId);
-  branch(branchDeviceSetting, b.hasReadIndex, endGettingDeviceSetting, nullptr, readingReadIndex);
-  branch(branchReadMeasurement, b.hasMeasurementCallback, branchWaitAdditionalParam, nullptr,
-         endReadingMeasurement);
-  branch(branchWaitAdditionalParam, b.isNeedAdditionalRequest, waitingAdditionalParam, nullptr,
-         readingUserMeasurement);
-  branch(branchGetDeviceDetails, b.needGetDeviceDetails, gettingDeviceDetails, nullptr,
-         parsingWriteIndex);
+  branch(branchOnGetSerialId, b.hasSerialIDCallback, {waitingRequest, {b.onGetSerialID}},
+         {gettingDeviceSetting});
+  branch(branchOnGetDeviceSetting, b.hasDeviceSettingCallback,
+         {waitingRequest, {b.onGetDeviceSetting}}, {branchOnGetUnsentNum});
+  branch(branchOnGetUnsentNum, b.hasUnsentNumCallback, {waitingRequest, {b.onGetUnsentNum}},
+         {branchOnSetDeviceSetting});
+  branch(branchOnSetDeviceSetting, b.hasSetDeviceSettingCallback, {settingDeviceSetting},
+         {readingMeasurement});
+  branch(branchOnFinishReadMeasurement, b.hasMeasurementCallback,
+         {keepingAlive, {b.onFinishReadMeasurement}}, {settingDeviceSetting});
+  branch(branchAccessEndBleValue, b.sentAccessStartBleValue, {sendingAccessEndBleValue},
+         {branchAccessEnd});
+  branch(branchAccessEnd, b.sentAccessStart, {sendingAccessEnd}, {branchKeepConnection});
+  branch(branchKeepConnection, b.isKeepConnection, {endFinishCommunication}, {branchUserCancel});
+  branch(branchUserCancel, b.isUserCancel, {canceling}, {delayCanceling});
+  branch(branchGetSerialId, b.hasSerialID, {endGettingSerialId}, {sendingAccessStart});
+  branch(branchGetSystemId, b.isSupportJLID, {checkingProductIndex}, {gettingSystemId});
+  branch(branchDeviceSetting, b.hasReadIndex, {endGettingDeviceSetting}, {readingReadIndex});
+  branch(branchReadMeasurement, b.hasMeasurementCallback, {branchWaitAdditionalParam},
+         {endReadingMeasurement});
+  branch(branchWaitAdditionalParam, b.isNeedAdditionalRequest, {waitingAdditionalParam},
+         {readingUserMeasurement});
+  branch(branchGetDeviceDetails, b.needGetDeviceDetails, {gettingDeviceDetails},
+         {parsingWriteIndex});
 
-  // Timers.
-  keepingAlive->setTransaction(nullptr, nullptr, b.keepAlive, b.timeoutKeepAlive, true,
-                               "TIMEOUT_KEEP_ALIVE");
-  delayCanceling->setTransaction(nullptr, canceling, nullptr, b.timeoutDelayDisconnect, false,
-                                 "TIMEOUT_DELAY_DISCONNECT");
+  // Time-outs.
+  every(keepingAlive, "TIMEOUT_KEEP_ALIVE", b.timeoutKeepAlive, stays, {b.keepAlive});
+  after(delayCanceling, "TIMEOUT_DELAY_DISCONNECT", b.timeoutDelayDisconnect, canceling);
 
   mStateMachine = m;
   mDisconnected = disconnected;

@@ -1,5 +1,6 @@
 #include "stp/MBRTBlpDevice.h"
 
+#include "statemachine/TransitionTable.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -23,7 +24,7 @@ void buildMakingDeviceSettingRegion(const std::shared_ptr<Region>& region,
   auto making = State::create(region, "MAKING_DEVICE_SETTING_PROFILE");
   making->addEntry(makeDeviceSetting);
   auto end = SinkState::create(region, "END_READING_DEVICE_SETTING");
-  making->setTransaction(nullptr, end, nullptr, "deviceSettingMade");
+  transitions::done(making, nullptr, end, {}, "deviceSettingMade");
 }
 
 void MBRTBlpDevice::createActions() {
@@ -74,10 +75,9 @@ void MBRTBlpDevice::initStateMachineReadingMeasurementProfile(
   auto getting = State::create(region, "GETTING_MEASUREMENT");
   getting->addEntry(getMeasurement);
   auto end = SinkState::create(region, "END_READING_MEASUREMENT_PROFILE");
-  getting->setTransaction("EVT_ON_GET_MEASUREMENT", nullptr, nullptr, onGetMeasurement,
-                          "onGetMeasurement");
-  getting->setTransaction("EVT_ON_FINISH_GET_MEASUREMENT", nullptr, end, nullptr,
-                          "onFinishGetMeasurement");
+  using namespace transitions;
+  on(getting, "EVT_ON_GET_MEASUREMENT", stays, {onGetMeasurement}, nullptr, "onGetMeasurement");
+  on(getting, "EVT_ON_FINISH_GET_MEASUREMENT", end, {}, nullptr, "onFinishGetMeasurement");
 }
 
 void MBRTBlpDevice::analyzeVitalData(const BloodPressureFeatureAnalyzer& feature,

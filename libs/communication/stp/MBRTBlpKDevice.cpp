@@ -1,5 +1,6 @@
 #include "stp/MBRTBlpKDevice.h"
 
+#include "statemachine/TransitionTable.h"
 #include "stp/MBRTBlpDevice.h"
 #include "stp/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
@@ -78,10 +79,9 @@ void MBRTBlpKDevice::initStateMachineReadingMeasurementProfile(
   auto getting = State::create(region, "GETTING_MEASUREMENT");
   getting->addEntry(getMeasurement);
   auto end = SinkState::create(region, "END_READING_MEASUREMENT_PROFILE");
-  getting->setTransaction("EVT_ON_GET_MEASUREMENT", nullptr, nullptr, onGetMeasurement,
-                          "onGetMeasurement");
-  getting->setTransaction("EVT_ON_FINISH_GET_MEASUREMENT", nullptr, end, nullptr,
-                          "onFinishGetMeasurement");
+  using namespace transitions;
+  on(getting, "EVT_ON_GET_MEASUREMENT", stays, {onGetMeasurement}, nullptr, "onGetMeasurement");
+  on(getting, "EVT_ON_FINISH_GET_MEASUREMENT", end, {}, nullptr, "onFinishGetMeasurement");
 }
 
 void MBRTBlpKDevice::analyzeVitalData(const BloodPressureKFeatureAnalyzer& feature,

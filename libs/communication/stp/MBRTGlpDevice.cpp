@@ -1,6 +1,7 @@
 #include "stp/MBRTGlpDevice.h"
 
 #include "api/MBRTSettingKeys.h"
+#include "statemachine/TransitionTable.h"
 #include "stp/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
 
@@ -171,8 +172,8 @@ void MBRTGlpDevice::initStateMachineGettingDeviceSettingProfile(
   auto counting = State::create(region, "GETTING_NUMBER_OF_STORED_RECORDS");
   counting->addEntry(getNumberOfStoredRecords);
   auto end = SinkState::create(region, "END_READING_DEVICE_SETTING");
-  counting->setTransaction("EVT_ON_GET_NUMBER_OF_STORED_RECORDS", nullptr, end,
-                           checkNumberOfStoredRecordsResult, "onGetNumberOfStoredRecords");
+  transitions::on(counting, "EVT_ON_GET_NUMBER_OF_STORED_RECORDS", end,
+                  {checkNumberOfStoredRecordsResult}, nullptr, "onGetNumberOfStoredRecords");
 }
 
 void MBRTGlpDevice::initStateMachineReadingMeasurementProfile(
@@ -184,15 +185,14 @@ void MBRTGlpDevice::initStateMachineReadingMeasurementProfile(
   auto getting = State::create(region, "GETTING_MEASUREMENT");
   getting->addEntry(getMeasurement);
   auto end = SinkState::create(region, "END_READING_MEASUREMENT_PROFILE");
-  counting->setTransaction("EVT_ON_GET_NUMBER_OF_STORED_RECORDS", nullptr, countingUnsent,
-                           checkNumberOfStoredRecordsResult, "onGetNumberOfStoredRecords");
-  countingUnsent->setTransaction("EVT_ON_GET_NUMBER_OF_UNSENT_STORED_RECORDS", nullptr, getting,
-                                 checkNumberOfUnsentStoredRecordsResult,
-                                 "onGetNumberOfUnsentStoredRecords");
-  getting->setTransaction("EVT_ON_GET_MEASUREMENT", nullptr, nullptr, onGetMeasurement,
-                          "onGetMeasurement");
-  getting->setTransaction("EVT_ON_FINISH_GET_MEASUREMENT", nullptr, end, onFinishGetMeasurement,
-                          "onFinishGetMeasurement");
+  using namespace transitions;
+  on(counting, "EVT_ON_GET_NUMBER_OF_STORED_RECORDS", countingUnsent,
+     {checkNumberOfStoredRecordsResult}, nullptr, "onGetNumberOfStoredRecords");
+  on(countingUnsent, "EVT_ON_GET_NUMBER_OF_UNSENT_STORED_RECORDS", getting,
+     {checkNumberOfUnsentStoredRecordsResult}, nullptr, "onGetNumberOfUnsentStoredRecords");
+  on(getting, "EVT_ON_GET_MEASUREMENT", stays, {onGetMeasurement}, nullptr, "onGetMeasurement");
+  on(getting, "EVT_ON_FINISH_GET_MEASUREMENT", end, {onFinishGetMeasurement}, nullptr,
+     "onFinishGetMeasurement");
 }
 
 std::optional<Dictionary> MBRTGlpDevice::analyzeMeasurementData(

@@ -1,6 +1,7 @@
 #include "stp/MBRTPlxpDevice.h"
 
 #include "platform/dispatch/Clock.h"
+#include "statemachine/TransitionTable.h"
 #include "stp/MBRTBlpDevice.h"
 #include "stp/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
@@ -126,14 +127,12 @@ void MBRTPlxpDevice::initStateMachineReadingMeasurementProfile(
   auto deleting = State::create(region, "DELETING_STORED_RECORDS");
   deleting->addEntry(deleteStoredRecords);
   auto end = SinkState::create(region, "END_READING_MEASUREMENT_PROFILE");
-  counting->setTransaction("EVT_ON_GET_NUMBER_OF_STORED_RECORDS", nullptr, getting,
-                           checkNumberOfStoredRecordsResult, "onGetNumberOfStoredRecords");
-  getting->setTransaction("EVT_ON_GET_MEASUREMENT", nullptr, nullptr, onGetMeasurement,
-                          "onGetMeasurement");
-  getting->setTransaction("EVT_ON_FINISH_GET_MEASUREMENT", nullptr, deleting, nullptr,
-                          "onFinishGetMeasurement");
-  deleting->setTransaction("EVT_ON_DELETE_STORED_RECORDS", nullptr, end, nullptr,
-                           "onDeleteStoredRecords");
+  using namespace transitions;
+  on(counting, "EVT_ON_GET_NUMBER_OF_STORED_RECORDS", getting, {checkNumberOfStoredRecordsResult},
+     nullptr, "onGetNumberOfStoredRecords");
+  on(getting, "EVT_ON_GET_MEASUREMENT", stays, {onGetMeasurement}, nullptr, "onGetMeasurement");
+  on(getting, "EVT_ON_FINISH_GET_MEASUREMENT", deleting, {}, nullptr, "onFinishGetMeasurement");
+  on(deleting, "EVT_ON_DELETE_STORED_RECORDS", end, {}, nullptr, "onDeleteStoredRecords");
 }
 
 void MBRTPlxpDevice::analyzeVitalData(const PulseOximeterFeaturesAnalyzer& f,

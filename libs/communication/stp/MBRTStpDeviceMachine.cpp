@@ -5,6 +5,7 @@
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
 #include "session/MBRTResume.h"
+#include "statemachine/TransitionTable.h"
 #include "stp/MBRTStpDevice.h"
 #include "stp/MBRTStpSigCallbackBase.h"
 #include "util/MBRTDebugLog.h"
@@ -527,118 +528,94 @@ void MBRTStpDevice::initStateMachine() {
   auto waitingCurrentTimeDevice = State::create(settingRegion, "WAITING_CURRENT_TIME_DEVICE");
   auto endSettingDeviceSetting = SinkState::create(settingRegion, "END_SETTING_DEVICE_SETTING");
 
-  // Top level.
-  mDisconnected_->setTransaction("CMD_SET_DEVICE_PARAMETER", nullptr, nullptr,
-                                 setDeviceParameterAction, "setDeviceParameter");
-  mDisconnected_->setTransaction("CMD_CONNECT", nullptr, mConnecting_, setArgConnect, "connect")
-      ->addAction(connectAction);
-  mConnecting_->setTransaction("EVT_CONNECTED", nullptr, mConnected_, nullptr, "connected");
-  mConnecting_->setTransaction("EVT_DISCONNECTING", nullptr, mDisconnecting_, nullptr,
-                               "disconnecting");
-  mConnecting_->setTransaction("EVT_DISCONNECTED", nullptr, disconnectJunction, nullptr,
-                               "disconnected");
-  mConnecting_->setTransaction("INNER_EVT_COMMUNICATE_ERROR", nullptr, disconnectJunction,
-                               setErrInfo, "communicateError");
-  mConnecting_->setTransaction("CMD_DISCONNECT", nullptr, nullptr, setCancelFlag, "cancel")
-      ->addAction(disconnect);
-  mConnected_->setTransaction("EVT_DISCONNECTING", nullptr, mDisconnecting_, nullptr,
-                              "disconnecting");
-  mConnected_->setTransaction("EVT_DISCONNECTED", nullptr, disconnectJunction, nullptr,
-                              "disconnected");
-  mDisconnecting_->setTransaction("EVT_DISCONNECTED", nullptr, disconnectJunction, nullptr,
-                                  "disconnected");
-  disconnectJunction->setTransaction(nullptr, mDisconnected_, nullptr, "toDisconnected");
+  using namespace transitions;
 
-  // Communication.
-  communication->setTransaction("CMD_DISCONNECT", nullptr, nullptr, setCancelFlag, "cancel")
-      ->addAction(disconnect);
-  communication
-      ->setTransaction("INNER_EVT_COMMUNICATE_ERROR", nullptr, nullptr, setErrInfo,
-                       "communicateError")
-      ->addAction(disconnect);
-  waitingRequest->setTransaction("CMD_GET_PRODUCT_INDEX", nullptr, gettingProductIndex,
-                                 setArgGetProductIndex, "getProductIndex");
-  waitingRequest->setTransaction("CMD_GET_DEVICE_SETTING", nullptr, gettingProductIndex,
-                                 setArgGetDeviceSetting, "getDeviceSetting");
-  waitingRequest->setTransaction("CMD_READ_MEASUREMENT", nullptr, gettingProductIndex,
-                                 setArgReadMeasurement, "readMeasurement");
-  waitingRequest->setTransaction("CMD_READ_MEASUREMENT_RSM", nullptr, gettingProductIndex,
-                                 setArgReadMeasurementRsm, "readMeasurementRsm");
-  waitingRequest->setTransaction("CMD_SET_DEVICE_SETTING", nullptr, gettingProductIndex,
-                                 setArgSetDeviceSetting, "setDeviceSetting");
-  waitingRequest->setTransaction("CMD_SET_DEVICE_PARAMETER", nullptr, nullptr,
-                                 setDeviceParameterAction, "setDeviceParameter");
+  // Event transitions.
+  on(mDisconnected_, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction}, nullptr,
+     "setDeviceParameter");
+  on(mDisconnected_, "CMD_CONNECT", mConnecting_, {setArgConnect, connectAction}, nullptr,
+     "connect");
+  on(mConnecting_, "EVT_CONNECTED", mConnected_, {}, nullptr, "connected");
+  on(mConnecting_, "EVT_DISCONNECTING", mDisconnecting_, {}, nullptr, "disconnecting");
+  on(mConnecting_, "EVT_DISCONNECTED", disconnectJunction, {}, nullptr, "disconnected");
+  on(mConnecting_, "INNER_EVT_COMMUNICATE_ERROR", disconnectJunction, {setErrInfo}, nullptr,
+     "communicateError");
+  on(mConnecting_, "CMD_DISCONNECT", stays, {setCancelFlag, disconnect}, nullptr, "cancel");
+  on(mConnected_, "EVT_DISCONNECTING", mDisconnecting_, {}, nullptr, "disconnecting");
+  on(mConnected_, "EVT_DISCONNECTED", disconnectJunction, {}, nullptr, "disconnected");
+  on(mDisconnecting_, "EVT_DISCONNECTED", disconnectJunction, {}, nullptr, "disconnected");
+  on(communication, "CMD_DISCONNECT", stays, {setCancelFlag, disconnect}, nullptr, "cancel");
+  on(communication, "INNER_EVT_COMMUNICATE_ERROR", stays, {setErrInfo, disconnect}, nullptr,
+     "communicateError");
+  on(waitingRequest, "CMD_GET_PRODUCT_INDEX", gettingProductIndex, {setArgGetProductIndex}, nullptr,
+     "getProductIndex");
+  on(waitingRequest, "CMD_GET_DEVICE_SETTING", gettingProductIndex, {setArgGetDeviceSetting},
+     nullptr, "getDeviceSetting");
+  on(waitingRequest, "CMD_READ_MEASUREMENT", gettingProductIndex, {setArgReadMeasurement}, nullptr,
+     "readMeasurement");
+  on(waitingRequest, "CMD_READ_MEASUREMENT_RSM", gettingProductIndex, {setArgReadMeasurementRsm},
+     nullptr, "readMeasurementRsm");
+  on(waitingRequest, "CMD_SET_DEVICE_SETTING", gettingProductIndex, {setArgSetDeviceSetting},
+     nullptr, "setDeviceSetting");
+  on(waitingRequest, "CMD_SET_DEVICE_PARAMETER", stays, {setDeviceParameterAction}, nullptr,
+     "setDeviceParameter");
+  on(gettingSystemId, "EVT_ON_GET_SYSTEM_ID", endGettingProductIndex, {onGetSystemId}, nullptr,
+     "onGetSystemId");
+  on(enablingCurrentTime, "EVT_ON_ENABLE_CURRENT_TIME", branchOnNotifyTime, {}, nullptr, "enabled");
+  on(enablingCurrentTime, "INNER_EVT_NO_SERVICE", gettingBatteryLevel, {}, nullptr, "noService");
+  on(settingCurrentTime, "EVT_ON_SET_CURRENT_TIME", gettingBatteryLevel, {}, nullptr, "timeSet");
+  on(readingMeasurement, "EVT_ON_NOTIFY_CURRENT_TIME", stays, {onNotifyTime}, isNeedNotifyTime,
+     "onNotifyTime");
+  on(readingMeasurement, "EVT_ON_GET_BATTERY_LEVEL", stays, {onGetBatteryLevel}, nullptr,
+     "onGetBatteryLevel");
+  on(enablingCurrentTimeDevice, "EVT_ON_ENABLE_CURRENT_TIME", branchWaitNotifyTimeDevice, {},
+     nullptr, "enabled");
+  on(enablingCurrentTimeDevice, "INNER_EVT_NO_SERVICE", endSettingDeviceSetting, {}, nullptr,
+     "noService");
+  on(waitingCurrentTimeDevice, "EVT_ON_NOTIFY_CURRENT_TIME", settingCurrentTimeDevice, {}, nullptr,
+     "notified");
+  on(settingCurrentTimeDevice, "EVT_ON_SET_CURRENT_TIME", endSettingDeviceSetting, {}, nullptr,
+     "timeSet");
 
-  // Product index.
-  branchGetProductIndex->setTransaction(hasProductIndex, endGettingProductIndex, nullptr,
-                                        "hasProductIndex", gettingSystemId, nullptr,
-                                        "readSystemId");
-  gettingSystemId->setTransaction("EVT_ON_GET_SYSTEM_ID", nullptr, endGettingProductIndex,
-                                  onGetSystemId, "onGetSystemId");
-  gettingProductIndex->setTransaction(nullptr, branchOnGetProductIndex, nullptr,
-                                      "productIndexDone");
-  branchOnGetProductIndex->setTransaction(hasProductIndexCallback, waitingRequest,
-                                          onGetProductIndex, "answerProductIndex",
-                                          gettingDeviceSetting, nullptr, "toDeviceSetting");
-
-  // Device settings.
-  branchDeviceSetting->setTransaction(hasOutDeviceSetting, endGettingDeviceSetting, nullptr,
-                                      "hasOutDeviceSetting", gettingDeviceSettingProfile, nullptr,
-                                      "readDeviceSetting");
+  // Completion transitions.
+  done(disconnectJunction, nullptr, mDisconnected_, {}, "toDisconnected");
+  done(gettingProductIndex, nullptr, branchOnGetProductIndex, {}, "productIndexDone");
   // Once the profile's region has ended the step is done, even when the request's user list
   // filtered out every setting it made; waiting for a setting that cannot come would leave the
   // request unanswered until the link ends.
-  gettingDeviceSettingProfile->setTransaction(nullptr, endGettingDeviceSetting, nullptr,
-                                              "deviceSettingDone");
-  gettingDeviceSetting->setTransaction(nullptr, branchOnGetDeviceSetting, nullptr,
-                                       "deviceSettingDone");
-  branchOnGetDeviceSetting->setTransaction(hasGetDeviceSettingCallback, waitingRequest,
-                                           onGetDeviceSetting, "answerDeviceSetting",
-                                           readingMeasurement, nullptr, "toReadMeasurement");
+  done(gettingDeviceSettingProfile, nullptr, endGettingDeviceSetting, {}, "deviceSettingDone");
+  done(gettingDeviceSetting, nullptr, branchOnGetDeviceSetting, {}, "deviceSettingDone");
+  done(gettingBatteryLevel, nullptr, readingMeasurementProfile, {}, "batteryRequested");
+  done(readingMeasurementProfile, nullptr, endReadingMeasurement, {}, "measurementDone");
+  done(readingMeasurement, nullptr, branchOnFinishReadMeasurement, {}, "readMeasurementDone");
+  done(settingDeviceSetting, nullptr, waitingRequest, {onSetDeviceSetting, disconnect},
+       "settingDone");
 
-  // Measurements.
-  branchReadMeasurement->setTransaction(isNeedReadMeasurement, enablingCurrentTime, nullptr,
-                                        "readMeasurement", endReadingMeasurement, nullptr,
-                                        "noMeasurement");
-  enablingCurrentTime->setTransaction("EVT_ON_ENABLE_CURRENT_TIME", nullptr, branchOnNotifyTime,
-                                      nullptr, "enabled");
-  enablingCurrentTime->setTransaction("INNER_EVT_NO_SERVICE", nullptr, gettingBatteryLevel, nullptr,
-                                      "noService");
-  branchOnNotifyTime->setTransaction(isNeedNotifyTime, gettingBatteryLevel, nullptr,
-                                     "waitNotification", settingCurrentTime, nullptr, "setNow");
-  settingCurrentTime->setTransaction("EVT_ON_SET_CURRENT_TIME", nullptr, gettingBatteryLevel,
-                                     nullptr, "timeSet");
-  gettingBatteryLevel->setTransaction(nullptr, readingMeasurementProfile, nullptr,
-                                      "batteryRequested");
-  readingMeasurementProfile->setTransaction(nullptr, endReadingMeasurement, nullptr,
-                                            "measurementDone");
-  readingMeasurement->setTransaction("EVT_ON_NOTIFY_CURRENT_TIME", isNeedNotifyTime, nullptr,
-                                     onNotifyTime, "onNotifyTime");
-  readingMeasurement->setTransaction("EVT_ON_GET_BATTERY_LEVEL", nullptr, nullptr,
-                                     onGetBatteryLevel, "onGetBatteryLevel");
-  readingMeasurement->setTransaction(nullptr, branchOnFinishReadMeasurement, nullptr,
-                                     "readMeasurementDone");
-  branchOnFinishReadMeasurement->setTransaction(hasVitalDataCallback, waitingRequest,
-                                                onFinishReadMeasurement, "answerMeasurement",
-                                                branchOnSetDeviceSetting, nullptr, "toSetting");
-  branchOnSetDeviceSetting->setTransaction(isNeedReadMeasurement, waitingRequest,
-                                           onSetDeviceSetting, "answerSetting",
-                                           settingDeviceSetting, nullptr, "toSettingTime");
-
-  // Time setting.
-  enablingCurrentTimeDevice->setTransaction("EVT_ON_ENABLE_CURRENT_TIME", nullptr,
-                                            branchWaitNotifyTimeDevice, nullptr, "enabled");
-  enablingCurrentTimeDevice->setTransaction("INNER_EVT_NO_SERVICE", nullptr,
-                                            endSettingDeviceSetting, nullptr, "noService");
-  branchWaitNotifyTimeDevice->setTransaction(isNeedNotifyTime, waitingCurrentTimeDevice, nullptr,
-                                             "waitNotification", settingCurrentTimeDevice, nullptr,
-                                             "setNow");
-  waitingCurrentTimeDevice->setTransaction("EVT_ON_NOTIFY_CURRENT_TIME", nullptr,
-                                           settingCurrentTimeDevice, nullptr, "notified");
-  settingCurrentTimeDevice->setTransaction("EVT_ON_SET_CURRENT_TIME", nullptr,
-                                           endSettingDeviceSetting, nullptr, "timeSet");
-  settingDeviceSetting->setTransaction(nullptr, waitingRequest, onSetDeviceSetting, "settingDone")
-      ->addAction(disconnect);
+  // Choices.
+  branch(branchGetProductIndex, hasProductIndex, {endGettingProductIndex, {}, "hasProductIndex"},
+         {gettingSystemId, {}, "readSystemId"});
+  branch(branchOnGetProductIndex, hasProductIndexCallback,
+         {waitingRequest, {onGetProductIndex}, "answerProductIndex"},
+         {gettingDeviceSetting, {}, "toDeviceSetting"});
+  branch(branchDeviceSetting, hasOutDeviceSetting,
+         {endGettingDeviceSetting, {}, "hasOutDeviceSetting"},
+         {gettingDeviceSettingProfile, {}, "readDeviceSetting"});
+  branch(branchOnGetDeviceSetting, hasGetDeviceSettingCallback,
+         {waitingRequest, {onGetDeviceSetting}, "answerDeviceSetting"},
+         {readingMeasurement, {}, "toReadMeasurement"});
+  branch(branchReadMeasurement, isNeedReadMeasurement, {enablingCurrentTime, {}, "readMeasurement"},
+         {endReadingMeasurement, {}, "noMeasurement"});
+  branch(branchOnNotifyTime, isNeedNotifyTime, {gettingBatteryLevel, {}, "waitNotification"},
+         {settingCurrentTime, {}, "setNow"});
+  branch(branchOnFinishReadMeasurement, hasVitalDataCallback,
+         {waitingRequest, {onFinishReadMeasurement}, "answerMeasurement"},
+         {branchOnSetDeviceSetting, {}, "toSetting"});
+  branch(branchOnSetDeviceSetting, isNeedReadMeasurement,
+         {waitingRequest, {onSetDeviceSetting}, "answerSetting"},
+         {settingDeviceSetting, {}, "toSettingTime"});
+  branch(branchWaitNotifyTimeDevice, isNeedNotifyTime,
+         {waitingCurrentTimeDevice, {}, "waitNotification"},
+         {settingCurrentTimeDevice, {}, "setNow"});
 
   machine->active();
 }

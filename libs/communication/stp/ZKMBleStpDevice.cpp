@@ -11,6 +11,7 @@
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/foundation/Calendar.h"
 #include "statemachine/StateMachine.h"
+#include "statemachine/TransitionTable.h"
 #include "stp/ZKMBleStpServiceEx.h"
 #include "stp/ZKMSigCallbackBase.h"
 #include "util/ZKMDebugLog.h"
@@ -613,8 +614,9 @@ void ZKMBleStpDevice::initStateMachineStpMode(const std::shared_ptr<State>& stat
       {"EVT_PLXS_ON_DELETE_STORED_RECORDS", plxsOnDeleteStoredRecords},
       {"EVT_PLXS_ON_GET_NUMBER_OF_STORED_RECORDS", plxsOnGetNumberOfStoredRecords},
   };
+  // Each event runs its action in STP_MODE; the transition is named after its event.
   for (const auto& [event, action] : rows)
-    state->setTransaction(Value(event), nullptr, nullptr, action, std::string(event));
+    transitions::on(state, event, transitions::stays, {action}, nullptr, event);
 }
 
 }  // namespace velmo

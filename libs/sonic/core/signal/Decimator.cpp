@@ -24,7 +24,8 @@ int Decimator::process(Array<double>& in) {
   for (int i = 0; i < n; ++i) {
     if (phase == 0 && j < count)
       kept[j++] = samples[i];
-    phase = (phase + 1) % factor;
+    if (++phase == factor)  // (phase + 1) mod factor
+      phase = 0;
   }
   return firstCode(putNext(out));
 }

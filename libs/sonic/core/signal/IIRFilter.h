@@ -55,6 +55,8 @@ class IIRFilter : public AsyncStream<Array<double>, Array<double>> {
   int sectionCount;
 };
 
+using BiquadFilter = IIRFilter::BiquadFilter;
+
 // The receiver's band-pass, 7 sections applied in this order.
 extern const IIRFilter::BiquadCoef BANDPASS_FILTER[7];
 

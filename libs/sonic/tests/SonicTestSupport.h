@@ -20,6 +20,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "platform/util/log/SCLog.h"
 
 namespace sonolink::testing {
 
@@ -89,6 +90,9 @@ class SonicTest : public ::testing::Test {
     ::platform::testing::resetAll();
     root_ = ::platform::files::makeTemporaryDirectory("sonic");
     ::platform::Sandbox::setRoot(root_);
+    // The library's first log line publishes the log environment once per process, with a
+    // warning on this machine's unknown model; let that happen before the sink listens.
+    SCLog::initialize();
     ::platform::Log::removeSink(::platform::Log::consoleSink());
     ::platform::Log::addSink(sink);
   }

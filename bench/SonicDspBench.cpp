@@ -4,7 +4,8 @@
 //     22050 Hz sample for the estimator, a tone cycle for the smoothing stages); "per_audio"
 //     spreads it over the microphone samples that feed it (4410 per 100 ms block).
 //   AsyncChain: the eight stages as the receiver chains them, each on its own worker thread; 1 s
-//     of audio in ten blocks is put and the time runs until the last block's cycles reached the end.
+//     of audio in ten blocks is put and the time runs until the last block's cycles reached the
+//     end.
 //   LogDropped / LogWritten: a debug line the log facility drops, and one it writes to a sink that
 //     discards it.
 // The input is a 17.4 kHz tone with a little noise, so every block holds about 470 tone cycles.
@@ -83,9 +84,8 @@ Array<SignalSet> cycleBlock() {
 }
 
 void setCounters(benchmark::State& state, int inputs) {
-  state.counters["per_in"] =
-      benchmark::Counter(inputs, benchmark::Counter::kIsIterationInvariantRate |
-                                     benchmark::Counter::kInvert);
+  state.counters["per_in"] = benchmark::Counter(
+      inputs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["per_audio"] = benchmark::Counter(
       kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -1,5 +1,7 @@
 #include "platform/app/Device.h"
 
+#include <sys/utsname.h>
+
 #include <mutex>
 
 #include "platform/foundation/Files.h"
@@ -13,6 +15,32 @@ std::mutex vendorLock;
 std::optional<std::string>& cachedVendor() {
   static auto* cached = new std::optional<std::string>();
   return *cached;
+}
+
+std::mutex machineLock;
+std::optional<std::string>& machineOverride() {
+  static auto* identifier = [] {
+    auto* created = new std::optional<std::string>();
+    testing::registerReset("platform.Device.machineIdentifier", [] {
+      std::lock_guard guard(machineLock);
+      machineOverride().reset();
+    });
+    return created;
+  }();
+  return *identifier;
+}
+
+struct KernelNames {
+  std::string machine;
+  std::string release;
+  std::string version;
+};
+
+KernelNames kernelNames() {
+  struct utsname names {};
+  if (::uname(&names) != 0)
+    return {};
+  return {names.machine, names.release, names.version};
 }
 }  // namespace
 
@@ -42,6 +70,30 @@ std::optional<std::string> Device::identifierForVendor() {
     return std::nullopt;
   cached = fresh;
   return cached;
+}
+
+std::string Device::machineIdentifier() {
+  auto& stored = machineOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return *stored;
+  }
+  return kernelNames().machine;
+}
+
+void Device::setMachineIdentifier(std::optional<std::string> identifier) {
+  auto& stored = machineOverride();
+  std::lock_guard guard(machineLock);
+  stored = std::move(identifier);
+}
+
+std::string Device::systemVersion() {
+  return kernelNames().release;
+}
+
+std::string Device::systemBuild() {
+  return kernelNames().version;
 }
 
 }  // namespace platform

@@ -12,6 +12,18 @@ class Device {
   // sandbox's Library folder, as the phone gives one to each vendor's apps. nullopt when it can
   // neither be read nor kept.
   static std::optional<std::string> identifierForVendor();
+
+  // The hardware model identifier, as the kernel names the machine ("iPhone12,1" on a phone,
+  // "x86_64" here), unless a test has set one with setMachineIdentifier. Empty when the kernel
+  // refuses.
+  static std::string machineIdentifier();
+  // Replaces the machine identifier; nullopt returns to the kernel's. Reset between tests.
+  static void setMachineIdentifier(std::optional<std::string> identifier);
+
+  // The operating system's version (the kernel's release, such as "6.1.0-18-amd64") and its build
+  // text (the kernel's version text); empty when the kernel refuses.
+  static std::string systemVersion();
+  static std::string systemBuild();
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
 #include "platform/app/Device.h"
 #include "platform/foundation/Bundle.h"
@@ -71,4 +72,20 @@ TEST_F(FilesTest, VendorIdentifierIsMadeOnceAndKept) {
   EXPECT_TRUE(UUID::fromString(*first));
   platform::testing::resetAll();  // as a new process would
   EXPECT_EQ(platform::Device::identifierForVendor(), first);
+}
+
+TEST_F(FilesTest, MachineIdentifierComesFromTheKernelUnlessATestSetsOne) {
+  struct utsname names {};
+  ASSERT_EQ(::uname(&names), 0);
+  EXPECT_EQ(platform::Device::machineIdentifier(), names.machine);
+  EXPECT_EQ(platform::Device::systemVersion(), names.release);
+  EXPECT_EQ(platform::Device::systemBuild(), names.version);
+
+  platform::Device::setMachineIdentifier("iPhone12,1");
+  EXPECT_EQ(platform::Device::machineIdentifier(), "iPhone12,1");
+  platform::Device::setMachineIdentifier(std::nullopt);
+  EXPECT_EQ(platform::Device::machineIdentifier(), names.machine);
+  platform::Device::setMachineIdentifier("iPhone13,2");
+  platform::testing::resetAll();
+  EXPECT_EQ(platform::Device::machineIdentifier(), names.machine);
 }

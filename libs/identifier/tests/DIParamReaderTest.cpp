@@ -114,8 +114,9 @@ TEST_F(DIParamReaderTest, BadArgumentsRaiseWithTheirReasonAndNoCompletionFollows
 TEST_F(DIParamReaderTest, ASecondRequestForABusyPeripheralIsRefusedAfterTheCallReturns) {
   auto device = addDevice();
   auto p = connected(*device);
+  // Delivered on the main queue, which this thread serves: the completion can only run once the
+  // call has returned and the test drives the run loop.
   auto reader = DIParamReader::sharedParamReader();
-  reader->setQueue(platform::DispatchQueue::create("app.identity"));
   Outcomes first, second;
   auto returned = std::make_shared<std::atomic<bool>>(false);
   reader->readParams(kAllKeys, p, first.completion());
@@ -127,7 +128,7 @@ TEST_F(DIParamReaderTest, ASecondRequestForABusyPeripheralIsRefusedAfterTheCallR
   ASSERT_EQ(second.size(), 1u);
   auto refused = second.list()[0];
   EXPECT_TRUE(refused.callHadReturned);
-  EXPECT_EQ(refused.queue, "app.identity");
+  EXPECT_EQ(refused.queue, platform::DispatchQueue::mainLabel);
   EXPECT_EQ(refused.peripheral, p);
   EXPECT_FALSE(refused.values);
   ASSERT_TRUE(refused.error);

@@ -170,7 +170,9 @@ TEST_P(ReadOutcomes, EndOnceAsTheDeviceAnswers) {
   auto p = c.connected ? connected(*device) : peripheralFor(*device);
   c.knobs(*device);
   double start = virtualSeconds();
-  DIParamReader::sharedParamReader()->readParams(c.params, p, outcomes.completion());
+  auto returned = std::make_shared<std::atomic<bool>>(false);
+  DIParamReader::sharedParamReader()->readParams(c.params, p, outcomes.completion(returned));
+  *returned = true;
   runUntilOutcomes(1);
   clock->runFor(10.0);  // a late time limit or a late event changes nothing
 
@@ -185,6 +187,7 @@ TEST_P(ReadOutcomes, EndOnceAsTheDeviceAnswers) {
     EXPECT_DOUBLE_EQ(o.at - start, c.after);
   }
   EXPECT_EQ(o.queue, platform::DispatchQueue::mainLabel);
+  EXPECT_TRUE(o.callHadReturned);
   EXPECT_EQ(p->delegate(), appDelegate);
 }
 

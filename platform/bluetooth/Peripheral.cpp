@@ -6,6 +6,7 @@
 #include "platform/bluetooth/Characteristic.h"
 #include "platform/bluetooth/Descriptor.h"
 #include "platform/bluetooth/PeripheralDelegate.h"
+#include "platform/bluetooth/PeripheralStateObserver.h"
 #include "platform/bluetooth/Service.h"
 #include "platform/foundation/Error.h"
 
@@ -32,6 +33,28 @@ std::shared_ptr<PeripheralDelegate> Peripheral::delegate() const {
 void Peripheral::setDelegate(std::weak_ptr<PeripheralDelegate> delegate) {
   std::lock_guard lock(mutex_);
   delegate_ = std::move(delegate);
+}
+
+void Peripheral::addStateObserver(const std::shared_ptr<PeripheralStateObserver>& observer,
+                                  const void* context) {
+  if (!observer)
+    return;
+  PeripheralState current;
+  {
+    std::lock_guard lock(mutex_);
+    stateObservations_.push_back({observer.get(), observer, context});
+    current = state_;
+  }
+  observer->observePeripheralState(weak_from_this().lock(), current, context);
+}
+
+void Peripheral::removeStateObserver(const PeripheralStateObserver* observer, const void* context) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(
+      stateObservations_.begin(), stateObservations_.end(),
+      [&](const StateObservation& o) { return o.key == observer && o.context == context; });
+  if (it != stateObservations_.end())
+    stateObservations_.erase(it);
 }
 
 std::optional<std::vector<std::shared_ptr<Service>>> Peripheral::services() const {
@@ -180,8 +203,23 @@ void Peripheral::setName(std::optional<std::string> name) {
 }
 
 void Peripheral::setState(PeripheralState state) {
-  std::lock_guard lock(mutex_);
-  state_ = state;
+  std::vector<std::pair<std::shared_ptr<PeripheralStateObserver>, const void*>> targets;
+  {
+    std::lock_guard lock(mutex_);
+    if (state_ == state)
+      return;
+    state_ = state;
+    std::erase_if(stateObservations_,
+                  [](const StateObservation& o) { return o.observer.expired(); });
+    for (const auto& o : stateObservations_)
+      if (auto observer = o.observer.lock())
+        targets.emplace_back(std::move(observer), o.context);
+  }
+  if (targets.empty())
+    return;
+  auto self = weak_from_this().lock();
+  for (const auto& [observer, context] : targets)
+    observer->observePeripheralState(self, state, context);
 }
 
 void Peripheral::mergeServices(const std::vector<std::shared_ptr<Service>>& found) {

@@ -2,7 +2,8 @@
 // identifier and keeps it, so a scan report, a retrieve by identifier and every callback hand out
 // the same object. Requests go straight to the Bluetooth stack and are answered through the
 // delegate (held weakly) on the central's delegate queue; a request while not connected is
-// dropped without an answer, as is a request with a missing argument.
+// dropped without an answer, as is a request with a missing argument. Its state can be observed
+// (PeripheralStateObserver.h).
 #pragma once
 
 #include <map>
@@ -23,6 +24,7 @@ namespace platform::bluetooth {
 
 class CentralManager;
 class PeripheralDelegate;
+class PeripheralStateObserver;
 class Service;
 class Characteristic;
 class Descriptor;
@@ -39,6 +41,15 @@ class Peripheral : public Object, public std::enable_shared_from_this<Peripheral
 
   std::shared_ptr<PeripheralDelegate> delegate() const;
   void setDelegate(std::weak_ptr<PeripheralDelegate> delegate);
+
+  // Starts observing the state: the current state is reported to the observer before this
+  // returns, on the calling thread; each later change on the thread that makes it. The observer
+  // is held weakly; the same observer may be added under several contexts.
+  void addStateObserver(const std::shared_ptr<PeripheralStateObserver>& observer,
+                        const void* context);
+  // Ends one observation added with this observer and context (nothing when there is none). A
+  // report already under way on another thread may still arrive.
+  void removeStateObserver(const PeripheralStateObserver* observer, const void* context);
 
   // Discovered services, in the peripheral's order; nullopt before the first discovery.
   std::optional<std::vector<std::shared_ptr<Service>>> services() const;
@@ -89,6 +100,12 @@ class Peripheral : public Object, public std::enable_shared_from_this<Peripheral
   std::optional<std::string> name_;
   PeripheralState state_ = PeripheralState::Disconnected;
   std::weak_ptr<PeripheralDelegate> delegate_;
+  struct StateObservation {
+    const PeripheralStateObserver* key;
+    std::weak_ptr<PeripheralStateObserver> observer;
+    const void* context;
+  };
+  std::vector<StateObservation> stateObservations_;
   std::optional<std::vector<std::shared_ptr<Service>>> services_;
   std::map<AttributeHandle, std::shared_ptr<Service>> serviceByHandle_;
   std::map<AttributeHandle, std::shared_ptr<Characteristic>> characteristicByHandle_;

@@ -7,6 +7,7 @@
 #include "platform/bluetooth/CentralManagerDelegate.h"
 #include "platform/bluetooth/Descriptor.h"
 #include "platform/bluetooth/Peripheral.h"
+#include "platform/bluetooth/PeripheralStateObserver.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
@@ -113,6 +114,127 @@ TEST(CentralManager, WithoutABluetoothStackTheStateIsUnsupported) {
   central->scanForPeripheralsWithServices(std::nullopt);
   EXPECT_FALSE(central->isScanning());
   EXPECT_TRUE(central->retrievePeripheralsWithIdentifiers({UUID()}).empty());
+}
+
+// A stack that knows every identifier it is asked for, is powered on, and connects and
+// disconnects at once when told.
+class InstantLinkCentral final : public CentralBackend {
+ public:
+  explicit InstantLinkCentral(std::weak_ptr<CentralBackendClient> client)
+      : client_(std::move(client)) {}
+  bool scan(std::optional<std::vector<BluetoothUUID>>, ScanOptions) override { return true; }
+  void stopScan() override {}
+  std::vector<PeripheralInfo> knownPeripherals(const std::vector<UUID>& ids) override {
+    std::vector<PeripheralInfo> out;
+    for (const auto& id : ids)
+      out.push_back({id, "Known"});
+    return out;
+  }
+  bool connect(const UUID& id) override {
+    if (auto c = client_.lock())
+      c->backendDidConnect(id);
+    return true;
+  }
+  bool cancelConnection(const UUID& id) override {
+    if (auto c = client_.lock())
+      c->backendDidDisconnect(id, std::nullopt);
+    return true;
+  }
+  void discoverServices(const UUID&, std::optional<std::vector<BluetoothUUID>>) override {}
+  void discoverIncludedServices(const UUID&,
+                                AttributeHandle,
+                                std::optional<std::vector<BluetoothUUID>>) override {}
+  void discoverCharacteristics(const UUID&,
+                               AttributeHandle,
+                               std::optional<std::vector<BluetoothUUID>>) override {}
+  void discoverDescriptors(const UUID&, AttributeHandle) override {}
+  void readValue(const UUID&, AttributeHandle) override {}
+  void writeValue(const UUID&, AttributeHandle, const Data&, WriteType) override {}
+  void setNotifyValue(const UUID&, AttributeHandle, bool) override {}
+  void readDescriptorValue(const UUID&, AttributeHandle) override {}
+  void writeDescriptorValue(const UUID&, AttributeHandle, const Data&) override {}
+  size_t maximumWriteValueLength(const UUID&, WriteType) override { return 20; }
+  void close() override {}
+
+ private:
+  std::weak_ptr<CentralBackendClient> client_;
+};
+
+class InstantLinkStack final : public BluetoothBackend {
+ public:
+  std::shared_ptr<CentralBackend> makeCentral(std::weak_ptr<CentralBackendClient> client,
+                                              const CentralManagerOptions&) override {
+    if (auto c = client.lock())
+      c->backendDidUpdateState(ManagerState::PoweredOn);
+    return std::make_shared<InstantLinkCentral>(std::move(client));
+  }
+};
+
+// Records each state report with its context and the queue it arrived on ("" off any queue).
+class StateReports : public PeripheralStateObserver {
+ public:
+  void observePeripheralState(const std::shared_ptr<Peripheral>& p,
+                              PeripheralState state,
+                              const void* context) override {
+    std::lock_guard lock(mutex);
+    lines.push_back(std::to_string(static_cast<int>(state)) + " " +
+                    (context == &contextA   ? "A"
+                     : context == &contextB ? "B"
+                                            : "?") +
+                    " " + DispatchQueue::currentLabel() + (p ? "" : " no peripheral"));
+    if (removeOnReport)
+      p->removeStateObserver(this, context);
+  }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(lines, {});
+  }
+
+  static inline const int contextA = 0;
+  static inline const int contextB = 0;
+  bool removeOnReport = false;
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+TEST(Peripheral, StateObservationReportsAtOnceThenEachChangeOnItsThread) {
+  testing::resetAll();
+  testing::VirtualClockScope clock;
+  BluetoothBackend::install(std::make_shared<InstantLinkStack>());
+  auto delegate = std::make_shared<StateRecorder>();
+  auto central = CentralManager::create(delegate, DispatchQueue::create("test.central"));
+  clock->runUntilIdle();
+  auto p = central->retrievePeripheralsWithIdentifiers({UUID()}).front();
+  using V = std::vector<std::string>;
+
+  auto reports = std::make_shared<StateReports>();
+  p->addStateObserver(reports, &StateReports::contextA);
+  EXPECT_EQ(reports->take(), V{"0 A "});  // the current state, before the add returned
+  p->addStateObserver(reports, &StateReports::contextB);
+  reports->take();
+
+  // Connecting is set by the caller's thread, connected by the central's queue.
+  central->connectPeripheral(p);
+  clock->runUntilIdle();
+  EXPECT_EQ(reports->take(), (V{"1 A ", "1 B ", "2 A test.central", "2 B test.central"}));
+  EXPECT_EQ(p->state(), PeripheralState::Connected);
+
+  p->removeStateObserver(reports.get(), &StateReports::contextA);
+  p->removeStateObserver(reports.get(), &StateReports::contextA);  // none left: nothing
+  central->cancelPeripheralConnection(p);
+  clock->runUntilIdle();
+  EXPECT_EQ(reports->take(), (V{"3 B ", "0 B test.central"}));
+
+  // An observer may end its observation from inside a report; one that is gone is dropped.
+  auto once = std::make_shared<StateReports>();
+  once->removeOnReport = true;
+  p->addStateObserver(once, &StateReports::contextA);
+  EXPECT_EQ(once->take(), V{"0 A "});
+  reports.reset();
+  central->connectPeripheral(p);
+  clock->runUntilIdle();
+  EXPECT_TRUE(once->take().empty());
+  EXPECT_EQ(p->state(), PeripheralState::Connected);
 }
 
 }  // namespace

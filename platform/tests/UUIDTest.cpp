@@ -6,8 +6,12 @@
 #include <unordered_set>
 
 #include "platform/foundation/UUID.h"
+#include "platform/foundation/UUIDObject.h"
+#include "platform/foundation/Value.h"
 
 using platform::UUID;
+using platform::UUIDObject;
+using platform::Value;
 
 TEST(UUID, ParsesEitherCaseAndPrintsUpperCase) {
   const std::string upper = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
@@ -74,4 +78,15 @@ TEST(UUID, EqualityOrderingAndHashing) {
   EXPECT_TRUE(set.count(a2));
   std::map<UUID, int> ordered{{c, 3}, {a, 1}, {b, 2}};
   EXPECT_EQ(ordered.begin()->second, 1);
+}
+
+TEST(UUIDObject, TravelsInAValueAndComparesByUUID) {
+  auto uuid = *UUID::fromString("e2c56db5-dffb-48d2-b060-d0f5a71096e0");
+  Value v(std::make_shared<UUIDObject>(uuid));
+  auto back = v.objectAs<UUIDObject>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->uuid(), uuid);
+  EXPECT_EQ(*back, UUIDObject(uuid));
+  EXPECT_FALSE(*back == UUIDObject(UUID()));
+  EXPECT_EQ(v.description(), "E2C56DB5-DFFB-48D2-B060-D0F5A71096E0");
 }

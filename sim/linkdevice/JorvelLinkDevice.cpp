@@ -44,6 +44,8 @@ JorvelLinkDevice::JorvelLinkDevice(Configuration configuration,
     db.addCharacteristic(service, kStreamComHighReliability, CP::Notify);
   if (configuration_.serviceForm == Form::Both)
     db.addService(kServiceShort);
+  if (configuration_.optionService)
+    db.addService(kOptionService);
 
   auto info = db.addService(kDeviceInformation);
   db.addCharacteristic(info, kSystemId, CP::Read,
@@ -223,6 +225,11 @@ void JorvelLinkDevice::silenceJl(int times) {
 void JorvelLinkDevice::silenceSystem(int times) {
   std::lock_guard lock(mutex());
   silenceSystem_ = times;
+}
+
+void JorvelLinkDevice::queueSystemAnswer(uint8_t command, Data answer) {
+  std::lock_guard lock(mutex());
+  queuedSystemAnswers_[command].push_back(std::move(answer));
 }
 
 void JorvelLinkDevice::loseLinkAtRequest(int count) {
@@ -499,6 +506,11 @@ void JorvelLinkDevice::handleSystem(const Data& request) {
   }
   if (setupAnswerOverride_ && (request[0] == 0x00 || request[0] == 0x01))
     answer = *setupAnswerOverride_;
+  auto queued = queuedSystemAnswers_.find(request[0]);
+  if (queued != queuedSystemAnswers_.end() && !queued->second.empty()) {
+    answer = std::move(queued->second.front());
+    queued->second.erase(queued->second.begin());
+  }
   answerSystem(std::move(answer));
 }
 

@@ -5,9 +5,10 @@
 // state, pairing that stores the user hash in a slot of the device's choosing, the check of a
 // known hash), JL requests gathered from the COM OUT blocks by their length byte and answered
 // block by block over COM IN 1..n (extended reads as packets), the use check, and the BLE-value
-// system commands with the CRC that closes a series of writes. It keeps a 1 MiB memory for reads
-// and writes. Fault knobs drop, corrupt or delay a response block, spoil a check byte or CRC,
-// keep silent or end the link; each is used up as it fires.
+// system commands with the CRC that closes a series of writes (the identity values proximity UUID,
+// major and minor are BLE values 0x41-0x43). It keeps a 1 MiB memory for reads and writes. Fault
+// knobs drop, corrupt or delay a response block, spoil a check byte or CRC, keep silent, end the
+// link or answer a system command with given bytes; each is used up as it fires.
 #pragma once
 
 #include <array>
@@ -41,6 +42,8 @@ class JorvelLinkDevice : public SimulatedDevice {
     // the high-reliability envelope.
     bool highReliability = false;
     bool timerCharacteristic = true;
+    // Adds the maker's option service (without characteristics) after the link service.
+    bool optionService = false;
     // Bytes per response block and extended-response packet.
     size_t blockLength = 16;
     // The device's time to answer a request.
@@ -109,6 +112,10 @@ class JorvelLinkDevice : public SimulatedDevice {
   void spoilExtendedChecksum(int times = 1);
   void silenceJl(int times = 1);
   void silenceSystem(int times = 1);
+  // The next system request with this command code is answered with these bytes (a bare status,
+  // an over-long frame, anything) in place of the device's own answer; the device still acts on
+  // the request. Answers queued for one code are used one per request, in order.
+  void queueSystemAnswer(uint8_t command, Data answer);
   // The link ends when the `count`-th JL request from now has arrived, before it is answered.
   void loseLinkAtRequest(int count = 1);
 
@@ -155,6 +162,7 @@ class JorvelLinkDevice : public SimulatedDevice {
   int spoilExtendedChecksum_ = 0;
   int silenceJl_ = 0;
   int silenceSystem_ = 0;
+  std::map<uint8_t, std::vector<Data>> queuedSystemAnswers_;
   int loseLinkAt_ = 0;
   std::shared_ptr<ProprietaryCommands> proprietary_;
   std::shared_ptr<OneTimeMeasurementTask> oneTimeMeasurement_;

@@ -46,6 +46,11 @@ inline const BluetoothUUID kComInHighReliability =
 inline const BluetoothUUID kStreamComHighReliability =
     BluetoothUUID::parse("c2eb93bb-1a84-5aab-baf1-9f69c7f0c9df");
 
+// The maker's option service, offered beside the link service by devices that carry an identity
+// (proximity UUID, major and minor as BLE values 0x41-0x43).
+inline const BluetoothUUID kOptionService =
+    BluetoothUUID::parse("D8018259-7517-5D34-A36E-34C153FA7691");
+
 // Device Information.
 inline const BluetoothUUID kDeviceInformation{0x180A};
 inline const BluetoothUUID kSystemId{0x2A23};

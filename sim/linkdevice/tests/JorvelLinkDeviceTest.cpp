@@ -266,6 +266,49 @@ TEST_F(LinkDeviceTest, BleValueSeriesWithCrc) {
   EXPECT_EQ(L::crc16CcittFalse(Data::fromString("123456789")), 0x29B1);
 }
 
+// A system command as the identity reader writes it: 20 bytes, zero-filled.
+std::string writeSystemCommand(LinkDeviceTest& t, const char* frame) {
+  Data d = hex(frame);
+  d.resize(20);
+  t.write(L::kSystemCom, d);
+  t.settle();
+  return t.last(L::kSystemCom);
+}
+
+TEST_F(LinkDeviceTest, OptionServiceAndIdentityValuesInFullFrames) {
+  connect(Config{.optionService = true});
+  std::vector<std::string> services;
+  for (const auto& s : r->peripheral->services().value_or(std::vector<std::shared_ptr<Service>>{}))
+    services.push_back(s->uuid().UUIDString());
+  EXPECT_THAT(services, ::testing::ElementsAre(L::kService.UUIDString(),
+                                               L::kOptionService.UUIDString(), "180A"));
+  EXPECT_EQ(JorvelLinkDevice::create()->database().services().size(), 2u);  // switched off
+
+  device->setBleValue(0x41, hex("E2C56DB5DFFB48D2B060D0F5A71096E0"));
+  device->setBleValue(0x42, hex("1234"));
+  EXPECT_EQ(writeSystemCommand(*this, "30"), "b0000000");
+  EXPECT_EQ(writeSystemCommand(*this, "33 41"), "b3004110e2c56db5dffb48d2b060d0f5a71096e0");
+  EXPECT_EQ(writeSystemCommand(*this, "33 42"), "b30042021234");
+  EXPECT_EQ(writeSystemCommand(*this, "33 43"), "b30043020007");
+  EXPECT_EQ(writeSystemCommand(*this, "31"), "b1000000");
+  ASSERT_EQ(device->systemRequests().size(), 5u);
+  EXPECT_EQ(device->systemRequests()[1],
+            hex("33 41 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+}
+
+TEST_F(LinkDeviceTest, QueuedSystemAnswersStandInForTheDevicesOwnInOrder) {
+  connect();
+  const char* overLong = "b3004202123400000000000000000000000000000000ffff";
+  device->queueSystemAnswer(0x30, hex("B0"));
+  device->queueSystemAnswer(0x33, hex("B3 00 42 02 00 01"));
+  device->queueSystemAnswer(0x33, hex(overLong));
+  EXPECT_EQ(writeSystemCommand(*this, "30"), "b0");
+  EXPECT_EQ(writeSystemCommand(*this, "33 42"), "b30042020001");
+  EXPECT_EQ(writeSystemCommand(*this, "33 42"), overLong);
+  // Used up; the device acted on the opening command all along, so its own answer reads the value.
+  EXPECT_EQ(writeSystemCommand(*this, "33 42"), "b3004202012c");
+}
+
 TEST_F(LinkDeviceTest, HighReliabilityEnvelopeBothWays) {
   connect(Config{.blockChannels = 1, .highReliability = true});
   std::vector<BluetoothUUID> out = {L::kComOut[0], L::kComOutHighReliability};

@@ -207,6 +207,22 @@ TEST_F(RegionSettingsManagerTest, TheStatePromptFollowsTheSelectedCountry) {
   EXPECT_EQ(manager().defaultStateSelectionText(), "Select province");
 }
 
+TEST_F(RegionSettingsManagerTest, AConsentPlatformUserNeedsRegionProfileAndServerFlag) {
+  write("EUDefaultConfiguration.json", R"({"IS_ONETRUST_ENABLED": true,
+      "ONETRUST_CONFIGURATION": {"PROD": {"CDN_LOCATION": "c", "DOMAIN_IDENTIFIER": "d"}}})");
+  signIn("user@example.com", std::string("DE"));
+  EXPECT_FALSE(manager().isOneTrustRegionUser());  // the profile is no consent-platform user's
+  auto profile = *vantaline::UserProfile::fetch("user@example.com");
+  profile = vantaline::UserProfile(profile.detachedCopy());
+  profile.setOneTrustUser(true);
+  store(profile);
+  EXPECT_FALSE(manager().isOneTrustRegionUser());  // the server flag is off
+  platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+  EXPECT_TRUE(manager().isOneTrustRegionUser());
+  manager().loadRegionSettings("US");
+  EXPECT_FALSE(manager().isOneTrustRegionUser());  // a region without the consent platform
+}
+
 TEST_F(RegionSettingsManagerTest, ConcurrentFirstReadersShareOneSnapshot) {
   manager().saveCountrySelection(std::string("US"));
   std::vector<std::shared_ptr<const vantaline::RegionSettings>> seen(4);

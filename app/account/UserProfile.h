@@ -1,5 +1,6 @@
 // UserProfile: the stored record of the user's profile, keyed by the lower-cased e-mail address.
 // Only the fields other parts of the app read and write so far are declared here.
+// PolicyVersion: one policy version on record for the user, embedded in the profile.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,19 @@
 
 namespace vantaline {
 
+class PolicyVersion : public platform::db::Object {
+ public:
+  enum Field : size_t { kKey = 0, kValue = 1 };
+
+  static platform::db::SchemaPtr schema();
+  PolicyVersion() : Object(schema()) {}
+
+  // A policy version label such as "v1".
+  std::string key() const { return string(kKey); }
+  // 1 for an accepted version.
+  int64_t value() const { return integer(kValue); }
+};
+
 class UserProfile : public platform::db::Object {
  public:
   enum Field : size_t {
@@ -19,11 +33,22 @@ class UserProfile : public platform::db::Object {
     kOneTrustUser = 2,
     kLocale = 3,
     kWeightUnit = 4,
+    kCountry = 5,
+    kPolicyVersionList = 6,
+    kCloudOpt = 7,
+    kAppVersion = 8,
+    kIsFullOffline = 9,
+    kOptInAnalytics = 10,
+    kIsHeartEducationArticleAvailable = 11,
   };
 
   static platform::db::SchemaPtr schema();
   UserProfile() : Object(schema()) {}
   explicit UserProfile(platform::db::Object object) : Object(std::move(object)) {}
+
+  // The stored profile whose key is the address in lower case; none when there is none or the
+  // default database cannot be opened.
+  static std::optional<UserProfile> fetch(const std::string& emailAddress);
 
   // The lower-cased e-mail address; primary key.
   std::string emailAddress() const { return string(kEmailAddress); }
@@ -40,6 +65,31 @@ class UserProfile : public platform::db::Object {
   // "lbs", "kg" or "st".
   std::string weightUnit() const { return string(kWeightUnit); }
   void setWeightUnit(const std::string& v) { set(kWeightUnit, platform::Value(v)); }
+  // The country code chosen for the account ("US"), none when not given.
+  std::optional<std::string> country() const;
+  void setCountry(const std::optional<std::string>& v);
+  // The labels of the policy versions on record for the user.
+  std::vector<std::string> policyVersions() const;
+  void setPolicyVersions(const std::vector<std::string>& keys);
+  // The user keeps data in the cloud.
+  bool cloudOpt() const { return boolean(kCloudOpt); }
+  void setCloudOpt(bool v) { set(kCloudOpt, platform::Value(v)); }
+  // The version of the app that last saved the profile.
+  std::string appVersion() const { return string(kAppVersion); }
+  void setAppVersion(const std::string& v) { set(kAppVersion, platform::Value(v)); }
+  // The account is a fully offline account.
+  bool isFullOffline() const { return boolean(kIsFullOffline); }
+  void setIsFullOffline(bool v) { set(kIsFullOffline, platform::Value(v)); }
+  // The user agreed to analytics.
+  bool optInAnalytics() const { return boolean(kOptInAnalytics); }
+  void setOptInAnalytics(bool v) { set(kOptInAnalytics, platform::Value(v)); }
+  // Heart-education articles are offered to the user.
+  bool isHeartEducationArticleAvailable() const {
+    return boolean(kIsHeartEducationArticleAvailable);
+  }
+  void setIsHeartEducationArticleAvailable(bool v) {
+    set(kIsHeartEducationArticleAvailable, platform::Value(v));
+  }
 };
 
 }  // namespace vantaline

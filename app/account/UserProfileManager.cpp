@@ -1,8 +1,61 @@
 #include "account/UserProfileManager.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "account/UserProfile.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
 
 namespace vantaline {
+
+namespace profilemanager {
+
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::optional<UserProfile> currentProfile() {
+  return UserProfile::fetch(UserProfileManager::currentUserEmail());
+}
+
+// "v2" before "v10": runs of digits compare by their number.
+bool versionBefore(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const bool digitA = std::isdigit(static_cast<unsigned char>(a[i]));
+    const bool digitB = std::isdigit(static_cast<unsigned char>(b[j]));
+    if (digitA && digitB) {
+      size_t endA = i, endB = j;
+      while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA])))
+        ++endA;
+      while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB])))
+        ++endB;
+      std::string numberA = a.substr(i, endA - i), numberB = b.substr(j, endB - j);
+      numberA.erase(0, std::min(numberA.find_first_not_of('0'), numberA.size()));
+      numberB.erase(0, std::min(numberB.find_first_not_of('0'), numberB.size()));
+      if (numberA.size() != numberB.size())
+        return numberA.size() < numberB.size();
+      if (numberA != numberB)
+        return numberA < numberB;
+      i = endA;
+      j = endB;
+      continue;
+    }
+    if (a[i] != b[j])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+    ++i;
+    ++j;
+  }
+  return a.size() - i < b.size() - j;
+}
+
+}  // namespace profilemanager
 
 UserProfileManager& UserProfileManager::shared() {
   static UserProfileManager* instance = new UserProfileManager();
@@ -11,6 +64,83 @@ UserProfileManager& UserProfileManager::shared() {
 
 void UserProfileManager::deleteProfilePicture() {
   (void)platform::files::remove(platform::Sandbox::documents() / "ProfilePic.png");
+}
+
+std::string UserProfileManager::currentUserEmail() {
+  auto stored = platform::UserDefaults::standard()->stringForKey("emailAddress");
+  if (!stored)
+    return "";
+  auto decoded = platform::Base64::decode(*stored);
+  if (!decoded)
+    return "";
+  return std::string(decoded->begin(), decoded->end());
+}
+
+void UserProfileManager::setCurrentUserEmail(const std::string& email) {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(platform::Value(platform::Base64::encode(std::string_view(email))),
+                      "emailAddress");
+  defaults->synchronize();
+}
+
+bool UserProfileManager::isEMEACountry(const std::optional<std::string>& countryCode) {
+  if (!countryCode)
+    return false;
+  auto country = RegionSettingsManager::shared().countryWithCode(*countryCode);
+  return country && (country->regionCode == "EU" || country->regionCode == "ME" ||
+                     country->regionCode == "AF");
+}
+
+bool UserProfileManager::isProfileCountryInLocaleList() {
+  auto profile = profilemanager::currentProfile();
+  if (!profile)
+    return false;
+  auto country = profile->country();
+  if (!country || country->empty())
+    return false;
+  std::string upper = *country;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (const char* listed : {"TR", "SA", "GE", "AE", "KZ", "UA"})
+    if (upper == listed)
+      return true;
+  return false;
+}
+
+bool UserProfileManager::isRightToLeftLanguage(const std::string& language) {
+  return language == "ar";
+}
+
+bool UserProfileManager::isUserCountry(const std::string& countryCode) {
+  auto profile = profilemanager::currentProfile();
+  if (!profile)
+    return false;
+  auto country = profile->country();
+  if (!country || country->empty())
+    return false;
+  return profilemanager::lowerCased(*country) == profilemanager::lowerCased(countryCode);
+}
+
+std::string UserProfileManager::latestPolicyVersion() {
+  auto profile = profilemanager::currentProfile();
+  if (!profile)
+    return "v1";
+  auto versions = profile->policyVersions();
+  if (versions.empty())
+    return "v1";
+  return *std::max_element(versions.begin(), versions.end(), profilemanager::versionBefore);
+}
+
+void UserProfileManager::updateLocale(const std::string& language) {
+  auto profile = profilemanager::currentProfile();
+  if (!profile || profile->locale() == language)
+    return;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return;
+  UserProfile copy(profile->detachedCopy());
+  copy.setLocale(language);
+  (void)(*database)->write([&] { (*database)->add(copy, platform::db::UpdatePolicy::modified); });
 }
 
 }  // namespace vantaline

@@ -1,6 +1,10 @@
-// UserProfileManager: the user's profile and account settings. So far it owns the profile
-// picture, "ProfilePic.png" in Documents.
+// UserProfileManager: the user's profile and account settings: the profile picture
+// ("ProfilePic.png" in Documents), the signed-in user's e-mail address (Base64 under the user
+// default "emailAddress"), and the questions about the user's country, language and policies.
 #pragma once
+
+#include <optional>
+#include <string>
 
 namespace vantaline {
 
@@ -9,6 +13,27 @@ class UserProfileManager {
   static UserProfileManager& shared();
   // Removes the profile picture; errors are ignored.
   void deleteProfilePicture();
+
+  // The signed-in user's e-mail address; empty when missing or undecodable.
+  static std::string currentUserEmail();
+  // Stores the address's UTF-8 bytes Base64-encoded under "emailAddress" and synchronises.
+  static void setCurrentUserEmail(const std::string& email);
+
+  // True when the country of that code in the region manager's sorted country list has the
+  // region code "EU", "ME" or "AF"; false for an absent or unlisted code.
+  static bool isEMEACountry(const std::optional<std::string>& countryCode);
+  // True when the signed-in user's profile country, upper-cased, is one of "TR", "SA", "GE",
+  // "AE", "KZ", "UA".
+  static bool isProfileCountryInLocaleList();
+  // True only for "ar".
+  static bool isRightToLeftLanguage(const std::string& language);
+  // True when the signed-in user's profile exists and its country equals the code, compared in
+  // lower case; false without a profile or with an empty country.
+  static bool isUserCountry(const std::string& countryCode);
+  // The newest of the profile's policy versions; "v1" without a profile or a version.
+  static std::string latestPolicyVersion();
+  // Stores a copy of the signed-in user's profile with this locale when it holds another one.
+  static void updateLocale(const std::string& language);
 };
 
 }  // namespace vantaline

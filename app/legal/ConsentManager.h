@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace vantaline {
+#include "legal/UserConsent.h"
 
-// One purpose's consent.
-struct UserConsent {
-  std::string purposeId;
-  bool status = false;
-};
+namespace vantaline {
 
 class ConsentManager {
  public:

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
 #include "platform/testing/Reset.h"
 
 #ifndef VANTALINE_VERSION
@@ -52,18 +57,47 @@ Bundle*& mainBundle() {
   return bundle;
 }
 
+constexpr const char* kLocalizationType = "lproj";
+constexpr const char* kDefaultTable = "Localizable";
+constexpr const char* kDevelopmentLocalization = "en-US";
+
+struct OverrideSlot {
+  std::mutex mutex;
+  std::shared_ptr<const Bundle::LocalizationOverride> installed;
+};
+OverrideSlot& overrideSlot() {
+  static auto* slot = new OverrideSlot();
+  return *slot;
+}
+
+std::string languagePart(const std::string& language) {
+  return language.substr(0, language.find_first_of("-_"));
+}
+
 }  // namespace
+
+// String tables read so far, by file name relative to the bundle's folder; a null table is a file
+// that does not exist or does not read as a JSON object.
+struct Bundle::Tables {
+  using Table = std::unordered_map<std::string, std::string>;
+  std::mutex mutex;
+  std::unordered_map<std::string, std::shared_ptr<const Table>> byFile;
+};
 
 Bundle::Bundle(fs::path resourceRoot, std::string identifier, std::string version)
     : root_(std::move(resourceRoot)),
       identifier_(std::move(identifier)),
-      version_(std::move(version)) {}
+      version_(std::move(version)),
+      tables_(std::make_shared<Tables>()) {}
 
 Bundle& Bundle::main() {
   std::lock_guard lock(mainMutex);
   if (!mainBundle()) {
     mainBundle() = new Bundle(defaultResourceRoot(), kMainIdentifier, VANTALINE_VERSION);
-    platform::testing::registerReset("platform.Bundle", [] { setResourceRoot({}); });
+    platform::testing::registerReset("platform.Bundle", [] {
+      setResourceRoot({});
+      setLocalizationOverride(nullptr);
+    });
   }
   return *mainBundle();
 }
@@ -72,6 +106,15 @@ void Bundle::setResourceRoot(const fs::path& root) {
   Bundle& bundle = main();
   std::lock_guard lock(mainMutex);
   bundle.root_ = root.empty() ? defaultResourceRoot() : root;
+  std::lock_guard tables(bundle.tables_->mutex);
+  bundle.tables_->byFile.clear();
+}
+
+std::shared_ptr<Bundle> Bundle::open(const fs::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || !fs::is_directory(folder, ec))
+    return nullptr;
+  return std::make_shared<Bundle>(folder);
 }
 
 std::optional<fs::path> Bundle::pathForResource(const std::string& name,
@@ -89,9 +132,134 @@ std::optional<fs::path> Bundle::pathForResource(const std::string& name,
   }
   fs::path file = folder / (type.empty() ? name : name + "." + type);
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec))
+  if (!fs::is_regular_file(file, ec) && !fs::is_directory(file, ec))
     return std::nullopt;
   return file;
+}
+
+std::vector<std::string> Bundle::localizations() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& entry = it->path();
+    std::error_code dirError;
+    if (entry.extension() == std::string(".") + kLocalizationType &&
+        fs::is_directory(entry, dirError))
+      names.push_back(entry.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Bundle::localizedString(const std::string& key,
+                                    const std::optional<std::string>& value,
+                                    const std::optional<std::string>& table) const {
+  std::shared_ptr<const LocalizationOverride> installed;
+  {
+    auto& slot = overrideSlot();
+    std::lock_guard lock(slot.mutex);
+    installed = slot.installed;
+  }
+  if (installed)
+    return (*installed)(*this, key, value, table);
+  return platformLocalizedString(key, value, table);
+}
+
+std::string Bundle::platformLocalizedString(const std::string& key,
+                                            const std::optional<std::string>& value,
+                                            const std::optional<std::string>& table) const {
+  const std::string tableName = table && !table->empty() ? *table : kDefaultTable;
+  if (!isSingleName(tableName))
+    return value && !value->empty() ? *value : key;
+  const std::string tableFile = tableName + ".json";
+  std::optional<bool> ownTable;
+  {
+    std::lock_guard lock(tables_->mutex);
+    auto found = tables_->byFile.find(tableFile);
+    if (found != tables_->byFile.end())
+      ownTable = found->second != nullptr;
+  }
+  if (!ownTable) {
+    std::error_code ec;
+    ownTable = fs::is_regular_file(root_ / tableFile, ec);
+    if (!*ownTable) {
+      std::lock_guard lock(tables_->mutex);
+      tables_->byFile.emplace(tableFile, nullptr);
+    }
+  }
+  if (*ownTable)
+    return lookUp(tableFile, key, value);
+
+  // The localisation that best matches the preferred languages.
+  const auto available = localizations();
+  std::optional<std::string> chosen;
+  for (const auto& language : Locale::preferredLanguages()) {
+    if (std::find(available.begin(), available.end(), language) != available.end()) {
+      chosen = language;
+      break;
+    }
+    auto sameLanguage = std::find_if(available.begin(), available.end(), [&](const auto& name) {
+      return languagePart(name) == languagePart(language);
+    });
+    if (sameLanguage != available.end()) {
+      chosen = *sameLanguage;
+      break;
+    }
+  }
+  if (!chosen &&
+      std::find(available.begin(), available.end(), kDevelopmentLocalization) != available.end())
+    chosen = kDevelopmentLocalization;
+  if (!chosen && !available.empty())
+    chosen = available.front();
+  if (!chosen)
+    return value && !value->empty() ? *value : key;
+  return lookUp(*chosen + "." + kLocalizationType + "/" + tableFile, key, value);
+}
+
+std::string Bundle::lookUp(const std::string& tableFile,
+                           const std::string& key,
+                           const std::optional<std::string>& value) const {
+  std::shared_ptr<const Tables::Table> table;
+  {
+    std::lock_guard lock(tables_->mutex);
+    auto found = tables_->byFile.find(tableFile);
+    if (found != tables_->byFile.end()) {
+      table = found->second;
+    } else {
+      auto text = files::readText(root_ / tableFile);
+      auto parsed = text ? Json::parse(*text) : Result<Value>(fail(text.error()));
+      if (parsed && parsed->isDictionary()) {
+        auto made = std::make_shared<Tables::Table>();
+        for (const auto& [entryKey, entryValue] : *parsed->asDictionary())
+          if (const std::string* entryText = entryValue.asString())
+            made->emplace(entryKey, *entryText);
+        table = made;
+      }
+      tables_->byFile.emplace(tableFile, table);
+    }
+  }
+  if (table) {
+    auto found = table->find(key);
+    if (found != table->end())
+      return found->second;
+  }
+  return value && !value->empty() ? *value : key;
+}
+
+void Bundle::setLocalizationOverride(LocalizationOverride localizationOverride) {
+  main();  // the reset that removes the override is registered with the main bundle
+  auto& slot = overrideSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.installed =
+      localizationOverride
+          ? std::make_shared<const LocalizationOverride>(std::move(localizationOverride))
+          : nullptr;
+}
+
+bool Bundle::hasLocalizationOverride() {
+  auto& slot = overrideSlot();
+  std::lock_guard lock(slot.mutex);
+  return slot.installed != nullptr;
 }
 
 }  // namespace platform

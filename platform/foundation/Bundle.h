@@ -2,11 +2,21 @@
 // folder "resources" beside the executable (or in a folder above it, as in a build tree); the
 // setting VANTALINE_RESOURCES in the environment, or setResourceRoot in tests, points elsewhere.
 // Names and types are single file-name parts: a name with "/" or ".." finds nothing.
+//
+// Localised texts: a bundle's localisations are its folders "<language>.lproj" ("de-DE.lproj");
+// each holds string tables "<table>.json" (default table "Localizable"), a JSON object of keys to
+// texts, read once per bundle. A bundle opened at a localisation folder answers from that
+// folder's tables. The process may install one localisation override: from then on every
+// localizedString() of every bundle runs it, and the override reaches the platform's own lookup
+// through platformLocalizedString().
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,22 +30,57 @@ class Bundle {
   static Bundle& main();
   // Points the main bundle at another folder (tests); an empty path goes back to the default.
   static void setResourceRoot(const std::filesystem::path& root);
+  // A bundle at a folder (such as a localisation folder of the main bundle), with no identifier;
+  // nullptr when the folder does not exist.
+  static std::shared_ptr<Bundle> open(const std::filesystem::path& folder);
 
+  // Empty when the bundle has none.
   const std::string& bundleIdentifier() const { return identifier_; }
   // The short version text ("1.0.0").
   const std::string& version() const { return version_; }
   const std::filesystem::path& resourcePath() const { return root_; }
 
-  // resourcePath/[subdirectory/]name.type, if such a file exists. An empty type means the name is
-  // the whole file name.
+  // resourcePath/[subdirectory/]name.type, if such a file or folder exists. An empty type means
+  // the name is the whole file name.
   std::optional<std::filesystem::path> pathForResource(const std::string& name,
                                                        const std::string& type,
                                                        const std::string& subdirectory = "") const;
 
+  // The names of the localisation folders ("de-DE" for "de-DE.lproj"), sorted.
+  std::vector<std::string> localizations() const;
+
+  // The text of a key: the localisation override's answer when one is installed, else
+  // platformLocalizedString().
+  std::string localizedString(const std::string& key,
+                              const std::optional<std::string>& value = std::nullopt,
+                              const std::optional<std::string>& table = std::nullopt) const;
+  // The platform's own lookup. The table is the bundle's own "<table>.json" when it has one (a
+  // bundle opened at a localisation folder), else that of the localisation that best matches
+  // Locale::preferredLanguages() (the same name, else the same language part, else "en-US",
+  // else the first). A key the table lacks, or a missing table, answers the value when it is
+  // given and not empty, else the key.
+  std::string platformLocalizedString(const std::string& key,
+                                      const std::optional<std::string>& value = std::nullopt,
+                                      const std::optional<std::string>& table = std::nullopt) const;
+
+  using LocalizationOverride = std::function<std::string(const Bundle& bundle,
+                                                         const std::string& key,
+                                                         const std::optional<std::string>& value,
+                                                         const std::optional<std::string>& table)>;
+  // Installs the process-wide override; an empty function removes it. Removed between tests.
+  static void setLocalizationOverride(LocalizationOverride localizationOverride);
+  static bool hasLocalizationOverride();
+
  private:
+  struct Tables;
+  std::string lookUp(const std::string& tableFile,
+                     const std::string& key,
+                     const std::optional<std::string>& value) const;
+
   std::filesystem::path root_;
   std::string identifier_;
   std::string version_;
+  std::shared_ptr<Tables> tables_;
 };
 
 }  // namespace platform

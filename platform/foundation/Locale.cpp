@@ -1,5 +1,6 @@
 #include "platform/foundation/Locale.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include <unicode/locid.h>
@@ -12,6 +13,7 @@ namespace {
 struct CurrentLocale {
   std::mutex mutex;
   std::optional<Locale> override;
+  std::optional<std::vector<std::string>> preferredLanguages;
 };
 CurrentLocale& currentLocale() {
   static auto* c = new CurrentLocale();
@@ -22,7 +24,54 @@ std::optional<std::string> nonEmpty(const char* text) {
     return std::nullopt;
   return std::string(text);
 }
+// "de_DE.UTF-8@euro" -> "de-DE"; nullopt for "C", "POSIX" and an empty entry.
+std::optional<std::string> languageTag(std::string entry) {
+  entry = entry.substr(0, entry.find_first_of(".@"));
+  if (entry.empty() || entry == "C" || entry == "POSIX")
+    return std::nullopt;
+  for (char& c : entry)
+    if (c == '_')
+      c = '-';
+  return entry;
+}
+
+std::vector<std::string> environmentLanguages() {
+  std::vector<std::string> languages;
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+    std::string rest = list;
+    while (!rest.empty()) {
+      size_t colon = rest.find(':');
+      if (auto tag = languageTag(rest.substr(0, colon)))
+        languages.push_back(*tag);
+      rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    }
+    if (!languages.empty())
+      return languages;
+  }
+  if (const char* lang = std::getenv("LANG"); lang && *lang)
+    if (auto tag = languageTag(lang))
+      languages.push_back(*tag);
+  return languages;
+}
 }  // namespace
+
+std::vector<std::string> Locale::preferredLanguages() {
+  auto& c = currentLocale();
+  {
+    std::lock_guard lock(c.mutex);
+    if (c.preferredLanguages)
+      return *c.preferredLanguages;
+  }
+  return environmentLanguages();
+}
+
+void Locale::setPreferredLanguages(std::optional<std::vector<std::string>> languages) {
+  testing::registerReset("platform.Locale.preferredLanguages",
+                         [] { setPreferredLanguages(std::nullopt); });
+  auto& c = currentLocale();
+  std::lock_guard lock(c.mutex);
+  c.preferredLanguages = std::move(languages);
+}
 
 Locale Locale::current() {
   auto& c = currentLocale();

@@ -1,10 +1,12 @@
 // Locale: a language and region identifier ("en_US_POSIX", "de_DE", "en-GB") that formatters and
 // calendars take their conventions from. A plain value. Locale::current() is the system's locale
-// unless a test has set one with Locale::setCurrent.
+// unless a test has set one with Locale::setCurrent. preferredLanguages() are the user's
+// languages, most preferred first.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +18,14 @@ class Locale {
   static Locale current();
   // Replaces the current locale; nullopt returns to the system's. Reset between tests.
   static void setCurrent(std::optional<Locale> locale);
+
+  // The user's preferred languages as language tags ("de-DE", "en-US"), most preferred first:
+  // those set with setPreferredLanguages, else the ":"-separated list of the environment's
+  // LANGUAGE, else its LANG; "de_DE.UTF-8" reads as "de-DE", and "C" and "POSIX" name none.
+  static std::vector<std::string> preferredLanguages();
+  // Replaces the preferred languages (an empty list: none at all); nullopt returns to the
+  // environment's. Reset between tests.
+  static void setPreferredLanguages(std::optional<std::vector<std::string>> languages);
 
   const std::string& identifier() const { return identifier_; }
   // "en" for "en_US_POSIX"; nullopt when the identifier has no language.

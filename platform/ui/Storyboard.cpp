@@ -28,7 +28,6 @@ namespace {
 
 struct Settings {
   std::mutex mutex;
-  std::function<std::string(const std::string&)> localizer;
   bool allowUnknown = false;
 };
 
@@ -37,7 +36,6 @@ Settings& settings() {
     auto* st = new Settings();
     platform::testing::registerReset("ui.Storyboard", [st] {
       std::lock_guard lock(st->mutex);
-      st->localizer = nullptr;
       st->allowUnknown = false;
     });
     return st;
@@ -52,15 +50,8 @@ Settings& settings() {
 std::string text(const Value& v) {
   if (auto* s = v.asString())
     return *s;
-  if (auto* d = v.asDictionary()) {
-    std::string key = d->get("key").stringOr("");
-    std::function<std::string(const std::string&)> loc;
-    {
-      std::lock_guard lock(settings().mutex);
-      loc = settings().localizer;
-    }
-    return loc ? loc(key) : key;
-  }
+  if (auto* d = v.asDictionary())
+    return Bundle::main().localizedString(d->get("key").stringOr(""));
   return v.stringValue();
 }
 
@@ -388,8 +379,14 @@ Storyboard::Storyboard(std::string name, Dictionary scenes, std::string initial)
     : name_(std::move(name)), scenes_(std::move(scenes)), initial_(std::move(initial)) {}
 
 void Storyboard::setLocalizer(std::function<std::string(const std::string&)> localizer) {
-  std::lock_guard lock(settings().mutex);
-  settings().localizer = std::move(localizer);
+  if (!localizer) {
+    Bundle::setLocalizationOverride(nullptr);
+    return;
+  }
+  Bundle::setLocalizationOverride(
+      [localizer = std::move(localizer)](
+          const Bundle&, const std::string& key, const std::optional<std::string>&,
+          const std::optional<std::string>&) { return localizer(key); });
 }
 
 void Storyboard::setAllowsUnknownClasses(bool allow) {

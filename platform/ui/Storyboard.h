@@ -46,7 +46,9 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
   // nullptr).
   std::shared_ptr<View> instantiateNib(const std::string& identifier, OutletOwner* owner);
 
-  // Turns localisation keys into texts; the key itself when none is set.
+  // Scene texts given as keys are looked up in the main bundle (Bundle::localizedString, so the
+  // localisation override applies). This installs a key-to-text function as that override (for
+  // tools and tests); nullptr removes the override.
   static void setLocalizer(std::function<std::string(const std::string&)> localizer);
   // Lets an unregistered class name stand as its nearest built-in kind (for the render command,
   // which does not link every screen); off by default and reset between tests.

@@ -6,6 +6,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -17,6 +18,7 @@ namespace platform::ui {
 
 namespace {
 std::atomic<int> defaultDirection{0};
+std::atomic<int> defaultSemanticAttribute{0};
 
 AffineTransform inverted(const AffineTransform& t) {
   double det = t.a * t.d - t.b * t.c;
@@ -31,7 +33,10 @@ AffineTransform inverted(const AffineTransform& t) {
 
 View::View() : View(Rect()) {}
 
-View::View(Rect frame) : frame_(frame), layer_(std::make_shared<Layer>()) {
+View::View(Rect frame)
+    : frame_(frame),
+      semantic_(defaultSemanticContentAttribute()),
+      layer_(std::make_shared<Layer>()) {
   layer_->frame = Rect(Point{}, frame.size);
 }
 
@@ -199,6 +204,17 @@ void View::setDefaultLayoutDirection(UserInterfaceLayoutDirection d) {
 
 UserInterfaceLayoutDirection View::defaultLayoutDirection() {
   return static_cast<UserInterfaceLayoutDirection>(defaultDirection.load());
+}
+
+void View::setDefaultSemanticContentAttribute(SemanticContentAttribute s) {
+  platform::testing::registerReset("ui.View.defaultSemanticContentAttribute", [] {
+    defaultSemanticAttribute = static_cast<int>(SemanticContentAttribute::unspecified);
+  });
+  defaultSemanticAttribute = static_cast<int>(s);
+}
+
+SemanticContentAttribute View::defaultSemanticContentAttribute() {
+  return static_cast<SemanticContentAttribute>(defaultSemanticAttribute.load());
 }
 
 void View::addSubview(std::shared_ptr<View> view) {

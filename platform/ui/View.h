@@ -84,6 +84,10 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   UserInterfaceLayoutDirection effectiveUserInterfaceLayoutDirection() const;
   static void setDefaultLayoutDirection(UserInterfaceLayoutDirection d);
   static UserInterfaceLayoutDirection defaultLayoutDirection();
+  // The semantic content attribute a new view starts with (the appearance setting of all views;
+  // unspecified until set). Views made earlier keep theirs. Reset between tests.
+  static void setDefaultSemanticContentAttribute(SemanticContentAttribute s);
+  static SemanticContentAttribute defaultSemanticContentAttribute();
 
   // The tree.
   std::shared_ptr<View> superview() const { return superview_.lock(); }

@@ -1,0 +1,54 @@
+#include "analytics/WQAnalytics.h"
+
+#include "network/WebService.h"
+#include "platform/testing/Reset.h"
+#include "region/BuildSettings.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+
+namespace vantaline {
+
+WQAnalytics& WQAnalytics::shared() {
+  static WQAnalytics* instance = [] {
+    auto* made = new WQAnalytics();
+    platform::testing::registerReset("vantaline.WQAnalytics", [made] { made->reset(); });
+    return made;
+  }();
+  return *instance;
+}
+
+void WQAnalytics::configure() {
+  if (!BuildSettings::isAnalyticsEnabled())
+    return;
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (settings && settings->analyticsConfiguration) {
+    shared().start(settings->analyticsConfiguration->key);
+    return;
+  }
+  WebService::forceLogoutIfLoggedIn();
+  shared().start(RegionAnalyticsConfiguration::defaultConfiguration().key);
+}
+
+std::optional<std::string> WQAnalytics::startedKey() const {
+  std::lock_guard lock(mutex_);
+  return startedKey_;
+}
+
+int WQAnalytics::startCount() const {
+  std::lock_guard lock(mutex_);
+  return startCount_;
+}
+
+void WQAnalytics::start(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  startedKey_ = key;
+  ++startCount_;
+}
+
+void WQAnalytics::reset() {
+  std::lock_guard lock(mutex_);
+  startedKey_.reset();
+  startCount_ = 0;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,37 @@
+// BuildSettings: the app's settings of the build, read at run time so that no key or credential is
+// shipped in a bundled file: the environment variable "VANTALINE_" + name when it is set and not
+// empty, else the entry `name` of the settings file "vantaline.settings" in the sandbox's Library
+// folder (one "name=value" a line, blanks around both ignored, "#" starts a comment line), else
+// the built-in default (empty for keys and credentials). Values are never logged.
+#pragma once
+
+#include <string>
+
+namespace vantaline {
+
+class BuildSettings {
+ public:
+  static constexpr const char* fileName = "vantaline.settings";
+
+  // Keys and credentials, empty unless set.
+  static constexpr const char* analyticsKey = "ANALYTICS_KEY";
+  static constexpr const char* videoApiKey = "VIDEO_API_KEY";
+  static constexpr const char* consentCdnLocation = "CONSENT_CDN_LOCATION";
+  static constexpr const char* consentDomainIdentifier = "CONSENT_DOMAIN_IDENTIFIER";
+  // "0" or "false" turns the analytics service off; on otherwise.
+  static constexpr const char* analyticsEnabled = "ANALYTICS_ENABLED";
+  // The operator's mailbox and hosted pages, with built-in defaults.
+  static constexpr const char* supportEmail = "SUPPORT_EMAIL";
+  static constexpr const char* privacyPolicyURL = "PRIVACY_POLICY_URL";
+  static constexpr const char* eulaURL = "EULA_URL";
+  static constexpr const char* studyPolicyURL = "STUDY_POLICY_URL";
+  static constexpr const char* faqURL = "FAQ_URL";
+  static constexpr const char* ekgShopURL = "EKG_SHOP_URL";
+
+  static std::string value(const std::string& name);
+  // The value when it is not empty, else the fallback.
+  static std::string valueOr(const std::string& name, const std::string& fallback);
+  static bool isAnalyticsEnabled();
+};
+
+}  // namespace vantaline

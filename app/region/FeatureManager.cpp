@@ -1,0 +1,72 @@
+#include "region/FeatureManager.h"
+
+#include "account/CloudUser.h"
+#include "analytics/OptInTracking.h"
+#include "legal/PolicyAccepted.h"
+#include "platform/testing/Reset.h"
+
+namespace vantaline {
+
+FeatureManager& FeatureManager::shared() {
+  static FeatureManager* instance = [] {
+    auto* made = new FeatureManager();
+    platform::testing::registerReset("vantaline.FeatureManager",
+                                     [made] { made->registerFeatures(); });
+    return made;
+  }();
+  return *instance;
+}
+
+FeatureManager::FeatureManager() {
+  registerFeatures();
+}
+
+void FeatureManager::registerFeatures() {
+  features_ = {std::make_shared<CloudUser>(), std::make_shared<OptInTracking>(),
+               std::make_shared<PolicyAccepted>(), std::make_shared<PPWConsentAccepted>()};
+}
+
+std::shared_ptr<FeatureInterface> FeatureManager::feature(std::type_index type) const {
+  for (const auto& object : features_)
+    if (std::type_index(typeid(*object)) == type)
+      return object;
+  return nullptr;
+}
+
+std::shared_ptr<FeatureAcceptanceInterface> FeatureManager::acceptanceFeature(
+    std::type_index type) const {
+  for (const auto& object : features_)
+    if (std::type_index(typeid(*object)) == type)
+      if (auto adopter = std::dynamic_pointer_cast<FeatureAcceptanceInterface>(object))
+        return adopter;
+  return nullptr;
+}
+
+std::shared_ptr<PPWFeatureInterface> FeatureManager::ppwFeature(std::type_index type) const {
+  for (const auto& object : features_)
+    if (std::type_index(typeid(*object)) == type)
+      if (auto adopter = std::dynamic_pointer_cast<PPWFeatureInterface>(object))
+        return adopter;
+  return nullptr;
+}
+
+void FeatureManager::notifyUserConsentChanged(const UserConsent& consent) {
+  for (const auto& object : features_)
+    if (auto adopter = std::dynamic_pointer_cast<UserConsentFeatureInterface>(object))
+      adopter->updateUserConsent(consent);
+}
+
+void FeatureManager::notifyRegionSettingsChanged(
+    const std::shared_ptr<const RegionSettings>& settings) {
+  for (const auto& object : features_)
+    if (auto adopter = std::dynamic_pointer_cast<RegionSettingsFeatureInterface>(object))
+      adopter->updateRegionSettings(settings);
+}
+
+void FeatureManager::notifyUserProfileChanged(const UserProfile& profile) {
+  for (const auto& object : features_)
+    if (auto adopter = std::dynamic_pointer_cast<UserProfileFeatureInterface>(object))
+      adopter->updateUserProfile(profile);
+}
+
+}  // namespace vantaline

@@ -1,6 +1,9 @@
 // vantaline: starts the platform (sandbox folders, resources, the main run loop) and reports what
 // it has set up, then shows one transfer of readings from a simulated blood-pressure monitor
-// through the communication library. The application itself runs on this run loop as it is built.
+// through the communication library.
+//
+// It takes no arguments but --help (-h), which prints the usage and exits 0 without starting
+// anything; any other argument is an error: a message on stderr and exit status 2.
 #include <cstdio>
 #include <string>
 
@@ -11,17 +14,32 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantaline [--help]\n"
+    "  VANTALINE_HOME       the sandbox folder (default ~/.local/share/vantaline)\n"
+    "  VANTALINE_RESOURCES  the resource folder (default: resources beside the program)\n";
+
+// The exit status the arguments ask for before anything starts, or -1 to run.
+int handleArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+    const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::printf(
-          "usage: vantaline\n"
-          "  VANTALINE_HOME       the sandbox folder (default ~/.local/share/vantaline)\n"
-          "  VANTALINE_RESOURCES  the resource folder (default: resources beside the program)\n");
+      std::fputs(kUsage, stdout);
       return 0;
     }
+    std::fprintf(stderr, "vantaline: unknown argument '%s'\n%s", arg.c_str(), kUsage);
+    return 2;
   }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int status = handleArguments(argc, argv); status >= 0)
+    return status;
 
   auto& bundle = platform::Bundle::main();
   std::printf("vantaline %s (%s)\n", bundle.version().c_str(), bundle.bundleIdentifier().c_str());

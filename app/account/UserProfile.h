@@ -1,5 +1,5 @@
 // UserProfile: the stored record of the user's profile, keyed by the lower-cased e-mail address.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 // PolicyVersion: one policy version on record for the user, embedded in the profile.
 #pragma once
 

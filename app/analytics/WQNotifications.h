@@ -1,5 +1,5 @@
-// WQNotifications: the app's access to local notifications. Only the removal of pending requests
-// by a part of their identifier exists so far.
+// WQNotifications: the app's access to local notifications: it removes pending requests by a part
+// of their identifier.
 #pragma once
 
 #include <functional>

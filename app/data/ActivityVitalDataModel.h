@@ -1,7 +1,7 @@
 // ActivityVitalDataModel: one day's activity record of a watch-type monitor as a device transfer
 // delivers it: the record's frame and the day's measures under their data-type codes. Keys are
 // read and written in code order ("0201" ... "0254"), which is not the field order.
-// measureData(for:sumDividedData:) prepares one measure for its sample record as an
+// measureData(item, sumDividedData) prepares one measure for its sample record as an
 // ActivityVitalMeasureData: the day's value, its start and sequence number, and the measure's
 // divided data scaled by the measure's exponent (ActivityVitalDividedData).
 #pragma once

@@ -3,26 +3,19 @@
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Log.h"
 
 namespace vantaline {
 
 void RecordTasks::saveInBackground(platform::db::Object record,
                                    std::function<void(bool)> completion) {
-  TransferWriter::queue()->async([record = std::move(record),
-                                  completion = std::move(completion)]() mutable {
-    bool committed = false;
-    if (auto database = platform::db::Database::open()) {
-      auto& db = **database;
-      committed = db.write([&] { db.add(record, platform::db::UpdatePolicy::all); }).has_value();
-    } else {
-      platform::Log::write(platform::LogLevel::Error, "RecordTasks",
-                           "The database could not be opened; the reading was not stored: " +
-                               database.error().description());
-    }
-    if (completion)
-      completion(committed);
-  });
+  TransferWriter::runInBackground(
+      [record = std::move(record)](platform::db::Database& database) mutable {
+        return database.write([&] { database.add(record, platform::db::UpdatePolicy::all); });
+      },
+      [completion = std::move(completion)](platform::Result<void> committed) {
+        if (completion)
+          completion(committed.has_value());
+      });
 }
 
 void RecordTasks::fetchInBackground(

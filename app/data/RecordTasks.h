@@ -16,7 +16,8 @@ class RecordTasks {
  public:
   // Adds the record to the default database in one write transaction (which notifies the
   // database's observers), replacing a stored record with its primary key, then calls
-  // `completion` on the background queue with true when the write committed.
+  // `completion` once on the background queue: true when the write committed, false when the
+  // database could not be opened or the write failed.
   static void saveInBackground(platform::db::Object record, std::function<void(bool)> completion);
 
   // The records of `kind` matching `filter`, sorted by `sortField` in the given direction, handed

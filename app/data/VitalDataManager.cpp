@@ -1,7 +1,10 @@
 #include "data/VitalDataManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "data/ActivityVitalDataModel.h"
 #include "data/Milliseconds.h"
@@ -116,11 +119,428 @@ void saveManual(platform::db::Object record,
                 std::function<void(bool)> completion) {
   RecordTasks::saveInBackground(std::move(record),
                                 [type, completion = std::move(completion)](bool stored) {
-                                  ReminderViewModel::postReminderSyncActionCancel(type, true);
+                                  if (stored)
+                                    ReminderViewModel::postReminderSyncActionCancel(type, true);
                                   if (completion)
                                     completion(stored);
                                 });
 }
+
+// What a transfer's save hands to the kinds.
+struct TransferContext {
+  const std::optional<platform::Dictionary>& deviceInfo;
+  bool readAllData;
+};
+
+// What a kind of a transfer left to do: whether the transfer brought data of the kind, and what
+// runs on the main queue once the kind's write answered (stored: it brought data and the write
+// committed).
+struct TransferredKind {
+  bool broughtData = false;
+  std::function<void(bool stored)> afterWrite;
+};
+
+// A kind whose transfer value has the wrong type: nothing to write, answered at once.
+TransferredKind nothingTransferred(const TransferWriter::Completion& written) {
+  written({});
+  return {};
+}
+
+// The reminder cancel of a stored kind: "reminderSyncActionCancel" 0.6 s later on the main queue.
+std::function<void(bool)> cancelReminderWhenStored(ReminderType type) {
+  return [type](bool stored) {
+    if (!stored)
+      return;
+    platform::DispatchQueue::main()->asyncAfter(
+        0.6, [type] { ReminderViewModel::postReminderSyncActionCancelNow(type, true); });
+  };
+}
+
+// One kind of stored data and every way this manager reaches the record manager that owns it.
+// A way the kind does not have is left empty.
+struct VitalKind {
+  VitalDataCategory category;
+  // The key of the kind's models in a transfer dictionary; nullptr when transfers bring none.
+  const char* transferKey = nullptr;
+  // Queues the writes of the kind's transfer value; calls `written` exactly once.
+  std::function<TransferredKind(VitalDataManager&,
+                                const platform::Value&,
+                                const TransferContext&,
+                                TransferWriter::Completion written)>
+      saveTransferred = nullptr;
+  // Records waiting for upload (flag: the historic ones); the health store's ones (alternate).
+  std::function<platform::Array(bool flag, int64_t limit)> pending = nullptr;
+  std::function<platform::Array(int64_t limit)> pendingAlternate = nullptr;
+  // Whether records wait for upload. The kinds that say are the ones uploaded after a transfer
+  // (syncPendingData), in the table's order.
+  std::function<bool()> hasUnsynced = nullptr;
+  // Hands the server's answers for an upload to the manager.
+  std::function<void(const platform::Array& records, bool alternate, bool flag)> applyResult =
+      nullptr;
+  // Stores records downloaded from the cloud; without it they are dropped with a warning.
+  std::function<void(VitalDataManager&, const platform::Array& records, bool appleHealth)>
+      saveDownloaded = nullptr;
+};
+
+const std::vector<VitalKind>& vitalKinds() {
+  using C = VitalDataCategory;
+  using Context = TransferContext;
+  using Written = TransferWriter::Completion;
+  using Manager = VitalDataManager;
+  static const std::vector<VitalKind> kinds = {
+      {
+          .category = C::bloodPressure,
+          .transferKey = VELMOVitalDataBloodPressureKey,
+          .saveTransferred = [](Manager& manager, const platform::Value& value,
+                                const Context& transfer, Written written) -> TransferredKind {
+            const auto* readings = transferredModels<BloodPressureVitalDataModel>(value);
+            if (!readings)
+              return nothingTransferred(written);
+            const bool saved = BloodPressureDataManager::shared().saveTransferredReadings(
+                manager.linkCombinedMonitorECG(*readings, transfer.deviceInfo), transfer.deviceInfo,
+                transfer.readAllData, std::move(written));
+            return {saved, [&manager, deviceInfo = transfer.deviceInfo,
+                            received = *readings](bool stored) {
+                      manager.finishBloodPressureSave(stored, deviceInfo, received);
+                    }};
+          },
+          .pending =
+              [](bool flag, int64_t limit) {
+                return BloodPressureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
+              },
+          .pendingAlternate =
+              [](int64_t limit) {
+                return BloodPressureDataManager::shared().fetchUnsyncedReadings(false, limit, true);
+              },
+          .hasUnsynced = [] { return BloodPressureDataManager::shared().hasUnsyncedReadings(); },
+          .applyResult =
+              [](const platform::Array& records, bool alternate, bool flag) {
+                BloodPressureDataManager::shared().markSynced(records, flag, alternate);
+              },
+          .saveDownloaded =
+              [](Manager& manager, const platform::Array& records, bool appleHealth) {
+                BloodPressureDataManager::shared().saveDownloadedReadings(
+                    records, appleHealth,
+                    [&manager] { manager.updateBloodPressureOnboardingFlag(); });
+              },
+      },
+      {
+          .category = C::sleep,
+          .transferKey = VELMOVitalDataSleepKey,
+          .saveTransferred = [](Manager&, const platform::Value& value, const Context& transfer,
+                                Written written) -> TransferredKind {
+            const auto* models = transferredModels<SleepVitalDataModel>(value);
+            if (!models || models->empty())
+              return nothingTransferred(written);
+            return {SleepDataManager::shared().saveTransferredSleep(*models, transfer.deviceInfo,
+                                                                    std::move(written)),
+                    nullptr};
+          },
+          .pending = [](bool,
+                        int64_t limit) { return SleepDataManager::shared().forUpload(limit); },
+          .hasUnsynced = [] { return SleepDataManager::shared().hasUnsynced(); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { SleepDataManager::shared().markSynced(records); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                SleepDataManager::shared().saveDownloadedSleepRecords(records, true);
+              },
+      },
+      {
+          .category = C::activity,
+          .transferKey = VELMOVitalDataActivityKey,
+          .saveTransferred = [](Manager&, const platform::Value& value, const Context& transfer,
+                                Written written) -> TransferredKind {
+            const auto* models = transferredModels<ActivityVitalDataModel>(value);
+            if (!models || models->empty())
+              return nothingTransferred(written);
+            ActivityDataManager::shared().saveTransferredActivities(*models, transfer.deviceInfo,
+                                                                    std::move(written));
+            return {true, [](bool stored) {
+                      if (stored)
+                        VitalDataManager::postNotification("activityDataUpdated");
+                    }};
+          },
+          .pending = [](bool,
+                        int64_t limit) { return ActivityDataManager::shared().forUpload(limit); },
+          .hasUnsynced = [] { return ActivityDataManager::shared().hasUnsynced(); },
+          .applyResult = [](const platform::Array& records, bool alternate,
+                            bool) { ActivityDataManager::shared().markSynced(records, alternate); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool appleHealth) {
+                ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);
+              },
+      },
+      {
+          .category = C::weight,
+          .transferKey = VELMOVitalDataWeightKey,
+          .saveTransferred = [](Manager&, const platform::Value& value, const Context& transfer,
+                                Written written) -> TransferredKind {
+            const auto* models = transferredModels<WeightVitalDataModel>(value);
+            if (!models)
+              return nothingTransferred(written);
+            return {WeightDataManager::shared().saveTransferredReadings(
+                        *models, transfer.deviceInfo, transfer.readAllData, std::move(written)),
+                    cancelReminderWhenStored(ReminderType::weight)};
+          },
+          .pending =
+              [](bool flag, int64_t limit) {
+                return WeightDataManager::shared().fetchUnsyncedReadings(limit, flag);
+              },
+          .hasUnsynced = [] { return WeightDataManager::shared().hasUnsyncedReadings(); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool flag) { WeightDataManager::shared().markSynced(records, flag); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                WeightDataManager::shared().saveDownloadedReadings(records);
+              },
+      },
+      {
+          .category = C::temperature,
+          .transferKey = VELMOVitalDataTemperatureKey,
+          .saveTransferred = [](Manager&, const platform::Value& value, const Context& transfer,
+                                Written written) -> TransferredKind {
+            const auto* model = transferredModel<TemperatureVitalDataModel>(value);
+            if (!model)
+              return nothingTransferred(written);
+            return {
+                TemperatureDataManager::shared().saveDownloadedReadings(
+                    {*model}, platform::Array(), transfer.deviceInfo, false, std::move(written)),
+                cancelReminderWhenStored(ReminderType::temperature)};
+          },
+          .pending =
+              [](bool flag, int64_t limit) {
+                return TemperatureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
+              },
+          .hasUnsynced = [] { return TemperatureDataManager::shared().hasUnsyncedReadings(); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { TemperatureDataManager::shared().markSynced(records); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
+                                                                        true);
+              },
+      },
+      {
+          .category = C::bloodOxygen,
+          .transferKey = VELMOVitalDataPulseOximeterKey,
+          .saveTransferred = [](Manager&, const platform::Value& value, const Context& transfer,
+                                Written written) -> TransferredKind {
+            const auto* models = transferredModels<OxygenVitalDataModel>(value);
+            if (!models)
+              return nothingTransferred(written);
+            return {BloodOxygenDataManager::shared().saveTransferredReadings(
+                        *models, transfer.deviceInfo, std::move(written)),
+                    cancelReminderWhenStored(ReminderType::oxygen)};
+          },
+          .pending =
+              [](bool, int64_t limit) { return BloodOxygenDataManager::shared().forUpload(limit); },
+          .hasUnsynced = [] { return BloodOxygenDataManager::shared().hasUnsynced(); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { BloodOxygenDataManager::shared().markSynced(records); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                BloodOxygenDataManager::shared().saveDownloadedReadings(records);
+              },
+      },
+      {
+          .category = C::record,
+          .transferKey = VELMOVitalDataRecordKey,
+          .saveTransferred = [](Manager&, const platform::Value& value, const Context& transfer,
+                                Written written) -> TransferredKind {
+            const auto* models = transferredModels<RecordVitalDataModel>(value);
+            if (!models)
+              return nothingTransferred(written);
+            return {RecordDataManager::shared().saveTransferredRecords(*models, transfer.deviceInfo,
+                                                                       std::move(written)),
+                    nullptr};
+          },
+          .pending = [](bool,
+                        int64_t limit) { return RecordDataManager::shared().forUpload(limit); },
+          .hasUnsynced = [] { return RecordDataManager::shared().hasUnsynced(); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { RecordDataManager::shared().markSynced(records); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                RecordDataManager::shared().saveDownloadedRecords(records);
+              },
+      },
+      {
+          .category = C::ekg,
+          .pending = [](bool, int64_t limit) { return EKGRecordStore::recordsForUpload(limit); },
+          .hasUnsynced = [] { return EKGRecordStore::hasUnsyncedRecords(); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { EKGRecordStore::markSynced(records); },
+          .saveDownloaded =
+              [](Manager& manager, const platform::Array& records, bool) {
+                if (manager.services()->isEKGCloudEnabled())
+                  logNotStored(C::ekg, records.size());
+              },
+      },
+      {
+          .category = C::symptom,
+          .pending =
+              [](bool, int64_t limit) {
+                return dictionaries(SymptomDataManager::shared().symptomsForUpload(limit));
+              },
+          .applyResult =
+              [](const platform::Array& records, bool, bool) {
+                SymptomDataManager::shared().markSymptomsSynced(dictionaries(records));
+              },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
+              },
+      },
+      {
+          .category = C::medicationReading,
+          .pending =
+              [](bool, int64_t limit) {
+                return MedicationManager::shared().medicationReadingsForUpload(limit);
+              },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { MedicationManager::shared().markReadingsSynced(records); },
+      },
+      {
+          .category = C::userMedication,
+          .pending =
+              [](bool, int64_t limit) {
+                return MedicationManager::shared().userMedicationsForUpload(limit);
+              },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { MedicationManager::shared().markMedicationsSynced(records); },
+      },
+      {
+          // Activities read from the health store: no records of their own here.
+          .category = C::activityAH,
+          .applyResult = [](const platform::Array& records, bool alternate,
+                            bool) { ActivityDataManager::shared().markSynced(records, alternate); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool appleHealth) {
+                ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);
+              },
+      },
+      {
+          .category = C::reminder,
+          .pending = [](bool,
+                        int64_t limit) { return ReminderDataManager::remindersForUpload(limit); },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { ReminderDataManager::markSynced(records); },
+      },
+      {
+          .category = C::ppwData,
+          .transferKey = VELMOVitalDataPPWKey,
+          .saveTransferred = [](Manager& manager, const platform::Value& value,
+                                const Context& transfer, Written written) -> TransferredKind {
+            const auto* models = transferredModels<PPWDataModel>(value);
+            if (!models || !transfer.deviceInfo)
+              return nothingTransferred(written);
+            return {manager.savePulseWaveData(*models, *transfer.deviceInfo, std::move(written)),
+                    nullptr};
+          },
+          .pending =
+              [](bool, int64_t limit) {
+                return BloodPressureDataManager::shared().fetchLatestPPWData(limit);
+              },
+          .applyResult = [](const platform::Array&, bool, bool) { logUnhandled(C::ppwData); },
+          .saveDownloaded = [](Manager&, const platform::Array&,
+                               bool) { logUnhandled(C::ppwData); },
+      },
+  };
+  return kinds;
+}
+
+const VitalKind* vitalKind(VitalDataCategory category) {
+  for (const auto& kind : vitalKinds())
+    if (kind.category == category)
+      return &kind;
+  return nullptr;
+}
+
+const VitalKind* vitalKindForTransferKey(const std::string& key) {
+  for (const auto& kind : vitalKinds())
+    if (kind.transferKey && key == kind.transferKey)
+      return &kind;
+  return nullptr;
+}
+
+// One transfer's save: the kinds it visited, what each brought and left to do, and the answers of
+// their writes. Answers the caller once, on the main queue, after every kind was handed over
+// (close()) and every write answered.
+class TransferSaveJoin : public std::enable_shared_from_this<TransferSaveJoin> {
+ public:
+  explicit TransferSaveJoin(std::function<void(platform::Result<bool>)> completion)
+      : completion_(std::move(completion)) {}
+
+  // A kind of the transfer; the completion answers for its write and must be called once.
+  std::pair<size_t, TransferWriter::Completion> addKind() {
+    size_t index;
+    {
+      std::lock_guard lock(mutex_);
+      index = kinds_.size();
+      kinds_.emplace_back();
+      ++outstanding_;
+    }
+    return {index, [self = shared_from_this(), index](platform::Result<void> result) {
+              {
+                std::lock_guard lock(self->mutex_);
+                auto& failure = self->kinds_[index].failure;
+                if (!result && !failure)
+                  failure = result.error();
+              }
+              self->release();
+            }};
+  }
+  void setOutcome(size_t index, TransferredKind outcome) {
+    std::lock_guard lock(mutex_);
+    kinds_[index].outcome = std::move(outcome);
+  }
+  void close() { release(); }
+
+ private:
+  struct Kind {
+    TransferredKind outcome;
+    std::optional<platform::Error> failure;
+  };
+
+  void release() {
+    bool last;
+    {
+      std::lock_guard lock(mutex_);
+      last = --outstanding_ == 0;
+    }
+    if (last)
+      platform::DispatchQueue::main()->async([self = shared_from_this()] { self->finish(); });
+  }
+
+  void finish() {
+    std::vector<Kind> kinds;
+    {
+      std::lock_guard lock(mutex_);
+      kinds.swap(kinds_);
+    }
+    std::optional<platform::Error> failure;
+    bool broughtData = false;
+    for (auto& kind : kinds) {
+      broughtData = broughtData || kind.outcome.broughtData;
+      if (kind.failure && !failure)
+        failure = kind.failure;
+      if (kind.outcome.afterWrite)
+        kind.outcome.afterWrite(kind.outcome.broughtData && !kind.failure);
+    }
+    if (!completion_)
+      return;
+    if (failure)
+      completion_(platform::fail(*failure));
+    else
+      completion_(broughtData);
+  }
+
+  std::mutex mutex_;
+  std::vector<Kind> kinds_;
+  int outstanding_ = 1;  // the save's own hold until close()
+  std::function<void(platform::Result<bool>)> completion_;
+};
 
 }  // namespace
 
@@ -149,76 +569,26 @@ void VitalDataManager::postNotification(const std::string& name) {
   platform::NotificationCenter::defaultCenter().post(name);
 }
 
-void VitalDataManager::cancelReminderLater(int type) {
-  platform::DispatchQueue::main()->asyncAfter(0.6, [type] {
-    ReminderViewModel::postReminderSyncActionCancelNow(static_cast<ReminderType>(type), true);
-  });
-}
-
-bool VitalDataManager::saveTransferredData(const platform::Dictionary& data,
+void VitalDataManager::saveTransferredData(const platform::Dictionary& data,
                                            const std::optional<platform::Dictionary>& deviceInfo,
-                                           bool readAllData) {
-  bool bloodPressure = false, activity = false, sleep = false, record = false, weight = false,
-       temperature = false, oxygen = false, pulseWave = false;
-
+                                           bool readAllData,
+                                           std::function<void(platform::Result<bool>)> completion) {
+  auto join = std::make_shared<TransferSaveJoin>(std::move(completion));
+  const TransferContext transfer{deviceInfo, readAllData};
   for (const auto& key : data.keys()) {
-    const platform::Value value = data.get(key);
-    if (key == VELMOVitalDataBloodPressureKey) {
-      if (const auto* readings = transferredModels<BloodPressureVitalDataModel>(value)) {
-        const auto linked = linkCombinedMonitorECG(*readings, deviceInfo);
-        BloodPressureDataManager::shared().saveTransferredReadings(linked, deviceInfo, readAllData,
-                                                                   bloodPressure, *readings);
-      }
-    } else if (key == VELMOVitalDataActivityKey) {
-      const auto* models = transferredModels<ActivityVitalDataModel>(value);
-      if (models && !models->empty()) {
-        ActivityDataManager::shared().saveTransferredActivities(*models, deviceInfo);
-        platform::DispatchQueue::main()->async([] { postNotification("activityDataUpdated"); });
-        activity = true;
-      }
-    } else if (key == VELMOVitalDataSleepKey) {
-      const auto* models = transferredModels<SleepVitalDataModel>(value);
-      if (models && !models->empty())
-        sleep = SleepDataManager::shared().saveTransferredSleep(*models, deviceInfo);
-    } else if (key == VELMOVitalDataRecordKey) {
-      if (const auto* models = transferredModels<RecordVitalDataModel>(value))
-        record = RecordDataManager::shared().saveTransferredRecords(*models, deviceInfo);
-    } else if (key == VELMOVitalDataWeightKey) {
-      if (const auto* models = transferredModels<WeightVitalDataModel>(value)) {
-        weight =
-            WeightDataManager::shared().saveTransferredReadings(*models, deviceInfo, readAllData);
-        if (weight)
-          cancelReminderLater(static_cast<int>(ReminderType::weight));
-      }
-    } else if (key == VELMOVitalDataTemperatureKey) {
-      if (const auto* model = transferredModel<TemperatureVitalDataModel>(value)) {
-        temperature = TemperatureDataManager::shared().saveDownloadedReadings(
-            {*model}, platform::Array(), deviceInfo, false);
-        if (temperature)
-          cancelReminderLater(static_cast<int>(ReminderType::temperature));
-      }
-    } else if (key == VELMOVitalDataPulseOximeterKey) {
-      if (const auto* models = transferredModels<OxygenVitalDataModel>(value)) {
-        oxygen = BloodOxygenDataManager::shared().saveTransferredReadings(*models, deviceInfo);
-        if (!models->empty())
-          cancelReminderLater(static_cast<int>(ReminderType::oxygen));
-      }
-    } else if (key == VELMOVitalDataPPWKey) {
-      const auto* models = transferredModels<PPWDataModel>(value);
-      if (models && deviceInfo)
-        pulseWave = savePulseWaveData(*models, *deviceInfo);
-    }
+    const VitalKind* kind = vitalKindForTransferKey(key);
+    if (!kind || !kind->saveTransferred)
+      continue;
+    auto [index, written] = join->addKind();
+    join->setOutcome(index, kind->saveTransferred(*this, data.get(key), transfer, written));
   }
-  return bloodPressure || activity || sleep || record || weight || temperature || oxygen ||
-         pulseWave;
+  join->close();
 }
 
 void VitalDataManager::finishBloodPressureSave(
     bool saved,
-    bool& savedFlag,
     const std::optional<platform::Dictionary>& deviceInfo,
     const std::vector<BloodPressureVitalDataModel>& readings) {
-  savedFlag = saved;
   auto services = this->services();
   if (saved) {
     services->recordDataTransfer(true);
@@ -257,18 +627,19 @@ void VitalDataManager::finishBloodPressureSave(
 }
 
 bool VitalDataManager::savePulseWaveData(const std::vector<PPWDataModel>& data,
-                                         const platform::Dictionary& deviceInfo) {
-  if (data.empty())
-    return false;
-  if (!services()->isCloudSyncEnabled())
-    return true;
-  int32_t availableUsers = 1;
-  const platform::Value users = deviceInfo.get("VELMODeviceSettingsAvailableUsersKey");
-  if (users.isInteger())
-    availableUsers = users.intValue();
-  for (const auto& model : data)
-    savePPWData(makePPWData(model, availableUsers));
-  return true;
+                                         const platform::Dictionary& deviceInfo,
+                                         TransferWriter::Completion written) {
+  std::vector<platform::db::Object> records;
+  if (!data.empty() && services()->isCloudSyncEnabled()) {
+    int32_t availableUsers = 1;
+    const platform::Value users = deviceInfo.get("VELMODeviceSettingsAvailableUsersKey");
+    if (users.isInteger())
+      availableUsers = users.intValue();
+    for (const auto& model : data)
+      records.push_back(makePPWData(model, availableUsers));
+  }
+  TransferWriter::writeInBackground(std::move(records), std::nullopt, std::move(written));
+  return !data.empty();
 }
 
 std::vector<BloodPressureVitalDataModel> VitalDataManager::linkCombinedMonitorECG(
@@ -305,141 +676,31 @@ platform::Array VitalDataManager::pendingRecords(VitalDataCategory category,
                                                  bool alternate,
                                                  bool flag,
                                                  int64_t limit) {
-  using C = VitalDataCategory;
-  if (alternate) {
-    switch (category) {
-      case C::bloodPressure:
-        return BloodPressureDataManager::shared().fetchUnsyncedReadings(false, limit, true);
-      default:
-        // Activities read from the health store are not stored here yet.
-        return {};
-    }
-  }
-  switch (category) {
-    case C::bloodPressure:
-      return BloodPressureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
-    case C::activity:
-      return ActivityDataManager::shared().forUpload(limit);
-    case C::sleep:
-      return SleepDataManager::shared().forUpload(limit);
-    case C::weight:
-      return WeightDataManager::shared().fetchUnsyncedReadings(limit, flag);
-    case C::record:
-      return RecordDataManager::shared().forUpload(limit);
-    case C::symptom:
-      return dictionaries(SymptomDataManager::shared().symptomsForUpload(limit));
-    case C::medicationReading:
-      return MedicationManager::shared().medicationReadingsForUpload(limit);
-    case C::userMedication:
-      return MedicationManager::shared().userMedicationsForUpload(limit);
-    case C::ekg:
-      return EKGRecordStore::recordsForUpload(limit);
-    case C::bloodOxygen:
-      return BloodOxygenDataManager::shared().forUpload(limit);
-    case C::temperature:
-      return TemperatureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
-    case C::reminder:
-      return ReminderDataManager::remindersForUpload(limit);
-    case C::ppwData:
-      return BloodPressureDataManager::shared().fetchLatestPPWData(limit);
-    default:
-      return {};
-  }
+  const VitalKind* kind = vitalKind(category);
+  if (!kind)
+    return {};
+  if (alternate)
+    return kind->pendingAlternate ? kind->pendingAlternate(limit) : platform::Array();
+  return kind->pending ? kind->pending(flag, limit) : platform::Array();
 }
 
 void VitalDataManager::applySyncResult(VitalDataCategory category,
                                        bool alternate,
                                        bool flag,
                                        const platform::Array& records) {
-  using C = VitalDataCategory;
-  switch (category) {
-    case C::bloodPressure:
-      BloodPressureDataManager::shared().markSynced(records, flag, alternate);
-      break;
-    case C::activity:
-    case C::activityAH:
-      ActivityDataManager::shared().markSynced(records, alternate);
-      break;
-    case C::sleep:
-      SleepDataManager::shared().markSynced(records);
-      break;
-    case C::weight:
-      WeightDataManager::shared().markSynced(records, flag);
-      break;
-    case C::record:
-      RecordDataManager::shared().markSynced(records);
-      break;
-    case C::symptom:
-      SymptomDataManager::shared().markSymptomsSynced(dictionaries(records));
-      break;
-    case C::medicationReading:
-      MedicationManager::shared().markReadingsSynced(records);
-      break;
-    case C::userMedication:
-      MedicationManager::shared().markMedicationsSynced(records);
-      break;
-    case C::ekg:
-      EKGRecordStore::markSynced(records);
-      break;
-    case C::bloodOxygen:
-      BloodOxygenDataManager::shared().markSynced(records);
-      break;
-    case C::temperature:
-      TemperatureDataManager::shared().markSynced(records);
-      break;
-    case C::reminder:
-      ReminderDataManager::markSynced(records);
-      break;
-    case C::ppwData:
-      logUnhandled(category);
-      break;
-    default:
-      break;
-  }
+  const VitalKind* kind = vitalKind(category);
+  if (kind && kind->applyResult)
+    kind->applyResult(records, alternate, flag);
 }
 
 void VitalDataManager::saveDownloadedRecords(const platform::Array& records,
                                              VitalDataCategory category,
                                              bool appleHealth) {
-  using C = VitalDataCategory;
-  switch (category) {
-    case C::bloodPressure:
-      BloodPressureDataManager::shared().saveDownloadedReadings(
-          records, appleHealth, [this] { updateBloodPressureOnboardingFlag(); });
-      break;
-    case C::weight:
-      WeightDataManager::shared().saveDownloadedReadings(records);
-      break;
-    case C::temperature:
-      TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt, true);
-      break;
-    case C::bloodOxygen:
-      BloodOxygenDataManager::shared().saveDownloadedReadings(records);
-      break;
-    case C::activity:
-    case C::activityAH:
-      ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);
-      break;
-    case C::sleep:
-      SleepDataManager::shared().saveDownloadedSleepRecords(records, true);
-      break;
-    case C::record:
-      RecordDataManager::shared().saveDownloadedRecords(records);
-      break;
-    case C::symptom:
-      SymptomDataManager::shared().saveDownloadedSymptoms(dictionaries(records));
-      break;
-    case C::ekg:
-      if (services()->isEKGCloudEnabled())
-        logNotStored(category, records.size());
-      break;
-    case C::ppwData:
-      logUnhandled(category);
-      break;
-    default:
-      logNotStored(category, records.size());
-      break;
-  }
+  const VitalKind* kind = vitalKind(category);
+  if (kind && kind->saveDownloaded)
+    kind->saveDownloaded(*this, records, appleHealth);
+  else
+    logNotStored(category, records.size());
 }
 
 void VitalDataManager::postDataChangedNotifications(
@@ -455,48 +716,29 @@ void VitalDataManager::postDataChangedNotifications(
 }
 
 void VitalDataManager::syncPendingData() {
-  using C = VitalDataCategory;
-  std::vector<C> categories;
-  if (!BloodPressureDataManager::shared().fetchUnsyncedReadings(false, -1, false).empty())
-    categories.push_back(C::bloodPressure);
-  if (!BloodPressureDataManager::shared().fetchLatestPPWData(-1).empty())
+  if (!pendingRecords(VitalDataCategory::ppwData, false, false, -1).empty())
     services()->uploadPPWData();
-  if (!SleepDataManager::shared().forUpload(-1).empty())
-    categories.push_back(C::sleep);
-  if (!ActivityDataManager::shared().forUpload(-1).empty())
-    categories.push_back(C::activity);
-  // Activities read from the health store are not stored here yet: activityAH has none.
-  if (!WeightDataManager::shared().fetchUnsyncedReadings(-1, false).empty())
-    categories.push_back(C::weight);
-  if (!TemperatureDataManager::shared().fetchUnsyncedReadings(false, -1, false).empty())
-    categories.push_back(C::temperature);
-  if (!BloodOxygenDataManager::shared().forUpload(-1).empty())
-    categories.push_back(C::bloodOxygen);
-  if (!RecordDataManager::shared().forUpload(-1).empty())
-    categories.push_back(C::record);
-  if (!EKGRecordStore::recordsForUpload(-1).empty())
-    categories.push_back(C::ekg);
+  std::vector<VitalDataCategory> categories;
+  for (const auto& kind : vitalKinds())
+    if (kind.hasUnsynced && !pendingRecords(kind.category, false, false, -1).empty())
+      categories.push_back(kind.category);
   if (!categories.empty())
     services()->syncVitalData(categories, "POST");
 }
 
 void VitalDataManager::syncPendingReadingUpdates() {
   std::vector<VitalDataCategory> categories;
-  if (!BloodPressureDataManager::shared().fetchUnsyncedReadings(true, -1, false).empty())
-    categories.push_back(VitalDataCategory::bloodPressure);
-  if (!WeightDataManager::shared().fetchUnsyncedReadings(-1, true).empty())
-    categories.push_back(VitalDataCategory::weight);
+  for (auto category : {VitalDataCategory::bloodPressure, VitalDataCategory::weight})
+    if (!pendingRecords(category, false, true, -1).empty())
+      categories.push_back(category);
   if (!categories.empty())
     services()->syncAllVitalData(categories);
 }
 
 bool VitalDataManager::hasUnsyncedData() {
-  return BloodPressureDataManager::shared().hasUnsyncedReadings() ||
-         ActivityDataManager::shared().hasUnsynced() || SleepDataManager::shared().hasUnsynced() ||
-         WeightDataManager::shared().hasUnsyncedReadings() ||
-         RecordDataManager::shared().hasUnsynced() ||
-         TemperatureDataManager::shared().hasUnsyncedReadings() ||
-         BloodOxygenDataManager::shared().hasUnsynced() || EKGRecordStore::hasUnsyncedRecords();
+  const auto& kinds = vitalKinds();
+  return std::any_of(kinds.begin(), kinds.end(),
+                     [](const VitalKind& kind) { return kind.hasUnsynced && kind.hasUnsynced(); });
 }
 
 platform::Array VitalDataManager::page(int64_t index, const platform::Array& list, int64_t size) {

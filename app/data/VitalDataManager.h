@@ -3,8 +3,14 @@
 //
 // saveTransferredData() hands every kind of a transfer dictionary to the manager that owns its
 // records; the managers write on the transfer writer's background queue (one transaction per
-// batch), so the caller's (main) queue never writes. The answer says whether the transfer brought
-// data (a list that was not empty), not whether a reading was new.
+// batch), so the caller's (main) queue never writes. It answers once every write has committed or
+// failed: a failure when any write failed (the caller keeps its resume point and may save the
+// same transfer again), otherwise whether the transfer brought data (a list that was not empty),
+// not whether a reading was new. What follows a stored kind (its reminder cancel, the transfer
+// count, "activityDataUpdated") happens only after its write committed.
+//
+// The kinds of stored data and the managers that own them are one table (VitalDataManager.cpp):
+// the transfer keys, the uploads, their results and the downloads all go through it.
 //
 // The synchronisation's lookups, results and downloads run on the caller's thread; a download
 // never overwrites a local change that is newer and not uploaded yet (DownloadedRecords). The
@@ -23,7 +29,9 @@
 
 #include "data/BloodPressureVitalDataModel.h"
 #include "data/PPWDataModel.h"
+#include "data/TransferWriter.h"
 #include "data/VitalDataServices.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "sync/VitalDataCategory.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -51,30 +59,35 @@ class VitalDataManager {
   void setServices(std::shared_ptr<VitalDataServices> services);
   std::shared_ptr<VitalDataServices> services() const;
 
-  // Stores every kind of the transfer; true when the transfer brought data. Runs on the caller's
-  // queue (the main queue); the writes run later on the background queue.
-  bool saveTransferredData(const platform::Dictionary& data,
+  // Stores every kind of the transfer. Called on the main queue; the writes run on the background
+  // queue, and `completion` runs once on the main queue after all of them: an error when a write
+  // failed, else true when the transfer brought data.
+  void saveTransferredData(const platform::Dictionary& data,
                            const std::optional<platform::Dictionary>& deviceInfo,
-                           bool readAllData);
+                           bool readAllData,
+                           std::function<void(platform::Result<bool>)> completion);
 
-  // The blood-pressure manager's last step: sets the caller's flag, counts the transfer, cancels
-  // the measure reminder and tells a telehealth device's user that the transfer is done.
+  // What follows the write of a transfer's blood-pressure readings: when `saved` (a reading was
+  // new and stored), counts the transfer and cancels the measure reminder; in any case tells a
+  // telehealth device's user that the transfer is done.
   void finishBloodPressureSave(bool saved,
-                               bool& savedFlag,
                                const std::optional<platform::Dictionary>& deviceInfo,
                                const std::vector<BloodPressureVitalDataModel>& readings);
 
-  // Queues the pulse-wave data for writing when cloud sync is enabled; true unless the list is
-  // empty (also when cloud sync is off and nothing is stored).
+  // Queues the pulse-wave data for writing (one batch) when cloud sync is enabled; true unless
+  // the list is empty (also when cloud sync is off and nothing is stored). `written` gets the
+  // write's answer.
   bool savePulseWaveData(const std::vector<PPWDataModel>& data,
-                         const platform::Dictionary& deviceInfo);
+                         const platform::Dictionary& deviceInfo,
+                         TransferWriter::Completion written = nullptr);
 
   // Stores a record handed over whole: a Weight for `weight`; the stored record, or nothing when
   // the write failed or the category stores nothing this way.
   std::any makeRecord(const std::any& item, VitalDataCategory category);
 
   // Saves a manually entered reading on the background queue; when the write is done, cancels
-  // the reading's reminder (0.6 s later) and calls `completion` with whether it was stored.
+  // the reading's reminder (0.6 s later) if it committed, then calls `completion` once, on the
+  // background queue, with whether the reading was stored.
   void saveManualReading(const BloodPressure& record, std::function<void(bool)> completion);
   void saveManualReading(const BloodOxygen& record, std::function<void(bool)> completion);
   void saveManualReading(const Temperature& record, std::function<void(bool)> completion);
@@ -131,7 +144,6 @@ class VitalDataManager {
 
  private:
   VitalDataManager();
-  void cancelReminderLater(int type);
   mutable std::mutex mutex_;
   std::shared_ptr<VitalDataServices> services_;
 };

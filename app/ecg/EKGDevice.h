@@ -1,5 +1,5 @@
 // EKGDevice: the device an ECG recording was made with (kept inside its EKGRecord).
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

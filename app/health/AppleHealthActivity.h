@@ -1,5 +1,5 @@
 // AppleHealthActivity: the stored record of one day's activity read from the health store.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // MedicationReading: the stored record of one medication intake.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

@@ -32,10 +32,11 @@ RecordDataManager& RecordDataManager::shared() {
 
 bool RecordDataManager::saveTransferredRecords(
     const std::vector<RecordVitalDataModel>& models,
-    const std::optional<platform::Dictionary>& deviceInfo) {
+    const std::optional<platform::Dictionary>& deviceInfo,
+    TransferWriter::Completion written) {
   return TransferWriter::writeModelsInBackground(
       models, [&](const RecordVitalDataModel& model) { return Record::make(model, deviceInfo); },
-      std::string("startDate"));
+      std::string("startDate"), std::move(written));
 }
 
 platform::Array RecordDataManager::forUpload(int64_t limit) {

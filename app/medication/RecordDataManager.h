@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/RecordVitalDataModel.h"
+#include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
@@ -17,9 +18,10 @@ class RecordDataManager {
   static RecordDataManager& shared();
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
-  // empty.
+  // empty. `written` gets the write's answer (TransferWriter::Completion).
   bool saveTransferredRecords(const std::vector<RecordVitalDataModel>& models,
-                              const std::optional<platform::Dictionary>& deviceInfo);
+                              const std::optional<platform::Dictionary>& deviceInfo,
+                              TransferWriter::Completion written = nullptr);
 
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit);

@@ -1,5 +1,5 @@
 // Reminder: the stored record of a reminder.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // ReminderDay: the stored record of one weekday entry of a reminder.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// ReminderManager: the vital-reminder notifications. Only their removal at sign-out exists so far.
+// ReminderManager: the vital-reminder notifications; it removes them at sign-out.
 #pragma once
 
 #include <functional>

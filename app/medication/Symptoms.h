@@ -1,5 +1,5 @@
 // Symptoms: the stored record of one symptom-diary entry, keyed by its creation time.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

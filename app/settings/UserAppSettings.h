@@ -1,5 +1,5 @@
 // UserAppSettings: the stored record of the user's app settings, keyed by the e-mail address.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

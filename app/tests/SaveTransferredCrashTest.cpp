@@ -52,7 +52,7 @@ class SaveTransferredCrashTest : public ::testing::Test {
       for (size_t i = 0; i < count; ++i)
         records.push_back(BloodPressureDataManager::makeRecord(
             bloodPressureReading("2023111507" + std::to_string(10 + i) + "00"), std::nullopt));
-      const bool written = TransferWriter::write(
+      const auto written = TransferWriter::write(
           **database, records, std::string("measurementLocalDate"), [&](size_t index) {
             if (index + 1 == dieAfter) {
               if (abortIt)
@@ -60,7 +60,7 @@ class SaveTransferredCrashTest : public ::testing::Test {
               _exit(2);
             }
           });
-      _exit(written ? 0 : 1);
+      _exit(written.has_value() ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

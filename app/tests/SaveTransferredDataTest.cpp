@@ -7,8 +7,10 @@
 #include "data/WeightVitalDataModel.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "tests/VitalDataTestSupport.h"
+#include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/PPWData.h"
+#include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/temperature/Temperature.h"
 #include "vitals/weight/Weight.h"
@@ -51,7 +53,7 @@ class SaveTransferredDataTest : public VitalDataTest {
   bool save(const Dictionary& data,
             const std::optional<Dictionary>& info = deviceInfo(),
             bool readAll = false) {
-    return VitalDataManager::shared().saveTransferredData(data, info, readAll);
+    return saveTransfer(data, info, readAll);
   }
 };
 
@@ -88,13 +90,17 @@ TEST_F(SaveTransferredDataTest, StoresEveryKindOffTheMainQueueAndSilently) {
   data.set(VELMOVitalDataPPWKey,
            transferredList(std::vector<PPWDataModel>{pulseWave("20231115070000")}));
 
-  EXPECT_TRUE(save(data));
+  auto answers = startSave(data, deviceInfo());
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(answers->empty()) << "answered before the writes committed";
   EXPECT_EQ(stored<BloodPressure>(), 1u);  // nothing written by the caller
   EXPECT_EQ(stored<Weight>(), 0u);
   EXPECT_EQ(stored<Sleep>(), 0u);
 
   gate->signal();
-  waitForWrites();
+  auto answer = answerOf(answers);
+  ASSERT_TRUE(answer && answer->has_value());
+  EXPECT_TRUE(**answer);
   EXPECT_EQ(stored<BloodPressure>(), 3u);
   EXPECT_EQ(stored<Weight>(), 1u);
   EXPECT_EQ(stored<Sleep>(), 1u);
@@ -112,10 +118,14 @@ TEST_F(SaveTransferredDataTest, ReadingsAreNeverStoredTwice) {
   // Both transfers are saved before either write runs.
   auto gate = std::make_shared<platform::DispatchSemaphore>(0);
   TransferWriter::queue()->async([gate] { gate->wait(); });
-  EXPECT_TRUE(save(data));
-  EXPECT_TRUE(save(data));  // the same transfer again, as after a repeated read
+  auto first = startSave(data, deviceInfo());
+  auto again = startSave(data, deviceInfo());  // the same transfer again, as after a repeated read
   gate->signal();
-  waitForWrites();
+  for (const auto& answers : {first, again}) {
+    auto answer = answerOf(answers);
+    ASSERT_TRUE(answer && answer->has_value());
+    EXPECT_TRUE(**answer);
+  }
   EXPECT_EQ(stored<BloodPressure>(), 1u);
 
   // A transfer whose readings are all stored already brought no new blood-pressure data.
@@ -209,6 +219,61 @@ TEST_F(SaveTransferredDataTest, PulseWaveDataIsStoredOnlyWithCloudSync) {
   EXPECT_EQ(database_->objects<PPWData>().first()->userNo(), 1);
 }
 
+// A transfer whose writes fail (the disk is full) is answered as a failure, once: no kind claims
+// its readings were stored (no reminder cancel, no transfer counted, no "activityDataUpdated"),
+// and the same transfer saved again stores every reading.
+TEST_F(SaveTransferredDataTest, AFailedWriteIsAFailureAndARetryStoresTheReadings) {
+  services_->cloudSync = true;
+  Dictionary data;
+  data.set(VELMOVitalDataBloodPressureKey,
+           transferredList(std::vector<BloodPressureVitalDataModel>{
+               bloodPressureReading("20231115050000"), bloodPressureReading("20231115060000")}));
+  data.set(VELMOVitalDataWeightKey,
+           transferredList(std::vector<WeightVitalDataModel>{weightReading("20231115065000")}));
+  data.set(VELMOVitalDataTemperatureKey, transferredValue(temperatureReading()));
+  OxygenVitalDataModel oxygen;
+  oxygen.startDate = "20231115064000";
+  data.set(VELMOVitalDataPulseOximeterKey,
+           transferredList(std::vector<OxygenVitalDataModel>{oxygen}));
+  ActivityVitalDataModel day;
+  day.startDate = "20231115000000";
+  data.set(VELMOVitalDataActivityKey, transferredList(std::vector<ActivityVitalDataModel>{day}));
+  SleepVitalDataModel night;
+  night.startDate = "20231114230000";
+  night.endDate = "20231115060000";
+  data.set(VELMOVitalDataSleepKey, transferredList(std::vector<SleepVitalDataModel>{night}));
+  data.set(VELMOVitalDataPPWKey,
+           transferredList(std::vector<PPWDataModel>{pulseWave("20231115070000")}));
+  auto cancels = collect("reminderSyncActionCancel");
+  auto activity = collect("activityDataUpdated");
+  auto storedKinds = [&] {
+    return std::vector<size_t>{stored<BloodPressure>(), stored<Weight>(),   stored<Temperature>(),
+                               stored<BloodOxygen>(),   stored<Activity>(), stored<Sleep>(),
+                               stored<PPWData>()};
+  };
+
+  Answers failed;
+  {
+    FullDisk full;
+    failed = startSave(data, deviceInfo());
+    answerOf(failed);
+  }
+  clock_->clock().runFor(1.0);
+  ASSERT_EQ(failed->size(), 1u);
+  EXPECT_FALSE(failed->front().has_value());
+  EXPECT_EQ(storedKinds(), std::vector<size_t>(7, 0));
+  EXPECT_TRUE(cancels->empty());
+  EXPECT_TRUE(activity->empty());
+  EXPECT_TRUE(services_->transfers.empty());
+
+  EXPECT_TRUE(save(data));
+  clock_->clock().runFor(1.0);
+  EXPECT_EQ(storedKinds(), (std::vector<size_t>{2, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(cancels->size(), 4u);  // measure, weight, temperature, oxygen
+  EXPECT_EQ(activity->size(), 1u);
+  EXPECT_EQ(services_->transfers, std::vector<bool>{true});
+}
+
 // How a blood-pressure save ends: the measure reminder and the telehealth notice.
 TEST_F(SaveTransferredDataTest, FinishingABloodPressureSave) {
   auto withAfib = bloodPressureReading("20231115070000");
@@ -238,9 +303,7 @@ TEST_F(SaveTransferredDataTest, FinishingABloodPressureSave) {
     SCOPED_TRACE(c.name);
     services_->afib = c.afib;
     auto cancels = collect("reminderSyncActionCancel");
-    bool flag = !c.saved;
-    VitalDataManager::shared().finishBloodPressureSave(c.saved, flag, c.info, c.readings);
-    EXPECT_EQ(flag, c.saved);
+    VitalDataManager::shared().finishBloodPressureSave(c.saved, c.info, c.readings);
     clock_->clock().runFor(1.0);
     EXPECT_EQ(cancels->size(), c.cancels);
   }
@@ -249,13 +312,12 @@ TEST_F(SaveTransferredDataTest, FinishingABloodPressureSave) {
 TEST_F(SaveTransferredDataTest, TelehealthDevicesAreToldTheTransferEnded) {
   services_->teleHealth = {{"7", "0"}, {"abc", "43981"}};  // 43981 = 0xabcd
   auto notices = collect("dataTransferNotifyUserAction");
-  bool flag = false;
   const Dictionary telehealth{{"VELMODeviceInformationLocalNameKey", Value("BLEsmart_0000ABCD1")}};
   const Dictionary noGroup{{"VELMODeviceInformationLocalNameKey", Value("Thermometer")}};
-  VitalDataManager::shared().finishBloodPressureSave(false, flag, telehealth, {});
-  VitalDataManager::shared().finishBloodPressureSave(true, flag, noGroup, {});
+  VitalDataManager::shared().finishBloodPressureSave(false, telehealth, {});
+  VitalDataManager::shared().finishBloodPressureSave(true, noGroup, {});
   services_->manualSync = true;
-  VitalDataManager::shared().finishBloodPressureSave(true, flag, telehealth, {});
+  VitalDataManager::shared().finishBloodPressureSave(true, telehealth, {});
   EXPECT_EQ(notices->size(), 1u);
 }
 

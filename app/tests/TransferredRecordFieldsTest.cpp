@@ -103,8 +103,7 @@ class TransferredRecordFieldsTest : public VitalDataTest {
 
 TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
   const Dictionary info{{"VELMODeviceSeries", Value("other")}};
-  ASSERT_TRUE(VitalDataManager::shared().saveTransferredData(transfer(), info, false));
-  waitForWrites();
+  ASSERT_TRUE(saveTransfer(transfer(), info));
 
   const FieldCase cases[] = {
       {"BloodPressure", "startDate", Value(kMorningMs)},
@@ -176,8 +175,7 @@ TEST_F(TransferredRecordFieldsTest, ReadingsWithoutATime) {
   Dictionary data;
   data.set(VELMOVitalDataBloodPressureKey,
            transferredList(std::vector<BloodPressureVitalDataModel>{bloodPressureReading("")}));
-  EXPECT_FALSE(VitalDataManager::shared().saveTransferredData(data, Dictionary{}, false));
-  waitForWrites();
+  EXPECT_FALSE(saveTransfer(data, Dictionary{}));
   EXPECT_EQ(stored<BloodPressure>(), 0u);
 }
 
@@ -197,8 +195,7 @@ TEST_F(TransferredRecordFieldsTest, TelehealthBloodPressureValuesArePlainNumbers
 // The server names sleep records and activity days by "measurementDateFrom" and blood-oxygen
 // readings by "measurementDate", each the record's start in milliseconds.
 TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
-  ASSERT_TRUE(VitalDataManager::shared().saveTransferredData(transfer(), Dictionary{}, false));
-  waitForWrites();
+  ASSERT_TRUE(saveTransfer(transfer(), Dictionary{}));
   ASSERT_EQ(SleepDataManager::shared().forUpload(-1).size(), 1u);
   ASSERT_EQ(BloodOxygenDataManager::shared().forUpload(-1).size(), 1u);
   ASSERT_EQ(ActivityDataManager::shared().forUpload(-1).size(), 1u);

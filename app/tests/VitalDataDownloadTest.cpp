@@ -189,8 +189,7 @@ TEST_F(VitalDataDownloadTest, TransferredAgainReplacesTheStoredRecord) {
     Dictionary data;
     data.set(VELMOVitalDataSleepKey, transferredList(std::vector<SleepVitalDataModel>{night}));
     data.set(VELMOVitalDataActivityKey, transferredList(std::vector<ActivityVitalDataModel>{day}));
-    ASSERT_TRUE(vital().saveTransferredData(data, Dictionary{}, false));
-    waitForWrites();
+    ASSERT_TRUE(saveTransfer(data, Dictionary{}));
   }
   database_->refresh();
   auto nights = database_->objects<Sleep>().toVector();

@@ -56,6 +56,30 @@ TEST_F(VitalDataScreensTest, AManualReadingIsStoredThenItsReminderIsCancelled) {
   EXPECT_EQ(types, (std::vector<std::string>{"measure", "oxygen", "temperature"}));
 }
 
+// A manual reading whose write fails (the disk is full) answers false, once, and cancels no
+// reminder; saved again, it is stored.
+TEST_F(VitalDataScreensTest, AManualReadingThatCannotBeStoredAnswersFalse) {
+  auto cancels = collect("reminderSyncActionCancel");
+  auto answers = std::make_shared<std::vector<bool>>();
+  auto answer = [answers](bool stored) { answers->push_back(stored); };
+  {
+    FullDisk full;
+    vital().saveManualReading(pressure(kNowMs - 60000), answer);
+    waitForWrites();
+  }
+  clock_->clock().runFor(1.0);
+  EXPECT_EQ(*answers, std::vector<bool>{false});
+  EXPECT_EQ(stored<BloodPressure>(), 0u);
+  EXPECT_TRUE(cancels->empty());
+
+  vital().saveManualReading(pressure(kNowMs - 60000), answer);
+  waitForWrites();
+  clock_->clock().runFor(1.0);
+  EXPECT_EQ(*answers, (std::vector<bool>{false, true}));
+  EXPECT_EQ(stored<BloodPressure>(), 1u);
+  EXPECT_EQ(cancels->size(), 1u);
+}
+
 TEST_F(VitalDataScreensTest, AHistoryShowsValidReadingsInOrderOnTheMainQueue) {
   store(pressure(kNowMs - 60000));
   store(pressure(kNowMs - 120000));

@@ -2,7 +2,12 @@
 // time, a recording stand-in for the app's other parts, and builders of transferred readings.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +96,41 @@ class VitalDataTest : public DataTest {
     vantaline::TransferWriter::queue()->sync([] {});
   }
 
+  using Answers = std::shared_ptr<std::vector<platform::Result<bool>>>;
+  // Starts saving a transfer as the device connectivity does; its answers collect in the list.
+  static Answers startSave(const platform::Dictionary& data,
+                           const std::optional<platform::Dictionary>& info,
+                           bool readAll = false) {
+    auto answers = std::make_shared<std::vector<platform::Result<bool>>>();
+    vantaline::VitalDataManager::shared().saveTransferredData(
+        data, info, readAll,
+        [answers](platform::Result<bool> answer) { answers->push_back(std::move(answer)); });
+    return answers;
+  }
+  // Runs the clock until the save answered (a virtual minute at most); its first answer.
+  std::optional<platform::Result<bool>> answerOf(const Answers& answers) {
+    clock_->clock().runUntil([answers] { return !answers->empty(); }, 60.0);
+    if (answers->empty())
+      return std::nullopt;
+    return answers->front();
+  }
+  // Saves and waits for the answer: true when the transfer brought data. A failure, or no
+  // answer, fails the test.
+  bool saveTransfer(const platform::Dictionary& data,
+                    const std::optional<platform::Dictionary>& info,
+                    bool readAll = false) {
+    auto answer = answerOf(startSave(data, info, readAll));
+    if (!answer) {
+      ADD_FAILURE() << "the save did not answer";
+      return false;
+    }
+    if (!*answer) {
+      ADD_FAILURE() << "the save failed: " << answer->error().description();
+      return false;
+    }
+    return **answer;
+  }
+
   // Collects the notifications of that name: (virtual ms since the test began, user info).
   std::shared_ptr<std::vector<std::pair<int64_t, platform::Value>>> collect(
       const std::string& name) {
@@ -114,6 +154,29 @@ class VitalDataTest : public DataTest {
   std::shared_ptr<platform::db::Database> database_;
   std::shared_ptr<RecordingServices> services_;
   std::vector<platform::NotificationCenter::Token> observers_;
+};
+
+// While alive, every write to a file of this process fails as on a full disk: the file-size
+// limit is 0, and the signal that would end the process at such a write is ignored.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
 };
 
 inline vantaline::BloodPressureVitalDataModel bloodPressureReading(const std::string& startDate) {

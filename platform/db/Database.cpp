@@ -4,12 +4,12 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Migration.h"
 #include "platform/db/SchemaStore.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Crypto.h"
 
@@ -31,6 +31,26 @@ std::unordered_map<std::string, std::weak_ptr<Database>>& threadHandles() {
   return handles;
 }
 
+// A lock held by another connection (a checkpoint, a writer of another process) is waited for in
+// steps of kBusyStep on the platform clock, kBusyTimeout in all; then the statement fails with
+// SQLITE_BUSY (ErrorCode::busy).
+constexpr Duration kBusyTimeout = std::chrono::seconds(5);
+constexpr Duration kBusyStep = std::chrono::milliseconds(10);
+
+// The engine calls this on the thread of the statement that met the lock; `attempts` is 0 at the
+// first call for that lock.
+int waitWhileBusy(void*, int attempts) {
+  thread_local MonotonicTime waitStart{};
+  const MonotonicTime now = Clock::monotonicNow();
+  if (attempts == 0)
+    waitStart = now;
+  const Duration waited = now - waitStart;
+  if (waited >= kBusyTimeout)
+    return 0;
+  Clock::sleepFor(std::min(kBusyStep, kBusyTimeout - waited));
+  return 1;
+}
+
 Result<sqlite3*> openEngine(const std::string& path, const Configuration& configuration) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
@@ -40,15 +60,7 @@ Result<sqlite3*> openEngine(const std::string& path, const Configuration& config
     sqlite3_close_v2(db);
     return fail(makeError(ErrorCode::fileAccess, "Cannot open " + path + ": " + message));
   }
-  // Brief lock conflicts with other connections (a checkpoint, a writer of another process) are
-  // retried by yielding, a bounded number of times.
-  sqlite3_busy_handler(
-      db,
-      [](void*, int attempts) -> int {
-        std::this_thread::yield();
-        return attempts < 100000 ? 1 : 0;
-      },
-      nullptr);
+  sqlite3_busy_handler(db, waitWhileBusy, nullptr);
   if (configuration.encryptionKey) {
     // The key goes in as 32 bytes of raw key material, so no key derivation runs at open: a key
     // whose 64 bytes are hexadecimal digits (the app's keys) is those 64 digits; any other key is

@@ -7,7 +7,9 @@
 // Writes happen inside write transactions: write(block) runs the block and commits, or rolls back
 // and returns the error when the block's operations fail. A commit notifies the observers of the
 // kinds it touched unless it is silent. Writers of one file in this process take turns (and a new
-// connection to the file waits for the write in progress); readers never wait for them.
+// connection to the file waits for the write in progress); readers never wait for them. A lock
+// held by another process is waited for up to 5 s on the platform clock; then the operation fails
+// with ErrorCode::busy.
 #pragma once
 
 #include <functional>

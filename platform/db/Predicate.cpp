@@ -21,44 +21,37 @@ namespace {
 
 using NodePtr = std::shared_ptr<const Predicate::Node>;
 
+// Each operator as a predicate's text shows it and as the SQL it renders to, in Op's order.
+struct OperatorSpelling {
+  Predicate::Op op;
+  const char* text;
+  const char* sql;
+};
+constexpr OperatorSpelling kOperatorSpellings[] = {
+    {Predicate::Op::equal, "==", "="},
+    {Predicate::Op::notEqual, "!=", "IS NOT"},
+    {Predicate::Op::less, "<", "<"},
+    {Predicate::Op::lessOrEqual, "<=", "<="},
+    {Predicate::Op::greater, ">", ">"},
+    {Predicate::Op::greaterOrEqual, ">=", ">="},
+    {Predicate::Op::contains, "CONTAINS", "CONTAINS"},
+};
+
+const OperatorSpelling* operatorSpelling(Predicate::Op op) {
+  for (const auto& entry : kOperatorSpellings)
+    if (entry.op == op)
+      return &entry;
+  return nullptr;
+}
+
 const char* opText(Predicate::Op op) {
-  switch (op) {
-    case Predicate::Op::equal:
-      return "==";
-    case Predicate::Op::notEqual:
-      return "!=";
-    case Predicate::Op::less:
-      return "<";
-    case Predicate::Op::lessOrEqual:
-      return "<=";
-    case Predicate::Op::greater:
-      return ">";
-    case Predicate::Op::greaterOrEqual:
-      return ">=";
-    case Predicate::Op::contains:
-      return "CONTAINS";
-  }
-  return "?";
+  const auto* entry = operatorSpelling(op);
+  return entry ? entry->text : "?";
 }
 
 const char* sqlOp(Predicate::Op op) {
-  switch (op) {
-    case Predicate::Op::equal:
-      return "=";
-    case Predicate::Op::notEqual:
-      return "IS NOT";
-    case Predicate::Op::less:
-      return "<";
-    case Predicate::Op::lessOrEqual:
-      return "<=";
-    case Predicate::Op::greater:
-      return ">";
-    case Predicate::Op::greaterOrEqual:
-      return ">=";
-    case Predicate::Op::contains:
-      return "CONTAINS";
-  }
-  return "?";
+  const auto* entry = operatorSpelling(op);
+  return entry ? entry->sql : "?";
 }
 
 std::string literal(const Value& v) {

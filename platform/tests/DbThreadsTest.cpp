@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
 #include "DbTestSupport.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/testing/VirtualClockScope.h"
@@ -87,6 +90,53 @@ TEST_F(DbThreadsTest, AsyncOpenDeliversTheResultOnTheMainQueue) {
   platform::RunLoop::main().runUntilIdle();
   ASSERT_TRUE(error);
   EXPECT_EQ(db::errorCode(*error), db::ErrorCode::wrongKeyOrNotADatabase);
+}
+
+// Another process holds the file's write lock: a writer here waits five seconds on the platform
+// clock, then fails with busy; once the lock is gone, the same write goes through.
+TEST_F(DbThreadsTest, AWriterWaitsFiveSecondsForTheLockOfAnotherProcess) {
+  auto c = config();
+  ASSERT_TRUE(open(c));  // creates the file; no handle is left open when the child starts
+  int locked[2];
+  int release[2];
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto database = db::Database::open(c);
+    if (!database || !(*database)->beginWrite())
+      _exit(1);
+    char byte = 0;
+    if (write(locked[1], "x", 1) != 1 || read(release[0], &byte, 1) != 1)
+      _exit(2);
+    _exit(0);  // the transaction ends with the process
+  }
+  ASSERT_GT(child, 0);
+  char byte = 0;
+  ASSERT_EQ(read(locked[0], &byte, 1), 1);
+
+  platform::testing::VirtualClockScope clock;
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  auto addReading = [&] {
+    Reading reading(1, 120);
+    database->add(reading);
+  };
+  const auto start = platform::Clock::monotonicNow();
+  auto written = database->write(addReading);
+  const auto waited = platform::Clock::monotonicNow() - start;
+  ASSERT_FALSE(written);
+  EXPECT_EQ(db::errorCode(written.error()), db::ErrorCode::busy);
+  EXPECT_EQ(waited, std::chrono::seconds(5));
+
+  ASSERT_EQ(write(release[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(database->write(addReading));
+  EXPECT_EQ(database->objects<Reading>().count(), 1u);
+  for (int fd : {locked[0], locked[1], release[0], release[1]})
+    close(fd);
 }
 
 }  // namespace

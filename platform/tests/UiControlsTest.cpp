@@ -236,8 +236,7 @@ TEST_F(UiControlsTest, ApplicationStatesPostInThePlatformsOrder) {
   application.endBackgroundTask(task);
   EXPECT_TRUE(application.runningBackgroundTasks().empty());
   platform::NotificationCenter::defaultCenter().post("probe");
-  if (app.notificationsPosted().empty())
-    GTEST_SKIP() << "posting needs the notification centre of the dispatch engine";
+  ASSERT_FALSE(app.notificationsPosted().empty()) << "the notification centre delivered nothing";
   EXPECT_EQ(
       app.notificationsPosted(),
       (std::vector<std::string>{
@@ -262,8 +261,7 @@ TEST_F(UiControlsTest, LayerAnimationsApplyAtOnceAndCompleteOnTheClock) {
   bool engine = false;
   platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });
   app.advance(0.2);
-  if (!engine)
-    GTEST_SKIP() << "delayed work needs the dispatch engine";
+  ASSERT_TRUE(engine) << "delayed work on the main queue did not run";
   auto layer = std::make_shared<Layer>();
   std::vector<bool> done;
   double opacity = 1;

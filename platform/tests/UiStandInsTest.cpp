@@ -462,8 +462,7 @@ TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {
   bool engine = false;
   platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });
   app.advance(0.2);
-  if (!engine)
-    GTEST_SKIP() << "delayed work needs the dispatch engine";
+  ASSERT_TRUE(engine) << "delayed work on the main queue did not run";
   auto& presenter = MessagePresenter::shared();
   MessageConfig config;
   config.duration = 3;

@@ -57,9 +57,11 @@ Activity ActivityDataManager::makeRecord(const ActivityVitalDataModel& model) {
 
 bool ActivityDataManager::saveTransferredActivities(
     const std::vector<ActivityVitalDataModel>& models,
-    const std::optional<platform::Dictionary>& /*deviceInfo*/) {
+    const std::optional<platform::Dictionary>& /*deviceInfo*/,
+    TransferWriter::Completion written) {
   return TransferWriter::writeModelsInBackground(
-      models, [](const ActivityVitalDataModel& model) { return makeRecord(model); });
+      models, [](const ActivityVitalDataModel& model) { return makeRecord(model); }, std::nullopt,
+      std::move(written));
 }
 
 platform::Array ActivityDataManager::forUpload(int64_t limit) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ActivityVitalDataModel.h"
+#include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
 #include "vitals/activity/Activity.h"
 
@@ -21,9 +22,10 @@ class ActivityDataManager {
   static Activity makeRecord(const ActivityVitalDataModel& model);
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
-  // empty.
+  // empty. `written` gets the write's answer (TransferWriter::Completion).
   bool saveTransferredActivities(const std::vector<ActivityVitalDataModel>& models,
-                                 const std::optional<platform::Dictionary>& deviceInfo);
+                                 const std::optional<platform::Dictionary>& deviceInfo,
+                                 TransferWriter::Completion written = nullptr);
 
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit);

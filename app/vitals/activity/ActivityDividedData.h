@@ -1,5 +1,5 @@
 // ActivityDividedData: the divided data of an activity day.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

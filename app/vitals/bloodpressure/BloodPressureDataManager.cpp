@@ -5,9 +5,7 @@
 #include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "data/VitalDataManager.h"
 #include "platform/db/Database.h"
-#include "platform/dispatch/DispatchQueue.h"
 
 namespace vantaline {
 
@@ -66,12 +64,11 @@ BloodPressure BloodPressureDataManager::makeRecord(
   return record;
 }
 
-void BloodPressureDataManager::saveTransferredReadings(
+bool BloodPressureDataManager::saveTransferredReadings(
     const std::vector<BloodPressureVitalDataModel>& readings,
     const std::optional<platform::Dictionary>& deviceInfo,
     bool readAllData,
-    bool& savedFlag,
-    const std::vector<BloodPressureVitalDataModel>& transferred) {
+    TransferWriter::Completion written) {
   bool saved = false;
   std::vector<platform::db::Object> fresh;
   std::vector<int64_t> refreshed;  // startDate of stored readings a read-all transfer met again
@@ -99,25 +96,26 @@ void BloodPressureDataManager::saveTransferredReadings(
     saved = true;
   }
   database.reset();
-  TransferWriter::writeInBackground(std::move(fresh), std::string("measurementLocalDate"));
-  if (!refreshed.empty()) {
-    TransferWriter::queue()->async([refreshed] {
-      auto handle = platform::db::Database::open();
-      if (!handle)
-        return;
-      auto& db = **handle;
-      (void)db.writeSilently([&] {
-        const int64_t now = currentTimeMilliseconds();
-        for (int64_t start : refreshed)
-          for (auto& stored :
-               db.objects<BloodPressure>()
-                   .filter(platform::db::FieldRef("startDate") == platform::Value(start))
-                   .toVector())
-            stored.setUpdatedTimestamp(now);
-      });
-    });
+  if (!saved) {
+    TransferWriter::writeInBackground({}, std::nullopt, std::move(written));
+    return false;
   }
-  VitalDataManager::shared().finishBloodPressureSave(saved, savedFlag, deviceInfo, transferred);
+  TransferWriter::runInBackground(
+      [fresh = std::move(fresh),
+       refreshed = std::move(refreshed)](platform::db::Database& db) mutable {
+        return db.writeSilently([&] {
+          TransferWriter::add(db, fresh, std::string("measurementLocalDate"));
+          const int64_t now = currentTimeMilliseconds();
+          for (int64_t start : refreshed)
+            for (auto& stored :
+                 db.objects<BloodPressure>()
+                     .filter(platform::db::FieldRef("startDate") == platform::Value(start))
+                     .toVector())
+              stored.setUpdatedTimestamp(now);
+        });
+      },
+      std::move(written));
+  return true;
 }
 
 BloodPressure BloodPressureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
@@ -203,10 +201,6 @@ PPWData makePPWData(const PPWDataModel& model, int32_t availableUsers) {
   record.setDeviceInternalError(DataMeasurement::integerValue(model.ppwDataDeviceInternalError));
   record.setNumberOfMeasurements(DataMeasurement::integerValue(model.ppwDataNoOfMeasurements));
   return record;
-}
-
-void savePPWData(const PPWData& record) {
-  TransferWriter::writeInBackground({record});
 }
 
 }  // namespace vantaline

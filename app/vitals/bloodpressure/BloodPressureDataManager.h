@@ -1,10 +1,11 @@
 // BloodPressureDataManager: stores the blood-pressure readings and pulse-wave series of device
 // transfers and answers the cloud synchronisation for them.
 //
-// A transfer's new readings are written together in one transaction on the transfer writer's
-// background queue (TransferWriter), so a reading is stored whole or not at all and the caller's
-// queue never writes. A reading counts as new when no stored reading has its local measurement
-// time; the check is made again inside the write, so a reading is never stored twice.
+// A transfer's new readings (and the refreshed times of readings a read-all transfer met again)
+// are written together in one transaction on the transfer writer's background queue
+// (TransferWriter), so the transfer is stored whole or not at all and the caller's queue never
+// writes. A reading counts as new when no stored reading has its local measurement time; the
+// check is made again inside the write, so a reading is never stored twice.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "data/BloodPressureVitalDataModel.h"
 #include "data/PPWDataModel.h"
+#include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/PPWData.h"
@@ -24,14 +26,13 @@ class BloodPressureDataManager {
  public:
   static BloodPressureDataManager& shared();
 
-  // Builds one record per reading, queues the new ones for writing and ends with
-  // VitalDataManager::finishBloodPressureSave(saved, savedFlag, deviceInfo, transferred), saved
-  // being true when at least one reading was new (or, with readAllData, refreshed a stored one).
-  void saveTransferredReadings(const std::vector<BloodPressureVitalDataModel>& readings,
+  // Builds one record per reading and queues the new ones for writing; true when at least one
+  // reading was new (or, with readAllData, refreshed a stored one). `written` gets the write's
+  // answer; the readings are stored only when it says the write committed.
+  bool saveTransferredReadings(const std::vector<BloodPressureVitalDataModel>& readings,
                                const std::optional<platform::Dictionary>& deviceInfo,
                                bool readAllData,
-                               bool& savedFlag,
-                               const std::vector<BloodPressureVitalDataModel>& transferred);
+                               TransferWriter::Completion written = nullptr);
 
   // The record of one transferred reading (not stored).
   static BloodPressure makeRecord(const BloodPressureVitalDataModel& reading,
@@ -59,7 +60,5 @@ class BloodPressureDataManager {
 
 // The pulse-wave record of one model for a device holding `availableUsers` users (not stored).
 PPWData makePPWData(const PPWDataModel& model, int32_t availableUsers);
-// Writes the record on the transfer writer's background queue.
-void savePPWData(const PPWData& record);
 
 }  // namespace vantaline

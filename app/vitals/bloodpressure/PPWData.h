@@ -1,5 +1,5 @@
 // PPWData: the stored record of one pulse-wave series of a blood-pressure reading.
-// Only the fields other parts of the app read and write so far are declared here.
+// It declares the fields that other parts of the app read and write.
 #pragma once
 
 #include <cstdint>

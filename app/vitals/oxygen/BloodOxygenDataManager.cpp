@@ -43,10 +43,11 @@ BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model
 
 bool BloodOxygenDataManager::saveTransferredReadings(
     const std::vector<OxygenVitalDataModel>& models,
-    const std::optional<platform::Dictionary>& /*deviceInfo*/) {
+    const std::optional<platform::Dictionary>& /*deviceInfo*/,
+    TransferWriter::Completion written) {
   return TransferWriter::writeModelsInBackground(
       models, [](const OxygenVitalDataModel& model) { return makeRecord(model); },
-      std::string("startDate"));
+      std::string("startDate"), std::move(written));
 }
 
 BloodOxygen BloodOxygenDataManager::makeRecord(const platform::Dictionary& cloudRecord) {

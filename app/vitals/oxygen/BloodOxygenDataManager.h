@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/OxygenVitalDataModel.h"
+#include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
 #include "vitals/oxygen/BloodOxygen.h"
 
@@ -21,9 +22,10 @@ class BloodOxygenDataManager {
   static BloodOxygen makeRecord(const OxygenVitalDataModel& model);
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
-  // empty.
+  // empty. `written` gets the write's answer (TransferWriter::Completion).
   bool saveTransferredReadings(const std::vector<OxygenVitalDataModel>& models,
-                               const std::optional<platform::Dictionary>& deviceInfo);
+                               const std::optional<platform::Dictionary>& deviceInfo,
+                               TransferWriter::Completion written = nullptr);
 
   // The record of one downloaded reading, taken from the cloud (not stored).
   static BloodOxygen makeRecord(const platform::Dictionary& cloudRecord);

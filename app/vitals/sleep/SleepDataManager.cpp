@@ -45,9 +45,11 @@ Sleep SleepDataManager::makeRecord(const SleepVitalDataModel& model) {
 
 bool SleepDataManager::saveTransferredSleep(
     const std::vector<SleepVitalDataModel>& models,
-    const std::optional<platform::Dictionary>& /*deviceInfo*/) {
+    const std::optional<platform::Dictionary>& /*deviceInfo*/,
+    TransferWriter::Completion written) {
   return TransferWriter::writeModelsInBackground(
-      models, [](const SleepVitalDataModel& model) { return makeRecord(model); });
+      models, [](const SleepVitalDataModel& model) { return makeRecord(model); }, std::nullopt,
+      std::move(written));
 }
 
 platform::Array SleepDataManager::forUpload(int64_t limit) {

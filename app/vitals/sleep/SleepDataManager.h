@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/SleepVitalDataModel.h"
+#include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
 #include "vitals/sleep/Sleep.h"
 
@@ -21,9 +22,10 @@ class SleepDataManager {
   static Sleep makeRecord(const SleepVitalDataModel& model);
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
-  // empty.
+  // empty. `written` gets the write's answer (TransferWriter::Completion).
   bool saveTransferredSleep(const std::vector<SleepVitalDataModel>& models,
-                            const std::optional<platform::Dictionary>& deviceInfo);
+                            const std::optional<platform::Dictionary>& deviceInfo,
+                            TransferWriter::Completion written = nullptr);
 
   // Records waiting for upload, latest first (all when limit < 0).
   platform::Array forUpload(int64_t limit);

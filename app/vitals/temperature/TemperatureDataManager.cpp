@@ -29,34 +29,37 @@ bool TemperatureDataManager::saveDownloadedReadings(
     const std::vector<TemperatureVitalDataModel>& transferred,
     const platform::Array& downloaded,
     const std::optional<platform::Dictionary>& deviceInfo,
-    bool historic) {
+    bool historic,
+    TransferWriter::Completion written) {
   if (!downloaded.empty()) {
     DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
       return platform::db::Object(makeRecord(dictionary));
     });
   }
-  if (!deviceInfo)
-    return !downloaded.empty();
   std::vector<platform::db::Object> records;
-  for (const auto& reading : transferred) {
-    if (!reading.startDate || *reading.startDate <= 0)
-      continue;
-    Temperature record;
-    const int64_t start = saturatingMultiply(*reading.startDate, 1000);
-    record.setStartDate(start);
-    record.setMeasurementLocalDate(localMilliseconds(start));
-    record.setIsHistoricData(historic);
-    record.setTemperature(reading.temperature.value_or(0.0));
-    record.setTemperatureUnit(reading.temperatureUnit.value_or(0));
-    record.setTemperatureInCelsius(reading.temperatureInCelsius.value_or(0.0));
-    record.setUserId(reading.userId.value_or(0));
-    record.setTimeZone(std::to_string(secondsFromGMT(start)));
-    record.setUpdatedTimestamp(currentTimeMilliseconds());
-    record.setSyncTimestamp(0);
-    records.push_back(record);
+  // Transferred readings are stored only with the device information of their thermometer.
+  if (deviceInfo) {
+    for (const auto& reading : transferred) {
+      if (!reading.startDate || *reading.startDate <= 0)
+        continue;
+      Temperature record;
+      const int64_t start = saturatingMultiply(*reading.startDate, 1000);
+      record.setStartDate(start);
+      record.setMeasurementLocalDate(localMilliseconds(start));
+      record.setIsHistoricData(historic);
+      record.setTemperature(reading.temperature.value_or(0.0));
+      record.setTemperatureUnit(reading.temperatureUnit.value_or(0));
+      record.setTemperatureInCelsius(reading.temperatureInCelsius.value_or(0.0));
+      record.setUserId(reading.userId.value_or(0));
+      record.setTimeZone(std::to_string(secondsFromGMT(start)));
+      record.setUpdatedTimestamp(currentTimeMilliseconds());
+      record.setSyncTimestamp(0);
+      records.push_back(record);
+    }
   }
   const bool queued = !records.empty();
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
+  TransferWriter::writeInBackground(std::move(records), std::string("startDate"),
+                                    std::move(written));
   return queued || !downloaded.empty();
 }
 

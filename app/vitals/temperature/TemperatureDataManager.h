@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/TemperatureVitalDataModel.h"
+#include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
 #include "vitals/temperature/Temperature.h"
 
@@ -18,13 +19,14 @@ class TemperatureDataManager {
   static TemperatureDataManager& shared();
 
   // Stores the transferred readings when device information is given (queued for the background
-  // writer) and the downloaded ones (each replacing the stored reading with its start unless that
-  // one holds a newer local change not uploaded yet); true exactly when something was queued or
-  // downloaded readings were given.
+  // writer; `written` gets the write's answer) and the downloaded ones (each replacing the stored
+  // reading with its start unless that one holds a newer local change not uploaded yet); true
+  // exactly when something was queued or downloaded readings were given.
   bool saveDownloadedReadings(const std::vector<TemperatureVitalDataModel>& transferred,
                               const platform::Array& downloaded,
                               const std::optional<platform::Dictionary>& deviceInfo,
-                              bool historic);
+                              bool historic,
+                              TransferWriter::Completion written = nullptr);
 
   // The record of one downloaded reading, taken from the cloud (not stored).
   static Temperature makeRecord(const platform::Dictionary& cloudRecord);

@@ -73,7 +73,8 @@ std::optional<Weight> WeightDataManager::makeRecord(
 bool WeightDataManager::saveTransferredReadings(
     const std::vector<WeightVitalDataModel>& readings,
     const std::optional<platform::Dictionary>& deviceInfo,
-    bool readAllData) {
+    bool readAllData,
+    TransferWriter::Completion written) {
   std::vector<platform::db::Object> records;
   for (const auto& reading : readings) {
     auto record = makeRecord(reading, deviceInfo);
@@ -82,7 +83,8 @@ bool WeightDataManager::saveTransferredReadings(
     record->setIsHistoricData(readAllData);
     records.push_back(*record);
   }
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"));
+  TransferWriter::writeInBackground(std::move(records), std::string("startDate"),
+                                    std::move(written));
   return !readings.empty();
 }
 

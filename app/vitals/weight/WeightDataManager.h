@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/TransferWriter.h"
 #include "data/WeightVitalDataModel.h"
 #include "platform/foundation/Value.h"
 #include "vitals/weight/Weight.h"
@@ -23,10 +24,11 @@ class WeightDataManager {
   static WeightDataManager& shared();
 
   // Queues the new readings for writing; true exactly when the list was not empty (readings
-  // already stored count as received).
+  // already stored count as received). `written` gets the write's answer.
   bool saveTransferredReadings(const std::vector<WeightVitalDataModel>& readings,
                                const std::optional<platform::Dictionary>& deviceInfo,
-                               bool readAllData);
+                               bool readAllData,
+                               TransferWriter::Completion written = nullptr);
   // The record of one transferred reading; nothing when the reading has no weight or no time.
   static std::optional<Weight> makeRecord(const WeightVitalDataModel& reading,
                                           const std::optional<platform::Dictionary>& deviceInfo);

@@ -126,7 +126,7 @@ class ZKMBleDevice : public ZKMDevice,
 
  private:
   explicit ZKMBleDevice(std::shared_ptr<BLEDeviceSession> bleDevice);
-  // The rest of initWithBleDevice:, once the object is shared.
+  // The rest of the construction, once the object is shared (createZKMBleDevice calls it).
   void init();
   void createActions();
   void initStateMachine();

@@ -87,7 +87,7 @@ class ZKMBleGatt : public platform::Object,
                    public ZKMBleGattInterface,
                    public std::enable_shared_from_this<ZKMBleGatt> {
  public:
-  // initWithBleDevice: makes the object the session's GATT listener.
+  // create() makes the object the session's GATT listener.
   static std::shared_ptr<ZKMBleGatt> create(std::shared_ptr<BLEDeviceSession> bleDevice);
   ~ZKMBleGatt() override;
 

@@ -33,12 +33,12 @@ class ErrorInfo : public platform::Object {
   // A platform error of a domain the library does not know, or one whose code reads as success.
   static constexpr int64_t PLATFORM_ERROR_CODE = 0x00000010FFFFFFFF;
 
-  // initWithErrorCode:
+  // The given code, no error.
   explicit ErrorInfo(int64_t errorCode = 0);
-  // initWithErrorCode:withNSError: with an error, the code comes from the error and the error is
-  // kept; without one, the given code.
+  // With an error, the code comes from the error and the error is kept; without one, the given
+  // code.
   ErrorInfo(int64_t errorCode, std::optional<platform::Error> error);
-  // initWithNSError: the code comes from the error (0 when there is none) and the error is kept.
+  // The code comes from the error (0 when there is none) and the error is kept.
   explicit ErrorInfo(std::optional<platform::Error> error);
   ~ErrorInfo() override = default;
 

@@ -18,9 +18,9 @@ class MBRTNotificationSetting : public platform::Object {
   static constexpr size_t kIdentifierLength = 32;
   static constexpr size_t kPriorityTextLength = 16;
 
-  // initMBRTNotificationSetting: empty texts, category 0, notify off.
+  // Empty texts, category 0, notify off.
   MBRTNotificationSetting() = default;
-  // initIdentifier:category:notifyEnable:priorityText:, through the setters.
+  // The given values, through the setters.
   MBRTNotificationSetting(std::optional<std::string_view> identifier,
                           uint8_t category,
                           bool notifyEnable,

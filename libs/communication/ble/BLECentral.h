@@ -31,7 +31,7 @@ namespace velmo {
 class BLECentral : public platform::bluetooth::CentralManagerDelegate,
                    public std::enable_shared_from_this<BLECentral> {
  public:
-  // initWithCallback: makes the queue and the platform central (its show-power-alert option from
+  // create() makes the queue and the platform central (its show-power-alert option from
   // the BLE manager's "bleOsMessageFromBluetooth" parameter), pauses 0.2 s on the platform clock
   // for the central to settle, then keeps the listener (weakly).
   static std::shared_ptr<BLECentral> create(std::weak_ptr<BLECentralCallback> callback);

@@ -32,9 +32,9 @@ class BLEDevice : public platform::Object, public std::enable_shared_from_this<B
   static constexpr int64_t STATE_CONNECTED = 48;
   static constexpr int64_t STATE_DISCONNECTING = 64;
 
-  // createBLEDevice:localName:rssi: the live session of the peripheral, or a new one (named by
-  // the local name, else the peripheral's name; given the RSSI when it is not 0). A session
-  // already alive is returned unchanged. nullptr for a missing peripheral.
+  // createBLEDevice(peripheral, localName, rssi): the live session of the peripheral, or a new one
+  // (named by the local name, else the peripheral's name; given the RSSI when it is not 0). A
+  // session already alive is returned unchanged. nullptr for a missing peripheral.
   static std::shared_ptr<BLEDevice> createBLEDevice(
       const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
       const std::optional<std::string>& localName,
@@ -73,7 +73,7 @@ class BLEDevice : public platform::Object, public std::enable_shared_from_this<B
   std::string description() const override { return mTag_; }
 
  protected:
-  // initWithPeripheral:localName:rssi: with the class parameters as they are now.
+  // A new session, with the class parameters as they are now.
   BLEDevice(std::shared_ptr<platform::bluetooth::Peripheral> peripheral,
             const std::optional<std::string>& localName,
             int64_t rssi,

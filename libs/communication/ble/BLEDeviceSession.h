@@ -89,9 +89,10 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   ~BLEDeviceSession() override;
 
   // ---- connection ----
-  // connect:timeout: — mode is stored and reported; time-out in seconds, 0 or less: none.
+  // connect(connectMode, timeoutSec): the mode is stored and reported; time-out in seconds, 0 or
+  // less: none.
   std::shared_ptr<BLEErrorInfo> connect(int64_t connectMode, int64_t timeoutSec);
-  // connectCancel: — nullptr cancels with 0x200000000 as the reason.
+  // connectCancel(reason): nullptr cancels with 0x200000000 as the reason.
   std::shared_ptr<BLEErrorInfo> connectCancel(const std::shared_ptr<ErrorInfo>& reason);
   void setOnDeviceStateChangeCallback(std::weak_ptr<BLEOnDeviceStateChangeCallback> callback);
   std::string getLocalName() const { return mLocalName(); }

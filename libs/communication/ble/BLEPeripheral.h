@@ -81,7 +81,7 @@ class BLEPeripheral : public platform::Object,
   using BluetoothUUID = platform::bluetooth::BluetoothUUID;
   using ErrorOpt = std::optional<platform::Error>;
 
-  // initWithPeripheral:callback: — becomes the peripheral's delegate; the callback is not owned.
+  // create(): the object becomes the peripheral's delegate; the callback is not owned.
   static std::shared_ptr<BLEPeripheral> create(std::shared_ptr<Peripheral> peripheral,
                                                std::weak_ptr<BLEPeripheralCallback> callback);
   ~BLEPeripheral() override;

@@ -68,7 +68,7 @@ class BLEScanObject : public platform::Object, public std::enable_shared_from_th
 
   // One request.
 
-  // initWithListener:uuids:localNames: local names are compiled as ICU regular expressions; one
+  // Local names are compiled as ICU regular expressions; one
   // that does not compile is skipped.
   BLEScanObject(std::shared_ptr<BLEOnScanListener> listener,
                 std::optional<std::vector<std::string>> uuids,

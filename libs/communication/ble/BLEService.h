@@ -30,7 +30,7 @@ class BLEDescriptor;
 
 class BLEService : public platform::Object, public std::enable_shared_from_this<BLEService> {
  public:
-  // initWithService: (a missing service gives a node without characteristics).
+  // A missing service gives a node without characteristics.
   static std::shared_ptr<BLEService> create(std::shared_ptr<platform::bluetooth::Service> service);
   ~BLEService() override;
 
@@ -61,7 +61,7 @@ class BLEService : public platform::Object, public std::enable_shared_from_this<
 class BLECharacteristic : public platform::Object,
                           public std::enable_shared_from_this<BLECharacteristic> {
  public:
-  // initWithCharacteristic:withBleService: (the parent may be missing: initWithCharacteristic:).
+  // The parent service may be missing.
   static std::shared_ptr<BLECharacteristic> create(
       std::shared_ptr<platform::bluetooth::Characteristic> characteristic,
       const std::shared_ptr<BLEService>& bleService = nullptr);
@@ -98,7 +98,7 @@ class BLECharacteristic : public platform::Object,
 
 class BLEDescriptor : public platform::Object {
  public:
-  // initWithDescriptor:withBleCharacteristic: (the parent may be missing: initWithDescriptor:).
+  // The parent characteristic may be missing.
   static std::shared_ptr<BLEDescriptor> create(
       std::shared_ptr<platform::bluetooth::Descriptor> descriptor,
       const std::shared_ptr<BLECharacteristic>& bleCharacteristic = nullptr);

@@ -27,7 +27,7 @@ class BluetoothHandle : public BLEOnGattCommunicationCallback,
  public:
   using NotifyCallback = void (*)(const platform::Data& packet, void* content);
 
-  // initWithDelegate: — registers the handle as the session's GATT listener, replacing any other.
+  // create() registers the handle as the session's GATT listener, replacing any other.
   static std::shared_ptr<BluetoothHandle> create(const std::shared_ptr<BLEDeviceSession>& session);
   ~BluetoothHandle() override;
 

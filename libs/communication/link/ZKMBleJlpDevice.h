@@ -59,7 +59,7 @@ class ZKMBleJlpDevice : public ZKMJlpDevice, public std::enable_shared_from_this
   // Answers in a row that store nothing for the same device detail before the read gives up.
   static constexpr int64_t DETAILS_REPEAT_LIMIT = 3;
 
-  // initWithZkmDevice: keeps the owner (weakly: the owner holds this driver) and its session.
+  // Keeps the owner (weakly: the owner holds this driver) and its session.
   explicit ZKMBleJlpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice);
   ~ZKMBleJlpDevice() override;
 

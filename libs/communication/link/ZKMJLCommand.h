@@ -119,7 +119,7 @@ class ZKMJLCommand : public platform::Object {
   static platform::Data setRWForSingleAccess(bool isRead);
   static platform::Data getRWAndAddrByte(const platform::Data& rw, const platform::Data& address);
 
-  // initWithSendingTimeOut:retryNum: a timeout not above 0 becomes 10 s, a negative count 3.
+  // A sending timeout not above 0 becomes 10 s, a negative retry count 3.
   ZKMJLCommand(double sendingTimeout, int64_t retryNum);
   ZKMJLCommand(const ZKMJLCommand& other);
   ZKMJLCommand& operator=(const ZKMJLCommand&) = delete;

@@ -88,7 +88,7 @@ class ZKMSysCommand : public platform::Object {
   static platform::Data createAccessEndBleValue();
   static platform::Data createAccessEndBleValue(uint8_t crcReqStartId, uint8_t crcReqEndId);
 
-  // initWithSendingTimeOut:retryNum: a timeout not above 0 becomes 10 s, a negative count 3.
+  // A sending timeout not above 0 becomes 10 s, a negative retry count 3.
   ZKMSysCommand(double sendingTimeout, int64_t retryNum);
   ZKMSysCommand(const ZKMSysCommand& other);
   ZKMSysCommand& operator=(const ZKMSysCommand&) = delete;

@@ -19,13 +19,13 @@ class MBRTScanFilter;
 
 class MBRTScanFiliterBuilder : public platform::Object {
  public:
-  // init: no category, no models.
+  // No category, no models.
   MBRTScanFiliterBuilder();
-  // initWithCategoryID:
+  // Devices of the category.
   explicit MBRTScanFiliterBuilder(int64_t categoryID);
-  // initWithCategoryID:modelIDs: negative ids are dropped, the others cut to 16 bits.
+  // Devices of the category and models: negative ids are dropped, the others cut to 16 bits.
   MBRTScanFiliterBuilder(int64_t categoryID, const std::vector<int64_t>& modelIDs);
-  // initWithDeviceUID: and initWithDeviceUID:mbrtResumes: the stored address and local name.
+  // initWithDeviceUID(deviceUID, mbrtResumes): the stored address and local name.
   static std::shared_ptr<MBRTScanFiliterBuilder> initWithDeviceUID(
       const std::string& deviceUID,
       std::optional<std::vector<std::shared_ptr<MBRTResume>>> mbrtResumes = std::nullopt);

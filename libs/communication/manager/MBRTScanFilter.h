@@ -17,7 +17,7 @@ namespace velmo {
 
 class MBRTScanFilter : public platform::Object {
  public:
-  // initWithDict:bdaddr:msdFilters:scanMode: an empty pattern list is kept as none; an address
+  // An empty pattern list is kept as none; an address
   // becomes a one-element list.
   MBRTScanFilter(const std::vector<std::string>& localNames,
                  const std::optional<std::string>& bdaddr,

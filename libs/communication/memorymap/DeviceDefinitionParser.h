@@ -18,9 +18,9 @@ class DeviceDefinitionParser {
  public:
   DeviceDefinitionParser() = default;
 
-  // getModelDefinitionWithFolderPath:
+  // The definition of the model whose files are in the folder.
   platform::Dictionary getModelDefinitionWithFolderPath(std::string_view folderPath) const;
-  // getFilePath: the folder path joined with the relative path of the first regular file whose
+  // The folder path joined with the relative path of the first regular file whose
   // relative path contains ".sys".
   std::optional<std::string> getFilePath(std::string_view folderPath) const;
   // The parsing of a definition text alone.

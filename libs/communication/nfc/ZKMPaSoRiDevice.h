@@ -44,7 +44,7 @@ class ZKMPaSoRiDevice : public ZKMDevice,
   static constexpr int64_t CODE_PASSKEY_ERROR = 0x0000000100000010;
   static constexpr int64_t kOpenRetryNumDefault = 5;
 
-  // initWithBleDriver: nullptr without a session.
+  // nullptr without a session.
   static std::shared_ptr<ZKMPaSoRiDevice> initWithBleDriver(
       const std::shared_ptr<BLEDeviceSession>& bleDevice);
   // The Bluetooth LE core's class settings, under a class-wide lock.

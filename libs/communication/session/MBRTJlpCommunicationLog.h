@@ -18,7 +18,7 @@ class MBRTOnGetCommunicateLogCallback;
 
 class MBRTJlpCommunicationLog {
  public:
-  // sendCommunicateLog: the receiver is taken now (held weakly); post queues a block on the
+  // The receiver is taken now (held weakly); post queues a block on the
   // session's handler queue. A receiver that is gone gets nothing.
   static void sendCommunicateLog(const platform::Data& packet,
                                  std::optional<platform::Date> communicationStartTime,

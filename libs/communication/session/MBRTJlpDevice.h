@@ -91,7 +91,7 @@ class MBRTJlpDevice : public MBRTDevice,
   // Delay of the keep-alive access start.
   static constexpr int64_t KEEP_ALIVE_INTERVAL_MSEC = 29000;
 
-  // initWithDriver: the session around a device-access object (which may be missing). The
+  // The session around a device-access object (which may be missing). The
   // machine and the queues are made on first use.
   static std::shared_ptr<MBRTJlpDevice> create(std::shared_ptr<ZKMDevice> driver);
   ~MBRTJlpDevice() override;

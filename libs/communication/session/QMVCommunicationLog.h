@@ -15,7 +15,7 @@ namespace velmo {
 
 class QMVCommunicationLog : public platform::Object {
  public:
-  // init: user id -1, nothing else.
+  // User id -1, nothing else.
   QMVCommunicationLog();
   QMVCommunicationLog(int64_t userId,
                       std::optional<platform::Data> log,

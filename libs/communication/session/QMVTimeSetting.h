@@ -15,7 +15,7 @@ namespace velmo {
 
 class QMVTimeSetting : public platform::Object {
  public:
-  // init: setTime is now, isSetting NO.
+  // setTime is now, isSetting false.
   QMVTimeSetting();
 
   std::string description() const override { return "QMVTimeSetting"; }

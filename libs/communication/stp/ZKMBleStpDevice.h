@@ -41,7 +41,7 @@ class ZKMSigPlxs;
 
 class ZKMBleStpDevice : public ZKMStpDevice, public std::enable_shared_from_this<ZKMBleStpDevice> {
  public:
-  // initWithZkmDevice: the tag from the owner's device identifier, no service set, no driver.
+  // The tag from the owner's device identifier, no service set, no driver.
   explicit ZKMBleStpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice);
   ~ZKMBleStpDevice() override;
 

@@ -25,7 +25,7 @@ class ZKMSigPlxs;
 
 class ZKMBleStpService : public platform::Object {
  public:
-  // initWithBleGatt:mode: mode 0 when the link was opened in pairing mode, 1 otherwise.
+  // Mode 0 when the link was opened in pairing mode, 1 otherwise.
   ZKMBleStpService(std::shared_ptr<ZKMBleGattInterface> bleGatt, int64_t mode);
   ~ZKMBleStpService() override;
 

@@ -25,7 +25,7 @@ class ZKMSigBas : public ZKMSigBase {
   static constexpr uint64_t STATE_READING = 1;
   static constexpr uint64_t STATE_WAITING_NOTIFICATION = 2;
 
-  // initWithGattInterface:
+  // A battery-service driver on the GATT interface.
   static std::shared_ptr<ZKMSigBas> create(std::shared_ptr<ZKMBleGattInterface> gattInterface);
 
   // False when busy or when the request could not be sent.

@@ -14,7 +14,7 @@ namespace velmo {
 
 class ZKMSigBase : public platform::Object, public std::enable_shared_from_this<ZKMSigBase> {
  public:
-  // initWithGattInterface:
+  // A driver on the GATT interface of one connected device.
   explicit ZKMSigBase(std::shared_ptr<ZKMBleGattInterface> gattInterface);
   ~ZKMSigBase() override;
 

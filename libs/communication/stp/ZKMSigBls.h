@@ -27,7 +27,7 @@ class ZKMSigBls : public ZKMSigBase {
   static constexpr uint64_t STATE_READING_FEATURE = 1;
   static constexpr uint64_t STATE_RECEIVING_MEASUREMENTS = 2;
 
-  // initWithGattInterface: also switches the measurement indications off.
+  // create() also switches the measurement indications off.
   static std::shared_ptr<ZKMSigBls> create(std::shared_ptr<ZKMBleGattInterface> gattInterface);
 
   // False when busy or when the feature read could not be sent.

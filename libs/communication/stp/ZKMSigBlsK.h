@@ -37,7 +37,7 @@ class ZKMSigBlsK : public ZKMSigBase {
   static constexpr uint64_t STATE_WAITING_PART2 = 3;
   static constexpr uint64_t STATE_WAITING_PART3 = 4;
 
-  // initWithGattInterface: also switches the measurement subscription off.
+  // create() also switches the measurement subscription off.
   static std::shared_ptr<ZKMSigBlsK> create(std::shared_ptr<ZKMBleGattInterface> gattInterface);
 
   bool getMeasurement(std::shared_ptr<ZKMBlsKMeasurementListener> listener);

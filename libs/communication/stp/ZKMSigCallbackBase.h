@@ -30,7 +30,7 @@ class ZKMBleDevice;
 
 class ZKMSigCallbackBase : public platform::Object {
  public:
-  // initWithZkmDevice:
+  // An adapter for the access object, held weakly.
   explicit ZKMSigCallbackBase(const std::shared_ptr<ZKMBleDevice>& zkmDevice)
       : mZkmBleDevice(zkmDevice) {}
 

@@ -40,7 +40,7 @@ class ZKMSigCts : public ZKMSigBase {
   static constexpr uint64_t STATE_GETTING = 2;
   static constexpr uint64_t STATE_ENABLING_NOTIFICATION = 3;
 
-  // initWithGattInterface: also switches the Current Time notification off.
+  // create() also switches the Current Time notification off.
   static std::shared_ptr<ZKMSigCts> create(std::shared_ptr<ZKMBleGattInterface> gattInterface);
 
   // Writes the date as the device's time (in the phone's time zone).

@@ -22,7 +22,7 @@ class ZKMSigDis : public ZKMSigBase {
   static constexpr uint64_t STATE_IDLE = 0;
   static constexpr uint64_t STATE_GETTING_SYSTEM_ID = 1;
 
-  // initWithGattInterface: touches no subscription.
+  // create() touches no subscription.
   static std::shared_ptr<ZKMSigDis> create(std::shared_ptr<ZKMBleGattInterface> gattInterface);
 
   bool getSystemId(std::shared_ptr<ZKMSystemIdGetListener> listener);

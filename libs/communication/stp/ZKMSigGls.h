@@ -31,7 +31,7 @@ class ZKMSigGls : public ZKMSigBase {
   static constexpr uint64_t STATE_RECEIVING_RECORDS = 2;
   static constexpr uint64_t STATE_COUNTING_RECORDS = 3;
 
-  // initWithGattInterface: switches off the measurement and context subscriptions.
+  // create() switches off the measurement and context subscriptions.
   static std::shared_ptr<ZKMSigGls> create(std::shared_ptr<ZKMBleGattInterface> gattInterface);
 
   // Reads the records from the sequence number on. False when busy or when a request could not

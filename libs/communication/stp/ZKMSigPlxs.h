@@ -37,7 +37,7 @@ class ZKMSigPlxs : public ZKMSigBase {
   static constexpr int32_t MODE_PAIRING = 0;
   static constexpr int32_t MODE_NORMAL = 1;
 
-  // initWithGattInterface:mode: picks the UUID set and switches the spot-check subscription off.
+  // create(gattInterface, mode) picks the UUID set and switches the spot-check subscription off.
   static std::shared_ptr<ZKMSigPlxs> create(std::shared_ptr<ZKMBleGattInterface> gattInterface,
                                             int32_t mode);
 

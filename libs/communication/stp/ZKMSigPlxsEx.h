@@ -22,7 +22,7 @@ class ZKMSigPlxsEx : public ZKMSigPlxs {
   // Reports of the stored readings asked for in one read, the first included.
   static constexpr int32_t MAX_STORED_RECORD_REQUESTS = 3;
 
-  // initWithGattInterface:mode:
+  // The driver in the mode (see ZKMSigPlxs::create).
   static std::shared_ptr<ZKMSigPlxsEx> create(std::shared_ptr<ZKMBleGattInterface> gattInterface,
                                               int32_t mode);
 

@@ -146,8 +146,7 @@ TEST_F(DebugLogTest, ThreadOutsideAnyQueueHasNoName) {
     seenAsMain = platform::RunLoop::isMainThread();
     MBRTDebugLog::i("C", "m", 3, {"x"});
   }).join();
-  if (seenAsMain)
-    GTEST_SKIP() << "the dispatch layer does not tell threads apart yet";
+  ASSERT_FALSE(seenAsMain) << "a thread outside any queue counts as the main thread";
   EXPECT_EQ(lines(), std::vector<std::string>{"I/[MBRT] [No Name] C#m: x"});
 }
 

@@ -186,7 +186,8 @@ TEST_F(JlpSettingWriteEndToEndTest, WriteAfterAKeptTransferSetsTheClockAndClears
   c.second = set.second;
   auto deviceTime = platform::Calendar::current().date(c);
   ASSERT_TRUE(deviceTime);
-  EXPECT_LE(std::fabs(deviceTime->timeIntervalSince(asked) - 1.0), 1.0);
+  // The device keeps whole seconds.
+  EXPECT_EQ(deviceTime->timeIntervalSince1970, std::floor(asked.timeIntervalSince1970 + 1.0));
 }
 
 TEST_F(JlpSettingWriteEndToEndTest, OlderCompletionCallIsAnsweredAfterTheAccessEnd) {

@@ -124,11 +124,11 @@ TEST_F(JlpSettingWriteSessionTest, AdjustedClockWriteTimesTheAccessEndAndLearnsT
   std::lock_guard lock(m);
   ASSERT_TRUE(endAt);
   EXPECT_NEAR(endAt->timeIntervalSince1970, named - 0.1, 0.01);
-  // The time from the request to the access end is kept at the ring's first position.
+  // The time from the request to the access end is kept at the ring's first position: 0 ms, as
+  // the stand-in link answers at once.
   auto defaults = platform::UserDefaults::standard();
   EXPECT_EQ(defaults->integerForKey("time_setting_diff_Index_No"), 1);
-  EXPECT_GE(defaults->integerForKey("time_setting_diff_0"), 0);
-  EXPECT_LT(defaults->integerForKey("time_setting_diff_0"), 1000);
+  EXPECT_EQ(defaults->integerForKey("time_setting_diff_0"), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "StateMachineTestSession.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "statemachine/PriorityQueue.h"
@@ -163,6 +164,20 @@ TEST_F(StateMachineHelpersTest, SerialQueuesAreLabelledAndTargetTheGlobalQueue) 
   EXPECT_EQ(QMVGCDHelper::serialQueueWithPriority(-32768)->target(),
             platform::DispatchQueue::global());
   platform::Log::removeSink(sink);
+}
+
+// The virtual clock starts at 1700000000 s: 2023-11-14 22:13:20 GMT, 07:13:20 the next day in
+// Tokyo.
+TEST_F(StateMachineHelpersTest, UniqueLabelsNameTheTimeInThePhonesZone) {
+  const std::regex tokyo(R"(231115071320\.\d{1,3})");
+  const std::regex gmt(R"(231114221320\.\d{1,3})");
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+  const std::string inTokyo = QMVGCDHelper::makeUniqueString();
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  const std::string inGmt = QMVGCDHelper::makeUniqueString();
+  platform::TimeZone::setDefault(std::nullopt);
+  EXPECT_TRUE(std::regex_match(inTokyo, tokyo)) << inTokyo;
+  EXPECT_TRUE(std::regex_match(inGmt, gmt)) << inGmt;
 }
 
 TEST_F(StateMachineHelpersTest, MainThreadBlockRunsOnTheMainQueue) {

@@ -355,6 +355,24 @@ TEST_F(TelemetryTest, StoreLimitsHoldAndEntryNamesStayUniqueAndInOrder) {
   EXPECT_EQ(BigQueryREST::tankingNum(kProject, kDataSet, kTable), 0);
 }
 
+// SetUp set the limits in a fresh sandbox, as a device object does before the first insert makes
+// the stores' folders: a store without its folder is empty, which is no error.
+TEST_F(TelemetryTest, AStoreWithoutItsFolderIsEmptyAndNoError) {
+  const std::string message = "[E]sortedKeyListWithFileName Failed to get the list of file paths.";
+  auto names = BQTankingManager::sortedKeyListWithFileName(buffer());
+  ASSERT_TRUE(names);
+  EXPECT_TRUE(names->empty());
+  EXPECT_EQ(freshCount(), 0);
+  EXPECT_FALSE(sink->contains(message));
+
+  // A file where the store's folder belongs cannot be listed.
+  ASSERT_TRUE(platform::files::createDirectories(platform::Sandbox::caches()));
+  ASSERT_TRUE(platform::files::writeFileAtomically(platform::Sandbox::caches() / buffer(),
+                                                   Data::fromString("not a folder")));
+  EXPECT_FALSE(BQTankingManager::sortedKeyListWithFileName(buffer()));
+  EXPECT_TRUE(sink->contains(message));
+}
+
 TEST_F(TelemetryTest, EntriesKeptInUserDefaultsBecomeFiles) {
   BigQueryREST::clearTanking(kProject, kDataSet, kTable);
   {

@@ -35,9 +35,9 @@ class BLEErrorInfo : public ErrorInfo {
                                       const std::string& userId,
                                       const std::string& password)>;
 
-  // initWithErrorCode:
+  // The given code, no error.
   explicit BLEErrorInfo(int64_t errorCode = 0);
-  // initWithNSError:
+  // The code and error of a platform error.
   explicit BLEErrorInfo(const platform::Error& error);
 
   // From the result's platform error when it has one, else from its code (0 for no result).

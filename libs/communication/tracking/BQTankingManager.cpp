@@ -165,6 +165,11 @@ std::optional<std::vector<std::string>> BQTankingManager::sortedKeyListWithFileN
   std::lock_guard lock(bufferLock());
   auto names = BQFileManager::fileList(fileName);
   if (!names) {
+    // A store whose folder does not exist yet is empty: the client makes the folder at the
+    // first insert of the process, and the device objects trim the stores before that.
+    auto folder = BQFileManager::path(fileName);
+    if (folder && !platform::files::exists(*folder))
+      return std::vector<std::string>{};
     logError("[E]sortedKeyListWithFileName Failed to get the list of file paths.");
     return std::nullopt;
   }

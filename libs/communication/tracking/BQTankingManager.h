@@ -50,7 +50,8 @@ class BQTankingManager {
   static void removeExceededDataWithFileName(const std::string& fileName);
   static std::optional<std::string> oldestKeyWithFileName(const std::string& fileName);
   static std::optional<std::string> oldestKeyInCacheWithFileName(const std::string& fileName);
-  // Entry names ascending as texts; nullopt when the directory cannot be listed.
+  // Entry names ascending as texts (none while the store's directory does not exist); nullopt
+  // when the directory cannot be listed.
   static std::optional<std::vector<std::string>> sortedKeyListWithFileName(
       const std::string& fileName);
   static int64_t currentTankingSizeWithFileName(const std::string& fileName);

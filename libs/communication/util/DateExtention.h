@@ -1,5 +1,7 @@
 // DateExtention: the calendar fields of a date in the Gregorian calendar and the phone's time
-// zone, and the reading of the devices' "yyyyMMddHHmmss" time stamps in that zone.
+// zone (platform::TimeZone::current()), and the reading of the devices' "yyyyMMddHHmmss" time
+// stamps in that zone. Each thread keeps one calendar and one formatter, made again when the zone
+// changes.
 #pragma once
 
 #include <cstdint>

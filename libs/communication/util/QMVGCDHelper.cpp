@@ -1,7 +1,6 @@
 #include "util/QMVGCDHelper.h"
 
-#include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <mutex>
 #include <random>
 
@@ -9,6 +8,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "statemachine/StateMachineLog.h"
+#include "util/DateExtention.h"
 
 namespace velmo {
 
@@ -62,12 +62,12 @@ std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithPriority(i
 }
 
 std::string QMVGCDHelper::makeUniqueString() {
-  double seconds = std::floor(platform::Clock::now().timeIntervalSince1970);
-  std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  localtime_r(&time, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%y%m%d%H%M%S", &local);
+  const DateComponents local = DateExtention::getDataComponents(platform::Clock::now());
+  char text[80];
+  std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d", static_cast<int>(local.year % 100),
+                static_cast<int>(local.month), static_cast<int>(local.day),
+                static_cast<int>(local.hour), static_cast<int>(local.minute),
+                static_cast<int>(local.second));
   thread_local std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<int> number(0, 999);
   return std::string(text) + "." + std::to_string(number(generator));

@@ -34,7 +34,8 @@ class QMVGCDHelper {
   static std::shared_ptr<platform::DispatchQueue> serialQueue();
   static std::shared_ptr<platform::DispatchQueue> serialQueueWithPriority(int64_t priority);
 
-  // The current local time as "yyMMddHHmmss", a dot and a random number from 0 to 999.
+  // The current time in the phone's time zone (platform::TimeZone::current()) as "yyMMddHHmmss",
+  // a dot and a random number from 0 to 999.
   static std::string makeUniqueString();
 
   // Runs the block at once on the main thread, else queues it on the main queue.

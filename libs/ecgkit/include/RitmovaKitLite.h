@@ -12,3 +12,6 @@
 #include "../recording/ECGIntervalSeries.h"
 #include "../recording/ECGIntervalSet.h"
 #include "../recording/ECGSignal.h"
+#include "../recording/JKWError.h"
+#include "../recording/JKWReader.h"
+#include "../recording/JKWWriter.h"

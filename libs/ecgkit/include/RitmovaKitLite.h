@@ -7,6 +7,7 @@
 #include "../interface/ZQAssert.h"
 #include "../recording/ECGBeatAnnotation.h"
 #include "../recording/ECGBeatSeries.h"
+#include "../recording/ECGFile.h"
 #include "../recording/ECGFrame.h"
 #include "../recording/ECGInterval.h"
 #include "../recording/ECGIntervalSeries.h"

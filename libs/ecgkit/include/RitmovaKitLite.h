@@ -1,0 +1,4 @@
+// RitmovaKitLite: what an application uses of the ECG kit, in one header.
+#pragma once
+
+#include "../recording/ECGFrame.h"

@@ -51,14 +51,21 @@ std::pair<double, double> EnhancedVisualFilter::processSample(double sample, boo
 
   double smoothed = 0.0;
   if (input_history.size() > c.BASELINE_HW + c.BASELINE_LEN) {
+    // The window BASELINE_HW ... BASELINE_HW + BASELINE_LEN - 1 back, newest first. Both
+    // histories are appended and cleared together, so their slots coincide.
     double sum = 0.0;
     int excluded = 0;
+    const double* inputs = input_history.data();
+    const double* weights = qrs_weights.data();
+    const int capacity = input_history.maxSize();
+    input_history.slot(c.BASELINE_HW + c.BASELINE_LEN - 1);  // checks that the far end is held
+    int slot = input_history.slot(c.BASELINE_HW);
     for (int i = 0; i < c.BASELINE_LEN; ++i) {
-      const int back = c.BASELINE_HW + i;
-      if (qrs_weights.getSample(back) < kExcludedWeight)
-        sum += input_history.getSample(back);
+      if (weights[slot] < kExcludedWeight)
+        sum += inputs[slot];
       else
         ++excluded;
+      slot = slot == 0 ? capacity - 1 : slot - 1;
     }
     // A window left out entirely (beats marked closer than twice their reach all through it)
     // keeps the previous mean rather than dividing by zero.

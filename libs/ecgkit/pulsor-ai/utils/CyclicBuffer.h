@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "pulsor-ai/utils/Log.h"
@@ -33,29 +34,23 @@ class CyclicBuffer {
   // The sample sample_index steps back from the newest; callers pass 0 <= sample_index < size().
   // The reference lets the caller change the stored sample.
   T& getSample(int sample_index) const {
-    ZQ_CHECK(sample_index < _size)
-        << "CyclicBuffer::getSample(int) invalid argument, sample_index=" << sample_index
-        << " _size=" << _size << " _max_size=" << _max_size;
-    int offset_index = _index - sample_index;
-    if (offset_index < 0)
-      offset_index += _max_size;
-    ZQ_CHECK(offset_index >= 0 && offset_index < _max_size)
-        << "CyclicBuffer::getSample(int) invalid argument, sampleIndex=" << sample_index
-        << " offset=" << offset_index << " size=" << _size << " maxSize=" << _max_size;
-    return _data[offset_index];
+    if (sample_index >= _size) [[unlikely]]
+      failGet(sample_index);
+    return _data[slotOf(sample_index, "getSample")];
   }
 
   // Overwrites the slot sample_index steps back from the newest; only the slot is checked, not
   // whether a sample was ever stored there.
-  void setSample(int sample_index, T value) {
-    int offset_index = _index - sample_index;
-    if (offset_index < 0)
-      offset_index += _max_size;
-    ZQ_CHECK(offset_index >= 0 && offset_index < _max_size)
-        << "CyclicBuffer::setSample(int) invalid argument, sampleIndex=" << sample_index
-        << " offset=" << offset_index << " size=" << _size << " maxSize=" << _max_size;
-    _data[offset_index] = value;
+  void setSample(int sample_index, T value) { _data[slotOf(sample_index, "setSample")] = value; }
+
+  // The storage slot of the sample sample_index steps back, for owners that walk a window of
+  // adjacent samples themselves (slot - 1, wrapping to maxSize() - 1, is one step further back).
+  int slot(int sample_index) const {
+    if (sample_index >= _size) [[unlikely]]
+      failGet(sample_index);
+    return slotOf(sample_index, "getSample");
   }
+  const T* data() const { return _data.get(); }
 
   // Empty again, every slot zero.
   void clear() {
@@ -70,6 +65,31 @@ class CyclicBuffer {
   int index() const { return _index; }
 
  private:
+  int slotOf(int sample_index, const char* operation) const {
+    int offset_index = _index - sample_index;
+    if (offset_index < 0)
+      offset_index += _max_size;
+    if (offset_index < 0 || offset_index >= _max_size) [[unlikely]]
+      failOffset(operation, sample_index, offset_index);
+    return offset_index;
+  }
+
+  [[noreturn, gnu::cold, gnu::noinline]] void failGet(int sample_index) const {
+    ZQ_CHECK(sample_index < _size)
+        << "CyclicBuffer::getSample(int) invalid argument, sample_index=" << sample_index
+        << " _size=" << _size << " _max_size=" << _max_size;
+    std::abort();  // not reached: the FATAL line stops the process
+  }
+
+  [[noreturn, gnu::cold, gnu::noinline]] void failOffset(const char* operation,
+                                                         int sample_index,
+                                                         int offset_index) const {
+    ZQ_CHECK(offset_index >= 0 && offset_index < _max_size)
+        << "CyclicBuffer::" << operation << "(int) invalid argument, sampleIndex=" << sample_index
+        << " offset=" << offset_index << " size=" << _size << " maxSize=" << _max_size;
+    std::abort();  // not reached: the FATAL line stops the process
+  }
+
   std::unique_ptr<T[]> _data;
   int _size;
   int _max_size;

@@ -312,6 +312,7 @@ Score evaluate(const SyntheticEcg& ecg) {
 struct Recording {
   std::string name;
   SyntheticEcgSpec spec;
+  NoiseLevel level = NoiseLevel::Clean;
 };
 
 std::vector<Recording> sinusRecordings(NoiseLevel level, double variability) {
@@ -324,7 +325,7 @@ std::vector<Recording> sinusRecordings(NoiseLevel level, double variability) {
     spec.heartRateBpm = bpm;
     spec.variability = variability;
     spec.noise = NoiseSpec::forLevel(level, bpm < 100 ? 50 : 60);
-    out.push_back({"sinus " + std::to_string(static_cast<int>(bpm)), spec});
+    out.push_back({"sinus " + std::to_string(static_cast<int>(bpm)), spec, level});
   }
   return out;
 }
@@ -379,39 +380,33 @@ TEST(PulsorHRDetectorOnSyntheticEcg, RateFollowsSteadySinus) {
 
 // Every class measured and printed; what is asserted is only that nothing breaks down entirely.
 TEST(PulsorHRDetectorOnSyntheticEcg, TableOfRhythmsAndNoiseLevels) {
-  std::vector<Recording> recordings = sinusRecordings(NoiseLevel::Moderate, 1.0);
-  auto add = [&](const std::string& name, auto tweak) {
+  std::vector<Recording> recordings;
+  for (NoiseLevel level : {NoiseLevel::Moderate, NoiseLevel::Heavy})
+    for (const auto& r : sinusRecordings(level, 1.0))
+      recordings.push_back(r);
+  auto add = [&](const std::string& name, NoiseLevel level, auto tweak) {
     SyntheticEcgSpec spec;
     spec.seed = 300 + recordings.size();
     spec.durationSeconds = 60.0;
+    spec.noise = NoiseSpec::forLevel(level);
     tweak(spec);
-    recordings.push_back({name, spec});
+    recordings.push_back({name, spec, level});
   };
-  for (NoiseLevel level : {NoiseLevel::Clean, NoiseLevel::Light, NoiseLevel::Moderate}) {
-    add("atrial fibrillation", [&](SyntheticEcgSpec& s) {
-      s.rhythm = Rhythm::AtrialFibrillation;
-      s.noise = NoiseSpec::forLevel(level);
-    });
-    add("ectopy V 15% A 15%", [&](SyntheticEcgSpec& s) {
+  for (NoiseLevel level :
+       {NoiseLevel::Clean, NoiseLevel::Light, NoiseLevel::Moderate, NoiseLevel::Heavy}) {
+    add("atrial fibrillation", level,
+        [](SyntheticEcgSpec& s) { s.rhythm = Rhythm::AtrialFibrillation; });
+    add("ectopy V 15% A 15%", level, [](SyntheticEcgSpec& s) {
       s.durationSeconds = 120.0;
       s.ventricularEctopyRate = 0.15;
       s.atrialEctopyRate = 0.15;
-      s.noise = NoiseSpec::forLevel(level);
     });
-    add("inverted sinus", [&](SyntheticEcgSpec& s) {
-      s.inverted = true;
-      s.noise = NoiseSpec::forLevel(level);
-    });
+    add("inverted sinus", level, [](SyntheticEcgSpec& s) { s.inverted = true; });
   }
-  add("sinus 72 at 600 Hz", [&](SyntheticEcgSpec& s) { s.sampleRateHz = 600; });
+  add("sinus 72 at 600 Hz", NoiseLevel::Clean, [](SyntheticEcgSpec& s) { s.sampleRateHz = 600; });
   for (const auto& r : recordings) {
     const Score s = evaluate(sim::ecg::synthesizeEcg(r.spec));
-    NoiseLevel level = NoiseLevel::Clean;
-    if (r.spec.noise.muscleNoiseMv >= 0.03)
-      level = NoiseLevel::Moderate;
-    else if (r.spec.noise.muscleNoiseMv > 0.0)
-      level = NoiseLevel::Light;
-    printRow(r.name, level, s);
+    printRow(r.name, r.level, s);
     EXPECT_GT(s.sensitivity(), 50.0) << r.name;
   }
 }

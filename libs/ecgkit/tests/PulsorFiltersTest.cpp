@@ -179,6 +179,8 @@ TEST(PulsorStreamingFiltersDeathTest, StandardFilterRefusesOtherRates) {
                "^FATAL: StandardStreamingFilter: sample rate enum value 1not supported\n");
   MainsFilter filter;
   EXPECT_DEATH(filter.setConfiguration(50, 250), "^FATAL: Sample rate not supported 250\n");
+  EXPECT_DEATH(RealtimeFilter(250),
+               "^FATAL: Invalid sample rate specified \\(RealtimeFilter\\): 250\n");
 }
 
 TEST(PulsorOfflineFilters, StandardAndNotchOverAWholeSignal) {

@@ -1,4 +1,18 @@
-// RitmovaKitLite: what an application uses of the ECG kit, in one header.
+// RitmovaKitLite: what an application uses of the ECG kit, in one header: the ECG signal, beat and
+// interval classes, the recording-file reader and writer with their errors, the older recording
+// file reader with its six-lead frames, and where the kit keeps its recordings.
 #pragma once
 
+#include "../interface/FileManagerZQEcgMonitor.h"
+#include "../interface/ZQAssert.h"
+#include "../recording/ECGBeatAnnotation.h"
+#include "../recording/ECGBeatSeries.h"
+#include "../recording/ECGFile.h"
 #include "../recording/ECGFrame.h"
+#include "../recording/ECGInterval.h"
+#include "../recording/ECGIntervalSeries.h"
+#include "../recording/ECGIntervalSet.h"
+#include "../recording/ECGSignal.h"
+#include "../recording/JKWError.h"
+#include "../recording/JKWReader.h"
+#include "../recording/JKWWriter.h"

@@ -38,7 +38,7 @@ std::string keyText(const platform::Value& value) {
   return {};
 }
 
-std::shared_ptr<platform::db::Database> openDefault() {
+std::shared_ptr<platform::db::Database> openPendingDatabase() {
   auto database = platform::db::Database::open();
   return database ? *database : nullptr;
 }
@@ -50,7 +50,7 @@ platform::Array PendingSync::forUpload(const SyncKind& kind,
                                        const std::string& sortField,
                                        int64_t limit) {
   platform::Array out;
-  auto database = openDefault();
+  auto database = openPendingDatabase();
   if (!database || limit == 0)
     return out;
   auto results = database->objects(kind.kind).filter(pending).sorted(sortField, false);
@@ -69,7 +69,7 @@ platform::Array PendingSync::forUpload(const SyncKind& kind,
 }
 
 bool PendingSync::hasPending(const SyncKind& kind, const platform::db::Predicate& pending) {
-  auto database = openDefault();
+  auto database = openPendingDatabase();
   return database && database->objects(kind.kind).filter(pending).first().has_value();
 }
 
@@ -95,7 +95,7 @@ void PendingSync::markSynced(const SyncKind& kind, const platform::Array& result
   }
   if (named.empty())
     return;
-  auto database = openDefault();
+  auto database = openPendingDatabase();
   if (!database)
     return;
   (void)database->write([&] {

@@ -11,7 +11,7 @@
 namespace vantaline {
 namespace {
 
-std::shared_ptr<platform::db::Database> openDefault() {
+std::shared_ptr<platform::db::Database> openSymptomDatabase() {
   auto database = platform::db::Database::open();
   if (!database) {
     LogManager::addError(database.error(), "Symptoms: the database could not be opened");
@@ -46,7 +46,7 @@ std::vector<platform::Dictionary> SymptomDataManager::symptomsForUpload(int64_t 
 }
 
 void SymptomDataManager::markSymptomsSynced(const std::vector<platform::Dictionary>& results) {
-  auto database = openDefault();
+  auto database = openSymptomDatabase();
   if (!database)
     return;
   for (const platform::Dictionary& result : results) {
@@ -64,7 +64,7 @@ void SymptomDataManager::markSymptomsSynced(const std::vector<platform::Dictiona
 
 void SymptomDataManager::saveDownloadedSymptoms(
     const std::vector<platform::Dictionary>& downloaded) {
-  auto database = openDefault();
+  auto database = openSymptomDatabase();
   if (!database)
     return;
   for (const platform::Dictionary& dictionary : downloaded) {
@@ -76,7 +76,7 @@ void SymptomDataManager::saveDownloadedSymptoms(
 std::vector<Symptoms> SymptomDataManager::symptoms(platform::Date from,
                                                    platform::Date to,
                                                    bool ascending) {
-  auto database = openDefault();
+  auto database = openSymptomDatabase();
   if (!database)
     return {};
   return Symptoms::fetch(milliseconds(from), milliseconds(to), ascending, *database)

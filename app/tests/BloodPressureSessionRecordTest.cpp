@@ -5,9 +5,12 @@
 #include "FixedTimeZone.h"
 #include "data/BloodPressureVitalDataModel.h"
 #include "platform/foundation/Json.h"
+#include "tests/MeasurementItemSupport.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
+using testing::item;
+
 namespace {
 
 using platform::Dictionary;
@@ -16,10 +19,6 @@ using testing::kZones;
 using testing::useTimeZone;
 
 class BloodPressureSessionRecordTest : public testing::FixedTimeZoneTest {};
-
-Value item(int64_t measurement, int64_t exponent, int64_t unit) {
-  return Value(Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
-}
 
 // User 1, 5 March 2024 07:08:09, 120/80 mmHg, mean 93, pulse 72, status with every support bit:
 // body movement 1, cuff fits (flag 0 gives 1), irregular pulse 0, pulse range 2, position 0.

@@ -1,17 +1,16 @@
 #include "data/BloodPressureVitalDataModel.h"
+#include "tests/MeasurementItemSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace vantaline {
+using testing::item;
+
 namespace {
 
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
-
-Value item(int64_t measurement, int64_t exponent = 0, int64_t unit = 0) {
-  return Value(Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
-}
 
 TEST(BloodPressureVitalDataModelTest, EmptyObjectDecodesToAllAbsent) {
   auto model = BloodPressureVitalDataModel::decode(Value(Dictionary{}));

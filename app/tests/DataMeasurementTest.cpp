@@ -1,4 +1,5 @@
 #include "data/DataMeasurement.h"
+#include "tests/MeasurementItemSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,13 @@
 #include "ui/Utilities.h"
 
 namespace vantaline {
+using testing::item;
+
 namespace {
 
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
-
-Value item(int64_t measurement, int64_t exponent, int64_t unit = 0) {
-  return Value(Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
-}
 
 TEST(DataMeasurementDecodeTest, ReadsPresentKeysAndLeavesMissingOrNullAbsent) {
   struct Case {

@@ -2,16 +2,15 @@
 
 #include "data/OxygenVitalDataModel.h"
 #include "data/RecordVitalDataModel.h"
+#include "tests/MeasurementItemSupport.h"
 
 namespace vantaline {
+using testing::item;
+
 namespace {
 
 using platform::Dictionary;
 using platform::Value;
-
-Value item(int64_t measurement, int64_t exponent = 0, int64_t unit = 0) {
-  return Value(Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
-}
 
 TEST(OxygenVitalDataModelTest, DecodesAPulseOximeterRecord) {
   auto model = OxygenVitalDataModel::decode(Value(Dictionary{{"sequenceNo", 0},

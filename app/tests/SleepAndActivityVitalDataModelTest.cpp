@@ -3,18 +3,17 @@
 #include "FixedTimeZone.h"
 #include "data/ActivityVitalDataModel.h"
 #include "data/SleepVitalDataModel.h"
+#include "tests/MeasurementItemSupport.h"
 
 namespace vantaline {
+using testing::item;
+
 namespace {
 
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using testing::FixedTimeZoneTest;
-
-Value item(int64_t measurement, int64_t exponent = 0, int64_t unit = 0) {
-  return Value(Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
-}
 
 constexpr double kBerlin20240102223000 = 1704231000;
 constexpr double kBerlin20240101223000 = 1704144600;

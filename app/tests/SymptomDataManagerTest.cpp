@@ -12,7 +12,7 @@ using platform::Value;
 using vantaline::SymptomDataManager;
 using vantaline::Symptoms;
 
-constexpr int64_t kNow = 1700000000000;
+constexpr int64_t kSymptomNow = 1700000000000;
 
 class SymptomDataManagerTest : public DataTest {
  protected:
@@ -57,7 +57,7 @@ TEST_F(SymptomDataManagerTest, MarkingSynchronisedTouchesOnlyNamedStoredEntries)
                                  Dictionary{{"createdDate", Value("2")}},         // text: skipped
                                  Dictionary{{"createdDate", Value(int64_t{3})}},  // not stored
                                  Dictionary{}});
-  EXPECT_EQ(stored(1)->syncTimestamp(), kNow);
+  EXPECT_EQ(stored(1)->syncTimestamp(), kSymptomNow);
   EXPECT_EQ(stored(1)->updatedTimestamp(), 150);  // a later change stays pending
   EXPECT_EQ(stored(2)->syncTimestamp(), 0);
   EXPECT_FALSE(stored(3));
@@ -67,7 +67,7 @@ TEST_F(SymptomDataManagerTest, DownloadsReplaceAndRangesIncludeBothEnds) {
   store(5, 1, 0);
   symptoms().saveDownloadedSymptoms({Dictionary{{"createdDate", Value(int64_t{5})}},
                                      Dictionary{{"createdDate", Value(int64_t{9000})}}});
-  EXPECT_EQ(stored(5)->syncTimestamp(), kNow);  // replaced by the downloaded entry
+  EXPECT_EQ(stored(5)->syncTimestamp(), kSymptomNow);  // replaced by the downloaded entry
   EXPECT_EQ(openDefault()->objects<Symptoms>().count(), 2u);
 
   auto range = symptoms().symptoms(platform::Date(0.005), platform::Date(9.0), true);

@@ -1,4 +1,5 @@
 #include "data/WeightVitalDataModel.h"
+#include "tests/MeasurementItemSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,17 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 
-Value item(int64_t measurement, int64_t exponent, int64_t unit = 0x2003) {
-  return Value(Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
+Value weightItem(int64_t measurement, int64_t exponent, int64_t unit = 0x2003) {
+  return testing::item(measurement, exponent, unit);
 }
 
 TEST(WeightVitalDataModelTest, DecodesOnlyWeightAndDerivesItsValue) {
-  auto model = WeightVitalDataModel::decode(Value(Dictionary{{"0101", item(653, -1)},
-                                                             {"0111", item(1, 0)},
-                                                             {"0112", item(1, 0)},
-                                                             {"0121", item(1, 0)},
-                                                             {"0122", item(1, 0)},
-                                                             {"010B", item(500, 0)}}));
+  auto model = WeightVitalDataModel::decode(Value(Dictionary{{"0101", weightItem(653, -1)},
+                                                             {"0111", weightItem(1, 0)},
+                                                             {"0112", weightItem(1, 0)},
+                                                             {"0121", weightItem(1, 0)},
+                                                             {"0122", weightItem(1, 0)},
+                                                             {"010B", weightItem(500, 0)}}));
   ASSERT_TRUE(model.has_value()) << model.error();
   WeightVitalDataModel expected;
   expected.weight = DataMeasurement{653, -1, 0x2003, std::nullopt};
@@ -46,7 +47,7 @@ TEST(WeightVitalDataModelTest, NullAndWrongKinds) {
   };
   for (const auto& [name, input] : failing) {
     Dictionary withValid = input;
-    withValid.set("0101", withValid.contains("0101") ? withValid["0101"] : item(653, -1));
+    withValid.set("0101", withValid.contains("0101") ? withValid["0101"] : weightItem(653, -1));
     EXPECT_FALSE(WeightVitalDataModel::decode(Value(withValid)).has_value()) << name;
   }
   // Telehealth values are doubles: integers are numbers too.

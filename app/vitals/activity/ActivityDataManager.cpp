@@ -12,7 +12,7 @@ namespace vantaline {
 
 namespace {
 
-const KindSync& kindSync() {
+const KindSync& activitySync() {
   static const KindSync sync({"Activity", "startDate", "measurementDateFrom"},
                              VitalDataCategory::activity, "updatedTimestamp");
   return sync;
@@ -65,16 +65,16 @@ bool ActivityDataManager::saveTransferredActivities(
 }
 
 platform::Array ActivityDataManager::forUpload(int64_t limit) {
-  return kindSync().forUpload(limit);
+  return activitySync().forUpload(limit);
 }
 
 bool ActivityDataManager::hasUnsynced() {
-  return kindSync().hasUnsynced();
+  return activitySync().hasUnsynced();
 }
 
 void ActivityDataManager::markSynced(const platform::Array& results, bool appleHealth) {
   if (!appleHealth)
-    kindSync().markSynced(results);
+    activitySync().markSynced(results);
 }
 
 Activity ActivityDataManager::makeRecord(const platform::Dictionary& cloudRecord) {

@@ -11,7 +11,7 @@ namespace vantaline {
 
 namespace {
 
-const KindSync& kindSync() {
+const KindSync& bloodPressureSync() {
   static const KindSync sync({"BloodPressure", "startDate", "measurementDate"},
                              VitalDataCategory::bloodPressure, "measurementLocalDate");
   return sync;
@@ -156,19 +156,19 @@ platform::Array BloodPressureDataManager::fetchUnsyncedReadings(bool historic,
                                                                 int64_t limit,
                                                                 bool appleHealth) {
   if (appleHealth)
-    return kindSync().forUpload(
+    return bloodPressureSync().forUpload(
         limit, platform::db::FieldRef("isHealthAppHistoricData") == platform::Value(true));
-  return kindSync().forUpload(limit, historic);
+  return bloodPressureSync().forUpload(limit, historic);
 }
 
 bool BloodPressureDataManager::hasUnsyncedReadings() {
-  return kindSync().hasUnsynced(false);
+  return bloodPressureSync().hasUnsynced(false);
 }
 
 void BloodPressureDataManager::markSynced(const platform::Array& results,
                                           bool /*historic*/,
                                           bool /*appleHealth*/) {
-  kindSync().markSynced(results);
+  bloodPressureSync().markSynced(results);
 }
 
 platform::Array BloodPressureDataManager::fetchLatestPPWData(int64_t limit) {

@@ -12,7 +12,7 @@ namespace vantaline {
 
 namespace {
 
-const KindSync& kindSync() {
+const KindSync& bloodOxygenSync() {
   static const KindSync sync({"BloodOxygen", "startDate", "measurementDate"},
                              VitalDataCategory::bloodOxygen, "updatedTimestamp");
   return sync;
@@ -71,15 +71,15 @@ void BloodOxygenDataManager::saveDownloadedReadings(const platform::Array& downl
 }
 
 platform::Array BloodOxygenDataManager::forUpload(int64_t limit) {
-  return kindSync().forUpload(limit);
+  return bloodOxygenSync().forUpload(limit);
 }
 
 bool BloodOxygenDataManager::hasUnsynced() {
-  return kindSync().hasUnsynced();
+  return bloodOxygenSync().hasUnsynced();
 }
 
 void BloodOxygenDataManager::markSynced(const platform::Array& results) {
-  kindSync().markSynced(results);
+  bloodOxygenSync().markSynced(results);
 }
 
 }  // namespace vantaline

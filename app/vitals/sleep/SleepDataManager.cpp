@@ -13,7 +13,7 @@ namespace vantaline {
 
 namespace {
 
-const KindSync& kindSync() {
+const KindSync& sleepSync() {
   static const KindSync sync({"Sleep", "startDate", "measurementDateFrom"},
                              VitalDataCategory::sleep, "updatedTimestamp");
   return sync;
@@ -53,15 +53,15 @@ bool SleepDataManager::saveTransferredSleep(
 }
 
 platform::Array SleepDataManager::forUpload(int64_t limit) {
-  return kindSync().forUpload(limit);
+  return sleepSync().forUpload(limit);
 }
 
 bool SleepDataManager::hasUnsynced() {
-  return kindSync().hasUnsynced();
+  return sleepSync().hasUnsynced();
 }
 
 void SleepDataManager::markSynced(const platform::Array& results) {
-  kindSync().markSynced(results);
+  sleepSync().markSynced(results);
 }
 
 Sleep SleepDataManager::makeRecord(const platform::Dictionary& cloudRecord) {

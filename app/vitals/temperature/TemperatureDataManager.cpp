@@ -12,7 +12,7 @@ namespace vantaline {
 
 namespace {
 
-const KindSync& kindSync() {
+const KindSync& temperatureSync() {
   static const KindSync sync({"Temperature", "startDate", "measurementDate"},
                              VitalDataCategory::temperature, "measurementLocalDate");
   return sync;
@@ -82,15 +82,15 @@ Temperature TemperatureDataManager::makeRecord(const platform::Dictionary& cloud
 platform::Array TemperatureDataManager::fetchUnsyncedReadings(bool historic,
                                                               int64_t limit,
                                                               bool /*appleHealth*/) {
-  return kindSync().forUpload(limit, historic);
+  return temperatureSync().forUpload(limit, historic);
 }
 
 bool TemperatureDataManager::hasUnsyncedReadings() {
-  return kindSync().hasUnsynced(false);
+  return temperatureSync().hasUnsynced(false);
 }
 
 void TemperatureDataManager::markSynced(const platform::Array& results) {
-  kindSync().markSynced(results);
+  temperatureSync().markSynced(results);
 }
 
 }  // namespace vantaline

@@ -15,7 +15,7 @@ namespace vantaline {
 
 namespace {
 
-const KindSync& kindSync() {
+const KindSync& weightSync() {
   static const KindSync sync({"Weight", "startDate", "measurementDate"}, VitalDataCategory::weight,
                              "measurementLocalDate");
   return sync;
@@ -111,15 +111,15 @@ bool WeightDataManager::writeReading(Weight& record, platform::db::Database& dat
 }
 
 platform::Array WeightDataManager::fetchUnsyncedReadings(int64_t limit, bool historic) {
-  return kindSync().forUpload(limit, historic);
+  return weightSync().forUpload(limit, historic);
 }
 
 bool WeightDataManager::hasUnsyncedReadings() {
-  return kindSync().hasUnsynced(false);
+  return weightSync().hasUnsynced(false);
 }
 
 void WeightDataManager::markSynced(const platform::Array& results, bool /*historic*/) {
-  kindSync().markSynced(results);
+  weightSync().markSynced(results);
 }
 
 }  // namespace vantaline

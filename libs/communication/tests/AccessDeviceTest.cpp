@@ -25,7 +25,7 @@ using platform::Dictionary;
 using platform::Value;
 using ::testing::ElementsAre;
 
-constexpr int64_t kSuccess = 0x100000000;
+constexpr int64_t kAccessSuccess = 0x100000000;
 constexpr int64_t kRefused = 0x10000000c;
 
 struct Report {
@@ -109,13 +109,13 @@ class AccessDeviceTest : public BleFixture {
   }
 
   void connectAndWait(int64_t protocol) {
-    ASSERT_EQ(device->connect(0, protocol, 30)->errorCode(), kSuccess);
+    ASSERT_EQ(device->connect(0, protocol, 30)->errorCode(), kAccessSuccess);
     ASSERT_TRUE(runUntilState(3));
     clock->runUntilIdle();
   }
 
   void cancelAndWait() {
-    ASSERT_EQ(device->connectCancel(nullptr)->errorCode(), kSuccess);
+    ASSERT_EQ(device->connectCancel(nullptr)->errorCode(), kAccessSuccess);
     ASSERT_TRUE(runUntilState(1));
     clock->runUntilIdle();
   }
@@ -177,7 +177,7 @@ TEST_F(AccessDeviceTest, ConnectAndCancelReportEveryStateWithTheTrackingRecordAt
   EXPECT_THAT(receiver->transitions(), ElementsAre("1->2", "2->3"));
   EXPECT_EQ(device->connect(0, 2, 30)->errorCode(), kRefused);
 
-  ASSERT_EQ(device->connectCancel(nullptr)->errorCode(), kSuccess);
+  ASSERT_EQ(device->connectCancel(nullptr)->errorCode(), kAccessSuccess);
   ASSERT_TRUE(runUntilState(4));
   EXPECT_EQ(device->connectCancel(nullptr)->errorCode(), kRefused);
   ASSERT_TRUE(runUntilState(1));
@@ -207,7 +207,7 @@ TEST_F(AccessDeviceTest, ConnectAndCancelReportEveryStateWithTheTrackingRecordAt
 }
 
 TEST_F(AccessDeviceTest, SecondConnectWhileConnectingIsRefused) {
-  ASSERT_EQ(device->connect(1, 2, 30)->errorCode(), kSuccess);
+  ASSERT_EQ(device->connect(1, 2, 30)->errorCode(), kAccessSuccess);
   EXPECT_EQ(device->getDeviceState(), 2);
   EXPECT_EQ(device->connect(1, 2, 30)->errorCode(), kRefused);
   EXPECT_EQ(device->setDeviceParameter(Dictionary{{ZKMSettingKeys::MTU_SIZE(), 23}})->errorCode(),
@@ -224,7 +224,7 @@ TEST_F(AccessDeviceTest, EveryStandardProtocolConnectsAndKeepsItsConnectValues) 
   for (int64_t protocol : {0, 2, 7}) {
     SCOPED_TRACE(protocol);
     const platform::Data hash{1, 2, 3};
-    ASSERT_EQ(device->connect(1, hash, protocol, 30)->errorCode(), kSuccess);
+    ASSERT_EQ(device->connect(1, hash, protocol, 30)->errorCode(), kAccessSuccess);
     ASSERT_TRUE(runUntilState(3));
     clock->runUntilIdle();
     EXPECT_EQ(device->mProfile(), protocol);
@@ -241,7 +241,7 @@ TEST_F(AccessDeviceTest, EveryStandardProtocolConnectsAndKeepsItsConnectValues) 
 TEST_F(AccessDeviceTest, ConnectRefusedByTheSessionEndsWithItsReason) {
   radio->setState(platform::bluetooth::ManagerState::PoweredOff);
   clock->runUntilIdle();
-  EXPECT_EQ(device->connect(0, 2, 30)->errorCode(), kSuccess);
+  EXPECT_EQ(device->connect(0, 2, 30)->errorCode(), kAccessSuccess);
   ASSERT_TRUE(
       clock->runUntil([&] { return receiver->reports().size() == 2; }, std::chrono::seconds(10)));
   auto reports = receiver->reports();
@@ -260,7 +260,7 @@ TEST_F(AccessDeviceTest, ParametersSetForAConnectionEndWithIt) {
   Dictionary given{{ZKMSettingKeys::USE_CHECK_FLAG(), true},
                    {ZKMSettingKeys::STREAMING_SUPPORT(), true},
                    {"bleGattCommunicationTimeout", 5000}};
-  EXPECT_EQ(device->setDeviceParameter(given)->errorCode(), kSuccess);
+  EXPECT_EQ(device->setDeviceParameter(given)->errorCode(), kAccessSuccess);
   EXPECT_EQ(device->getDeviceState(), 1);
   EXPECT_TRUE(device->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG()));
   auto read = device->getDeviceParameter(
@@ -273,7 +273,7 @@ TEST_F(AccessDeviceTest, ParametersSetForAConnectionEndWithIt) {
 
   connectAndWait(2);
   EXPECT_EQ(device->setDeviceParameter(Dictionary{{ZKMSettingKeys::MTU_SIZE(), 23}})->errorCode(),
-            kSuccess);
+            kAccessSuccess);
   EXPECT_EQ(device->getParameterInt(ZKMSettingKeys::MTU_SIZE()), 23);
   EXPECT_TRUE(device->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG()));
   cancelAndWait();

@@ -10,7 +10,7 @@ namespace {
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
-using D = DictionaryExtention;
+using Dict = DictionaryExtention;
 
 Value mixed() {
   return Value(Dictionary{{"int", 5},
@@ -47,50 +47,50 @@ TEST(DictionaryLookupTest, NumbersWithDefaults) {
       {"missing", -99, 99, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(D::exGetInteger(d, c.key, -99), c.integer) << c.key;
-    EXPECT_EQ(D::exGetLongLong(d, c.key, -99), c.integer) << c.key;
-    EXPECT_EQ(D::exGetUInteger(d, c.key, 99), c.uinteger) << c.key;
-    EXPECT_EQ(D::exGetBoolean(d, c.key, false), c.boolean) << c.key;
+    EXPECT_EQ(Dict::exGetInteger(d, c.key, -99), c.integer) << c.key;
+    EXPECT_EQ(Dict::exGetLongLong(d, c.key, -99), c.integer) << c.key;
+    EXPECT_EQ(Dict::exGetUInteger(d, c.key, 99), c.uinteger) << c.key;
+    EXPECT_EQ(Dict::exGetBoolean(d, c.key, false), c.boolean) << c.key;
   }
-  EXPECT_EQ(D::exGetInteger(Value(), "int", 7), 7);
-  EXPECT_EQ(D::exGetInteger(Value("not a dictionary"), "int", 7), 7);
+  EXPECT_EQ(Dict::exGetInteger(Value(), "int", 7), 7);
+  EXPECT_EQ(Dict::exGetInteger(Value("not a dictionary"), "int", 7), 7);
 }
 
 TEST(DictionaryLookupTest, NumbersWithoutDefaultsThrowForAnythingButANumber) {
   Value d = mixed();
-  EXPECT_EQ(D::exGetInteger(d, "int"), 5);
-  EXPECT_EQ(D::exGetLongLong(d, "big"), 0xF0A0);
-  EXPECT_TRUE(D::exGetBoolean(d, "yes"));
-  EXPECT_EQ(D::exGetUInteger(d, "int"), 5u);
+  EXPECT_EQ(Dict::exGetInteger(d, "int"), 5);
+  EXPECT_EQ(Dict::exGetLongLong(d, "big"), 0xF0A0);
+  EXPECT_TRUE(Dict::exGetBoolean(d, "yes"));
+  EXPECT_EQ(Dict::exGetUInteger(d, "int"), 5u);
   for (const char* key : {"text", "dict", "null", "missing"}) {
-    EXPECT_TRUE(throwsIllegalArgument([&] { D::exGetInteger(d, key); })) << key;
-    EXPECT_TRUE(throwsIllegalArgument([&] { D::exGetLongLong(d, key); })) << key;
-    EXPECT_TRUE(throwsIllegalArgument([&] { D::exGetBoolean(d, key); })) << key;
-    EXPECT_TRUE(throwsIllegalArgument([&] { D::exGetUInteger(d, key); })) << key;
+    EXPECT_TRUE(throwsIllegalArgument([&] { Dict::exGetInteger(d, key); })) << key;
+    EXPECT_TRUE(throwsIllegalArgument([&] { Dict::exGetLongLong(d, key); })) << key;
+    EXPECT_TRUE(throwsIllegalArgument([&] { Dict::exGetBoolean(d, key); })) << key;
+    EXPECT_TRUE(throwsIllegalArgument([&] { Dict::exGetUInteger(d, key); })) << key;
   }
-  EXPECT_TRUE(throwsIllegalArgument([&] { D::exGetUInteger(d, "neg"); }));
-  EXPECT_TRUE(throwsIllegalArgument([&] { D::exGetInteger(Value(), "int"); }));
+  EXPECT_TRUE(throwsIllegalArgument([&] { Dict::exGetUInteger(d, "neg"); }));
+  EXPECT_TRUE(throwsIllegalArgument([&] { Dict::exGetInteger(Value(), "int"); }));
 }
 
 TEST(DictionaryLookupTest, TextsDictionariesAndArrays) {
   Value d = mixed();
-  EXPECT_EQ(D::exGetString(d, "text"), "5");
-  EXPECT_FALSE(D::exGetString(d, "int"));
-  EXPECT_EQ(D::exGetString(d, "int", "dflt"), "dflt");
-  EXPECT_EQ(D::exGetDictionary(d, "dict"), (Dictionary{{"a", 1}}));
-  EXPECT_FALSE(D::exGetDictionary(d, "list"));
-  EXPECT_EQ(D::exGetDictionary(d, "list", Dictionary{{"x", 0}}), (Dictionary{{"x", 0}}));
-  EXPECT_EQ(D::exGetArray(d, "list")->size(), 2u);
-  EXPECT_FALSE(D::exGetArray(d, "dict"));
-  EXPECT_TRUE(D::exGetArray(d, "missing", Array{}).empty());
+  EXPECT_EQ(Dict::exGetString(d, "text"), "5");
+  EXPECT_FALSE(Dict::exGetString(d, "int"));
+  EXPECT_EQ(Dict::exGetString(d, "int", "dflt"), "dflt");
+  EXPECT_EQ(Dict::exGetDictionary(d, "dict"), (Dictionary{{"a", 1}}));
+  EXPECT_FALSE(Dict::exGetDictionary(d, "list"));
+  EXPECT_EQ(Dict::exGetDictionary(d, "list", Dictionary{{"x", 0}}), (Dictionary{{"x", 0}}));
+  EXPECT_EQ(Dict::exGetArray(d, "list")->size(), 2u);
+  EXPECT_FALSE(Dict::exGetArray(d, "dict"));
+  EXPECT_TRUE(Dict::exGetArray(d, "missing", Array{}).empty());
 }
 
 TEST(DictionaryLookupTest, CommonKeysComparisonAndSelectCopy) {
   Value a(Dictionary{{"x", 1}, {"y", 2}, {"onlyA", 3}});
   Value b(Dictionary{{"x", 1}, {"y", 2}, {"onlyB", 4}});
   Value c(Dictionary{{"x", 1}, {"y", 9}});
-  EXPECT_TRUE(D::exIsEqualToDictionary(a, b));
-  EXPECT_FALSE(D::exIsEqualToDictionary(a, c));
+  EXPECT_TRUE(Dict::exIsEqualToDictionary(a, b));
+  EXPECT_FALSE(Dict::exIsEqualToDictionary(a, c));
 
   EXPECT_EQ(ObjectCopy::SelectCopy(a, Value(Array{"x", "missing", "onlyA"})),
             (Dictionary{{"x", 1}, {"onlyA", 3}}));

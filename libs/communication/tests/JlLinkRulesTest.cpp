@@ -15,7 +15,7 @@ namespace {
 
 using platform::Data;
 using R = ZKMJlpSetupRules;
-using D = ZKMDeviceDetailsDecoder;
+using Decoder = ZKMDeviceDetailsDecoder;
 
 const std::string kTag = "JlLinkRulesTest";
 
@@ -98,44 +98,44 @@ TEST(JlLinkSetupRules, RandomNumberHasTwentyBitsAndItsEchoIsRecognised) {
 }
 
 TEST(JlLinkDeviceDetails, DeviceInformationTexts) {
-  auto sysId = D::fromDeviceInformation(BLECharacteristicUuids::SYSTEM_ID(),
-                                        Data{0x0A, 0xFF, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06});
+  auto sysId = Decoder::fromDeviceInformation(BLECharacteristicUuids::SYSTEM_ID(),
+                                              Data{0x0A, 0xFF, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06});
   ASSERT_TRUE(sysId);
-  EXPECT_EQ(*sysId, (D::Entry{"SYSTEM_ID", "0aff010203040506"}));
-  auto serial = D::fromDeviceInformation("2A25", Data{0x41, 0x42, 0x31, 0x32, 0x00, 0x00});
+  EXPECT_EQ(*sysId, (Decoder::Entry{"SYSTEM_ID", "0aff010203040506"}));
+  auto serial = Decoder::fromDeviceInformation("2A25", Data{0x41, 0x42, 0x31, 0x32, 0x00, 0x00});
   ASSERT_TRUE(serial);
-  EXPECT_EQ(*serial, (D::Entry{"SERIAL_NO", "AB12"}));
-  EXPECT_EQ(D::fromDeviceInformation(BLECharacteristicUuids::FIRMWARE_REVISION_STRING(),
-                                     Data::fromString("1.0")),
-            (D::Entry{"FIRMWARE_REVISION", "1.0"}));
-  EXPECT_EQ(D::fromDeviceInformation(BLECharacteristicUuids::SOFTWARE_REVISION_STRING(),
-                                     Data::fromString("2.1")),
-            (D::Entry{"SOFTWARE_REVISION", "2.1"}));
-  EXPECT_FALSE(D::fromDeviceInformation(BLECharacteristicUuids::MODEL_NUMBER_STRING(),
-                                        Data::fromString("X")));
+  EXPECT_EQ(*serial, (Decoder::Entry{"SERIAL_NO", "AB12"}));
+  EXPECT_EQ(Decoder::fromDeviceInformation(BLECharacteristicUuids::FIRMWARE_REVISION_STRING(),
+                                           Data::fromString("1.0")),
+            (Decoder::Entry{"FIRMWARE_REVISION", "1.0"}));
+  EXPECT_EQ(Decoder::fromDeviceInformation(BLECharacteristicUuids::SOFTWARE_REVISION_STRING(),
+                                           Data::fromString("2.1")),
+            (Decoder::Entry{"SOFTWARE_REVISION", "2.1"}));
+  EXPECT_FALSE(Decoder::fromDeviceInformation(BLECharacteristicUuids::MODEL_NUMBER_STRING(),
+                                              Data::fromString("X")));
   // Not UTF-8: no value.
-  EXPECT_FALSE(D::fromDeviceInformation("2a25", Data{0xC3, 0x28}));
+  EXPECT_FALSE(Decoder::fromDeviceInformation("2a25", Data{0xC3, 0x28}));
 }
 
 TEST(JlLinkDeviceDetails, BleValueAnswers) {
   Data uuid = *Data::fromHex("B30041100011223344556677889900AABBCCDDEEFF");
-  auto proximity = D::fromBleValueAnswer(uuid);
+  auto proximity = Decoder::fromBleValueAnswer(uuid);
   ASSERT_TRUE(proximity);
   EXPECT_EQ(*proximity,
-            (D::Entry{"I_BEACON_PROXIMITY_UUID", "00112233-4455-6677-8899-00AABBCCDDEE"}));
+            (Decoder::Entry{"I_BEACON_PROXIMITY_UUID", "00112233-4455-6677-8899-00AABBCCDDEE"}));
   // Data size 16 but only 19 bytes in all: ignored.
-  EXPECT_FALSE(D::fromBleValueAnswer(*uuid.slice(0, 19)));
+  EXPECT_FALSE(Decoder::fromBleValueAnswer(*uuid.slice(0, 19)));
 
-  EXPECT_EQ(D::fromBleValueAnswer(Data{0xB3, 0x00, 0x42, 0x02, 0x01, 0x2C}),
-            (D::Entry{"I_BEACON_MAJOR_VALUE", "300"}));
-  EXPECT_EQ(D::fromBleValueAnswer(Data{0xB3, 0x00, 0x43, 0x02, 0x00, 0x07}),
-            (D::Entry{"I_BEACON_MINOR_VALUE", "7"}));
-  EXPECT_EQ(D::fromBleValueAnswer(Data{0xB3, 0x03, 0x42, 0x00}),
-            (D::Entry{"I_BEACON_MAJOR_VALUE", "1"}));
-  EXPECT_FALSE(D::fromBleValueAnswer(Data{0xB3, 0x03, 0x41, 0x00}));
-  EXPECT_FALSE(D::fromBleValueAnswer(Data{0xB3, 0x19, 0x42, 0x00}));
-  EXPECT_FALSE(D::fromBleValueAnswer(Data{0xB3, 0x00, 0x42, 0x02, 0x01}));
-  EXPECT_FALSE(D::fromBleValueAnswer(Data{0xB3, 0x00, 0x42}));
+  EXPECT_EQ(Decoder::fromBleValueAnswer(Data{0xB3, 0x00, 0x42, 0x02, 0x01, 0x2C}),
+            (Decoder::Entry{"I_BEACON_MAJOR_VALUE", "300"}));
+  EXPECT_EQ(Decoder::fromBleValueAnswer(Data{0xB3, 0x00, 0x43, 0x02, 0x00, 0x07}),
+            (Decoder::Entry{"I_BEACON_MINOR_VALUE", "7"}));
+  EXPECT_EQ(Decoder::fromBleValueAnswer(Data{0xB3, 0x03, 0x42, 0x00}),
+            (Decoder::Entry{"I_BEACON_MAJOR_VALUE", "1"}));
+  EXPECT_FALSE(Decoder::fromBleValueAnswer(Data{0xB3, 0x03, 0x41, 0x00}));
+  EXPECT_FALSE(Decoder::fromBleValueAnswer(Data{0xB3, 0x19, 0x42, 0x00}));
+  EXPECT_FALSE(Decoder::fromBleValueAnswer(Data{0xB3, 0x00, 0x42, 0x02, 0x01}));
+  EXPECT_FALSE(Decoder::fromBleValueAnswer(Data{0xB3, 0x00, 0x42}));
 }
 
 }  // namespace

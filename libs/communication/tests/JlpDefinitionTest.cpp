@@ -12,7 +12,7 @@ using platform::Value;
 using testsupport::hex;
 using testsupport::json;
 using testsupport::LogRecorder;
-using D = MBRTJlpDefinition;
+using Definition = MBRTJlpDefinition;
 
 Value definitionWith(std::string_view memoryMap, std::string_view model = "{}") {
   Dictionary d;
@@ -35,7 +35,7 @@ TEST(JlpDefinitionTest, FillingInWritesDefaultsOnlyWhereKeysAreAbsent) {
       "word_size_in_bytes": "2"})")
                       .asDictionary();
   d.set("mbrt_parameter", parameters);
-  auto full = D::getFullDeviceDefinition(Value(d));
+  auto full = Definition::getFullDeviceDefinition(Value(d));
   ASSERT_TRUE(full);
   Value map = (*full)["memory_map"];
   EXPECT_EQ(map["index_num_of_datatypes"], Value("2"));
@@ -57,12 +57,12 @@ TEST(JlpDefinitionTest, FillingInWritesDefaultsOnlyWhereKeysAreAbsent) {
   LogRecorder log;
   Dictionary noModel;
   noModel.set("memory_map", Dictionary());
-  EXPECT_FALSE(D::getFullDeviceDefinition(Value(noModel)));
+  EXPECT_FALSE(Definition::getFullDeviceDefinition(Value(noModel)));
   EXPECT_TRUE(log.contains("model section is null."));
 }
 
 TEST(JlpDefinitionTest, ModelSelectionConvertsFlagsNumbersAndConnectType) {
-  auto model = D::selectModelSection(definitionWith("{}", R"({
+  auto model = Definition::selectModelSection(definitionWith("{}", R"({
       "ibeacon_support": "true", "jl_id_support": "1", "keep_connection_support": "false",
       "single_access_read_frame_length": "64", "mbrtJlCommandSendRetryCount": "3",
       "connect_type": "JLD3.0", "unknown_key": "x"})"));
@@ -75,17 +75,17 @@ TEST(JlpDefinitionTest, ModelSelectionConvertsFlagsNumbersAndConnectType) {
   EXPECT_EQ((*model)["connect_type_zkm_lib_131"], Value("JLD3.0"));
   EXPECT_FALSE(model->contains("unknown_key"));
 
-  auto plain = D::selectModelSection(definitionWith("{}", R"({"connect_type": "2"})"));
+  auto plain = Definition::selectModelSection(definitionWith("{}", R"({"connect_type": "2"})"));
   EXPECT_EQ((*plain)["connect_type"].longLongValue(), 1);
   EXPECT_FALSE(plain->contains("connect_type_zkm_lib_131"));
 
   LogRecorder log;
-  EXPECT_FALSE(
-      D::selectModelSection(definitionWith("{}", R"({"mbrtJlCommandSendRetryCount": "abc"})")));
+  EXPECT_FALSE(Definition::selectModelSection(
+      definitionWith("{}", R"({"mbrtJlCommandSendRetryCount": "abc"})")));
   EXPECT_TRUE(log.contains("value convert error."));
   Dictionary noModel;
   noModel.set("memory_map", Dictionary());
-  EXPECT_EQ(D::selectModelSection(Value(noModel)), Dictionary());
+  EXPECT_EQ(Definition::selectModelSection(Value(noModel)), Dictionary());
 }
 
 constexpr const char* kMinimalMap = R"({
@@ -100,7 +100,7 @@ constexpr const char* kMinimalMap = R"({
     "index_1_data_pointer_bit_layout": "OF11"})";
 
 TEST(JlpDefinitionTest, MemoryMapSelectionChecksAndConvertsKeys) {
-  auto map = D::selectMemoryMapSection(definitionWith(kMinimalMap));
+  auto map = Definition::selectMemoryMapSection(definitionWith(kMinimalMap));
   ASSERT_TRUE(map);
   EXPECT_EQ((*map)["index_setting_read_address"].unsignedLongLongValue(), 0xFFFFFu);
   EXPECT_EQ((*map)["index_setting_write_address"].unsignedLongLongValue(), 0x1Au);
@@ -129,7 +129,7 @@ TEST(JlpDefinitionTest, MemoryMapSelectionChecksAndConvertsKeys) {
     Dictionary d;
     d.set("memory_map", changed);
     LogRecorder log;
-    EXPECT_FALSE(D::selectMemoryMapSection(Value(d))) << f.key;
+    EXPECT_FALSE(Definition::selectMemoryMapSection(Value(d))) << f.key;
     EXPECT_TRUE(log.contains(f.error)) << f.key;
   }
 }
@@ -146,9 +146,9 @@ TEST(JlpDefinitionTest, SampleDefinitionsSelectCompletely) {
   testsupport::FakeJlpSession s;
   s.loadSample("0x0000", "VBP-200");
   EXPECT_EQ(s.memoryMap["index_setting_read_address"].unsignedLongLongValue(), 0x256u);
-  EXPECT_EQ(D::getBlockLenOfReadIndex(s.memoryMap, 0), 12);
-  EXPECT_EQ(D::getBlockLenOfReadIndex(s.memoryMap, 3), 10);
-  EXPECT_EQ(D::getBlockLenOfReadIndex(s.memoryMap, 4), 0);
+  EXPECT_EQ(Definition::getBlockLenOfReadIndex(s.memoryMap, 0), 12);
+  EXPECT_EQ(Definition::getBlockLenOfReadIndex(s.memoryMap, 3), 10);
+  EXPECT_EQ(Definition::getBlockLenOfReadIndex(s.memoryMap, 4), 0);
   EXPECT_EQ(s.modelSection["mbrtJlCommandSendRetryCount"].longLongValue(), 3);
 }
 
@@ -165,11 +165,13 @@ TEST(JlpDefinitionTest, WaitTimeComesFromTheFirstElementWithOneWaitMatch) {
     definition.set("func_READMEMORYAREA_command", section);
     Dictionary parameter;
     parameter.set("mbrtEquipmentDefinitionInfo", definition);
-    EXPECT_DOUBLE_EQ(D::getJlCommandSendTimeout(parameter, "func_READMEMORYAREA_command", 7.0),
-                     c.seconds)
+    EXPECT_DOUBLE_EQ(
+        Definition::getJlCommandSendTimeout(parameter, "func_READMEMORYAREA_command", 7.0),
+        c.seconds)
         << c.attr;
   }
-  EXPECT_DOUBLE_EQ(D::getJlCommandSendTimeout(Dictionary(), "func_ENDOK_command", 10.0), 10.0);
+  EXPECT_DOUBLE_EQ(Definition::getJlCommandSendTimeout(Dictionary(), "func_ENDOK_command", 10.0),
+                   10.0);
 }
 
 TEST(JlpDefinitionTest, MaxDataSizeIsSignedAndFailsBelowOne) {
@@ -179,62 +181,62 @@ TEST(JlpDefinitionTest, MaxDataSizeIsSignedAndFailsBelowOne) {
   Dictionary map;
   map.set("data_response_header_size", int64_t{6});
   map.set("data_response_check_size", int64_t{2});
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 80), 56);
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(true, model, map, 80), 72);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(false, model, map, 80), 56);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(true, model, map, 80), 72);
   // No link, a frame no larger than header and check, or no frame length at all: no size
   // rather than a wrapped-around huge one.
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 0), std::nullopt);
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, -1), std::nullopt);
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 8), std::nullopt);
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(true, Dictionary(), map, 80), std::nullopt);
-  EXPECT_EQ(D::getMaxDataSizeOfSingleAccess(false, model, map, 9), 1);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(false, model, map, 0), std::nullopt);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(false, model, map, -1), std::nullopt);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(false, model, map, 8), std::nullopt);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(true, Dictionary(), map, 80), std::nullopt);
+  EXPECT_EQ(Definition::getMaxDataSizeOfSingleAccess(false, model, map, 9), 1);
 }
 
 TEST(JlpDefinitionTest, TextAndByteHelpers) {
-  EXPECT_EQ(D::convertIndexData(hex("01020304"), 1), hex("02010403"));
-  EXPECT_EQ(D::convertIndexData(hex("01020304"), 0), hex("01020304"));
-  EXPECT_EQ(D::convertIndexData(hex("010203"), 1), std::nullopt);
-  EXPECT_EQ(D::convertIndexData(Data(), 0), std::nullopt);
-  EXPECT_EQ(D::convertIndexData(std::nullopt, 0), std::nullopt);
+  EXPECT_EQ(Definition::convertIndexData(hex("01020304"), 1), hex("02010403"));
+  EXPECT_EQ(Definition::convertIndexData(hex("01020304"), 0), hex("01020304"));
+  EXPECT_EQ(Definition::convertIndexData(hex("010203"), 1), std::nullopt);
+  EXPECT_EQ(Definition::convertIndexData(Data(), 0), std::nullopt);
+  EXPECT_EQ(Definition::convertIndexData(std::nullopt, 0), std::nullopt);
 
   Data index = hex("0102030405060708090a0b0c0d0e0f10");
-  EXPECT_EQ(D::getProductIndexStringWithData(index), "0102030405060708090a0b0c0d0e");
-  EXPECT_EQ(D::getProductIndexStringWithData(*index.slice(0, 15)), "");
-  EXPECT_EQ(D::getProductIndexStringWithData(std::nullopt), "");
+  EXPECT_EQ(Definition::getProductIndexStringWithData(index), "0102030405060708090a0b0c0d0e");
+  EXPECT_EQ(Definition::getProductIndexStringWithData(*index.slice(0, 15)), "");
+  EXPECT_EQ(Definition::getProductIndexStringWithData(std::nullopt), "");
 
-  EXPECT_TRUE(D::isDigitString("1-2"));
-  EXPECT_TRUE(D::isDigitString("--"));
-  EXPECT_FALSE(D::isDigitString(" 12"));
-  EXPECT_FALSE(D::isDigitString(""));
-  EXPECT_FALSE(D::isDigitStringCallFromID(Value(int64_t{12})));
+  EXPECT_TRUE(Definition::isDigitString("1-2"));
+  EXPECT_TRUE(Definition::isDigitString("--"));
+  EXPECT_FALSE(Definition::isDigitString(" 12"));
+  EXPECT_FALSE(Definition::isDigitString(""));
+  EXPECT_FALSE(Definition::isDigitStringCallFromID(Value(int64_t{12})));
   Value d = json(R"({"a": "1-2", "b": "-", "c": "12x", "d": "-40", "e": 7})");
-  EXPECT_EQ(D::getParseIntFromDictionary(d, "a", 9), 1);
-  EXPECT_EQ(D::getParseIntFromDictionary(d, "b", 9), 0);
-  EXPECT_EQ(D::getParseIntFromDictionary(d, "c", 9), 9);
-  EXPECT_EQ(D::getParseIntFromDictionary(d, "d", 9), -40);
-  EXPECT_EQ(D::getParseIntFromDictionary(d, "e", 9), 9);
-  EXPECT_EQ(D::getParseIntFromDictionary(d, "z", 9), 9);
+  EXPECT_EQ(Definition::getParseIntFromDictionary(d, "a", 9), 1);
+  EXPECT_EQ(Definition::getParseIntFromDictionary(d, "b", 9), 0);
+  EXPECT_EQ(Definition::getParseIntFromDictionary(d, "c", 9), 9);
+  EXPECT_EQ(Definition::getParseIntFromDictionary(d, "d", 9), -40);
+  EXPECT_EQ(Definition::getParseIntFromDictionary(d, "e", 9), 9);
+  EXPECT_EQ(Definition::getParseIntFromDictionary(d, "z", 9), 9);
 
   uint32_t out = 77;
-  EXPECT_FALSE(D::getUIntWithEquipmentDefinitionValue(Value(int64_t{5}), out));
+  EXPECT_FALSE(Definition::getUIntWithEquipmentDefinitionValue(Value(int64_t{5}), out));
   EXPECT_EQ(out, 77u);
-  EXPECT_TRUE(D::getUIntWithEquipmentDefinitionValue(Value("0x1Ag"), out));
+  EXPECT_TRUE(Definition::getUIntWithEquipmentDefinitionValue(Value("0x1Ag"), out));
   EXPECT_EQ(out, 0x1Au);
-  EXPECT_FALSE(D::getUIntWithEquipmentDefinitionValue(Value("g1"), out));
+  EXPECT_FALSE(Definition::getUIntWithEquipmentDefinitionValue(Value("g1"), out));
 
-  EXPECT_EQ(D::getDeviceNameWithFilePath("/defs/0x0000/ABC-1234-01"), "ABC-1234");
-  EXPECT_EQ(D::getDeviceNameWithFilePath("/defs/0x0000/VBP-200"), "VBP-200");
-  EXPECT_EQ(D::getDeviceNameWithFilePath("single"), "single");
-  EXPECT_EQ(D::convertZKMConnectMode(1), 1);
-  EXPECT_EQ(D::convertZKMConnectMode(0), 0);
-  EXPECT_EQ(D::convertZKMConnectMode(5), 0);
+  EXPECT_EQ(Definition::getDeviceNameWithFilePath("/defs/0x0000/ABC-1234-01"), "ABC-1234");
+  EXPECT_EQ(Definition::getDeviceNameWithFilePath("/defs/0x0000/VBP-200"), "VBP-200");
+  EXPECT_EQ(Definition::getDeviceNameWithFilePath("single"), "single");
+  EXPECT_EQ(Definition::convertZKMConnectMode(1), 1);
+  EXPECT_EQ(Definition::convertZKMConnectMode(0), 0);
+  EXPECT_EQ(Definition::convertZKMConnectMode(5), 0);
 }
 
 TEST(JlpDefinitionTest, TaskCommandTransferModeAsksForThePersonalValues) {
   Dictionary setting =
       *json(R"({"0": {"10001012": {"data": "1", "unit": 0, "exponent": 0}}})").asDictionary();
-  EXPECT_TRUE(D::isTaskCommandDataTransfer(setting));
-  Dictionary request = D::makeTaskCommandAdditonalRequest(setting);
+  EXPECT_TRUE(Definition::isTaskCommandDataTransfer(setting));
+  Dictionary request = Definition::makeTaskCommandAdditonalRequest(setting);
   Value user = request["0"];
   EXPECT_EQ(user["1005"]["data"], Value(""));
   EXPECT_EQ(user["1006"]["unit"].longLongValue(), 0);
@@ -243,8 +245,8 @@ TEST(JlpDefinitionTest, TaskCommandTransferModeAsksForThePersonalValues) {
 
   for (const char* other : {R"({"0": {"10001012": {"data": "0"}}})", R"({"0": {}})", "{}"}) {
     Dictionary s = *json(other).asDictionary();
-    EXPECT_EQ(D::getDataTransferMode(s), 0) << other;
-    EXPECT_TRUE(D::makeTaskCommandAdditonalRequest(s).empty()) << other;
+    EXPECT_EQ(Definition::getDataTransferMode(s), 0) << other;
+    EXPECT_TRUE(Definition::makeTaskCommandAdditonalRequest(s).empty()) << other;
   }
 }
 

@@ -20,13 +20,13 @@ using testsupport::fixtures;
 using testsupport::hex;
 using testsupport::LogRecorder;
 
-struct Model {
+struct MapModel {
   const char* name;
   const char* category;
 };
-const Model kModels[] = {{"VBP-200", "0x0000"}, {"VSC-400", "0x0001"}, {"VWT-10", "0x0003"}};
+const MapModel kModels[] = {{"VBP-200", "0x0000"}, {"VSC-400", "0x0001"}, {"VWT-10", "0x0003"}};
 
-std::string folderOf(const Model& m) {
+std::string folderOf(const MapModel& m) {
   return (fixtures() / "DeviceDefinitionFile" / m.category / m.name).string();
 }
 
@@ -138,7 +138,7 @@ sim::Watch goldenWatch() {
 
 TEST(MemoryMapDeviceTest, EachSampleDeviceLoadsByFolderAndByResourceName) {
   platform::Bundle::setResourceRoot(fixtures());
-  for (const Model& m : kModels) {
+  for (const MapModel& m : kModels) {
     auto byFolder = loadFolder(folderOf(m));
     EXPECT_TRUE(byFolder->isReady()) << m.name;
     EXPECT_TRUE(MemoryMapDefinitionCheck::check(*byFolder).empty()) << m.name;

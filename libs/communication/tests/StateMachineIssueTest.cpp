@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "StateMachineTestSession.h"
+#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/testing/Reset.h"
@@ -18,14 +19,14 @@
 namespace velmo {
 namespace {
 
+using testing::kDeadlock;
+using testing::kIgnore;
+using testing::kSuccess;
+
 using platform::Value;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::Recorder;
-
-constexpr int64_t kSuccess = StateMachine::ISSUE_RESULT_SUCCESS();
-constexpr int64_t kIgnore = StateMachine::ISSUE_RESULT_IGNORE();
-constexpr int64_t kDeadlock = StateMachine::ISSUE_RESULT_DEADLCK_OCCUR();
 
 class StateMachineIssueTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
@@ -18,13 +19,13 @@
 namespace velmo {
 namespace {
 
+using testing::kAbnormal;
+using testing::kIgnore;
+using testing::kSuccess;
+
 using platform::Value;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr int64_t kSuccess = StateMachine::ISSUE_RESULT_SUCCESS();
-constexpr int64_t kIgnore = StateMachine::ISSUE_RESULT_IGNORE();
-constexpr int64_t kAbnormal = StateMachine::ISSUE_RESULT_ABNORMAL_STATE();
 
 // A machine under construction, with callbacks that record what ran into `log`.
 struct Model {

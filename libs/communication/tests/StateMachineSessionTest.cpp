@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StateMachineTestSession.h"
+#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "statemachine/StateMachineLog.h"
@@ -16,11 +17,11 @@
 namespace velmo {
 namespace {
 
+using testing::kSuccess;
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::TestSession;
-
-constexpr int64_t kSuccess = StateMachine::ISSUE_RESULT_SUCCESS();
 
 class StateMachineSessionTest : public ::testing::Test {
  protected:

@@ -19,7 +19,7 @@ namespace {
 using platform::Value;
 using ::testing::Contains;
 using testing::TestSession;
-using U = StateMachineUtility;
+using Util = StateMachineUtility;
 
 class StateMachineUtilityTest : public ::testing::Test {
  protected:
@@ -48,24 +48,24 @@ class StateMachineUtilityTest : public ::testing::Test {
 
 TEST_F(StateMachineUtilityTest, AcceptsTheReferenceMachine) {
   const StateMachine& m = *s_.machine;
-  EXPECT_TRUE(U::checkEntry(s_, m, "CONNECTING", {"initConnecting"}));
-  EXPECT_TRUE(U::checkExit(s_, m, "CONNECTING", {"exitConnecting"}));
-  EXPECT_TRUE(U::checkDo(s_, m, "DISCOVERING", {"waitServices"}));
-  EXPECT_TRUE(U::checkEntry(s_, m, "DISCONNECTED", {}));
-  EXPECT_TRUE(U::checkTimerEvent(s_, m, "CONNECTING", "CONNECT_TIMEOUT", {}, {}, "RETRY"));
+  EXPECT_TRUE(Util::checkEntry(s_, m, "CONNECTING", {"initConnecting"}));
+  EXPECT_TRUE(Util::checkExit(s_, m, "CONNECTING", {"exitConnecting"}));
+  EXPECT_TRUE(Util::checkDo(s_, m, "DISCOVERING", {"waitServices"}));
+  EXPECT_TRUE(Util::checkEntry(s_, m, "DISCONNECTED", {}));
+  EXPECT_TRUE(Util::checkTimerEvent(s_, m, "CONNECTING", "CONNECT_TIMEOUT", {}, {}, "RETRY"));
   EXPECT_TRUE(
-      U::checkTimerEvent(s_, m, "CONNECTED", "KEEP_ALIVE", {}, {"keepAlive"}, std::nullopt));
-  EXPECT_TRUE(U::checkTransaction(s_, m, "DISCONNECTED", "CMD_CONNECT", {}, {"startConnect"},
-                                  "CONNECTING"));
-  EXPECT_TRUE(U::checkTransaction(s_, m, "GATT_CONNECTING", "EVT_GATT_CONNECTED", {},
-                                  {"gattConnected"}, "GATT_CONNECTED"));
-  EXPECT_TRUE(U::checkTransaction(s_, m, "DISCOVERING", Value(), {}, {}, "DISCOVERED"));
+      Util::checkTimerEvent(s_, m, "CONNECTED", "KEEP_ALIVE", {}, {"keepAlive"}, std::nullopt));
+  EXPECT_TRUE(Util::checkTransaction(s_, m, "DISCONNECTED", "CMD_CONNECT", {}, {"startConnect"},
+                                     "CONNECTING"));
+  EXPECT_TRUE(Util::checkTransaction(s_, m, "GATT_CONNECTING", "EVT_GATT_CONNECTED", {},
+                                     {"gattConnected"}, "GATT_CONNECTED"));
+  EXPECT_TRUE(Util::checkTransaction(s_, m, "DISCOVERING", Value(), {}, {}, "DISCOVERED"));
   EXPECT_TRUE(
-      U::checkTransaction(s_, m, "CONNECTING", Value(), {}, {"notifyConnected"}, "CONNECTED"));
+      Util::checkTransaction(s_, m, "CONNECTING", Value(), {}, {"notifyConnected"}, "CONNECTED"));
   EXPECT_TRUE(
-      U::checkTransaction(s_, m, "CONNECTED", "CMD_STATUS", {}, {"reportStatus"}, std::nullopt));
-  EXPECT_TRUE(U::checkBranchTransaction(s_, m, "RETRY", "canRetry", {"retry"}, "CONNECTING",
-                                        {"giveUp"}, "DISCONNECTED"));
+      Util::checkTransaction(s_, m, "CONNECTED", "CMD_STATUS", {}, {"reportStatus"}, std::nullopt));
+  EXPECT_TRUE(Util::checkBranchTransaction(s_, m, "RETRY", "canRetry", {"retry"}, "CONNECTING",
+                                           {"giveUp"}, "DISCONNECTED"));
   EXPECT_THAT(takeMessages(), ::testing::Each(std::string("YES")));
 }
 
@@ -90,95 +90,96 @@ TEST_P(StateMachineUtilityWrongTest, IsReported) {
 const std::vector<WrongDescription> kWrongDescriptions = {
     {"ExtraEntry",
      [](auto& o, auto& m) {
-       return U::checkEntry(o, m, "CONNECTING", {"initConnecting", "retry"});
+       return Util::checkEntry(o, m, "CONNECTING", {"initConnecting", "retry"});
      },
      "actions count is not match."},
-    {"OtherEntry", [](auto& o, auto& m) { return U::checkEntry(o, m, "CONNECTING", {"retry"}); },
+    {"OtherEntry", [](auto& o, auto& m) { return Util::checkEntry(o, m, "CONNECTING", {"retry"}); },
      "action is not match."},
-    {"UnknownState", [](auto& o, auto& m) { return U::checkExit(o, m, "NOPE", {}); },
+    {"UnknownState", [](auto& o, auto& m) { return Util::checkExit(o, m, "NOPE", {}); },
      "state is not found."},
     {"UnknownCallbackName",
-     [](auto& o, auto& m) { return U::checkDo(o, m, "DISCOVERING", {"noSuchCallback"}); },
+     [](auto& o, auto& m) { return Util::checkDo(o, m, "DISCOVERING", {"noSuchCallback"}); },
      "action is not found."},
-    {"DoOfAPseudoState", [](auto& o, auto& m) { return U::checkDo(o, m, "RETRY", {}); },
+    {"DoOfAPseudoState", [](auto& o, auto& m) { return Util::checkDo(o, m, "RETRY", {}); },
      "actions can never be a case where either state is nil."},
     {"WrongTarget",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "DISCONNECTED", "CMD_CONNECT", {}, {"startConnect"},
-                                  "CONNECTED");
+       return Util::checkTransaction(o, m, "DISCONNECTED", "CMD_CONNECT", {}, {"startConnect"},
+                                     "CONNECTED");
      },
      "dstState is not match."},
     {"TargetOfAnInternalTransition",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "CONNECTED", "CMD_STATUS", {}, {"reportStatus"},
-                                  "CONNECTED");
+       return Util::checkTransaction(o, m, "CONNECTED", "CMD_STATUS", {}, {"reportStatus"},
+                                     "CONNECTED");
      },
      "dstStates can never be a case where either state is nil."},
     {"UnknownEvent",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "DISCONNECTED", "CMD_NOPE", {}, {}, std::nullopt);
+       return Util::checkTransaction(o, m, "DISCONNECTED", "CMD_NOPE", {}, {}, std::nullopt);
      },
      "transaction is not found."},
     {"ExtraGuard",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "GATT_CONNECTING", "EVT_GATT_CONNECTED", {"canRetry"},
-                                  {"gattConnected"}, "GATT_CONNECTED");
+       return Util::checkTransaction(o, m, "GATT_CONNECTING", "EVT_GATT_CONNECTED", {"canRetry"},
+                                     {"gattConnected"}, "GATT_CONNECTED");
      },
      "guards count is not match."},
     {"UnknownGuardName",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "DISCONNECTED", "CMD_CONNECT", {"noSuchGuard"}, {},
-                                  std::nullopt);
+       return Util::checkTransaction(o, m, "DISCONNECTED", "CMD_CONNECT", {"noSuchGuard"}, {},
+                                     std::nullopt);
      },
      "guard is not found."},
     {"WrongCompletionTarget",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "CONNECTING", Value(), {}, {"notifyConnected"},
-                                  "DISCONNECTED");
+       return Util::checkTransaction(o, m, "CONNECTING", Value(), {}, {"notifyConnected"},
+                                     "DISCONNECTED");
      },
      "transaction is not match."},
     {"UnknownTargetName",
      [](auto& o, auto& m) {
-       return U::checkTransaction(o, m, "CONNECTING", Value(), {}, {}, "NOPE");
+       return Util::checkTransaction(o, m, "CONNECTING", Value(), {}, {}, "NOPE");
      },
      "dstState is not found."},
     {"UnknownTimerName",
      [](auto& o, auto& m) {
-       return U::checkTimerEvent(o, m, "CONNECTING", "NO_TIMER", {}, {}, "RETRY");
+       return Util::checkTimerEvent(o, m, "CONNECTING", "NO_TIMER", {}, {}, "RETRY");
      },
      "transaction is not found."},
     {"TimerOfUnknownState",
      [](auto& o, auto& m) {
-       return U::checkTimerEvent(o, m, "NOPE", "CONNECT_TIMEOUT", {}, {}, "RETRY");
+       return Util::checkTimerEvent(o, m, "NOPE", "CONNECT_TIMEOUT", {}, {}, "RETRY");
      },
      "srsState is not found."},
     {"TimerWithWrongAction",
      [](auto& o, auto& m) {
-       return U::checkTimerEvent(o, m, "CONNECTED", "KEEP_ALIVE", {}, {"disconnect"}, std::nullopt);
+       return Util::checkTimerEvent(o, m, "CONNECTED", "KEEP_ALIVE", {}, {"disconnect"},
+                                    std::nullopt);
      },
      "action is not match."},
     {"WrongCondition",
      [](auto& o, auto& m) {
-       return U::checkBranchTransaction(o, m, "RETRY", "retry", {"retry"}, "CONNECTING", {"giveUp"},
-                                        "DISCONNECTED");
+       return Util::checkBranchTransaction(o, m, "RETRY", "retry", {"retry"}, "CONNECTING",
+                                           {"giveUp"}, "DISCONNECTED");
      },
      "guard is not match."},
     {"SwappedBranches",
      [](auto& o, auto& m) {
-       return U::checkBranchTransaction(o, m, "RETRY", "canRetry", {"retry"}, "DISCONNECTED",
-                                        {"giveUp"}, "CONNECTING");
+       return Util::checkBranchTransaction(o, m, "RETRY", "canRetry", {"retry"}, "DISCONNECTED",
+                                           {"giveUp"}, "CONNECTING");
      },
      "pTransaction is not match."},
     {"WrongNegativeAction",
      [](auto& o, auto& m) {
-       return U::checkBranchTransaction(o, m, "RETRY", "canRetry", {"retry"}, "CONNECTING",
-                                        {"retry"}, "DISCONNECTED");
+       return Util::checkBranchTransaction(o, m, "RETRY", "canRetry", {"retry"}, "CONNECTING",
+                                           {"retry"}, "DISCONNECTED");
      },
      "nTransaction is not match."},
     {"BranchOfAState",
      [](auto& o, auto& m) {
-       return U::checkBranchTransaction(o, m, "CONNECTING", std::nullopt, {}, std::nullopt, {},
-                                        std::nullopt);
+       return Util::checkBranchTransaction(o, m, "CONNECTING", std::nullopt, {}, std::nullopt, {},
+                                           std::nullopt);
      },
      "srcState is not found."},
 };
@@ -211,15 +212,15 @@ TEST_F(StateMachineUtilityTest, ListsMatchInAnyOrderAndEveryCompletionTransition
   a->setTransaction(nullptr, c, nullptr, std::nullopt);
   auto hidden = State::create(State::create(m)->addRegion(), "HIDDEN");
 
-  EXPECT_TRUE(U::checkEntry(owner, *m, "A", {"second", "first"}));
-  EXPECT_FALSE(U::checkTransaction(owner, *m, "A", Value(), {}, {}, "B"));
-  EXPECT_FALSE(U::checkTransaction(owner, *m, "A", Value(), {}, {}, "C"));
+  EXPECT_TRUE(Util::checkEntry(owner, *m, "A", {"second", "first"}));
+  EXPECT_FALSE(Util::checkTransaction(owner, *m, "A", Value(), {}, {}, "B"));
+  EXPECT_FALSE(Util::checkTransaction(owner, *m, "A", Value(), {}, {}, "C"));
   // A state without completion transitions matches any description of them.
-  EXPECT_TRUE(U::checkTransaction(owner, *m, "B", Value(), {}, {}, "C"));
+  EXPECT_TRUE(Util::checkTransaction(owner, *m, "B", Value(), {}, {}, "C"));
   // The search does not enter unnamed states.
-  EXPECT_EQ(U::searchStateFromRegion(*m, "HIDDEN"), nullptr);
-  EXPECT_EQ(U::searchStateFromRegion(*m, "C"), c.get());
-  EXPECT_EQ(U::searchStateFromRegion(*s_.machine, "DISCOVERED"), s_.discovered.get());
+  EXPECT_EQ(Util::searchStateFromRegion(*m, "HIDDEN"), nullptr);
+  EXPECT_EQ(Util::searchStateFromRegion(*m, "C"), c.get());
+  EXPECT_EQ(Util::searchStateFromRegion(*s_.machine, "DISCOVERED"), s_.discovered.get());
 }
 
 }  // namespace

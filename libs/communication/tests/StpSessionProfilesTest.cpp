@@ -20,7 +20,7 @@
 namespace velmo::testing::stp {
 namespace {
 
-const std::string kStamp = "E8070305070809";  // 2024-03-05 07:08:09
+const std::string kProfileStamp = "E8070305070809";  // 2024-03-05 07:08:09
 
 std::string le16(int v) {
   char buf[8];
@@ -55,7 +55,7 @@ class StpPulseOximeterSessionTest : public StpSessionFixture {
   std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer> spot(const std::string& spo2,
                                                                   const std::string& status) {
     return PulseOximeterSpotCheckMeasurementAnalyzer::analyze(
-        bytes("03" + spo2 + "4800" + kStamp + status));
+        bytes("03" + spo2 + "4800" + kProfileStamp + status));
   }
 
   std::shared_ptr<FakeZkmDevice> zkm;
@@ -77,8 +77,8 @@ TEST_F(StpPulseOximeterSessionTest, StoredRecordsAndLiveReadingThenDeletion) {
                                       bytes("13"
                                             "6200"
                                             "4800" +
-                                            kStamp + "0002")));  // no clock
-  zkm->stp->plxs->onGet(features, spot("FF07", "0000"));         // live, SpO2 not a number
+                                            kProfileStamp + "0002")));  // no clock
+  zkm->stp->plxs->onGet(features, spot("FF07", "0000"));                // live, SpO2 not a number
   zkm->stp->plxs->onFinish(true);
   run();
   ASSERT_TRUE(zkm->stp->asked("plxsDeleteStoredRecords"));
@@ -101,11 +101,11 @@ TEST_F(StpPulseOximeterSessionTest, StoredRecordsAndLiveReadingThenDeletion) {
 TEST_F(StpPulseOximeterSessionTest, FailedCountAndDroppedStoredRecord) {
   zkm->stp->count->onGet(0, false);  // a failed count leaves the total at the live reading
   run();
-  zkm->stp->plxs->onGet(features,
-                        PulseOximeterSpotCheckMeasurementAnalyzer::analyze(bytes("13"
-                                                                                 "6200"
-                                                                                 "4800" +
-                                                                                 kStamp + "0002")));
+  zkm->stp->plxs->onGet(
+      features, PulseOximeterSpotCheckMeasurementAnalyzer::analyze(bytes("13"
+                                                                         "6200"
+                                                                         "4800" +
+                                                                         kProfileStamp + "0002")));
   zkm->stp->plxs->onGet(features, spot("6200", "0000"));
   zkm->stp->plxs->onFinish(true);
   run();
@@ -154,8 +154,8 @@ class StpGlucoseSessionTest : public StpSessionFixture {
   }
 
   std::shared_ptr<GlucoseMeasurementAnalyzer> measurement(int seq, bool contextFollows) {
-    return GlucoseMeasurementAnalyzer::analyze(
-        bytes(std::string(contextFollows ? "12" : "02") + le16(seq) + kStamp + "62B0" + "11"));
+    return GlucoseMeasurementAnalyzer::analyze(bytes(std::string(contextFollows ? "12" : "02") +
+                                                     le16(seq) + kProfileStamp + "62B0" + "11"));
   }
   std::shared_ptr<GlucoseMeasurementContextAnalyzer> context(int seq) {
     return GlucoseMeasurementContextAnalyzer::analyze(bytes("02" + le16(seq) + "01"));
@@ -171,7 +171,7 @@ TEST_F(StpGlucoseSessionTest, ReadsFromTheResumePointAndGivesTheNextOne) {
   readFrom(11, 15, 6);
   ASSERT_TRUE(zkm->stp->asked("glsGetMeasurement 11"));
   // A device time notification during the read makes the session write the time.
-  zkm->stp->timeNotify->onGet(CurrentTimeAnalyzer::analyze(bytes(kStamp + "020000")), true);
+  zkm->stp->timeNotify->onGet(CurrentTimeAnalyzer::analyze(bytes(kProfileStamp + "020000")), true);
   for (int seq = 11; seq <= 15; ++seq)
     zkm->stp->gls->onGet(feature, measurement(seq, seq % 2 == 1), seq % 2 ? context(seq) : nullptr);
   zkm->stp->gls->onFinish(true);
@@ -269,7 +269,7 @@ TEST_F(StpSessionFixture, MakersThreePartReadingIsReportedUnderUserOneWithSettin
                                                         "00F0"
                                                         "5000"
                                                         "5D00" +
-                                                        kStamp +
+                                                        kProfileStamp +
                                                         "4600"
                                                         "03"
                                                         "0000"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "StateMachineTestSession.h"
+#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "statemachine/StateMachine.h"
@@ -16,11 +17,11 @@
 namespace velmo {
 namespace {
 
+using testing::kSuccess;
+
 using platform::Value;
 using ::testing::ElementsAre;
 using testing::Recorder;
-
-constexpr int64_t kSuccess = StateMachine::ISSUE_RESULT_SUCCESS();
 
 // IDLE --GO [goAllowed] / a1, a2--> WORKING;  IDLE --PING / pong--> (internal)
 // WORKING: every TICK (1000 ms) / tick; after GIVE_UP (2500 ms) / gaveUp --> J1

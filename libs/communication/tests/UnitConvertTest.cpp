@@ -5,7 +5,7 @@
 namespace velmo {
 namespace {
 
-using U = QMVUnitConvert;
+using Convert = QMVUnitConvert;
 
 TEST(UnitConvertTest, FixedPointConversionsOfTheDevices) {
   struct Case {
@@ -13,16 +13,16 @@ TEST(UnitConvertTest, FixedPointConversionsOfTheDevices) {
     float got;
     float want;
   } cases[] = {
-      {"120 mmHg", U::conversionMmhgKpa(120.0f), 16.0f},
-      {"512 mmHg wraps", U::conversionMmhgKpa(512.0f), 0.0f},
-      {"75 mmHg", U::conversionMmhgKpa(75.0f), 10.0f},
-      {"50 kg in lb", U::conversionKgLbs(50.0f), 110.2f},
-      {"0.5 kg in lb", U::conversionKgLbs(0.5f), 1.2f},
-      {"150 kg capped", U::conversionKgLbs(150.0f), 330.0f},
-      {"0 kg", U::conversionKgLbs(0.0f), 0.0f},
-      {"70 kg whole stones", U::conversionKgSt(true, 70.0f), 11.0f},
-      {"70 kg pounds over", U::conversionKgSt(false, 70.0f), 0.4f},
-      {"mg/dL", U::conversionMgdlMmoll(180.2f), 10.0f},
+      {"120 mmHg", Convert::conversionMmhgKpa(120.0f), 16.0f},
+      {"512 mmHg wraps", Convert::conversionMmhgKpa(512.0f), 0.0f},
+      {"75 mmHg", Convert::conversionMmhgKpa(75.0f), 10.0f},
+      {"50 kg in lb", Convert::conversionKgLbs(50.0f), 110.2f},
+      {"0.5 kg in lb", Convert::conversionKgLbs(0.5f), 1.2f},
+      {"150 kg capped", Convert::conversionKgLbs(150.0f), 330.0f},
+      {"0 kg", Convert::conversionKgLbs(0.0f), 0.0f},
+      {"70 kg whole stones", Convert::conversionKgSt(true, 70.0f), 11.0f},
+      {"70 kg pounds over", Convert::conversionKgSt(false, 70.0f), 0.4f},
+      {"mg/dL", Convert::conversionMgdlMmoll(180.2f), 10.0f},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(c.got, c.want, 1e-4) << c.what;
@@ -34,23 +34,33 @@ TEST(UnitConvertTest, PairsByUnitCode) {
     float got;
     float want;
   } cases[] = {
-      {"mile to km", U::conversionKmMile(U::UNIT_MILE, U::UNIT_KM, 1.0f), 1.609344f},
-      {"km to mile", U::conversionKmMile(U::UNIT_KM, U::UNIT_MILE, 1.609344f), 1.0f},
-      {"unknown pair", U::conversionKmMile(U::UNIT_KM, U::UNIT_KG, 5.0f), 0.0f},
-      {"zero input", U::conversionKmMile(U::UNIT_MILE, U::UNIT_KM, 0.0f), 0.0f},
-      {"st to lb", U::conversionKgLbsSt(U::UNIT_ST, U::UNIT_LB, 1.0f), 6.35f / 0.453f},
-      {"st to kg", U::conversionKgLbsSt(U::UNIT_ST, U::UNIT_KG, 2.0f), 12.7f},
-      {"lb to kg", U::conversionKgLbsSt(U::UNIT_LB, U::UNIT_KG, 10.0f), 4.53f},
-      {"kg to lb", U::conversionKgLbsSt(U::UNIT_KG, U::UNIT_LB, 0.453f), 1.0f},
-      {"kg to st", U::conversionKgLbsSt(U::UNIT_KG, U::UNIT_ST, 6.35f), 1.0f},
-      {"lb to st", U::conversionKgLbsSt(U::UNIT_LB, U::UNIT_ST, 6.35f), 0.453f},
-      {"kg to lb stepped", U::conversionKgLbsStLb(U::UNIT_KG, U::UNIT_LB, false, 50.0f), 110.2f},
-      {"only from kg", U::conversionKgLbsStLb(U::UNIT_LB, U::UNIT_KG, false, 50.0f), 0.0f},
-      {"kPa to mmHg", U::conversionMmhgKpa(U::UNIT_KPA, U::UNIT_MMHG, false, 13.3322f), 100.0f},
-      {"mmHg to kPa", U::conversionMmhgKpa(U::UNIT_MMHG, U::UNIT_KPA, false, 120.0f), 16.0f},
-      {"level flag adds 25", U::conversionMmhgKpa(U::UNIT_MMHG, U::UNIT_KPA, true, 95.0f), 16.0f},
-      {"mg/dL pair", U::conversionMgdlMmoll(U::UNIT_MGDL, U::UNIT_MMOLL, 90.1f), 5.0f},
-      {"mg/dL wrong pair", U::conversionMgdlMmoll(U::UNIT_MMOLL, U::UNIT_MGDL, 5.0f), 0.0f},
+      {"mile to km", Convert::conversionKmMile(Convert::UNIT_MILE, Convert::UNIT_KM, 1.0f),
+       1.609344f},
+      {"km to mile", Convert::conversionKmMile(Convert::UNIT_KM, Convert::UNIT_MILE, 1.609344f),
+       1.0f},
+      {"unknown pair", Convert::conversionKmMile(Convert::UNIT_KM, Convert::UNIT_KG, 5.0f), 0.0f},
+      {"zero input", Convert::conversionKmMile(Convert::UNIT_MILE, Convert::UNIT_KM, 0.0f), 0.0f},
+      {"st to lb", Convert::conversionKgLbsSt(Convert::UNIT_ST, Convert::UNIT_LB, 1.0f),
+       6.35f / 0.453f},
+      {"st to kg", Convert::conversionKgLbsSt(Convert::UNIT_ST, Convert::UNIT_KG, 2.0f), 12.7f},
+      {"lb to kg", Convert::conversionKgLbsSt(Convert::UNIT_LB, Convert::UNIT_KG, 10.0f), 4.53f},
+      {"kg to lb", Convert::conversionKgLbsSt(Convert::UNIT_KG, Convert::UNIT_LB, 0.453f), 1.0f},
+      {"kg to st", Convert::conversionKgLbsSt(Convert::UNIT_KG, Convert::UNIT_ST, 6.35f), 1.0f},
+      {"lb to st", Convert::conversionKgLbsSt(Convert::UNIT_LB, Convert::UNIT_ST, 6.35f), 0.453f},
+      {"kg to lb stepped",
+       Convert::conversionKgLbsStLb(Convert::UNIT_KG, Convert::UNIT_LB, false, 50.0f), 110.2f},
+      {"only from kg",
+       Convert::conversionKgLbsStLb(Convert::UNIT_LB, Convert::UNIT_KG, false, 50.0f), 0.0f},
+      {"kPa to mmHg",
+       Convert::conversionMmhgKpa(Convert::UNIT_KPA, Convert::UNIT_MMHG, false, 13.3322f), 100.0f},
+      {"mmHg to kPa",
+       Convert::conversionMmhgKpa(Convert::UNIT_MMHG, Convert::UNIT_KPA, false, 120.0f), 16.0f},
+      {"level flag adds 25",
+       Convert::conversionMmhgKpa(Convert::UNIT_MMHG, Convert::UNIT_KPA, true, 95.0f), 16.0f},
+      {"mg/dL pair", Convert::conversionMgdlMmoll(Convert::UNIT_MGDL, Convert::UNIT_MMOLL, 90.1f),
+       5.0f},
+      {"mg/dL wrong pair",
+       Convert::conversionMgdlMmoll(Convert::UNIT_MMOLL, Convert::UNIT_MGDL, 5.0f), 0.0f},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(c.got, c.want, 1e-3) << c.what;
@@ -58,14 +68,14 @@ TEST(UnitConvertTest, PairsByUnitCode) {
 
 TEST(UnitConvertTest, ConvertFromUnitLeavesUnknownPairsUntouched) {
   double out = -1;
-  EXPECT_TRUE(U::convertFromUnit(U::UNIT_LB, 10.0, U::UNIT_KG, out));
+  EXPECT_TRUE(Convert::convertFromUnit(Convert::UNIT_LB, 10.0, Convert::UNIT_KG, out));
   EXPECT_DOUBLE_EQ(out, 4.536);
-  EXPECT_TRUE(U::convertFromUnit(U::UNIT_INCH, 10.0, U::UNIT_CM, out));
+  EXPECT_TRUE(Convert::convertFromUnit(Convert::UNIT_INCH, 10.0, Convert::UNIT_CM, out));
   EXPECT_DOUBLE_EQ(out, 25.4);
-  EXPECT_TRUE(U::convertFromUnit(U::UNIT_MMHG, 7.0, U::UNIT_MMHG, out));
+  EXPECT_TRUE(Convert::convertFromUnit(Convert::UNIT_MMHG, 7.0, Convert::UNIT_MMHG, out));
   EXPECT_DOUBLE_EQ(out, 7.0);
   out = -1;
-  EXPECT_FALSE(U::convertFromUnit(U::UNIT_KG, 10.0, U::UNIT_LB, out));
+  EXPECT_FALSE(Convert::convertFromUnit(Convert::UNIT_KG, 10.0, Convert::UNIT_LB, out));
   EXPECT_DOUBLE_EQ(out, -1);
 }
 
@@ -79,7 +89,7 @@ TEST(UnitConvertTest, HeightsInFeetInchesAndQuarters) {
   for (const auto& c : cases) {
     auto h = std::make_shared<QMVHeightUnit>();
     h->centiMeter = c.cm;
-    auto same = U::conversionCmFeetInch(U::UNIT_CM, U::UNIT_FEET_INCH, h);
+    auto same = Convert::conversionCmFeetInch(Convert::UNIT_CM, Convert::UNIT_FEET_INCH, h);
     EXPECT_EQ(same, h);
     EXPECT_EQ(h->feet, c.feet) << c.cm;
     EXPECT_EQ(h->inch, c.inch) << c.cm;
@@ -87,27 +97,30 @@ TEST(UnitConvertTest, HeightsInFeetInchesAndQuarters) {
   }
   auto h = std::make_shared<QMVHeightUnit>();
   h->inch = 70;
-  U::conversionCmFeetInch(U::UNIT_INCH, U::UNIT_CM, h);
+  Convert::conversionCmFeetInch(Convert::UNIT_INCH, Convert::UNIT_CM, h);
   EXPECT_FLOAT_EQ(h->centiMeter, 178.0f);
-  EXPECT_EQ(U::conversionCmFeetInch(U::UNIT_CM, U::UNIT_FEET_INCH, nullptr), nullptr);
-  EXPECT_EQ(U::conversionInchCm(nullptr), nullptr);
+  EXPECT_EQ(Convert::conversionCmFeetInch(Convert::UNIT_CM, Convert::UNIT_FEET_INCH, nullptr),
+            nullptr);
+  EXPECT_EQ(Convert::conversionInchCm(nullptr), nullptr);
 }
 
 TEST(UnitConvertTest, NonFiniteInputsDoNotOverflow) {
-  EXPECT_EQ(U::conversionKgLbs(std::numeric_limits<float>::quiet_NaN()), 0.0f);
-  EXPECT_EQ(U::conversionKgLbs(std::numeric_limits<float>::infinity()), 0.0f);
-  EXPECT_EQ(U::conversionMmhgKpa(std::numeric_limits<float>::infinity()), 0.0f);
+  EXPECT_EQ(Convert::conversionKgLbs(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+  EXPECT_EQ(Convert::conversionKgLbs(std::numeric_limits<float>::infinity()), 0.0f);
+  EXPECT_EQ(Convert::conversionMmhgKpa(std::numeric_limits<float>::infinity()), 0.0f);
 }
 
 TEST(UnitConvertTest, Averages) {
   platform::Value values(platform::Array{90.1, 180.2});
-  EXPECT_NEAR(U::conversionAverage(U::UNIT_MGDL, values), 135.15f, 1e-3);
-  EXPECT_NEAR(U::conversionAverage(U::UNIT_MMOLL, values), 7.5f, 1e-5);
+  EXPECT_NEAR(Convert::conversionAverage(Convert::UNIT_MGDL, values), 135.15f, 1e-3);
+  EXPECT_NEAR(Convert::conversionAverage(Convert::UNIT_MMOLL, values), 7.5f, 1e-5);
   // Each value is rounded to one decimal before the mean: 100 -> 5.5, 101 -> 5.6.
-  EXPECT_NEAR(U::conversionMmolLAverage(platform::Value(platform::Array{100, 101})), 5.55f, 1e-5);
-  EXPECT_EQ(U::conversionAverage(U::UNIT_KG, values), 0.0f);
-  EXPECT_EQ(U::conversionAverage(U::UNIT_MGDL, platform::Value(platform::Array{})), 0.0f);
-  EXPECT_EQ(U::conversionAverage(U::UNIT_MGDL, platform::Value()), 0.0f);
+  EXPECT_NEAR(Convert::conversionMmolLAverage(platform::Value(platform::Array{100, 101})), 5.55f,
+              1e-5);
+  EXPECT_EQ(Convert::conversionAverage(Convert::UNIT_KG, values), 0.0f);
+  EXPECT_EQ(Convert::conversionAverage(Convert::UNIT_MGDL, platform::Value(platform::Array{})),
+            0.0f);
+  EXPECT_EQ(Convert::conversionAverage(Convert::UNIT_MGDL, platform::Value()), 0.0f);
 }
 
 }  // namespace

@@ -43,12 +43,19 @@ Array<SignalDemodulated> runsOf(std::initializer_list<std::pair<int, double>> ru
 class DemodulationTest : public testing::SonicTest {
  protected:
   // The pipeline's demodulator: 265, 132 and 33 samples.
-  PwmDemodulation pwm{22050.0, 0.012, 0.006, 0.0015};
+  void TearDown() override {
+    pwm.reset();
+    decoder.reset();
+    SonicTest::TearDown();
+  }
+
+  std::shared_ptr<PwmDemodulation> pwm =
+      std::make_shared<PwmDemodulation>(22050.0, 0.012, 0.006, 0.0015);
   std::shared_ptr<BitSink> decoder = std::make_shared<BitSink>();
 
   std::vector<int> play(std::initializer_list<std::pair<int, double>> runs) {
     auto block = runsOf(runs);
-    pwm.process(block);
+    pwm->process(block);
     return decoder->bits;
   }
 };
@@ -79,7 +86,7 @@ TEST_F(DemodulationTest, OnOffKeyingMergesEqualNeighboursWithinABlock) {
 }
 
 TEST_F(DemodulationTest, AStartOfFrameTakes265OnSamples) {
-  pwm.chain(decoder);
+  pwm->chain(decoder);
   play({{1, 264}, {0, 10}, {1, 264}, {0, 10}});
   EXPECT_TRUE(sink->linesWith("Found SOF.").empty());
   play({{1, 100}, {1, 165}});  // split over two runs of one block
@@ -109,7 +116,7 @@ TEST_F(DemodulationTest, APulseIsSampled132SamplesAfterItsFirstOnSample) {
 }
 
 TEST_F(DemodulationTest, BitsFollowOneAnotherAndTheGuardIgnoresBursts) {
-  pwm.chain(decoder);
+  pwm->chain(decoder);
   // A '1' waits for its pulse's end and the guard; a '0' lets the next on sample start a pulse.
   // A 20-sample burst in the guard after the start of frame is ignored.
   EXPECT_EQ(play({{1, 441},

@@ -79,6 +79,11 @@ class FrameDecoderTest : public testing::SonicTest {
     SonicTest::SetUp();
     decoder->chain(readings);
   }
+  void TearDown() override {
+    decoder.reset();
+    readings.reset();
+    SonicTest::TearDown();
+  }
 
   std::shared_ptr<ThermometerProtocol> decoder = makeStream<ThermometerProtocol>();
   std::shared_ptr<Readings> readings = std::make_shared<Readings>();

@@ -68,8 +68,9 @@ class SonicThermometerTransmitter {
     // Scales the five durations above.
     double timingFactor = 1.0;
     int repeatsPerBurst = 3;
-    // Off time between the repeats of a burst, and the silence before and after a burst.
-    double repeatGapSeconds = 0.05;
+    // Off time added between the repeats of a burst (by default a repeat's start of frame follows
+    // the last pulse's gap at once), and the silence before and after a burst.
+    double repeatGapSeconds = 0;
     double silenceSeconds = 0.3;
     double noiseRms = 0;
     uint32_t noiseSeed = 1;

@@ -18,7 +18,7 @@ namespace {
 using testing::Collect;
 
 template <typename T>
-Array<T> blockOf(const std::vector<T>& values) {
+Array<T> levelBlock(const std::vector<T>& values) {
   Array<T> block(static_cast<int>(values.size()));
   for (int i = 0; i < block.length; ++i)
     block[i] = values[static_cast<size_t>(i)];
@@ -43,8 +43,8 @@ TEST_F(LevelEstimationTest, StatisticsBecomeValidOnceTheLongWindowIsCovered) {
   std::vector<SignalSet> cycles;
   for (int i = 0; i < 8; ++i)
     cycles.push_back(SignalSet{4000, i == 7 ? 4.0 : 2.0, 100});
-  auto first = blockOf(std::vector<SignalSet>(cycles.begin(), cycles.begin() + 3));
-  auto second = blockOf(std::vector<SignalSet>(cycles.begin() + 3, cycles.end()));
+  auto first = levelBlock(std::vector<SignalSet>(cycles.begin(), cycles.begin() + 3));
+  auto second = levelBlock(std::vector<SignalSet>(cycles.begin() + 3, cycles.end()));
   proc.process(first);
   proc.process(second);
   ASSERT_EQ(out->values.size(), 8u);
@@ -74,7 +74,7 @@ TEST_F(LevelEstimationTest, TheDeviationIsThePeriodWeightedSpreadOfTheLongWindow
   std::vector<SignalSet> cycles;
   for (int i = 0; i < 6; ++i)
     cycles.push_back(i % 2 ? SignalSet{5000, 1, 300} : SignalSet{4000, 1, 100});
-  auto block = blockOf(cycles);
+  auto block = levelBlock(cycles);
   proc.process(block);
   // The window stops once 529.2 samples are passed: the latest three cycles (300, 100, 300).
   const auto& last = stats->values.back();
@@ -91,8 +91,8 @@ TEST_F(LevelEstimationTest, TheSlopeNeedsAValidPredecessor) {
   auto out = std::make_shared<Collect<SignalStats>>();
   slope.chain(out);
   auto block =
-      blockOf(std::vector<SignalStats>{statsWith(4, 2), statsWith(4, 1), statsWith(4, 3),
-                                       statsWith(4, -1), statsWith(2, 5), statsWith(2, 6)});
+      levelBlock(std::vector<SignalStats>{statsWith(4, 2), statsWith(4, 1), statsWith(4, 3),
+                                          statsWith(4, -1), statsWith(2, 5), statsWith(2, 6)});
   slope.process(block);
   std::vector<double> slopes;
   for (const auto& s : out->values)
@@ -104,7 +104,7 @@ TEST_F(LevelEstimationTest, TheMarkerHoldsOneElementBackAndMarksAgainstItsSucces
   LocalMinimumMarker marker;
   auto out = std::make_shared<Collect<SignalStats>>();
   marker.chain(out);
-  auto first = blockOf(
+  auto first = levelBlock(
       std::vector<SignalStats>{statsWith(5, 1, -1), statsWith(5, 2, -1), statsWith(5, 3, 1)});
   marker.process(first);
   ASSERT_EQ(out->lengths, (std::vector<int>{2}));
@@ -112,12 +112,12 @@ TEST_F(LevelEstimationTest, TheMarkerHoldsOneElementBackAndMarksAgainstItsSucces
   EXPECT_TRUE(out->values[1].localMinimum);
 
   // The held element leaves with the next block, which keeps its own last element back.
-  auto second = blockOf(std::vector<SignalStats>{statsWith(5, 4, -2)});
+  auto second = levelBlock(std::vector<SignalStats>{statsWith(5, 4, -2)});
   marker.process(second);
   ASSERT_EQ(out->lengths, (std::vector<int>{2, 1}));
   EXPECT_EQ(out->values[2].frequencyDeviation, 3);
   EXPECT_FALSE(out->values[2].localMinimum);
-  auto third = blockOf(std::vector<SignalStats>{statsWith(5, 5, 3), statsWith(5, 6, 0)});
+  auto third = levelBlock(std::vector<SignalStats>{statsWith(5, 5, 3), statsWith(5, 6, 0)});
   marker.process(third);
   ASSERT_EQ(out->values.size(), 5u);
   EXPECT_EQ(out->values[3].frequencyDeviation, 4);
@@ -128,7 +128,7 @@ TEST_F(LevelEstimationTest, TheMarkerHoldsOneElementBackAndMarksAgainstItsSucces
   LocalMinimumMarker fresh;
   auto none = std::make_shared<Collect<SignalStats>>();
   fresh.chain(none);
-  auto one = blockOf(std::vector<SignalStats>{statsWith(5, 1)});
+  auto one = levelBlock(std::vector<SignalStats>{statsWith(5, 1)});
   fresh.process(one);
   Array<SignalStats> empty;
   fresh.process(empty);
@@ -142,7 +142,7 @@ TEST_F(LevelEstimationTest, EachCycleIsPairedWithTheCycle26msEarlier) {
   std::vector<SignalStats> cycles;
   for (int i = 0; i < 10; ++i)
     cycles.push_back(statsWith(100, i));
-  auto block = blockOf(cycles);
+  auto block = levelBlock(cycles);
   matcher.process(block);
   ASSERT_EQ(out->values.size(), 10u);
   for (size_t i = 0; i < 10; ++i) {
@@ -192,7 +192,7 @@ TEST_F(LevelEstimationTest, TheBackgroundLatchesAtASteadyOnsetMoreThanTwiceTheEa
     estimator.chain(out);
     DoubleSignalStats later = pairOf(0.5, 0.5, 0.5, 10, false);
     later.current.meanFrequency = 4400;
-    auto block = blockOf(std::vector<DoubleSignalStats>{c.onset, later});
+    auto block = levelBlock(std::vector<DoubleSignalStats>{c.onset, later});
     estimator.process(block);
     ASSERT_EQ(out->values.size(), 2u);
     EXPECT_EQ(out->values[0].current.noiseAmplitude, c.noise);
@@ -206,9 +206,9 @@ TEST_F(LevelEstimationTest, ALatchStaysUntilTheNext) {
   LevelEstimator estimator;
   auto out = std::make_shared<Collect<DoubleSignalStats>>();
   estimator.chain(out);
-  auto first = blockOf(std::vector<DoubleSignalStats>{pairOf(1.0, 0.4, -1)});
+  auto first = levelBlock(std::vector<DoubleSignalStats>{pairOf(1.0, 0.4, -1)});
   estimator.process(first);
-  auto second = blockOf(
+  auto second = levelBlock(
       std::vector<DoubleSignalStats>{pairOf(0.1, 0.9, 0.9, 10, false), pairOf(1.0, 0.3, 0.2)});
   estimator.process(second);
   ASSERT_EQ(out->values.size(), 3u);
@@ -234,7 +234,7 @@ TEST_F(LevelEstimationTest, PeakHoldPassesThePeakThroughWithTheHoldOfTheReceiver
     PeakHold<DoubleSignalStats> hold(periodOf, peakOf, c.hold);
     auto out = std::make_shared<Collect<DoubleSignalStats>>();
     hold.chain(out);
-    auto block = blockOf(cycles);
+    auto block = levelBlock(cycles);
     hold.process(block);
     std::vector<double> peaks;
     for (const auto& d : out->values)

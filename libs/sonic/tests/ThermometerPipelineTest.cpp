@@ -54,7 +54,7 @@ SignalSet cycleNumber(int i) {
   return SignalSet{static_cast<double>(i), 0.5, 5.0};
 }
 
-Array<SignalSet> cycles(int from, int count) {
+Array<SignalSet> numberedCycles(int from, int count) {
   Array<SignalSet> block(count);
   for (int i = 0; i < count; ++i)
     block[i] = cycleNumber(from + i);
@@ -122,7 +122,7 @@ TEST_F(ThermometerPipelineTest, TheSnapshotKeepsTheLatest8000MeasurementsOldestF
   ThermometerProtocolParser::SignalSetTracker tracker(*parser);
   auto snapshot = std::make_unique<TrackingData>();
   for (int b = 0; b < 3; ++b) {
-    auto block = cycles(1 + 100 * b, 100);
+    auto block = numberedCycles(1 + 100 * b, 100);
     tracker.process(block);
   }
   parser->getTrackingData(*snapshot);
@@ -133,7 +133,7 @@ TEST_F(ThermometerPipelineTest, TheSnapshotKeepsTheLatest8000MeasurementsOldestF
   for (int i = 0; i < 300; ++i)
     ASSERT_EQ(signals[7700 + i].frequency, 1 + i) << i;
 
-  auto large = cycles(1000, 9000);
+  auto large = numberedCycles(1000, 9000);
   tracker.process(large);
   parser->getTrackingData(*snapshot);
   EXPECT_EQ(snapshot->signals[0].frequency, 2000);
@@ -186,7 +186,7 @@ TEST_F(ThermometerPipelineTest, TheLevelBranchGetsItsOwnCopyOfEveryBlock) {
   ThermometerProtocolParser::LevelBranchCopy copy;
   auto out = std::make_shared<testing::Collect<SignalSet>>();
   copy.chain(out);
-  auto block = cycles(1, 3);
+  auto block = numberedCycles(1, 3);
   copy.process(block);
   ASSERT_EQ(out->buffers.size(), 1u);
   EXPECT_NE(out->buffers[0], block.get());

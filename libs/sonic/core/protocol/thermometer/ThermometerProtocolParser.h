@@ -13,7 +13,8 @@
 // decoded reading on the pulse-width stage's thread, in chaining order. getSignalLevel() and
 // getTrackingData() may be called from any thread at any time, also after shutdown(), which
 // stops and joins every stage (blocks still queued are dropped); put must not be called after it.
-// The facade shuts its graph down itself if it goes without shutdown().
+// The facade shuts its graph down itself if it goes without shutdown(). It holds the tracking
+// snapshot of 8000 measurements (about 190 KB), so it is made on the heap.
 #pragma once
 
 #include <atomic>

@@ -278,7 +278,9 @@ TEST_F(StreamFrameworkTest, TheWorkerStartsOnTheFinishedStageAndEndsBeforeShutdo
   int shutdownEnd = sink->indexOf("I/Relay: AsyncStream::shutdown end: ");
   EXPECT_LT(sink->indexOf("I/Relay: AsyncStream::shutdown start: "), notify);
   EXPECT_LT(notify, wait);
-  EXPECT_LT(wait, end);
+  // The woken worker may end before or after the wait line; it has ended before shutdown ends.
+  EXPECT_LT(notify, end);
+  EXPECT_LT(wait, shutdownEnd);
   EXPECT_LT(end, shutdownEnd);
 
   // A second shutdown only logs its start and end lines.

@@ -1,8 +1,9 @@
 // AbstractStream: a stage with input type In and output type Out. It keeps its downstream stages
 // in chaining order and hands each output block to all of them, in that order, by reference
 // (putNext). Chaining checks types: the next stage must take Out, or be a stage for unsigned bytes
-// behind a stage that makes signed bytes (the same buffer is handed on); anything else throws
-// invalid_argument. Chaining happens while the graph is built, before data flows.
+// (or blocks of them) behind a stage that makes signed bytes (or blocks of them: the same buffer
+// is handed on); anything else throws invalid_argument. Chaining happens while the graph is built,
+// before data flows.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,15 @@ template <typename Out>
 std::function<int(Out&)> inputFor(Stream& next) {
   if (auto* input = dynamic_cast<StreamInput<Out>*>(&next))
     return [input](Out& out) { return input->put(out); };
+  if constexpr (std::is_same_v<Out, int8_t>) {
+    // A bit travels as a signed byte into a stage declared for an unsigned byte; it is 0 or 1.
+    if (auto* input = dynamic_cast<StreamInput<uint8_t>*>(&next)) {
+      return [input](int8_t& out) {
+        auto bit = static_cast<uint8_t>(out);
+        return input->put(bit);
+      };
+    }
+  }
   if constexpr (std::is_same_v<Out, Array<int8_t>>) {
     // Bits travel as signed bytes into stages declared for unsigned bytes; the values are 0 and 1.
     if (auto* input = dynamic_cast<StreamInput<Array<uint8_t>>*>(&next)) {

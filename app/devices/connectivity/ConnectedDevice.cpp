@@ -1,4 +1,4 @@
-#include "devices/ConnectedDevice.h"
+#include "devices/connectivity/ConnectedDevice.h"
 
 namespace vantaline {
 

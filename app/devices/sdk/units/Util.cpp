@@ -1,4 +1,4 @@
-#include "devices/Util.h"
+#include "devices/sdk/units/Util.h"
 
 #include <regex>
 

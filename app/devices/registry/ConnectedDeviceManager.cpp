@@ -1,4 +1,4 @@
-#include "devices/ConnectedDeviceManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 
 #include "platform/testing/Reset.h"
 

@@ -1,5 +1,7 @@
 #include "devices/ConnectivityManager.h"
 
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/DeviceDefinitionFileManager.h"
 #include "platform/testing/Reset.h"
 
 namespace vantaline {
@@ -10,16 +12,36 @@ ConnectivityManager& ConnectivityManager::shared() {
     platform::testing::registerReset("vantaline.ConnectivityManager", [made] {
       made->vitalDataDict = platform::Dictionary();
       made->parser_.reset();
+      made->isManualSync = false;
+      made->readAllData = false;
     });
     return made;
   }();
   return *instance;
 }
 
+ConnectivityManager::ConnectivityManager() = default;
+ConnectivityManager::~ConnectivityManager() = default;
+
 VitalDataParser& ConnectivityManager::vitalDataParser() {
   if (!parser_)
     parser_ = std::make_unique<VitalDataParser>();
   return *parser_;
+}
+
+DeviceDefinitionFileManager& ConnectivityManager::deviceDefinitionFileManager() {
+  std::call_once(definitionFilesMade_, [this] {
+    deviceDefinitionFileManager_ = std::make_unique<DeviceDefinitionFileManager>();
+  });
+  return *deviceDefinitionFileManager_;
+}
+
+void ConnectivityManager::startDataTransfer(bool isManualSync,
+                                            const std::optional<ConnectedDevice>& /*device*/,
+                                            bool readAllData,
+                                            bool /*isAutoConnect*/) {
+  this->isManualSync = isManualSync;
+  this->readAllData = readAllData;
 }
 
 }  // namespace vantaline

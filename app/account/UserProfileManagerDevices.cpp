@@ -22,8 +22,8 @@ std::vector<ConnectedDevice> pairedRecords(bool includeInactive) {
                        "The user's database did not open: " + database.error().description());
     return {};
   }
-  auto predicate = field("app").contains(ConnectedDevice::thisAppMarker) &&
-                   field("uuid") != platform::Value("");
+  auto predicate =
+      field("app").contains(ConnectedDevice::thisAppMarker) && field("uuid") != platform::Value("");
   if (!includeInactive)
     predicate = predicate && field("isActive") == platform::Value(1);
   return (*database)->objects<ConnectedDevice>().filter(predicate).toVector();

@@ -14,6 +14,8 @@ ConnectivityManager& ConnectivityManager::shared() {
       made->parser_.reset();
       made->isManualSync = false;
       made->readAllData = false;
+      std::lock_guard lock(made->definitionFilesMutex_);
+      made->deviceDefinitionFileManager_.reset();
     });
     return made;
   }();
@@ -30,9 +32,9 @@ VitalDataParser& ConnectivityManager::vitalDataParser() {
 }
 
 DeviceDefinitionFileManager& ConnectivityManager::deviceDefinitionFileManager() {
-  std::call_once(definitionFilesMade_, [this] {
+  std::lock_guard lock(definitionFilesMutex_);
+  if (!deviceDefinitionFileManager_)
     deviceDefinitionFileManager_ = std::make_unique<DeviceDefinitionFileManager>();
-  });
   return *deviceDefinitionFileManager_;
 }
 

@@ -43,7 +43,7 @@ class ConnectivityManager {
 
  private:
   std::unique_ptr<VitalDataParser> parser_;
-  std::once_flag definitionFilesMade_;
+  std::mutex definitionFilesMutex_;
   std::unique_ptr<DeviceDefinitionFileManager> deviceDefinitionFileManager_;
 };
 

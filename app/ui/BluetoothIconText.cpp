@@ -19,8 +19,8 @@ platform::graphics::AttributedString attributedTextWithBluetoothIcon(
   for (const auto& match : pattern->allMatches(text)) {
     const auto& range = match.range();
     result.append(text.substr(from, range.location - from));
-    result.appendAttachment({"BluetoothLogo", platform::graphics::Rect(0, -10, 30, 30),
-                             accessibilityLabel});
+    result.appendAttachment(
+        {"BluetoothLogo", platform::graphics::Rect(0, -10, 30, 30), accessibilityLabel});
     from = range.location + range.length;
   }
   result.append(text.substr(from));

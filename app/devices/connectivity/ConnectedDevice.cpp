@@ -185,8 +185,23 @@ std::vector<int64_t> ConnectedDevice::userNumbers() const {
 
 std::vector<SequenceNumber> ConnectedDevice::sequenceNumbers() const {
   std::vector<SequenceNumber> out;
-  for (const platform::db::Object& entry : embeddedObjects(kSequenceNumbers))
-    out.push_back(SequenceNumber{entry.integer(0), entry.integer(1)});
+  const platform::Array entries = list(kSequenceNumbers);
+  const bool plain = std::all_of(entries.begin(), entries.end(),
+                                 [](const platform::Value& entry) { return entry.isDictionary(); });
+  if (!plain) {
+    for (const platform::db::Object& entry : embeddedObjects(kSequenceNumbers))
+      out.push_back(SequenceNumber{entry.integer(0), entry.integer(1)});
+    return out;
+  }
+  // The entries as stored: dictionaries of their two fields (readable without the registry).
+  for (const platform::Value& entry : entries) {
+    SequenceNumber number;
+    if (platform::Value user = entry["user"]; user.isNumber())
+      number.user = user.longLongValue();
+    if (platform::Value value = entry["value"]; value.isNumber())
+      number.value = value.longLongValue();
+    out.push_back(number);
+  }
   return out;
 }
 

@@ -21,7 +21,8 @@ namespace devicelookups {
 // The device group and included group of a local name (lower-cased first); -1 for a name without
 // the group digits.
 std::pair<int32_t, int32_t> groupsOf(const std::string& localName) {
-  platform::Dictionary ids = Util::getDeviceGroupIds(ConnectedDevice::lowercasedLocalName(localName));
+  platform::Dictionary ids =
+      Util::getDeviceGroupIds(ConnectedDevice::lowercasedLocalName(localName));
   auto number = [&](const char* key) {
     platform::Value value = ids.get(key);
     return value.isNumber() ? value.intValue() : 0;
@@ -268,8 +269,8 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
   if (!database)
     return;
   const bool olderAppUser = services()->currentUserAppRoot() == std::optional<std::string>("TD");
-  const auto supported = olderAppUser ? services()->supportedDevices()
-                                      : std::vector<std::vector<std::string>>();
+  const auto supported =
+      olderAppUser ? services()->supportedDevices() : std::vector<std::vector<std::string>>();
   // The user-number step: the record's own user number joins its list.
   auto includeOwnUserNumber = [](ConnectedDevice& record) {
     std::vector<int64_t> users = record.userNumbers();
@@ -284,16 +285,19 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
     const platform::Value attributesValue =
         dictionary ? dictionary->get("attributes") : platform::Value();
     const platform::Dictionary* attributes = attributesValue.asDictionary();
-    const platform::Value nameValue = attributes ? attributes->get("deviceLocalName") : platform::Value();
+    const platform::Value nameValue =
+        attributes ? attributes->get("deviceLocalName") : platform::Value();
     if (!nameValue.isString())
       continue;
     const std::string localName = *nameValue.asString();
-    const bool isThermometer = !localName.empty() && localName == ConnectedDevice::thermometerLocalName;
+    const bool isThermometer =
+        !localName.empty() && localName == ConnectedDevice::thermometerLocalName;
 
     if (olderAppUser) {
       const auto [group, included] = dl::groupsOf(localName);
       const std::vector<std::string> pair{std::to_string(group), std::to_string(included)};
-      const bool isSupported = std::find(supported.begin(), supported.end(), pair) != supported.end();
+      const bool isSupported =
+          std::find(supported.begin(), supported.end(), pair) != supported.end();
       if (attributes->get("app") == platform::Value("TD") &&
           (isGroupSixSubgroupTwoDevice(localName) || isThermometer))
         continue;
@@ -331,8 +335,8 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
     } else {
       SmartCapDevice cap(*dictionary);
       cap.setConnectedStatus(0);
-      auto written = database->writeSilently(
-          [&] { database->add(cap, platform::db::UpdatePolicy::all); });
+      auto written =
+          database->writeSilently([&] { database->add(cap, platform::db::UpdatePolicy::all); });
       (void)written;  // a failing smart-cap write is ignored
       continue;
     }
@@ -346,7 +350,8 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
 
 void ConnectedDeviceManager::stopAutoDataTransfer(const std::string& serialID,
                                                   std::function<void()> completion) {
-  LogManager::addLog("", "ConnectedDeviceManager: Stop Auto Data Transfer with serialID " + serialID);
+  LogManager::addLog("",
+                     "ConnectedDeviceManager: Stop Auto Data Transfer with serialID " + serialID);
   std::shared_ptr<AutomationDataTransfer> transfer;
   {
     std::lock_guard lock(mutex_);

@@ -101,9 +101,8 @@ bool ConnectedDeviceManager::hasPairedPPWDevice(bool includeInactive, bool anyRe
   if (anyRecord && ConnectedDevice::ppwDevices(*database))
     return true;
   auto devices = ConnectedDevice::devices(-1, includeInactive ? -1 : 1, -1, true, *database);
-  return devices && std::any_of(devices->begin(), devices->end(), [](const ConnectedDevice& d) {
-           return d.deviceSeries() == "ppw";
-         });
+  return devices && std::any_of(devices->begin(), devices->end(),
+                                [](const ConnectedDevice& d) { return d.deviceSeries() == "ppw"; });
 }
 
 bool ConnectedDeviceManager::hasMultiUserDevice(const std::string& includedGroupID,
@@ -293,8 +292,7 @@ ConnectedDeviceManager::LibraryMigrationLists ConnectedDeviceManager::libraryMig
   LibraryMigrationLists lists;
   for (const ConnectedDevice& each : devices) {
     lists.deviceUIDs.push_back(each.serialId());
-    lists.bleUUIDs.push_back(device && device->uuid() == each.uuid() ? std::string()
-                                                                     : each.uuid());
+    lists.bleUUIDs.push_back(device && device->uuid() == each.uuid() ? std::string() : each.uuid());
     lists.localNames.push_back(each.deviceLocalName());
     lists.profiles.push_back(platform::Value(0));
     lists.iBeacons.push_back(each.proximityUUID());
@@ -362,8 +360,11 @@ void ConnectedDeviceManager::markDeviceSynced(const platform::Dictionary& upload
     if (ConnectedDevice::unsyncedDevices().empty())
       return;
     auto stored = ConnectedDevice::device(localName, true, *database);
-    // A record changed since its dictionary was uploaded waits for the next upload.
-    if (!stored || !(stored->toDictionary() == uploadedDevice))
+    // A record changed since its dictionary was uploaded waits for the next upload. Records
+    // keep their names lower-cased, as their dictionaries do.
+    platform::Dictionary uploaded = uploadedDevice;
+    uploaded.set("deviceLocalName", ConnectedDevice::lowercasedLocalName(localName));
+    if (!stored || !(stored->toDictionary() == uploaded))
       return;
     auto written = database->write([&] { stored->setIsSynced(true); });
     (void)written;  // not marked: the record is uploaded again next time

@@ -101,9 +101,8 @@ bool replace(const fs::path& unpacked, const fs::path& target) {
     fs::rename(unpacked, target, error);
     return !error;
   }
-  const fs::path aside =
-      target.parent_path() / ("." + target.filename().string() + ".replaced-" +
-                              platform::UUID().uuidString());
+  const fs::path aside = target.parent_path() / ("." + target.filename().string() + ".replaced-" +
+                                                 platform::UUID().uuidString());
   fs::rename(target, aside, error);
   if (error)
     return false;

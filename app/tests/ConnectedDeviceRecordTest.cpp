@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "devices/pairing/ScanData.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "devices/sdk/units/Util.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace {
@@ -64,8 +64,8 @@ TEST_F(ConnectedDeviceRecordTest, AnEmptyDictionaryGivesTheDefaultsOfAFilledReco
   EXPECT_EQ(record.deviceType(), "ios");
   EXPECT_EQ(record.deviceSeries(), "");
   for (const std::string& text : {record.deviceLocalName(), record.uuid(), record.displayName(),
-                                   record.serialId(), record.modelName(), record.deviceModel(),
-                                   record.resume(), record.proximityUUID(), record.macAddress()})
+                                  record.serialId(), record.modelName(), record.deviceModel(),
+                                  record.resume(), record.proximityUUID(), record.macAddress()})
     EXPECT_EQ(text, "");
   EXPECT_TRUE(record.userNumbers().empty());
   EXPECT_TRUE(record.sequenceNumbers().empty());
@@ -216,7 +216,8 @@ TEST_F(ConnectedDeviceRecordTest, TransferInformationIsStoredOnTheRecord) {
       {Array{}, Array{}, {}},
   };
   for (const auto& c : cases) {
-    ConnectedDevice copy(ConnectedDevice::device(kSampleMonitor, false, *database_)->detachedCopy());
+    ConnectedDevice copy(
+        ConnectedDevice::device(kSampleMonitor, false, *database_)->detachedCopy());
     copy.setSequenceNumbers({{5, 5}});
     ASSERT_TRUE(database_->write([&] {
       copy.update(Dictionary{{"dci", 3},
@@ -251,7 +252,8 @@ class ConnectedDeviceQueryTest : public apptest::RegistryTest {
     store("model_tq_415d_k", {{"updatedTimestamp", 5000}});
     store(kTeleBP, {{"updatedTimestamp", 500}, {"isTeleHealth", true}, {"autoSync", 0}});
     store(kDuetra337, {{"updatedTimestamp", 600}, {"app", "ZQ"}});
-    store("Nodarvix_00000200D4", {{"updatedTimestamp", 6000}, {"uuid", ""}, {"deviceSeries", "ppw"}});
+    store("Nodarvix_00000200D4",
+          {{"updatedTimestamp", 6000}, {"uuid", ""}, {"deviceSeries", "ppw"}});
   }
   static std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -265,7 +267,7 @@ TEST_F(ConnectedDeviceQueryTest, SingleRecords) {
             "nodarvix_00000200a1");
   EXPECT_FALSE(ConnectedDevice::device("nodarvix_00000200c3", true, db));
   EXPECT_TRUE(ConnectedDevice::device("nodarvix_00000200c3", false, db));
-  EXPECT_TRUE(ConnectedDevice::device("nodarvix_00000200b2", true, db));  // contains "TDM"
+  EXPECT_TRUE(ConnectedDevice::device("nodarvix_00000200b2", true, db));          // contains "TDM"
   EXPECT_FALSE(ConnectedDevice::activeDevice("Nodarvix_00000200D4", false, db));  // no uuid
   EXPECT_TRUE(ConnectedDevice::activeDevice("Nodarvix_00000200D4", db));
   EXPECT_FALSE(ConnectedDevice::activeDevice("Nodarvix_00000050W1", db));
@@ -286,13 +288,22 @@ TEST_F(ConnectedDeviceQueryTest, ListsNoneOrEmptyAndNewestFirst) {
     bool currentAppOnly;
     std::vector<std::string> expected;
   } cases[] = {
-      {-1, -1, -1, true,
+      {-1,
+       -1,
+       -1,
+       true,
        {"model_tq_415d_k", "nodarvix_00000050w1", "nodarvix_00000200b2", "nodarvix_00000200a1",
         "nodarvix_00000300t1"}},
-      {1, 1, 0, false,
+      {1,
+       1,
+       0,
+       false,
        {"model_tq_415d_k", "nodarvix_00000200b2", "nodarvix_00000200c3", "nodarvix_00000200a1",
         "nodarvix_00000151d1"}},
-      {1, 1, 2, false,  // any selector but -1 and 1 selects the non-telehealth records
+      {1,
+       1,
+       2,
+       false,  // any selector but -1 and 1 selects the non-telehealth records
        {"model_tq_415d_k", "nodarvix_00000200b2", "nodarvix_00000200c3", "nodarvix_00000200a1",
         "nodarvix_00000151d1"}},
       {-1, -1, 1, true, {"nodarvix_00000300t1"}},
@@ -300,9 +311,9 @@ TEST_F(ConnectedDeviceQueryTest, ListsNoneOrEmptyAndNewestFirst) {
       {-1, 0, 1, true, {"<none>"}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(names(ConnectedDevice::devices(c.autoSync, c.isActive, c.teleHealth,
-                                             c.currentAppOnly, db)),
-              c.expected)
+    EXPECT_EQ(
+        names(ConnectedDevice::devices(c.autoSync, c.isActive, c.teleHealth, c.currentAppOnly, db)),
+        c.expected)
         << c.autoSync << " " << c.isActive << " " << c.teleHealth << " " << c.currentAppOnly;
 }
 
@@ -316,13 +327,14 @@ TEST_F(ConnectedDeviceQueryTest, PairedDevicesByGroupNeverTheThermometer) {
     std::vector<std::string> expected;
   } cases[] = {
       // Every record of group 0, other apps' and inactive ones too, each once.
-      {"", "0", -1, true,
-       {"nodarvix_00000200d4", "nodarvix_00000050w1", "nodarvix_00000200b2",
-        "nodarvix_00000200c3", "nodarvix_00000200a1", "nodarvix_00000151d1",
-        "nodarvix_00000300t1"}},
+      {"",
+       "0",
+       -1,
+       true,
+       {"nodarvix_00000200d4", "nodarvix_00000050w1", "nodarvix_00000200b2", "nodarvix_00000200c3",
+        "nodarvix_00000200a1", "nodarvix_00000151d1", "nodarvix_00000300t1"}},
       {"512", "0", 1, true, {"nodarvix_00000200b2", "nodarvix_00000200a1"}},
-      {"512", "0", 1, false,
-       {"nodarvix_00000200b2", "nodarvix_00000200c3", "nodarvix_00000200a1"}},
+      {"512", "0", 1, false, {"nodarvix_00000200b2", "nodarvix_00000200c3", "nodarvix_00000200a1"}},
       {"80", "", 0, false, {"nodarvix_00000050w1"}},  // an empty text counts as 0
       {"999", "0", 1, true, {"<none>"}},
       {"", "-1", -1, false, {"<none>"}},  // the thermometer's name has no groups

@@ -66,9 +66,8 @@ class RegistryTest : public DataTest {
     ASSERT_TRUE(database_->configuration().encryptionKey.has_value());
     platform::Bundle::setResourceRoot(platform::testing::fixturesFolder() / "registry");
     services_ = std::make_shared<FakeRegistryServices>();
-    services_->supported = {{"0", "512"}, {"0", "80"}, {"1", "272"}, {"1", "520"},
-                            {"1", "279"}, {"6", "2"},  {"0", "337"}, {"2", "16"},
-                            {"19", "0"},  {"0", "768"}};
+    services_->supported = {{"0", "512"}, {"0", "80"},  {"1", "272"}, {"1", "520"}, {"1", "279"},
+                            {"6", "2"},   {"0", "337"}, {"2", "16"},  {"19", "0"},  {"0", "768"}};
     registry().setServices(services_);
   }
   void TearDown() override {
@@ -90,8 +89,8 @@ class RegistryTest : public DataTest {
     record.setApp("TDM");
     for (const auto& [name, value] : fields)
       record.set(name, value);
-    auto written = database_->write(
-        [&] { database_->add(record, platform::db::UpdatePolicy::all); });
+    auto written =
+        database_->write([&] { database_->add(record, platform::db::UpdatePolicy::all); });
     EXPECT_TRUE(written.has_value());
     return record;
   }

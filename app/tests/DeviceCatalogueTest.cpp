@@ -84,11 +84,16 @@ TEST(DeviceNameRuleTest, CategoryCountryAndPrimaryChooseTheName) {
     std::optional<bool> primary;
     const char* expected;
   } cases[] = {
-      {2, false, false, "display"}, {2, true, std::nullopt, "display"},
-      {1, true, true, "name"},      {1, false, true, "name"},
-      {0, true, false, "display"},  {0, false, true, "display"},
-      {0, false, false, "name"},    {5, true, false, "display"},
-      {5, false, true, "name"},     {std::nullopt, false, true, "display"},
+      {2, false, false, "display"},
+      {2, true, std::nullopt, "display"},
+      {1, true, true, "name"},
+      {1, false, true, "name"},
+      {0, true, false, "display"},
+      {0, false, true, "display"},
+      {0, false, false, "name"},
+      {5, true, false, "display"},
+      {5, false, true, "name"},
+      {std::nullopt, false, true, "display"},
       {std::nullopt, false, std::nullopt, "name"},
   };
   for (const auto& c : cases) {
@@ -136,10 +141,10 @@ TEST_F(DeviceCatalogueTest, AnEntryFromItsDictionary) {
   // The included group 80 with a secondary group: the main pair, the secondary pair, the three
   // watch pairs (the main pair again among them).
   EXPECT_EQ(list[2]->filterIds, (std::vector<std::map<int, std::string>>{{{0, "0"}, {1, "80"}},
-                                                                          {{0, "0"}, {1, "81"}},
-                                                                          {{0, "0"}, {1, "336"}},
-                                                                          {{0, "0"}, {1, "592"}},
-                                                                          {{0, "0"}, {1, "80"}}}));
+                                                                         {{0, "0"}, {1, "81"}},
+                                                                         {{0, "0"}, {1, "336"}},
+                                                                         {{0, "0"}, {1, "592"}},
+                                                                         {{0, "0"}, {1, "80"}}}));
 }
 
 TEST_F(DeviceCatalogueTest, AnEmptyDictionaryGivesTheEmptyEntryWithTwoDifferences) {
@@ -343,12 +348,12 @@ TEST_F(DeviceCatalogueTest, TheCloudListOfAnOlderAppUserKeepsSupportedPairsAndTh
   store(kSampleMonitor, {{"userNumberInDevice", 1}, {"userNumberList", Array{Value(1)}}});
   registry().saveCloudDeviceList(Array{
       Value(cloudDevice("nodarvix_00000200a1", {{"userNumberInDevice", 2}, {"app", "TDM"}})),
-      Value(cloudDevice("nodarvix_00000050w1")),                    // pair not supported
-      Value(cloudDevice("nodarvix_00060002x1", {{"app", "TD"}})),   // group 6/2 of the older app
-      Value(cloudDevice("model_tq_415d_k", {{"app", "TD"}})),       // thermometer of the older app
-      Value(Dictionary{{"attributes", "none"}}),                    // malformed
+      Value(cloudDevice("nodarvix_00000050w1")),                   // pair not supported
+      Value(cloudDevice("nodarvix_00060002x1", {{"app", "TD"}})),  // group 6/2 of the older app
+      Value(cloudDevice("model_tq_415d_k", {{"app", "TD"}})),      // thermometer of the older app
+      Value(Dictionary{{"attributes", "none"}}),                   // malformed
       Value("not a dictionary"),
-      Value(cloudDevice("smartcap_1")),                             // no supported pair
+      Value(cloudDevice("smartcap_1")),  // no supported pair
   });
   auto monitor = ConnectedDevice::device(kSampleMonitor, false, *database_);
   EXPECT_EQ(monitor->userNumbers(), (std::vector<int64_t>{1, 2}));
@@ -370,7 +375,8 @@ TEST_F(DeviceCatalogueTest, TheCloudListStoresModelsTelehealthAndSmartCapsSilent
   auto devices = database_->objects<ConnectedDevice>();
   auto caps = database_->objects<vantaline::SmartCapDevice>();
   int reports = 0;
-  auto deviceToken = devices.observe([&](const auto&) { ++reports; }, platform::DispatchQueue::main());
+  auto deviceToken =
+      devices.observe([&](const auto&) { ++reports; }, platform::DispatchQueue::main());
   auto capToken = caps.observe([&](const auto&) { ++reports; }, platform::DispatchQueue::main());
   platform::RunLoop::main().runUntilIdle();
   ASSERT_EQ(reports, 2);
@@ -406,8 +412,9 @@ TEST_F(DeviceCatalogueTest, ADatabaseThatDoesNotOpenFindsNothingAndDeletesNothin
 
   EXPECT_EQ(registry().devicesForTransfer(-1), std::nullopt);
   EXPECT_EQ(registry().legacyDevicesToMigrate(), std::nullopt);
-  EXPECT_EQ(registry().appMarker(Dictionary{{"VELMODeviceInformationLocalNameKey", kSampleMonitor}}),
-            "TDM");
+  EXPECT_EQ(
+      registry().appMarker(Dictionary{{"VELMODeviceInformationLocalNameKey", kSampleMonitor}}),
+      "TDM");
   EXPECT_TRUE(ConnectedDevice::unsyncedDevices().empty());
   EXPECT_FALSE(registry().deleteDeviceFromDatabase(kSampleMonitor));
   registry().saveCloudDeviceList(Array{Value(cloudDevice(kSampleMonitor))});

@@ -79,7 +79,8 @@ TEST_F(DeviceDefinitionArchiveTest, TheShippedArchiveIsUnpackedAtFirstUse) {
     EXPECT_TRUE(fs::is_regular_file(documents_ / "DeviceDefinitionFile" / model)) << model;
   EXPECT_EQ(DeviceDefinitionFileManager::deviceDefinitionFolderPath(0, "VBP-200"),
             (documents_ / "DeviceDefinitionFile/0x0000/VBP-200").string());
-  EXPECT_TRUE(fs::is_directory(DeviceDefinitionFileManager::deviceDefinitionFolderPath(0, "VBP-200")));
+  EXPECT_TRUE(
+      fs::is_directory(DeviceDefinitionFileManager::deviceDefinitionFolderPath(0, "VBP-200")));
   EXPECT_TRUE(otherDocuments().empty());
   // The same manager on later reads.
   EXPECT_EQ(&vantaline::ConnectivityManager::shared().deviceDefinitionFileManager(),

@@ -68,8 +68,8 @@ TEST_F(DeviceRegistryTest, KindsOfLocalNames) {
   const struct {
     const char* key;
     std::optional<int> category;
-  } keys[] = {{"f001", -1}, {"e00020", -2}, {"0601", 6}, {"0101", 1}, {"0a01", std::nullopt},
-              {"x", std::nullopt}, {"", std::nullopt}};
+  } keys[] = {{"f001", -1},           {"e00020", -2},      {"0601", 6},       {"0101", 1},
+              {"0a01", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt}};
   for (const auto& c : keys)
     EXPECT_EQ(r.dataCategory(c.key), c.category) << c.key;
 }
@@ -138,7 +138,7 @@ TEST_F(DeviceRegistryTest, PulseWaveMultiUserAndCategoryQueries) {
 
 TEST_F(DeviceRegistryTest, ModelsPairedAlready) {
   auto list = registry().deviceConfigList();
-  const PairDeviceModel& monitor = *list[0];   // category 0
+  const PairDeviceModel& monitor = *list[0];                                 // category 0
   const PairDeviceModel& oximeter = *registry().pairDeviceModel(kOximeter);  // category 6
   EXPECT_FALSE(registry().isDeviceModelPaired(oximeter, std::nullopt, false));
   store(kOximeter);
@@ -153,8 +153,11 @@ TEST_F(DeviceRegistryTest, ModelsPairedAlready) {
 }
 
 TEST_F(DeviceRegistryTest, NamesPrioritiesMigrationListsAndBeacons) {
-  store(kSampleMonitor, {{"updatedTimestamp", 1}, {"name", "Monitor"}, {"deviceModel", "M-1"},
-                         {"serialId", "S1"}, {"proximityUUID", "E2C56DB5-DFFB-48D2-B060-D0F5A71096E0"}});
+  store(kSampleMonitor, {{"updatedTimestamp", 1},
+                         {"name", "Monitor"},
+                         {"deviceModel", "M-1"},
+                         {"serialId", "S1"},
+                         {"proximityUUID", "E2C56DB5-DFFB-48D2-B060-D0F5A71096E0"}});
   store(kTeleBP, {{"updatedTimestamp", 2}, {"isTeleHealth", true}, {"serialId", "S2"}});
   store("Nodarvix_12345678U1", {{"updatedTimestamp", 3}, {"name", "Unknown"}});
   EXPECT_EQ(registry().registeredDeviceNames(),
@@ -201,8 +204,8 @@ TEST_F(DeviceRegistryTest, RecordChangesOnCopies) {
   EXPECT_EQ(stored->updatedTimestamp(), 1700000001000);
 
   auto written = registry().updateDevice(
-      kSampleMonitor, Dictionary{{"userNumberList", Array{Value(1)}},
-                                 {"sequenceNumber", Array{Value(42)}}});
+      kSampleMonitor,
+      Dictionary{{"userNumberList", Array{Value(1)}}, {"sequenceNumber", Array{Value(42)}}});
   ASSERT_TRUE(written);
   stored->refresh();
   EXPECT_EQ(stored->sequenceNumbers(), (std::vector<vantaline::SequenceNumber>{{1, 42}}));
@@ -222,12 +225,10 @@ TEST_F(DeviceRegistryTest, AnUploadMarksOnlyWhatItSent) {
   store(kScale272);
   auto uploaded = registry().unsyncedDeviceDictionaries();
   ASSERT_EQ(uploaded.size(), 2u);
-  const Dictionary monitor = uploaded[0]["deviceLocalName"] == Value("nodarvix_00000200a1")
-                                 ? uploaded[0]
-                                 : uploaded[1];
-  const Dictionary scale = uploaded[0]["deviceLocalName"] == Value("nodarvix_00010110s1")
-                               ? uploaded[0]
-                               : uploaded[1];
+  const Dictionary monitor =
+      uploaded[0]["deviceLocalName"] == Value("nodarvix_00000200a1") ? uploaded[0] : uploaded[1];
+  const Dictionary scale =
+      uploaded[0]["deviceLocalName"] == Value("nodarvix_00010110s1") ? uploaded[0] : uploaded[1];
 
   // The monitor is edited while its upload is under way.
   auto edited = ConnectedDevice::device(kSampleMonitor, true, *database_);
@@ -247,7 +248,8 @@ TEST_F(DeviceRegistryTest, AnUploadMarksOnlyWhatItSent) {
 }
 
 TEST_F(DeviceRegistryTest, AnUploadedSmartCapIsMarked) {
-  vantaline::SmartCapDevice cap(Dictionary{{"attributes", Dictionary{{"deviceLocalName", "Cap_1"}}}});
+  vantaline::SmartCapDevice cap(
+      Dictionary{{"attributes", Dictionary{{"deviceLocalName", "Cap_1"}}}});
   cap.setIsSynced(false);
   ASSERT_TRUE(database_->write([&] { database_->add(cap); }));
   registry().markDeviceSynced(Dictionary{{"deviceLocalName", "CAP_1"}});

@@ -12,13 +12,16 @@
 
 namespace {
 
+using apptest::kDuetra337;
+using apptest::kSampleMonitor;
+using apptest::kTeleBP;
+using apptest::RegistryTest;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using vantaline::ConnectedDevice;
 using vantaline::SequenceNumber;
 using vantaline::Util;
-using namespace apptest;  // the local names of the test catalogue
 
 TEST(DeviceGroupIdsTest, NamesAreReadAsHexadecimalGroupsIgnoringCase) {
   const struct {

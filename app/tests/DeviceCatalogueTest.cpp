@@ -13,12 +13,18 @@
 
 namespace {
 
+using apptest::kDuetra337;
+using apptest::kOximeter;
+using apptest::kSampleMonitor;
+using apptest::kScale272;
+using apptest::kTeleBP;
+using apptest::kWatch80;
+using apptest::RegistryTest;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using vantaline::ConnectedDevice;
 using vantaline::PairDeviceModel;
-using namespace apptest;  // the local names of the test catalogue
 
 class DeviceCatalogueTest : public RegistryTest {
  protected:
@@ -336,7 +342,7 @@ TEST_F(DeviceCatalogueTest, TheAppMarkerOfADeviceRecord) {
 }
 
 // One device of the cloud's list: its attributes.
-Dictionary cloudDevice(const std::string& localName, Dictionary attributes = {}) {
+Dictionary cloudListDevice(const std::string& localName, Dictionary attributes = {}) {
   attributes.set("deviceLocalName", localName);
   attributes.set("uuid", "CLOUD-" + localName);
   return Dictionary{{"attributes", attributes}};
@@ -347,13 +353,13 @@ TEST_F(DeviceCatalogueTest, TheCloudListOfAnOlderAppUserKeepsSupportedPairsAndTh
   services_->supported = {{"0", "512"}, {"6", "2"}};
   store(kSampleMonitor, {{"userNumberInDevice", 1}, {"userNumberList", Array{Value(1)}}});
   registry().saveCloudDeviceList(Array{
-      Value(cloudDevice("nodarvix_00000200a1", {{"userNumberInDevice", 2}, {"app", "TDM"}})),
-      Value(cloudDevice("nodarvix_00000050w1")),                   // pair not supported
-      Value(cloudDevice("nodarvix_00060002x1", {{"app", "TD"}})),  // group 6/2 of the older app
-      Value(cloudDevice("model_tq_415d_k", {{"app", "TD"}})),      // thermometer of the older app
+      Value(cloudListDevice("nodarvix_00000200a1", {{"userNumberInDevice", 2}, {"app", "TDM"}})),
+      Value(cloudListDevice("nodarvix_00000050w1")),                   // pair not supported
+      Value(cloudListDevice("nodarvix_00060002x1", {{"app", "TD"}})),  // group 6/2 of the older app
+      Value(cloudListDevice("model_tq_415d_k", {{"app", "TD"}})),  // thermometer of the older app
       Value(Dictionary{{"attributes", "none"}}),                   // malformed
       Value("not a dictionary"),
-      Value(cloudDevice("smartcap_1")),  // no supported pair
+      Value(cloudListDevice("smartcap_1")),  // no supported pair
   });
   auto monitor = ConnectedDevice::device(kSampleMonitor, false, *database_);
   EXPECT_EQ(monitor->userNumbers(), (std::vector<int64_t>{1, 2}));
@@ -364,7 +370,8 @@ TEST_F(DeviceCatalogueTest, TheCloudListOfAnOlderAppUserKeepsSupportedPairsAndTh
   EXPECT_EQ(database_->objects<vantaline::SmartCapDevice>().count(), 0u);
 
   // The thermometer is kept outside the supported pairs when the older app did not register it.
-  registry().saveCloudDeviceList(Array{Value(cloudDevice("model_tq_415d_k", {{"app", "TDM"}}))});
+  registry().saveCloudDeviceList(
+      Array{Value(cloudListDevice("model_tq_415d_k", {{"app", "TDM"}}))});
   auto thermometer = ConnectedDevice::device("model_tq_415d_k", false, *database_);
   ASSERT_TRUE(thermometer);
   EXPECT_EQ(thermometer->autoSync(), 0);
@@ -382,10 +389,10 @@ TEST_F(DeviceCatalogueTest, TheCloudListStoresModelsTelehealthAndSmartCapsSilent
   ASSERT_EQ(reports, 2);
 
   registry().saveCloudDeviceList(Array{
-      Value(cloudDevice("Nodarvix_00000050W1", {{"userNumberList", Array{Value(1)}}})),
-      Value(cloudDevice("nodarvix_00000300t1")),  // telehealth: no user-number step
-      Value(cloudDevice("nodarvix_12345678x1")),  // no model: skipped
-      Value(cloudDevice("SmartCap_1", {{"deviceModel", "CAP"}, {"isActive", 1}})),
+      Value(cloudListDevice("Nodarvix_00000050W1", {{"userNumberList", Array{Value(1)}}})),
+      Value(cloudListDevice("nodarvix_00000300t1")),  // telehealth: no user-number step
+      Value(cloudListDevice("nodarvix_12345678x1")),  // no model: skipped
+      Value(cloudListDevice("SmartCap_1", {{"deviceModel", "CAP"}, {"isActive", 1}})),
   });
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(reports, 2);
@@ -417,7 +424,7 @@ TEST_F(DeviceCatalogueTest, ADatabaseThatDoesNotOpenFindsNothingAndDeletesNothin
       "TDM");
   EXPECT_TRUE(ConnectedDevice::unsyncedDevices().empty());
   EXPECT_FALSE(registry().deleteDeviceFromDatabase(kSampleMonitor));
-  registry().saveCloudDeviceList(Array{Value(cloudDevice(kSampleMonitor))});
+  registry().saveCloudDeviceList(Array{Value(cloudListDevice(kSampleMonitor))});
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 

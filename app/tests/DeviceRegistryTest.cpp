@@ -2,6 +2,7 @@
 // marking uploads and stopping automatic transfers.
 #include <gtest/gtest.h>
 
+#include "devices/ConnectivityManager.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/SmartCapDevice.h"
@@ -10,12 +11,20 @@
 
 namespace {
 
+using apptest::kDuetra337;
+using apptest::kLetterScale;
+using apptest::kOximeter;
+using apptest::kSampleMonitor;
+using apptest::kScale272;
+using apptest::kScale520;
+using apptest::kTeleBP;
+using apptest::kWatch80;
+using apptest::RegistryTest;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using vantaline::ConnectedDevice;
 using vantaline::PairDeviceModel;
-using namespace apptest;  // the local names of the test catalogue
 
 class DeviceRegistryTest : public RegistryTest {};
 
@@ -294,6 +303,37 @@ TEST_F(DeviceRegistryTest, StoppingAutomaticTransfers) {
   EXPECT_EQ(first->stops, 2);
   EXPECT_EQ(second->stops, 1);
   EXPECT_EQ(ran, 2);
+}
+
+TEST_F(DeviceRegistryTest, WatchesAreAskedForATransfer) {
+  auto& connectivity = vantaline::ConnectivityManager::shared();
+  connectivity.isManualSync = true;
+  store(kSampleMonitor);
+  registry().startWatchTransferIfPaired();
+  EXPECT_TRUE(connectivity.isManualSync);  // no watch: no request
+  store(kWatch80);
+  registry().startWatchTransferIfPaired();
+  EXPECT_FALSE(connectivity.isManualSync);  // a request that is not the user's
+}
+
+TEST_F(DeviceRegistryTest, ImagesOfAnEntry) {
+  const auto folder = platform::files::makeTemporaryDirectory("entry-images");
+  platform::Bundle::setResourceRoot(folder);
+  const auto png = *platform::graphics::Image(3, 2).pngData();
+  ASSERT_TRUE(platform::files::writeFileAtomically(folder / "Plain.png", png));
+  ASSERT_TRUE(platform::files::writeFileAtomically(folder / "Wide.png",
+                                                   *platform::graphics::Image(5, 1).pngData()));
+  PairDeviceModel model;
+  model.image = "Plain";
+  EXPECT_EQ(model.displayImage()->pixelWidth(), 3);
+  EXPECT_EQ(model.resultImage(true)->pixelWidth(), 3);
+  model.introductionImage = "Wide";
+  model.errorImage = "Missing";
+  EXPECT_EQ(model.displayImage()->pixelWidth(), 5);
+  EXPECT_FALSE(model.resultImage(false));  // a named image the resources lack
+  model.image = "Missing";
+  EXPECT_FALSE(model.resultImage(true));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

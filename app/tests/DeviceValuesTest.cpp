@@ -35,9 +35,9 @@ TEST_F(DeviceValuesTest, TheMatrixFamiliesAndFlags) {
   ASSERT_TRUE(devices);
   ASSERT_TRUE(devices->kv);
   EXPECT_EQ(devices->kv->bp, true);
-  EXPECT_EQ(devices->kv->sleep, std::nullopt);  // the text "true"
-  EXPECT_EQ(devices->kv->activity, true);       // the number 1
-  EXPECT_EQ(devices->kv->weight, false);        // the number 0
+  EXPECT_EQ(devices->kv->sleep, std::nullopt);   // the text "true"
+  EXPECT_EQ(devices->kv->activity, true);        // the number 1
+  EXPECT_EQ(devices->kv->weight, false);         // the number 0
   EXPECT_EQ(devices->kv->oxygen, std::nullopt);  // the number 2
   EXPECT_EQ(devices->kv->ekg, std::nullopt);
   EXPECT_FALSE(devices->bcm);  // an array
@@ -99,11 +99,11 @@ TEST_F(DeviceValuesTest, ProfileValuesInTenths) {
   EXPECT_EQ(empty.unit, 0);
 }
 
-UserReminder reminder(bool enabled,
-                      const std::string& type,
-                      int64_t hour,
-                      int64_t minute,
-                      const std::vector<std::pair<std::string, bool>>& days) {
+UserReminder watchReminder(bool enabled,
+                           const std::string& type,
+                           int64_t hour,
+                           int64_t minute,
+                           const std::vector<std::pair<std::string, bool>>& days) {
   UserReminder made;
   made.setEnabled(enabled);
   made.setType(type);
@@ -123,24 +123,23 @@ UserReminder reminder(bool enabled,
 TEST_F(DeviceValuesTest, WatchReminderSettingValues) {
   auto& registry = vantaline::ConnectedDeviceManager::shared();
   const std::vector<UserReminder> reminders = {
-      reminder(true, "measure", 7, 30,
-               {{"monday", true}, {"tuesday", false}, {"wednesday", true}, {"friday", true}}),
-      reminder(false, "normal", 8, 0, {{"sunday", true}}),
-      reminder(true, "walk", 21, 5, {{"holiday", true}}),
-      reminder(true, "medication", 9, 0, {}),
-      reminder(true, "normal", 10, 0, {{"saturday", true}, {"sunday", true}}),
-      reminder(true, "normal", 11, 0, {}),
+      watchReminder(true, "measure", 7, 30,
+                    {{"monday", true}, {"tuesday", false}, {"wednesday", true}, {"friday", true}}),
+      watchReminder(false, "normal", 8, 0, {{"sunday", true}}),
+      watchReminder(true, "walk", 21, 5, {{"holiday", true}}),
+      watchReminder(true, "medication", 9, 0, {}),
+      watchReminder(true, "normal", 10, 0, {{"saturday", true}, {"sunday", true}}),
+      watchReminder(true, "normal", 11, 0, {}),
   };
   const struct {
     const char* code;
     const char* value;
   } cases[] = {
-      {"10004001", "7"},   {"10004002", "30"},  {"10004003", "42"}, {"10004014", "1"},
-      {"10004004", ""},    {"10004006", ""},    {"10004015", ""},   // slot 2 is off
-      {"10004007", "21"},  {"10004009", "0"},   {"10004016", "255"},
-      {"1000400a", "9"},   {"10004017", "2"},   {"1000400c", "0"},
-      {"1000400d", "10"},  {"1000400f", "65"},  {"10004018", "0"},
-      {"10004019", ""},    {"1000400A", ""},    {"2000", ""},
+      {"10004001", "7"},  {"10004002", "30"}, {"10004003", "42"},  {"10004014", "1"},
+      {"10004004", ""},   {"10004006", ""},   {"10004015", ""},  // slot 2 is off
+      {"10004007", "21"}, {"10004009", "0"},  {"10004016", "255"}, {"1000400a", "9"},
+      {"10004017", "2"},  {"1000400c", "0"},  {"1000400d", "10"},  {"1000400f", "65"},
+      {"10004018", "0"},  {"10004019", ""},   {"1000400A", ""},    {"2000", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(registry.reminderSettingValue(c.code, reminders), c.value) << c.code;
@@ -188,9 +187,17 @@ TEST_F(DeviceValuesTest, TheShippedTables) {
   ASSERT_TRUE(monitor);
   EXPECT_EQ(monitor->get("identifier"), platform::Value("VBP-200"));
   EXPECT_EQ(monitor->get("category"), platform::Value(0));
-  for (auto [group, included] : std::vector<std::pair<const char*, const char*>>{
-           {"0", "336"}, {"0", "592"}, {"0", "80"}, {"0", "337"}, {"0", "593"}, {"1", "272"},
-           {"1", "520"}, {"1", "530"}, {"1", "279"}, {"6", "2"}, {"2", "16"}})
+  for (auto [group, included] : std::vector<std::pair<const char*, const char*>>{{"0", "336"},
+                                                                                 {"0", "592"},
+                                                                                 {"0", "80"},
+                                                                                 {"0", "337"},
+                                                                                 {"0", "593"},
+                                                                                 {"1", "272"},
+                                                                                 {"1", "520"},
+                                                                                 {"1", "530"},
+                                                                                 {"1", "279"},
+                                                                                 {"6", "2"},
+                                                                                 {"2", "16"}})
     EXPECT_TRUE(entry(group, included)) << group << "/" << included;
   // Each model with definition files lies in the folder of its category in the archive.
   for (auto [identifier, folder] : std::vector<std::pair<const char*, const char*>>{

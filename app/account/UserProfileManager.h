@@ -34,6 +34,15 @@ class UserProfileManager {
   static std::string latestPolicyVersion();
   // Stores a copy of the signed-in user's profile with this locale when it holds another one.
   static void updateLocale(const std::string& language);
+
+  // Whether the user's database holds an active device record of this app with a uuid (any
+  // activity with includeInactive), other than the thermometer, whose included group is the
+  // number of the text. False when the database does not open.
+  static bool hasPairedDevice(const std::string& includedGroup, bool includeInactive);
+  // The same for a device whose local name carries both groups.
+  static bool hasPairedDevice(const std::string& includedGroupID,
+                              const std::string& groupID,
+                              bool includeInactive);
 };
 
 }  // namespace vantaline

@@ -2,7 +2,7 @@
 
 #include "account/AccountRecords.h"
 #include "data/DataRecords.h"
-#include "devices/DeviceRecords.h"
+#include "devices/connectivity/DeviceRecords.h"
 #include "ecg/ECGRecords.h"
 #include "health/HealthRecords.h"
 #include "medication/MedicationRecords.h"

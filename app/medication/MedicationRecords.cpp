@@ -4,8 +4,10 @@
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/ReminderDay.h"
+#include "medication/SmartCapDevice.h"
 #include "medication/Symptoms.h"
 #include "medication/UserMedication.h"
+#include "medication/UserReminder.h"
 #include "platform/db/Registry.h"
 
 namespace vantaline::medication {
@@ -17,6 +19,8 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(Reminder::schema());
   registry.add(ReminderDay::schema());
   registry.add(ReminderData::schema());
+  registry.add(UserReminder::schema());
+  registry.add(SmartCapDevice::schema());
 }
 
 }  // namespace vantaline::medication

@@ -8,6 +8,8 @@ platform::db::SchemaPtr ReminderDay::schema() {
       platform::db::makeSchema(platform::db::RecordSchema("ReminderDay")
                                    .field("id", FieldType::string)
                                    .field("skippable", FieldType::boolean)
+                                   .field("day", FieldType::string)
+                                   .field("enable", FieldType::boolean)
                                    .primaryKey("id"));
   return schema;
 }

@@ -16,6 +16,8 @@ class ReminderDay : public platform::db::Object {
   enum Field : size_t {
     kId = 0,
     kSkippable = 1,
+    kDay = 2,
+    kEnable = 3,
   };
 
   static platform::db::SchemaPtr schema();
@@ -28,6 +30,12 @@ class ReminderDay : public platform::db::Object {
   // The entry may be skipped.
   bool skippable() const { return boolean(kSkippable); }
   void setSkippable(bool v) { set(kSkippable, platform::Value(v)); }
+  // The weekday in lower-case English ("sunday" to "saturday").
+  std::string day() const { return string(kDay); }
+  void setDay(const std::string& v) { set(kDay, platform::Value(v)); }
+  // The reminder is on that day.
+  bool enable() const { return boolean(kEnable); }
+  void setEnable(bool v) { set(kEnable, platform::Value(v)); }
 };
 
 }  // namespace vantaline

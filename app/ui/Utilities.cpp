@@ -78,4 +78,44 @@ double Utilities::timeInterval(const std::optional<std::string>& dateString) {
   return date ? date->timeIntervalSince1970 : 0;
 }
 
+std::vector<std::string> Utilities::alphabet(int64_t count) {
+  std::vector<std::string> letters;
+  for (int64_t i = 0; i < count && i < 26; ++i)
+    letters.push_back(std::string(1, static_cast<char>('A' + i)));
+  return letters;
+}
+
+std::string Utilities::formatted(std::string_view format,
+                                 const std::vector<std::string>& arguments) {
+  std::string out;
+  size_t next = 0;
+  auto argument = [&](size_t index) { return index < arguments.size() ? arguments[index] : ""; };
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out += format[i];
+      continue;
+    }
+    if (format[i + 1] == '%') {
+      out += '%';
+      ++i;
+    } else if (format[i + 1] == '@') {
+      out += argument(next++);
+      ++i;
+    } else {
+      // "%n$@": the n-th argument.
+      size_t end = i + 1;
+      size_t position = 0;
+      while (end < format.size() && format[end] >= '0' && format[end] <= '9' && position < 1000)
+        position = position * 10 + static_cast<size_t>(format[end++] - '0');
+      if (position > 0 && end + 1 < format.size() && format[end] == '$' && format[end + 1] == '@') {
+        out += argument(position - 1);
+        i = end + 1;
+      } else {
+        out += format[i];
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace vantaline

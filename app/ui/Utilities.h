@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -24,6 +25,13 @@ class Utilities {
 
   // The value under key when it is an integer (not a bool, double or text), else 0.
   static int64_t integerValue(const platform::Dictionary& dictionary, std::string_view key);
+  // The first count capital letters "A", "B", ... in order: at most 26, none for 0 or less.
+  static std::vector<std::string> alphabet(int64_t count);
+  // A localised format with texts put in: each "%@" takes the next argument, "%n$@" the n-th,
+  // "%%" is one "%"; a placeholder without an argument gives the empty text, and any other "%"
+  // stays as it is.
+  static std::string formatted(std::string_view format, const std::vector<std::string>& arguments);
+
   // Removes the items of a folder directly under Documents one by one; failures are ignored and
   // the folder itself stays.
   static void removeAllFiles(std::string_view inDocumentsFolder);

@@ -48,7 +48,13 @@ AttributedString::AttributedString(std::string text,
 
 AttributedString& AttributedString::append(std::string text, TextAttributes attributes) {
   if (!text.empty())
-    runs_.push_back(Run{validUtf8(std::move(text)), std::move(attributes)});
+    runs_.push_back(Run{validUtf8(std::move(text)), std::move(attributes), std::nullopt});
+  return *this;
+}
+
+AttributedString& AttributedString::appendAttachment(TextAttachment attachment,
+                                                     TextAttributes attributes) {
+  runs_.push_back(Run{attachmentCharacter, std::move(attributes), std::move(attachment)});
   return *this;
 }
 
@@ -158,6 +164,15 @@ LaidOutText layoutText(const AttributedString& text,
     }
     if (a.underline)
       insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
+    if (run.attachment) {
+      // Pango's y grows downwards from the baseline.
+      const Rect& b = run.attachment->bounds;
+      PangoRectangle box{int(std::lround(b.origin.x * PANGO_SCALE)),
+                         int(std::lround(-(b.origin.y + b.size.height) * PANGO_SCALE)),
+                         int(std::lround(b.size.width * PANGO_SCALE)),
+                         int(std::lround(b.size.height * PANGO_SCALE))};
+      insert(attributes, pango_attr_shape_new(&box, &box), start, end);
+    }
   }
   pango_layout_set_text(layout, plain.data(), int(plain.size()));
   pango_layout_set_attributes(layout, attributes);

@@ -62,12 +62,26 @@ struct TextAttributes {
   bool underline = false;
 };
 
+// An inline image of the text: the image's resource name, its bounds in points (x and y relative
+// to the start of its place on the baseline, y upwards) and the label read out for it. It stands
+// in the text as U+FFFC and takes the room of its bounds in layout; drawing leaves that room blank.
+struct TextAttachment {
+  std::string imageName;
+  Rect bounds;
+  std::string accessibilityLabel;
+  friend bool operator==(const TextAttachment&, const TextAttachment&) = default;
+};
+
 class AttributedString {
  public:
   struct Run {
     std::string text;  // UTF-8
     TextAttributes attributes;
+    std::optional<TextAttachment> attachment;
   };
+
+  // The text of an attachment run.
+  static constexpr const char* attachmentCharacter = "\xEF\xBF\xBC";
 
   AttributedString() = default;
   explicit AttributedString(std::string text,
@@ -77,6 +91,8 @@ class AttributedString {
   // Adds a run at the end; invalid UTF-8 is replaced so that layout never fails.
   AttributedString& append(std::string text, TextAttributes attributes = {});
   AttributedString& append(const AttributedString& other);
+  // Adds an attachment run.
+  AttributedString& appendAttachment(TextAttachment attachment, TextAttributes attributes = {});
   void setParagraphStyle(ParagraphStyle style) { style_ = style; }
 
   const std::vector<Run>& runs() const { return runs_; }

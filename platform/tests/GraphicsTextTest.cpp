@@ -75,6 +75,20 @@ TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
   EXPECT_GT(text("ok\xff\xfe").size().width, text("ok").size().width);
 }
 
+TEST_F(GraphicsTextTest, AnAttachmentStandsAsOneCharacterAndTakesTheRoomOfItsBounds) {
+  AttributedString withImage = text("Tap ");
+  withImage.appendAttachment({"BluetoothLogo", Rect(0, -10, 30, 30), "Bluetooth"}, {regular});
+  withImage.append(" now", {regular});
+  ASSERT_EQ(withImage.runs().size(), 3u);
+  EXPECT_EQ(withImage.string(), "Tap \xEF\xBF\xBC now");
+  EXPECT_EQ(withImage.runs()[1].attachment->imageName, "BluetoothLogo");
+  EXPECT_FALSE(withImage.runs()[0].attachment.has_value());
+  Size size = withImage.size();
+  EXPECT_NEAR(size.width, text("Tap ").size().width + 30 + text(" now").size().width, 0.05);
+  // The box reaches 20 points above and 10 below the baseline.
+  EXPECT_GE(size.height, 30);
+}
+
 TEST_F(GraphicsTextTest, BoundingSizeWrapsAndKeepsWholeLines) {
   double lh = regular.lineHeight();
   Size wrapped = text(kSentence).boundingSize({100, 1e9});

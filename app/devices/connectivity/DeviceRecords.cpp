@@ -1,6 +1,6 @@
-#include "devices/DeviceRecords.h"
+#include "devices/connectivity/DeviceRecords.h"
 
-#include "devices/ConnectedDevice.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "platform/db/Registry.h"
 
 namespace vantaline::devices {

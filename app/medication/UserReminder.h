@@ -1,0 +1,41 @@
+// UserReminder: the stored record of one reminder of the user: whether it is on, its kind
+// ("normal", "measure", "medication" or another), its weekdays and its time of day.
+// Only the fields other parts of the app read and write so far are declared here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "medication/ReminderDay.h"
+#include "platform/db/Object.h"
+
+namespace vantaline {
+
+class UserReminder : public platform::db::Object {
+ public:
+  enum Field : size_t {
+    kEnabled = 0,
+    kType = 1,
+    kDays = 2,
+    kHour = 3,
+    kMinute = 4,
+  };
+
+  static platform::db::SchemaPtr schema();
+  UserReminder() : Object(schema()) {}
+  explicit UserReminder(platform::db::Object object) : Object(std::move(object)) {}
+
+  bool enabled() const { return boolean(kEnabled); }
+  void setEnabled(bool v) { set(kEnabled, platform::Value(v)); }
+  std::string type() const { return string(kType); }
+  void setType(const std::string& v) { set(kType, platform::Value(v)); }
+  std::vector<ReminderDay> days() const;
+  void setDays(const std::vector<ReminderDay>& days);
+  int64_t hour() const { return integer(kHour); }
+  void setHour(int64_t v) { set(kHour, platform::Value(v)); }
+  int64_t minute() const { return integer(kMinute); }
+  void setMinute(int64_t v) { set(kMinute, platform::Value(v)); }
+};
+
+}  // namespace vantaline

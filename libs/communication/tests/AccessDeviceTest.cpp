@@ -13,10 +13,10 @@
 #include "access/ZKMBleManager.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
 #include "access/ZKMSettingKeys.h"
-#include "libs/communication/tests/BleSessionTestSupport.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "statemachine/StateMachine.h"
+#include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::accessdevice {
 namespace {

@@ -4,8 +4,8 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEManager.h"
 #include "ble/BLESettingKeys.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/Peripheral.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

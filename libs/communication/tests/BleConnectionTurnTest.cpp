@@ -3,8 +3,8 @@
 
 #include "ble/BLEManager.h"
 #include "ble/BLESettingKeys.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/Peripheral.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "ble/BLEManager.h"
 #include "ble/BLESettingKeys.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/foundation/Log.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

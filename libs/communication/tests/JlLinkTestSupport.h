@@ -20,7 +20,6 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "link/ZKMBleJlpDevice.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
@@ -28,6 +27,7 @@
 #include "platform/bluetooth/Peripheral.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkFrames.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/ZKMTrackingData.h"
 
 namespace velmo::testing::link {

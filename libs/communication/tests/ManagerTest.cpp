@@ -17,7 +17,6 @@
 #include "api/MBRTScanMode.h"
 #include "ble/BLEServiceUuids.h"
 #include "ble/MakerIdentifiers.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "manager/MBRTAutoBooter.h"
 #include "manager/MBRTManager.h"
 #include "manager/MBRTScanCallbackWrapper.h"
@@ -32,6 +31,7 @@
 #include "stp/MBRTBlpDevice.h"
 #include "stp/MBRTGlpDevice.h"
 #include "stp/MBRTPlxpDevice.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

@@ -10,11 +10,11 @@
 #include "access/ZKMOnDeviceStateChangeCallback.h"
 #include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
-#include "libs/communication/tests/NfcTestSupport.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "nfc/ZKMBlePaSoRiDevice.h"
 #include "nfc/ZKMPaSoRiDevice.h"
+#include "tests/NfcTestSupport.h"
 
 namespace velmo::testing::nfc {
 namespace {

@@ -11,8 +11,6 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "libs/communication/tests/BleTestSupport.h"
-#include "libs/communication/tests/StpSessionTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/GlucoseMeter.h"
 #include "sim/radio/PulseOximeter.h"
@@ -21,6 +19,8 @@
 #include "stp/MBRTGlpDevice.h"
 #include "stp/MBRTPlxpDevice.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "tests/BleTestSupport.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

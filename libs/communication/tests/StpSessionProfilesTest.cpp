@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "libs/communication/tests/StpSessionTestSupport.h"
 #include "stp/BatteryLevelAnalyzer.h"
 #include "stp/CurrentTimeAnalyzer.h"
 #include "stp/GlucoseFeatureAnalyzer.h"
@@ -16,6 +15,7 @@
 #include "stp/PulseOximeterFeaturesAnalyzer.h"
 #include "stp/PulseOximeterSpotCheckMeasurementAnalyzer.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -3,7 +3,6 @@
 // checks of the public operations and the time-setting report.
 #include <gtest/gtest.h>
 
-#include "libs/communication/tests/StpSessionTestSupport.h"
 #include "stp/BatteryLevelAnalyzer.h"
 #include "stp/BloodPressureFeatureAnalyzer.h"
 #include "stp/BloodPressureMeasurementAnalyzer.h"
@@ -12,6 +11,7 @@
 #include "stp/MBRTGlpDevice.h"
 #include "stp/MBRTPlxpDevice.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

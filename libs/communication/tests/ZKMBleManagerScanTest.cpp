@@ -11,10 +11,10 @@
 #include "api/ErrorInfo.h"
 #include "ble/BLEServiceUuids.h"
 #include "ble/MakerIdentifiers.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "devices/SimulatedTransferDemo.h"
 #include "platform/testing/Reset.h"
+#include "sim/demo/SimulatedTransferDemo.h"
 
-namespace vantaline {
+namespace sim {
 namespace {
 
 std::string runAndCapture(int& result) {
@@ -41,4 +41,4 @@ TEST(SimulatedTransferDemoTest, PrintsEachReadingAndASuccessfulEnd) {
 }
 
 }  // namespace
-}  // namespace vantaline
+}  // namespace sim

@@ -1,4 +1,4 @@
-#include "devices/SimulatedTransferDemo.h"
+#include "sim/demo/SimulatedTransferDemo.h"
 
 #include <array>
 #include <atomic>
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "include/VelmoCommunicationLib.h"
+#include "VelmoCommunicationLib.h"
 #include "platform/dispatch/Clock.h"
-#include "platform/dispatch/DispatchEngine.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Files.h"
+#include "platform/testing/VirtualClockScope.h"
 #include "sim/radio/BloodPressureMonitor.h"
 #include "sim/radio/SimulatedRadio.h"
 
-namespace vantaline {
+namespace sim {
 namespace {
 
 using platform::Array;
@@ -275,22 +275,19 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
 }  // namespace
 
 int runSimulatedTransferDemo(std::FILE* out) {
-  const auto previousClock = platform::Clock::currentSource();
   const auto previousRoot = platform::Sandbox::root();
   const auto sandbox = platform::files::makeTemporaryDirectory("vantaline-demo");
   platform::Sandbox::setRoot(sandbox);
-  auto clock = std::make_shared<platform::VirtualClock>(platform::Clock::now());
-  platform::Clock::install(clock);
-
-  int result = runOnVirtualClock(*clock, out);
-
-  // Drop what is still scheduled on the virtual clock and wait until no work runs before the
-  // real clock comes back.
-  platform::dispatch::detail::Engine::get().quiesce();
-  platform::Clock::install(previousClock);
+  int result;
+  {
+    // The scope drops what is still scheduled on the virtual clock and waits until no work runs
+    // before the clock that was installed comes back.
+    platform::testing::VirtualClockScope clock(platform::Clock::now());
+    result = runOnVirtualClock(clock.clock(), out);
+  }
   platform::Sandbox::setRoot(previousRoot);
   (void)platform::files::remove(sandbox);
   return result;
 }
 
-}  // namespace vantaline
+}  // namespace sim

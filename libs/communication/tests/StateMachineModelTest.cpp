@@ -13,7 +13,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -11,7 +11,7 @@
 #include "StateMachineTestSession.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLEDevice.h"
 #include "ble/BLEServiceUuids.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "link/ZKMBleJlpDevice.h"
 #include "nfc/ZKMPaSoRiDevice.h"

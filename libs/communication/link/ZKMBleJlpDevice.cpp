@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "access/ZKMBleDevice.h"
-#include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLECharacteristicUuids.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEService.h"

@@ -12,7 +12,7 @@
 #include "access/ZKMBleDevice.h"
 #include "access/ZKMBleManager.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
+#include "api/ZKMSettingKeys.h"
 #include "libs/communication/tests/BleSessionTestSupport.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/Peripheral.h"
 

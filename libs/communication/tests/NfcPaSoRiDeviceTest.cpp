@@ -8,8 +8,8 @@
 
 #include "access/ZKMBleDevice.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "libs/communication/tests/NfcTestSupport.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "access/ZKMBleDevice.h"
+#include "api/MBRTResume.h"
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
@@ -22,7 +23,6 @@
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "session/MBRTJlpDevice.h"
-#include "session/MBRTResume.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"

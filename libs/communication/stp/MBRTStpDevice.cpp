@@ -5,10 +5,10 @@
 
 #include "api/MBRTCommunicationLibrary.h"
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "session/MBRTResume.h"
 #include "stp/MBRTStpSigCallbackBase.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"

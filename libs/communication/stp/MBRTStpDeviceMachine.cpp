@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
-#include "session/MBRTResume.h"
 #include "stp/MBRTStpDevice.h"
 #include "stp/MBRTStpSigCallbackBase.h"
 #include "util/MBRTDebugLog.h"

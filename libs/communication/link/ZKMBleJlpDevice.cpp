@@ -133,6 +133,12 @@ ZKMBleJlpDevice::ZKMBleJlpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice)
 
 ZKMBleJlpDevice::~ZKMBleJlpDevice() = default;
 
+void ZKMBleJlpDevice::registerDriver() {
+  ZKMDeviceDrivers::registerJlpDriver([](const std::shared_ptr<ZKMBleDevice>& owner) {
+    return std::make_shared<ZKMBleJlpDevice>(owner);
+  });
+}
+
 void ZKMBleJlpDevice::initialize() {
   ZKMDebugLog::v(mTag_, "initialize", DebugLog::KIND_START);
   setCurrentJl(nullptr);

@@ -14,6 +14,7 @@
 #include "access/ZKMOnDeviceStateChangeCallback.h"
 #include "api/ZKMSettingKeys.h"
 #include "libs/communication/tests/BleSessionTestSupport.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "statemachine/StateMachine.h"
@@ -71,6 +72,7 @@ class AccessDeviceTest : public BleFixture {
  protected:
   void SetUp() override {
     BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     monitor = session::makeMonitor();
     radio->addDevice(monitor);
     radio->markKnown(monitor->identifier());

@@ -13,6 +13,7 @@
 #include "libs/communication/tests/NfcTestSupport.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "nfc/ZKMBlePaSoRiDevice.h"
 #include "nfc/ZKMPaSoRiDevice.h"
 
@@ -61,6 +62,7 @@ class NfcPaSoRiDeviceTest : public NfcFixture {
  protected:
   void SetUp() override {
     NfcFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     reader->setMailbox(
         0x0009, [](const Data&) { return std::optional<Data>(kReply); },
         std::chrono::milliseconds(50));

@@ -13,6 +13,7 @@
 #include "ble/BLEManager.h"
 #include "libs/communication/tests/BleTestSupport.h"
 #include "libs/communication/tests/StpSessionTestSupport.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/GlucoseMeter.h"
 #include "sim/radio/PulseOximeter.h"
@@ -104,6 +105,10 @@ const std::vector<Data> kReadings = {
 
 class StpSessionEndToEndTest : public BleFixture {
  protected:
+  void SetUp() override {
+    BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
+  }
   void TearDown() override {
     session.reset();
     zkm.reset();

@@ -15,6 +15,7 @@
 #include "ble/BLEManager.h"
 #include "libs/communication/tests/BleTestSupport.h"
 #include "libs/communication/tests/StpSessionTestSupport.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
@@ -50,6 +51,7 @@ class TelemetryEndToEndTest : public BleFixture {
  protected:
   void SetUp() override {
     BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     sink = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(sink);
     DebugLog::setLogLevel(0);

@@ -10,10 +10,10 @@
 #include "nfc/ZKMPaSoRiDevice.h"
 #include "platform/testing/Reset.h"
 #include "session/MBRTJlpDevice.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
 #include "stp/ZKMBleStpDevice.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

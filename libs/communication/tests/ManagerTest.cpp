@@ -29,9 +29,9 @@
 #include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedBeaconSpace.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 
 namespace velmo::testing {
 namespace {

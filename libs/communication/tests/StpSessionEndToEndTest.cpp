@@ -18,10 +18,10 @@
 #include "sim/radio/GlucoseMeter.h"
 #include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedDevice.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/foundation/UUID.h"
 #include "sim/http/LoopbackHttpServer.h"
 #include "sim/radio/PulseOximeter.h"
-#include "stp/MBRTPlxpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 #include "tracking/BQTankingManager.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/TelemetrySettings.h"

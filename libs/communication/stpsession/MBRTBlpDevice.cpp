@@ -1,4 +1,4 @@
-#include "stp/MBRTBlpDevice.h"
+#include "stpsession/MBRTBlpDevice.h"
 
 #include "util/MBRTDebugLog.h"
 

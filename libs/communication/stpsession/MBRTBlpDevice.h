@@ -14,9 +14,9 @@
 
 #include "stp/BloodPressureFeatureAnalyzer.h"
 #include "stp/BloodPressureMeasurementAnalyzer.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/ZKMSigBls.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 
 namespace velmo {
 
@@ -72,7 +72,7 @@ void addBloodPressureStatusItems(platform::Dictionary& record,
 
 }  // namespace velmo
 
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTStpVitalData.h"
 
 namespace velmo {
 

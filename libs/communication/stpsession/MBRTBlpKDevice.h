@@ -14,9 +14,9 @@
 #include "stp/BloodPressureKMeasurement1Analyzer.h"
 #include "stp/BloodPressureKMeasurement2Analyzer.h"
 #include "stp/BloodPressureKMeasurement3Analyzer.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/ZKMSigBlsK.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 
 namespace velmo {
 

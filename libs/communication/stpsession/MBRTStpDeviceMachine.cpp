@@ -5,8 +5,8 @@
 #include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

@@ -1,8 +1,8 @@
-#include "stp/MBRTPlxpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 
 #include "platform/dispatch/Clock.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

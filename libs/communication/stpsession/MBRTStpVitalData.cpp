@@ -1,4 +1,4 @@
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTStpVitalData.h"
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateComponents.h"

@@ -1,7 +1,7 @@
-#include "stp/MBRTBlpKDevice.h"
+#include "stpsession/MBRTBlpKDevice.h"
 
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

@@ -11,13 +11,13 @@
 
 #include <memory>
 
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/PulseOximeterFeaturesAnalyzer.h"
 #include "stp/PulseOximeterSpotCheckMeasurementAnalyzer.h"
 #include "stp/ZKMPlxsMeasurementListener.h"
 #include "stp/ZKMRacpDeleteStoredRecordsListener.h"
 #include "stp/ZKMRacpNumberOfStoredRecordsListener.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 
 namespace velmo {
 

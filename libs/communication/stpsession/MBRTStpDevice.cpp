@@ -1,4 +1,4 @@
-#include "stp/MBRTStpDevice.h"
+#include "stpsession/MBRTStpDevice.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "stp/MBRTStpSigCallbackBase.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/MBRTTrackingData.h"

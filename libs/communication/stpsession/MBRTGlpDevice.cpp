@@ -1,7 +1,7 @@
-#include "stp/MBRTGlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
 
 #include "api/MBRTSettingKeys.h"
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

@@ -13,10 +13,10 @@
 #include "stp/GlucoseFeatureAnalyzer.h"
 #include "stp/GlucoseMeasurementAnalyzer.h"
 #include "stp/GlucoseMeasurementContextAnalyzer.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/ZKMGlsMeasurementListener.h"
 #include "stp/ZKMRacpNumberOfStoredRecordsListener.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 
 namespace velmo {
 

@@ -51,13 +51,12 @@ template <typename Driver, typename FeatureAnalyzer, typename Listener>
 bool ZKMSigBlsBase<Driver, FeatureAnalyzer, Listener>::requestFeature() {
   std::lock_guard lock(mLock);
   auto weak = weakSelf<Driver>();
-  return mZkmBleGatt() &&
-         mZkmBleGatt()->readCharacteristic(
-             mServiceUuid_, mFeatureUuid_,
-             [weak](const std::optional<platform::Data>& value, bool ok) {
-               if (auto self = weak.lock())
-                 self->onFeature(FeatureAnalyzer::analyze(value), ok);
-             });
+  return mZkmBleGatt() && mZkmBleGatt()->readCharacteristic(
+                              mServiceUuid_, mFeatureUuid_,
+                              [weak](const std::optional<platform::Data>& value, bool ok) {
+                                if (auto self = weak.lock())
+                                  self->onFeature(FeatureAnalyzer::analyze(value), ok);
+                              });
 }
 
 template <typename Driver, typename FeatureAnalyzer, typename Listener>
@@ -66,8 +65,8 @@ bool ZKMSigBlsBase<Driver, FeatureAnalyzer, Listener>::enableMeasurement(bool en
   if (!mZkmBleGatt())
     return false;
   if (!enable) {
-    return mZkmBleGatt()->enableNotification(mServiceUuid_, mMeasurementUuid_,
-                                             false, nullptr, nullptr);
+    return mZkmBleGatt()->enableNotification(mServiceUuid_, mMeasurementUuid_, false, nullptr,
+                                             nullptr);
   }
   auto weak = weakSelf<Driver>();
   return mZkmBleGatt()->enableNotification(

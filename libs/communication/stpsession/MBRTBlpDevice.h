@@ -16,7 +16,7 @@
 #include "stp/BloodPressureMeasurementAnalyzer.h"
 #include "stp/ZKMSigBls.h"
 #include "stpsession/MBRTStpDevice.h"
-#include "stpsession/MBRTStpSigCallbackBase.h"
+#include "stpsession/MBRTStpProfileActions.h"
 
 namespace velmo {
 
@@ -49,12 +49,12 @@ class MBRTBlpDevice : public MBRTStpDevice {
 
 // "EVT_ON_GET_MEASUREMENT" with [feature, measurement]; a successful finish posts
 // "EVT_ON_FINISH_GET_MEASUREMENT" with [YES], a failed one cancels with code 0x12.
-class MBRTBlsMeasurementCallback : public MBRTStpSigCallbackBase, public ZKMBlsMeasurementListener {
+class MBRTBlsMeasurementCallback
+    : public MBRTStpMeasurementCallback<ZKMBlsMeasurementListener,
+                                        BloodPressureFeatureAnalyzer,
+                                        BloodPressureMeasurementAnalyzer> {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(const std::shared_ptr<BloodPressureFeatureAnalyzer>& feature,
-             const std::shared_ptr<BloodPressureMeasurementAnalyzer>& measurement) override;
-  void onFinish(bool isSuccess) override;
+  using MBRTStpMeasurementCallback::MBRTStpMeasurementCallback;
 };
 
 // The standard-mode device-setting region of the blood-pressure and pulse-oximeter sessions:

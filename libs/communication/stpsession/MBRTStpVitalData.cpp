@@ -16,6 +16,12 @@ platform::Value MBRTStpVitalData::item(int64_t measurement, int64_t exponent, in
   return platform::Value(std::move(d));
 }
 
+platform::Value MBRTStpVitalData::sfloatItem(const ZKMStpSFloat& value, int64_t unit) {
+  if (value.mantissa == 0)
+    return item(ZERO_MANTISSA_MEASUREMENT, 0, unit);
+  return item(value.mantissa, value.exponent, unit);
+}
+
 std::optional<platform::Date> MBRTStpVitalData::dateOf(const DateTimeAnalyzer& timeStamp,
                                                        int64_t offsetMinutes) {
   platform::Calendar calendar(platform::TimeZone::current(), platform::Locale("en_US_POSIX"));

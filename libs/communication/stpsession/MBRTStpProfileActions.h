@@ -61,8 +61,8 @@ class MBRTStpRecordCountCallback : public MBRTStpSigCallbackBase,
     if (auto device = mMbrtDevice.lock())
       device->issueEventAsyncWithLog(
           platform::Value(mEvent),
-          platform::Value(platform::Array{platform::Value(numberOfStoredRecords),
-                                          platform::Value(isSuccess)}));
+          platform::Value(
+              platform::Array{platform::Value(numberOfStoredRecords), platform::Value(isSuccess)}));
   }
 
  private:
@@ -109,16 +109,16 @@ ActionBlock makeOnGetMeasurementAction(const std::weak_ptr<Session>& weak, const
     if (!self || !StateMachine::checkEventArgs({ArgType::object<Parts>()...}, arg))
       return;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      std::tuple<std::shared_ptr<Parts>...> parts{arg[static_cast<size_t>(I)]
-                                                      .template objectAs<Parts>()...};
+      std::tuple<std::shared_ptr<Parts>...> parts{
+          arg[static_cast<size_t>(I)].template objectAs<Parts>()...};
       if ((!std::get<I>(parts) || ...)) {
-        MBRTDebugLog::e(tag, "onGetMeasurement", DebugLog::KIND_MESSAGE,
-                        {"VitalData is illegal."});
+        MBRTDebugLog::e(tag, "onGetMeasurement", DebugLog::KIND_MESSAGE, {"VitalData is illegal."});
         self->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x1));
         return;
       }
       self->analyzeVitalData(*std::get<I>(parts)...);
-    }(std::index_sequence_for<Parts...>{});
+    }
+    (std::index_sequence_for<Parts...>{});
   });
 }
 

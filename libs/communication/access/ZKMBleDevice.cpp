@@ -2,15 +2,14 @@
 
 #include <mutex>
 
+#include "access/ZKMDeviceDrivers.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLEDevice.h"
 #include "ble/BLEServiceUuids.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
-#include "link/ZKMBleJlpDevice.h"
-#include "nfc/ZKMPaSoRiDevice.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/testing/Reset.h"
@@ -96,16 +95,22 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
                    {"reuse ZKMBleDevice(" + identifier + ")"});
     return cached;
   }
-  if (session->mLocalName() == "PaSoRi") {
-    // A device reached through the NFC card reader.
-    auto reader = ZKMPaSoRiDevice::initWithBleDriver(session);
-    f.cache.put(identifier, reader);
+  if (auto makeOther = ZKMDeviceDrivers::deviceForLocalName(session->mLocalName())) {
+    // A device reached through another kind of access object (the NFC card reader).
+    auto other = makeOther(session);
+    f.cache.put(identifier, other);
     platform::Clock::sleepFor(1.0);
-    return reader;
+    return other;
+  }
+  auto makeJlpDriver = ZKMDeviceDrivers::jlpDriver();
+  auto makeStpDriver = ZKMDeviceDrivers::stpDriver();
+  if (!makeJlpDriver || !makeStpDriver) {
+    ZKMDebugLog::e("ZKMBleDevice", "createZKMBleDevice", 3, {"no drivers are registered."});
+    return nullptr;
   }
   ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
   std::shared_ptr<ZKMBleDevice> device(new ZKMBleDevice(session));
-  device->init();
+  device->init(makeJlpDriver, makeStpDriver);
   f.cache.put(identifier, device);
   platform::Clock::sleepFor(1.0);
   return device;
@@ -165,7 +170,8 @@ ZKMBleDevice::ZKMBleDevice(std::shared_ptr<BLEDeviceSession> bleDevice)
     : mBleDevice_(std::move(bleDevice)),
       mTag_("ZKMBleDevice(" + (mBleDevice_ ? mBleDevice_->getUUID() : std::string("null")) + ")") {}
 
-void ZKMBleDevice::init() {
+void ZKMBleDevice::init(const ZKMDeviceDrivers::JlpDriverMaker& makeJlpDriver,
+                        const ZKMDeviceDrivers::StpDriverMaker& makeStpDriver) {
   std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
   mBleDevice_->setOnDeviceStateChangeCallback(weak);
   {
@@ -184,8 +190,8 @@ void ZKMBleDevice::init() {
   }
   mProfile_.store(2);
   auto self = shared_from_this();
-  mStpDevice = std::make_shared<ZKMBleStpDevice>(self);
-  mJlpDevice = std::make_shared<ZKMBleJlpDevice>(self);
+  mStpDevice = makeStpDriver(self);
+  mJlpDevice = makeJlpDriver(self);
   // Lets the session find the services included in the Weight Scale service. The session drops
   // it again at its first return to DISCONNECTED.
   mBleDevice_->setDeviceParameter(
@@ -541,11 +547,11 @@ platform::Dictionary ZKMBleDevice::getDeviceParameter(
 }
 
 std::shared_ptr<ZKMJlpDevice> ZKMBleDevice::getJlpApi() {
-  return mJlpDevice;
+  return mJlpDevice ? mJlpDevice->getJlpApi() : nullptr;
 }
 
 std::shared_ptr<ZKMStpDevice> ZKMBleDevice::getStpApi() {
-  return mStpDevice;
+  return mStpDevice ? mStpDevice->getStpApi() : nullptr;
 }
 
 void ZKMBleDevice::setOnDeviceStateChangeCallback(

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/CentralManager.h"
 #include "platform/bluetooth/Peripheral.h"

@@ -2,7 +2,7 @@
 
 #include "ble/BLEDeviceSession.h"
 
-#include "ble/BLESettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/testing/Reset.h"

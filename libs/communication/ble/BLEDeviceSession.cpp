@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLECharacteristicUuids.h"
 #include "ble/BLEDescriptorUuids.h"
 #include "ble/BLEManager.h"
@@ -10,7 +11,6 @@
 #include "ble/BLEPlatformError.h"
 #include "ble/BLEService.h"
 #include "ble/BLEServiceUuids.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/bluetooth/Characteristic.h"
 #include "platform/bluetooth/Descriptor.h"

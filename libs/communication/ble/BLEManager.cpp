@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/BLESettingKeys.h"
 #include "api/ErrorInfo.h"
 #include "ble/BLECentral.h"
 #include "ble/BLECommunicationLibrary.h"
 #include "ble/BLEDevice.h"
 #include "ble/BLEScanObject.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/BLEUtil.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/Peripheral.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "access/ZKMBleDevice.h"
-#include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLECharacteristicUuids.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEService.h"
@@ -133,6 +133,12 @@ ZKMBleJlpDevice::ZKMBleJlpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice)
 }
 
 ZKMBleJlpDevice::~ZKMBleJlpDevice() = default;
+
+void ZKMBleJlpDevice::registerDriver() {
+  ZKMDeviceDrivers::registerJlpDriver([](const std::shared_ptr<ZKMBleDevice>& owner) {
+    return std::make_shared<ZKMBleJlpDevice>(owner);
+  });
+}
 
 void ZKMBleJlpDevice::initialize() {
   ZKMDebugLog::v(mTag_, "initialize", DebugLog::KIND_START);

@@ -6,11 +6,14 @@
 #include "access/ZKMDevice.h"
 #include "api/MBRTDevice.h"
 #include "ble/WeakReferenceCache.h"
+#include "link/ZKMBleJlpDevice.h"
+#include "nfc/ZKMPaSoRiDevice.h"
 #include "platform/testing/Reset.h"
 #include "session/MBRTJlpDevice.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
+#include "stp/ZKMBleStpDevice.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -48,6 +51,12 @@ std::shared_ptr<MBRTDevice> reuseOrMake(const std::shared_ptr<MBRTDevice>& cache
   return T::create(device);
 }
 }  // namespace
+
+void MBRTDeviceCreator::registerDeviceDrivers() {
+  ZKMBleJlpDevice::registerDriver();
+  ZKMBleStpDevice::registerDriver();
+  ZKMPaSoRiDevice::registerDevice();
+}
 
 std::shared_ptr<MBRTDevice> MBRTDeviceCreator::createDevice(
     int64_t profile,

@@ -64,6 +64,8 @@ class BluetoothStateChangeCallback : public ZKMOnBluetoothStateChangeCallback {
 
 MBRTManagerState& MBRTManagerState::get() {
   static auto* state = [] {
+    // The library's start-up: the access layer makes its drivers through this table.
+    MBRTDeviceCreator::registerDeviceDrivers();
     auto* s = new MBRTManagerState;
     platform::testing::registerReset("velmo.MBRTManager", [s] {
       std::shared_ptr<MBRTAutoBooter> booter;

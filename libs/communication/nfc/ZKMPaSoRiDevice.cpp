@@ -1,5 +1,6 @@
 #include "nfc/ZKMPaSoRiDevice.h"
 
+#include "access/ZKMDeviceDrivers.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
 #include "api/ErrorInfo.h"
 #include "nfc/NfcReaderSettings.h"
@@ -66,6 +67,13 @@ std::shared_ptr<ZKMPaSoRiDevice> ZKMPaSoRiDevice::initWithBleDriver(
   bleDevice->setOnGattCommunicationCallback(std::weak_ptr<BLEOnGattCommunicationCallback>(self));
   self->cancelReason = ErrorInfo::make(CODE_SUCCESS);
   return self;
+}
+
+void ZKMPaSoRiDevice::registerDevice() {
+  ZKMDeviceDrivers::registerDeviceForLocalName(
+      "PaSoRi", [](const std::shared_ptr<BLEDeviceSession>& session) -> std::shared_ptr<ZKMDevice> {
+        return initWithBleDriver(session);
+      });
 }
 
 void ZKMPaSoRiDevice::setParameter(const std::optional<platform::Dictionary>& parameter) {

@@ -6,6 +6,7 @@
 
 #include "api/MBRTCommunicationLibrary.h"
 #include "api/MBRTNotificationSetting.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMSysCommand.h"
@@ -16,7 +17,6 @@
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpSettings.h"
 #include "session/MBRTJlpWatchSettings.h"
-#include "session/MBRTResume.h"
 #include "session/QMVTimeSetting.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"

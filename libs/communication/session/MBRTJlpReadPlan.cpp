@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "session/MBRTJlpDefinition.h"
-#include "session/MBRTResume.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "link/ZKMJLCommand.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "session/MBRTJlpDefinition.h"
-#include "session/MBRTResume.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

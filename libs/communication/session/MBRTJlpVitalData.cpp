@@ -1,9 +1,9 @@
 #include "session/MBRTJlpVitalData.h"
 
+#include "api/MBRTResume.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "platform/dispatch/Clock.h"
 #include "session/MBRTJlpDefinition.h"
-#include "session/MBRTResume.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

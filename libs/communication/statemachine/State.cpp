@@ -8,8 +8,8 @@
 #include "platform/foundation/Error.h"
 #include "statemachine/BaseRegion.h"
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
 #include "statemachine/Status.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/dispatch/DispatchSemaphore.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 

@@ -63,6 +63,12 @@ ZKMBleStpDevice::ZKMBleStpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice)
 
 ZKMBleStpDevice::~ZKMBleStpDevice() = default;
 
+void ZKMBleStpDevice::registerDriver() {
+  ZKMDeviceDrivers::registerStpDriver([](const std::shared_ptr<ZKMBleDevice>& owner) {
+    return std::make_shared<ZKMBleStpDevice>(owner);
+  });
+}
+
 std::string ZKMBleStpDevice::mTag() const {
   std::lock_guard lock(tagLock_);
   return mTag_;

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLECentral.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "tests/BleTestSupport.h"
 

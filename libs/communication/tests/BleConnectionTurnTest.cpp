@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "tests/BleTestSupport.h"
 

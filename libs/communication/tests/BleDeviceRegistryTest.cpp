@@ -3,9 +3,9 @@
 
 #include <thread>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "tests/BleTestSupport.h"

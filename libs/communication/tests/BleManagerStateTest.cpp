@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/foundation/Log.h"
 #include "tests/BleTestSupport.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
 #include "ble/BLEService.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "sim/radio/SimulatedDevice.h"

@@ -13,8 +13,8 @@
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
 #include "tests/StateMachineResults.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -11,8 +11,8 @@
 #include "StateMachineTestSession.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
-#include "statemachine/StateMachineLog.h"
 #include "tests/StateMachineResults.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
-#include "statemachine/StateMachineLog.h"
 #include "util/DateExtention.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 

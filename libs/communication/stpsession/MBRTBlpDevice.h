@@ -14,9 +14,9 @@
 
 #include "stp/BloodPressureFeatureAnalyzer.h"
 #include "stp/BloodPressureMeasurementAnalyzer.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/ZKMSigBls.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpProfileActions.h"
 
 namespace velmo {
 
@@ -49,12 +49,12 @@ class MBRTBlpDevice : public MBRTStpDevice {
 
 // "EVT_ON_GET_MEASUREMENT" with [feature, measurement]; a successful finish posts
 // "EVT_ON_FINISH_GET_MEASUREMENT" with [YES], a failed one cancels with code 0x12.
-class MBRTBlsMeasurementCallback : public MBRTStpSigCallbackBase, public ZKMBlsMeasurementListener {
+class MBRTBlsMeasurementCallback
+    : public MBRTStpMeasurementCallback<ZKMBlsMeasurementListener,
+                                        BloodPressureFeatureAnalyzer,
+                                        BloodPressureMeasurementAnalyzer> {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(const std::shared_ptr<BloodPressureFeatureAnalyzer>& feature,
-             const std::shared_ptr<BloodPressureMeasurementAnalyzer>& measurement) override;
-  void onFinish(bool isSuccess) override;
+  using MBRTStpMeasurementCallback::MBRTStpMeasurementCallback;
 };
 
 // The standard-mode device-setting region of the blood-pressure and pulse-oximeter sessions:
@@ -72,7 +72,7 @@ void addBloodPressureStatusItems(platform::Dictionary& record,
 
 }  // namespace velmo
 
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTStpVitalData.h"
 
 namespace velmo {
 

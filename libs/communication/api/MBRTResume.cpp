@@ -1,4 +1,4 @@
-#include "session/MBRTResume.h"
+#include "api/MBRTResume.h"
 
 #include <algorithm>
 #include <optional>

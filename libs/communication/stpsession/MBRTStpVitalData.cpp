@@ -1,4 +1,4 @@
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTStpVitalData.h"
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateComponents.h"
@@ -14,6 +14,12 @@ platform::Value MBRTStpVitalData::item(int64_t measurement, int64_t exponent, in
   d.set("exponent", platform::Value(exponent));
   d.set("unit", platform::Value(unit));
   return platform::Value(std::move(d));
+}
+
+platform::Value MBRTStpVitalData::sfloatItem(const ZKMStpSFloat& value, int64_t unit) {
+  if (value.mantissa == 0)
+    return item(ZERO_MANTISSA_MEASUREMENT, 0, unit);
+  return item(value.mantissa, value.exponent, unit);
 }
 
 std::optional<platform::Date> MBRTStpVitalData::dateOf(const DateTimeAnalyzer& timeStamp,

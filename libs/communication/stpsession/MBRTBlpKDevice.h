@@ -14,9 +14,9 @@
 #include "stp/BloodPressureKMeasurement1Analyzer.h"
 #include "stp/BloodPressureKMeasurement2Analyzer.h"
 #include "stp/BloodPressureKMeasurement3Analyzer.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/ZKMSigBlsK.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpProfileActions.h"
 
 namespace velmo {
 
@@ -51,15 +51,14 @@ class MBRTBlpKDevice : public MBRTStpDevice {
 
 // "EVT_ON_GET_MEASUREMENT" with [feature, part 1, part 2, part 3]; the finish as
 // MBRTBlsMeasurementCallback.
-class MBRTBlsKMeasurementCallback : public MBRTStpSigCallbackBase,
-                                    public ZKMBlsKMeasurementListener {
+class MBRTBlsKMeasurementCallback
+    : public MBRTStpMeasurementCallback<ZKMBlsKMeasurementListener,
+                                        BloodPressureKFeatureAnalyzer,
+                                        BloodPressureKMeasurement1Analyzer,
+                                        BloodPressureKMeasurement2Analyzer,
+                                        BloodPressureKMeasurement3Analyzer> {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(const std::shared_ptr<BloodPressureKFeatureAnalyzer>& feature,
-             const std::shared_ptr<BloodPressureKMeasurement1Analyzer>& measurement1,
-             const std::shared_ptr<BloodPressureKMeasurement2Analyzer>& measurement2,
-             const std::shared_ptr<BloodPressureKMeasurement3Analyzer>& measurement3) override;
-  void onFinish(bool isSuccess) override;
+  using MBRTStpMeasurementCallback::MBRTStpMeasurementCallback;
 };
 
 }  // namespace velmo

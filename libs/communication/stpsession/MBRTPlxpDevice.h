@@ -11,13 +11,13 @@
 
 #include <memory>
 
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/PulseOximeterFeaturesAnalyzer.h"
 #include "stp/PulseOximeterSpotCheckMeasurementAnalyzer.h"
 #include "stp/ZKMPlxsMeasurementListener.h"
 #include "stp/ZKMRacpDeleteStoredRecordsListener.h"
 #include "stp/ZKMRacpNumberOfStoredRecordsListener.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpProfileActions.h"
 
 namespace velmo {
 
@@ -56,22 +56,19 @@ class MBRTPlxpDevice : public MBRTStpDevice {
 
 // "EVT_ON_GET_MEASUREMENT" with [features, measurement]; a successful finish posts
 // "EVT_ON_FINISH_GET_MEASUREMENT" with [YES], a failed one cancels with code 0x12.
-class MBRTPlxsMeasurementCallback : public MBRTStpSigCallbackBase,
-                                    public ZKMPlxsMeasurementListener {
+class MBRTPlxsMeasurementCallback
+    : public MBRTStpMeasurementCallback<ZKMPlxsMeasurementListener,
+                                        PulseOximeterFeaturesAnalyzer,
+                                        PulseOximeterSpotCheckMeasurementAnalyzer> {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(
-      const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
-      const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& measurement) override;
-  void onFinish(bool isSuccess) override;
+  using MBRTStpMeasurementCallback::MBRTStpMeasurementCallback;
 };
 
 // "EVT_ON_GET_NUMBER_OF_STORED_RECORDS" with [count, success].
-class MBRTPlxsRacpNumberOfStoredRecordsCallback : public MBRTStpSigCallbackBase,
-                                                  public ZKMRacpNumberOfStoredRecordsListener {
+class MBRTPlxsRacpNumberOfStoredRecordsCallback : public MBRTStpRecordCountCallback {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(int32_t count, bool isSuccess) override;
+  explicit MBRTPlxsRacpNumberOfStoredRecordsCallback(const std::shared_ptr<MBRTStpDevice>& device)
+      : MBRTStpRecordCountCallback(device, "EVT_ON_GET_NUMBER_OF_STORED_RECORDS") {}
 };
 
 // "EVT_ON_DELETE_STORED_RECORDS" with [YES]; a failure cancels with code 0x12.

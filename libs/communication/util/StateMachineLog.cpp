@@ -1,4 +1,4 @@
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 #include <atomic>
 #include <memory>

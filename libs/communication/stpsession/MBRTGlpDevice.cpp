@@ -1,8 +1,9 @@
-#include "stp/MBRTGlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
 
 #include "api/MBRTSettingKeys.h"
 #include "statemachine/TransitionTable.h"
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTStpProfileActions.h"
+#include "stpsession/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -15,9 +16,6 @@ namespace {
 
 constexpr const char* kTag = "MBRTGlpDevice";
 constexpr int64_t kUser = 1;
-constexpr int64_t kSettingUserCount = 0x100F;
-constexpr int64_t kUnitMgDl = 0x6001;
-constexpr int64_t kUnitMmolL = 0x6011;
 
 std::shared_ptr<ErrorInfo> codeError(int64_t code) {
   return std::make_shared<ErrorInfo>(code);
@@ -58,7 +56,7 @@ void MBRTGlpDevice::createActions() {
       return;
     if (arg[1].boolValue()) {
       self->mStoredDataTotalNumber = arg[0].intValue();
-      self->setOutDeviceSettingsWithUserID(kUser, kSettingUserCount,
+      self->setOutDeviceSettingsWithUserID(kUser, kMBRTSettingUserCount,
                                            int64_t{self->mStoredDataTotalNumber >= 1 ? 2 : 0});
     } else {
       MBRTDebugLog::e(kTag, "checkNumberOfStoredRecordsResult", DebugLog::KIND_MESSAGE,
@@ -213,8 +211,9 @@ std::optional<Dictionary> MBRTGlpDevice::analyzeMeasurementData(
     const ZKMStpSFloat& c = m.mGlucoseConcentration;
     if (!c.isSpecial()) {
       bool molar = m.mFlags.mGlucoseConcentrationUnitsBit == 1;
-      record.set("0901", MBRTStpVitalData::item(c.mantissa, c.exponent + (molar ? 3 : 5),
-                                                molar ? kUnitMmolL : kUnitMgDl));
+      record.set("0901", MBRTStpVitalData::item(
+                             c.mantissa, c.exponent + (molar ? 3 : 5),
+                             molar ? MBRTStpVitalData::UNIT_MMOL_L : MBRTStpVitalData::UNIT_MG_DL));
     }
     record.set("0903", MBRTStpVitalData::item(m.mType, 0, 0));
     record.set("0904", MBRTStpVitalData::item(m.mSampleLocation, 0, 0));
@@ -259,38 +258,6 @@ void MBRTGlpDevice::analyzeVitalData(
     mDeficitSequenceNumber = s + 1;
   mSendStoredDataTotalNumber += 1;
   callOnGetVitalDataCallback(vitalData, mUnsendStoredDataTotalNumber);
-}
-
-void MBRTGlsRacpNumberOfStoredRecordsCallback::onGet(int32_t count, bool isSuccess) {
-  if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_NUMBER_OF_STORED_RECORDS"),
-                                   Value(Array{Value(count), Value(isSuccess)}));
-}
-
-void MBRTGlsRacpNumberOfUnsentStoredRecordsCallback::onGet(int32_t count, bool isSuccess) {
-  if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_NUMBER_OF_UNSENT_STORED_RECORDS"),
-                                   Value(Array{Value(count), Value(isSuccess)}));
-}
-
-void MBRTGlsMeasurementCallback::onGet(
-    const std::shared_ptr<GlucoseFeatureAnalyzer>& feature,
-    const std::shared_ptr<GlucoseMeasurementAnalyzer>& measurement,
-    const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& measurementContext) {
-  if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_MEASUREMENT"),
-                                   Value(Array{objectOrNull(feature), objectOrNull(measurement),
-                                               objectOrNull(measurementContext)}));
-}
-
-void MBRTGlsMeasurementCallback::onFinish(bool isSuccess) {
-  auto device = mMbrtDevice.lock();
-  if (!device)
-    return;
-  if (isSuccess)
-    device->issueEventAsyncWithLog(Value("EVT_ON_FINISH_GET_MEASUREMENT"), Value(Array{true}));
-  else
-    device->sendConnectCancelEvent(std::make_shared<ErrorInfo>(18));
 }
 
 }  // namespace velmo

@@ -2,12 +2,12 @@
 #include <cstdlib>
 
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
-#include "session/MBRTResume.h"
 #include "statemachine/TransitionTable.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

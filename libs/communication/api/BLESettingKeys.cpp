@@ -1,4 +1,4 @@
-#include "ble/BLESettingKeys.h"
+#include "api/BLESettingKeys.h"
 
 namespace velmo {
 

@@ -1,15 +1,15 @@
-#include "stp/MBRTStpDevice.h"
+#include "stpsession/MBRTStpDevice.h"
 
 #include <cinttypes>
 #include <cstdio>
 
 #include "api/MBRTCommunicationLibrary.h"
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "session/MBRTResume.h"
-#include "stp/MBRTStpSigCallbackBase.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/MBRTTrackingData.h"

@@ -13,10 +13,10 @@
 #include "stp/GlucoseFeatureAnalyzer.h"
 #include "stp/GlucoseMeasurementAnalyzer.h"
 #include "stp/GlucoseMeasurementContextAnalyzer.h"
-#include "stp/MBRTStpDevice.h"
-#include "stp/MBRTStpSigCallbackBase.h"
 #include "stp/ZKMGlsMeasurementListener.h"
 #include "stp/ZKMRacpNumberOfStoredRecordsListener.h"
+#include "stpsession/MBRTStpDevice.h"
+#include "stpsession/MBRTStpProfileActions.h"
 
 namespace velmo {
 
@@ -64,30 +64,29 @@ class MBRTGlpDevice : public MBRTStpDevice {
 };
 
 // "EVT_ON_GET_NUMBER_OF_STORED_RECORDS" with [count, success].
-class MBRTGlsRacpNumberOfStoredRecordsCallback : public MBRTStpSigCallbackBase,
-                                                 public ZKMRacpNumberOfStoredRecordsListener {
+class MBRTGlsRacpNumberOfStoredRecordsCallback : public MBRTStpRecordCountCallback {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(int32_t numberOfStoredRecords, bool isSuccess) override;
+  explicit MBRTGlsRacpNumberOfStoredRecordsCallback(const std::shared_ptr<MBRTStpDevice>& device)
+      : MBRTStpRecordCountCallback(device, "EVT_ON_GET_NUMBER_OF_STORED_RECORDS") {}
 };
 
 // "EVT_ON_GET_NUMBER_OF_UNSENT_STORED_RECORDS" with [count, success].
-class MBRTGlsRacpNumberOfUnsentStoredRecordsCallback : public MBRTStpSigCallbackBase,
-                                                       public ZKMRacpNumberOfStoredRecordsListener {
+class MBRTGlsRacpNumberOfUnsentStoredRecordsCallback : public MBRTStpRecordCountCallback {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(int32_t numberOfStoredRecords, bool isSuccess) override;
+  explicit MBRTGlsRacpNumberOfUnsentStoredRecordsCallback(
+      const std::shared_ptr<MBRTStpDevice>& device)
+      : MBRTStpRecordCountCallback(device, "EVT_ON_GET_NUMBER_OF_UNSENT_STORED_RECORDS") {}
 };
 
 // "EVT_ON_GET_MEASUREMENT" with [feature, measurement, context]; a successful finish posts
-// "EVT_ON_FINISH_GET_MEASUREMENT" with [YES], a failed one cancels with code 18.
-class MBRTGlsMeasurementCallback : public MBRTStpSigCallbackBase, public ZKMGlsMeasurementListener {
+// "EVT_ON_FINISH_GET_MEASUREMENT" with [YES], a failed one cancels with code 18 (0x12).
+class MBRTGlsMeasurementCallback
+    : public MBRTStpMeasurementCallback<ZKMGlsMeasurementListener,
+                                        GlucoseFeatureAnalyzer,
+                                        GlucoseMeasurementAnalyzer,
+                                        GlucoseMeasurementContextAnalyzer> {
  public:
-  using MBRTStpSigCallbackBase::MBRTStpSigCallbackBase;
-  void onGet(const std::shared_ptr<GlucoseFeatureAnalyzer>& feature,
-             const std::shared_ptr<GlucoseMeasurementAnalyzer>& measurement,
-             const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& measurementContext) override;
-  void onFinish(bool isSuccess) override;
+  using MBRTStpMeasurementCallback::MBRTStpMeasurementCallback;
 };
 
 }  // namespace velmo

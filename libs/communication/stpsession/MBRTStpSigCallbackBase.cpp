@@ -1,6 +1,6 @@
-#include "stp/MBRTStpSigCallbackBase.h"
+#include "stpsession/MBRTStpSigCallbackBase.h"
 
-#include "stp/MBRTStpDevice.h"
+#include "stpsession/MBRTStpDevice.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {

@@ -1,9 +1,10 @@
-#include "stp/MBRTPlxpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 
 #include "platform/dispatch/Clock.h"
 #include "statemachine/TransitionTable.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTStpVitalData.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTStpProfileActions.h"
+#include "stpsession/MBRTStpVitalData.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -14,16 +15,7 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTPlxpDevice";
-constexpr int64_t kUnitPercent = 0xF090;
-constexpr int64_t kUnitPulse = 0xF0A0;
-constexpr int64_t kSettingUserCount = 0x100F;
-
-Value plxItem(const ZKMStpSFloat& v, int64_t unit) {
-  if (v.mantissa == 0)
-    return MBRTStpVitalData::item(MBRTStpVitalData::ZERO_MANTISSA_MEASUREMENT, 0, unit);
-  return MBRTStpVitalData::item(v.mantissa, v.exponent, unit);
-}
+constexpr const char* kPlxpTag = "MBRTPlxpDevice";
 
 }  // namespace
 
@@ -36,10 +28,7 @@ void MBRTPlxpDevice::initCommunicationProperty() {
 void MBRTPlxpDevice::createActions() {
   MBRTStpDevice::createActions();
   std::weak_ptr<MBRTPlxpDevice> weak = weakSelf<MBRTPlxpDevice>();
-  makeDeviceSetting = makeAction([weak](const Value&, const Value&) {
-    if (auto self = weak.lock())
-      self->setOutDeviceSettingsWithUserID(1, kSettingUserCount, int64_t{0});
-  });
+  makeDeviceSetting = makeUserCountSettingAction(weak);
   getNumberOfStoredRecords = makeAction([weak](const Value&, const Value&) {
     auto self = weak.lock();
     if (!self)
@@ -50,7 +39,7 @@ void MBRTPlxpDevice::createActions() {
       // In authentication mode the live reading comes besides the stored records.
       self->mUnsentDataTotalNumber_ = self->mConnectMode() == 0 ? 1 : 0;
     } else {
-      MBRTDebugLog::e(kTag, "getNumberOfStoredRecords", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::e(kPlxpTag, "getNumberOfStoredRecords", DebugLog::KIND_MESSAGE,
                       {"request number of stored data can not executed"});
       self->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x1));
     }
@@ -62,39 +51,14 @@ void MBRTPlxpDevice::createActions() {
     if (arg[1].boolValue())
       self->mUnsentDataTotalNumber_ += arg[0].intValue();
     else
-      MBRTDebugLog::w(kTag, "checkNumberOfStoredRecordsResult", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::w(kPlxpTag, "checkNumberOfStoredRecordsResult", DebugLog::KIND_MESSAGE,
                       {"can not get number of stored data."});
   });
-  getMeasurement = makeAction([weak](const Value&, const Value&) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    auto result = self->mZkmStpDevice()->plxsGetMeasurement(
-        std::make_shared<MBRTPlxsMeasurementCallback>(self));
-    if (!result || !result->isSuccess()) {
-      MBRTDebugLog::e(kTag, "getMeasurement", DebugLog::KIND_MESSAGE,
-                      {"getMeasurement can not executed."});
-      self->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x1));
-    }
-  });
-  onGetMeasurement = makeAction([weak](const Value&, const Value& arg) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    if (!StateMachine::checkEventArgs(
-            {ArgType::object<PulseOximeterFeaturesAnalyzer>(),
-             ArgType::object<PulseOximeterSpotCheckMeasurementAnalyzer>()},
-            arg))
-      return;
-    auto features = arg[0].objectAs<PulseOximeterFeaturesAnalyzer>();
-    auto measurement = arg[1].objectAs<PulseOximeterSpotCheckMeasurementAnalyzer>();
-    if (!features || !measurement) {
-      MBRTDebugLog::e(kTag, "onGetMeasurement", DebugLog::KIND_MESSAGE, {"VitalData is illegal."});
-      self->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x1));
-      return;
-    }
-    self->analyzeVitalData(*features, *measurement);
-  });
+  getMeasurement = makeGetMeasurementAction<MBRTPlxsMeasurementCallback>(
+      weak, kPlxpTag, &ZKMStpDevice::plxsGetMeasurement);
+  onGetMeasurement =
+      makeOnGetMeasurementAction<PulseOximeterFeaturesAnalyzer,
+                                 PulseOximeterSpotCheckMeasurementAnalyzer>(weak, kPlxpTag);
   deleteStoredRecords = makeAction([weak](const Value&, const Value&) {
     auto self = weak.lock();
     if (!self)
@@ -103,7 +67,7 @@ void MBRTPlxpDevice::createActions() {
     if (self->mIsStoredRecordsReported_) {
       auto result = self->mZkmStpDevice()->plxsDeleteStoredRecords(listener);
       if (!result || !result->isSuccess()) {
-        MBRTDebugLog::e(kTag, "deleteStoredRecords", DebugLog::KIND_MESSAGE,
+        MBRTDebugLog::e(kPlxpTag, "deleteStoredRecords", DebugLog::KIND_MESSAGE,
                         {"deleteStoredRecords can not executed."});
         self->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x1));
       }
@@ -148,7 +112,8 @@ void MBRTPlxpDevice::analyzeVitalData(const PulseOximeterFeaturesAnalyzer& f,
     if (m.mMeasurementStatus->mDatafromMeasurementStorageBit == 1)
       mIsStoredRecordsReported_ = true;
   } else {
-    MBRTDebugLog::w(kTag, "analyzeVitalData", DebugLog::KIND_MESSAGE, {"No MeasurementStatus."});
+    MBRTDebugLog::w(kPlxpTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
+                    {"No MeasurementStatus."});
   }
 
   platform::Date date = platform::Clock::now();
@@ -158,66 +123,44 @@ void MBRTPlxpDevice::analyzeVitalData(const PulseOximeterFeaturesAnalyzer& f,
       stamped = MBRTStpVitalData::dateOf(*m.mTimeStamp);
     if (!stamped) {
       setMLostVitalDataCount(mLostVitalDataCount() + 1);
-      MBRTDebugLog::w(kTag, "analyzeVitalData", DebugLog::KIND_MESSAGE, {"No timeStamp."});
+      MBRTDebugLog::w(kPlxpTag, "analyzeVitalData", DebugLog::KIND_MESSAGE, {"No timeStamp."});
       return;
     }
     date = *stamped;
   }
   if (m.mSpO2.isSpecial()) {
     setMLostVitalDataCount(mLostVitalDataCount() + 1);
-    MBRTDebugLog::w(kTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::w(kPlxpTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
                     {"SpO2 is not a measured value."});
     return;
   }
   std::string text = MBRTStpVitalData::dateText(date);
   record.set("startDate", Value(text));
   record.set("endDate", Value(text));
-  record.set("0601", plxItem(m.mSpO2, kUnitPercent));
+  record.set("0601", MBRTStpVitalData::sfloatItem(m.mSpO2, MBRTStpVitalData::UNIT_PERCENT));
   if (!m.mPulseRate.isSpecial())
-    record.set("0602", plxItem(m.mPulseRate, kUnitPulse));
+    record.set("0602", MBRTStpVitalData::sfloatItem(m.mPulseRate, MBRTStpVitalData::UNIT_PULSE));
   if (m.mFlags.mPulseAmplitudeIndexBit == 1 &&
       f.mSupportedFlags.mPulseAmplitudeIndexFieldBit == 1) {
     if (!m.mPulseAmplitudeIndex.isSpecial())
-      record.set("0603", plxItem(m.mPulseAmplitudeIndex, kUnitPercent));
+      record.set("0603", MBRTStpVitalData::sfloatItem(m.mPulseAmplitudeIndex,
+                                                      MBRTStpVitalData::UNIT_PERCENT));
   } else {
-    MBRTDebugLog::w(kTag, "analyzeVitalData", DebugLog::KIND_MESSAGE, {"No PulseAmplitudeIndex."});
+    MBRTDebugLog::w(kPlxpTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
+                    {"No PulseAmplitudeIndex."});
   }
   if (m.mFlags.mDeviceAndSensorStatusBit == 1 &&
       f.mSupportedFlags.mDeviceAndSensorStatusSupportBit == 1) {
     record.set("0605", MBRTStpVitalData::item(
                            m.mDeviceAndSensorStatus & f.mDeviceAndSensorStatusSupport, 0, 0));
   } else {
-    MBRTDebugLog::w(kTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::w(kPlxpTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
                     {"No DeviceAndSensorStatus."});
   }
 
   Dictionary vitalData;
   vitalData.set("1", Value(std::move(record)));
   callOnGetVitalDataCallback(vitalData, mUnsentDataTotalNumber_);
-}
-
-void MBRTPlxsMeasurementCallback::onGet(
-    const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
-    const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& measurement) {
-  if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_MEASUREMENT"),
-                                   Value(Array{objectOrNull(features), objectOrNull(measurement)}));
-}
-
-void MBRTPlxsMeasurementCallback::onFinish(bool isSuccess) {
-  auto device = mMbrtDevice.lock();
-  if (!device)
-    return;
-  if (isSuccess)
-    device->issueEventAsyncWithLog(Value("EVT_ON_FINISH_GET_MEASUREMENT"), Value(Array{true}));
-  else
-    device->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x12));
-}
-
-void MBRTPlxsRacpNumberOfStoredRecordsCallback::onGet(int32_t count, bool isSuccess) {
-  if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_NUMBER_OF_STORED_RECORDS"),
-                                   Value(Array{Value(count), Value(isSuccess)}));
 }
 
 void MBRTPlxsRacpDeleteStoredRecordsCallback::onDelete(bool isSuccess) {

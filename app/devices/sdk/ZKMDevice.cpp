@@ -32,14 +32,17 @@ platform::Value eventObject(const char* key,
 
 std::shared_ptr<ZKMDevice> ZKMDevice::create(const std::shared_ptr<Peripheral>& peripheral,
                                              std::shared_ptr<platform::DispatchQueue> queue) {
-  ZKMLogD("[IN] peripheral:%@ queue:%@", peripheral,
-          queue ? queue->label() : std::string("(null)"));
   std::shared_ptr<ZKMDevice> device(new ZKMDevice(peripheral, std::move(queue)));
-  if (peripheral)
-    peripheral->setDelegate(std::static_pointer_cast<PeripheralDelegate>(device));
-  device->buildStateTree();
-  device->startWithInitialStateClass(ZKMStateClass::of<InactiveState>());
+  device->initialize();
   return device;
+}
+
+void ZKMDevice::initialize() {
+  ZKMLogD("[IN] peripheral:%@ queue:%@", peripheral_, queue()->label());
+  if (peripheral_)
+    peripheral_->setDelegate(std::dynamic_pointer_cast<PeripheralDelegate>(shared_from_this()));
+  buildStateTree();
+  startWithInitialStateClass(ZKMStateClass::of<InactiveState>());
 }
 
 ZKMDevice::ZKMDevice(std::shared_ptr<Peripheral> peripheral,

@@ -188,10 +188,14 @@ class ZKMDevice : public ZKMStateMachine, public platform::bluetooth::Peripheral
 
  protected:
   ZKMDevice(std::shared_ptr<Peripheral> peripheral, std::shared_ptr<platform::DispatchQueue> queue);
+  // What create() does once the object exists: becomes the peripheral's delegate, builds the
+  // state tree and starts in InactiveState.
+  void initialize();
+  // Posts one of the session's events to its machine.
+  virtual void post(ZKMDeviceEvent event, platform::Value object);
 
  private:
   void buildStateTree();
-  void post(ZKMDeviceEvent event, platform::Value object);
   std::string peripheralIdentifier() const;
 
   std::weak_ptr<ZKMDeviceDelegate> delegate_;

@@ -235,11 +235,10 @@ std::string ZKMFunctionName(std::string_view pretty) {
       start = i + 1;
   }
   std::string name(head.substr(start));
-  for (std::string_view prefix : {"vantaline::sdk::", "vantaline::"})
-    if (name.rfind(prefix, 0) == 0) {
+  for (std::string_view prefix :
+       {"vantaline::sdk::", "vantaline::", "{anonymous}::", "(anonymous namespace)::"})
+    if (name.rfind(prefix, 0) == 0)
       name.erase(0, prefix.size());
-      break;
-    }
   return name;
 }
 

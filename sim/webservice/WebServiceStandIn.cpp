@@ -492,9 +492,10 @@ struct WebServiceStandIn::State {
         case Fault::Kind::hold: {
           // The client of this process stops counting the request as running work; the release
           // (releaseHeldLocked) counts it again before this thread goes on.
-          platform::net::loopbackpeer::holdAnswer(request.remote_port);
+          // Counted as held first, so a test that sees the clock idle also sees the hold.
           std::unique_lock lock(mutex);
           heldPorts.insert(request.remote_port);
+          platform::net::loopbackpeer::holdAnswer(request.remote_port);
           changed.notify_all();
           uint64_t generation = releaseGeneration;
           changed.wait(lock, [&] { return stopping || releaseGeneration != generation; });

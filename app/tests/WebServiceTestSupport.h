@@ -16,6 +16,7 @@
 #include "analytics/WQAnalytics.h"
 #include "network/RequestTypeProtocol.h"
 #include "network/WebService.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"

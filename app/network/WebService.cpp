@@ -8,8 +8,8 @@
 #include "analytics/WQAnalytics.h"
 #include "network/AppMaintenanceData.h"
 #include "network/AuthenticationInterceptor.h"
+#include "network/ResponseEnvelope.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpSession.h"
@@ -26,12 +26,6 @@ namespace vantaline {
 namespace webservice {
 
 constexpr double kRequestTimeout = 30.0;
-
-std::string upperCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 platform::Dictionary failure(const char* member, std::string text) {
   return platform::Dictionary{{"success", false}, {member, std::move(text)}};
@@ -142,38 +136,41 @@ void WebService::handleResponse(const platform::net::DataResponse& response,
     return;
   }
 
-  auto invalidResponse = [&] {
+  auto answer =
+      response.response ? ResponseEnvelope::decode(response.response->body) : std::nullopt;
+  if (!answer) {
     reportStatus();
     completion(webservice::failure("errorCode", "INVALID_RESPONSE"));
-  };
-  if (!response.response || response.response->body.empty())
-    return invalidResponse();
-  auto parsed = platform::Json::parse(response.response->bodyText());
-  if (!parsed || !parsed->isDictionary())
-    return invalidResponse();
-  const platform::Dictionary& answer = *parsed->asDictionary();
-
-  const std::string* code = answer["errorCode"].asString();
-  if (answer.empty() || !code || !endpoint) {
-    completion(answer);
     return;
   }
-  const std::string upper = webservice::upperCased(*code);
-  if (upper == "INVALID_REFRESH_TOKEN") {
-    CrashReporter::shared().log("Token expire or invalid token app logout");
-    CrashReporter::shared().recordError(tokenError(TokenError::invalidRefreshToken));
-    forceLogoutIfLoggedIn();
-    reportStatus();
-  } else if (upper == "INVALID_TOKEN") {
-    CrashReporter::shared().log("Token expire or invalid token");
-    CrashReporter::shared().recordError(tokenError(TokenError::invalidToken));
-    reportStatus();
-  } else if (upper == "INVALID_GRANT" || upper == "INVALID_CODE") {
-    WQAnalytics::trackAPIFailure(endpointName(endpoint->path()), upper);
-  } else if (upper != "RESET_PASSWORD_REQUIRED" && upper != "ACCOUNT_FOR_DELETION") {
-    reportStatus();
+  if (!endpoint) {
+    completion(*answer);
+    return;
   }
-  completion(answer);
+  const ResponseEnvelope::Code code = ResponseEnvelope::code(*answer);
+  switch (code.action) {
+    case ResponseEnvelope::CodeAction::none:
+    case ResponseEnvelope::CodeAction::quiet:
+      break;
+    case ResponseEnvelope::CodeAction::invalidRefreshToken:
+      CrashReporter::shared().log("Token expire or invalid token app logout");
+      CrashReporter::shared().recordError(tokenError(TokenError::invalidRefreshToken));
+      forceLogoutIfLoggedIn();
+      reportStatus();
+      break;
+    case ResponseEnvelope::CodeAction::invalidToken:
+      CrashReporter::shared().log("Token expire or invalid token");
+      CrashReporter::shared().recordError(tokenError(TokenError::invalidToken));
+      reportStatus();
+      break;
+    case ResponseEnvelope::CodeAction::reportCode:
+      WQAnalytics::trackAPIFailure(endpointName(endpoint->path()), code.upperCased);
+      break;
+    case ResponseEnvelope::CodeAction::reportStatus:
+      reportStatus();
+      break;
+  }
+  completion(*answer);
 }
 
 void WebService::respondOffline(const RequestTypeProtocol& request,

@@ -74,7 +74,7 @@ class RunningCommand {
   int output_ = -1;
 };
 
-platform::Result<platform::net::HttpResponse> fetch(platform::net::HttpRequest request) {
+platform::Result<platform::net::HttpResponse> fetchFromCommand(platform::net::HttpRequest request) {
   auto client = platform::net::HttpClient::create();
   std::promise<platform::Result<platform::net::HttpResponse>> answer;
   client->send(
@@ -100,7 +100,7 @@ TEST(WebServiceCommandTest, ServesOnAFreePortWithUsersFromItsSettings) {
   platform::net::HttpRequest update;
   update.url = base + "/force-update?app=TDM&accessToken=Query-Secret-1";
   update.setValue("application/json", "Content-Type");
-  auto updated = fetch(update);
+  auto updated = fetchFromCommand(update);
   ASSERT_TRUE(updated) << updated.error().description();
   EXPECT_EQ(updated->statusCode, 200);
   auto body = platform::Json::parse(updated->bodyText());
@@ -115,7 +115,7 @@ TEST(WebServiceCommandTest, ServesOnAFreePortWithUsersFromItsSettings) {
   login.body = platform::Data::fromString(text);
   login.setValue("application/json", "Content-Type");
   login.setValue(sim::WebServiceStandIn::checksumOf(text), "Checksum");
-  auto signedIn = fetch(login);
+  auto signedIn = fetchFromCommand(login);
   ASSERT_TRUE(signedIn);
   EXPECT_EQ(signedIn->statusCode, 200) << signedIn->bodyText();
 

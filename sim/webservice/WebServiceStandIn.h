@@ -29,7 +29,8 @@
 // an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
 // client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
 // dropped connection. A journal keeps every request (method, path, raw query, decoded query
-// items, headers, body, status).
+// items, headers, body, status); a header field sent with an empty value arrives as no field (the
+// server library drops it).
 #pragma once
 
 #include <condition_variable>

@@ -135,7 +135,8 @@ std::string Authentication::generateSaltKeyOffline() {
   std::string salt;
   while (salt.size() < 32) {
     // 62 * 4 = 248: bytes from 248 up are drawn again, so every character is equally likely.
-    for (uint8_t byte : platform::Crypto::randomBytes(32).vector())
+    const platform::Data random = platform::Crypto::randomBytes(32);
+    for (uint8_t byte : random.vector())
       if (byte < 248 && salt.size() < 32)
         salt += kAlphabet[byte % kAlphabet.size()];
   }

@@ -28,6 +28,7 @@
 using platform::Data;
 using platform::Dictionary;
 using platform::DispatchQueue;
+using platform::Result;
 using platform::Value;
 using namespace platform::net;
 

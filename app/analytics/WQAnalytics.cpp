@@ -1,8 +1,10 @@
 #include "analytics/WQAnalytics.h"
 
+#include "analytics/OptInTracking.h"
 #include "network/WebService.h"
 #include "platform/testing/Reset.h"
 #include "region/BuildSettings.h"
+#include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 
@@ -49,6 +51,31 @@ void WQAnalytics::reset() {
   std::lock_guard lock(mutex_);
   startedKey_.reset();
   startCount_ = 0;
+  events_.clear();
+}
+
+bool WQAnalytics::mayTrack() {
+  if (!RegionSettingsManager::shared().currentCountryCode())
+    return false;
+  auto optIn = FeatureManager::shared().feature<OptInTracking>();
+  return optIn && optIn->isEnabled();
+}
+
+void WQAnalytics::send(std::string name, platform::Dictionary properties) {
+  std::lock_guard lock(mutex_);
+  events_.push_back(TrackedEvent{std::move(name), std::move(properties)});
+}
+
+void WQAnalytics::trackAPIFailure(const std::string& endPoint, const std::string& errorCode) {
+  if (!mayTrack())
+    return;
+  shared().send("API_FAILURE",
+                platform::Dictionary{{"endPoint", endPoint}, {"errorCode", errorCode}});
+}
+
+std::vector<WQAnalytics::TrackedEvent> WQAnalytics::trackedEvents() const {
+  std::lock_guard lock(mutex_);
+  return events_;
 }
 
 }  // namespace vantaline

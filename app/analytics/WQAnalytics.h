@@ -1,10 +1,13 @@
 // WQAnalytics: the app's analytics. The product-analytics client here is a recording one: it keeps
-// the project token it was started with and sends nothing.
+// the project token it was started with and the events it was given, and sends nothing.
 #pragma once
 
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
 
 namespace vantaline {
 
@@ -17,6 +20,19 @@ class WQAnalytics {
   // (WebService::forceLogoutIfLoggedIn) and starts with the default section's empty key.
   static void configure();
 
+  // An event as the client received it.
+  struct TrackedEvent {
+    std::string name;
+    platform::Dictionary properties;
+  };
+
+  // "API_FAILURE" with {"endPoint": endPoint, "errorCode": errorCode}, sent only when a country is
+  // known (RegionSettingsManager::currentCountryCode) and the user opted in (OptInTracking).
+  static void trackAPIFailure(const std::string& endPoint, const std::string& errorCode);
+
+  // The events handed to the client, oldest first.
+  std::vector<TrackedEvent> trackedEvents() const;
+
   // The key the service was last started with; none before the first start.
   std::optional<std::string> startedKey() const;
   // How many times the service was started.
@@ -25,10 +41,14 @@ class WQAnalytics {
  private:
   void start(const std::string& key);
   void reset();
+  // The guards every event passes: a known country, then the opt-in.
+  static bool mayTrack();
+  void send(std::string name, platform::Dictionary properties);
 
   mutable std::mutex mutex_;
   std::optional<std::string> startedKey_;
   int startCount_ = 0;
+  std::vector<TrackedEvent> events_;
 };
 
 }  // namespace vantaline

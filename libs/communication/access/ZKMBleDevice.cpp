@@ -15,7 +15,6 @@
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/TransitionTable.h"
-#include "stp/ZKMBleStpDevice.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/BQRecord.h"
 #include "tracking/ZKMTrackingData.h"
@@ -29,8 +28,8 @@ using platform::Value;
 
 namespace {
 
-constexpr int64_t CODE_SUCCESS = 0x100000000;
-constexpr int64_t CODE_ILLEGAL_CALL = 0x10000000c;
+constexpr int64_t CODE_SUCCESS_ZKMBLEDEVICE = 0x100000000;
+constexpr int64_t CODE_ILLEGAL_CALL_ZKMBLEDEVICE = 0x10000000c;
 constexpr int64_t REPORT_EVENT = 1;
 
 struct Factory {
@@ -183,7 +182,7 @@ void ZKMBleDevice::init(const ZKMDeviceDrivers::JlpDriverMaker& makeJlpDriver,
   }
   {
     std::lock_guard lock(fieldLock_);
-    mCancelReason_ = ErrorInfo::make(CODE_SUCCESS);
+    mCancelReason_ = ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE);
     mUserHash_.reset();
     std::lock_guard plock(mParameterLock_);
     mZkmTrackingData_ = makeTrackingData(mParameter);
@@ -261,7 +260,7 @@ void ZKMBleDevice::createActions() {
     auto self = weak.lock();
     if (!self)
       return;
-    self->setCancelReason(ErrorInfo::make(CODE_SUCCESS));
+    self->setCancelReason(ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE));
     self->mJlpDevice->initialize();
     {
       std::scoped_lock lock(self->fieldLock_, self->mParameterLock_);
@@ -484,12 +483,12 @@ std::shared_ptr<ErrorInfo> ZKMBleDevice::commandResult(bool taken,
                                                        const char* method,
                                                        bool debugOnly) {
   if (taken)
-    return ErrorInfo::make(CODE_SUCCESS);
+    return ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE);
   if (debugOnly)
     ZKMDebugLog::d(mTag_, method, 3, {"can not update"});
   else
     ZKMDebugLog::w(mTag_, method, 3, {"can not call"});
-  return ErrorInfo::make(CODE_ILLEGAL_CALL);
+  return ErrorInfo::make(CODE_ILLEGAL_CALL_ZKMBLEDEVICE);
 }
 
 std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
@@ -516,7 +515,7 @@ std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
 }
 
 std::shared_ptr<ErrorInfo> ZKMBleDevice::connectCancel(const std::shared_ptr<ErrorInfo>& reason) {
-  auto r = reason ? reason : ErrorInfo::make(CODE_SUCCESS);
+  auto r = reason ? reason : ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE);
   return commandResult(
       issueEventSyncWithLog("CMD_CONNECT_CANCEL", Value(platform::Array{Value(r)})),
       "connectCancel", false);

@@ -10,7 +10,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "[MBRTResume]";
+constexpr const char* kMBRTResumeTag = "[MBRTResume]";
 
 // x mod m, and x itself when m is 0.
 uint64_t ringMod(uint64_t x, uint64_t m) {
@@ -64,7 +64,7 @@ bool isIndexKey(std::string_view key) {
 }
 
 bool warn(const char* message) {
-  MBRTDebugLog::w(kTag, "checkResumeInfo", DebugLog::KIND_MESSAGE, {message});
+  MBRTDebugLog::w(kMBRTResumeTag, "checkResumeInfo", DebugLog::KIND_MESSAGE, {message});
   return false;
 }
 
@@ -84,7 +84,8 @@ std::string MBRTResume::indexKey(int64_t index) {
 
 platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithUserId(int64_t userId) {
   if (userId < 0) {
-    MBRTDebugLog::e(kTag, "initWithUserId", DebugLog::KIND_MESSAGE, {"argument is illegal."});
+    MBRTDebugLog::e(kMBRTResumeTag, "initWithUserId", DebugLog::KIND_MESSAGE,
+                    {"argument is illegal."});
     return platform::fail(argumentError("argument is illegal."));
   }
   return std::shared_ptr<MBRTResume>(new MBRTResume(userId));
@@ -93,7 +94,7 @@ platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithUserId(int64_t
 platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithInfo(std::string_view text) {
   auto parsed = platform::Json::parse(text);
   if (!parsed) {
-    MBRTDebugLog::w(kTag, "initWithInfo", DebugLog::KIND_MESSAGE, {"resumeInfo is nil."});
+    MBRTDebugLog::w(kMBRTResumeTag, "initWithInfo", DebugLog::KIND_MESSAGE, {"resumeInfo is nil."});
     return platform::fail(argumentError("resumeInfo is nothing."));
   }
   if (!checkResumeInfo(*parsed))
@@ -108,7 +109,7 @@ platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithDeviceSetting(
     const platform::Value& deviceSetting,
     int64_t userId) {
   if (userId < 0) {
-    MBRTDebugLog::e(kTag, "initWithDeviceSetting", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::e(kMBRTResumeTag, "initWithDeviceSetting", DebugLog::KIND_MESSAGE,
                     {"argument is illegal."});
     return platform::fail(argumentError("argument is illegal."));
   }
@@ -125,7 +126,7 @@ platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithDeviceSetting(
 std::string MBRTResume::toString() const {
   auto text = platform::Json::serialize(platform::Value(mResumeInfo_));
   if (!text) {
-    MBRTDebugLog::e(kTag, "toString", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::e(kMBRTResumeTag, "toString", DebugLog::KIND_MESSAGE,
                     {"making json data is faile. (", text.error().description(), ")"});
     return "";
   }
@@ -134,7 +135,7 @@ std::string MBRTResume::toString() const {
 
 void MBRTResume::setResumeInfo(int64_t index, std::string_view key, const platform::Value& value) {
   if (value.isAbsent()) {
-    MBRTDebugLog::e(kTag, "setResumeInfo", DebugLog::KIND_MESSAGE, {"argument is null."});
+    MBRTDebugLog::e(kMBRTResumeTag, "setResumeInfo", DebugLog::KIND_MESSAGE, {"argument is null."});
     return;
   }
   platform::Dictionary info;
@@ -152,7 +153,8 @@ void MBRTResume::setResumeInfo(int64_t index, std::string_view key, const platfo
 platform::Value MBRTResume::getResumeInfo(int64_t index, std::string_view key) const {
   const platform::Dictionary* entry = mResumeInfo_.get(kInfo)[indexKey(index)].asDictionary();
   if (!entry) {
-    MBRTDebugLog::i(kTag, "getResumeInfo", DebugLog::KIND_MESSAGE, {"resumeInfo is null."});
+    MBRTDebugLog::i(kMBRTResumeTag, "getResumeInfo", DebugLog::KIND_MESSAGE,
+                    {"resumeInfo is null."});
     return platform::Value();
   }
   return entry->get(key);
@@ -198,7 +200,8 @@ void MBRTResume::updateResumeInfo(int64_t index,
   auto max = unsigned32(mMaxSequenceNumbers_, key);
   auto total = unsigned32(mUnsentDataCount_, key);
   if (!max || !total) {
-    MBRTDebugLog::e(kTag, "updateResumeInfo", DebugLog::KIND_MESSAGE, {"maxSezuenceNo is null."});
+    MBRTDebugLog::e(kMBRTResumeTag, "updateResumeInfo", DebugLog::KIND_MESSAGE,
+                    {"maxSezuenceNo is null."});
     return;
   }
   uint64_t m = *max, t = *total;
@@ -210,7 +213,7 @@ void MBRTResume::updateResumeInfo(int64_t index,
   do {
     next = getNextSequenceNo(next, latest, m, t, parameter);
     if (++steps > sent.size() + 1) {
-      MBRTDebugLog::e(kTag, "updateResumeInfo", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::e(kMBRTResumeTag, "updateResumeInfo", DebugLog::KIND_MESSAGE,
                       {"no sequence number is left to read."});
       return;
     }

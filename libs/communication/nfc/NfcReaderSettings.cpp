@@ -9,14 +9,14 @@ namespace velmo {
 
 namespace {
 
-std::string setting(const char* environmentName, std::string_view fileKey) {
+std::string settingNfcReaderSettings(const char* environmentName, std::string_view fileKey) {
   return runtimeSetting(environmentName, "velmo_nfc.settings", fileKey);
 }
 
 std::optional<platform::Data> bytes(const char* environmentName,
                                     std::string_view fileKey,
                                     size_t length) {
-  auto data = platform::Data::fromHex(setting(environmentName, fileKey));
+  auto data = platform::Data::fromHex(settingNfcReaderSettings(environmentName, fileKey));
   if (!data || data->size() != length)
     return std::nullopt;
   return data;

@@ -14,10 +14,10 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTGlpDevice";
+constexpr const char* kMBRTGlpDeviceTag = "MBRTGlpDevice";
 constexpr int64_t kUser = 1;
 
-std::shared_ptr<ErrorInfo> codeError(int64_t code) {
+std::shared_ptr<ErrorInfo> codeErrorMBRTGlpDevice(int64_t code) {
   return std::make_shared<ErrorInfo>(code);
 }
 
@@ -45,9 +45,9 @@ void MBRTGlpDevice::createActions() {
     auto result = self->mZkmStpDevice()->glsGetNumberOfStoredRecords(
         0, std::make_shared<MBRTGlsRacpNumberOfStoredRecordsCallback>(self));
     if (!result || !result->isSuccess()) {
-      MBRTDebugLog::e(kTag, "getNumberOfStoredRecords", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::e(kMBRTGlpDeviceTag, "getNumberOfStoredRecords", DebugLog::KIND_MESSAGE,
                       {"request number of stored data can not executed"});
-      self->sendConnectCancelEvent(codeError(1));
+      self->sendConnectCancelEvent(codeErrorMBRTGlpDevice(1));
     }
   });
   checkNumberOfStoredRecordsResult = makeAction([weak](const Value&, const Value& arg) {
@@ -59,9 +59,9 @@ void MBRTGlpDevice::createActions() {
       self->setOutDeviceSettingsWithUserID(kUser, kMBRTSettingUserCount,
                                            int64_t{self->mStoredDataTotalNumber >= 1 ? 2 : 0});
     } else {
-      MBRTDebugLog::e(kTag, "checkNumberOfStoredRecordsResult", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::e(kMBRTGlpDeviceTag, "checkNumberOfStoredRecordsResult", DebugLog::KIND_MESSAGE,
                       {"request number of stored data is error"});
-      self->sendConnectCancelEvent(codeError(18));
+      self->sendConnectCancelEvent(codeErrorMBRTGlpDevice(18));
     }
   });
   getNumberOfUnsentStoredRecords = makeAction([weak](const Value&, const Value&) {
@@ -85,9 +85,9 @@ void MBRTGlpDevice::createActions() {
     auto result = self->mZkmStpDevice()->glsGetNumberOfStoredRecords(
         operand, std::make_shared<MBRTGlsRacpNumberOfUnsentStoredRecordsCallback>(self));
     if (!result || !result->isSuccess()) {
-      MBRTDebugLog::e(kTag, "getNumberOfUnsentStoredRecords", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::e(kMBRTGlpDeviceTag, "getNumberOfUnsentStoredRecords", DebugLog::KIND_MESSAGE,
                       {"request number of stored data can not executed"});
-      self->sendConnectCancelEvent(codeError(1));
+      self->sendConnectCancelEvent(codeErrorMBRTGlpDevice(1));
     }
   });
   checkNumberOfUnsentStoredRecordsResult = makeAction([weak](const Value&, const Value& arg) {
@@ -95,9 +95,9 @@ void MBRTGlpDevice::createActions() {
     if (!self || !StateMachine::checkEventArgs({ArgType::number(), ArgType::number()}, arg))
       return;
     if (!arg[1].boolValue()) {
-      MBRTDebugLog::e(kTag, "checkNumberOfUnsentStoredRecordsResult", DebugLog::KIND_MESSAGE,
-                      {"request number of stored data is error"});
-      self->sendConnectCancelEvent(codeError(18));
+      MBRTDebugLog::e(kMBRTGlpDeviceTag, "checkNumberOfUnsentStoredRecordsResult",
+                      DebugLog::KIND_MESSAGE, {"request number of stored data is error"});
+      self->sendConnectCancelEvent(codeErrorMBRTGlpDevice(18));
       return;
     }
     int32_t c = arg[0].intValue();
@@ -116,9 +116,9 @@ void MBRTGlpDevice::createActions() {
       auto result = self->mZkmStpDevice()->glsGetMeasurement(
           self->mUnsendSequenceNumber, std::make_shared<MBRTGlsMeasurementCallback>(self));
       if (!result || !result->isSuccess()) {
-        MBRTDebugLog::e(kTag, "getMeasurement", DebugLog::KIND_MESSAGE,
+        MBRTDebugLog::e(kMBRTGlpDeviceTag, "getMeasurement", DebugLog::KIND_MESSAGE,
                         {"getMeasurement can not executed"});
-        self->sendConnectCancelEvent(codeError(1));
+        self->sendConnectCancelEvent(codeErrorMBRTGlpDevice(1));
       }
     } else {
       self->setOutDeviceSettingsWithUserID(kUser, SETTING_NEXT_SEQUENCE_NO,
@@ -140,8 +140,9 @@ void MBRTGlpDevice::createActions() {
     auto measurement = arg[1].objectAs<GlucoseMeasurementAnalyzer>();
     // A measurement the meter sends without a context is a complete record.
     if (!feature || !measurement) {
-      MBRTDebugLog::e(kTag, "onGetMeasurement", DebugLog::KIND_MESSAGE, {"VitalData is illegal."});
-      self->sendConnectCancelEvent(codeError(1));
+      MBRTDebugLog::e(kMBRTGlpDeviceTag, "onGetMeasurement", DebugLog::KIND_MESSAGE,
+                      {"VitalData is illegal."});
+      self->sendConnectCancelEvent(codeErrorMBRTGlpDevice(1));
       return;
     }
     self->analyzeVitalData(*feature, *measurement,
@@ -244,7 +245,8 @@ void MBRTGlpDevice::analyzeVitalData(
   int64_t s = measurement.mSequenceNumber;
   auto record = analyzeMeasurementData(feature, measurement);
   if (!record) {
-    MBRTDebugLog::e(kTag, "analyzeVitalData", DebugLog::KIND_MESSAGE, {"Vital Data Parse Error"});
+    MBRTDebugLog::e(kMBRTGlpDeviceTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
+                    {"Vital Data Parse Error"});
     return;
   }
   record->merge(analyzeMeasurementContextData(context));

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "api/EquipmentSettingEntry.h"
 #include "api/MBRTCommunicationLibrary.h"
 #include "api/MBRTRegisteredDeviceManager.h"
 #include "api/MBRTResume.h"
@@ -26,9 +27,9 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTStpDevice";
-constexpr const char* kDataSet = "ds_TANDRY_BLE";
-constexpr const char* kTable = "tbl_TANDRY_BLE";
+constexpr const char* kMBRTStpDeviceTag = "MBRTStpDevice";
+constexpr const char* kMBRTStpDeviceDataSet = "ds_TANDRY_BLE";
+constexpr const char* kMBRTStpDeviceTable = "tbl_TANDRY_BLE";
 
 std::string decimalKey(int64_t v) {
   return std::to_string(v);
@@ -38,14 +39,6 @@ std::string hexKey(int64_t v) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%" PRIx64, static_cast<uint64_t>(v));
   return buf;
-}
-
-Dictionary settingEntry(const std::string& data, int64_t exponent, int64_t unit) {
-  Dictionary entry;
-  entry.set(MBRTSettingKeys::EQUIPMENT_SETTING_DATA, Value(data));
-  entry.set(MBRTSettingKeys::EQUIPMENT_SETTING_EXPONENT, Value(exponent));
-  entry.set(MBRTSettingKeys::EQUIPMENT_SETTING_UNIT, Value(unit));
-  return entry;
 }
 
 template <typename T>
@@ -59,7 +52,8 @@ MBRTStpDevice::MBRTStpDevice(std::shared_ptr<ZKMDevice> device, int64_t profile)
     : mProfile_(profile), mZkmDevice_(std::move(device)) {
   mZkmStpDevice_ = mZkmDevice_ ? mZkmDevice_->getStpApi() : nullptr;
   initVariable();
-  BigQueryREST::setTankingMaxSize(20, TelemetrySettings::projectName(), kDataSet, kTable);
+  BigQueryREST::setTankingMaxSize(20, TelemetrySettings::projectName(), kMBRTStpDeviceDataSet,
+                                  kMBRTStpDeviceTable);
 }
 
 MBRTStpDevice::~MBRTStpDevice() = default;
@@ -111,7 +105,8 @@ void MBRTStpDevice::initCommunicationProperty() {
 
 ErrorInfoPtr MBRTStpDevice::checkDevice() const {
   if (!mZkmStpDevice_) {
-    MBRTDebugLog::e(kTag, "checkDevice", DebugLog::KIND_MESSAGE, {"ZKMDevice is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "checkDevice", DebugLog::KIND_MESSAGE,
+                    {"ZKMDevice is null."});
     return ErrorInfo::make(RESULT_NO_DEVICE);
   }
   return nullptr;
@@ -120,7 +115,7 @@ ErrorInfoPtr MBRTStpDevice::checkDevice() const {
 ErrorInfoPtr MBRTStpDevice::issueCommand(const char* event, const Value& arg) {
   if (issueEventSyncWithLog(Value(event), arg))
     return ErrorInfo::make(RESULT_ACCEPTED);
-  MBRTDebugLog::w(kTag, "issueCommand", DebugLog::KIND_MESSAGE, {"can not call."});
+  MBRTDebugLog::w(kMBRTStpDeviceTag, "issueCommand", DebugLog::KIND_MESSAGE, {"can not call."});
   return ErrorInfo::make(RESULT_CAN_NOT_CALL);
 }
 
@@ -130,7 +125,7 @@ ErrorInfoPtr MBRTStpDevice::connect(int64_t mode,
   if (auto error = checkDevice())
     return error;
   if (!callback) {
-    MBRTDebugLog::e(kTag, "connect", DebugLog::KIND_MESSAGE, {"argument is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "connect", DebugLog::KIND_MESSAGE, {"argument is null."});
     return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
   }
   return issueCommand("CMD_CONNECT",
@@ -177,7 +172,8 @@ ErrorInfoPtr MBRTStpDevice::setDeviceParameter(const std::optional<Dictionary>& 
   if (auto error = checkDevice())
     return error;
   if (!parameter) {
-    MBRTDebugLog::e(kTag, "setDeviceParameter", DebugLog::KIND_MESSAGE, {"parameter is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "setDeviceParameter", DebugLog::KIND_MESSAGE,
+                    {"parameter is null."});
     return ErrorInfo::make(RESULT_ACCEPTED);
   }
   return issueCommand("CMD_SET_DEVICE_PARAMETER", Value(Array{Value(*parameter)}));
@@ -185,7 +181,8 @@ ErrorInfoPtr MBRTStpDevice::setDeviceParameter(const std::optional<Dictionary>& 
 
 int64_t MBRTStpDevice::getDeviceState() {
   if (!mZkmDevice_) {
-    MBRTDebugLog::e(kTag, "getDeviceState", DebugLog::KIND_MESSAGE, {"ZKMDevice is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "getDeviceState", DebugLog::KIND_MESSAGE,
+                    {"ZKMDevice is null."});
     return 0;
   }
   return mZkmDevice_->getDeviceState();
@@ -195,7 +192,8 @@ ErrorInfoPtr MBRTStpDevice::getProductIndex(CallbackPtr<MBRTOnGetProductIndexCal
   if (auto error = checkDevice())
     return error;
   if (!callback) {
-    MBRTDebugLog::e(kTag, "getProductIndex", DebugLog::KIND_MESSAGE, {"callback is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "getProductIndex", DebugLog::KIND_MESSAGE,
+                    {"callback is null."});
     return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
   }
   return issueCommand("CMD_GET_PRODUCT_INDEX", Value(Array{holderValue(std::move(callback))}));
@@ -215,7 +213,8 @@ ErrorInfoPtr MBRTStpDevice::getDeviceSetting(const std::optional<Array>& userNum
   if (auto error = checkDevice())
     return error;
   if (!callback) {
-    MBRTDebugLog::e(kTag, "getDeviceSetting", DebugLog::KIND_MESSAGE, {"callback is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "getDeviceSetting", DebugLog::KIND_MESSAGE,
+                    {"callback is null."});
     return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
   }
   return issueCommand("CMD_GET_DEVICE_SETTING",
@@ -239,7 +238,8 @@ ErrorInfoPtr MBRTStpDevice::getVitalData(
     CallbackPtr<MBRTOnGetVitalDataCompletedCallback> completedCallback,
     bool fromOldData) {
   if (!fromOldData)
-    MBRTDebugLog::w(kTag, "getVitalData", DebugLog::KIND_MESSAGE, {"not support from new data."});
+    MBRTDebugLog::w(kMBRTStpDeviceTag, "getVitalData", DebugLog::KIND_MESSAGE,
+                    {"not support from new data."});
   return getVitalData(userNumbers, deviceSetting, std::move(vitalDataCallback),
                       std::move(completedCallback));
 }
@@ -252,13 +252,15 @@ ErrorInfoPtr MBRTStpDevice::getVitalData(
   if (auto error = checkDevice())
     return error;
   if (!vitalDataCallback || !completedCallback) {
-    MBRTDebugLog::e(kTag, "getVitalData", DebugLog::KIND_MESSAGE, {"callback is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "getVitalData", DebugLog::KIND_MESSAGE,
+                    {"callback is null."});
     return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
   }
   if (userNumbers) {
     for (const Value& user : *userNumbers) {
       if (!user.isNumber() || user.longLongValue() < 0) {
-        MBRTDebugLog::e(kTag, "getVitalData", DebugLog::KIND_MESSAGE, {"userIds is illegal."});
+        MBRTDebugLog::e(kMBRTStpDeviceTag, "getVitalData", DebugLog::KIND_MESSAGE,
+                        {"userIds is illegal."});
         return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
       }
     }
@@ -281,11 +283,13 @@ ErrorInfoPtr MBRTStpDevice::getVitalData(
     if (r)
       present.push_back(r);
   if (!callback || MBRTResume::checkDupricateResumeInfosUser(present)) {
-    MBRTDebugLog::e(kTag, "getVitalData", DebugLog::KIND_MESSAGE, {"argument is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "getVitalData", DebugLog::KIND_MESSAGE,
+                    {"argument is null."});
     return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
   }
   if (params == 0)
-    MBRTDebugLog::w(kTag, "getVitalData", DebugLog::KIND_MESSAGE, {"not support parameter."});
+    MBRTDebugLog::w(kMBRTStpDeviceTag, "getVitalData", DebugLog::KIND_MESSAGE,
+                    {"not support parameter."});
   Array records;
   for (const auto& r : resumeInfos)
     records.push_back(r ? Value(r) : Value::null());
@@ -328,10 +332,12 @@ ErrorInfoPtr MBRTStpDevice::setDeviceSetting(const std::optional<Array>& userNum
   if (auto error = checkDevice())
     return error;
   if (!callback) {
-    MBRTDebugLog::e(kTag, "setDeviceSetting", DebugLog::KIND_MESSAGE, {"callback is null."});
+    MBRTDebugLog::e(kMBRTStpDeviceTag, "setDeviceSetting", DebugLog::KIND_MESSAGE,
+                    {"callback is null."});
     return ErrorInfo::make(RESULT_ILLEGAL_ARGUMENT);
   }
-  MBRTDebugLog::d(kTag, "setDeviceSetting", DebugLog::KIND_MESSAGE, {Value(deviceSetting)});
+  MBRTDebugLog::d(kMBRTStpDeviceTag, "setDeviceSetting", DebugLog::KIND_MESSAGE,
+                  {Value(deviceSetting)});
   return issueCommand("CMD_SET_DEVICE_SETTING",
                       Value(Array{userNumbers ? Value(*userNumbers) : Value::null(),
                                   holderValue(std::move(callback))}));
@@ -447,7 +453,7 @@ void MBRTStpDevice::callOnGetVitalDataCallback(const std::optional<Dictionary>& 
     } else if (resumeCallback) {
       resumeCallback->onGetVitalData(data, resume, totalReadNum, readNum, error);
     } else {
-      MBRTDebugLog::w(kTag, "onFinishReadMeasurement", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::w(kMBRTStpDeviceTag, "onFinishReadMeasurement", DebugLog::KIND_MESSAGE,
                       {"callback is null."});
     }
   });
@@ -472,7 +478,7 @@ void MBRTStpDevice::setOutDeviceSettingsWithUserID(int64_t userId,
   Dictionary user;
   if (const Dictionary* existing = out[decimalKey(userId)].asDictionary())
     user = *existing;
-  user.set(hexKey(deviceSettingId), Value(settingEntry(stringData, exponent, unit)));
+  user.set(hexKey(deviceSettingId), Value(equipmentSettingEntry(stringData, exponent, unit)));
   out.set(decimalKey(userId), Value(std::move(user)));
   mOutDeviceSetting_ = std::move(out);
 }
@@ -582,8 +588,9 @@ void MBRTStpDevice::sendBigQuery(const std::shared_ptr<ErrorInfo>& errorInfo) {
       data.transferMode = mCustomDimension_[0].stringValue();
   }
   errorInfo->setComTracking(data.makeBQRecord(), keys.category());
-  errorInfo->sendBigQuery(TelemetrySettings::projectName(), kDataSet, kTable,
-                          TelemetrySettings::userId(), TelemetrySettings::password());
+  errorInfo->sendBigQuery(TelemetrySettings::projectName(), kMBRTStpDeviceDataSet,
+                          kMBRTStpDeviceTable, TelemetrySettings::userId(),
+                          TelemetrySettings::password());
   mUserCancelFlg_ = false;
 }
 

@@ -18,7 +18,7 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTStpDevice";
+constexpr const char* kMBRTStpDeviceMachineTag = "MBRTStpDevice";
 
 template <typename T>
 std::shared_ptr<T> heldCallback(const Value& v) {
@@ -37,7 +37,7 @@ std::optional<Array> arrayOrNone(const Value& v) {
   return std::nullopt;
 }
 
-std::shared_ptr<ErrorInfo> codeError(int64_t code) {
+std::shared_ptr<ErrorInfo> codeErrorMBRTStpDeviceMachine(int64_t code) {
   return std::make_shared<ErrorInfo>(code);
 }
 
@@ -106,7 +106,8 @@ void MBRTStpDevice::createActions() {
     auto result = s.mZkmDevice_->connect(convertZKMConnectMode(arg[0].longLongValue()), 2,
                                          arg[1].longLongValue());
     if (!result || !result->isSuccess()) {
-      MBRTDebugLog::e(kTag, "connect", DebugLog::KIND_MESSAGE, {"connect error."});
+      MBRTDebugLog::e(kMBRTStpDeviceMachineTag, "connect", DebugLog::KIND_MESSAGE,
+                      {"connect error."});
       s.issueEventAsyncWithLog(Value("INNER_EVT_COMMUNICATE_ERROR"),
                                Value(Array{result ? Value(result) : Value::null()}));
     }
@@ -144,9 +145,10 @@ void MBRTStpDevice::createActions() {
     if (arg[1].boolValue() && systemId && systemId->mSystemId) {
       s.mProductIndex_ = *systemId->mSystemId;
     } else {
-      MBRTDebugLog::e(kTag, "onGetSystemId", DebugLog::KIND_MESSAGE, {"SystemID can not got"});
+      MBRTDebugLog::e(kMBRTStpDeviceMachineTag, "onGetSystemId", DebugLog::KIND_MESSAGE,
+                      {"SystemID can not got"});
       s.issueEventAsyncWithLog(Value("INNER_EVT_COMMUNICATE_ERROR"),
-                               Value(Array{Value(codeError(1))}));
+                               Value(Array{Value(codeErrorMBRTStpDeviceMachine(1))}));
     }
   });
   onGetProductIndex = action([](MBRTStpDevice& s, const Value&, const Value&) {
@@ -155,7 +157,8 @@ void MBRTStpDevice::createActions() {
     auto error = s.mErrorInfo_;
     s.postMBRTHandler([callback, productIndex, error] {
       if (!callback) {
-        MBRTDebugLog::w(kTag, "onGetProductIndex", DebugLog::KIND_MESSAGE, {"callback is null."});
+        MBRTDebugLog::w(kMBRTStpDeviceMachineTag, "onGetProductIndex", DebugLog::KIND_MESSAGE,
+                        {"callback is null."});
         return;
       }
       callback->onGetProductIndex(productIndex, error);
@@ -178,7 +181,8 @@ void MBRTStpDevice::createActions() {
     auto error = s.mErrorInfo_;
     s.postMBRTHandler([callback, settings, error] {
       if (!callback) {
-        MBRTDebugLog::w(kTag, "onGetDeviceSetting", DebugLog::KIND_MESSAGE, {"callback is null."});
+        MBRTDebugLog::w(kMBRTStpDeviceMachineTag, "onGetDeviceSetting", DebugLog::KIND_MESSAGE,
+                        {"callback is null."});
         return;
       }
       callback->onGetDeviceSetting(settings, error);
@@ -250,7 +254,8 @@ void MBRTStpDevice::createActions() {
     auto result = s.mZkmStpDevice_->ctsSetTime(
         platform::Clock::now(), std::make_shared<MBRTCurrentTimeSetCallback>(s.shared_from_this()));
     if (!result || !result->isSuccess()) {
-      MBRTDebugLog::e(kTag, "onNotifyTime", DebugLog::KIND_MESSAGE, {"no CTS service."});
+      MBRTDebugLog::e(kMBRTStpDeviceMachineTag, "onNotifyTime", DebugLog::KIND_MESSAGE,
+                      {"no CTS service."});
       s.noteCurrentTimeWriteFailed();
     }
   });
@@ -268,7 +273,8 @@ void MBRTStpDevice::createActions() {
     auto result = s.isNeedNotifyBatteryLevel() ? s.mZkmStpDevice_->basNotifyBatteryLevel(listener)
                                                : s.mZkmStpDevice_->basGetBatteryLevel(listener);
     if (!result || !result->isSuccess())
-      MBRTDebugLog::w(kTag, "getBatteryLevel", DebugLog::KIND_MESSAGE, {"no Battery Level."});
+      MBRTDebugLog::w(kMBRTStpDeviceMachineTag, "getBatteryLevel", DebugLog::KIND_MESSAGE,
+                      {"no Battery Level."});
   });
   onGetBatteryLevel = action([](MBRTStpDevice& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BatteryLevelAnalyzer>(), ArgType::number()},
@@ -278,10 +284,10 @@ void MBRTStpDevice::createActions() {
       if (auto level = arg[0].objectAs<BatteryLevelAnalyzer>())
         s.mBatteryLevel_ = level;
     } else {
-      MBRTDebugLog::e(kTag, "onGetBatteryLevel", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::e(kMBRTStpDeviceMachineTag, "onGetBatteryLevel", DebugLog::KIND_MESSAGE,
                       {"BatteryLevel can not got"});
       s.issueEventAsyncWithLog(Value("INNER_EVT_COMMUNICATE_ERROR"),
-                               Value(Array{Value(codeError(1))}));
+                               Value(Array{Value(codeErrorMBRTStpDeviceMachine(1))}));
     }
   });
   onFinishReadMeasurement = action([](MBRTStpDevice& s, const Value&, const Value& arg) {
@@ -316,7 +322,7 @@ void MBRTStpDevice::createActions() {
   });
   eventCallback = [](const Value& event, int64_t result) {
     MBRTDebugLog::d(
-        kTag, "eventCallback", DebugLog::KIND_MESSAGE,
+        kMBRTStpDeviceMachineTag, "eventCallback", DebugLog::KIND_MESSAGE,
         {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", "MBRT", "/", event});
   };
 }
@@ -352,13 +358,14 @@ void MBRTStpDevice::notifyStateAction(const Value&, const Value& arg) {
     next = 4;
   }
   if (next != previous) {
-    MBRTDebugLog::i(kTag, "notifyState", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::i(kMBRTStpDeviceMachineTag, "notifyState", DebugLog::KIND_MESSAGE,
                     {Value(next), " <- ", Value(previous)});
     auto callback = mOnConnectStateChangeCallback_.lock();
     auto reported = status ? status : std::make_shared<ErrorInfo>(0);
     postMBRTHandler([callback, previous, next, reported] {
       if (!callback) {
-        MBRTDebugLog::w(kTag, "notifyState", DebugLog::KIND_MESSAGE, {"callback is null."});
+        MBRTDebugLog::w(kMBRTStpDeviceMachineTag, "notifyState", DebugLog::KIND_MESSAGE,
+                        {"callback is null."});
         return;
       }
       callback->onConnectStateChange(previous, next, 1, reported);
@@ -379,8 +386,10 @@ void MBRTStpDevice::getSystemIdAction() {
     issueEventAsyncWithLog(Value("EVT_ON_GET_SYSTEM_ID"),
                            Value(Array{Value(systemId), Value(true)}));
   } else {
-    MBRTDebugLog::e(kTag, "getSystemId", DebugLog::KIND_MESSAGE, {"SystemID is not found"});
-    issueEventAsyncWithLog(Value("INNER_EVT_COMMUNICATE_ERROR"), Value(Array{Value(codeError(1))}));
+    MBRTDebugLog::e(kMBRTStpDeviceMachineTag, "getSystemId", DebugLog::KIND_MESSAGE,
+                    {"SystemID is not found"});
+    issueEventAsyncWithLog(Value("INNER_EVT_COMMUNICATE_ERROR"),
+                           Value(Array{Value(codeErrorMBRTStpDeviceMachine(1))}));
   }
 }
 
@@ -419,11 +428,11 @@ void MBRTStpDevice::onFinishReadMeasurementAction(const Value& arg) {
   int64_t count = static_cast<int64_t>(mVitalDataCount_) + mLostVitalDataCount_;
   postMBRTHandler([plain, resumeCallback, settings, error, resumes, count] {
     if (!plain && !resumeCallback) {
-      MBRTDebugLog::w(kTag, "onFinishReadMeasurement", DebugLog::KIND_MESSAGE,
+      MBRTDebugLog::w(kMBRTStpDeviceMachineTag, "onFinishReadMeasurement", DebugLog::KIND_MESSAGE,
                       {"callback is null."});
       return;
     }
-    MBRTDebugLog::i(kTag, "onFinishReadMeasurement", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::i(kMBRTStpDeviceMachineTag, "onFinishReadMeasurement", DebugLog::KIND_MESSAGE,
                     {"onGetVitalDataCount=", Value(count)});
     if (plain)
       plain->onGetVitalDataCompleted(settings, nullptr, false, error);
@@ -444,7 +453,8 @@ void MBRTStpDevice::onSetDeviceSettingAction() {
   auto error = mErrorInfo_;
   postMBRTHandler([callback, settings, timeSetting, error] {
     if (!callback) {
-      MBRTDebugLog::w(kTag, "onSetDeviceSetting", DebugLog::KIND_MESSAGE, {"callback is null."});
+      MBRTDebugLog::w(kMBRTStpDeviceMachineTag, "onSetDeviceSetting", DebugLog::KIND_MESSAGE,
+                      {"callback is null."});
       return;
     }
     callback->onSetDeviceSetting(settings, timeSetting, error);

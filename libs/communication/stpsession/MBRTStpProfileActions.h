@@ -34,8 +34,9 @@ class MBRTStpMeasurementCallback : public MBRTStpSigCallbackBase, public Listene
 
   void onGet(const std::shared_ptr<Parts>&... parts) override {
     if (auto device = mMbrtDevice.lock())
-      device->issueEventAsyncWithLog(platform::Value("EVT_ON_GET_MEASUREMENT"),
-                                     platform::Value(platform::Array{objectOrNull(parts)...}));
+      device->issueEventAsyncWithLog(
+          platform::Value("EVT_ON_GET_MEASUREMENT"),
+          platform::Value(platform::Array{platform::Value::objectOrNull(parts)...}));
   }
 
   void onFinish(bool isSuccess) override {

@@ -9,7 +9,7 @@ using platform::Array;
 using platform::Value;
 
 namespace {
-constexpr const char* kTag = "MBRTStpDevice";
+constexpr const char* kMBRTStpSigCallbackBaseTag = "MBRTStpDevice";
 
 void communicateError(MBRTStpDevice& device) {
   device.issueEventAsyncWithLog(Value("INNER_EVT_COMMUNICATE_ERROR"),
@@ -20,14 +20,16 @@ void communicateError(MBRTStpDevice& device) {
 void MBRTSystemIdGetCallback::onGet(const std::shared_ptr<SystemIdAnalyzer>& systemId,
                                     bool isSuccess) {
   if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_SYSTEM_ID"),
-                                   Value(Array{objectOrNull(systemId), Value(isSuccess)}));
+    device->issueEventAsyncWithLog(
+        Value("EVT_ON_GET_SYSTEM_ID"),
+        Value(Array{platform::Value::objectOrNull(systemId), Value(isSuccess)}));
 }
 
 void MBRTCurrentTimeSetCallback::onSet(bool isSuccess) {
   if (isSuccess)
     return;
-  MBRTDebugLog::e(kTag, "onSet", DebugLog::KIND_MESSAGE, {"CTS write error."});
+  MBRTDebugLog::e(kMBRTStpSigCallbackBaseTag, "onSet", DebugLog::KIND_MESSAGE,
+                  {"CTS write error."});
   if (auto device = mMbrtDevice.lock())
     device->noteCurrentTimeWriteFailed();
 }
@@ -35,7 +37,8 @@ void MBRTCurrentTimeSetCallback::onSet(bool isSuccess) {
 void MBRTCurrentTimeSetCallback2::onSet(bool isSuccess) {
   auto device = mMbrtDevice.lock();
   if (!isSuccess) {
-    MBRTDebugLog::e(kTag, "onSet", DebugLog::KIND_MESSAGE, {"CTS write error."});
+    MBRTDebugLog::e(kMBRTStpSigCallbackBaseTag, "onSet", DebugLog::KIND_MESSAGE,
+                    {"CTS write error."});
     if (device)
       device->noteCurrentTimeWriteFailed();
   }
@@ -50,7 +53,7 @@ void MBRTCurrentTimeNotifyCallback::onEnable(bool isSuccess) {
   device->issueEventAsyncWithLog(Value("EVT_ON_ENABLE_CURRENT_TIME"),
                                  Value(Array{Value(isSuccess)}));
   if (!isSuccess) {
-    MBRTDebugLog::e(kTag, "onEnable", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::e(kMBRTStpSigCallbackBaseTag, "onEnable", DebugLog::KIND_MESSAGE,
                     {"error occurred in ctsNotifyTime:onEnable."});
     communicateError(*device);
   }
@@ -64,7 +67,7 @@ void MBRTCurrentTimeNotifyCallback::onGet(const std::shared_ptr<CurrentTimeAnaly
   if (isSuccess) {
     device->issueEventAsyncWithLog(Value("EVT_ON_NOTIFY_CURRENT_TIME"), Value(Array{}));
   } else {
-    MBRTDebugLog::e(kTag, "onGet", DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::e(kMBRTStpSigCallbackBaseTag, "onGet", DebugLog::KIND_MESSAGE,
                     {"error occurred in ctsNotifyTime:onGet."});
     communicateError(*device);
   }
@@ -73,8 +76,9 @@ void MBRTCurrentTimeNotifyCallback::onGet(const std::shared_ptr<CurrentTimeAnaly
 void MBRTBatteryLevelCallback::onGet(const std::shared_ptr<BatteryLevelAnalyzer>& batteryLevel,
                                      bool isSuccess) {
   if (auto device = mMbrtDevice.lock())
-    device->issueEventAsyncWithLog(Value("EVT_ON_GET_BATTERY_LEVEL"),
-                                   Value(Array{objectOrNull(batteryLevel), Value(isSuccess)}));
+    device->issueEventAsyncWithLog(
+        Value("EVT_ON_GET_BATTERY_LEVEL"),
+        Value(Array{platform::Value::objectOrNull(batteryLevel), Value(isSuccess)}));
 }
 
 }  // namespace velmo

@@ -23,13 +23,6 @@ namespace velmo {
 
 class MBRTStpDevice;
 
-// An object for an event's argument list: the object, or the null object when there is none, so
-// that the list keeps its length.
-template <typename T>
-platform::Value objectOrNull(const std::shared_ptr<T>& object) {
-  return object ? platform::Value(object) : platform::Value::null();
-}
-
 class MBRTStpSigCallbackBase : public platform::Object {
  public:
   explicit MBRTStpSigCallbackBase(const std::shared_ptr<MBRTStpDevice>& device)

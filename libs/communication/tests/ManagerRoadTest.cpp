@@ -6,8 +6,8 @@
 
 #include <atomic>
 
+#include "VelmoCommunicationLib.h"
 #include "api/MBRTRegisteredDeviceManager.h"
-#include "include/VelmoCommunicationLib.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/BloodPressureMonitor.h"
 #include "tests/BleTestSupport.h"

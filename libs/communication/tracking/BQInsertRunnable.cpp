@@ -13,7 +13,7 @@ namespace velmo {
 
 namespace {
 
-void logError(const std::string& message) {
+void logErrorBQInsertRunnable(const std::string& message) {
   platform::Log::write(platform::LogLevel::Error, "", message);
 }
 
@@ -129,7 +129,7 @@ void BQInsertRunnable::onAnswer(const platform::Result<platform::net::HttpRespon
       entryIsJson_ = platform::Json::parse(entry->sendData().toString()).has_value();
   }
   if (!entryIsJson_) {
-    logError("[E]onAnswer#2 insert failed (JSON is invalid)");
+    logErrorBQInsertRunnable("[E]onAnswer#2 insert failed (JSON is invalid)");
     giveUp(platform::Error::withDescription(platform::Json::ErrorDomain, platform::Json::ErrorCode,
                                             "The buffered entry is no JSON."));
     return;

@@ -22,11 +22,11 @@ std::recursive_mutex& bufferLock() {
   return *lock;
 }
 
-std::shared_ptr<platform::UserDefaults> settingsSuite() {
+std::shared_ptr<platform::UserDefaults> settingsSuiteBQTankingManager() {
   return platform::UserDefaults::suite(BQSharedPreferencesInfo::TANKING_SP_NAME());
 }
 
-void logError(const std::string& message) {
+void logErrorBQTankingManager(const std::string& message) {
   platform::Log::write(platform::LogLevel::Error, "", message);
 }
 
@@ -50,7 +50,8 @@ std::string newEntryName(const std::string& store, const std::vector<std::string
 
 void deleteEntry(const std::string& store, const std::string& key, const char* operation) {
   if (!BQFileManager::removeData(store, key))
-    logError(std::string("[E]") + operation + " Failed to delete the file. file:" + key);
+    logErrorBQTankingManager(std::string("[E]") + operation +
+                             " Failed to delete the file. file:" + key);
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ std::optional<std::vector<std::string>> BQTankingManager::sortedKeyListWithFileN
     auto folder = BQFileManager::path(fileName);
     if (folder && !platform::files::exists(*folder))
       return std::vector<std::string>{};
-    logError("[E]sortedKeyListWithFileName Failed to get the list of file paths.");
+    logErrorBQTankingManager("[E]sortedKeyListWithFileName Failed to get the list of file paths.");
     return std::nullopt;
   }
   // A file being written carries a temporary suffix until it is renamed into place; one left by a
@@ -192,7 +193,7 @@ int64_t BQTankingManager::tankingMaxSizeWithFileName(const std::string& fileName
   if (fileName.empty())
     return 0;
   std::lock_guard lock(bufferLock());
-  auto suite = settingsSuite();
+  auto suite = settingsSuiteBQTankingManager();
   if (!suite)
     return 0;
   return suite->integerForKey(std::string(BQSharedPreferencesInfo::KEY_TANKING_MAX_SIZE()) +
@@ -203,7 +204,7 @@ void BQTankingManager::setTankingMaxSizeWithFileName(int64_t size, const std::st
   if (fileName.empty())
     return;
   std::lock_guard lock(bufferLock());
-  if (auto suite = settingsSuite())
+  if (auto suite = settingsSuiteBQTankingManager())
     suite->setInteger(size, std::string(BQSharedPreferencesInfo::KEY_TANKING_MAX_SIZE()) +
                                 BQSharedPreferencesInfo::NAME_DELIMITER() + fileName);
 }

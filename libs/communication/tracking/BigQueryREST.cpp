@@ -52,7 +52,7 @@ void logMessage(platform::LogLevel level, const std::string& message) {
   platform::Log::write(level, "", message);
 }
 
-std::shared_ptr<platform::UserDefaults> settingsSuite() {
+std::shared_ptr<platform::UserDefaults> settingsSuiteBigQueryREST() {
   return platform::UserDefaults::suite(BQSharedPreferencesInfo::CONST_SP_NAME());
 }
 
@@ -66,7 +66,7 @@ bool isSafeNamePart(const std::string& name) {
 
 std::string BigQueryREST::uuid() {
   std::lock_guard guard(client().lock);
-  auto suite = settingsSuite();
+  auto suite = settingsSuiteBigQueryREST();
   if (!suite)
     return platform::UUID().uuidString();
   if (auto stored = suite->stringForKey(BQSharedPreferencesInfo::KEY_UUID()))
@@ -131,7 +131,7 @@ bool BigQueryREST::insertRecord(const std::string& project,
 
 void BigQueryREST::setTrackingURL(const std::optional<std::string>& url) {
   std::lock_guard guard(client().lock);
-  if (auto suite = settingsSuite()) {
+  if (auto suite = settingsSuiteBigQueryREST()) {
     if (url)
       suite->setObject(platform::Value(*url), BQSharedPreferencesInfo::TRACKING_KEY_URL());
     else

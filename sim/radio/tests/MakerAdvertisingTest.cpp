@@ -4,7 +4,7 @@
 
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/WeightScale.h"
-#include "sim/radio/tests/RadioTestSupport.h"
+#include "sim/testsupport/RadioTestSupport.h"
 
 namespace sim::testing {
 namespace {

@@ -1,5 +1,6 @@
 #include "medication/MedicationRecords.h"
 
+#include "medication/DiaryEntries.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
@@ -17,6 +18,7 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(Reminder::schema());
   registry.add(ReminderDay::schema());
   registry.add(ReminderData::schema());
+  registerDiaryEntries(registry);
 }
 
 }  // namespace vantaline::medication

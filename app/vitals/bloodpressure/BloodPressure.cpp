@@ -33,12 +33,17 @@ constexpr std::array<std::pair<BloodPressure::Property, const char*>, 15> kPrope
     {BloodPressure::Property::syncTimestamp, "syncTimestamp"},
 }};
 
+// The entries of an embedded list, read with their own kind's schema (an unmanaged record needs
+// no registry for them).
 template <class Entry>
-std::vector<Entry> typedEntries(const std::vector<platform::db::Object>& objects) {
+std::vector<Entry> typedEntries(const platform::Value& stored) {
   std::vector<Entry> out;
-  out.reserve(objects.size());
-  for (const auto& object : objects)
-    out.emplace_back(object);
+  if (const auto* list = stored.asArray()) {
+    out.reserve(list->size());
+    for (const auto& element : *list)
+      if (const auto* fields = element.asDictionary())
+        out.emplace_back(platform::db::Object::fromDictionary(Entry::schema(), *fields));
+  }
   return out;
 }
 
@@ -252,31 +257,31 @@ void BloodPressure::applyNewRecordDefaults() {
 }
 
 std::vector<BloodPressureWithQuorel> BloodPressure::quorel() const {
-  return rec::typedEntries<BloodPressureWithQuorel>(embeddedObjects(kQuorel));
+  return rec::typedEntries<BloodPressureWithQuorel>(value(kQuorel));
 }
 void BloodPressure::setQuorel(const std::vector<BloodPressureWithQuorel>& v) {
   setEmbedded(kQuorel, rec::plainEntries(v));
 }
 std::vector<NormalConsumed> BloodPressure::normalConsumed() const {
-  return rec::typedEntries<NormalConsumed>(embeddedObjects(kNormalConsumed));
+  return rec::typedEntries<NormalConsumed>(value(kNormalConsumed));
 }
 void BloodPressure::setNormalConsumed(const std::vector<NormalConsumed>& v) {
   setEmbedded(kNormalConsumed, rec::plainEntries(v));
 }
 std::vector<ManualConsumed> BloodPressure::manualConsumed() const {
-  return rec::typedEntries<ManualConsumed>(embeddedObjects(kManualConsumed));
+  return rec::typedEntries<ManualConsumed>(value(kManualConsumed));
 }
 void BloodPressure::setManualConsumed(const std::vector<ManualConsumed>& v) {
   setEmbedded(kManualConsumed, rec::plainEntries(v));
 }
 std::vector<NormalSymptom> BloodPressure::normalSymptoms() const {
-  return rec::typedEntries<NormalSymptom>(embeddedObjects(kNormalSymptoms));
+  return rec::typedEntries<NormalSymptom>(value(kNormalSymptoms));
 }
 void BloodPressure::setNormalSymptoms(const std::vector<NormalSymptom>& v) {
   setEmbedded(kNormalSymptoms, rec::plainEntries(v));
 }
 std::vector<ManualSymptom> BloodPressure::manualSymptoms() const {
-  return rec::typedEntries<ManualSymptom>(embeddedObjects(kManualSymptoms));
+  return rec::typedEntries<ManualSymptom>(value(kManualSymptoms));
 }
 void BloodPressure::setManualSymptoms(const std::vector<ManualSymptom>& v) {
   setEmbedded(kManualSymptoms, rec::plainEntries(v));

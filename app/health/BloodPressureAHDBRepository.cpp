@@ -1,12 +1,11 @@
 #include "health/BloodPressureAHDBRepository.h"
 
 #include "vitals/bloodpressure/BloodPressureNHDBRepository.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 
 BloodPressureAHDBRepository::BloodPressureAHDBRepository(std::shared_ptr<DBProvider> provider)
-    : BloodPressureAHDBRepository(std::move(provider), startOfTomorrowMilliseconds()) {}
+    : BloodPressureAHDBRepository(std::move(provider), BloodPressure::tomorrowBound()) {}
 
 BloodPressureAHDBRepository::BloodPressureAHDBRepository(std::shared_ptr<DBProvider> provider,
                                                          int64_t tomorrow)

@@ -13,7 +13,7 @@ namespace vantaline {
 class BloodPressureAHDBRepository : public RecordRepository<BloodPressure>,
                                     public TomorrowTimeForRepo {
  public:
-  // The tomorrow bound is taken now (startOfTomorrowMilliseconds()).
+  // The tomorrow bound is taken now (BloodPressure::tomorrowBound()).
   explicit BloodPressureAHDBRepository(std::shared_ptr<DBProvider> provider);
   BloodPressureAHDBRepository(std::shared_ptr<DBProvider> provider, int64_t tomorrowTime);
 

@@ -54,7 +54,7 @@ TEST_F(BloodPressureConversionTest, LocalDateFromTheOffsetText) {
       {"", 1000, 1000},
       {"36x", 1000, 37000},
       {"  -7200", 1000, 1000 - 7200000},
-      {"99999999999999999999", 1000, 1000},                 // offset beyond the range counts 0
+      {"99999999999999999999", 1000, 1000},  // offset beyond the range counts 0
       {"9000000000000000", 9000000000000000000, 9000000000000000000},  // so does a sum beyond it
   };
   for (const auto& c : cases) {
@@ -146,25 +146,26 @@ TEST_F(BloodPressureConversionTest, MonitorReadings) {
     m.continuousMeasurementTimes = bpItem(2);
     m.artifactDetectionTimes = bpItem(4);
     m.cuffWrapGuide = bpItem(0);
-    cases.push_back({"flags and codes",
-                     m,
-                     Dictionary{{"VELMODeviceInformationLocalNameKey", Value("BLEsmart_00000151AB")},
-                                {"VELMODeviceInformationSerialIdKey", Value("SN-1")},
-                                {"VELMODeviceInformationDisplayNameKey", Value("RQ-4410T_E3")},
-                                {"VELMODeviceSeries", Value("ppw")}},
-                     {{"userNumberInDevice", Value(3)},
-                      {"atrialFibrillationDetection", Value(2)},
-                      {"measurementMode", Value(2)},
-                      {"irregularFlag", Value(1)},
-                      {"movementFlag", Value(0)},
-                      {"mets", Value(3.0)},
-                      {"consecutiveMeasurement", Value(2)},
-                      {"countArtificatDetection", Value(4)},
-                      {"cuffFlag", Value(0)},
-                      {"deviceLocalName", Value("blesmart_00000151ab")},
-                      {"deviceSerialID", Value("SN-1")},
-                      {"deviceModel", Value("RQ-4410T_E3")},
-                      {"deviceSeries", Value("ppw")}}});
+    cases.push_back(
+        {"flags and codes",
+         m,
+         Dictionary{{"VELMODeviceInformationLocalNameKey", Value("BLEsmart_00000151AB")},
+                    {"VELMODeviceInformationSerialIdKey", Value("SN-1")},
+                    {"VELMODeviceInformationDisplayNameKey", Value("RQ-4410T_E3")},
+                    {"VELMODeviceSeries", Value("ppw")}},
+         {{"userNumberInDevice", Value(3)},
+          {"atrialFibrillationDetection", Value(2)},
+          {"measurementMode", Value(2)},
+          {"irregularFlag", Value(1)},
+          {"movementFlag", Value(0)},
+          {"mets", Value(3.0)},
+          {"consecutiveMeasurement", Value(2)},
+          {"countArtificatDetection", Value(4)},
+          {"cuffFlag", Value(0)},
+          {"deviceLocalName", Value("blesmart_00000151ab")},
+          {"deviceSerialID", Value("SN-1")},
+          {"deviceModel", Value("RQ-4410T_E3")},
+          {"deviceSeries", Value("ppw")}}});
   }
   {
     auto m = plain;
@@ -319,11 +320,10 @@ TEST_F(BloodPressureConversionTest, QuorelSubReadingsInOrderWithTheParentsValues
       {"deviceLocalName", Value("blesmart_1")},
       {"deviceSerialID", Value("S")},
       {"userNumberInDevice", Value("2")},
-      {"quorel",
-       Value(Array{sub(Value(3), Value("2023-11-15 07:15:20 +0900"), 123),
-                   sub(Value(), Value(int64_t{1700000200000}), 130),  // no number: last
-                   sub(Value(1), Value(int64_t{1700000000000}), 121),
-                   sub(Value(2), Value("not a date"), 122), Value("not an object")})},
+      {"quorel", Value(Array{sub(Value(3), Value("2023-11-15 07:15:20 +0900"), 123),
+                             sub(Value(), Value(int64_t{1700000200000}), 130),  // no number: last
+                             sub(Value(1), Value(int64_t{1700000000000}), 121),
+                             sub(Value(2), Value("not a date"), 122), Value("not an object")})},
   };
   const BloodPressure head(cloud, false);
   const auto members = head.quorel();

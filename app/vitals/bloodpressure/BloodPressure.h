@@ -386,8 +386,13 @@ class BloodPressure : public platform::db::Object {
   static bool manualKeyDiffers(const std::string& key, const std::string& title);
 
   // --- Queries and writes (BloodPressureQueries.cpp) ---
-  // T, the tomorrow bound, is startOfTomorrowMilliseconds() taken by each call. A valid reading
-  // is not deleted, has errorCode 0 and errorCodeNightMode 0 and measurementLocalDate <= T.
+  // T, the tomorrow bound, is tomorrowBound() taken by each call. A valid reading is not deleted,
+  // has errorCode 0 and errorCodeNightMode 0 and measurementLocalDate <= T.
+
+  // The start of tomorrow (startOfTomorrowMilliseconds()) as a local wall-clock time written as if
+  // it were UTC, the way measurementLocalDate counts, so that every reading of today is within
+  // the bound in every time zone.
+  static int64_t tomorrowBound();
 
   // The newest reading matching `prefix` AND measurementLocalDate <= T AND errorCode == 0 AND
   // errorCodeNightMode == 0, by measurementLocalDate; none when nothing matches.

@@ -1,12 +1,11 @@
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
 
 #include "vitals/bloodpressure/BloodPressureNHDBRepository.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 
 BloodPressureDBRepository::BloodPressureDBRepository(std::shared_ptr<DBProvider> provider)
-    : BloodPressureDBRepository(std::move(provider), startOfTomorrowMilliseconds()) {}
+    : BloodPressureDBRepository(std::move(provider), BloodPressure::tomorrowBound()) {}
 
 BloodPressureDBRepository::BloodPressureDBRepository(std::shared_ptr<DBProvider> provider,
                                                      int64_t tomorrow)

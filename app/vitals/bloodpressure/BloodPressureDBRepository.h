@@ -13,7 +13,7 @@ namespace vantaline {
 class BloodPressureDBRepository : public RecordRepository<BloodPressure>,
                                   public TomorrowTimeForRepo {
  public:
-  // The tomorrow bound is taken now (startOfTomorrowMilliseconds()).
+  // The tomorrow bound is taken now (BloodPressure::tomorrowBound()).
   explicit BloodPressureDBRepository(std::shared_ptr<DBProvider> provider);
   BloodPressureDBRepository(std::shared_ptr<DBProvider> provider, int64_t tomorrowTime);
 

@@ -531,7 +531,7 @@ platform::Array BloodPressureDataManager::fetchUnsyncedReadings(int64_t limit,
                     provider.error());
     return {};
   }
-  const int64_t tomorrow = startOfTomorrowMilliseconds();
+  const int64_t tomorrow = BloodPressure::tomorrowBound();
   std::optional<std::vector<BloodPressure>> pending;
   if (healthAppHistoric)
     pending = BloodPressureAHDBRepository(*provider, tomorrow).fetchUnsyncedRecords(limit, 0);

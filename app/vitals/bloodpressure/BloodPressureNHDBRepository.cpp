@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 
@@ -25,7 +24,7 @@ platform::Result<std::any> bloodPressureResults(const std::shared_ptr<DBProvider
 }
 
 BloodPressureNHDBRepository::BloodPressureNHDBRepository(std::shared_ptr<DBProvider> provider)
-    : BloodPressureNHDBRepository(std::move(provider), startOfTomorrowMilliseconds()) {}
+    : BloodPressureNHDBRepository(std::move(provider), BloodPressure::tomorrowBound()) {}
 
 BloodPressureNHDBRepository::BloodPressureNHDBRepository(std::shared_ptr<DBProvider> provider,
                                                          int64_t tomorrow)

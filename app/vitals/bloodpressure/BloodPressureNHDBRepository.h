@@ -14,7 +14,7 @@ namespace vantaline {
 class BloodPressureNHDBRepository : public RecordRepository<BloodPressure>,
                                     public TomorrowTimeForRepo {
  public:
-  // The tomorrow bound is taken now (startOfTomorrowMilliseconds()).
+  // The tomorrow bound is taken now (BloodPressure::tomorrowBound()).
   explicit BloodPressureNHDBRepository(std::shared_ptr<DBProvider> provider);
   BloodPressureNHDBRepository(std::shared_ptr<DBProvider> provider, int64_t tomorrowTime);
 

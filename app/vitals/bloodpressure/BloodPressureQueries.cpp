@@ -77,12 +77,15 @@ void storeInWrite(platform::db::Database& database,
 
 namespace bpq = bloodpressurequeries;
 
+int64_t BloodPressure::tomorrowBound() {
+  return localMilliseconds(startOfTomorrowMilliseconds());
+}
+
 std::optional<BloodPressure> BloodPressure::fetchLatestReading(
     platform::db::Database& database,
     const platform::db::Predicate& prefix) {
   return database.objects<BloodPressure>()
-      .filter(prefix && bpq::upTo(startOfTomorrowMilliseconds()) && bpq::noErrorCode() &&
-              bpq::noNightModeError())
+      .filter(prefix && bpq::upTo(tomorrowBound()) && bpq::noErrorCode() && bpq::noNightModeError())
       .sorted("measurementLocalDate", false)
       .first();
 }
@@ -142,7 +145,7 @@ std::optional<platform::db::Results<BloodPressure>> BloodPressure::fetchReadings
   if (!database.isValid() || bpq::isEmpty(database))
     return std::nullopt;
   return database.objects<BloodPressure>()
-      .filter(bpq::localRange(from, to, startOfTomorrowMilliseconds()))
+      .filter(bpq::localRange(from, to, tomorrowBound()))
       .sorted("measurementLocalDate", ascending);
 }
 
@@ -160,12 +163,11 @@ std::optional<std::vector<BloodPressure>> BloodPressure::fetchUnlinkedDuetraRead
     platform::db::Database& database) {
   if (!database.isValid() || bpq::isEmpty(database))
     return std::nullopt;
-  return bpq::toList(database.objects<BloodPressure>()
-                         .filter(bpq::localRange(from, to, startOfTomorrowMilliseconds()) &&
-                                 bpq::noNightModeError() &&
-                                 platform::db::field("ekgID") == platform::Value() &&
-                                 combinedDeviceFilter())
-                         .sorted("measurementLocalDate", ascending));
+  return bpq::toList(
+      database.objects<BloodPressure>()
+          .filter(bpq::localRange(from, to, tomorrowBound()) && bpq::noNightModeError() &&
+                  platform::db::field("ekgID") == platform::Value() && combinedDeviceFilter())
+          .sorted("measurementLocalDate", ascending));
 }
 
 std::optional<std::vector<BloodPressure>> BloodPressure::fetchDuetraReadings(
@@ -183,7 +185,7 @@ std::optional<BloodPressure> BloodPressure::fetchLatestDuetraReading(
   if (bpq::isEmpty(database))
     return std::nullopt;
   return database.objects<BloodPressure>()
-      .filter(bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(startOfTomorrowMilliseconds()) &&
+      .filter(bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrowBound()) &&
               bpq::noNightModeError() && combinedDeviceFilter())
       .sorted("measurementLocalDate", false)
       .first();
@@ -195,13 +197,12 @@ void BloodPressure::fetchValidReadingsAsync(
   TransferWriter::queue()->async([ascending, completion = std::move(completion)]() mutable {
     std::vector<BloodPressure> copies;
     if (auto database = platform::db::Database::open()) {
-      auto readings =
-          (*database)
-              ->objects<BloodPressure>()
-              .filter(bpq::notDeleted() && bpq::noErrorCode() &&
-                      bpq::upTo(startOfTomorrowMilliseconds()) && bpq::noNightModeError())
-              .sorted("measurementLocalDate", ascending)
-              .toVector();
+      auto readings = (*database)
+                          ->objects<BloodPressure>()
+                          .filter(bpq::notDeleted() && bpq::noErrorCode() &&
+                                  bpq::upTo(tomorrowBound()) && bpq::noNightModeError())
+                          .sorted("measurementLocalDate", ascending)
+                          .toVector();
       copies.reserve(readings.size());
       for (const auto& reading : readings)
         copies.emplace_back(reading.detachedCopy());

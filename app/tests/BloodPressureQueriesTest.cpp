@@ -67,8 +67,8 @@ TEST_F(BloodPressureQueriesTest, TheNewestValidAndDeletedReadings) {
   EXPECT_FALSE(deleted->isHealthAppSynced());
   EXPECT_EQ(BloodPressure::fetchLatestDeletedReading(*database_)->startDate(), tokyoNov15(8));
 
-  auto noted = BloodPressure::updateNotes("after a walk", *storedReading(tokyoNov15(20)),
-                                          modifier, *database_);
+  auto noted = BloodPressure::updateNotes("after a walk", *storedReading(tokyoNov15(20)), modifier,
+                                          *database_);
   ASSERT_TRUE(noted);
   EXPECT_EQ(storedReading(tokyoNov15(20))->notes(), "after a walk");
 }
@@ -102,8 +102,8 @@ TEST_F(BloodPressureQueriesTest, TheCombinedMonitorsReadings) {
 
   EXPECT_EQ(starts(*BloodPressure::fetchDuetraReadings(*database_)),
             (std::vector<int64_t>{tokyoNov15(8), tokyoNov15(9), tokyoNov15(10)}));
-  EXPECT_EQ(starts(*BloodPressure::fetchUnlinkedDuetraReadings(tokyoNov15(0), tokyoNov15(23),
-                                                               false, *database_)),
+  EXPECT_EQ(starts(*BloodPressure::fetchUnlinkedDuetraReadings(tokyoNov15(0), tokyoNov15(23), false,
+                                                               *database_)),
             (std::vector<int64_t>{tokyoNov15(9), tokyoNov15(8)}));
   EXPECT_EQ(BloodPressure::fetchLatestDuetraReading(*database_)->startDate(), tokyoNov15(10));
   EXPECT_EQ(BloodPressure::fetchReading("ecg-1", *database_)->startDate(), tokyoNov15(10));
@@ -135,7 +135,8 @@ TEST_F(BloodPressureQueriesTest, ReadingsOfAPeriod) {
             std::vector<int64_t>{tokyoNov15(12)});
   // From a loaded list, both bounds included.
   const auto list = results->toVector();
-  const int64_t first = list.front().measurementLocalDate(), last = list.back().measurementLocalDate();
+  const int64_t first = list.front().measurementLocalDate(),
+                last = list.back().measurementLocalDate();
   EXPECT_EQ(BloodPressureDataManager::readings(list, first, last).size(), 3u);
   EXPECT_EQ(BloodPressureDataManager::readings(list, first + 1, last - 1).size(), 1u);
 }
@@ -247,8 +248,10 @@ TEST_F(BloodPressureQueriesTest, UploadRepositoriesSelect) {
     auto in = [&](const std::vector<int64_t>& list) {
       return std::find(list.begin(), list.end(), row.start) != list.end();
     };
-    EXPECT_EQ(in(selected(BloodPressureNHDBRepository(provider))), std::string(row.selectedBy) == "NH");
-    EXPECT_EQ(in(selected(BloodPressureDBRepository(provider))), std::string(row.selectedBy) == "DB");
+    EXPECT_EQ(in(selected(BloodPressureNHDBRepository(provider))),
+              std::string(row.selectedBy) == "NH");
+    EXPECT_EQ(in(selected(BloodPressureDBRepository(provider))),
+              std::string(row.selectedBy) == "DB");
     EXPECT_EQ(in(selected(BloodPressureAHDBRepository(provider))),
               std::string(row.selectedBy) == "AH");
   }

@@ -38,8 +38,7 @@ TEST_F(BloodPressureRecordTest, DiaryEntriesFromKeysAndBack) {
   EXPECT_EQ(r.normalConsumed()[1].key(), "salt");
   ASSERT_EQ(r.manualConsumed().size(), 1u);
   EXPECT_EQ(r.consumedDictionary(),
-            (platform::Dictionary{
-                {"coffee", Value(1)}, {"salt", Value(1)}, {typed, Value(1)}}));
+            (platform::Dictionary{{"coffee", Value(1)}, {"salt", Value(1)}, {typed, Value(1)}}));
 
   auto normal = r.normalConsumed();
   normal[0].setIsSelected(false);
@@ -133,8 +132,8 @@ TEST_F(BloodPressureRecordTest, DiaryViewModelLookUps) {
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(added[1].key(), "Coffee_MANUAL_" + std::to_string(kNowMs));
   EXPECT_FALSE(added[1].isSelected());
-  EXPECT_TRUE(ConsumedViewModel::manualConsumedList({"MANUAL", "Tea", {}, true}, std::nullopt)
-                  .empty());
+  EXPECT_TRUE(
+      ConsumedViewModel::manualConsumedList({"MANUAL", "Tea", {}, true}, std::nullopt).empty());
   EXPECT_EQ(SymptomsViewModel::manualSymptomList({"MANUAL", "Cough", {}, true}, r).size(), 2u);
 }
 

@@ -3,7 +3,6 @@
 // downloads that keep newer local edits and the health-store flag, and a database that cannot be
 // opened.
 #include "data/AppRecords.h"
-#include "data/TransferredModels.h"
 #include "platform/db/Configuration.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/foundation/Log.h"
@@ -18,12 +17,6 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using namespace vantaline;
-
-Dictionary bloodPressureTransfer(const std::vector<BloodPressureVitalDataModel>& readings) {
-  Dictionary data;
-  data.set(VELMOVitalDataBloodPressureKey, transferredList(readings));
-  return data;
-}
 
 class BloodPressureSavePathTest : public BloodPressureTest {
  protected:
@@ -265,8 +258,8 @@ TEST_F(BloodPressureSavePathTest, AWrongKeyFailsSavesAndEmptiesQueries) {
   platform::Log::addSink(sink);
 
   EXPECT_FALSE(saveReadings({bloodPressureReading("20231115050000")}).has_value());
-  auto transfer = answerOf(startSave(
-      bloodPressureTransfer({bloodPressureReading("20231115060000")}), std::nullopt));
+  auto transfer = answerOf(
+      startSave(bloodPressureTransfer({bloodPressureReading("20231115060000")}), std::nullopt));
   ASSERT_TRUE(transfer);
   EXPECT_FALSE(transfer->has_value()) << "a failure: the resume point is kept";
   auto saved = std::make_shared<std::optional<bool>>();

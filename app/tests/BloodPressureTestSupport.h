@@ -8,6 +8,7 @@
 #include <string>
 
 #include "account/CloudUser.h"
+#include "data/TransferredModels.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "region/FeatureManager.h"
@@ -25,6 +26,14 @@ constexpr int64_t tokyoNov15(int hour, int minute = 0, int second = 0) {
   return 1699974000000 + ((hour * 60 + minute) * 60 + second) * int64_t{1000};
 }
 constexpr int64_t kTokyoOffsetMs = 32400000;
+
+// A transfer dictionary with these blood-pressure readings.
+inline platform::Dictionary bloodPressureTransfer(
+    const std::vector<vantaline::BloodPressureVitalDataModel>& readings) {
+  platform::Dictionary data;
+  data.set(vantaline::VELMOVitalDataBloodPressureKey, vantaline::transferredList(readings));
+  return data;
+}
 
 class BloodPressureTest : public VitalDataTest {
  protected:

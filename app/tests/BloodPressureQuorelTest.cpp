@@ -45,8 +45,8 @@ class BloodPressureQuorelTest : public BloodPressureTest {
 };
 
 TEST_F(BloodPressureQuorelTest, ASeriesBecomesOneHead) {
-  const auto result = group({quorelMeasurement(2, 3, 122), quorelMeasurement(1, 2, 121),
-                             quorelMeasurement(0, 1, 120)});
+  const auto result = group(
+      {quorelMeasurement(2, 3, 122), quorelMeasurement(1, 2, 121), quorelMeasurement(0, 1, 120)});
   ASSERT_EQ(result.size(), 1u);
   const auto& head = result[0];
   EXPECT_EQ(head.startDate(), tokyoNov15(10, 2));

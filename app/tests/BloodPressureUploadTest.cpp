@@ -98,8 +98,9 @@ TEST_F(BloodPressureUploadTest, HistoricAndHealthStoreUploads) {
   EXPECT_TRUE(storedReading(tokyoNov15(2))->isHistoricData());
 
   // Through the switchboard: alternate is the health store, flag the historic readings.
-  EXPECT_EQ(VitalDataManager::shared().pendingRecords(VitalDataCategory::bloodPressure, false,
-                                                      false, -1).size(),
+  EXPECT_EQ(VitalDataManager::shared()
+                .pendingRecords(VitalDataCategory::bloodPressure, false, false, -1)
+                .size(),
             1u);
 }
 
@@ -110,7 +111,8 @@ TEST_F(BloodPressureUploadTest, PulseWaveSeriesFromATransfer) {
   model.ppwDataMeasurementInternalError = DataMeasurement{int64_t{12}, {}, {}, {}};
   const PPWData series(model);
   EXPECT_EQ(series.date(), tokyoNov15(5));
-  EXPECT_EQ(series.ppw(), (std::vector<std::string>{"02", "01", "00", "00", "00", "00", "00", "00"}));
+  EXPECT_EQ(series.ppw(),
+            (std::vector<std::string>{"02", "01", "00", "00", "00", "00", "00", "00"}));
   EXPECT_EQ(series.userNo(), 1);
   EXPECT_EQ(series.localTime(), tokyoNov15(5));
 
@@ -154,8 +156,8 @@ TEST_F(BloodPressureUploadTest, PulseWaveSeriesAreUploadedAndThenDeleted) {
   EXPECT_EQ(all[0]["measurementDate"], Value(tokyoNov15(1)));
   EXPECT_EQ(bp().fetchLatestPPWData(3).size(), 3u);
 
-  bp().deleteUploadedPPWData(uploadResults({Value(tokyoNov15(1)), Value(tokyoNov15(1) + 60000),
-                                            Value(int64_t{5}), Value("x")}));
+  bp().deleteUploadedPPWData(uploadResults(
+      {Value(tokyoNov15(1)), Value(tokyoNov15(1) + 60000), Value(int64_t{5}), Value("x")}));
   EXPECT_EQ(stored<PPWData>(), 11u);
   database_->refresh();
   EXPECT_FALSE(database_->object<PPWData>(Value(tokyoNov15(1))));

@@ -231,8 +231,9 @@ platform::db::RecordSchema BloodPressure::makeSchema(const char* kind, bool keye
       .field("displayedErrorCodeNightMode", FieldType::integer)
       .field("createdDate", FieldType::integer)
       .field("deviceSeries", FieldType::string, platform::Value("other"));
+  // The duplicate test and every range query look readings up by their local time.
   if (keyed)
-    schema.primaryKey("startDate");
+    schema.primaryKey("startDate").index("measurementLocalDate");
   return schema;
 }
 

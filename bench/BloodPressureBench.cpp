@@ -130,7 +130,9 @@ void BM_FetchReadings(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FetchReadings)->ArgsProduct({{7, 30, 365, 1826}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchReadings)
+    ->ArgsProduct({{7, 30, 365, 1826}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The same ranges read with one prepared statement on the engine, every column of every row.
 void BM_RawRangeQuery(benchmark::State& state) {

@@ -149,17 +149,17 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace bloodpressurerecord
 
-namespace rec = bloodpressurerecord;
+namespace bprec = bloodpressurerecord;
 
 const char* BloodPressure::rawValue(Property property) {
-  for (const auto& [value, name] : rec::kPropertyNames)
+  for (const auto& [value, name] : bprec::kPropertyNames)
     if (value == property)
       return name;
   return "";
 }
 
 std::optional<BloodPressure::Property> BloodPressure::property(std::string_view rawValue) {
-  for (const auto& [value, name] : rec::kPropertyNames)
+  for (const auto& [value, name] : bprec::kPropertyNames)
     if (rawValue == name)
       return value;
   return std::nullopt;
@@ -258,34 +258,34 @@ void BloodPressure::applyNewRecordDefaults() {
 }
 
 std::vector<BloodPressureWithQuorel> BloodPressure::quorel() const {
-  return rec::typedEntries<BloodPressureWithQuorel>(value(kQuorel));
+  return bprec::typedEntries<BloodPressureWithQuorel>(value(kQuorel));
 }
 void BloodPressure::setQuorel(const std::vector<BloodPressureWithQuorel>& v) {
-  setEmbedded(kQuorel, rec::plainEntries(v));
+  setEmbedded(kQuorel, bprec::plainEntries(v));
 }
 std::vector<NormalConsumed> BloodPressure::normalConsumed() const {
-  return rec::typedEntries<NormalConsumed>(value(kNormalConsumed));
+  return bprec::typedEntries<NormalConsumed>(value(kNormalConsumed));
 }
 void BloodPressure::setNormalConsumed(const std::vector<NormalConsumed>& v) {
-  setEmbedded(kNormalConsumed, rec::plainEntries(v));
+  setEmbedded(kNormalConsumed, bprec::plainEntries(v));
 }
 std::vector<ManualConsumed> BloodPressure::manualConsumed() const {
-  return rec::typedEntries<ManualConsumed>(value(kManualConsumed));
+  return bprec::typedEntries<ManualConsumed>(value(kManualConsumed));
 }
 void BloodPressure::setManualConsumed(const std::vector<ManualConsumed>& v) {
-  setEmbedded(kManualConsumed, rec::plainEntries(v));
+  setEmbedded(kManualConsumed, bprec::plainEntries(v));
 }
 std::vector<NormalSymptom> BloodPressure::normalSymptoms() const {
-  return rec::typedEntries<NormalSymptom>(value(kNormalSymptoms));
+  return bprec::typedEntries<NormalSymptom>(value(kNormalSymptoms));
 }
 void BloodPressure::setNormalSymptoms(const std::vector<NormalSymptom>& v) {
-  setEmbedded(kNormalSymptoms, rec::plainEntries(v));
+  setEmbedded(kNormalSymptoms, bprec::plainEntries(v));
 }
 std::vector<ManualSymptom> BloodPressure::manualSymptoms() const {
-  return rec::typedEntries<ManualSymptom>(value(kManualSymptoms));
+  return bprec::typedEntries<ManualSymptom>(value(kManualSymptoms));
 }
 void BloodPressure::setManualSymptoms(const std::vector<ManualSymptom>& v) {
-  setEmbedded(kManualSymptoms, rec::plainEntries(v));
+  setEmbedded(kManualSymptoms, bprec::plainEntries(v));
 }
 
 int64_t BloodPressure::localDate(int64_t startDate, const std::string& timeZone) {
@@ -302,23 +302,23 @@ void BloodPressure::updateMeasurementLocalDate() {
 }
 
 void BloodPressure::setConsumed(const std::vector<std::string>& keys) {
-  auto [normal, manual] = rec::diaryEntriesFromKeys<NormalConsumed, ManualConsumed>(keys);
+  auto [normal, manual] = bprec::diaryEntriesFromKeys<NormalConsumed, ManualConsumed>(keys);
   setNormalConsumed(normal);
   setManualConsumed(manual);
 }
 
 void BloodPressure::setSymptoms(const std::vector<std::string>& keys) {
-  auto [normal, manual] = rec::diaryEntriesFromKeys<NormalSymptom, ManualSymptom>(keys);
+  auto [normal, manual] = bprec::diaryEntriesFromKeys<NormalSymptom, ManualSymptom>(keys);
   setNormalSymptoms(normal);
   setManualSymptoms(manual);
 }
 
 platform::Dictionary BloodPressure::consumedDictionary() const {
-  return rec::selectedKeys(normalConsumed(), manualConsumed());
+  return bprec::selectedKeys(normalConsumed(), manualConsumed());
 }
 
 platform::Dictionary BloodPressure::symptomsDictionary() const {
-  return rec::selectedKeys(normalSymptoms(), manualSymptoms());
+  return bprec::selectedKeys(normalSymptoms(), manualSymptoms());
 }
 
 void BloodPressure::updateConsumed(const std::vector<WhatIConsumed>& items,
@@ -326,7 +326,7 @@ void BloodPressure::updateConsumed(const std::vector<WhatIConsumed>& items,
   setUpdatedTimestamp(currentTimeMilliseconds());
   auto normal = normalConsumed();
   auto manual = manualConsumed();
-  rec::applyDiaryItems(items, normal, manual);
+  bprec::applyDiaryItems(items, normal, manual);
   setNormalConsumed(normal);
   setManualConsumed(manual);
   syncTimeModifier.modifySyncTime(*this);
@@ -337,15 +337,15 @@ void BloodPressure::updateSymptoms(const std::vector<SymptomInfo>& items,
   setUpdatedTimestamp(currentTimeMilliseconds());
   auto normal = normalSymptoms();
   auto manual = manualSymptoms();
-  rec::applyDiaryItems(items, normal, manual);
+  bprec::applyDiaryItems(items, normal, manual);
   setNormalSymptoms(normal);
   setManualSymptoms(manual);
   syncTimeModifier.modifySyncTime(*this);
 }
 
 bool BloodPressure::manualKeyMatches(const std::string& key, const std::string& title) {
-  auto text = rec::manualKeyText(key);
-  return text && rec::equalIgnoringCase(*text, title);
+  auto text = bprec::manualKeyText(key);
+  return text && bprec::equalIgnoringCase(*text, title);
 }
 
 bool BloodPressure::manualKeyDiffers(const std::string& key, const std::string& title) {

@@ -164,7 +164,7 @@ std::vector<Dictionary> subReadingsInOrder(const platform::Array& elements) {
 
 }  // namespace bloodpressureconversions
 
-namespace conv = bloodpressureconversions;
+namespace bpconv = bloodpressureconversions;
 
 BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
                              const std::optional<platform::Dictionary>& deviceInfo)
@@ -184,49 +184,49 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
     setCountIrregularHB(m.irregularPulseDetectionFlagForTH.value_or(0));
     setIrregularPulseDetection(m.irregularPulseDetectionFlagForTH.value_or(0));
     setMovementFlag(m.movementErrorSymbolForTH == 1 ? 1 : 0);
-    const auto seconds = conv::wholeIntegerText(m.startDate);
-    setStartDate(seconds ? conv::secondsToMilliseconds(*seconds) : 0);
+    const auto seconds = bpconv::wholeIntegerText(m.startDate);
+    setStartDate(seconds ? bpconv::secondsToMilliseconds(*seconds) : 0);
   } else {
-    setSystolic(conv::measured(m.systolicBloodPressure));
-    setDiastolic(conv::measured(m.diastolicBloodPressure));
-    setPulse(conv::measured(m.pulse));
-    setMeanArterialPressure(conv::measured(m.meanArterialPressure));
-    setPositionDetection(conv::measured(m.measurementPositonDetectionFlag));
-    setCuffFlag(conv::measured(m.cuffWrapGuide, 1));
-    setCuffWrapDetection(conv::measured(m.cuffWrapDetectionFlag, 1));
-    setIrregularFlag(conv::measured(m.irregularHeartbeatSymbol) == 1 ? 1 : 0);
-    setCountIrregularHB(conv::measured(m.kenOutIrregularPulseBackFew));
-    setIrregularPulseDetection(conv::measured(m.irregularPulseDetectionFlag));
-    setMovementFlag(conv::measured(m.movementErrorSymbol) == 1 ? 1 : 0);
-    setStartDate(conv::wholeSecondsToMilliseconds(Utilities::timeInterval(m.startDate)));
+    setSystolic(bpconv::measured(m.systolicBloodPressure));
+    setDiastolic(bpconv::measured(m.diastolicBloodPressure));
+    setPulse(bpconv::measured(m.pulse));
+    setMeanArterialPressure(bpconv::measured(m.meanArterialPressure));
+    setPositionDetection(bpconv::measured(m.measurementPositonDetectionFlag));
+    setCuffFlag(bpconv::measured(m.cuffWrapGuide, 1));
+    setCuffWrapDetection(bpconv::measured(m.cuffWrapDetectionFlag, 1));
+    setIrregularFlag(bpconv::measured(m.irregularHeartbeatSymbol) == 1 ? 1 : 0);
+    setCountIrregularHB(bpconv::measured(m.kenOutIrregularPulseBackFew));
+    setIrregularPulseDetection(bpconv::measured(m.irregularPulseDetectionFlag));
+    setMovementFlag(bpconv::measured(m.movementErrorSymbol) == 1 ? 1 : 0);
+    setStartDate(bpconv::wholeSecondsToMilliseconds(Utilities::timeInterval(m.startDate)));
   }
 
-  setPositioningIndicator(conv::measured(m.positioningIndicator));
-  setRoomTemperature(conv::measured(m.roomTemperature));
-  setConsecutiveMeasurement(conv::measured(m.continuousMeasurementTimes));
-  setCountArtificatDetection(conv::measured(m.artifactDetectionTimes));
-  setCountIrregularHeartBeat(conv::measured(m.irregularHeartBeatDetectionTimes));
-  setMovementDetection(conv::measured(m.movementDetectionFlag));
-  setInternalDeviceTemperature(conv::measured(m.equipmentInternalTemperature));
-  setMeasurementStartingMethod(conv::measured(m.measurementStartingMethod));
-  setMets(static_cast<double>(conv::measured(m.measurementMETs)));
-  setDateEnable(conv::measured(m.measurementDateEnable));
-  setErrorDetails(conv::measured(m.measurementErrorDetails));
-  setErrorCode(conv::measured(m.measurementErrorCode));
-  const int64_t afib = conv::measured(m.atrialFibrillationDetectionFlag);
+  setPositioningIndicator(bpconv::measured(m.positioningIndicator));
+  setRoomTemperature(bpconv::measured(m.roomTemperature));
+  setConsecutiveMeasurement(bpconv::measured(m.continuousMeasurementTimes));
+  setCountArtificatDetection(bpconv::measured(m.artifactDetectionTimes));
+  setCountIrregularHeartBeat(bpconv::measured(m.irregularHeartBeatDetectionTimes));
+  setMovementDetection(bpconv::measured(m.movementDetectionFlag));
+  setInternalDeviceTemperature(bpconv::measured(m.equipmentInternalTemperature));
+  setMeasurementStartingMethod(bpconv::measured(m.measurementStartingMethod));
+  setMets(static_cast<double>(bpconv::measured(m.measurementMETs)));
+  setDateEnable(bpconv::measured(m.measurementDateEnable));
+  setErrorDetails(bpconv::measured(m.measurementErrorDetails));
+  setErrorCode(bpconv::measured(m.measurementErrorCode));
+  const int64_t afib = bpconv::measured(m.atrialFibrillationDetectionFlag);
   setAtrialFibrillationDetection(afib >= 1 ? afib : 0);
-  setTimeZoneDevice(conv::measured(m.bloodPressureTimeDifference));
+  setTimeZoneDevice(bpconv::measured(m.bloodPressureTimeDifference));
   setSequenceNumber(m.sequenceNo.value_or(0));
   setUserNumberInDevice(m.userId.value_or(1));
   setEkgID(m.ekgID);
-  setErrorCodeNightMode(conv::measured(m.errorCodeNightMode));
+  setErrorCodeNightMode(bpconv::measured(m.errorCodeNightMode));
   setMeasurementMode(m.measurementMode());
-  setAtrialFibrillationMode(conv::measured(m.atrialFibrillationMode));
-  setMeasurementKindNightMode(conv::measured(m.measurementKindNightMode));
-  setCountMeasurementSuccessNightMode(conv::measured(m.countMeasurementSuccessNightMode));
-  setCountMeasurementErrorNightMode(conv::measured(m.countMeasurementErrorNightMode));
+  setAtrialFibrillationMode(bpconv::measured(m.atrialFibrillationMode));
+  setMeasurementKindNightMode(bpconv::measured(m.measurementKindNightMode));
+  setCountMeasurementSuccessNightMode(bpconv::measured(m.countMeasurementSuccessNightMode));
+  setCountMeasurementErrorNightMode(bpconv::measured(m.countMeasurementErrorNightMode));
   setMeasurementStartDateNightMode(m.measurementStartDateNightModeInterval());
-  setDisplayedErrorCodeNightMode(conv::measured(m.displayedErrorCodeNightMode));
+  setDisplayedErrorCodeNightMode(bpconv::measured(m.displayedErrorCodeNightMode));
 
   setTransferDate(currentTimeMilliseconds());
   setCreatedDate(currentTimeMilliseconds());
@@ -246,24 +246,24 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
   }
 
   if (deviceInfo) {
-    setDeviceLocalName(conv::asciiLowercase(
-        conv::textEntry(deviceInfo, "VELMODeviceInformationLocalNameKey").value_or("")));
+    setDeviceLocalName(bpconv::asciiLowercase(
+        bpconv::textEntry(deviceInfo, "VELMODeviceInformationLocalNameKey").value_or("")));
     setDeviceSerialID(
-        conv::textEntry(deviceInfo, "VELMODeviceInformationSerialIdKey").value_or(""));
+        bpconv::textEntry(deviceInfo, "VELMODeviceInformationSerialIdKey").value_or(""));
     setDeviceModel(
-        conv::textEntry(deviceInfo, "VELMODeviceInformationDisplayNameKey").value_or(""));
-    setDeviceSeries(conv::textEntry(deviceInfo, "VELMODeviceSeries").value_or("other"));
+        bpconv::textEntry(deviceInfo, "VELMODeviceInformationDisplayNameKey").value_or(""));
+    setDeviceSeries(bpconv::textEntry(deviceInfo, "VELMODeviceSeries").value_or("other"));
   }
 }
 
 BloodPressure::BloodPressure(const platform::Dictionary& d, bool isQuorelSubReading)
     : BloodPressure() {
-  using conv::number;
-  using conv::numberOrText;
-  using conv::optionalText;
-  using conv::text;
+  using bpconv::number;
+  using bpconv::numberOrText;
+  using bpconv::optionalText;
+  using bpconv::text;
   auto textToNumber = [&](const char* key, auto set) {
-    if (auto n = conv::textToNumber(d.get(key)))
+    if (auto n = bpconv::textToNumber(d.get(key)))
       (this->*set)(*n);
   };
 
@@ -291,8 +291,8 @@ BloodPressure::BloodPressure(const platform::Dictionary& d, bool isQuorelSubRead
   setUserNumberInDevice(numberOrText(d.get("userNumberInDevice")));
   setNotes(text(d.get("notes")));
   setDeviceSeries(text(d.get("deviceSeries")));
-  setConsumed(conv::keysOf(d.get("consumed")));
-  setSymptoms(conv::keysOf(d.get("symptoms")));
+  setConsumed(bpconv::keysOf(d.get("consumed")));
+  setSymptoms(bpconv::keysOf(d.get("symptoms")));
   textToNumber("timeZoneDevice", &BloodPressure::setTimeZoneDevice);
   textToNumber("countArtificatDetection", &BloodPressure::setCountArtificatDetection);
   textToNumber("countIrregularHB", &BloodPressure::setCountIrregularHB);
@@ -305,7 +305,7 @@ BloodPressure::BloodPressure(const platform::Dictionary& d, bool isQuorelSubRead
   setConsecutiveMeasurement(number(d.get("consecutiveMeasurement")));
   setIrregularPulseDetection(number(d.get("irregularPulseDetection")));
   setMovementDetection(number(d.get("movementDetect")));
-  setCuffWrapDetection(conv::integralNumber(d.get("cuffWrapDetect")).value_or(1));
+  setCuffWrapDetection(bpconv::integralNumber(d.get("cuffWrapDetect")).value_or(1));
   setPositionDetection(number(d.get("positionDetect")));
   textToNumber("internalDeviceTemp", &BloodPressure::setInternalDeviceTemperature);
   setMeasurementStartingMethod(number(d.get("measurementStartingMethod")));
@@ -316,14 +316,14 @@ BloodPressure::BloodPressure(const platform::Dictionary& d, bool isQuorelSubRead
   textToNumber("sequenceNo", &BloodPressure::setSequenceNumber);
   const platform::Value measurementNumber = d.get("measurementNumber");
   if (!measurementNumber.isBool())
-    if (auto n = conv::integralNumber(measurementNumber))
+    if (auto n = bpconv::integralNumber(measurementNumber))
       setConsecutiveMeasurement(*n);
   setLatitude(optionalText(d.get("latitude")));
   setLongitude(optionalText(d.get("longitude")));
   setZipCode(optionalText(d.get("zipCode")));
   if (const auto* elements = d.get("quorel").asArray()) {
     std::vector<BloodPressureWithQuorel> subReadings;
-    for (const auto& element : conv::subReadingsInOrder(*elements)) {
+    for (const auto& element : bpconv::subReadingsInOrder(*elements)) {
       auto copy = BloodPressureWithQuorel::copying(BloodPressure(element, true));
       copy.setDeviceModel(deviceModel());
       copy.setDeviceSerialID(deviceSerialID());
@@ -389,7 +389,7 @@ platform::Dictionary BloodPressure::toDictionary() const {
       {"positionDetect", Value(positionDetection())},
       {"internalDeviceTemp", asText(internalDeviceTemperature())},
       {"measurementStartingMethod", Value(measurementStartingMethod())},
-      {"mets", Value(conv::shortestDecimal(mets()))},
+      {"mets", Value(bpconv::shortestDecimal(mets()))},
       {"dateEnabled", Value(dateEnable())},
       {"atrialFibrillationDetection", Value(atrialFibrillationDetection())},
       {"sequenceNo", asText(sequenceNumber())},
@@ -430,7 +430,7 @@ platform::Dictionary BloodPressure::toDictionary() const {
     for (char c : *identifier)
       if (c != '-')
         plain += c;
-    d.set("phoneIdentifier", Value(conv::asciiLowercase(plain)));
+    d.set("phoneIdentifier", Value(bpconv::asciiLowercase(plain)));
   }
   return d;
 }

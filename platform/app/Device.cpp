@@ -31,6 +31,7 @@ std::optional<std::string>& machineOverride() {
 }
 
 struct KernelNames {
+  std::string system;
   std::string machine;
   std::string release;
   std::string version;
@@ -40,7 +41,7 @@ KernelNames kernelNames() {
   struct utsname names {};
   if (::uname(&names) != 0)
     return {};
-  return {names.machine, names.release, names.version};
+  return {names.sysname, names.machine, names.release, names.version};
 }
 }  // namespace
 
@@ -86,6 +87,10 @@ void Device::setMachineIdentifier(std::optional<std::string> identifier) {
   auto& stored = machineOverride();
   std::lock_guard guard(machineLock);
   stored = std::move(identifier);
+}
+
+std::string Device::systemName() {
+  return kernelNames().system;
 }
 
 std::string Device::systemVersion() {

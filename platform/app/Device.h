@@ -20,6 +20,8 @@ class Device {
   // Replaces the machine identifier; nullopt returns to the kernel's. Reset between tests.
   static void setMachineIdentifier(std::optional<std::string> identifier);
 
+  // The operating system's name (the kernel's, "Linux"); empty when the kernel refuses.
+  static std::string systemName();
   // The operating system's version (the kernel's release, such as "6.1.0-18-amd64") and its build
   // text (the kernel's version text); empty when the kernel refuses.
   static std::string systemVersion();

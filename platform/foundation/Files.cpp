@@ -1,6 +1,7 @@
 #include "platform/foundation/Files.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,6 +202,16 @@ Result<std::vector<std::string>> list(const fs::path& path) {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+Result<FileSystemAttributes> fileSystemAttributes(const fs::path& path) {
+  struct statvfs info {};
+  if (::statvfs(path.c_str(), &info) != 0)
+    return fail(errnoError(errno, path));
+  FileSystemAttributes attributes;
+  attributes.systemSize = uint64_t(info.f_blocks) * uint64_t(info.f_frsize);
+  attributes.systemFreeSize = uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+  return attributes;
 }
 
 fs::path makeTemporaryDirectory(const std::string& prefix) {

@@ -20,7 +20,7 @@ Image sample() {
   return image;
 }
 
-bool near(Pixel a, Pixel b, int tolerance) {
+bool pixelsNear(Pixel a, Pixel b, int tolerance) {
   return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
          std::abs(a.blue - b.blue) <= tolerance && std::abs(a.alpha - b.alpha) <= tolerance;
 }
@@ -94,9 +94,9 @@ TEST_F(GraphicsImageTest, JpegHasTheJfifHeaderAndDecodesBack) {
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
   EXPECT_EQ(decoded->pixelWidth(), 100);
   EXPECT_EQ(decoded->pixelHeight(), 60);
-  EXPECT_TRUE(near(*decoded->pixel(5, 5), Pixel{255, 0, 0, 255}, 8));
+  EXPECT_TRUE(pixelsNear(*decoded->pixel(5, 5), Pixel{255, 0, 0, 255}, 8));
   // JPEG has no alpha: half-transparent blue comes out as if over black.
-  EXPECT_TRUE(near(*decoded->pixel(80, 30), Pixel{0, 0, 128, 255}, 8));
+  EXPECT_TRUE(pixelsNear(*decoded->pixel(80, 30), Pixel{0, 0, 128, 255}, 8));
   // Quality changes the size.
   EXPECT_LT(image.jpegData(0.1)->size(), image.jpegData(1.0)->size());
 }
@@ -157,7 +157,7 @@ TEST_F(GraphicsImageTest, TintingKeepsTheShapeInOneColour) {
   Color tint = Color::fromHex("#2D9F86").value();
   Image tinted = shape.tinted(tint);
   EXPECT_EQ(tinted.pixel(0, 0), (Pixel{0x2D, 0x9F, 0x86, 255}));
-  EXPECT_TRUE(near(*tinted.pixel(1, 0), Pixel{0x2D, 0x9F, 0x86, 64}, 4));
+  EXPECT_TRUE(pixelsNear(*tinted.pixel(1, 0), Pixel{0x2D, 0x9F, 0x86, 64}, 4));
   EXPECT_EQ(tinted.pixel(2, 0), (Pixel{0, 0, 0, 0}));
 }
 
@@ -175,6 +175,6 @@ TEST_F(GraphicsImageTest, BlendModesTintAnImageAsTheContextDrawsIt) {
   (*bitmap)->setBlendMode(BlendMode::sourceIn);
   (*bitmap)->fillRect(Rect(0, 0, 10, 10));
   Image result = (*bitmap)->image();
-  EXPECT_TRUE(near(*result.pixel(5, 5), Pixel{255, 128, 0, 255}, 1));
+  EXPECT_TRUE(pixelsNear(*result.pixel(5, 5), Pixel{255, 128, 0, 255}, 1));
   EXPECT_EQ(result.pixel(0, 0)->alpha, 0);
 }

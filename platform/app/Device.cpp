@@ -30,6 +30,18 @@ std::optional<std::string>& machineOverride() {
   return *identifier;
 }
 
+std::optional<std::pair<std::string, std::string>>& systemOverride() {
+  static auto* system = [] {
+    auto* created = new std::optional<std::pair<std::string, std::string>>();
+    testing::registerReset("platform.Device.system", [] {
+      std::lock_guard guard(machineLock);
+      systemOverride().reset();
+    });
+    return created;
+  }();
+  return *system;
+}
+
 struct KernelNames {
   std::string system;
   std::string machine;
@@ -90,11 +102,29 @@ void Device::setMachineIdentifier(std::optional<std::string> identifier) {
 }
 
 std::string Device::systemName() {
+  auto& stored = systemOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return stored->first;
+  }
   return kernelNames().system;
 }
 
 std::string Device::systemVersion() {
+  auto& stored = systemOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return stored->second;
+  }
   return kernelNames().release;
+}
+
+void Device::setSystem(std::optional<std::pair<std::string, std::string>> nameAndVersion) {
+  auto& stored = systemOverride();
+  std::lock_guard guard(machineLock);
+  stored = std::move(nameAndVersion);
 }
 
 std::string Device::systemBuild() {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -26,6 +27,9 @@ class Device {
   // text (the kernel's version text); empty when the kernel refuses.
   static std::string systemVersion();
   static std::string systemBuild();
+  // Replaces the system's name and version (tests whose texts must not follow the machine);
+  // nullopt returns to the kernel's. Reset between tests.
+  static void setSystem(std::optional<std::pair<std::string, std::string>> nameAndVersion);
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct FileSystemAttributes {
   uint64_t systemFreeSize = 0;
 };
 Result<FileSystemAttributes> fileSystemAttributes(const fs::path& path);
+// Makes fileSystemAttributes answer these figures for every path that exists (tests, whose
+// figures must not move with the machine's disk); nullopt returns to statvfs. Reset between
+// tests.
+void setFileSystemAttributesOverride(std::optional<FileSystemAttributes> attributes);
 // A fresh, empty temporary folder (for tests and scratch work).
 fs::path makeTemporaryDirectory(const std::string& prefix = "vantaline");
 

@@ -120,12 +120,23 @@ TEST_F(FilesTest, FileSystemAttributesAnswerSizeAndFreeSpace) {
   auto missing = files::fileSystemAttributes(root_ / "no/such/folder");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().code(), ENOENT);
+
+  files::setFileSystemAttributesOverride(files::FileSystemAttributes{1000, 400});
+  EXPECT_EQ(files::fileSystemAttributes(Sandbox::library())->systemFreeSize, 400u);
+  EXPECT_FALSE(files::fileSystemAttributes(root_ / "no/such/folder"));
+  platform::testing::resetAll();
+  EXPECT_NE(files::fileSystemAttributes(root_)->systemSize, 1000u);
 }
 
 TEST_F(FilesTest, SystemNameAndCellularProviderAreDeviceFacts) {
   struct utsname names {};
   ASSERT_EQ(::uname(&names), 0);
   EXPECT_EQ(platform::Device::systemName(), names.sysname);
+  platform::Device::setSystem(std::make_pair("iOS", "17.4"));
+  EXPECT_EQ(platform::Device::systemName(), "iOS");
+  EXPECT_EQ(platform::Device::systemVersion(), "17.4");
+  platform::testing::resetAll();
+  EXPECT_EQ(platform::Device::systemVersion(), names.release);
   EXPECT_FALSE(platform::CellularProvider::subscriberCellularProvider().has_value());
   platform::CellularProvider::setSubscriberCellularProvider(
       platform::CellularProvider::Carrier{"Carrier", "262", "01", "de"});

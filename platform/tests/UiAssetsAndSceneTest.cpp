@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -116,4 +117,23 @@ TEST_F(UiAssetsAndSceneTest, ALabelFindsTheCharacterItDrawsAtAPoint) {
   EXPECT_EQ(label->characterIndexAt({2, 40}), 0u);
   EXPECT_EQ(label->characterIndexAt({width + 2, 40}), 4u);
   EXPECT_FALSE(label->characterIndexAt({290, 40}));
+}
+
+TEST_F(UiAssetsAndSceneTest, ScreensInsideContainersAnswerWhatTheirRootContainerPresents) {
+  AppHarness harness;
+  auto first = std::make_shared<ViewController>();
+  auto navigation = NavigationController::create(first);
+  harness.show(navigation);
+  EXPECT_EQ(first->presentedViewController(), nullptr);
+  auto sheet = std::make_shared<ViewController>();
+  first->present(sheet, false);
+  harness.settle();
+  EXPECT_EQ(navigation->presentedViewController(), sheet);
+  EXPECT_EQ(first->presentedViewController(), sheet);
+  EXPECT_EQ(navigation->visibleViewController(), sheet);
+  EXPECT_EQ(sheet->presentedViewController(), nullptr);
+  sheet->dismiss(false);
+  harness.settle();
+  EXPECT_EQ(first->presentedViewController(), nullptr);
+  EXPECT_EQ(navigation->visibleViewController(), first);
 }

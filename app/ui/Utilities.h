@@ -161,9 +161,9 @@ std::optional<platform::Date> savedDate(const std::string& key);
 // or none, the calendar given.
 platform::Calendar calendar(const std::optional<std::string>& regionCode,
                             const platform::Calendar& otherwise);
-// A received record's integer: an integer value as it is, a text read as the platform reads
-// integers from text (0 when it starts with no number); nullopt for anything else, a missing key
-// or a record that is no dictionary.
+// A received record's integer: an integer as it is (a bool as 0 or 1, a whole real), a text read
+// as the platform reads integers from text (0 when it starts with no number); nullopt for anything
+// else, a missing key or a record that is no dictionary.
 std::optional<int64_t> intValue(const std::string& key, const platform::Value& record);
 // With `when`, the profile without its consent entries ("tdPolicy", "optInDate", "cloudOpt",
 // "qpPolicy", "policy", "forceAcceptPolicy", "forceAcceptQpPolicy", "forceAcceptTdPolicy",

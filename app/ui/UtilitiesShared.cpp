@@ -1,6 +1,7 @@
 // The free operations beside Utilities: the screen to present on, saved dates, region calendars,
 // received integers, consent fields and two questions about the user.
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "account/CloudUser.h"
@@ -87,8 +88,19 @@ std::optional<int64_t> intValue(const std::string& key, const platform::Value& r
   if (!dictionary)
     return std::nullopt;
   platform::Value value = dictionary->get(key);
+  // A received number reads as an integer when it is one: a bool as 0 or 1, a real only when it
+  // is whole and within range.
   if (value.isInteger())
     return value.longLongValue();
+  if (value.isBool())
+    return value.boolValue() ? 1 : 0;
+  if (value.isDouble()) {
+    double number = value.doubleValue();
+    if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0 &&
+        number < 9223372036854775808.0)
+      return static_cast<int64_t>(number);
+    return std::nullopt;
+  }
   if (const std::string* text = value.asString())
     return utilitiesshared::integerOfText(*text);
   return std::nullopt;

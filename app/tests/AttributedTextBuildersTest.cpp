@@ -16,7 +16,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/WQFonts.h"
 
-namespace apptest {
+namespace apptest::textbuilderstest {
 namespace {
 
 using namespace vantaline;
@@ -254,7 +254,7 @@ std::shared_ptr<TapScreen> tapScreen(const std::string& marked) {
 
 // Where the label draws the character at the offset (its box's centre, the text centred in the
 // label's height as the label draws it).
-platform::graphics::Point pointOfCharacter(const platform::ui::Label& label, size_t index) {
+platform::graphics::Point labelPointOfCharacter(const platform::ui::Label& label, size_t index) {
   AttributedString text = label.attributedText();
   Size box = label.bounds().size;
   auto rect = text.characterRect(index, box);
@@ -290,7 +290,7 @@ TEST_F(AttributedTextBuildersTest, ATapCountsOnTheMarkedPartOnlyInLatinAndArabic
     for (auto [index, expected] :
          {std::pair<size_t, bool>{first, true}, {last, true}, {after, false}, {0, false}}) {
       SCOPED_TRACE(index);
-      auto point = pointOfCharacter(label, index);
+      auto point = labelPointOfCharacter(label, index);
       // The label draws that character there, and the tap test agrees.
       EXPECT_EQ(label.characterIndexAt(point), index);
       ASSERT_TRUE(harness.tapAt(screen->label, point));
@@ -304,4 +304,4 @@ TEST_F(AttributedTextBuildersTest, ATapCountsOnTheMarkedPartOnlyInLatinAndArabic
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace apptest::textbuilderstest

@@ -16,7 +16,7 @@
 #include "ui/DateHelpers.h"
 #include "ui/LabelTextHelpers.h"
 
-namespace apptest {
+namespace apptest::dateandlabeltest {
 namespace {
 
 using namespace vantaline;
@@ -83,8 +83,9 @@ TEST_F(DateAndLabelHelpersTest, DateTextsAreReadWithTheirPatternLocaleAndOffset)
     SCOPED_TRACE(c.text);
     auto read = parseDate(c.text, c.format, c.locale, c.offset);
     ASSERT_EQ(read.has_value(), c.expected.has_value());
-    if (read)
+    if (read) {
       EXPECT_EQ(read->timeIntervalSince1970, *c.expected);
+    }
   }
 }
 
@@ -191,4 +192,4 @@ TEST_F(DateAndLabelHelpersTest, LabelsMeasureWhatFitsAndFollowTheReadingDirectio
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace apptest::dateandlabeltest

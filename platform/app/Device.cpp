@@ -30,7 +30,20 @@ std::optional<std::string>& machineOverride() {
   return *identifier;
 }
 
+std::optional<std::pair<std::string, std::string>>& systemOverride() {
+  static auto* system = [] {
+    auto* created = new std::optional<std::pair<std::string, std::string>>();
+    testing::registerReset("platform.Device.system", [] {
+      std::lock_guard guard(machineLock);
+      systemOverride().reset();
+    });
+    return created;
+  }();
+  return *system;
+}
+
 struct KernelNames {
+  std::string system;
   std::string machine;
   std::string release;
   std::string version;
@@ -40,7 +53,7 @@ KernelNames kernelNames() {
   struct utsname names {};
   if (::uname(&names) != 0)
     return {};
-  return {names.machine, names.release, names.version};
+  return {names.sysname, names.machine, names.release, names.version};
 }
 }  // namespace
 
@@ -88,8 +101,30 @@ void Device::setMachineIdentifier(std::optional<std::string> identifier) {
   stored = std::move(identifier);
 }
 
+std::string Device::systemName() {
+  auto& stored = systemOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return stored->first;
+  }
+  return kernelNames().system;
+}
+
 std::string Device::systemVersion() {
+  auto& stored = systemOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return stored->second;
+  }
   return kernelNames().release;
+}
+
+void Device::setSystem(std::optional<std::pair<std::string, std::string>> nameAndVersion) {
+  auto& stored = systemOverride();
+  std::lock_guard guard(machineLock);
+  stored = std::move(nameAndVersion);
 }
 
 std::string Device::systemBuild() {

@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/testing/Reset.h"
 
 #ifndef VANTALINE_VERSION
@@ -82,6 +83,8 @@ struct Bundle::Tables {
   using Table = std::unordered_map<std::string, std::string>;
   std::mutex mutex;
   std::unordered_map<std::string, std::shared_ptr<const Table>> byFile;
+  // The information dictionary once read (the inner nullopt: the bundle has none).
+  std::optional<std::optional<Dictionary>> info;
 };
 
 Bundle::Bundle(fs::path resourceRoot, std::string identifier, std::string version)
@@ -108,6 +111,24 @@ void Bundle::setResourceRoot(const fs::path& root) {
   bundle.root_ = root.empty() ? defaultResourceRoot() : root;
   std::lock_guard tables(bundle.tables_->mutex);
   bundle.tables_->byFile.clear();
+  bundle.tables_->info.reset();
+}
+
+std::optional<Dictionary> Bundle::infoDictionary() const {
+  std::lock_guard lock(tables_->mutex);
+  if (!tables_->info) {
+    auto parsed = PropertyList::parseFile(root_ / "Info.plist");
+    if (parsed && parsed->isDictionary())
+      tables_->info = *parsed->asDictionary();
+    else
+      tables_->info = std::optional<Dictionary>();
+  }
+  return *tables_->info;
+}
+
+Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
+  auto info = infoDictionary();
+  return info ? info->get(key) : Value();
 }
 
 std::shared_ptr<Bundle> Bundle::open(const fs::path& folder) {

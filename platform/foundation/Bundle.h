@@ -9,6 +9,9 @@
 // folder's tables. The process may install one localisation override: from then on every
 // localizedString() of every bundle runs it, and the override reaches the platform's own lookup
 // through platformLocalizedString().
+//
+// Information dictionary: the bundle's "Info.plist" (an XML property list holding a dictionary),
+// read once per bundle.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Value.h"
 
 namespace platform {
 
@@ -45,6 +50,11 @@ class Bundle {
   std::optional<std::filesystem::path> pathForResource(const std::string& name,
                                                        const std::string& type,
                                                        const std::string& subdirectory = "") const;
+
+  // The information dictionary; nullopt when the bundle has none (or it is not a dictionary).
+  std::optional<Dictionary> infoDictionary() const;
+  // Its value under the key; absent when there is none.
+  Value objectForInfoDictionaryKey(const std::string& key) const;
 
   // The names of the localisation folders ("de-DE" for "de-DE.lproj"), sorted.
   std::vector<std::string> localizations() const;

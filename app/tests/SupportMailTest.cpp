@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/AppRecords.h"
-#include "devices/ConnectedDevice.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "platform/app/Device.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "VelmoCommunicationLib.h"
 #include "account/UserProfileManager.h"
-#include "devices/ConnectedDevice.h"
-#include "include/VelmoCommunicationLib.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "platform/app/CellularProvider.h"
 #include "platform/app/Device.h"
 #include "platform/db/Database.h"

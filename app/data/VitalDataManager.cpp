@@ -15,7 +15,7 @@
 #include "data/TransferTimes.h"
 #include "data/TransferredModels.h"
 #include "data/WeightVitalDataModel.h"
-#include "devices/Util.h"
+#include "devices/sdk/units/Util.h"
 #include "ecg/EKGRecordStore.h"
 #include "medication/MedicationManager.h"
 #include "medication/RecordDataManager.h"

@@ -23,20 +23,9 @@
 #include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/radio/WeightScale.h"
+#include "tests/sdk/SdkTestSupport.h"
 
 namespace vantaline::sdk {
-
-// Reaches a session's device on the manager's queue, as its states do.
-struct ZKMDeviceManagerTesting {
-  static void abort(ZKMDeviceManager& manager,
-                    const platform::UUID& identifier,
-                    ZKMCompletionReason reason) {
-    ZKMDeviceManager::internalQueue()->async([m = manager.shared_from_this(), identifier, reason] {
-      if (auto record = m->sessionInfo(identifier))
-        record->device->abortTransferWithReason(reason);
-    });
-  }
-};
 
 namespace {
 

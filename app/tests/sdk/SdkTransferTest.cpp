@@ -147,9 +147,9 @@ class SdkTransferTest : public ::testing::Test {
 // Blood pressure.
 
 std::shared_ptr<sim::BloodPressureMonitor> monitorWithRecords(uint16_t first, int count) {
-  auto monitor = sim::BloodPressureMonitor::create(
-      "BP Monitor", std::nullopt,
-      sim::BloodPressureMonitor::DeviceInformation{.modelNumber = "VBP-200"});
+  sim::BloodPressureMonitor::DeviceInformation information;
+  information.modelNumber = "VBP-200";
+  auto monitor = sim::BloodPressureMonitor::create("BP Monitor", std::nullopt, information);
   monitor->addOptionService(first);
   sim::BloodPressureMonitor::Behaviour behaviour;
   behaviour.notifyCurrentTimeOnSubscribe = true;
@@ -549,11 +549,17 @@ TEST_F(SdkTransferTest, ThermometerReadingsAreText) {
 std::shared_ptr<sim::PulseOximeter> oximeterWithRecords(int stored, bool responseBeforeLast) {
   auto oximeter = sim::PulseOximeter::create("Pulse Oximeter", std::nullopt,
                                              sim::PulseOximeter::Variant::Maker);
+  auto reading = [](uint16_t spo2, uint16_t pulseRate) {
+    sim::SpotCheckReading r;
+    r.spo2 = spo2;
+    r.pulseRate = pulseRate;
+    return r;
+  };
   std::vector<sim::SpotCheckReading> readings;
   for (int i = 0; i < stored; ++i)
-    readings.push_back({.spo2 = static_cast<uint16_t>(95 + i), .pulseRate = 60});
+    readings.push_back(reading(static_cast<uint16_t>(95 + i), 60));
   oximeter->setStoredReadings(readings);
-  oximeter->setLiveReadings({{.spo2 = 99, .pulseRate = 70}});
+  oximeter->setLiveReadings({reading(99, 70)});
   sim::PulseOximeter::Behaviour behaviour;
   behaviour.responseBeforeLastRecord = responseBeforeLast;
   oximeter->setBehaviour(behaviour);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
@@ -86,6 +88,8 @@ std::array<uint16_t, 6> stamp(uint16_t minute) {
 class SdkTransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    root = platform::files::makeTemporaryDirectory("sdk-transfer");
+    platform::Sandbox::setRoot(root);
     platform::testing::resetAll();
     platform::TimeZone::setDefault(platform::TimeZone::create("UTC").value());
     ::setenv("VANTALINE_SDK_DEFAULT_CONSENT_CODE", "0x1234", 1);
@@ -100,6 +104,7 @@ class SdkTransferTest : public ::testing::Test {
     ::unsetenv("VANTALINE_SDK_DEFAULT_CONSENT_CODE");
     platform::TimeZone::setDefault(std::nullopt);
     platform::testing::resetAll();
+    std::filesystem::remove_all(root);
   }
 
   void run(double seconds) { platform::RunLoop::main().runFor(seconds); }
@@ -139,6 +144,7 @@ class SdkTransferTest : public ::testing::Test {
     return out;
   }
 
+  std::filesystem::path root;
   platform::testing::VirtualClockScope clock;
   std::shared_ptr<sim::SimulatedRadio> radio;
   std::shared_ptr<ZKMDeviceManager> manager;

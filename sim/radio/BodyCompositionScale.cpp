@@ -4,8 +4,6 @@ namespace sim {
 
 namespace bcscale {
 
-namespace CP = platform::bluetooth::CharacteristicProperty;
-
 constexpr uint8_t kRegisterNewUser = 0x01;
 constexpr uint8_t kConsent = 0x02;
 constexpr uint8_t kDeleteUserData = 0x03;
@@ -101,7 +99,7 @@ BodyCompositionScale::BodyCompositionScale(std::string name,
                                            std::optional<platform::UUID> id,
                                            Layout layout)
     : SimulatedDevice(std::move(name), id) {
-  using namespace bcscale;
+  namespace CP = platform::bluetooth::CharacteristicProperty;
   auto& db = database();
   auto weight = db.addService(WeightScaleService);
   // Time stamps, several users, BMI.
@@ -257,40 +255,40 @@ GattResponse BodyCompositionScale::write(GattCharacteristic& characteristic,
 }
 
 void BodyCompositionScale::answerControlPoint(const Data& request) {
-  using namespace bcscale;
   const uint8_t opCode = request.empty() ? 0 : request[0];
-  auto answer = [&](uint8_t value) { respond(Data{kResponseCode, opCode, value}); };
+  auto answer = [&](uint8_t value) { respond(Data{bcscale::kResponseCode, opCode, value}); };
   switch (opCode) {
-    case kRegisterNewUser: {
+    case bcscale::kRegisterNewUser: {
       auto code = request.readUInt16LE(1);
       if (!code || request.size() != 3)
-        return answer(kInvalidParameter);
+        return answer(bcscale::kInvalidParameter);
       for (uint8_t index = 1; index <= behaviour_.maximumUsers; ++index)
         if (!users_.count(index)) {
           users_[index].consentCode = *code;
-          respond(Data{kResponseCode, opCode, kSuccess, index});
+          respond(Data{bcscale::kResponseCode, opCode, bcscale::kSuccess, index});
           return;
         }
-      return answer(kOperationFailed);
+      return answer(bcscale::kOperationFailed);
     }
-    case kRegisterNewUserWithIndex: {
+    case bcscale::kRegisterNewUserWithIndex: {
       auto code = request.readUInt16LE(2);
       if (!code || request.size() != 4)
-        return answer(kInvalidParameter);
+        return answer(bcscale::kInvalidParameter);
       users_[request[1]] = ScaleUser{};
       users_[request[1]].consentCode = *code;
-      return answer(kSuccess);
+      return answer(bcscale::kSuccess);
     }
-    case kConsent: {
+    case bcscale::kConsent: {
       auto code = request.readUInt16LE(2);
       if (!code || request.size() != 4)
-        return answer(kInvalidParameter);
+        return answer(bcscale::kInvalidParameter);
       auto it = users_.find(request[1]);
-      uint8_t value =
-          it != users_.end() && it->second.consentCode == *code ? kSuccess : kUserNotAuthorized;
+      uint8_t value = it != users_.end() && it->second.consentCode == *code
+                          ? bcscale::kSuccess
+                          : bcscale::kUserNotAuthorized;
       if (behaviour_.consentResponse)
         value = *behaviour_.consentResponse;
-      if (value == kSuccess) {
+      if (value == bcscale::kSuccess) {
         consented_ = request[1];
         updateRecordAccess();
         uint64_t link = link_;
@@ -304,15 +302,15 @@ void BodyCompositionScale::answerControlPoint(const Data& request) {
       }
       return answer(value);
     }
-    case kDeleteUserData:
+    case bcscale::kDeleteUserData:
       if (!consented_)
-        return answer(kUserNotAuthorized);
+        return answer(bcscale::kUserNotAuthorized);
       users_.erase(*consented_);
       consented_.reset();
       updateRecordAccess();
-      return answer(kSuccess);
+      return answer(bcscale::kSuccess);
     default:
-      return answer(kOpCodeNotSupported);
+      return answer(bcscale::kOpCodeNotSupported);
   }
 }
 

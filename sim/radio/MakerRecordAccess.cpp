@@ -59,13 +59,12 @@ void MakerRecordAccess::reset() {
 }
 
 void MakerRecordAccess::write(const Data& request) {
-  using namespace makerracp;
   requests_.push_back(request);
   const auto interval = behaviour_.recordInterval;
   const uint8_t opCode = request.empty() ? 0 : request[0];
-  if (opCode == kReportLatestSequenceNumber) {
+  if (opCode == makerracp::kReportLatestSequenceNumber) {
     const uint16_t latest = sequenceNumbers_.empty() ? 0 : sequenceNumbers_.back();
-    respond(withNumber(kLatestSequenceNumberResponse, latest), interval);
+    respond(makerracp::withNumber(makerracp::kLatestSequenceNumberResponse, latest), interval);
     if (behaviour_.disconnectAfterLatest) {
       uint64_t generation = generation_;
       device_.after(interval + *behaviour_.disconnectAfterLatest, [this, generation] {
@@ -75,37 +74,41 @@ void MakerRecordAccess::write(const Data& request) {
     }
     return;
   }
-  if (opCode != kReportStoredRecords && opCode != kReportNumberOfStoredRecords) {
-    respond(makerResponseCode(opCode, kOpCodeNotSupported), interval);
+  if (opCode != makerracp::kReportStoredRecords &&
+      opCode != makerracp::kReportNumberOfStoredRecords) {
+    respond(makerracp::makerResponseCode(opCode, makerracp::kOpCodeNotSupported), interval);
     return;
   }
   std::optional<uint16_t> from;
-  if (request.size() == 5 && request[1] == kGreaterThanOrEqualTo &&
-      request[2] == kSequenceNumberFilter) {
+  if (request.size() == 5 && request[1] == makerracp::kGreaterThanOrEqualTo &&
+      request[2] == makerracp::kSequenceNumberFilter) {
     from = static_cast<uint16_t>(request[3] | (request[4] << 8));
-  } else if (request.size() != 2 || request[1] != kAllRecords) {
-    respond(makerResponseCode(opCode, kOperatorNotSupported), interval);
+  } else if (request.size() != 2 || request[1] != makerracp::kAllRecords) {
+    respond(makerracp::makerResponseCode(opCode, makerracp::kOperatorNotSupported), interval);
     return;
   }
   std::vector<size_t> matching;
   for (size_t i = 0; i < sequenceNumbers_.size(); ++i)
     if (!from || sequenceNumbers_[i] >= *from)
       matching.push_back(i);
-  if (opCode == kReportNumberOfStoredRecords) {
-    respond(withNumber(kNumberOfStoredRecordsResponse,
-                       static_cast<uint16_t>(std::min<size_t>(matching.size(), 0xFFFF))),
+  if (opCode == makerracp::kReportNumberOfStoredRecords) {
+    respond(makerracp::withNumber(makerracp::kNumberOfStoredRecordsResponse,
+                                  static_cast<uint16_t>(std::min<size_t>(matching.size(), 0xFFFF))),
             interval);
     return;
   }
   if (matching.empty()) {
-    respond(makerResponseCode(kReportStoredRecords, kNoRecordsFound), interval);
+    respond(
+        makerracp::makerResponseCode(makerracp::kReportStoredRecords, makerracp::kNoRecordsFound),
+        interval);
     return;
   }
   auto at = interval;
   uint64_t generation = generation_;
   for (size_t k = 0; k < matching.size(); ++k) {
     if (behaviour_.responseBeforeLastRecord && k + 1 == matching.size()) {
-      respond(makerResponseCode(kReportStoredRecords, kSuccess), at);
+      respond(makerracp::makerResponseCode(makerracp::kReportStoredRecords, makerracp::kSuccess),
+              at);
       at += interval;
     }
     device_.after(at, [this, generation, index = matching[k]] {
@@ -115,7 +118,7 @@ void MakerRecordAccess::write(const Data& request) {
     at += interval;
   }
   if (!behaviour_.responseBeforeLastRecord)
-    respond(makerResponseCode(kReportStoredRecords, kSuccess), at);
+    respond(makerracp::makerResponseCode(makerracp::kReportStoredRecords, makerracp::kSuccess), at);
 }
 
 void MakerRecordAccess::respond(Data response, platform::Duration at) {

@@ -14,7 +14,7 @@
 #include "platform/testing/Reset.h"
 
 namespace vantaline::sdk {
-namespace {
+namespace sdkdecodertest {
 
 using platform::Data;
 using platform::Value;
@@ -277,5 +277,5 @@ TEST(SdkControlPoints, RequestsAndAnswers) {
   EXPECT_EQ(RACP::parse(Data{}).opCode, 0x00);
 }
 
-}  // namespace
+}  // namespace sdkdecodertest
 }  // namespace vantaline::sdk

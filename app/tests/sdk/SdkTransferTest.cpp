@@ -27,7 +27,7 @@
 #include "tests/sdk/SdkTestSupport.h"
 
 namespace vantaline::sdk {
-namespace {
+namespace sdktransfertest {
 
 using platform::Data;
 using platform::Dictionary;
@@ -600,5 +600,5 @@ TEST_F(SdkTransferTest, PulseOximeterWithoutStoredRecordsEndsAtOnce) {
   EXPECT_EQ(stateOf(oximeter), "InactiveState");
 }
 
-}  // namespace
+}  // namespace sdktransfertest
 }  // namespace vantaline::sdk

@@ -11,7 +11,7 @@
 #include "devices/sdk/units/Util.h"
 
 namespace vantaline {
-namespace {
+namespace sdkunitstest {
 
 // Conversions answer 32-bit floats: compare to the float of the decimal text.
 void expectFloat(float actual, double expected, const char* what) {
@@ -186,5 +186,5 @@ TEST(SdkUnits, DeviceGroupNumbersFromALocalName) {
   EXPECT_EQ(Util::getDeviceGroupIncludedId("Nodarvix_0206000A"), -1);  // nothing after the groups
 }
 
-}  // namespace
+}  // namespace sdkunitstest
 }  // namespace vantaline

@@ -9,7 +9,7 @@
 #include "sim/radio/tests/RadioTestSupport.h"
 
 namespace sim::testing {
-namespace {
+namespace makerdevicestest {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -110,5 +110,5 @@ TEST_F(MakerDevicesTest, ThermometerSendsItsReadingsOnceSubscribedAndLeaves) {
   EXPECT_THAT(r->events().back(), HasSubstr("disconnect CBErrorDomain/7"));
 }
 
-}  // namespace
+}  // namespace makerdevicestest
 }  // namespace sim::testing

@@ -14,7 +14,7 @@
 
 namespace vantaline::sdk {
 
-namespace zkmdiscovery {
+namespace zkmdiscoverystates {
 
 using platform::bluetooth::BluetoothUUID;
 using zkmstates::boolOption;
@@ -30,7 +30,7 @@ std::string peripheralName(const ZKMDevice& device) {
   return device.peripheral() ? device.peripheral()->identifier().uuidString() : "(null)";
 }
 
-}  // namespace zkmdiscovery
+}  // namespace zkmdiscoverystates
 
 bool InactiveState::shouldHandleEvent(uint64_t event, const platform::Value&) {
   if (event != static_cast<uint64_t>(ZKMDeviceEvent::Start))
@@ -55,7 +55,7 @@ bool ActiveState::shouldHandleEvent(uint64_t event, const platform::Value&) {
 }
 
 void ServicesDiscoveringState::didEnter() {
-  using namespace zkmdiscovery;
+  using namespace zkmdiscoverystates;
   auto d = device();
   if (!d)
     return;
@@ -88,7 +88,7 @@ bool ServicesDiscoveringState::shouldHandleEvent(uint64_t event, const platform:
 }
 
 void IncludedServicesDiscoveringState::didEnter() {
-  using namespace zkmdiscovery;
+  using namespace zkmdiscoverystates;
   attributesOfInterest_.clear();
   auto d = device();
   if (!d)
@@ -132,7 +132,7 @@ bool IncludedServicesDiscoveringState::shouldHandleEvent(uint64_t event,
 }
 
 void CharacteristicsDiscoveringState::didEnter() {
-  using namespace zkmdiscovery;
+  using namespace zkmdiscoverystates;
   attributesOfInterest_.clear();
   auto d = device();
   if (!d)
@@ -245,7 +245,7 @@ bool DescriptorsDiscoveringState::shouldHandleEvent(uint64_t event, const platfo
 }
 
 void DeviceFeatureVerifyingState::didEnter() {
-  using namespace zkmdiscovery;
+  using namespace zkmdiscoverystates;
   auto d = device();
   if (!d)
     return;
@@ -352,7 +352,7 @@ bool DescriptorValuesReadingState::shouldHandleEvent(uint64_t event,
       const int exponent = static_cast<int8_t>((*format)[1]);
       const uint16_t unit = static_cast<uint16_t>((*format)[2] | ((*format)[3] << 8));
       ZKMLogI("%@ format:%@", descriptor,
-              ZKMFormat("%@ [type:%@ exp:%d]", zkmdiscovery::BluetoothUUID(unit),
+              ZKMFormat("%@ [type:%@ exp:%d]", zkmdiscoverystates::BluetoothUUID(unit),
                         ZKMFormatName(code), exponent));
       auto owner = descriptor->characteristic();
       if (owner && owner->uuid() == u.height)
@@ -391,7 +391,7 @@ void CharacteristicValuesReadingState::didEnter() {
 
 bool CharacteristicValuesReadingState::shouldHandleEvent(uint64_t event,
                                                          const platform::Value& object) {
-  using namespace zkmdiscovery;
+  using namespace zkmdiscoverystates;
   if (event != static_cast<uint64_t>(ZKMDeviceEvent::CharacteristicValueUpdated))
     return false;
   auto characteristic = ZKMDevice::characteristicOfEventObject(object);

@@ -1,7 +1,7 @@
 // The device SDK's public value types, shared by the device sessions, the device manager and the
 // application: device events, data types, completion reasons, device categories, connection
-// states, and the string keys of session options, device information and advertisement data,
-// with the description texts the SDK logs for them.
+// states, and the string keys of session options, device information, advertisement data,
+// measurement records and user data, with the description texts the SDK logs for them.
 #pragma once
 
 #include <cstdint>

@@ -30,4 +30,9 @@ std::string ZKMCompanyName(uint16_t companyIdentifier) {
   return companyIdentifier < names.size() ? names[companyIdentifier] : "Unknown";
 }
 
+std::string ZKMFormatName(uint8_t format) {
+  static const std::vector<std::string> names = zkmtables::loadNameTable("FormatDescriptions");
+  return format < names.size() ? names[format] : "Unknown";
+}
+
 }  // namespace vantaline::sdk

@@ -175,6 +175,27 @@ std::optional<platform::Error> ZKMDevice::errorOfEventObject(const platform::Val
   return std::nullopt;
 }
 
+std::shared_ptr<ZKMDevice::Service> ZKMDevice::serviceOfEventObject(const platform::Value& object) {
+  return object[ServiceKey].objectAs<Service>();
+}
+
+std::shared_ptr<ZKMDevice::Characteristic> ZKMDevice::characteristicOfEventObject(
+    const platform::Value& object) {
+  return object[CharacteristicKey].objectAs<Characteristic>();
+}
+
+std::shared_ptr<ZKMDevice::Descriptor> ZKMDevice::descriptorOfEventObject(
+    const platform::Value& object) {
+  return object[DescriptorKey].objectAs<Descriptor>();
+}
+
+std::optional<platform::Data> ZKMDevice::characteristicValueOfEventObject(
+    const platform::Value& object) {
+  if (const platform::Data* value = object[ValueKey].asData())
+    return *value;
+  return std::nullopt;
+}
+
 // GATT wrappers.
 
 void ZKMDevice::discoverServices(std::optional<std::vector<BluetoothUUID>> serviceUUIDs) {
@@ -305,16 +326,29 @@ void ZKMDevice::peripheralDidUpdateValueForCharacteristic(
     const std::shared_ptr<Characteristic>& characteristic,
     const std::optional<platform::Error>& error) {
   ZKMLogD("[IN] peripheral:%@ characteristic:%@ error:%@", peripheral, characteristic, error);
-  post(ZKMDeviceEvent::CharacteristicValueUpdated,
-       zkmdevice::eventObject(CharacteristicKey, platform::Value(characteristic), error));
+  platform::Value object =
+      zkmdevice::eventObject(CharacteristicKey, platform::Value(characteristic), error);
+  // An error brings no new value: the event then carries none.
+  if (auto value = characteristic && !error ? characteristic->value() : std::nullopt) {
+    platform::Dictionary withValue = *object.asDictionary();
+    withValue.set(ValueKey, platform::Value(*value));
+    object = platform::Value(std::move(withValue));
+  }
+  post(ZKMDeviceEvent::CharacteristicValueUpdated, std::move(object));
 }
 
 void ZKMDevice::peripheralDidUpdateValueForDescriptor(const std::shared_ptr<Peripheral>& peripheral,
                                                       const std::shared_ptr<Descriptor>& descriptor,
                                                       const std::optional<platform::Error>& error) {
   ZKMLogD("[IN] peripheral:%@ descriptor:%@ error:%@", peripheral, descriptor, error);
-  post(ZKMDeviceEvent::DescriptorValueRead,
-       zkmdevice::eventObject(DescriptorKey, platform::Value(descriptor), error));
+  platform::Value object =
+      zkmdevice::eventObject(DescriptorKey, platform::Value(descriptor), error);
+  if (platform::Value value = descriptor && !error ? descriptor->value() : platform::Value()) {
+    platform::Dictionary withValue = *object.asDictionary();
+    withValue.set(ValueKey, std::move(value));
+    object = platform::Value(std::move(withValue));
+  }
+  post(ZKMDeviceEvent::DescriptorValueRead, std::move(object));
 }
 
 void ZKMDevice::peripheralDidWriteValueForCharacteristic(

@@ -2,7 +2,9 @@
 // machine (ZKMStateMachine) on the queue the peripheral's central reports on. The session is the
 // peripheral's delegate: each GATT callback becomes a ZKMDeviceEvent whose object is a dictionary
 // ("service", "characteristic" or "descriptor", and "error" only when the platform reported one;
-// a services discovery without error has no object). Its states reach the peripheral only through
+// a services discovery without error has no object). A value read or notified also carries the
+// value as it came, under "value", so that a later notification of the same characteristic does
+// not change what the event reports. Its states reach the peripheral only through
 // the logged GATT wrappers below and find attributes through the lookups. Results go to the data
 // observer; a state ends a transfer with abortTransferWithReason, which tells the delegate first
 // and then returns the session to InactiveState. Two sessions are equal when their peripherals are.
@@ -66,6 +68,7 @@ class ZKMDevice : public ZKMStateMachine, public platform::bluetooth::Peripheral
   static inline constexpr const char* CharacteristicKey = "characteristic";
   static inline constexpr const char* DescriptorKey = "descriptor";
   static inline constexpr const char* ErrorKey = "error";
+  static inline constexpr const char* ValueKey = "value";
 
   // initWithPeripheral:queue: becomes the peripheral's delegate, builds the state tree and starts
   // the machine in InactiveState.
@@ -100,6 +103,13 @@ class ZKMDevice : public ZKMStateMachine, public platform::bluetooth::Peripheral
       const BluetoothUUID& uuid);
   // The error an event's object carries, if any.
   static std::optional<platform::Error> errorOfEventObject(const platform::Value& object);
+  // The attribute an event's object names; nullptr when it names none of that kind.
+  static std::shared_ptr<Service> serviceOfEventObject(const platform::Value& object);
+  static std::shared_ptr<Characteristic> characteristicOfEventObject(const platform::Value& object);
+  static std::shared_ptr<Descriptor> descriptorOfEventObject(const platform::Value& object);
+  // The characteristic value an event reported (as it came); none when it carried none.
+  static std::optional<platform::Data> characteristicValueOfEventObject(
+      const platform::Value& object);
 
   // GATT wrappers: each logs the request, then makes it of the peripheral.
   void discoverServices(std::optional<std::vector<BluetoothUUID>> serviceUUIDs);
@@ -150,6 +160,10 @@ class ZKMDevice : public ZKMStateMachine, public platform::bluetooth::Peripheral
   int64_t mPlxpNumberOfRecords = 0;
   bool mPlxpIsCheckNumberOfRecords = false;
   bool mPlxpWaitingSportCheckMeasurement = false;
+  // Set once the device clock has been written during this transfer, and once a spot-check
+  // measurement has arrived during it; both cleared when subscribing starts.
+  bool mCurrentTimeWritten = false;
+  bool mSpotCheckMeasurementReceived = false;
 
   bool isEqual(const ZKMDevice& other) const { return peripheral_ == other.peripheral_; }
   size_t hash() const { return std::hash<const void*>()(peripheral_.get()); }

@@ -100,6 +100,9 @@ ZKMLogArgument::ZKMLogArgument(const platform::Dictionary& value)
 
 ZKMLogArgument::ZKMLogArgument(const platform::Data& value) : text_("<" + value.hex() + ">") {}
 
+ZKMLogArgument::ZKMLogArgument(const std::optional<platform::Data>& value)
+    : text_(value ? "<" + value->hex() + ">" : "(null)") {}
+
 ZKMLogArgument::ZKMLogArgument(const std::optional<platform::UUID>& value)
     : text_(value ? value->uuidString() : "(null)") {}
 
@@ -145,6 +148,12 @@ std::string ZKMLogArgument::formatted(char specifier) const {
       if (number_)
         return std::to_string(static_cast<int64_t>(*number_));
       return text_;
+    case 'u':
+      if (integer_)
+        return std::to_string(static_cast<uint64_t>(*integer_));
+      if (number_)
+        return std::to_string(static_cast<uint64_t>(*number_));
+      return text_;
     case 'x':
       if (integer_ || number_) {
         std::snprintf(buffer, sizeof buffer, "%" PRIx64,
@@ -179,8 +188,8 @@ std::string ZKMFormat(std::string_view format, const std::vector<ZKMLogArgument>
       ++i;
       continue;
     }
-    if (specifier != '@' && specifier != 's' && specifier != 'd' && specifier != 'x' &&
-        specifier != 'f') {
+    if (specifier != '@' && specifier != 's' && specifier != 'd' && specifier != 'u' &&
+        specifier != 'x' && specifier != 'f') {
       out += c;
       continue;
     }

@@ -2,8 +2,9 @@
 // source location (level, function, line) and a plain one; each line goes to the console log and
 // into ZKMLogStore, whatever its level. Levels, most severe first: 0 "E", 1 "W", 2 "I", 3 "D",
 // 4 "V". Messages are built with ZKMFormat from a fixed format and arguments: "%@" and "%s" take an
-// argument's description, "%d" its decimal value, "%x" its hexadecimal value, "%f" its value with
-// six decimals and "%%" is a percent sign. An argument's text is never read as a format.
+// argument's description, "%d" its decimal value, "%u" its unsigned decimal value, "%x" its
+// hexadecimal value, "%f" its value with six decimals and "%%" is a percent sign. An argument's
+// text is never read as a format.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,7 @@ class ZKMLogArgument {
   ZKMLogArgument(const platform::Value& value);
   ZKMLogArgument(const platform::Dictionary& value);
   ZKMLogArgument(const platform::Data& value);
+  ZKMLogArgument(const std::optional<platform::Data>& value);
   ZKMLogArgument(const platform::UUID& value) : text_(value.uuidString()) {}
   ZKMLogArgument(const std::optional<platform::UUID>& value);
   ZKMLogArgument(const std::optional<platform::Error>& error);

@@ -26,6 +26,13 @@ void ZKMLogStore::append(ZKMLogLevel level, platform::Date timeStamp, const std:
   std::string line = dateFormatter_->string(timeStamp) + " " + log;
   std::lock_guard lock(mutex_);
   logRecords_.push_back(Record{level, std::move(line)});
+  while (logRecords_.size() > maximumNumberOfLogRecords)
+    logRecords_.pop_front();
+}
+
+std::vector<ZKMLogStore::Record> ZKMLogStore::copyOfRecords() const {
+  std::lock_guard lock(mutex_);
+  return std::vector<Record>(logRecords_.begin(), logRecords_.end());
 }
 
 size_t ZKMLogStore::numberOfLogRecords() const {
@@ -39,11 +46,7 @@ void ZKMLogStore::removeAllLogRecords() {
 }
 
 platform::Array ZKMLogStore::logRecords() const {
-  std::vector<Record> copy;
-  {
-    std::lock_guard lock(mutex_);
-    copy = logRecords_;
-  }
+  const std::vector<Record> copy = copyOfRecords();
   platform::Array out;
   out.reserve(copy.size());
   for (const auto& r : copy)
@@ -63,12 +66,7 @@ std::vector<std::string> ZKMLogStore::filter(const std::vector<Record>& records,
 }
 
 std::vector<std::string> ZKMLogStore::logRecordsWithLevel(ZKMLogLevel level) const {
-  std::vector<Record> copy;
-  {
-    std::lock_guard lock(mutex_);
-    copy = logRecords_;
-  }
-  return filter(copy, level);
+  return filter(copyOfRecords(), level);
 }
 
 std::vector<std::string> ZKMLogStore::logRecordsWithLevel(ZKMLogLevel level,

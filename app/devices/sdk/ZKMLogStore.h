@@ -1,10 +1,11 @@
 // ZKMLogStore: the in-memory store of the device SDK's log lines, one for the process. Each record
 // keeps its level and its line prefixed with the local time ("yyyy-MM-dd HH:mm:ss.SSS", Gregorian,
-// en_US_POSIX); records stay, oldest first, until removeAllLogRecords or the end of the process.
-// Any thread may append and read.
+// en_US_POSIX); it keeps the newest 10,000 records, oldest first (an append beyond them drops the
+// oldest), until removeAllLogRecords or the end of the process. Any thread may append and read.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,8 @@ namespace vantaline::sdk {
 
 class ZKMLogStore {
  public:
+  static constexpr size_t maximumNumberOfLogRecords = 10000;
+
   static ZKMLogStore& sharedStore();
 
   // Appends "level" = level and "log" = the formatted time stamp, a blank and the line.
@@ -46,10 +49,11 @@ class ZKMLogStore {
 
   ZKMLogStore();
   static std::vector<std::string> filter(const std::vector<Record>& records, ZKMLogLevel level);
+  std::vector<Record> copyOfRecords() const;
 
   std::unique_ptr<platform::DateFormatter> dateFormatter_;
   mutable std::mutex mutex_;
-  std::vector<Record> logRecords_;
+  std::deque<Record> logRecords_;
 };
 
 }  // namespace vantaline::sdk

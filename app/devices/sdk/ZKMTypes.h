@@ -1,7 +1,7 @@
 // The device SDK's public value types, shared by the device sessions, the device manager and the
 // application: device events, data types, completion reasons, device categories, connection
-// states, and the string keys of session options, device information and advertisement data,
-// with the description texts the SDK logs for them.
+// states, and the string keys of session options, device information, advertisement data,
+// measurement records and user data, with the description texts the SDK logs for them.
 #pragma once
 
 #include <cstdint>
@@ -107,6 +107,54 @@ inline constexpr const char* DatabaseChangeIncrementValue = "optDatabaseChangeIn
 inline constexpr const char* UserDataUpdateFlag = "optUserDataUpdateFlag";
 inline constexpr const char* ConnectionWaitTime = "optConnectionWaitTime";
 }  // namespace ZKMSessionOptionKey
+
+// Keys of a measurement record (one dictionary per measurement, as the data observer gets them
+// under "Measurement Records").
+namespace ZKMMeasurementRecordKey {
+inline constexpr const char* TimeStamp = "timeStamp";
+inline constexpr const char* UserIndex = "userIndex";
+inline constexpr const char* SequenceNumber = "sequenceNumber";
+inline constexpr const char* BloodPressureUnit = "bloodPressureUnit";
+inline constexpr const char* Systolic = "systolic";
+inline constexpr const char* Diastolic = "diastolic";
+inline constexpr const char* MeanArterialPressure = "meanArterialPressure";
+inline constexpr const char* PulseRate = "pulseRate";
+inline constexpr const char* BloodPressureMeasurementStatus = "bloodPressureMeasurementStatus";
+inline constexpr const char* WeightUnit = "weightUnit";
+inline constexpr const char* HeightUnit = "heightUnit";
+inline constexpr const char* Weight = "weight";
+inline constexpr const char* Height = "height";
+inline constexpr const char* BMI = "BMI";
+inline constexpr const char* BodyFatPercentage = "bodyFatPercentage";
+inline constexpr const char* BasalMetabolism = "basalMetabolism";
+inline constexpr const char* MusclePercentage = "musclePercentage";
+inline constexpr const char* MuscleMass = "muscleMass";
+inline constexpr const char* FatFreeMass = "fatFreeMass";
+inline constexpr const char* SoftLeanMass = "softLeanMass";
+inline constexpr const char* BodyWaterMass = "bodyWaterMass";
+inline constexpr const char* Impedance = "impedance";
+inline constexpr const char* SkeletalMusclePercentage = "skeletalMusclePercentage";
+inline constexpr const char* VisceralFatLevel = "visceralFatLevel";
+inline constexpr const char* BodyAge = "bodyAge";
+inline constexpr const char* BodyFatPercentageStageEvaluation = "bodyFatPercentageStageEvaluation";
+inline constexpr const char* SkeletalMusclePercentageStageEvaluation =
+    "skeletalMusclePercentageStageEvaluation";
+inline constexpr const char* VisceralFatLevelStageEvaluation = "visceralFatLevelStageEvaluation";
+inline constexpr const char* PulseOximeterSpo2 = "pulseOximeterSpo2Key";
+inline constexpr const char* BodyTemperature = "bodyTemperatureKey";
+inline constexpr const char* BodyTemperatureUnit = "bodyTemperatureUnitKey";
+inline constexpr const char* BodyTemperatureType = "bodyTemperatureTypeKey";
+}  // namespace ZKMMeasurementRecordKey
+
+// Keys of a user-data dictionary (the "optUserData" option and the "User Data" the data observer
+// gets): "dateOfBirth" a date, "height" centimetres, "gender" "male" or "female".
+namespace ZKMUserDataKey {
+inline constexpr const char* DateOfBirth = "dateOfBirth";
+inline constexpr const char* Height = "height";
+inline constexpr const char* Gender = "gender";
+inline constexpr const char* Male = "male";
+inline constexpr const char* Female = "female";
+}  // namespace ZKMUserDataKey
 
 // Keys of the device information a scan reports.
 namespace ZKMDeviceInfoKey {

@@ -23,20 +23,9 @@
 #include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/radio/WeightScale.h"
+#include "tests/sdk/SdkTestSupport.h"
 
 namespace vantaline::sdk {
-
-// Reaches a session's device on the manager's queue, as its states do.
-struct ZKMDeviceManagerTesting {
-  static void abort(ZKMDeviceManager& manager,
-                    const platform::UUID& identifier,
-                    ZKMCompletionReason reason) {
-    ZKMDeviceManager::internalQueue()->async([m = manager.shared_from_this(), identifier, reason] {
-      if (auto record = m->sessionInfo(identifier))
-        record->device->abortTransferWithReason(reason);
-    });
-  }
-};
 
 namespace {
 
@@ -439,7 +428,8 @@ TEST_F(DeviceManagerTest, SessionsForUnknownOrBusyDevicesEndAtOnce) {
   auto second = startSession(monitor->identifier());
   run(0.5);
   EXPECT_EQ(second->events(), std::vector<std::string>{"done 4"});
-  EXPECT_EQ(first->events(), (std::vector<std::string>{"state 1", "state 2"}));
+  // Connected, the session reports the device's category (data 3).
+  EXPECT_EQ(first->events(), (std::vector<std::string>{"state 1", "state 2", "data 3"}));
   EXPECT_EQ(first->offMain() + second->offMain(), 0);
   EXPECT_EQ(logged("Connected with " + monitor->identifier().uuidString() + " (BP Monitor)"), 1u);
 
@@ -473,7 +463,7 @@ TEST_F(DeviceManagerTest, ConnectionInTimeIsLeftAloneByItsTimer) {
   auto heard =
       startSession(monitor->identifier(), Dictionary{{Opt::ConnectionWaitTime, Value(10)}});
   run(11.0);
-  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2"}));
+  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2", "data 3"}));
   EXPECT_TRUE(radio->log("cancelConnection").empty());
 }
 
@@ -485,12 +475,13 @@ TEST_F(DeviceManagerTest, CancelEndsTheSessionCanceled) {
   run(0.5);
   manager->cancelSessionWithDevice(monitor->identifier());
   run(0.5);
-  EXPECT_EQ(heard->events(),
-            (std::vector<std::string>{"state 1", "state 2", "state 3", "state 0", "done 2"}));
+  // The records collected so far (none) come with the end of the link.
+  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2", "data 3", "state 3",
+                                                       "data 10", "state 0", "done 2"}));
   manager->cancelSessionWithDevice(monitor->identifier());  // no session any more
   run(0.1);
   EXPECT_EQ(logged("invalid identifier"), 1u);
-  EXPECT_EQ(heard->events().size(), 5u);
+  EXPECT_EQ(heard->events().size(), 7u);
 }
 
 TEST_F(DeviceManagerTest, DeviceEndingTheLinkEndsTheSessionDisconnected) {
@@ -500,8 +491,9 @@ TEST_F(DeviceManagerTest, DeviceEndingTheLinkEndsTheSessionDisconnected) {
   run(0.5);
   monitor->disconnect();
   run(0.5);
-  // No records were collected, so no measurement records (10) come before the end.
-  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2", "state 0", "done 1"}));
+  // No records were asked for, so no measurement records (10) come before the end.
+  EXPECT_EQ(heard->events(),
+            (std::vector<std::string>{"state 1", "state 2", "data 3", "state 0", "done 1"}));
   EXPECT_EQ(logged("[SESSION] completion(Disconnected)"), 1u);
 }
 
@@ -513,8 +505,8 @@ TEST_F(DeviceManagerTest, AbortWhileConnectedEndsWithItsReason) {
   ZKMDeviceManagerTesting::abort(*manager, monitor->identifier(),
                                  ZKMCompletionReason::FailedToTransfer);
   run(0.5);
-  EXPECT_EQ(heard->events(),
-            (std::vector<std::string>{"state 1", "state 2", "state 3", "state 0", "done 7"}));
+  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2", "data 3", "state 3",
+                                                       "state 0", "done 7"}));
 }
 
 TEST_F(DeviceManagerTest, AbortWhileNotConnectedChangesNothing) {
@@ -546,7 +538,8 @@ TEST_F(DeviceManagerTest, PowerOffEndsEverySessionOnce) {
   radio->setState(ManagerState::PoweredOff);
   run(1.0);
   for (const auto& h : {one, two})
-    EXPECT_EQ(h->events(), (std::vector<std::string>{"state 1", "state 2", "state 0", "done 3"}));
+    EXPECT_EQ(h->events(),
+              (std::vector<std::string>{"state 1", "state 2", "data 3", "state 0", "done 3"}));
   EXPECT_EQ(logged("[SESSION] completion(Powered Off)"), 2u);
 }
 
@@ -557,7 +550,7 @@ TEST_F(DeviceManagerTest, DeviceTheCentralKnowsNeedsNoScanAndTheDataSourceNamesI
   radio->markKnown(monitor->identifier());
   auto heard = startSession(monitor->identifier());
   run(0.5);
-  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2"}));
+  EXPECT_EQ(heard->events(), (std::vector<std::string>{"state 1", "state 2", "data 3"}));
   EXPECT_EQ(logged("Connected with " + monitor->identifier().uuidString() + " (Named By Source)"),
             1u);
   EXPECT_EQ(radio->log("retrieve").size(), 1u);

@@ -140,28 +140,37 @@ TEST_F(DeviceSessionTest, StartsInactiveWithItsTwentyStatesInTheirTree) {
   EXPECT_TRUE(device->stateForClass<PlxMeasurementRecordAccessControllingState>());
   EXPECT_TRUE(device->stateForClass<DatabaseChangeIncrementNotificationWaitingState>());
   ZKMLogStore::sharedStore().removeAllLogRecords();
-  device->transitionToStateClass<UserDataWritingState>();
+  // The change-increment wait does nothing on entry, so the machine stays there.
+  device->transitionToStateClass<DatabaseChangeIncrementNotificationWaitingState>();
   clock->runUntilIdle();
   std::vector<std::string> entered;
   for (const auto& line : ZKMLogStore::sharedStore().logRecordsWithLevel(ZKMLogLevel::Info))
     entered.push_back(line.substr(line.rfind(' ', line.size() - 7) + 1));
-  EXPECT_EQ(entered,
-            (std::vector<std::string>{
-                "InactiveState exit", "ActiveState enter", "AttributesDiscoveredState enter",
-                "NotificationEnabledState enter", "UserDataWritingState enter"}));
+  EXPECT_EQ(entered, (std::vector<std::string>{"InactiveState exit", "ActiveState enter",
+                                               "AttributesDiscoveredState enter",
+                                               "NotificationEnabledState enter",
+                                               "DatabaseChangeIncrementNotificationWaitingState "
+                                               "enter"}));
 }
 
-TEST_F(DeviceSessionTest, StartAndCancelArePostedAndDroppedByTheInactiveState) {
+// The simulated device offers none of the category services: once started, the session
+// discovers, finds no category and aborts with 12, back in InactiveState.
+TEST_F(DeviceSessionTest, CancelIsDroppedWhileInactiveAndStartRunsATransfer) {
+  auto aborts = std::make_shared<AbortRecorder>();
+  device->setDelegate(aborts);
   EXPECT_EQ(device->measurementRecords(), std::nullopt);
+  device->cancelTransfer();
   device->startTransferWithDataObserverBlock(
       nullptr, {{ZKMSessionOptionKey::ReadMeasurementRecords, Value(true)}});
-  device->cancelTransfer();
   clock->runUntilIdle();
   auto posted = device->posted();
-  ASSERT_EQ(posted.size(), 2u);
-  EXPECT_EQ(posted[0].first, ZKMDeviceEvent::Start);
-  EXPECT_FALSE(posted[0].second);
-  EXPECT_EQ(posted[1].first, ZKMDeviceEvent::Cancel);
+  ASSERT_GE(posted.size(), 3u);
+  EXPECT_EQ(posted[0].first, ZKMDeviceEvent::Cancel);
+  EXPECT_EQ(posted[1].first, ZKMDeviceEvent::Start);
+  EXPECT_FALSE(posted[1].second);
+  EXPECT_EQ(posted[2].first, ZKMDeviceEvent::ServicesDiscovered);
+  // The check runs on entry, while the machine still stands in the parent state.
+  EXPECT_EQ(aborts->calls, std::vector<std::string>{"AttributesDiscoveredState 12"});
   EXPECT_EQ(device->currentState()->className(), "InactiveState");
   EXPECT_TRUE(device->options()[ZKMSessionOptionKey::ReadMeasurementRecords].boolValue());
 
@@ -250,6 +259,28 @@ TEST_F(DeviceSessionTest, CallbackErrorsTravelInTheEventObject) {
                         ") readValueForCharacteristic:] characteristic:<Characteristic Battery "
                         "Level (2A19)>") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// Two notifications of one characteristic at the same instant: by the time the first event is
+// handled the characteristic already holds the second value, yet each event reports its own.
+TEST_F(DeviceSessionTest, ValueEventsCarryTheValueAsItCame) {
+  device->discoverServices(std::nullopt);
+  clock->runUntilIdle();
+  auto first = device->serviceWithUUID(kFirst);
+  device->discoverCharacteristics(std::nullopt, first);
+  clock->runUntilIdle();
+  auto level = ZKMDevice::characteristicWithUUID(first, kLevel);
+  device->setNotifyValue(true, level);
+  clock->runUntilIdle();
+  simulated->notify(kLevel, platform::Data{0x01});
+  simulated->notify(kLevel, platform::Data{0x02});
+  clock->runUntilIdle();
+  std::vector<platform::Data> values;
+  for (const auto& [event, object] : device->posted())
+    if (event == ZKMDeviceEvent::CharacteristicValueUpdated)
+      values.push_back(ZKMDevice::characteristicValueOfEventObject(object).value());
+  EXPECT_EQ(values, (std::vector<platform::Data>{{0x01}, {0x02}}));
+  EXPECT_EQ(level->value(), platform::Data{0x02});
 }
 
 TEST_F(DeviceSessionTest, AbortTellsTheDelegateFirstThenReturnsToInactive) {

@@ -1,17 +1,21 @@
 // The device SDK's log output and tables: the stored and console forms of both log functions,
-// the store's level filter and ranges, message formatting, function names, the company and UUID
-// names from the bundle's tables, and the description texts of the public value types.
+// the store's level filter, ranges and size, message formatting, function names, the company,
+// format and UUID names from the bundle's tables, the description texts of the public value types,
+// and the default consent code read at run time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "devices/sdk/ZKMDescriptionTables.h"
 #include "devices/sdk/ZKMLog.h"
 #include "devices/sdk/ZKMLogStore.h"
+#include "devices/sdk/ZKMSettings.h"
 #include "devices/sdk/ZKMTypes.h"
 #include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
@@ -83,9 +87,23 @@ TEST_F(SdkLogTest, StoreFiltersBySeverityAndRange) {
   EXPECT_EQ(store().numberOfLogRecords(), 0u);
 }
 
+TEST_F(SdkLogTest, StoreKeepsTheNewestTenThousandLines) {
+  for (int i = 0; i < 10002; ++i)
+    ZKMLogPlain(i == 10001 ? ZKMLogLevel::Error : ZKMLogLevel::Debug, "line " + std::to_string(i));
+  EXPECT_EQ(store().numberOfLogRecords(), ZKMLogStore::maximumNumberOfLogRecords);
+  auto lines = store().logRecordsWithLevel(ZKMLogLevel::Verbose);
+  ASSERT_EQ(lines.size(), 10000u);
+  EXPECT_TRUE(lines.front().ends_with(" line 2"));
+  EXPECT_TRUE(lines.back().ends_with(" line 10001"));
+  EXPECT_EQ(store().logRecordsWithLevel(ZKMLogLevel::Error).size(), 1u);
+}
+
 TEST(SdkLogFormat, SpecifiersTakeTheArgumentsInOrderAndNeverReadThemAsFormats) {
   EXPECT_EQ(ZKMFormat("%@ (%@)", "E621", std::optional<std::string>()), "E621 ((null))");
   EXPECT_EQ(ZKMFormat("%d %x %f %s %%", 30, 255, 1.0, "text"), "30 ff 1.000000 text %");
+  EXPECT_EQ(ZKMFormat("Server(%u) > Client(%u)", uint32_t{4000000000u}, uint32_t{4}),
+            "Server(4000000000) > Client(4)");
+  EXPECT_EQ(ZKMFormat("%@", std::optional<platform::Data>()), "(null)");
   EXPECT_EQ(ZKMFormat("value %@", "%d %@"), "value %d %@");
   EXPECT_EQ(ZKMFormat("%@ %@", platform::Value("plain"), platform::Value(4)), "plain 4");
   EXPECT_EQ(ZKMFormat("missing %@"), "missing (null)");
@@ -108,9 +126,13 @@ TEST(SdkLogFormat, FunctionNamesDropNamespacesReturnTypesAndLambdas) {
     EXPECT_EQ(ZKMFunctionName(c.pretty), c.name) << c.pretty;
 }
 
-TEST(SdkTables, CompanyAndUUIDNamesComeFromTheBundle) {
+TEST(SdkTables, CompanyFormatAndUUIDNamesComeFromTheBundle) {
   EXPECT_EQ(ZKMCompanyName(0x0000), "Ericsson Technology Licensing");
   EXPECT_EQ(ZKMCompanyName(ZKMMakerCompanyIdentifier), "Unknown");
+  EXPECT_EQ(ZKMFormatName(0x06), "unsigned 16-bit integer");
+  EXPECT_EQ(ZKMFormatName(0x1B), "Opaque Structure");
+  EXPECT_EQ(ZKMFormatName(0x1C), "Unknown");
+  EXPECT_EQ(ZKMFormatName(0xFF), "Unknown");
   EXPECT_EQ(ZKMUUIDDescription(ZKMUUIDs::shared().batteryService), "Battery Service (180F)");
   EXPECT_EQ(ZKMUUIDDescription(BluetoothUUID::parse("6e400001-b5a3-f393-efa9-e50e24dcca9e")),
             "Velmo Pulse Oximeter Service (6E400001-B5A3-F393-EFA9-E50E24DCCA9E)");
@@ -134,6 +156,30 @@ TEST(SdkTypes, DescriptionTexts) {
   EXPECT_EQ(ZKMDeviceCategoryDescription(static_cast<ZKMDeviceCategory>(6)), "Unknown");
   EXPECT_EQ(ZKMConnectionStateDescription(ZKMConnectionState::Disconnecting), "Disconnecting");
   EXPECT_EQ(ZKMConnectionStateDescription(static_cast<ZKMConnectionState>(4)), std::nullopt);
+}
+
+// The default consent code is a setting: the environment first, then the settings file.
+TEST(SdkSettings, DefaultConsentCodeIsReadAtRunTime) {
+  const auto root = platform::files::makeTemporaryDirectory("sdk-settings");
+  platform::Sandbox::setRoot(root);
+  ::unsetenv("VANTALINE_SDK_DEFAULT_CONSENT_CODE");
+  EXPECT_EQ(ZKMSettings::defaultConsentCode(), std::nullopt);
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      platform::Sandbox::library() / ZKMSettings::fileName,
+      "# device SDK\n OTHER = 1\nSDK_DEFAULT_CONSENT_CODE = 4660\n"));
+  EXPECT_EQ(ZKMSettings::defaultConsentCode(), 0x1234);
+  struct Case {
+    const char* text;
+    std::optional<uint16_t> code;
+  } cases[] = {{"0x0042", 0x0042},      {"65535", 0xFFFF},      {"0XbeEF", 0xBEEF},
+               {"65536", std::nullopt}, {"12ab", std::nullopt}, {"0x", std::nullopt},
+               {"-1", std::nullopt}};
+  for (const auto& c : cases) {
+    ::setenv("VANTALINE_SDK_DEFAULT_CONSENT_CODE", c.text, 1);
+    EXPECT_EQ(ZKMSettings::defaultConsentCode(), c.code) << c.text;
+  }
+  ::unsetenv("VANTALINE_SDK_DEFAULT_CONSENT_CODE");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "sim/radio/BodyCompositionScale.h"
 #include "sim/radio/HealthThermometer.h"
-#include "sim/radio/tests/RadioTestSupport.h"
+#include "sim/testsupport/RadioTestSupport.h"
 
 namespace sim::testing {
 namespace makerdevicestest {

@@ -1,4 +1,4 @@
-// runtimeSetting: a value the library reads at run time rather than building in (credentials,
+// runtimeSetting: a value read at run time rather than built in (credentials,
 // pass codes): the environment variable `environmentName` when it is set and not empty, else the
 // entry `fileKey` of the settings file `fileName` in the sandbox's Library folder, one
 // "key=value" a line (blanks around key and value ignored, lines starting with "#" are
@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace velmo {
+namespace platform {
 
 std::string runtimeSetting(const char* environmentName,
                            std::string_view fileName,
                            std::string_view fileKey);
 
-}  // namespace velmo
+}  // namespace platform

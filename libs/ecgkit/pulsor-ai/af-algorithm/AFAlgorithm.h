@@ -7,9 +7,11 @@
 //
 // Fewer than 7 QRS complexes, or too few beats left to measure (fewer than two spaced beats, or
 // an average beat that cannot be built from beats that correlate too little), end the run as
-// AF_INVALID_FEW_BEATS with the explanation "AF Result Invalid" and the reason "QRS count: <n> <
-// 7"; nothing else is written then. Repeated fields are appended to; callers pass a fresh result.
-// Stateless; nothing is kept between calls.
+// AF_INVALID_FEW_BEATS with the explanation "AF Result Invalid" and one reason, "QRS count: ",
+// the number of beats and " < 7"; nothing else is written then. Repeated fields are appended to;
+// callers pass a fresh result. Stateless; nothing is kept between calls.
+//
+// AFOptions' defaults are the values every caller passes.
 #pragma once
 
 #include "recording/core/ECGSignalDynamicBase.h"

@@ -1,8 +1,11 @@
 // Device: facts about the device the app runs on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/Error.h"
 
 namespace platform {
 
@@ -24,6 +27,10 @@ class Device {
   // text (the kernel's version text); empty when the kernel refuses.
   static std::string systemVersion();
   static std::string systemBuild();
+
+  // The resident memory of this process in bytes, from the kernel's process statistics; the
+  // error (errno domain) when they cannot be read.
+  static Result<uint64_t> residentMemoryBytes();
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 // its oldest entry to make room. Entries are named by the milliseconds since 1970 of their
 // writing; a name already taken, or not above the newest name of the store, moves on to the next
 // free millisecond, so names stay unique and sort (as texts) in the order of writing. Every
-// operation runs under one recursive lock for all buffers.
+// operation runs under one recursive lock for all buffers. The buffer is the one of this
+// library's telemetry client (platform/telemetry/TelemetryBuffer.h).
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,8 @@ class BQTankingManager {
   static void removeExceededDataWithFileName(const std::string& fileName);
   static std::optional<std::string> oldestKeyWithFileName(const std::string& fileName);
   static std::optional<std::string> oldestKeyInCacheWithFileName(const std::string& fileName);
-  // Entry names ascending as texts; nullopt when the directory cannot be listed.
+  // Entry names ascending as texts (none while the store's directory does not exist); nullopt
+  // when the directory cannot be listed.
   static std::optional<std::vector<std::string>> sortedKeyListWithFileName(
       const std::string& fileName);
   static int64_t currentTankingSizeWithFileName(const std::string& fileName);

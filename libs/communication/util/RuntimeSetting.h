@@ -1,17 +1,12 @@
 // runtimeSetting: a value the library reads at run time rather than building in (credentials,
-// pass codes): the environment variable `environmentName` when it is set and not empty, else the
-// entry `fileKey` of the settings file `fileName` in the sandbox's Library folder, one
-// "key=value" a line (blanks around key and value ignored, lines starting with "#" are
-// comments). A setting found nowhere is empty. Callers never log the values.
+// pass codes); the platform's reader (platform/foundation/RuntimeSetting.h). Callers never log
+// the values.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/foundation/RuntimeSetting.h"
 
 namespace velmo {
 
-std::string runtimeSetting(const char* environmentName,
-                           std::string_view fileName,
-                           std::string_view fileKey);
+using platform::runtimeSetting;
 
 }  // namespace velmo

@@ -25,7 +25,8 @@ std::string DecimalNumber::stringValue() const {
     if (digits.size() <= fraction)
       text = "0." + std::string(fraction - digits.size(), '0') + digits;
     else
-      text = digits.substr(0, digits.size() - fraction) + "." + digits.substr(digits.size() - fraction);
+      text = digits.substr(0, digits.size() - fraction) + "." +
+             digits.substr(digits.size() - fraction);
   }
   return isNegative() ? "-" + text : text;
 }

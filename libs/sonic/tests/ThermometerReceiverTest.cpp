@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/AudioSimulator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SCAudioRecorder.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/dispatch/ExternalWork.h"
@@ -538,6 +539,64 @@ TEST_F(ThermometerReceiverTest, RouteChangesDoNotStopTheReception) {
   sound->send(SonicThermometerFrame{0, 1, 2, 8, 0, 36500, {}});
   ASSERT_TRUE(runUntil([&] { return listener->readingCount() >= 1; }, 10.0));
   EXPECT_EQ(listener->errorCount(), 0u);
+}
+
+TEST_F(ThermometerReceiverTest, TheListenerStaysReferencedUntilTheNextStart) {
+  std::weak_ptr<RecordingListener> first = listener;
+  ASSERT_EQ(receiver.start(listener, handler), 0);
+  receiver.stop();
+  listener.reset();
+  clock->runFor(0.1);
+  EXPECT_FALSE(first.expired());
+  ASSERT_EQ(receiver.start(std::make_shared<RecordingListener>(), handler), 0);
+  EXPECT_TRUE(first.expired());
+}
+
+// The recorder alone, with a listener that notes what it is told on the calling thread.
+class NotingListener : public SCThermometerListener {
+ public:
+  void onReceive(const std::shared_ptr<SCThermometerData>&) override {}
+  void onError(int64_t code, const Value&) override { codes.push_back(code); }
+  std::vector<int64_t> codes;
+};
+
+class CountingDelegate : public SCAudioQueueDelegate {
+ public:
+  void audioQueueDidQueue(SCAudioQueue&) override { ++calls; }
+  std::atomic<int> calls{0};
+};
+
+TEST_F(ThermometerReceiverTest, ARecorderStaysActiveAfterAFailedStartAndASecondStartSetsUpNothing) {
+  auto recorder = SCAudioRecorder::initWithSamplingFreq(44100);
+  auto noting = std::make_shared<NotingListener>();
+  auto delegate = std::make_shared<CountingDelegate>();
+  audio::AudioSimulator::setRecordPermission(audio::RecordPermission::denied);
+  recorder->startWithDelegate(delegate, noting);
+  EXPECT_EQ(noting->codes, std::vector<int64_t>{SC_ERROR_NO_PERMISSION});
+  EXPECT_FALSE(recorder->active());
+  recorder->stop();  // never became active: nothing to do
+  EXPECT_EQ(audio::AudioSimulator::activationCount(), 0);
+  EXPECT_EQ(audio::AudioSimulator::deactivationCount(), 0);
+
+  audio::AudioSimulator::setRecordPermission(audio::RecordPermission::granted);
+  audio::AudioSimulator::setStatus(audio::AudioUnitCall::initialize, -3);
+  recorder->startWithDelegate(delegate, noting);
+  EXPECT_EQ(noting->codes.back(), SC_ERROR_AUDIO_UNIT_INITIALIZE);
+  EXPECT_TRUE(recorder->active());
+  const int64_t activations = audio::AudioSimulator::activationCount();
+  auto second = std::make_shared<NotingListener>();
+  recorder->startWithDelegate(delegate, second);
+  EXPECT_TRUE(second->codes.empty());
+  EXPECT_EQ(audio::AudioSimulator::activationCount(), activations);
+  // The second listener is the one told now.
+  audio::AudioSimulator::interrupt(true);
+  EXPECT_EQ(second->codes, std::vector<int64_t>{SC_ERROR_AUDIO_INTERRUPTED});
+  recorder->stop();
+  EXPECT_FALSE(recorder->active());
+  EXPECT_FALSE(audio::AudioSession::sharedInstance().isActive());
+  audio::AudioSimulator::interrupt(true);
+  EXPECT_EQ(second->codes.size(), 1u);
+  EXPECT_EQ(delegate->calls.load(), 0);
 }
 
 TEST_F(ThermometerReceiverTest, TheTelemetryBufferKeepsAtMostItsLimit) {

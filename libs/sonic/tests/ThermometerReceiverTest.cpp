@@ -473,6 +473,26 @@ TEST_F(ThermometerReceiverTest, StopFromInsideTheListenerCallsEndsTheReceptionWi
   EXPECT_EQ(server.requestCount(), 2u);
 }
 
+TEST_F(ThermometerReceiverTest, AReceptionStartedInsideOnErrorOutlivesTheFailedOnesFinalizer) {
+  auto retried = std::make_shared<RecordingListener>();
+  auto failing = std::make_shared<RecordingListener>();
+  std::atomic<int64_t> restarted{-2};
+  failing->errorHook = [&] {
+    receiver.stop();
+    audio::AudioSimulator::setRecordPermission(audio::RecordPermission::granted);
+    restarted = receiver.start(retried, handler);
+  };
+  audio::AudioSimulator::setRecordPermission(audio::RecordPermission::denied);
+  ASSERT_EQ(receiver.start(failing, handler), 0);
+  ASSERT_TRUE(runUntil([&] { return restarted.load() != -2; }, 5.0));
+  EXPECT_EQ(restarted.load(), 0);
+  clock->runFor(0.5);
+  EXPECT_EQ(receiver.start(listener, handler), 1);  // the retry still runs
+  sound->send(SonicThermometerFrame{0, 1, 2, 11, 0, 36500, {}});
+  ASSERT_TRUE(runUntil([&] { return retried->readingCount() >= 1; }, 10.0));
+  EXPECT_EQ(failing->readingCount(), 0u);
+}
+
 TEST_F(ThermometerReceiverTest, StopFromAnotherThreadWhileAnErrorIsDeliveredNeverDeadlocks) {
   audio::AudioSimulator::setRecordPermission(audio::RecordPermission::denied);
   for (int round = 0; round < 20; ++round) {

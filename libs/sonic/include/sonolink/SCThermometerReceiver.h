@@ -98,6 +98,8 @@ class SCThermometerReceiver {
  private:
   SCThermometerReceiver();
   ~SCThermometerReceiver();
+  // stop, or nothing when `only` names a reception other than the current one.
+  void stopReception(std::optional<uint64_t> only);
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -80,6 +80,8 @@ struct SCThermometerReceiver::State {
   std::shared_ptr<::platform::DispatchQueue> bqRecordHandler;
   std::function<void()> bqRecordBlock;
   std::shared_ptr<SCReceiverCallbacks> callbacks;
+  // Counts the receptions started, so that a reception's own finalizer stops only that one.
+  uint64_t reception = 0;
   // The drain's block buffer, reused for every block (the drain runs on one queue at a time).
   std::vector<double> block = std::vector<double>(receiver::BLOCK_SAMPLES);
 
@@ -164,7 +166,9 @@ int64_t SCThermometerReceiver::start(const std::shared_ptr<SCThermometerListener
   s.trackingData = trackingData;
 
   // The receiver outlives every reception: the finalizer and the time-out refer to it plainly.
-  auto finalizer = [this] { stop(); };
+  // The finalizer stops its own reception only, not one the listener started meanwhile.
+  const uint64_t reception = ++s.reception;
+  auto finalizer = [this, reception] { stopReception(reception); };
   auto notifier =
       SCThermometerNotifier::initWithListener(listener, handler, trackingData, finalizer);
   {
@@ -194,11 +198,17 @@ int64_t SCThermometerReceiver::start(const std::shared_ptr<SCThermometerListener
 }
 
 void SCThermometerReceiver::stop() {
+  stopReception(std::nullopt);
+}
+
+void SCThermometerReceiver::stopReception(std::optional<uint64_t> only) {
   State& s = *state_;
   std::shared_ptr<SCThermometerNotifier> stopped;
   {
     std::lock_guard guard(s.lock);
     SCLog::log(Log::INFO, receiver::TAG, "SCThermometerReceiver stop");
+    if (only && *only != s.reception)
+      return;
     {
       std::lock_guard handles(s.handlesLock);
       stopped = std::move(s.notifier);

@@ -86,9 +86,9 @@ void runReception(benchmark::State& state) {
   state.counters["errors"] = benchmark::Counter(errors, benchmark::Counter::kAvgIterations);
   state.counters["audio_s_per_s"] =
       benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["per_sample"] = benchmark::Counter(
-      kSeconds * kRate,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_sample"] =
+      benchmark::Counter(kSeconds * kRate, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
   ::platform::testing::resetAll();
   std::filesystem::remove_all(root);
 }

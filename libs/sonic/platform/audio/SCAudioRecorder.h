@@ -37,7 +37,7 @@ class SCWaveFileWriter;
 class SCAudioRecorder : public std::enable_shared_from_this<SCAudioRecorder> {
  public:
   static constexpr int HAND_OVER_SLOTS = 64;
-  static constexpr double DRAIN_INTERVAL = 0.010;
+  static constexpr double DRAIN_INTERVAL = 0.050;
 
   static std::shared_ptr<SCAudioRecorder> initWithSamplingFreq(int32_t samplingFreq);
   ~SCAudioRecorder();

@@ -378,6 +378,10 @@ TEST_F(ThermometerReceiverTest, EveryFailureReachesTheListenerOnceAndStopsTheRec
     EXPECT_EQ(result.get("status").stringValue(), "error");
     EXPECT_EQ(result.get("errorCode").longLongValue(),
               static_cast<int32_t>(((c.code >> 32) & 0xFFFF) << 16 | (c.code & 0xFFFF)));
+    // The pipeline's snapshot is taken whatever it heard: all zero when it heard nothing.
+    auto signal = dictionaryOf(sonicOf(sent - 1).get("thermometerSignal"));
+    ASSERT_TRUE(signal.get("signal").asArray());
+    EXPECT_EQ(signal.get("signal").asArray()->size(), 24000u);
     if (c.recordedDetail)
       EXPECT_EQ(result.get("errorDetail").longLongValue(), *c.recordedDetail);
     else

@@ -77,6 +77,10 @@ SCAudioRecorder::~SCAudioRecorder() {
     SCAudioWrapper::stopAudioOutputUnit(audioUnit_);
     SCAudioWrapper::disposeAudioUnit(audioUnit_);
   }
+  // A capture left open (its stop failed) is closed, so it gets its sizes and the writer and its
+  // stream let go of each other.
+  if (waveFileWriter_)
+    waveFileWriter_->close();
   if (interruptionObserver_)
     ::platform::NotificationCenter::defaultCenter().removeObserver(interruptionObserver_);
 }

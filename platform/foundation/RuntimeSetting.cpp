@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-std::string trimmedSetting(std::string_view text) {
+std::string trimmedSettingText(std::string_view text) {
   size_t start = text.find_first_not_of(" \t\r");
   if (start == std::string_view::npos)
     return "";
@@ -32,10 +32,10 @@ std::string runtimeSetting(const char* environmentName,
     std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     size_t equals = line.find('=');
-    if (equals == std::string_view::npos || trimmedSetting(line).starts_with("#"))
+    if (equals == std::string_view::npos || trimmedSettingText(line).starts_with("#"))
       continue;
-    if (trimmedSetting(line.substr(0, equals)) == fileKey)
-      return trimmedSetting(line.substr(equals + 1));
+    if (trimmedSettingText(line.substr(0, equals)) == fileKey)
+      return trimmedSettingText(line.substr(equals + 1));
   }
   return "";
 }

@@ -15,10 +15,9 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
+#include "tracking/BQRecord.h"
 
 namespace velmo {
-
-class BQRecord;
 
 class ErrorInfo : public platform::Object {
  public:

@@ -15,9 +15,15 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
-#include "tracking/BQRecord.h"
+
+namespace platform::telemetry {
+class TelemetryRecord;
+}
 
 namespace velmo {
+
+// A telemetry record (tracking/BQRecord.h inside the library).
+using BQRecord = platform::telemetry::TelemetryRecord;
 
 class ErrorInfo : public platform::Object {
  public:

@@ -121,9 +121,13 @@ void UserDailyTags::setTags(const std::map<std::string, bool>& answers) {
 }
 
 std::vector<UserDailyTag> UserDailyTags::tags() const {
+  // Read with the answer's own schema, so that a record that no database manages reads its
+  // answers too.
   std::vector<UserDailyTag> out;
-  for (auto& entry : embeddedObjects(kTags))
-    out.emplace_back(std::move(entry));
+  if (const auto* list = value(kTags).asArray())
+    for (const auto& element : *list)
+      if (const auto* fields = element.asDictionary())
+        out.emplace_back(platform::db::Object::fromDictionary(UserDailyTag::schema(), *fields));
   return out;
 }
 

@@ -162,7 +162,9 @@ TEST_F(BloodPressureCategoryTest, TextsNameTheEntryOfTheShippedTables) {
 
 TEST_F(BloodPressureCategoryTest, LineFeedsBecomeSpacesExceptUnderJsh) {
   install("UnderstandESHBPReadings", false);
-  writeStrings("en-US", R"({"hypertension": "Hyper\ntension", "understand_aha_bp_readings_status_high": "High\nBP", "def_normal": "Nor\nmal"})");
+  writeStrings(
+      "en-US",
+      R"({"hypertension": "Hyper\ntension", "understand_aha_bp_readings_status_high": "High\nBP", "def_normal": "Nor\nmal"})");
   useGuideline("ESH");
   EXPECT_EQ(text(185, 85), "isolated systolic");
   EXPECT_EQ(text(150, 95), "Hyper tension grade 1");
@@ -184,8 +186,9 @@ TEST_F(BloodPressureCategoryTest, MissingUnreadableOrShortTablesGiveTheEmptyText
   EXPECT_EQ(text(125, 80), "");
   EXPECT_EQ(text(140, 70), "");
   // Not an array of dictionaries.
-  write("UnderstandAHABPReadings.plist",
-        R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array><dict><key>status</key><string>normal</string></dict><string>stray</string></array></plist>)");
+  write(
+      "UnderstandAHABPReadings.plist",
+      R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array><dict><key>status</key><string>normal</string></dict><string>stray</string></array></plist>)");
   EXPECT_EQ(text(119, 79), "");
   write("UnderstandAHABPReadings.plist", "not a property list");
   EXPECT_EQ(text(119, 79), "");

@@ -83,8 +83,8 @@ class BloodPressureTimeWindowsTest : public VitalDataTest {
 
 TEST_F(BloodPressureTimeWindowsTest, WithoutAPreferenceTheDayIsSplitAtNoon) {
   const std::vector<Case> defaults = {
-      {0, 0, 0, 0, true, false},     {11, 59, 59, 0, true, false}, {11, 59, 59, 999, true, false},
-      {12, 0, 0, 0, false, true},    {23, 59, 59, 0, false, true}, {23, 59, 59, 999, false, true},
+      {0, 0, 0, 0, true, false},  {11, 59, 59, 0, true, false}, {11, 59, 59, 999, true, false},
+      {12, 0, 0, 0, false, true}, {23, 59, 59, 0, false, true}, {23, 59, 59, 999, false, true},
   };
   expectWindows(defaults, "no preference");
   // A preference of another user, or one kept for a user who has signed out, is not used.
@@ -118,8 +118,10 @@ TEST_F(BloodPressureTimeWindowsTest, PreferenceWindowsAreClosedOnWholeSeconds) {
       },
       "06:00-09:30, 21:00-02:00");
   savePreference({{0, 0, 0, 0}, {18, 0, 22, 0}});
-  expectWindows({{22, 0, 59, 0, false, true}, {22, 1, 0, 0, false, false},
-                 {0, 0, 59, 0, true, false}, {0, 1, 0, 0, false, false}},
+  expectWindows({{22, 0, 59, 0, false, true},
+                 {22, 1, 0, 0, false, false},
+                 {0, 0, 59, 0, true, false},
+                 {0, 1, 0, 0, false, false}},
                 "00:00-00:00, 18:00-22:00");
 }
 
@@ -138,8 +140,8 @@ TEST_F(BloodPressureTimeWindowsTest, OverMidnightIsDecidedByTheHoursAndBadFields
 }
 
 TEST_F(BloodPressureTimeWindowsTest, CloudFormIsReadFromTextsOnly) {
-  UserTimePref sixToTen(Dictionary{{"morningStartHours", Value("6")},
-                                   {"morningEndHours", Value("10")}});
+  UserTimePref sixToTen(
+      Dictionary{{"morningStartHours", Value("6")}, {"morningEndHours", Value("10")}});
   ASSERT_TRUE(sixToTen.save(kUser));
   auto stored = UserTimePref::fetch(kUser);
   ASSERT_TRUE(stored);
@@ -161,9 +163,9 @@ TEST_F(BloodPressureTimeWindowsTest, CloudFormIsReadFromTextsOnly) {
     int64_t field;
   };
   const Case cases[] = {
-      {Value(" 7ab"), 7},       {Value("7ab"), 7}, {Value("ab7"), 0},   {Value("-3"), -3},
-      {Value("+12"), 12},       {Value(""), 0},    {Value(int64_t{6}), 0}, {Value(6.0), 0},
-      {Value(true), 0},         {Value(), 0},
+      {Value(" 7ab"), 7}, {Value("7ab"), 7}, {Value("ab7"), 0},      {Value("-3"), -3},
+      {Value("+12"), 12}, {Value(""), 0},    {Value(int64_t{6}), 0}, {Value(6.0), 0},
+      {Value(true), 0},   {Value(), 0},
   };
   for (const auto& c : cases) {
     UserTimePref pref(Dictionary{{"eveningEndMinutes", c.value}});
@@ -197,10 +199,11 @@ TEST_F(BloodPressureTimeWindowsTest, SavesKeepOneRecordPerUserAndFeedTheUpload) 
   EXPECT_EQ(pref->eveningEndMinutes(), 50);
 
   // The upload carries the stored values as decimal texts, whatever isSynced says.
-  const Dictionary expected{{"morningStartHours", Value("7")},   {"morningStartMinutes", Value("15")},
-                            {"morningEndHours", Value("8")},     {"morningEndMinutes", Value("45")},
-                            {"eveningStartHours", Value("20")},  {"eveningStartMinutes", Value("5")},
-                            {"eveningEndHours", Value("23")},    {"eveningEndMinutes", Value("50")}};
+  const Dictionary expected{
+      {"morningStartHours", Value("7")},  {"morningStartMinutes", Value("15")},
+      {"morningEndHours", Value("8")},    {"morningEndMinutes", Value("45")},
+      {"eveningStartHours", Value("20")}, {"eveningStartMinutes", Value("5")},
+      {"eveningEndHours", Value("23")},   {"eveningEndMinutes", Value("50")}};
   EXPECT_EQ(UserTimePref::dictionary(kUser), expected);
   EXPECT_FALSE(UserTimePref::dictionary("other@example.com"));
   // A cloud copy replaces the local record in all its fields.

@@ -108,8 +108,7 @@ TEST_F(UserDailyTagsTest, CloudFormBothWays) {
   UserDailyTags answered;
   answered.setTags({{"salt", true}, {"coffee", false}});
   const auto sent = answered.toDictionary();
-  EXPECT_EQ(sent.get("tag"),
-            Value(Dictionary{{"coffee", Value(false)}, {"salt", Value(true)}}));
+  EXPECT_EQ(sent.get("tag"), Value(Dictionary{{"coffee", Value(false)}, {"salt", Value(true)}}));
   EXPECT_EQ(sent.get("tagDate"), Value(int64_t{0}));
 }
 
@@ -170,8 +169,7 @@ TEST_F(UserDailyTagsTest, UploadMarksOnlyDaysUnchangedSinceTheBatch) {
   ASSERT_TRUE(next);
   ASSERT_EQ(next->size(), 1u);
   EXPECT_EQ(next->front().startDate(), kKolkataNov15Ms);
-  EXPECT_EQ(next->front().toDictionary().get("tag"),
-            Value(Dictionary{{"salt", Value(false)}}));
+  EXPECT_EQ(next->front().toDictionary().get("tag"), Value(Dictionary{{"salt", Value(false)}}));
 }
 
 TEST_F(UserDailyTagsTest, DownloadLeavesDaysWaitingForUploadAlone) {
@@ -191,8 +189,8 @@ TEST_F(UserDailyTagsTest, DownloadLeavesDaysWaitingForUploadAlone) {
 
   // Once uploaded, the cloud's copy replaces the day in all its fields.
   ASSERT_TRUE(UserDailyTags::markSynced(*UserDailyTags::fetchUnsynced()));
-  ASSERT_TRUE(UserDailyTags::saveDownloaded(Array{Value(
-      cloudDay(Value(kKolkataNov15Ms), Value(Dictionary{{"coffee", Value(int64_t{3})}})))}));
+  ASSERT_TRUE(UserDailyTags::saveDownloaded(Array{
+      Value(cloudDay(Value(kKolkataNov15Ms), Value(Dictionary{{"coffee", Value(int64_t{3})}})))}));
   EXPECT_EQ(answersOf(*storedDay(kKolkataNov15Ms)),
             (std::map<std::string, bool>{{"coffee", true}}));
 }

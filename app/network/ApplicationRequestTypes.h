@@ -81,7 +81,9 @@ class FeatureIdeaRequestType : public RequestTypeProtocol {
   static constexpr const char* familyName = "FeatureIdeaRequestType";
   enum class Case { sendUserFeatureIdea };
 
-  FeatureIdeaRequestType(std::string functionalArea, std::string featureIdea, std::string featureCode)
+  FeatureIdeaRequestType(std::string functionalArea,
+                         std::string featureIdea,
+                         std::string featureCode)
       : requestCase(Case::sendUserFeatureIdea),
         functionalArea(std::move(functionalArea)),
         featureIdea(std::move(featureIdea)),

@@ -246,14 +246,12 @@ class RewardsBenefitsIntroductionDataProvider
   }
 };
 
-std::unique_ptr<RequestDataProviderProtocol> RewardsBenefitsIntroductionType::dataProvider()
-    const {
+std::unique_ptr<RequestDataProviderProtocol> RewardsBenefitsIntroductionType::dataProvider() const {
   return std::make_unique<RewardsBenefitsIntroductionDataProvider>();
 }
 
 class RewardHistoryRequestDataProvider
-    : public RequestFamilyDataProvider<RewardHistoryRequestType,
-                                       RewardHistoryRequestDataProvider> {
+    : public RequestFamilyDataProvider<RewardHistoryRequestType, RewardHistoryRequestDataProvider> {
  public:
   static RequestRoute route(const RewardHistoryRequestType& request) {
     if (request.requestCase == RewardHistoryRequestType::Case::getRewardRedemptionHistory)

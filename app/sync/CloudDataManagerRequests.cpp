@@ -35,10 +35,10 @@ std::string millisecondsText(double milliseconds) {
 
 }  // namespace clouddispatch
 
-#define VANTALINE_FAMILY_DISPATCH(Name, Family)                                       \
-  void CloudDataManager::Name(const Family& request, ResponseCompletion completion,  \
-                              std::shared_ptr<WebService> webService) {              \
-    clouddispatch::send(request, std::move(completion), std::move(webService));      \
+#define VANTALINE_FAMILY_DISPATCH(Name, Family)                                     \
+  void CloudDataManager::Name(const Family& request, ResponseCompletion completion, \
+                              std::shared_ptr<WebService> webService) {             \
+    clouddispatch::send(request, std::move(completion), std::move(webService));     \
   }
 VANTALINE_FAMILY_DISPATCH(performVitalDataRequest, VitalDataRequestType)
 VANTALINE_FAMILY_DISPATCH(performProfileRequest, ProfileRequestType)
@@ -74,8 +74,9 @@ void CloudDataManager::generateReport(int64_t from,
       {"toDate", to},
       {"timeZone", requestparameters::timeZoneOffsetText()},
       {"timeZoneName", platform::TimeZone::current().identifier()},
-      {"report", std::string(APIParameters::rawValue(standard ? APIParameters::ReportType::standard
-                                                              : APIParameters::ReportType::premium))},
+      {"report",
+       std::string(APIParameters::rawValue(standard ? APIParameters::ReportType::standard
+                                                    : APIParameters::ReportType::premium))},
       // is24HourTimeFormat() answers whether the phone shows a 12-hour clock.
       {"timeFormat", is24HourTimeFormat() ? "h:mm a" : "HH:mm"}};
   if (sendMail) {
@@ -111,11 +112,12 @@ void CloudDataManager::resendReport(const std::string& reportId,
                                     const std::string& sendTo,
                                     ResponseCompletion completion) {
   performReportRequest(
-      ReportRequestType(ReportRequestType::Case::shareReport,
-                        platform::Dictionary{{"reportId", reportId},
-                                             {"notes", notes},
-                                             {"sendTo", sendTo},
-                                             {"timeZone", requestparameters::timeZoneOffsetText()}}),
+      ReportRequestType(
+          ReportRequestType::Case::shareReport,
+          platform::Dictionary{{"reportId", reportId},
+                               {"notes", notes},
+                               {"sendTo", sendTo},
+                               {"timeZone", requestparameters::timeZoneOffsetText()}}),
       std::move(completion));
 }
 

@@ -61,8 +61,8 @@ class TokenRefreshTest : public WebServiceTest {
 
   // Every secret seen in the test, checked against what was logged and reported.
   void TearDown() override {
-    auto tokens = standIn_ ? std::vector<std::string>{storedAccessToken()}
-                           : std::vector<std::string>{};
+    auto tokens =
+        standIn_ ? std::vector<std::string>{storedAccessToken()} : std::vector<std::string>{};
     secrets_.insert(secrets_.end(), tokens.begin(), tokens.end());
     for (const auto& secret : secrets_) {
       if (secret.empty())
@@ -82,7 +82,8 @@ class TokenRefreshTest : public WebServiceTest {
 
 TEST_F(TokenRefreshTest, TheTokenExpiresWhenSixtySecondsOrLessAreLeft) {
   auto tokens = signInBelieving(3600);
-  const int64_t issued = platform::UserDefaults::standard()->integerForKey("tokenGeneratedTimestamp");
+  const int64_t issued =
+      platform::UserDefaults::standard()->integerForKey("tokenGeneratedTimestamp");
   vclock().runFor(3539.0);
   EXPECT_FALSE(vantaline::TokenManager::isAccessTokenExpiring(issued, 3600));
   EXPECT_EQ(sendAndAwait(getRequest("/user"))["success"], Value(true));
@@ -143,16 +144,16 @@ TEST_F(TokenRefreshTest, ARequestRefusedAgainAfterTheRefreshGoesToItsCaller) {
   Dictionary answer = sendAndAwait(getRequest("/user"));
   vclock().runFor(5.0);
   EXPECT_EQ(answer["errorCode"], Value("INVALID_TOKEN"));
-  EXPECT_EQ(paths(), (std::vector<std::string>{"GET /user 401", "POST /login 200",
-                                               "GET /user 401"}));
+  EXPECT_EQ(paths(),
+            (std::vector<std::string>{"GET /user 401", "POST /login 200", "GET /user 401"}));
   secrets_.push_back(storedAccessToken());
 }
 
 TEST_F(TokenRefreshTest, ThreeFailedRefreshAnswersThenSuccessResumeTheQueue) {
   auto tokens = signInBelieving(3600);
   vclock().runFor(3550.0);
-  standIn().addFault("/login", WebServiceStandIn::Fault::withErrorCode("INVALID_TOKEN", 401)
-                                   .repeating(1));
+  standIn().addFault("/login",
+                     WebServiceStandIn::Fault::withErrorCode("INVALID_TOKEN", 401).repeating(1));
   standIn().addFault("/login", WebServiceStandIn::Fault::withStatus(500).repeating(1));
   standIn().addFault("/login", WebServiceStandIn::Fault::dropped());
   auto web = WebService::create();

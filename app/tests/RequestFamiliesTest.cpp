@@ -358,6 +358,11 @@ TEST_F(RequestFamiliesTest, Profile) {
           Dictionary{{"profileImage", "data:image/raw;base64," + platform::Base64::encode(*jpeg)}}),
       row("uploadProfileImage without image", P(C::uploadProfileImage), d, "POST",
           "/user/profile-image", true, std::nullopt),
+      row("uploadProfileImage without JPEG data",
+          P(C::uploadProfileImage, payload([](P::Payload& p) {
+              p.image = std::make_shared<platform::graphics::Image>();
+            })),
+          d, "POST", "/user/profile-image", true, std::nullopt),
       row("syncUserTag zero cursors", P(C::syncUserTag, payload([&](P::Payload& p) {
                                           p.lastSyncTime = 0;
                                           p.nextPage = 0;

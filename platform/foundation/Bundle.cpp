@@ -15,6 +15,9 @@
 #ifndef VANTALINE_VERSION
 #define VANTALINE_VERSION "0.0.0"
 #endif
+#ifndef VANTALINE_BUILD_NUMBER
+#define VANTALINE_BUILD_NUMBER "1"
+#endif
 
 namespace platform {
 
@@ -97,6 +100,7 @@ Bundle& Bundle::main() {
     platform::testing::registerReset("platform.Bundle", [] {
       setResourceRoot({});
       setLocalizationOverride(nullptr);
+      main().setInfoDictionary(std::nullopt);
     });
   }
   return *mainBundle();
@@ -108,6 +112,27 @@ void Bundle::setResourceRoot(const fs::path& root) {
   bundle.root_ = root.empty() ? defaultResourceRoot() : root;
   std::lock_guard tables(bundle.tables_->mutex);
   bundle.tables_->byFile.clear();
+}
+
+Dictionary Bundle::infoDictionary() const {
+  {
+    std::lock_guard lock(mainMutex);
+    if (info_)
+      return *info_;
+  }
+  Dictionary info;
+  if (!identifier_.empty())
+    info.set("CFBundleIdentifier", Value(identifier_));
+  if (!version_.empty()) {
+    info.set("CFBundleShortVersionString", Value(version_));
+    info.set("CFBundleVersion", Value(VANTALINE_BUILD_NUMBER));
+  }
+  return info;
+}
+
+void Bundle::setInfoDictionary(std::optional<Dictionary> info) {
+  std::lock_guard lock(mainMutex);
+  info_ = info ? std::make_shared<const Dictionary>(std::move(*info)) : nullptr;
 }
 
 std::shared_ptr<Bundle> Bundle::open(const fs::path& folder) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
+
 namespace platform {
 
 class Bundle {
@@ -39,6 +41,11 @@ class Bundle {
   // The short version text ("1.0.0").
   const std::string& version() const { return version_; }
   const std::filesystem::path& resourcePath() const { return root_; }
+  // The bundle's information entries: "CFBundleIdentifier", "CFBundleShortVersionString" (the
+  // version) and "CFBundleVersion" (the build number), as texts; an entry the bundle lacks is
+  // absent. Tests may replace the whole dictionary with setInfoDictionary (nullopt goes back).
+  Dictionary infoDictionary() const;
+  void setInfoDictionary(std::optional<Dictionary> info);
 
   // resourcePath/[subdirectory/]name.type, if such a file or folder exists. An empty type means
   // the name is the whole file name.
@@ -81,6 +88,7 @@ class Bundle {
   std::string identifier_;
   std::string version_;
   std::shared_ptr<Tables> tables_;
+  std::shared_ptr<const Dictionary> info_;
 };
 
 }  // namespace platform

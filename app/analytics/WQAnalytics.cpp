@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "analytics/OptInTracking.h"
+#include "analytics/PushClient.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
@@ -88,6 +89,18 @@ bool WQAnalytics::isCountryKnown() {
 bool WQAnalytics::isOptedIn() {
   auto tracking = FeatureManager::shared().feature<OptInTracking>();
   return tracking && tracking->isEnabled();
+}
+
+void WQAnalytics::applyOptInState() {
+  const bool optedIn = isOptedIn();
+  if (isCountryKnown()) {
+    PushClient::shared().disablePush(!optedIn);
+    PushClient::shared().pauseInAppMessages(!optedIn);
+  }
+  if (optedIn)
+    AnalyticsClient::shared().optInTracking();
+  else
+    AnalyticsClient::shared().optOutTracking();
 }
 
 void WQAnalytics::configure() {

@@ -93,6 +93,10 @@ class WQAnalytics {
   // "A" up to 44, "B" 45 to 54, "C" 55 to 65, "D" from 66.
   static std::string ageGroup(int64_t age);
 
+  // Applies the opt-in state to the clients: with a country known, push delivery off and in-app
+  // messages paused exactly when the user is not opted in; the analytics client opted in or out.
+  static void applyOptInState();
+
   // Whether a country is known and the user is opted in.
   static bool isCountryKnown();
   static bool isOptedIn();

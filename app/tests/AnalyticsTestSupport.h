@@ -1,7 +1,7 @@
 // A fixture for the analytics and notification tests: the app harness (virtual clock, fresh
-// sandbox, key window), the shipped resources, an English phone, the app's record kinds in a
-// default database of the sandbox, and helpers that choose a country, sign a user in with an
-// identity token and opt the user in to analytics.
+// sandbox, key window), the shipped resources, an English phone, the app's default database file
+// (a signed-in user here has no database key of its own), and helpers that choose a country, sign a
+// user in with an identity token and opt the user in to analytics.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "analytics/OptInTracking.h"
 #include "data/AppRecords.h"
+#include "data/DataManager.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -40,11 +41,8 @@ class AnalyticsAppTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    platform::db::Configuration configuration;
-    configuration.fileURL = platform::Sandbox::documents() / "analytics-test.db";
-    configuration.schemaVersion = 1;
-    configuration.registry = vantaline::appRecordRegistry();
-    platform::db::Configuration::setDefaultConfiguration(configuration);
+    // The app's default file, as the notification routes open it on their own.
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
   }
   void TearDown() override {
     platform::RunLoop::main().runUntilIdle();
@@ -56,10 +54,13 @@ class AnalyticsAppTest : public ::testing::Test {
   static void selectCountry(const std::string& code) {
     vantaline::RegionSettingsManager::shared().saveCountrySelection(code);
   }
-  // An identity token whose "username" claim is `username` (no signature check is made).
+  // An identity token whose "username" claim is `username` (no signature check is made); its
+  // "client_id" gives the user a database file of its own.
   static std::string identityToken(const std::string& username) {
     return platform::Base64::encodeURL(std::string(R"({"alg":"none"})")) + "." +
-           platform::Base64::encodeURL("{\"username\":\"" + username + "\"}") + ".c2ln";
+           platform::Base64::encodeURL("{\"username\":\"" + username +
+                                       "\",\"client_id\":\"test-client\"}") +
+           ".c2ln";
   }
   // Signs a user in: the marker file, the e-mail address, the identity token and a profile (from
   // "US", in "en-US", changed by `tweak` before it is stored).

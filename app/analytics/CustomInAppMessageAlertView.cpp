@@ -67,6 +67,17 @@ CustomInAppMessageAlertView::CustomInAppMessageAlertView()
 
 CustomInAppMessageAlertView::~CustomInAppMessageAlertView() = default;
 
+void CustomInAppMessageAlertView::loadContentIfNeeded() {
+  if (titleMessageLabel)
+    return;
+  auto content = platform::ui::Storyboard::named("CustomInAppMessageAlertView")
+                     ->instantiateNib("CustomInAppMessageAlertView", this);
+  setFrame(content->frame());
+  content->setFrame(bounds());
+  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(content);
+}
+
 std::string CustomInAppMessageAlertView::bodyHTML(const std::string& fontName,
                                                   double pointSize,
                                                   const std::string& description) {
@@ -79,6 +90,7 @@ std::string CustomInAppMessageAlertView::bodyHTML(const std::string& fontName,
 }
 
 void CustomInAppMessageAlertView::configure() {
+  loadContentIfNeeded();
   const InAppMessage& message = viewModel.message;
   deepLinkStr = message.action;
   contentWebView->setNavigationDelegate(webDelegate_);

@@ -40,6 +40,8 @@ class CustomInAppMessageAlertView : public platform::ui::MessageView {
   // uuid and shows it once the answer succeeds.
   static void showPendingMessage();
 
+  // Loads the nib's views into the pop-up (once; configure() does it too).
+  void loadContentIfNeeded();
   // Fills the pop-up from the view model's message.
   void configure();
   void closeButtonAction();

@@ -115,16 +115,15 @@ void AppDelegate::didReceive(const platform::NotificationResponse& response,
   notifications.didNotificationTap = true;
   if (appdelegate::isRoutedLocally(identifier)) {
     notifications.openLocalNotification(identifier);
-    // A reminder's route hands the flag to no handler: a later arrival is not a tap.
-    if (identifier != "activity")
-      notifications.didNotificationTap = false;
   } else {
     if (identifier != "devicePairingNotification" && campaignClient)
       campaignClient->didReceiveRemoteNotification(userInfo);
     notifications.handleNotificationPayload(userInfo);
-    if (identifier == "devicePairingNotification")
-      notifications.didNotificationTap = false;
   }
+  // Every handler took the flag when it was dispatched. Routes that hand it to none (reminders,
+  // the device-pairing notice, a payload of no known type) must not leave it set, or a later
+  // arrival would be taken for a tap.
+  notifications.didNotificationTap = false;
   completion();
 }
 

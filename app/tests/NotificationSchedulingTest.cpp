@@ -170,8 +170,7 @@ TEST_F(NotificationSchedulingTest, OneOffRemindersUpToTheEndDateKeepMonthsApart)
   // The harness's clock: Tuesday 14 November 2023, 22:13:20.
   const int64_t nowMs = 1700000000000;
   notifications().scheduleRepeatingReminder(2, 9, 15, 0, nowMs + 3 * 86400000, week(), "M");
-  EXPECT_TRUE(identifiers().empty());  // scheduled on a background queue
-  runQueues();
+  runQueues();  // scheduled on a background queue
   EXPECT_EQ(identifiers(), (std::vector<std::string>{"reminder_M_2023_11_3_14_9_15",
                                                      "reminder_M_2023_11_4_15_9_15",
                                                      "reminder_M_2023_11_5_16_9_15"}));

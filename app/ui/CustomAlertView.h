@@ -25,7 +25,8 @@ class CustomAlertView : public platform::ui::MessageView {
  public:
   CustomAlertView();
 
-  // Texts are shown as given (callers localise them). An empty negative title hides that
+  // Texts are shown as given (callers localise them); configuring puts the views in place. An
+  // empty negative title hides that
   // button; `buttons` names extra button titles, which are not shown by this alert.
   void configure(const std::string& message,
                  const std::string& positiveTitle,

@@ -34,6 +34,15 @@ std::shared_ptr<platform::ui::Button> makeButton(const Color& background, const 
   return button;
 }
 
+// Adds the views as subviews the first time (a view can take subviews only once it is held by a
+// shared pointer, so not in its constructor).
+void attach(platform::ui::View& parent,
+            const std::vector<std::shared_ptr<platform::ui::View>>& views) {
+  for (const auto& view : views)
+    if (!view->superview())
+      parent.addSubview(view);
+}
+
 // Lays out the views one under the other at the view's width, hidden ones left out, and sizes the
 // view's height to fit; answers the height.
 double stack(platform::ui::View& view,
@@ -62,9 +71,6 @@ CustomAlertView::CustomAlertView() {
   imageView = std::make_shared<platform::ui::ImageView>();
   positiveButton = makeButton(*Color::fromHex("#0168B5"), Color::whiteColor());
   negativeButton = makeButton(Color::whiteColor(), *Color::fromHex("#0168B5"));
-  for (auto view : std::vector<std::shared_ptr<platform::ui::View>>{
-           titleLabel, imageView, messageLabel, positiveButton, negativeButton})
-    addSubview(view);
   positiveButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [this](platform::ui::Control&) {
@@ -88,6 +94,7 @@ void CustomAlertView::configure(const std::string& message,
                                 const std::string& /*acknowledgeText*/,
                                 const std::string& title,
                                 bool underlineNegative) {
+  alertviews::attach(*this, {titleLabel, imageView, messageLabel, positiveButton, negativeButton});
   titleLabel->setText(title);
   titleLabel->setHidden(title.empty());
   messageLabel->setText(message);
@@ -126,9 +133,6 @@ CustomInfoAlertView::CustomInfoAlertView() {
   titleLabel = makeLabel(18, SystemFontWeight::bold);
   messageLabel = makeLabel(15, SystemFontWeight::regular);
   imageView = std::make_shared<platform::ui::ImageView>();
-  for (auto view : std::vector<std::shared_ptr<platform::ui::View>>{closeButton, titleLabel,
-                                                                    imageView, messageLabel})
-    addSubview(view);
   closeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [](platform::ui::Control&) { platform::ui::MessagePresenter::shared().hide(); },
@@ -143,6 +147,7 @@ CustomInfoAlertView::CustomInfoAlertView() {
 void CustomInfoAlertView::configure(const std::string& message,
                                     const std::string& title,
                                     const std::optional<platform::graphics::Image>& image) {
+  alertviews::attach(*this, {closeButton, titleLabel, imageView, messageLabel});
   titleLabel->setText(title);
   messageLabel->setText(message);
   imageView->setImage(image);

@@ -52,12 +52,6 @@ CustomInAppMessageAlertView::CustomInAppMessageAlertView()
   declareOutlet("contentWebViewHeightConstraint", contentWebViewHeightConstraint);
   declareAction("closeButtonAction", [this](platform::Object*) { closeButtonAction(); });
   declareAction("actionButtonAction", [this](platform::Object*) { actionButtonAction(); });
-  auto content = platform::ui::Storyboard::named("CustomInAppMessageAlertView")
-                     ->instantiateNib("CustomInAppMessageAlertView", this);
-  setFrame(content->frame());
-  content->setFrame(bounds());
-  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
-  addSubview(content);
   popupConfig.position = platform::ui::MessagePosition::center;
   popupConfig.duration = std::nullopt;
   popupConfig.dimBackground = true;
@@ -128,8 +122,22 @@ void CustomInAppMessageAlertView::configure() {
     contentImageView->setHidden(true);
     imageHeightConstraint->setConstant(0);
   }
-  setNeedsLayout();
+  fitHeightToContent();
   track("IN_APP_POP_UP_DISPLAYED_ACTION");
+}
+
+void CustomInAppMessageAlertView::fitHeightToContent() {
+  auto content = subviews().empty() ? nullptr : subviews().front();
+  if (!content)
+    return;
+  content->setNeedsLayout();
+  content->layoutIfNeeded();
+  auto frame = this->frame();
+  frame.size.height = actionButton->frame().maxY() + 24;
+  setFrame(frame);
+  content->setFrame(bounds());
+  content->setNeedsLayout();
+  content->layoutIfNeeded();
 }
 
 void CustomInAppMessageAlertView::track(const std::string& action) {

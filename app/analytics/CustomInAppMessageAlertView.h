@@ -65,6 +65,8 @@ class CustomInAppMessageAlertView : public platform::ui::MessageView {
  private:
   friend class InAppMessageWebDelegate;
   void track(const std::string& action);
+  // The pop-up ends below its action button.
+  void fitHeightToContent();
   std::shared_ptr<platform::ui::WebViewNavigationDelegate> webDelegate_;
 };
 

@@ -16,10 +16,6 @@ void showHistoricInsights() {
     WebService::forceLogoutIfLoggedIn();
     return;
   }
-  auto app = settings->appConfiguration;
-  auto insights = app ? app->insightConfiguration : std::nullopt;
-  if (!insights)
-    return;  // the region offers no insights
   auto top = topMostViewController(keyWindowRootViewController());
   if (!top)
     return;

@@ -13,8 +13,9 @@ namespace vantaline {
 class HistoricInsightViewController : public BaseViewController {};
 class ActivityGoalAchievedViewController : public BaseViewController {};
 
-// When the region's insights feature is on, shows HistoricInsightViewController over the top-most
-// screen; a missing region configuration signs the user out.
+// Shows HistoricInsightViewController on the top-most screen's navigation stack (or presented
+// over it); a missing region configuration signs the user out instead. The region files carry no
+// switch of their own for insights here, so every configured region offers them.
 void showHistoricInsights();
 
 class InsightsViewModel {

@@ -53,6 +53,7 @@ class AnalyticsAppTest : public ::testing::Test {
 
   static void selectCountry(const std::string& code) {
     vantaline::RegionSettingsManager::shared().saveCountrySelection(code);
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(code);
   }
   // An identity token whose "username" claim is `username` (no signature check is made); its
   // "client_id" gives the user a database file of its own.

@@ -38,7 +38,7 @@
 
 namespace vantaline {
 
-namespace handlers {
+namespace notificationhandlers {
 
 const platform::Logger kConsole("[Notifications]");
 
@@ -100,7 +100,7 @@ void unwindTabBar(const std::shared_ptr<DashboardTabBarViewController>& tabs) {
     top->navigationController()->popToRootViewController(false);
 }
 
-}  // namespace handlers
+}  // namespace notificationhandlers
 
 void WQNotifications::handleNewInsight(bool tapped) {
   if (!tapped) {
@@ -108,8 +108,8 @@ void WQNotifications::handleNewInsight(bool tapped) {
     return;
   }
   setFlag(true, "showInsightDashboardBanner", "showInsightDashboardScreen");
-  if (std::dynamic_pointer_cast<DashboardViewController>(handlers::topScreen())) {
-    handlers::setBool("showInsightDashboardScreen", false);
+  if (std::dynamic_pointer_cast<DashboardViewController>(notificationhandlers::topScreen())) {
+    notificationhandlers::setBool("showInsightDashboardScreen", false);
     showHistoricInsights();
   }
 }
@@ -145,23 +145,23 @@ void WQNotifications::showNewInsightPopUp(const platform::Dictionary& insight) {
   const auto bannerFlags = [] {
     setFlag(true, "showInsightDashboardScreen", "showInsightDashboardBanner");
   };
-  const RegionAppDisplaySettingsConfiguration display = handlers::displaySettings();
+  const RegionAppDisplaySettingsConfiguration display = notificationhandlers::displaySettings();
   if (display.insightFeature != FeatureType::EXTENDED) {
     bannerFlags();
-    handlers::showInfoPopUp(message, title);
-    handlers::post("insightsUpdated");
+    notificationhandlers::showInfoPopUp(message, title);
+    notificationhandlers::post("insightsUpdated");
     return;
   }
-  auto top = handlers::topScreen();
+  auto top = notificationhandlers::topScreen();
   auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(top);
   if (dashboard && dashboard->selectedTile == DashboardViewController::bloodPressureTile) {
     bannerFlags();
-    handlers::post("insightsUpdated");
+    notificationhandlers::post("insightsUpdated");
   } else if (top && top->className() == "HistoricInsightViewController") {
-    handlers::post("reloadInsightScreen");
-  } else if (handlers::dashboardTabBarRoot()) {
+    notificationhandlers::post("reloadInsightScreen");
+  } else if (notificationhandlers::dashboardTabBarRoot()) {
     bannerFlags();
-    handlers::showInfoPopUp(message, title);
+    notificationhandlers::showInfoPopUp(message, title);
   } else {
     bannerFlags();
   }
@@ -176,7 +176,7 @@ bool WQNotifications::shouldShowInsightBanner() {
 }
 
 void WQNotifications::postInsightsUpdated() {
-  handlers::post("insightsUpdated");
+  notificationhandlers::post("insightsUpdated");
 }
 
 void WQNotifications::storeNewInsightFrequency(const std::optional<std::string>& frequency) {
@@ -195,9 +195,9 @@ void WQNotifications::handleZLTNotification(bool tapped) {
   runOnMainQueue([tapped] {
     if (!tapped)
       return;
-    handlers::setBool("showZLTDashboardBanner", false);
-    handlers::setBool("navigateToZLTScreen", true);
-    handlers::post("ZLTNotificationReceived");
+    notificationhandlers::setBool("showZLTDashboardBanner", false);
+    notificationhandlers::setBool("navigateToZLTScreen", true);
+    notificationhandlers::post("ZLTNotificationReceived");
   });
 }
 
@@ -205,31 +205,31 @@ void WQNotifications::showZLTUnlinkedNotice() {
   runOnMainQueue([] {
     const std::string message = localized("your_zlt_account_unlinked_message_text");
     const std::string title = localized("your_zlt_account_unlinked_title_text");
-    if (!handlers::displaySettings().isZLTEnabled)
+    if (!notificationhandlers::displaySettings().isZLTEnabled)
       return;
-    auto top = handlers::topScreen();
+    auto top = notificationhandlers::topScreen();
     if (top && top->className() == "ZLTShareDataViewController") {
-      handlers::post("ZLTAuthError");
+      notificationhandlers::post("ZLTAuthError");
       return;
     }
     const auto unlinkedFlags = [] {
-      handlers::setBool("showZLTDashboardBanner", true);
-      handlers::setBool("isZLTSettingsScreenShown", false);
+      notificationhandlers::setBool("showZLTDashboardBanner", true);
+      notificationhandlers::setBool("isZLTSettingsScreenShown", false);
     };
     if (std::dynamic_pointer_cast<DashboardViewController>(top) && !isTutorialOverlayShown()) {
       unlinkedFlags();
-      handlers::post("ZLTNotificationReceived");
+      notificationhandlers::post("ZLTNotificationReceived");
       return;
     }
     unlinkedFlags();
-    if (handlers::dashboardTabBarRoot())
-      handlers::showInfoPopUp(message, title);
+    if (notificationhandlers::dashboardTabBarRoot())
+      notificationhandlers::showInfoPopUp(message, title);
   });
 }
 
 void WQNotifications::handleInAppMessageNotification(bool tapped) {
-  if (tapped || handlers::navigableTopScreen())
-    handlers::post("InAppMessageNotificationReceived");
+  if (tapped || notificationhandlers::navigableTopScreen())
+    notificationhandlers::post("InAppMessageNotificationReceived");
 }
 
 void WQNotifications::handleReportNotification(bool tapped,
@@ -240,15 +240,15 @@ void WQNotifications::handleReportNotification(bool tapped,
   runOnMainQueue([tapped, title, body, info] {
     auto& self = WQNotifications::shared();
     if (tapped) {
-      if (handlers::appDelegateWithWindow())
+      if (notificationhandlers::appDelegateWithWindow())
         self.showPremiumReportHistoryScreen = info;
-      auto tabs = handlers::dashboardTabBarRoot();
+      auto tabs = notificationhandlers::dashboardTabBarRoot();
       if (!tabs)
         return;
-      handlers::unwindTabBar(tabs);
-      if (handlers::dashboardTabBarRoot() != tabs)
+      notificationhandlers::unwindTabBar(tabs);
+      if (notificationhandlers::dashboardTabBarRoot() != tabs)
         return;
-      auto top = handlers::topScreen();
+      auto top = notificationhandlers::topScreen();
       if (auto screen = std::dynamic_pointer_cast<BaseViewController>(top)) {
         screen->openDashboardTab(ReminderType::normal, info);
       } else if (auto* navigation = top ? top->navigationController() : nullptr) {
@@ -258,9 +258,9 @@ void WQNotifications::handleReportNotification(bool tapped,
       }
       return;
     }
-    auto top = handlers::topScreen();
+    auto top = notificationhandlers::topScreen();
     if (top && top->className() == "ReportHistoryViewController") {
-      handlers::post("PremiumReportReadyNotificationReceived");
+      notificationhandlers::post("PremiumReportReadyNotificationReceived");
       return;
     }
     auto alert = std::make_shared<CustomAlertView>();
@@ -281,15 +281,16 @@ void WQNotifications::handleCardiogramNotification(bool tapped,
   runOnMainQueue([tapped, title, body] {
     if (!tapped) {
       platform::DispatchQueue::main()->asyncAfter(
-          1.0, [title, body] { handlers::showInfoPopUp(body, title); });
+          1.0, [title, body] { notificationhandlers::showInfoPopUp(body, title); });
       return;
     }
-    if (auto tabs = handlers::dashboardTabBarRoot()) {
-      handlers::unwindTabBar(tabs);
-      if (auto top = std::dynamic_pointer_cast<BaseViewController>(handlers::topScreen()))
+    if (auto tabs = notificationhandlers::dashboardTabBarRoot()) {
+      notificationhandlers::unwindTabBar(tabs);
+      if (auto top =
+              std::dynamic_pointer_cast<BaseViewController>(notificationhandlers::topScreen()))
         top->openDashboardTab(ReminderType::cardio, std::nullopt);
-    } else if (handlers::appDelegateWithWindow()) {
-      handlers::setBool("showCardioTile", true);
+    } else if (notificationhandlers::appDelegateWithWindow()) {
+      notificationhandlers::setBool("showCardioTile", true);
     }
   });
 }
@@ -326,7 +327,7 @@ void WQNotifications::scheduleDevicePairingNotification(const std::string& devic
             NotificationRequests::shared().sendEmailPairingInstructions(deviceModel);
             return;
           }
-          handlers::setBool("devicePairingNotificationSent", true);
+          notificationhandlers::setBool("devicePairingNotificationSent", true);
           NotificationRequests::shared().trackDevicePairingInstructions(true, deviceModel);
         });
   });
@@ -336,10 +337,10 @@ void WQNotifications::openDevicePairingInstructions(const std::string& url) {
   NotificationRequests::shared().trackDevicePairingInstructions(false, std::nullopt);
   if (!platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"))
     return;
-  if (!handlers::dashboardTabBarRoot() || !handlers::navigableTopScreen())
+  if (!notificationhandlers::dashboardTabBarRoot() || !notificationhandlers::navigableTopScreen())
     return;
-  handlers::setBool("gotoPairingInstructionURL", false);
-  handlers::setBool("goneToPairingInstructions", true);
+  notificationhandlers::setBool("gotoPairingInstructionURL", false);
+  notificationhandlers::setBool("goneToPairingInstructions", true);
   if (UserProfileManager::isNorthAmericaCountry(RegionSettingsManager::shared().selectedCountry()))
     openExternalURL(url);
   else if (openDevicePairingVideo)
@@ -393,8 +394,8 @@ void WQNotifications::openTransferSuccess(int64_t deviceCategory) {
   defaults->synchronize();
   ReminderViewModel::handlePendingReminderSkip();
   const ReminderType type = deviceCategory == 1 ? ReminderType::weight : ReminderType::normal;
-  if (handlers::dashboardTabBarRoot()) {
-    if (auto top = handlers::navigableTopScreen())
+  if (notificationhandlers::dashboardTabBarRoot()) {
+    if (auto top = notificationhandlers::navigableTopScreen())
       top->openDashboardTab(type, std::nullopt);
     return;
   }
@@ -436,7 +437,7 @@ std::shared_ptr<CampaignClient> WQNotifications::makeCampaignClient() {
       json ? CampaignClient::parseConfiguration(*json)
            : platform::Result<CampaignClient::Configuration>(platform::fail(json.error()));
   if (!configuration) {
-    handlers::kConsole.error(configuration.error().description());
+    notificationhandlers::kConsole.error(configuration.error().description());
     fatalError("The campaign-analytics details are missing from the configuration file " + file +
                ".json");
   }

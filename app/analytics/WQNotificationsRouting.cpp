@@ -21,7 +21,7 @@
 
 namespace vantaline {
 
-namespace routing {
+namespace notificationrouting {
 
 struct ReminderKey {
   const char* key;
@@ -80,7 +80,7 @@ std::pair<std::string, std::string> alertTexts(const platform::Dictionary* info)
   return {text(alert, "title").value_or(""), text(alert, "body").value_or("")};
 }
 
-}  // namespace routing
+}  // namespace notificationrouting
 
 namespace notificationscreens {
 
@@ -157,19 +157,19 @@ bool WQNotifications::isVitalReminderIdentifier(const std::string& identifier) {
 }
 
 std::optional<std::string> WQNotifications::reminderKey(const std::string& identifier) {
-  for (const auto& entry : routing::kReminderKeys)
-    if (routing::containsIgnoringCase(identifier, entry.key))
+  for (const auto& entry : notificationrouting::kReminderKeys)
+    if (notificationrouting::containsIgnoringCase(identifier, entry.key))
       return std::string(entry.key);
   return std::nullopt;
 }
 
 bool WQNotifications::isPushClientMessage(const platform::Value& userInfo) {
-  return routing::dictionary(userInfo.asDictionary(), "custom") != nullptr;
+  return notificationrouting::dictionary(userInfo.asDictionary(), "custom") != nullptr;
 }
 
 void WQNotifications::handleNotificationPayload(const platform::Value& userInfo) {
-  using routing::dictionary;
-  using routing::text;
+  using notificationrouting::dictionary;
+  using notificationrouting::text;
   const platform::Dictionary* info = userInfo.asDictionary();
   if (!info)
     return;
@@ -205,7 +205,7 @@ void WQNotifications::handleNotificationPayload(const platform::Value& userInfo)
     onMainQueue(tapped,
                 [](bool t) { WQNotifications::shared().handleInAppMessageNotification(t); });
   } else if (bodyType == "400" || bodyType == "600") {
-    const auto [title, body] = routing::alertTexts(info);
+    const auto [title, body] = notificationrouting::alertTexts(info);
     ReportNotificationInfo report;
     report.reportEventType = text(jsonBody, "EVENT") == "PREMIUM_REPORT"
                                  ? ReportNotificationInfo::ReportType::premium
@@ -213,12 +213,12 @@ void WQNotifications::handleNotificationPayload(const platform::Value& userInfo)
     report.frequency = text(jsonBody, "FREQUENCY");
     report.type = *bodyType;
     report.reportType = text(jsonBody, "reportType");
-    report.fromDate = routing::integer(jsonBody, "fromDate");
-    report.toDate = routing::integer(jsonBody, "toDate");
+    report.fromDate = notificationrouting::integer(jsonBody, "fromDate");
+    report.toDate = notificationrouting::integer(jsonBody, "toDate");
     report.reportURL = text(jsonBody, "reportURL");
     handleReportNotification(tapped, title, body, report);
   } else if (bodyType == "500") {
-    const auto [title, body] = routing::alertTexts(info);
+    const auto [title, body] = notificationrouting::alertTexts(info);
     NotificationRequests::shared().syncPartnerCardiograms();
     handleCardiogramNotification(tapped, title, body);
   } else if (type == "pairingUnmatchedNotification") {
@@ -230,18 +230,18 @@ void WQNotifications::handleNotificationPayload(const platform::Value& userInfo)
         });
     });
   } else if (type == "transferSuccessInBackground") {
-    openTransferSuccess(routing::integer(info, "deviceCategory").value_or(0));
+    openTransferSuccess(notificationrouting::integer(info, "deviceCategory").value_or(0));
   }
 }
 
 void WQNotifications::openLocalNotification(const std::string& identifier) {
-  if (routing::containsIgnoringCase(identifier, "reminder") ||
-      routing::containsIgnoringCase(identifier, "medicalAppointmentNotificationKey")) {
+  if (notificationrouting::containsIgnoringCase(identifier, "reminder") ||
+      notificationrouting::containsIgnoringCase(identifier, "medicalAppointmentNotificationKey")) {
     openMedicationReminder(identifier);
     return;
   }
   if (auto key = reminderKey(identifier)) {
-    for (const auto& entry : routing::kReminderKeys)
+    for (const auto& entry : notificationrouting::kReminderKeys)
       if (*key == entry.key)
         openReminder(entry.type);
     return;
@@ -262,7 +262,7 @@ void WQNotifications::openLocalNotification(const std::string& identifier) {
 
 void WQNotifications::openMedicationReminder(const std::string& identifier) {
   const bool appointment =
-      routing::containsIgnoringCase(identifier, "medicalAppointmentNotificationKey");
+      notificationrouting::containsIgnoringCase(identifier, "medicalAppointmentNotificationKey");
   const auto open = [appointment] {
     auto top = notificationscreens::navigableTopScreen();
     if (!top)
@@ -305,7 +305,7 @@ void WQNotifications::willPresent(const platform::DeliveredNotification& notific
     completion(platform::NotificationPresentationOptions::none);
     return;
   }
-  if (routing::containsIgnoringCase(identifier, "reminder")) {
+  if (notificationrouting::containsIgnoringCase(identifier, "reminder")) {
     if (auto tabs = notificationscreens::dashboardTabBarRoot()) {
       std::weak_ptr<DashboardTabBarViewController> weak = tabs;
       platform::DispatchQueue::main()->asyncAfter(0.5, [weak] {
@@ -335,7 +335,8 @@ void WQNotifications::presentActivityGoalAchieved() {
 }
 
 bool WQNotifications::openPushMessageLink(const platform::Value& userInfo) {
-  auto link = routing::text(routing::dictionary(userInfo.asDictionary(), "custom"), "u");
+  auto link = notificationrouting::text(
+      notificationrouting::dictionary(userInfo.asDictionary(), "custom"), "u");
   if (!link)
     return false;
   const size_t scheme = link->find("://");

@@ -18,7 +18,7 @@
 
 namespace vantaline {
 
-namespace scheduling {
+namespace notificationscheduling {
 
 const platform::Logger kConsole("[Notifications]");
 
@@ -159,7 +159,7 @@ bool marksNewInsight(const platform::Value& userInfo) {
   return json && json->get("TYPE") == platform::Value("100");
 }
 
-}  // namespace scheduling
+}  // namespace notificationscheduling
 
 void WQNotifications::scheduleVitalReminder(ReminderType type,
                                             int hour,
@@ -167,25 +167,25 @@ void WQNotifications::scheduleVitalReminder(ReminderType type,
                                             const std::vector<ReminderDay>& days,
                                             const std::string& reminderId,
                                             const ReminderViewModel& viewModel) {
-  const scheduling::VitalKey key = scheduling::vitalKey(type);
-  const platform::NotificationRequest content = scheduling::content(key.bodyKey);
+  const notificationscheduling::VitalKey key = notificationscheduling::vitalKey(type);
+  const platform::NotificationRequest content = notificationscheduling::content(key.bodyKey);
   std::string identifier = std::string(key.key) + "_" + reminderId;
   std::optional<int> weekday;
   for (const ReminderDay& day : days) {
     if (!day.enable())
       continue;
-    if (auto found = scheduling::weekdayOf(day.day()))
+    if (auto found = notificationscheduling::weekdayOf(day.day()))
       weekday = found;
     if (!weekday)
       continue;  // no weekday yet: such a request would fire every day
-    identifier += scheduling::joinNumbers({*weekday, hour, minute});
+    identifier += notificationscheduling::joinNumbers({*weekday, hour, minute});
     if (viewModel.canSkipReminder(type, day, hour, minute)) {
-      scheduling::kConsole.debug(
+      notificationscheduling::kConsole.debug(
           "Don't need to create this reminder with the following components (" +
-          scheduling::components(weekday, hour, minute).description() + ").");
+          notificationscheduling::components(weekday, hour, minute).description() + ").");
       continue;
     }
-    scheduling::addRepeating(content, identifier, weekday, hour, minute);
+    notificationscheduling::addRepeating(content, identifier, weekday, hour, minute);
   }
 }
 
@@ -193,27 +193,29 @@ void WQNotifications::scheduleReminderNotification(int kind,
                                                    int hour,
                                                    int minute,
                                                    const std::vector<ReminderDay>& days) {
-  if (kind < 0 || kind >= static_cast<int>(scheduling::kOlderKinds.size()))
+  if (kind < 0 || kind >= static_cast<int>(notificationscheduling::kOlderKinds.size()))
     return;
-  if (scheduling::notificationsSwitchedOff())
+  if (notificationscheduling::notificationsSwitchedOff())
     return;
-  const scheduling::OlderKind& older = scheduling::kOlderKinds[static_cast<size_t>(kind)];
-  const platform::NotificationRequest content = scheduling::content(older.bodyKey);
-  const auto kept = scheduling::enabled(scheduling::plain(days));
+  const notificationscheduling::OlderKind& older =
+      notificationscheduling::kOlderKinds[static_cast<size_t>(kind)];
+  const platform::NotificationRequest content = notificationscheduling::content(older.bodyKey);
+  const auto kept = notificationscheduling::enabled(notificationscheduling::plain(days));
   if (kept.size() == 7) {
-    scheduling::addRepeating(content, older.base + scheduling::joinNumbers({hour, minute}),
-                             std::nullopt, hour, minute);
+    notificationscheduling::addRepeating(
+        content, older.base + notificationscheduling::joinNumbers({hour, minute}), std::nullopt,
+        hour, minute);
     return;
   }
   std::string identifier = older.base;
   std::optional<int> weekday;
   for (const Day& day : kept) {
-    if (auto found = scheduling::weekdayOf(day.day))
+    if (auto found = notificationscheduling::weekdayOf(day.day))
       weekday = found;
     if (!weekday)
       continue;
-    identifier += scheduling::joinNumbers({*weekday, hour, minute});
-    scheduling::addRepeating(content, identifier, weekday, hour, minute);
+    identifier += notificationscheduling::joinNumbers({*weekday, hour, minute});
+    notificationscheduling::addRepeating(content, identifier, weekday, hour, minute);
   }
 }
 
@@ -224,14 +226,14 @@ void WQNotifications::scheduleRepeatingReminder(int kind,
                                                 int64_t endDate,
                                                 const std::vector<ReminderDay>& days,
                                                 const std::string& medicationId) {
-  if (scheduling::notificationsSwitchedOff())
+  if (notificationscheduling::notificationsSwitchedOff())
     return;
   if (kind != 2 && kind != 3)
     return;
   const bool ecg = kind == 3;
-  const platform::NotificationRequest content = scheduling::content(
+  const platform::NotificationRequest content = notificationscheduling::content(
       ecg ? "ekg_reading_reminder_notification" : "medication_notification_title");
-  const std::vector<Day> values = scheduling::plain(days);
+  const std::vector<Day> values = notificationscheduling::plain(days);
   if (endDate != 0) {
     platform::DispatchQueue::global()->async([=] {
       WQNotifications::shared().scheduleRemindersUntil(endDate, startDate, values, hour, minute,
@@ -240,22 +242,24 @@ void WQNotifications::scheduleRepeatingReminder(int kind,
     return;
   }
   const std::string base = ecg ? std::string("ekg") : "reminder_" + medicationId;
-  const auto kept = scheduling::enabled(values);
+  const auto kept = notificationscheduling::enabled(values);
   if (kept.size() == 7) {
-    scheduling::addRepeating(content, base + scheduling::joinNumbers({hour, minute}), std::nullopt,
-                             hour, minute);
+    notificationscheduling::addRepeating(content,
+                                         base + notificationscheduling::joinNumbers({hour, minute}),
+                                         std::nullopt, hour, minute);
     return;
   }
   std::optional<int> weekday;
   for (const Day& day : kept) {
-    if (auto found = scheduling::weekdayOf(day.day))
+    if (auto found = notificationscheduling::weekdayOf(day.day))
       weekday = found;
     else
-      scheduling::kConsole.debug("Default time");
+      notificationscheduling::kConsole.debug("Default time");
     if (!weekday)
       continue;
-    scheduling::addRepeating(content, base + scheduling::joinNumbers({*weekday, hour, minute}),
-                             weekday, hour, minute);
+    notificationscheduling::addRepeating(
+        content, base + notificationscheduling::joinNumbers({*weekday, hour, minute}), weekday,
+        hour, minute);
   }
 }
 
@@ -276,7 +280,7 @@ void WQNotifications::scheduleRemindersUntil(int64_t endDate,
     if (!(day < start)) {
       const int weekday = calendar.component(platform::Calendar::Component::weekday, day);
       const bool wanted = std::any_of(days.begin(), days.end(), [&](const Day& d) {
-        return d.enable && scheduling::weekdayOf(d.day) == weekday;
+        return d.enable && notificationscheduling::weekdayOf(d.day) == weekday;
       });
       if (wanted) {
         scheduleOneTimeReminder(hour, minute, medicationId, day, content);
@@ -300,10 +304,10 @@ void WQNotifications::scheduleOneTimeReminder(int hour,
   const auto parts = calendar.dateComponents(
       {Component::year, Component::month, Component::day, Component::weekday}, date);
   platform::NotificationRequest request = content;
-  request.identifier =
-      "reminder_" + medicationId +
-      scheduling::joinNumbers({parts.year.value_or(0), parts.month.value_or(0),
-                               parts.weekday.value_or(0), parts.day.value_or(0), hour, minute});
+  request.identifier = "reminder_" + medicationId +
+                       notificationscheduling::joinNumbers(
+                           {parts.year.value_or(0), parts.month.value_or(0),
+                            parts.weekday.value_or(0), parts.day.value_or(0), hour, minute});
   request.calendarComponents =
       platform::Dictionary{{"year", platform::Value(parts.year.value_or(0))},
                            {"month", platform::Value(parts.month.value_or(0))},
@@ -326,7 +330,7 @@ void WQNotifications::scheduleEKGReminderFromSettings() {
   if (!reminder)
     return;
   std::vector<ReminderDay> week;
-  for (const char* name : scheduling::kDayNames) {
+  for (const char* name : notificationscheduling::kDayNames) {
     ReminderDay day;
     day.setId(platform::UUID().uuidString());
     day.setDay(name);
@@ -399,9 +403,10 @@ void WQNotifications::deliveredNotificationIdentifiers(
     std::function<void(std::vector<std::string>)> completion) {
   std::vector<std::string> identifiers;
   for (const auto& notification : delivered) {
-    const bool keep = payloadTypeOnly ? scheduling::marksNewInsight(notification.request.userInfo)
-                                      : scheduling::containsIgnoringCase(
-                                            notification.request.identifier, "reminder");
+    const bool keep = payloadTypeOnly
+                          ? notificationscheduling::marksNewInsight(notification.request.userInfo)
+                          : notificationscheduling::containsIgnoringCase(
+                                notification.request.identifier, "reminder");
     if (keep)
       identifiers.push_back(notification.request.identifier);
   }

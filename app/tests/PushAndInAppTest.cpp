@@ -20,6 +20,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/WebView.h"
 #include "shell/ShellServices.h"
 #include "tests/NotificationTestSupport.h"
@@ -55,6 +56,11 @@ class PushAndInAppTest : public NotificationAppTest {
     return folder / name;
   }
 };
+
+TEST_F(PushAndInAppTest, TheScenesOfTheShippedStoryboardsConnectEveryOutlet) {
+  for (const char* name : {"CustomInAppMessageAlertView", "Notifications", "Insights", "Account"})
+    EXPECT_EQ(platform::ui::Storyboard::named(name)->lint(), std::vector<std::string>{}) << name;
+}
 
 TEST_F(PushAndInAppTest, TheTokenIsStoredAsHexAndUploadedForASignedInUser) {
   signIn("t@example.com");

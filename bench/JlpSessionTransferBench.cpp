@@ -13,16 +13,17 @@
 #include <vector>
 
 #include "access/ZKMBleDevice.h"
+#include "api/MBRTResume.h"
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "memorymap/DeviceDefinitionParser.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "session/MBRTJlpDevice.h"
-#include "session/MBRTResume.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"
@@ -118,6 +119,7 @@ void BM_SessionTransferHundredPerUser(benchmark::State& state) {
     clock->runUntilIdle();
     auto found = manager->getBleCentral()->getRetrieve({device->identifier()});
     auto link = velmo::BLEDeviceSession::create(found.at(0), std::nullopt, -50);
+    velmo::MBRTDeviceCreator::registerDeviceDrivers();
     auto access = velmo::ZKMBleDevice::createZKMBleDevice(link);
     auto session = velmo::MBRTJlpDevice::create(access);
     auto watcher = std::make_shared<StateWatcher>();

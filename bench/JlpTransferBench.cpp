@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "api/MBRTResume.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "memorymap/DeviceDefinitionParser.h"
@@ -14,7 +15,6 @@
 #include "session/MBRTJlpDefinition.h"
 #include "session/MBRTJlpTransferPlan.h"
 #include "session/MBRTJlpVitalData.h"
-#include "session/MBRTResume.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"
 

@@ -92,3 +92,21 @@ function(vantaline_test name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# vantaline_include_root(TARGET NAME): gives TARGET a public include root from which "NAME/..."
+# resolves to the source folder NAME and nothing else of the tree resolves, so a component that
+# includes what it does not link fails to compile. The root is a folder in the build tree holding
+# one link to the source folder.
+function(vantaline_include_root target name)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+  if(NOT EXISTS ${root}/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${name} ${root}/${name} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()

@@ -162,13 +162,14 @@ void LogManager::setUpLogging() {
 void LogManager::appLaunched() {
   if (!Authentication::isUserLoggedIn())
     return;
-  const platform::Dictionary info = platform::Bundle::main().infoDictionary();
-  const platform::Value* shortVersion = info.find("CFBundleShortVersionString");
-  const platform::Value* build = info.find("CFBundleVersion");
-  if (!shortVersion || !shortVersion->isString() || !build || !build->isString())
+  const platform::Bundle& bundle = platform::Bundle::main();
+  const platform::Value shortVersion =
+      bundle.objectForInfoDictionaryKey("CFBundleShortVersionString");
+  const platform::Value build = bundle.objectForInfoDictionaryKey("CFBundleVersion");
+  if (!shortVersion.isString() || !build.isString())
     return;
-  logmanager::kLog.verbose(localized("version_label_text") + " " + shortVersion->stringValue() +
-                           " (" + build->stringValue() + ")");
+  logmanager::kLog.verbose(localized("version_label_text") + " " + shortVersion.stringValue() +
+                           " (" + build.stringValue() + ")");
 }
 
 std::shared_ptr<LogFileLogger> LogManager::fileLogger() {
@@ -181,6 +182,10 @@ std::shared_ptr<LogFileLogger> LogManager::fileLogger() {
 
 std::filesystem::path LogManager::logsFolder() {
   return platform::Sandbox::documents() / "Logs";
+}
+
+std::vector<std::filesystem::path> LogManager::logFilePaths() {
+  return LogFileManager(logsFolder()).sortedLogFilePaths();
 }
 
 std::string LogManager::archiveName() {

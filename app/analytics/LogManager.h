@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Error.h"
@@ -51,6 +52,8 @@ class LogManager {
   static std::shared_ptr<LogFileLogger> fileLogger();
   // Documents/Logs.
   static std::filesystem::path logsFolder();
+  // The files of the logs folder, most recent first.
+  static std::vector<std::filesystem::path> logFilePaths();
   // The bundle identifier (empty when none) + "_log.zip".
   static std::string archiveName();
 

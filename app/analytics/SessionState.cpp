@@ -60,15 +60,15 @@ void clearLoginState() {
   defaults->synchronize();
   DataManager::shared().openDatabase(false);
   auto delegate = AppDelegate::current();
-  if (!delegate || !delegate->window)
+  if (!delegate || !delegate->window())
     return;
   auto splash = platform::ui::Storyboard::named("Account")->instantiate<SplashViewController>(
       "SplashViewController");
   if (!splash)
     return;
   splash->isLoadedFromDidFinishLaunch = false;
-  delegate->window->setRootViewController(BaseNavigationController::make(splash));
-  delegate->window->makeKeyAndVisible();
+  delegate->window()->setRootViewController(BaseNavigationController::make(splash));
+  delegate->window()->makeKeyAndVisible();
 }
 
 }  // namespace vantaline

@@ -169,6 +169,7 @@ void WQAnalytics::trackUntypedEvent(const std::string& name, const PropertyList&
 void WQAnalytics::trackAPIFailure(const std::string& endPoint, const std::string& errorCode) {
   if (!isCountryKnown() || !isOptedIn())
     return;
+  shared();
   AnalyticsClient::shared().track("API_FAILURE",
                                   platform::Dictionary{{"endPoint", platform::Value(endPoint)},
                                                        {"errorCode", platform::Value(errorCode)}});
@@ -221,6 +222,13 @@ std::optional<std::string> WQAnalytics::startedKey() const {
   if (!setup)
     return std::nullopt;
   return setup->token;
+}
+
+std::vector<WQAnalytics::TrackedEvent> WQAnalytics::trackedEvents() const {
+  std::vector<TrackedEvent> events;
+  for (AnalyticsClient::Event& event : AnalyticsClient::shared().events())
+    events.push_back(TrackedEvent{std::move(event.name), std::move(event.properties)});
+  return events;
 }
 
 int WQAnalytics::startCount() const {

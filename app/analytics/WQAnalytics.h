@@ -54,7 +54,8 @@ class WQAnalytics {
   void trackEvent(const std::string& name, const PropertyList& properties);
   void trackScreen(const std::string& screen);
   void trackUntypedEvent(const std::string& name, const PropertyList& properties);
-  void trackAPIFailure(const std::string& endPoint, const std::string& errorCode);
+  // "API_FAILURE" with {"endPoint": endPoint, "errorCode": errorCode}.
+  static void trackAPIFailure(const std::string& endPoint, const std::string& errorCode);
   void trackOptOutChoice(bool optOut);
   // The common builder: "Screen Name" when a screen is given, "TransferErrorCode" when a code is
   // given, "eventType", then the caller's entries merged in order (an array of 32-bit integers as
@@ -103,6 +104,14 @@ class WQAnalytics {
 
   // Written by the telehealth pairing screen on the main thread.
   std::atomic<bool> isSuccessfulTeleHealthPairing{false};
+
+  // An event as the client received it.
+  struct TrackedEvent {
+    std::string name;
+    platform::Dictionary properties;
+  };
+  // The events handed to the client, oldest first.
+  std::vector<TrackedEvent> trackedEvents() const;
 
   // The key the client was last initialised with; none before the first initialisation.
   std::optional<std::string> startedKey() const;

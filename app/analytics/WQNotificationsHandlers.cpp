@@ -34,6 +34,7 @@
 #include "ui/CustomInfoAlertView.h"
 #include "ui/FatalError.h"
 #include "ui/Localization.h"
+#include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {
@@ -59,13 +60,13 @@ std::shared_ptr<platform::ui::ViewController> topScreen() {
 
 std::shared_ptr<AppDelegate> appDelegateWithWindow() {
   auto delegate = AppDelegate::current();
-  return delegate && delegate->window ? delegate : nullptr;
+  return delegate && delegate->window() ? delegate : nullptr;
 }
 
 std::shared_ptr<DashboardTabBarViewController> dashboardTabBarRoot() {
   auto delegate = appDelegateWithWindow();
   return delegate ? std::dynamic_pointer_cast<DashboardTabBarViewController>(
-                        delegate->window->rootViewController())
+                        delegate->window()->rootViewController())
                   : nullptr;
 }
 

@@ -86,7 +86,7 @@ namespace notificationscreens {
 
 std::shared_ptr<platform::ui::ViewController> appDelegateRoot() {
   auto delegate = AppDelegate::current();
-  return delegate && delegate->window ? delegate->window->rootViewController() : nullptr;
+  return delegate && delegate->window() ? delegate->window()->rootViewController() : nullptr;
 }
 
 std::shared_ptr<DashboardTabBarViewController> dashboardTabBarRoot() {

@@ -7,6 +7,7 @@
 #include "health/HealthRecords.h"
 #include "medication/MedicationRecords.h"
 #include "platform/db/Registry.h"
+#include "reports/ReportRecords.h"
 #include "settings/SettingsRecords.h"
 #include "vitals/activity/ActivityRecords.h"
 #include "vitals/bloodpressure/BloodPressureRecords.h"
@@ -31,6 +32,7 @@ void registerAppRecords(platform::db::Registry& registry) {
   account::registerRecords(registry);
   settings::registerRecords(registry);
   devices::registerRecords(registry);
+  reports::registerRecords(registry);
 }
 
 std::shared_ptr<const platform::db::Registry> appRecordRegistry() {

@@ -448,6 +448,20 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
            {"Sleep", "Activity", "BloodPressure", "Weight", "Temperature", "BloodOxygen"})
         keepLatestPerKey(migration, kind, "startDate");
       break;
+    case 535: {
+      // Blood-pressure readings name their user slot userNumberInDevice (it was userId), and
+      // pulse-wave series are keyed by their start.
+      auto old = migration.oldSchema("BloodPressure");
+      if (old && old->hasField("userId") && !old->hasField("userNumberInDevice") &&
+          migration.newSchema("BloodPressure"))
+        migration.enumerateObjects("BloodPressure", [](const Object& oldObject, Object& newObject) {
+          const Value user = oldObject.value("userId");
+          if (user.isInteger())
+            newObject.set("userNumberInDevice", user);
+        });
+      keepLatestPerKey(migration, "PPWData", "date");
+      break;
+    }
     default:
       break;
   }

@@ -114,4 +114,27 @@ void PendingSync::markSynced(const SyncKind& kind, const platform::Array& result
   });
 }
 
+void PendingSync::handOut(const std::string& kind, const platform::Value& key, int64_t updated) {
+  const std::string text = keyText(key);
+  if (text.empty())
+    return;
+  auto& state = inFlight();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.byKind[kind][text] = updated;
+}
+
+std::optional<int64_t> PendingSync::takeHandedOut(const std::string& kind,
+                                                  const platform::Value& key) {
+  const std::string text = keyText(key);
+  auto& state = inFlight();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  auto& handed = state.byKind[kind];
+  auto it = handed.find(text);
+  if (text.empty() || it == handed.end())
+    return std::nullopt;
+  const int64_t updated = it->second;
+  handed.erase(it);
+  return updated;
+}
+
 }  // namespace vantaline

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/db/Predicate.h"
@@ -40,6 +41,12 @@ class PendingSync {
   // Marks the records named by the answer dictionaries as synchronised (see above). Answers that
   // name no record, or a record that was not handed out or changed since, are skipped.
   static void markSynced(const SyncKind& kind, const platform::Array& results);
+
+  // For managers that read their own upload batches: remembers that the record of `kind` named
+  // `key` was handed out with that updatedTimestamp, and takes that memory back (once) when the
+  // answer comes; nothing when the record was not handed out.
+  static void handOut(const std::string& kind, const platform::Value& key, int64_t updated);
+  static std::optional<int64_t> takeHandedOut(const std::string& kind, const platform::Value& key);
 };
 
 }  // namespace vantaline

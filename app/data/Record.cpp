@@ -117,10 +117,10 @@ Record Record::make(const std::optional<RecordVitalDataModel>& vitalData,
 
 Record Record::make(const Dictionary& cloudDictionary) {
   Record record;
-  record.setStartDate(Utilities::integerValue(cloudDictionary, "measurementDateFrom"));
-  record.setTransferDate(Utilities::integerValue(cloudDictionary, "transferDate"));
+  record.setStartDate(Utilities::integerValue(cloudDictionary, "measurementDateFrom").value_or(0));
+  record.setTransferDate(Utilities::integerValue(cloudDictionary, "transferDate").value_or(0));
   record.setDeviceLocalName(textOrEmpty(cloudDictionary, "deviceLocalName"));
-  record.setDeleteFlag(Utilities::integerValue(cloudDictionary, "deleteFlag"));
+  record.setDeleteFlag(Utilities::integerValue(cloudDictionary, "deleteFlag").value_or(0));
   record.setNotes(textOrEmpty(cloudDictionary, "notes"));
   record.setDeviceModel(textOrEmpty(cloudDictionary, "deviceModel"));
   if (const std::string* text = cloudDictionary.get("timeZoneDevice").asString())
@@ -128,7 +128,7 @@ Record Record::make(const Dictionary& cloudDictionary) {
   Value user = cloudDictionary.get("userNumberInDevice");
   record.setUserNumberInDevice(user.isInteger() ? user.longLongValue() : 1);
   record.setTimeZone(textOrEmpty(cloudDictionary, "timeZone"));
-  record.setCreatedDate(Utilities::integerValue(cloudDictionary, "createdDate"));
+  record.setCreatedDate(Utilities::integerValue(cloudDictionary, "createdDate").value_or(0));
   const int64_t now = currentTimeMilliseconds();
   record.setUpdatedTimestamp(now);
   record.setSyncTimestamp(now);

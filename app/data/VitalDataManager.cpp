@@ -34,6 +34,7 @@
 #include "rewards/TransferDateFormatter.h"
 #include "vitals/activity/ActivityDataManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/PPWData.h"
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 #include "vitals/sleep/SleepDataManager.h"
 #include "vitals/temperature/TemperatureDataManager.h"
@@ -136,8 +137,15 @@ struct TransferContext {
 // runs on the main queue once the kind's write answered (stored: it brought data and the write
 // committed).
 struct TransferredKind {
+  TransferredKind() = default;
+  TransferredKind(bool brought, std::function<void(bool stored)> after)
+      : broughtData(brought), afterWrite(std::move(after)) {}
+
   bool broughtData = false;
   std::function<void(bool stored)> afterWrite;
+  // For a kind that learns from its commit whether it brought data: set before its write
+  // answers, and then read in place of broughtData.
+  std::shared_ptr<const bool> broughtDataOnCommit;
 };
 
 // A kind whose transfer value has the wrong type: nothing to write, answered at once.
@@ -196,32 +204,44 @@ const std::vector<VitalKind>& vitalKinds() {
             const auto* readings = transferredModels<BloodPressureVitalDataModel>(value);
             if (!readings)
               return nothingTransferred(written);
-            const bool saved = BloodPressureDataManager::shared().saveTransferredReadings(
+            auto stored = std::make_shared<bool>(false);
+            BloodPressureDataManager::shared().saveTransferredReadings(
                 manager.linkCombinedMonitorECG(*readings, transfer.deviceInfo), transfer.deviceInfo,
-                transfer.readAllData, std::move(written));
-            return {saved, [&manager, deviceInfo = transfer.deviceInfo,
-                            received = *readings](bool stored) {
-                      manager.finishBloodPressureSave(stored, deviceInfo, received);
-                    }};
+                transfer.readAllData,
+                [stored, written = std::move(written)](platform::Result<bool> outcome) {
+                  if (!outcome) {
+                    written(platform::fail(outcome.error()));
+                    return;
+                  }
+                  *stored = *outcome;
+                  written({});
+                });
+            TransferredKind kind;
+            kind.broughtDataOnCommit = stored;
+            kind.afterWrite = [&manager, deviceInfo = transfer.deviceInfo,
+                               received = *readings](bool newReadings) {
+              manager.finishBloodPressureSave(newReadings, deviceInfo, received);
+            };
+            return kind;
           },
           .pending =
               [](bool flag, int64_t limit) {
-                return BloodPressureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
+                return BloodPressureDataManager::shared().fetchUnsyncedReadings(limit, flag, false);
               },
           .pendingAlternate =
               [](int64_t limit) {
-                return BloodPressureDataManager::shared().fetchUnsyncedReadings(false, limit, true);
+                return BloodPressureDataManager::shared().fetchUnsyncedReadings(limit, false, true);
               },
           .hasUnsynced = [] { return BloodPressureDataManager::shared().hasUnsyncedReadings(); },
           .applyResult =
               [](const platform::Array& records, bool alternate, bool flag) {
-                BloodPressureDataManager::shared().markSynced(records, flag, alternate);
+                BloodPressureDataManager::shared().applySyncResult(flag, alternate, records);
               },
           .saveDownloaded =
               [](Manager& manager, const platform::Array& records, bool appleHealth) {
                 BloodPressureDataManager::shared().saveDownloadedReadings(
-                    records, appleHealth,
-                    [&manager] { manager.updateBloodPressureOnboardingFlag(); });
+                    {}, records, true, appleHealth,
+                    [&manager](bool) { manager.updateBloodPressureOnboardingFlag(); });
               },
       },
       {
@@ -522,11 +542,13 @@ class TransferSaveJoin : public std::enable_shared_from_this<TransferSaveJoin> {
     std::optional<platform::Error> failure;
     bool broughtData = false;
     for (auto& kind : kinds) {
-      broughtData = broughtData || kind.outcome.broughtData;
+      const bool brought = kind.outcome.broughtDataOnCommit ? *kind.outcome.broughtDataOnCommit
+                                                            : kind.outcome.broughtData;
+      broughtData = broughtData || brought;
       if (kind.failure && !failure)
         failure = kind.failure;
       if (kind.outcome.afterWrite)
-        kind.outcome.afterWrite(kind.outcome.broughtData && !kind.failure);
+        kind.outcome.afterWrite(brought && !kind.failure);
     }
     if (!completion_)
       return;
@@ -627,17 +649,12 @@ void VitalDataManager::finishBloodPressureSave(
 }
 
 bool VitalDataManager::savePulseWaveData(const std::vector<PPWDataModel>& data,
-                                         const platform::Dictionary& deviceInfo,
+                                         const platform::Dictionary& /*deviceInfo*/,
                                          TransferWriter::Completion written) {
   std::vector<platform::db::Object> records;
-  if (!data.empty() && services()->isCloudSyncEnabled()) {
-    int32_t availableUsers = 1;
-    const platform::Value users = deviceInfo.get("VELMODeviceSettingsAvailableUsersKey");
-    if (users.isInteger())
-      availableUsers = users.intValue();
+  if (!data.empty() && services()->isCloudSyncEnabled())
     for (const auto& model : data)
-      records.push_back(makePPWData(model, availableUsers));
-  }
+      records.push_back(PPWData(model));
   TransferWriter::writeInBackground(std::move(records), std::nullopt, std::move(written));
   return !data.empty();
 }

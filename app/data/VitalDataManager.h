@@ -6,14 +6,16 @@
 // batch), so the caller's (main) queue never writes. It answers once every write has committed or
 // failed: a failure when any write failed (the caller keeps its resume point and may save the
 // same transfer again), otherwise whether the transfer brought data (a list that was not empty),
-// not whether a reading was new. What follows a stored kind (its reminder cancel, the transfer
-// count, "activityDataUpdated") happens only after its write committed.
+// not whether a reading was new; for blood pressure, whether the commit wrote a new reading. What
+// follows a stored kind (its reminder cancel, the transfer count, "activityDataUpdated") happens
+// only after its write committed.
 //
 // The kinds of stored data and the managers that own them are one table (VitalDataManager.cpp):
 // the transfer keys, the uploads, their results and the downloads all go through it.
 //
-// The synchronisation's lookups, results and downloads run on the caller's thread; a download
-// never overwrites a local change that is newer and not uploaded yet (DownloadedRecords). The
+// The synchronisation's lookups, results and downloads run on the caller's thread (blood-pressure
+// downloads are written on the background queue); a download never overwrites a local change
+// that is newer and not uploaded yet. The
 // screens' manual saves and history fetches run on the same background queue as the transfer
 // writes and answer later.
 #pragma once
@@ -74,9 +76,10 @@ class VitalDataManager {
                                const std::optional<platform::Dictionary>& deviceInfo,
                                const std::vector<BloodPressureVitalDataModel>& readings);
 
-  // Queues the pulse-wave data for writing (one batch) when cloud sync is enabled; true unless
-  // the list is empty (also when cloud sync is off and nothing is stored). `written` gets the
-  // write's answer.
+  // Queues the pulse-wave data for writing (one batch; a series replaces the stored one of its
+  // start) when cloud sync is enabled; true unless the list is empty (also when cloud sync is off
+  // and nothing is stored). `written` gets the write's answer. Each series carries the user slot
+  // its samples name; the device information is not needed for it.
   bool savePulseWaveData(const std::vector<PPWDataModel>& data,
                          const platform::Dictionary& deviceInfo,
                          TransferWriter::Completion written = nullptr);

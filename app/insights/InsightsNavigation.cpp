@@ -6,6 +6,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/BaseNavigationController.h"
+#include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {

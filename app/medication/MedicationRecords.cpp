@@ -1,5 +1,6 @@
 #include "medication/MedicationRecords.h"
 
+#include "medication/DiaryEntries.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
@@ -21,6 +22,7 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(ReminderData::schema());
   registry.add(UserReminder::schema());
   registry.add(SmartCapDevice::schema());
+  registerDiaryEntries(registry);
 }
 
 }  // namespace vantaline::medication

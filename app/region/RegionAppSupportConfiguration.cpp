@@ -55,8 +55,8 @@ std::string timestamp() {
                             std::trunc(platform::Clock::now().timeIntervalSince1970)));
 }
 
-RegionLanguageConfiguration languageSection() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+RegionLanguageConfiguration languageSection(RegionSettingsManager& manager) {
+  auto settings = manager.selectedRegionSettings();
   if (settings && settings->languageConfiguration)
     return *settings->languageConfiguration;
   WebService::forceLogoutIfLoggedIn();
@@ -166,7 +166,7 @@ std::optional<std::string> languageEntry(const std::optional<platform::Dictionar
 std::optional<std::string> RegionAppSupportConfiguration::contactUsMainURL() const {
   if (!contactUsMainUrl)
     return std::nullopt;
-  const auto languages = supportsettings::languageSection();
+  const auto languages = supportsettings::languageSection(RegionSettingsManager::shared());
   std::string address = *contactUsMainUrl;
   supportsettings::replaceAll(
       address, "APP_LOCALE",
@@ -185,10 +185,7 @@ std::optional<std::string> RegionAppSupportConfiguration::supportURL() const {
 
 std::string RegionAppSupportConfiguration::policyAddress(const std::string& stored,
                                                          bool latestVersion) const {
-  const auto languages = supportsettings::languageSection();
-  const std::string language =
-      supportsettings::inList(supportsettings::pageLanguage(), languages.policySupportedLanguages,
-                              languages.policyFallbackLanguage);
+  const std::string language = policyPageLanguage(RegionSettingsManager::shared());
   const std::string version =
       latestVersion ? UserProfileManager::latestPolicyVersion() : savedPolicyVersion();
   if (supportsettings::isAsianCountrySelected())
@@ -214,7 +211,7 @@ std::string RegionAppSupportConfiguration::studyPolicyURL() const {
 }
 
 std::string RegionAppSupportConfiguration::localizedPageAddress(const std::string& stored) const {
-  const auto languages = supportsettings::languageSection();
+  const auto languages = supportsettings::languageSection(RegionSettingsManager::shared());
   const std::string language = supportsettings::inList(
       supportsettings::pageLanguage(), languages.supportedLanguages, languages.fallbackLanguage);
   if (supportsettings::isAsianCountrySelected())
@@ -230,6 +227,13 @@ std::string RegionAppSupportConfiguration::maintenancePageURL() const {
 
 std::string RegionAppSupportConfiguration::afibLearnMorePageURL() const {
   return localizedPageAddress(afibLearnMoreURL);
+}
+
+std::string policyPageLanguage(RegionSettingsManager& manager) {
+  const auto languages = supportsettings::languageSection(manager);
+  return supportsettings::inList(supportsettings::pageLanguage(),
+                                 languages.policySupportedLanguages,
+                                 languages.policyFallbackLanguage);
 }
 
 std::string savedPolicyVersion() {

@@ -22,6 +22,8 @@
 
 namespace vantaline {
 
+class RegionSettingsManager;
+
 class RegionAppSupportConfiguration {
  public:
   explicit RegionAppSupportConfiguration(const platform::Dictionary& configuration);
@@ -75,6 +77,11 @@ class RegionAppSupportConfiguration {
   std::string localizedPageAddress(const std::string& stored) const;
 };
 
+// The language of the policy pages: the page language (the app language for a signed-in user,
+// else preferredLanguageCode()) when the manager's region lists it among its policy languages,
+// else the region's policy fallback language. Without a language section a signed-in user is
+// signed out and the section counts as empty.
+std::string policyPageLanguage(RegionSettingsManager& manager);
 // The "policyVersion" user default when it is a string, else "v1".
 std::string savedPolicyVersion();
 // The phone's first preferred language: whole ("en-GB") when its language part is "en", else the

@@ -49,6 +49,11 @@ constexpr unsigned kShowAll = platform::NotificationPresentationOptions::badge |
 
 }  // namespace appdelegate
 
+platform::ui::InterfaceOrientationMask AppDelegate::supportedInterfaceOrientations(
+    platform::ui::Window*) {
+  return orientationLock_;
+}
+
 std::shared_ptr<AppDelegate> AppDelegate::current() {
   return std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
 }

@@ -1,10 +1,12 @@
-// AppDelegate: the application's delegate as far as logging, local and remote notifications go.
-// At launch it makes itself the delegate of the notification centre, sets up the log facility and
-// installs itself as the handler of remote-notification registration. As the centre's delegate it
-// routes every notification the user opens and every one that arrives in the foreground to
-// WQNotifications, calling each completion exactly once; on return to the foreground it takes away
-// delivered new-insight notices and checks for an unread insight. The device token, once the
-// database is open, goes to the campaign client and WQNotifications. Main thread only.
+// AppDelegate: the application's delegate. It answers the orientations of every window from its
+// orientation lock (portrait at first; screens write it through Utilities::lockOrientation) and
+// holds the window with the root screen. At launch it makes itself the delegate of the
+// notification centre, sets up the log facility and installs itself as the handler of
+// remote-notification registration. As the centre's delegate it routes every notification the
+// user opens and every one that arrives in the foreground to WQNotifications, calling each
+// completion exactly once; on return to the foreground it takes away delivered new-insight notices
+// and checks for an unread insight. The device token, once the database is open, goes to the
+// campaign client and WQNotifications. Main thread only.
 #pragma once
 
 #include <memory>
@@ -29,10 +31,17 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // The application's delegate when it is an AppDelegate.
   static std::shared_ptr<AppDelegate> current();
 
-  std::shared_ptr<platform::ui::Window> window;
+  platform::ui::InterfaceOrientationMask orientationLock() const { return orientationLock_; }
+  void setOrientationLock(platform::ui::InterfaceOrientationMask mask) { orientationLock_ = mask; }
+
+  std::shared_ptr<platform::ui::Window> window() const { return window_; }
+  void setWindow(std::shared_ptr<platform::ui::Window> window) { window_ = std::move(window); }
+
   // The campaign-analytics client, or nothing.
   std::shared_ptr<CampaignClient> campaignClient;
 
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations(
+      platform::ui::Window* window) override;
   bool didFinishLaunching(const platform::Dictionary& options) override;
   void willEnterForeground() override;
   void didEnterBackground() override;
@@ -45,6 +54,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   void didRegisterForRemoteNotifications(const platform::Data& token);
   void didFailToRegisterForRemoteNotifications(const platform::Error& error);
+
+ private:
+  platform::ui::InterfaceOrientationMask orientationLock_ =
+      platform::ui::InterfaceOrientationMask::portrait;
+  std::shared_ptr<platform::ui::Window> window_;
 };
 
 }  // namespace vantaline

@@ -4,6 +4,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {

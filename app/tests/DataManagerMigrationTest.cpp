@@ -120,7 +120,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 534"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 535"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -262,6 +262,47 @@ TEST_F(DataManagerMigrationTest, SleepAndActivityGetTheirKeysKeepingTheLatestCop
   auto activity = all(*database, "Activity");
   ASSERT_EQ(activity.size(), 1u);
   EXPECT_EQ(activity[0].value("timeZone"), Value("second")) << "the later copy on a tie";
+}
+
+// Files of 534 named a blood-pressure reading's user slot userId and kept pulse-wave series
+// without a key; the user slot moves over, and of two series with one start the later stays.
+// New fields get their defaults.
+TEST_F(DataManagerMigrationTest, BloodPressureUserSlotAndPulseWaveKeys) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "BloodPressure" && schema->name() != "PPWData")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("BloodPressure")
+                                 .field("startDate", FieldType::integer)
+                                 .field("systolic", FieldType::integer)
+                                 .field("userId", FieldType::integer)
+                                 .field("updatedTimestamp", FieldType::integer)
+                                 .field("syncTimestamp", FieldType::integer)
+                                 .primaryKey("startDate")));
+  layout->add(db::makeSchema(db::RecordSchema("PPWData")
+                                 .field("date", FieldType::integer)
+                                 .field("userNo", FieldType::integer)));
+  writeOldFile(534, layout,
+               {{"BloodPressure",
+                 {{"startDate", Value(int64_t{1000})},
+                  {"systolic", Value(int64_t{128})},
+                  {"userId", Value(int64_t{2})}}},
+                {"PPWData", {{"date", Value(int64_t{5000})}, {"userNo", Value(int64_t{1})}}},
+                {"PPWData", {{"date", Value(int64_t{5000})}, {"userNo", Value(int64_t{3})}}},
+                {"PPWData", {{"date", Value(int64_t{6000})}, {"userNo", Value(int64_t{1})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto pressure = database->object("BloodPressure", Value(int64_t{1000}));
+  ASSERT_TRUE(pressure);
+  EXPECT_EQ(pressure->value("userNumberInDevice"), Value(int64_t{2}));
+  EXPECT_EQ(pressure->value("systolic"), Value(int64_t{128}));
+  EXPECT_EQ(pressure->value("cuffFlag"), Value(int64_t{1}));
+  EXPECT_EQ(pressure->value("cuffWrapDetection"), Value(int64_t{1}));
+  EXPECT_EQ(pressure->value("deviceSeries"), Value("other"));
+  EXPECT_EQ(pressure->value("quorel"), Value(platform::Array()));
+  EXPECT_EQ(all(*database, "PPWData").size(), 2u);
+  EXPECT_EQ(database->object("PPWData", Value(int64_t{5000}))->value("userNo"), Value(int64_t{3}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "medication/SmartCapDevice.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Bundle.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace {
@@ -135,11 +136,13 @@ TEST_F(DeviceCatalogueTest, AnEntryFromItsDictionary) {
   const auto& runs = monitor.descriptionMessage.runs();
   ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[0].text, "Turn on ");
-  EXPECT_EQ(runs[1].attachment->imageName, "BluetoothLogo");
-  EXPECT_EQ(runs[1].attachment->bounds, platform::graphics::Rect(0, -10, 30, 30));
-  EXPECT_EQ(runs[1].attachment->accessibilityLabel, "BT");
+  ASSERT_NE(runs[1].attributes.attachment, nullptr);
+  EXPECT_EQ(runs[1].attributes.attachment->bounds, platform::graphics::Rect(0, -10, 30, 30));
+  EXPECT_EQ(
+      runs[1].attributes.attachment->accessibilityLabel,
+      platform::Bundle::main().localizedString("def_connection", std::string("Connection text")));
   EXPECT_EQ(runs[2].text, ", then ");
-  EXPECT_TRUE(runs[3].attachment.has_value());
+  EXPECT_NE(runs[3].attributes.attachment, nullptr);
   EXPECT_EQ(runs[4].text, " on Monitor A\u2122");
   EXPECT_TRUE(monitor.pairingTipMessage.empty());
   EXPECT_EQ(monitor.filterIds, (std::vector<std::map<int, std::string>>{{{0, "0"}, {1, "512"}}}));

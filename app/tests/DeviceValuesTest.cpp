@@ -13,7 +13,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
-#include "ui/BluetoothIconText.h"
 #include "ui/Utilities.h"
 
 namespace {
@@ -158,14 +157,6 @@ TEST_F(DeviceValuesTest, FormatsLettersAndTheBluetoothIcon) {
   EXPECT_EQ(Utilities::alphabet(40).size(), 26u);
   EXPECT_TRUE(Utilities::alphabet(0).empty());
   EXPECT_TRUE(Utilities::alphabet(-2).empty());
-
-  auto text = vantaline::attributedTextWithBluetoothIcon("PLACEHOLDER_BLUETOOTH",
-                                                         "PLACEHOLDER_BLUETOOTH on", "Bluetooth");
-  ASSERT_EQ(text.runs().size(), 2u);
-  EXPECT_EQ(text.runs()[0].attachment->accessibilityLabel, "Bluetooth");
-  EXPECT_EQ(text.runs()[1].text, " on");
-  auto plain = vantaline::attributedTextWithBluetoothIcon("(", "no (image", "Bluetooth");
-  EXPECT_EQ(plain.string(), "no (image");
 }
 
 // The tables the app ships: the simulated radio's sample monitor and the kinds the registry

@@ -241,13 +241,16 @@ TEST_F(LogManagerTest, ASignedInLaunchWritesOneVersionLine) {
   platform::NotificationCenter::defaultCenter().post(
       platform::ui::Application::didFinishLaunchingNotification);
   ASSERT_EQ(versionLines(), 1);
-  EXPECT_EQ(sink_->records().back().message, vantaline::localized("version_label_text") + " " +
-                                                 platform::Bundle::main().version() + " (1)");
+  EXPECT_EQ(sink_->records().back().message,
+            vantaline::localized("version_label_text") + " 1.0.0 (1)");
   EXPECT_TRUE(vantaline::CrashReporter::shared().breadcrumbs().empty());
 
   // Without a build number there is no line.
-  platform::Bundle::main().setInfoDictionary(
-      platform::Dictionary{{"CFBundleShortVersionString", platform::Value("1.0.0")}});
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      root_ / "bundle/Info.plist",
+      "<plist version=\"1.0\"><dict><key>CFBundleShortVersionString</key><string>1.0.0</string>"
+      "</dict></plist>"));
+  platform::Bundle::setResourceRoot(root_ / "bundle");
   LogManager::shared().appLaunched();
   EXPECT_EQ(versionLines(), 1);
 }

@@ -9,8 +9,8 @@
 namespace vantaline::testing {
 
 inline platform::Value item(int64_t measurement, int64_t exponent = 0, int64_t unit = 0) {
-  return platform::Value(platform::Dictionary{
-      {"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
+  return platform::Value(
+      platform::Dictionary{{"measurement", measurement}, {"exponent", exponent}, {"unit", unit}});
 }
 
 }  // namespace vantaline::testing

@@ -73,7 +73,7 @@ class NotificationAppTest : public AnalyticsAppTest {
     vantaline::NotificationRequests::install(requests_);
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
-    delegate_->window = app().window();
+    delegate_->setWindow(app().window());
     delegate_->didFinishLaunching({});
     platform::ui::Application::shared().becomeActive();
   }

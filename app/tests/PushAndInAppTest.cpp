@@ -22,6 +22,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/WebView.h"
+#include "region/RegionSettings.h"
 #include "shell/ShellServices.h"
 #include "tests/NotificationTestSupport.h"
 

@@ -48,18 +48,18 @@ class SaveTransferredCrashTest : public ::testing::Test {
       auto database = platform::db::Database::open();
       if (!database)
         _exit(3);
-      std::vector<platform::db::Object> records;
+      std::vector<BloodPressure> readings;
       for (size_t i = 0; i < count; ++i)
-        records.push_back(BloodPressureDataManager::makeRecord(
-            bloodPressureReading("2023111507" + std::to_string(10 + i) + "00"), std::nullopt));
-      const auto written = TransferWriter::write(
-          **database, records, std::string("measurementLocalDate"), [&](size_t index) {
-            if (index + 1 == dieAfter) {
-              if (abortIt)
-                std::abort();
-              _exit(2);
-            }
-          });
+        readings.emplace_back(bloodPressureReading("2023111507" + std::to_string(10 + i) + "00"),
+                              std::nullopt);
+      const auto written = BloodPressureDataManager::writeTransferred(**database, readings, false,
+                                                                      [&](size_t index) {
+                                                                        if (index + 1 == dieAfter) {
+                                                                          if (abortIt)
+                                                                            std::abort();
+                                                                          _exit(2);
+                                                                        }
+                                                                      });
       _exit(written.has_value() ? 0 : 1);
     }
     int status = 0;

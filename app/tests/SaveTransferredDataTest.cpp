@@ -36,10 +36,12 @@ TemperatureVitalDataModel temperatureReading() {
   return reading;
 }
 
+// Three samples; the second carries the user slot 2 in its sixth byte (byte 13 of the series).
 PPWDataModel pulseWave(const std::string& startDate) {
   PPWDataModel model;
   model.startDate = startDate;
-  model.ppwData = PPWDataMeasurement{int64_t{1}, std::vector<int64_t>{1, 2, 3}, {}, {}};
+  model.ppwData =
+      PPWDataMeasurement{int64_t{1}, std::vector<int64_t>{1, int64_t{2} << 40, 3}, {}, {}};
   return model;
 }
 
@@ -60,8 +62,7 @@ class SaveTransferredDataTest : public VitalDataTest {
 // The transfer of the whole set: blood pressure with one reading already stored, a weight, a
 // sleep record and pulse-wave data while cloud sync is off.
 TEST_F(SaveTransferredDataTest, StoresEveryKindOffTheMainQueueAndSilently) {
-  BloodPressure already =
-      BloodPressureDataManager::makeRecord(bloodPressureReading("20231115060000"), deviceInfo());
+  BloodPressure already(bloodPressureReading("20231115060000"), deviceInfo());
   ASSERT_TRUE(database_->write([&] { database_->add(already); }));
   auto changes = std::make_shared<int>(0);
   auto token = database_->objects<BloodPressure>().observe(
@@ -121,10 +122,11 @@ TEST_F(SaveTransferredDataTest, ReadingsAreNeverStoredTwice) {
   auto first = startSave(data, deviceInfo());
   auto again = startSave(data, deviceInfo());  // the same transfer again, as after a repeated read
   gate->signal();
-  for (const auto& answers : {first, again}) {
+  // Each answers with what its own commit wrote: the duplicate test runs inside the write.
+  for (const auto& [answers, wroteNew] : {std::pair{first, true}, std::pair{again, false}}) {
     auto answer = answerOf(answers);
     ASSERT_TRUE(answer && answer->has_value());
-    EXPECT_TRUE(**answer);
+    EXPECT_EQ(**answer, wroteNew);
   }
   EXPECT_EQ(stored<BloodPressure>(), 1u);
 
@@ -213,10 +215,11 @@ TEST_F(SaveTransferredDataTest, PulseWaveDataIsStoredOnlyWithCloudSync) {
   Dictionary transfer;
   transfer.set(VELMOVitalDataPPWKey, transferredList(data));
   EXPECT_FALSE(save(transfer, std::nullopt)) << "no device information: nothing stored";
-  EXPECT_TRUE(save(transfer, Dictionary()));  // no available-users entry: one user
+  EXPECT_TRUE(save(transfer, Dictionary()));
+  EXPECT_TRUE(save(transfer, Dictionary()));  // the same series again replaces the stored one
   waitForWrites();
   ASSERT_EQ(stored<PPWData>(), 1u);
-  EXPECT_EQ(database_->objects<PPWData>().first()->userNo(), 1);
+  EXPECT_EQ(database_->objects<PPWData>().first()->userNo(), 2) << "the slot the samples carry";
 }
 
 // A transfer whose writes fail (the disk is full) is answered as a failure, once: no kind claims

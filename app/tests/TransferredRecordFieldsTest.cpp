@@ -111,12 +111,12 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
       {"BloodPressure", "systolic", Value(int64_t{120})},
       {"BloodPressure", "diastolic", Value(int64_t{80})},
       {"BloodPressure", "pulse", Value(int64_t{64})},
-      {"BloodPressure", "userId", Value(int64_t{2})},
+      {"BloodPressure", "userNumberInDevice", Value(int64_t{2})},
       {"BloodPressure", "timeZone", Value("32400")},
       {"BloodPressure", "deviceSeries", Value("other")},
       {"BloodPressure", "isDeleted", Value(false)},
       {"BloodPressure", "updatedTimestamp", Value(kNowMs)},
-      {"BloodPressure", "syncTimestamp", Value(int64_t{0})},
+      {"BloodPressure", "syncTimestamp", Value(int64_t{-1})},  // not a cloud user
       {"Sleep", "startDate", Value(kNightMs)},
       {"Sleep", "endDate", Value(kMorningMs)},
       {"Sleep", "userId", Value(int64_t{2})},
@@ -169,27 +169,15 @@ TEST_F(TransferredRecordFieldsTest, ReadingsWithoutATime) {
   EXPECT_EQ(record.startDate(), 0);
   EXPECT_EQ(record.timeZone(), "0");
 
-  // A blood-pressure reading without a time is marked deleted and not stored at all.
-  EXPECT_TRUE(
-      BloodPressureDataManager::makeRecord(bloodPressureReading(""), Dictionary{}).isDeleted());
+  // A blood-pressure reading without a time is stored by the save path, marked deleted.
+  EXPECT_FALSE(BloodPressure(bloodPressureReading(""), Dictionary{}).isDeleted());
   Dictionary data;
   data.set(VELMOVitalDataBloodPressureKey,
            transferredList(std::vector<BloodPressureVitalDataModel>{bloodPressureReading("")}));
-  EXPECT_FALSE(saveTransfer(data, Dictionary{}));
-  EXPECT_EQ(stored<BloodPressure>(), 0u);
-}
-
-TEST_F(TransferredRecordFieldsTest, TelehealthBloodPressureValuesArePlainNumbers) {
-  BloodPressureVitalDataModel reading;
-  reading.startDate = "20231115050000";
-  reading.systolicBloodPressureForTH = 131;
-  reading.diastolicBloodPressureForTH = 85;
-  reading.pulseForTH = 59;
-  const BloodPressure record = BloodPressureDataManager::makeRecord(reading, std::nullopt);
-  EXPECT_EQ(record.systolic(), 131);
-  EXPECT_EQ(record.diastolic(), 85);
-  EXPECT_EQ(record.pulse(), 59);
-  EXPECT_FALSE(record.isDeleted());
+  EXPECT_TRUE(saveTransfer(data, Dictionary{}));
+  ASSERT_EQ(stored<BloodPressure>(), 1u);
+  EXPECT_TRUE(database_->objects<BloodPressure>().first()->isDeleted());
+  EXPECT_EQ(database_->objects<BloodPressure>().first()->startDate(), 0);
 }
 
 // The server names sleep records and activity days by "measurementDateFrom" and blood-oxygen

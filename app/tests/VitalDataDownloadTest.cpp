@@ -10,10 +10,8 @@
 #include "medication/Symptoms.h"
 #include "medication/UserMedication.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/activity/Activity.h"
-#include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/temperature/Temperature.h"
@@ -70,14 +68,6 @@ std::vector<KindCase> kinds() {
                            {"timeZone", Value("cloud")},
                            {"steps", Value(Dictionary{{"total", Value(8000)}})},
                            {"jogSteps", Value(Dictionary{{"total", Value(900.0)}})}};
-       }},
-      {C::bloodPressure, "BloodPressure", BloodPressure::schema(),
-       [](int64_t start) {
-         return Dictionary{{"measurementDate", Value(start)},
-                           {"timeZone", Value("cloud")},
-                           {"systolic", Value("128")},
-                           {"diastolic", Value(int64_t{84})},
-                           {"errNumber", Value("0")}};
        }},
       {C::weight, "Weight", Weight::schema(),
        [](int64_t start) {
@@ -141,14 +131,10 @@ TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchr
   EXPECT_EQ(find("Activity", kNew)->value("steps"), Value(8000.0));
   EXPECT_EQ(find("Activity", kNew)->value("joggingSteps"), Value(900.0));
   EXPECT_EQ(find("Activity", kNew)->value("fastSteps"), Value(0.0));
-  EXPECT_EQ(find("BloodPressure", kNew)->value("systolic"), Value(int64_t{128}));
-  EXPECT_EQ(find("BloodPressure", kNew)->value("diastolic"), Value(int64_t{84}));
   EXPECT_EQ(find("Weight", kNew)->value("measurement"), Value(72.5));
   EXPECT_EQ(find("Temperature", kNew)->value("temperatureInCelsius"), Value(36.6));
   EXPECT_EQ(find("BloodOxygen", kNew)->value("spo2"), Value(int64_t{97}));
   EXPECT_EQ(find("BloodOxygen", kNew)->value("pulse"), Value(int64_t{61}));
-  // A blood-pressure download keeps the onboarding flag in step.
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("visitedBPMesurmentOnboardingFlow"));
 }
 
 // A local change not uploaded yet gives way to a cloud copy changed after it.

@@ -16,11 +16,13 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewClasses.h"
 
 using namespace platform;
 using namespace platform::ui;
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     });
   }
 
+  vantaline::registerViewClasses(ClassRegistry::shared());
   Storyboard::setAllowsUnknownClasses(true);
   auto storyboard = Storyboard::load(positional[0]);
   if (!storyboard)

@@ -28,36 +28,6 @@ std::shared_ptr<platform::ui::ViewController> topViewController(
   return from;
 }
 
-std::shared_ptr<platform::ui::ViewController> topMostViewController(
-    const std::shared_ptr<platform::ui::ViewController>& from) {
-  using namespace platform::ui;
-  if (!from)
-    return nullptr;
-  if (auto presented = from->presentedViewController())
-    return topMostViewController(presented);
-  if (auto navigation = std::dynamic_pointer_cast<NavigationController>(from)) {
-    if (auto top = navigation->topViewController())
-      return topMostViewController(top);
-    return from;
-  }
-  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(from)) {
-    if (auto selected = tabs->selectedViewController())
-      return topMostViewController(selected);
-  }
-  return from;
-}
-
-std::shared_ptr<platform::ui::ViewController> previousViewController(
-    const platform::ui::ViewController& screen) {
-  auto* navigation = screen.navigationController();
-  if (!navigation)
-    return nullptr;
-  const auto& stack = navigation->viewControllers();
-  if (stack.size() < 2)
-    return nullptr;
-  return stack[stack.size() - 2];
-}
-
 std::shared_ptr<platform::ui::ViewController> keyWindowRootViewController() {
   auto window = platform::ui::Application::shared().keyWindow();
   return window ? window->rootViewController() : nullptr;

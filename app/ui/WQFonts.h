@@ -1,13 +1,26 @@
-// WQFonts: the app's fonts by name. A font the app ships must be installed: a missing one stops
-// the app (fatalError), naming the font.
+// WQFonts: the app's fonts. Every text is set in Lato, by style and size; a font that cannot be
+// loaded ends the app at once with a message naming it ("Failed to load the "Lato-Regular" font."
+// and a second line asking to check the font file and its name).
 #pragma once
+
+#include <string>
 
 #include "platform/graphics/Font.h"
 
 namespace vantaline {
 
+enum class FontStyle { light, regular, bold, black, italic };
+
+// The font of that name at that size, or the fatal error above.
+platform::graphics::Font fontNamed(const std::string& name, double size);
+// "Lato-Light", "Lato-Regular", "Lato-Bold", "Lato-Black" or "Lato-Italic" at the size.
+platform::graphics::Font appFont(FontStyle style, double size);
+
 class WQFonts {
  public:
+  // "Lato-Regular" at 15 points.
+  static platform::graphics::Font latoRegular15();
+  // "Lato-Regular" at the size.
   static platform::graphics::Font latoRegular(double size);
 };
 

@@ -1,6 +1,10 @@
 #include "platform/app/Device.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <mutex>
 
@@ -30,7 +34,20 @@ std::optional<std::string>& machineOverride() {
   return *identifier;
 }
 
+std::optional<std::pair<std::string, std::string>>& systemOverride() {
+  static auto* system = [] {
+    auto* created = new std::optional<std::pair<std::string, std::string>>();
+    testing::registerReset("platform.Device.system", [] {
+      std::lock_guard guard(machineLock);
+      systemOverride().reset();
+    });
+    return created;
+  }();
+  return *system;
+}
+
 struct KernelNames {
+  std::string system;
   std::string machine;
   std::string release;
   std::string version;
@@ -40,7 +57,7 @@ KernelNames kernelNames() {
   struct utsname names {};
   if (::uname(&names) != 0)
     return {};
-  return {names.machine, names.release, names.version};
+  return {names.sysname, names.machine, names.release, names.version};
 }
 }  // namespace
 
@@ -88,12 +105,48 @@ void Device::setMachineIdentifier(std::optional<std::string> identifier) {
   stored = std::move(identifier);
 }
 
+std::string Device::systemName() {
+  auto& stored = systemOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return stored->first;
+  }
+  return kernelNames().system;
+}
+
 std::string Device::systemVersion() {
+  auto& stored = systemOverride();
+  {
+    std::lock_guard guard(machineLock);
+    if (stored)
+      return stored->second;
+  }
   return kernelNames().release;
+}
+
+void Device::setSystem(std::optional<std::pair<std::string, std::string>> nameAndVersion) {
+  auto& stored = systemOverride();
+  std::lock_guard guard(machineLock);
+  stored = std::move(nameAndVersion);
 }
 
 std::string Device::systemBuild() {
   return kernelNames().version;
+}
+
+Result<uint64_t> Device::residentMemoryBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm)
+    return tl::unexpected(Error(FileErrorDomain, errno));
+  unsigned long long size = 0;
+  unsigned long long resident = 0;
+  int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+  std::fclose(statm);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (read != 2 || pageSize <= 0)
+    return tl::unexpected(Error(FileErrorDomain, EIO));
+  return static_cast<uint64_t>(resident) * static_cast<uint64_t>(pageSize);
 }
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 // Device: facts about the device the app runs on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "platform/foundation/Error.h"
 
 namespace platform {
 
@@ -20,10 +24,19 @@ class Device {
   // Replaces the machine identifier; nullopt returns to the kernel's. Reset between tests.
   static void setMachineIdentifier(std::optional<std::string> identifier);
 
+  // The operating system's name (the kernel's, "Linux"); empty when the kernel refuses.
+  static std::string systemName();
   // The operating system's version (the kernel's release, such as "6.1.0-18-amd64") and its build
   // text (the kernel's version text); empty when the kernel refuses.
   static std::string systemVersion();
   static std::string systemBuild();
+  // Replaces the system's name and version (tests whose texts must not follow the machine);
+  // nullopt returns to the kernel's. Reset between tests.
+  static void setSystem(std::optional<std::pair<std::string, std::string>> nameAndVersion);
+
+  // The resident memory of this process in bytes, from the kernel's process statistics; the
+  // error (errno domain) when they cannot be read.
+  static Result<uint64_t> residentMemoryBytes();
 };
 
 }  // namespace platform

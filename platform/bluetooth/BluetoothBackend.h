@@ -23,6 +23,9 @@ class BluetoothBackend {
   virtual ~BluetoothBackend() = default;
   virtual std::shared_ptr<CentralBackend> makeCentral(std::weak_ptr<CentralBackendClient> client,
                                                       const CentralManagerOptions& options) = 0;
+  // The application's permission to use Bluetooth. A stack without a permission of its own (the
+  // system's daemon on Linux) allows always.
+  virtual ManagerAuthorization authorization() const { return ManagerAuthorization::AllowedAlways; }
 
   // The installed stack, or nullptr.
   static std::shared_ptr<BluetoothBackend> installed();

@@ -1,4 +1,5 @@
-// The plain values of the Bluetooth stand-in: central and peripheral states, write types,
+// The plain values of the Bluetooth stand-in: central and peripheral states, the application's
+// Bluetooth authorization, write types,
 // characteristic property bits and the options of the central. The numbers are the platform's.
 #pragma once
 
@@ -15,6 +16,14 @@ enum class ManagerState : int64_t {
   Unauthorized = 3,
   PoweredOff = 4,
   PoweredOn = 5,
+};
+
+// The application's permission to use Bluetooth, as the user or the system's policy set it.
+enum class ManagerAuthorization : int64_t {
+  NotDetermined = 0,
+  Restricted = 1,
+  Denied = 2,
+  AllowedAlways = 3,
 };
 
 enum class PeripheralState : int64_t {

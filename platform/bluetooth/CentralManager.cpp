@@ -347,6 +347,12 @@ ManagerState CentralManager::state() const {
   return state_;
 }
 
+ManagerAuthorization CentralManager::authorization() {
+  if (auto stack = BluetoothBackend::installed())
+    return stack->authorization();
+  return ManagerAuthorization::NotDetermined;
+}
+
 bool CentralManager::isScanning() const {
   std::lock_guard lock(mutex_);
   return scanning_;

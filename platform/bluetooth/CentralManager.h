@@ -40,6 +40,9 @@ class CentralManager : public Object, public std::enable_shared_from_this<Centra
   ~CentralManager() override;
 
   ManagerState state() const;
+  // The application's Bluetooth authorization, for every central: the installed stack's answer,
+  // not determined while no stack is installed.
+  static ManagerAuthorization authorization();
   bool isScanning() const;
   const CentralManagerOptions& options() const { return options_; }
   std::shared_ptr<CentralManagerDelegate> delegate() const;

@@ -10,13 +10,11 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/testing/Reset.h"
 
 #ifndef VANTALINE_VERSION
 #define VANTALINE_VERSION "0.0.0"
-#endif
-#ifndef VANTALINE_BUILD_NUMBER
-#define VANTALINE_BUILD_NUMBER "1"
 #endif
 
 namespace platform {
@@ -85,6 +83,8 @@ struct Bundle::Tables {
   using Table = std::unordered_map<std::string, std::string>;
   std::mutex mutex;
   std::unordered_map<std::string, std::shared_ptr<const Table>> byFile;
+  // The information dictionary once read (the inner nullopt: the bundle has none).
+  std::optional<std::optional<Dictionary>> info;
 };
 
 Bundle::Bundle(fs::path resourceRoot, std::string identifier, std::string version)
@@ -100,7 +100,6 @@ Bundle& Bundle::main() {
     platform::testing::registerReset("platform.Bundle", [] {
       setResourceRoot({});
       setLocalizationOverride(nullptr);
-      main().setInfoDictionary(std::nullopt);
     });
   }
   return *mainBundle();
@@ -112,27 +111,24 @@ void Bundle::setResourceRoot(const fs::path& root) {
   bundle.root_ = root.empty() ? defaultResourceRoot() : root;
   std::lock_guard tables(bundle.tables_->mutex);
   bundle.tables_->byFile.clear();
+  bundle.tables_->info.reset();
 }
 
-Dictionary Bundle::infoDictionary() const {
-  {
-    std::lock_guard lock(mainMutex);
-    if (info_)
-      return *info_;
+std::optional<Dictionary> Bundle::infoDictionary() const {
+  std::lock_guard lock(tables_->mutex);
+  if (!tables_->info) {
+    auto parsed = PropertyList::parseFile(root_ / "Info.plist");
+    if (parsed && parsed->isDictionary())
+      tables_->info = *parsed->asDictionary();
+    else
+      tables_->info = std::optional<Dictionary>();
   }
-  Dictionary info;
-  if (!identifier_.empty())
-    info.set("CFBundleIdentifier", Value(identifier_));
-  if (!version_.empty()) {
-    info.set("CFBundleShortVersionString", Value(version_));
-    info.set("CFBundleVersion", Value(VANTALINE_BUILD_NUMBER));
-  }
-  return info;
+  return *tables_->info;
 }
 
-void Bundle::setInfoDictionary(std::optional<Dictionary> info) {
-  std::lock_guard lock(mainMutex);
-  info_ = info ? std::make_shared<const Dictionary>(std::move(*info)) : nullptr;
+Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
+  auto info = infoDictionary();
+  return info ? info->get(key) : Value();
 }
 
 std::shared_ptr<Bundle> Bundle::open(const fs::path& folder) {

@@ -9,6 +9,9 @@
 // folder's tables. The process may install one localisation override: from then on every
 // localizedString() of every bundle runs it, and the override reaches the platform's own lookup
 // through platformLocalizedString().
+//
+// Information dictionary: the bundle's "Info.plist" (an XML property list holding a dictionary),
+// read once per bundle.
 #pragma once
 
 #include <filesystem>
@@ -41,17 +44,17 @@ class Bundle {
   // The short version text ("1.0.0").
   const std::string& version() const { return version_; }
   const std::filesystem::path& resourcePath() const { return root_; }
-  // The bundle's information entries: "CFBundleIdentifier", "CFBundleShortVersionString" (the
-  // version) and "CFBundleVersion" (the build number), as texts; an entry the bundle lacks is
-  // absent. Tests may replace the whole dictionary with setInfoDictionary (nullopt goes back).
-  Dictionary infoDictionary() const;
-  void setInfoDictionary(std::optional<Dictionary> info);
 
   // resourcePath/[subdirectory/]name.type, if such a file or folder exists. An empty type means
   // the name is the whole file name.
   std::optional<std::filesystem::path> pathForResource(const std::string& name,
                                                        const std::string& type,
                                                        const std::string& subdirectory = "") const;
+
+  // The information dictionary; nullopt when the bundle has none (or it is not a dictionary).
+  std::optional<Dictionary> infoDictionary() const;
+  // Its value under the key; absent when there is none.
+  Value objectForInfoDictionaryKey(const std::string& key) const;
 
   // The names of the localisation folders ("de-DE" for "de-DE.lproj"), sorted.
   std::vector<std::string> localizations() const;
@@ -88,7 +91,6 @@ class Bundle {
   std::string identifier_;
   std::string version_;
   std::shared_ptr<Tables> tables_;
-  std::shared_ptr<const Dictionary> info_;
 };
 
 }  // namespace platform

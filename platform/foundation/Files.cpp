@@ -1,6 +1,7 @@
 #include "platform/foundation/Files.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+
+#include "platform/testing/Reset.h"
 
 namespace platform {
 
@@ -201,6 +204,43 @@ Result<std::vector<std::string>> list(const fs::path& path) {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+namespace {
+std::mutex attributesOverrideLock;
+std::optional<FileSystemAttributes>& attributesOverride() {
+  static auto* stored = [] {
+    auto* made = new std::optional<FileSystemAttributes>();
+    testing::registerReset("platform.files.fileSystemAttributes", [] {
+      std::lock_guard guard(attributesOverrideLock);
+      attributesOverride().reset();
+    });
+    return made;
+  }();
+  return *stored;
+}
+}  // namespace
+
+void setFileSystemAttributesOverride(std::optional<FileSystemAttributes> attributes) {
+  auto& stored = attributesOverride();
+  std::lock_guard guard(attributesOverrideLock);
+  stored = attributes;
+}
+
+Result<FileSystemAttributes> fileSystemAttributes(const fs::path& path) {
+  struct statvfs info {};
+  if (::statvfs(path.c_str(), &info) != 0)
+    return fail(errnoError(errno, path));
+  {
+    auto& stored = attributesOverride();
+    std::lock_guard guard(attributesOverrideLock);
+    if (stored)
+      return *stored;
+  }
+  FileSystemAttributes attributes;
+  attributes.systemSize = uint64_t(info.f_blocks) * uint64_t(info.f_frsize);
+  attributes.systemFreeSize = uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+  return attributes;
 }
 
 fs::path makeTemporaryDirectory(const std::string& prefix) {

@@ -7,7 +7,9 @@
 // so a reader sees either the old or the new content, never a torn one.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,17 @@ Result<void> remove(const fs::path& path);
 Result<std::vector<fs::path>> listRecursive(const fs::path& path);
 // The entries directly inside path, as names, sorted.
 Result<std::vector<std::string>> list(const fs::path& path);
+// The size and the free space, in bytes, of the file system that holds path (as statvfs gives
+// them: free space is what an unprivileged writer may use).
+struct FileSystemAttributes {
+  uint64_t systemSize = 0;
+  uint64_t systemFreeSize = 0;
+};
+Result<FileSystemAttributes> fileSystemAttributes(const fs::path& path);
+// Makes fileSystemAttributes answer these figures for every path that exists (tests, whose
+// figures must not move with the machine's disk); nullopt returns to statvfs. Reset between
+// tests.
+void setFileSystemAttributesOverride(std::optional<FileSystemAttributes> attributes);
 // A fresh, empty temporary folder (for tests and scratch work).
 fs::path makeTemporaryDirectory(const std::string& prefix = "vantaline");
 

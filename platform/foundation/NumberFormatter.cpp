@@ -52,6 +52,7 @@ struct NumberFormatter::Impl {
   int minimumIntegerDigits = 1;
   bool grouping = false;
   RoundingMode rounding = RoundingMode::halfEven;
+  std::optional<std::string> decimalSeparator;
   // Built on first use after a change; ICU formatters are not safe for concurrent use, so every
   // use holds the mutex.
   std::unique_ptr<icu::DecimalFormat> format;
@@ -86,6 +87,12 @@ struct NumberFormatter::Impl {
     format->setGroupingUsed(grouping);
     format->setRoundingMode(icuRounding(rounding));
     format->setLenient(false);
+    if (decimalSeparator) {
+      icu::DecimalFormatSymbols symbols(*format->getDecimalFormatSymbols());
+      symbols.setSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol,
+                        detail::toUnicode(*decimalSeparator));
+      format->setDecimalFormatSymbols(symbols);
+    }
     return format.get();
   }
 };
@@ -180,6 +187,12 @@ std::string NumberFormatter::decimalSeparator() const {
     return ".";
   return detail::toUtf8(format->getDecimalFormatSymbols()->getSymbol(
       icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+}
+
+void NumberFormatter::setDecimalSeparator(std::string separator) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->decimalSeparator = std::move(separator);
+  impl_->format.reset();
 }
 
 std::string NumberFormatter::string(double number) const {

@@ -40,8 +40,10 @@ class NumberFormatter {
   void setUsesGroupingSeparator(bool uses);
   RoundingMode roundingMode() const;
   void setRoundingMode(RoundingMode mode);
-  // The locale's decimal separator ("." in "en_US", "," in "de_DE").
+  // The decimal separator: the one set, else the locale's ("." in "en_US", "," in "de_DE").
   std::string decimalSeparator() const;
+  // Replaces the locale's decimal separator for formatting and reading.
+  void setDecimalSeparator(std::string separator);
 
   std::string string(double number) const;
   std::optional<double> number(std::string_view text) const;

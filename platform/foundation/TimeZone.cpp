@@ -143,6 +143,14 @@ bool TimeZone::isDaylightSavingTime(Date date) const {
   return U_SUCCESS(status) && dst != 0;
 }
 
+double TimeZone::daylightSavingTimeOffset(Date date) const {
+  int32_t raw = 0;
+  int32_t dst = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  impl_->zone->getOffset(detail::toUDate(date), false, raw, dst, status);
+  return U_SUCCESS(status) ? dst / 1000.0 : 0.0;
+}
+
 bool operator==(const TimeZone& a, const TimeZone& b) {
   return a.impl_ == b.impl_ ||
          (a.impl_->identifier == b.impl_->identifier && *a.impl_->zone == *b.impl_->zone);

@@ -38,6 +38,8 @@ class TimeZone {
   // The short name at that date in English ("EST", "EDT"; "GMT+1" where English has no letters).
   std::string abbreviation(Date date) const;
   bool isDaylightSavingTime(Date date) const;
+  // The daylight-saving part of the offset at that date, in seconds (0 outside daylight saving).
+  double daylightSavingTimeOffset(Date date) const;
 
   friend bool operator==(const TimeZone& a, const TimeZone& b);
 

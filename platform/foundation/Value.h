@@ -58,6 +58,11 @@ class Value {
 
   Value() = default;  // absent
   static Value null() { return Value(NullObject{}); }
+  // The object, or the null object when there is none.
+  template <typename T>
+  static Value objectOrNull(const std::shared_ptr<T>& object) {
+    return object ? Value(object) : null();
+  }
   Value(NullObject) : v_(NullObject{}) {}
   Value(std::nullptr_t) {}  // absent, like nil
 

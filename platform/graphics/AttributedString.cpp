@@ -48,13 +48,7 @@ AttributedString::AttributedString(std::string text,
 
 AttributedString& AttributedString::append(std::string text, TextAttributes attributes) {
   if (!text.empty())
-    runs_.push_back(Run{validUtf8(std::move(text)), std::move(attributes), std::nullopt});
-  return *this;
-}
-
-AttributedString& AttributedString::appendAttachment(TextAttachment attachment,
-                                                     TextAttributes attributes) {
-  runs_.push_back(Run{attachmentCharacter, std::move(attributes), std::move(attachment)});
+    runs_.push_back(Run{validUtf8(std::move(text)), std::move(attributes)});
   return *this;
 }
 
@@ -74,12 +68,144 @@ bool AttributedString::empty() const {
   return runs_.empty();
 }
 
+size_t AttributedString::length() const {
+  size_t n = 0;
+  for (const auto& run : runs_)
+    n += run.text.size();
+  return n;
+}
+
+AttributedString AttributedString::withAttachment(TextAttachment attachment,
+                                                  TextAttributes attributes) {
+  attributes.attachment = std::make_shared<const TextAttachment>(std::move(attachment));
+  AttributedString out;
+  out.runs_.push_back(Run{std::string(attachmentCharacter), std::move(attributes)});
+  return out;
+}
+
+size_t AttributedString::splitAt(size_t offset) {
+  size_t at = 0;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    size_t size = runs_[i].text.size();
+    if (offset == at)
+      return i;
+    if (offset < at + size) {
+      Run tail{runs_[i].text.substr(offset - at), runs_[i].attributes};
+      runs_[i].text.resize(offset - at);
+      runs_.insert(runs_.begin() + std::ptrdiff_t(i) + 1, std::move(tail));
+      return i + 1;
+    }
+    at += size;
+  }
+  return runs_.size();
+}
+
+AttributedString AttributedString::substring(size_t location, size_t length) const {
+  AttributedString out;
+  out.style_ = style_;
+  size_t total = this->length();
+  location = std::min(location, total);
+  size_t end = location + std::min(length, total - location);
+  size_t at = 0;
+  for (const auto& run : runs_) {
+    size_t a = std::max(location, at), b = std::min(end, at + run.text.size());
+    if (a < b)
+      out.runs_.push_back(Run{run.text.substr(a - at, b - a), run.attributes});
+    at += run.text.size();
+  }
+  return out;
+}
+
+void AttributedString::modifyAttributes(size_t location,
+                                        size_t length,
+                                        const std::function<void(TextAttributes&)>& change) {
+  size_t total = this->length();
+  location = std::min(location, total);
+  size_t end = location + std::min(length, total - location);
+  if (location == end || !change)
+    return;
+  size_t first = splitAt(location);
+  size_t last = splitAt(end);
+  for (size_t i = first; i < last; ++i)
+    change(runs_[i].attributes);
+}
+
+void AttributedString::setAttributes(size_t location,
+                                     size_t length,
+                                     const TextAttributes& attributes) {
+  modifyAttributes(location, length, [&](TextAttributes& a) { a = attributes; });
+}
+
+void AttributedString::replaceCharacters(size_t location,
+                                         size_t length,
+                                         const AttributedString& replacement) {
+  size_t total = this->length();
+  location = std::min(location, total);
+  size_t end = location + std::min(length, total - location);
+  size_t first = splitAt(location);
+  size_t last = splitAt(end);
+  runs_.erase(runs_.begin() + std::ptrdiff_t(first), runs_.begin() + std::ptrdiff_t(last));
+  runs_.insert(runs_.begin() + std::ptrdiff_t(first), replacement.runs_.begin(),
+               replacement.runs_.end());
+}
+
+void AttributedString::insert(size_t location, const AttributedString& text) {
+  replaceCharacters(location, 0, text);
+}
+
 Size AttributedString::size() const {
   return bridge::layoutText(*this, std::nullopt, std::nullopt).size;
 }
 
 Size AttributedString::boundingSize(Size constraint) const {
   return bridge::layoutText(*this, constraint.width, constraint.height).size;
+}
+
+int AttributedString::lineCount(double width) const {
+  AttributedString wrapped = *this;
+  if (wrapped.style_.lineBreakMode != LineBreakMode::byCharWrapping)
+    wrapped.style_.lineBreakMode = LineBreakMode::byWordWrapping;
+  return int(bridge::layoutText(wrapped, width, std::nullopt).lines.size());
+}
+
+Rect AttributedString::usedRect(Size box) const {
+  bridge::LaidOutText laid = bridge::layoutText(*this, box.width, box.height);
+  Rect used;
+  bool first = true;
+  for (const auto& line : laid.lines) {
+    Rect r(line.x, line.top, line.width, line.height);
+    used = first ? r : used.unionWith(r);
+    first = false;
+  }
+  return used;
+}
+
+std::optional<size_t> AttributedString::characterIndexAt(Point point, Size box) const {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y))
+    return std::nullopt;
+  bridge::LaidOutText laid = bridge::layoutText(*this, box.width, box.height);
+  for (const auto& line : laid.lines) {
+    if (point.y < line.top || point.y >= line.top + line.height)
+      continue;
+    double x = point.x - line.x;
+    if (x < 0 || x >= line.width)
+      return std::nullopt;
+    int index = 0, trailing = 0;
+    if (!pango_layout_line_x_to_index(line.line, int(std::lround(x * PANGO_SCALE)), &index,
+                                      &trailing))
+      return std::nullopt;
+    return size_t(index);
+  }
+  return std::nullopt;
+}
+
+std::optional<Rect> AttributedString::characterRect(size_t index, Size box) const {
+  bridge::LaidOutText laid = bridge::layoutText(*this, box.width, box.height);
+  const bridge::LaidOutLine* line = bridge::lineHolding(laid, index);
+  if (!line)
+    return std::nullopt;
+  auto [from, to] = bridge::characterExtent(*line, index);
+  return Rect(from, line->top, to - from, line->height);
 }
 
 namespace bridge {
@@ -164,14 +290,21 @@ LaidOutText layoutText(const AttributedString& text,
     }
     if (a.underline)
       insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
-    if (run.attachment) {
-      // Pango's y grows downwards from the baseline.
-      const Rect& b = run.attachment->bounds;
-      PangoRectangle box{int(std::lround(b.origin.x * PANGO_SCALE)),
-                         int(std::lround(-(b.origin.y + b.size.height) * PANGO_SCALE)),
-                         int(std::lround(b.size.width * PANGO_SCALE)),
-                         int(std::lround(b.size.height * PANGO_SCALE))};
-      insert(attributes, pango_attr_shape_new(&box, &box), start, end);
+    if (a.attachment) {
+      // Each character of the run holds the image's room: its width, from its bottom edge
+      // (bounds.y above the baseline) to its top.
+      const Rect& b = a.attachment->bounds;
+      auto units = [](double v) {
+        return std::isfinite(v) ? int(std::lround(v * PANGO_SCALE)) : 0;
+      };
+      PangoRectangle room{0, units(-(b.origin.y + b.size.height)), units(b.size.width),
+                          units(b.size.height)};
+      for (size_t at = start; at < end;) {
+        size_t next = size_t(g_utf8_next_char(plain.data() + at) - plain.data());
+        insert(attributes, pango_attr_shape_new(&room, &room), at, next);
+        out.attachments.push_back({at, a.attachment});
+        at = next;
+      }
     }
   }
   pango_layout_set_text(layout, plain.data(), int(plain.size()));
@@ -256,6 +389,23 @@ LaidOutText layoutText(const AttributedString& text,
   out.size = Size{width && out.clipsHorizontally ? std::min(widest, *width) : widest,
                   last.top + last.height};
   return out;
+}
+
+const LaidOutLine* lineHolding(const LaidOutText& text, size_t index) {
+  for (const auto& line : text.lines) {
+    size_t start = size_t(line.line->start_index);
+    if (index >= start && index < start + size_t(line.line->length))
+      return &line;
+  }
+  return nullptr;
+}
+
+std::pair<double, double> characterExtent(const LaidOutLine& line, size_t index) {
+  int leading = 0, trailing = 0;
+  pango_layout_line_index_to_x(line.line, int(index), FALSE, &leading);
+  pango_layout_line_index_to_x(line.line, int(index), TRUE, &trailing);
+  double a = double(leading) / PANGO_SCALE, b = double(trailing) / PANGO_SCALE;
+  return {line.x + std::min(a, b), line.x + std::max(a, b)};
 }
 
 }  // namespace bridge

@@ -10,8 +10,16 @@
 // tail. Lines start at the rectangle's top. In a PDF the ellipsis carries the words it replaces as
 // its text, so copying or extracting the text gives the whole value.
 // Line height is the face's ascender plus descender, without the font's line gap.
+//
+// A run may carry a link (an address; drawing does not style it) or an inline image: an
+// attachment stands in the text as one object-replacement character (U+FFFC) and is drawn in its
+// bounds, which make room for it on its line. Ranges are UTF-8 byte offsets at character
+// boundaries. The layout queries (line count, used rectangle, the character at a point and where a
+// character is drawn) use the same layout that draws.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +28,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 namespace platform::graphics {
 
@@ -38,6 +47,14 @@ struct ParagraphStyle {
   TextAlignment alignment = TextAlignment::natural;
   LineBreakMode lineBreakMode = LineBreakMode::byWordWrapping;
   friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
+};
+
+// An inline image. bounds.origin.x moves it from its character's position; bounds.origin.y is the
+// height of its bottom edge above the baseline (negative: below), as the platform measures it.
+struct TextAttachment {
+  std::optional<Image> image;  // none or empty: nothing is drawn
+  Rect bounds;
+  std::string accessibilityLabel;
 };
 
 struct TextAttributes {
@@ -60,16 +77,10 @@ struct TextAttributes {
   // Absent: no background.
   std::optional<Color> backgroundColor;
   bool underline = false;
-};
-
-// An inline image of the text: the image's resource name, its bounds in points (x and y relative
-// to the start of its place on the baseline, y upwards) and the label read out for it. It stands
-// in the text as U+FFFC and takes the room of its bounds in layout; drawing leaves that room blank.
-struct TextAttachment {
-  std::string imageName;
-  Rect bounds;
-  std::string accessibilityLabel;
-  friend bool operator==(const TextAttachment&, const TextAttachment&) = default;
+  // The address the run links to.
+  std::optional<std::string> link;
+  // Set on the object-replacement character of an inline image.
+  std::shared_ptr<const TextAttachment> attachment;
 };
 
 class AttributedString {
@@ -77,11 +88,10 @@ class AttributedString {
   struct Run {
     std::string text;  // UTF-8
     TextAttributes attributes;
-    std::optional<TextAttachment> attachment;
   };
 
-  // The text of an attachment run.
-  static constexpr const char* attachmentCharacter = "\xEF\xBF\xBC";
+  // The character an attachment stands as (U+FFFC in UTF-8).
+  static constexpr std::string_view attachmentCharacter = "\xEF\xBF\xBC";
 
   AttributedString() = default;
   explicit AttributedString(std::string text,
@@ -91,8 +101,8 @@ class AttributedString {
   // Adds a run at the end; invalid UTF-8 is replaced so that layout never fails.
   AttributedString& append(std::string text, TextAttributes attributes = {});
   AttributedString& append(const AttributedString& other);
-  // Adds an attachment run.
-  AttributedString& appendAttachment(TextAttachment attachment, TextAttributes attributes = {});
+  // One attachment character with the attachment and the other attributes.
+  static AttributedString withAttachment(TextAttachment attachment, TextAttributes attributes = {});
   void setParagraphStyle(ParagraphStyle style) { style_ = style; }
 
   const std::vector<Run>& runs() const { return runs_; }
@@ -100,14 +110,38 @@ class AttributedString {
   // The plain text of every run.
   std::string string() const;
   bool empty() const;
+  // In UTF-8 bytes.
+  size_t length() const;
+
+  // Edits over [location, location + length), both clamped to the text; runs are split at the
+  // range's ends.
+  AttributedString substring(size_t location, size_t length) const;
+  void modifyAttributes(size_t location,
+                        size_t length,
+                        const std::function<void(TextAttributes&)>& change);
+  void setAttributes(size_t location, size_t length, const TextAttributes& attributes);
+  void replaceCharacters(size_t location, size_t length, const AttributedString& replacement);
+  void insert(size_t location, const AttributedString& text);
 
   // Size of the text without a width limit: the widest line and the height of all lines.
   Size size() const;
   // Size the text takes when drawn in a rectangle of the given size (see above): the widest drawn
   // line and the bottom of the last drawn line. A non-finite or huge dimension means no limit.
   Size boundingSize(Size constraint) const;
+  // Lines the text takes when wrapped (by words, or by characters when that is its mode) at
+  // `width`; 0 for empty text.
+  int lineCount(double width) const;
+  // Layout in a box of `box` size, origin at its top left (a non-finite dimension: no limit):
+  // the rectangle the drawn lines take; the byte offset of the character drawn at `point`
+  // (nullopt outside every character); the rectangle of the character at a byte offset.
+  Rect usedRect(Size box) const;
+  std::optional<size_t> characterIndexAt(Point point, Size box) const;
+  std::optional<Rect> characterRect(size_t index, Size box) const;
 
  private:
+  // Makes a run boundary at `offset` (clamped); answers the index of the run that starts there.
+  size_t splitAt(size_t offset);
+
   std::vector<Run> runs_;
   ParagraphStyle style_;
 };

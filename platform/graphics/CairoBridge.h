@@ -121,9 +121,15 @@ struct LaidOutLine {
   double height = 0;
 };
 
+struct LaidOutAttachment {
+  size_t index = 0;  // byte offset of its character
+  std::shared_ptr<const TextAttachment> attachment;
+};
+
 struct LaidOutText {
   PangoLayout* layout = nullptr;
   std::vector<LaidOutLine> lines;
+  std::vector<LaidOutAttachment> attachments;
   Size size;  // widest line, bottom of the last line
   bool clipsHorizontally = false;
 
@@ -131,6 +137,7 @@ struct LaidOutText {
   LaidOutText(LaidOutText&& o) noexcept
       : layout(o.layout),
         lines(std::move(o.lines)),
+        attachments(std::move(o.attachments)),
         size(o.size),
         clipsHorizontally(o.clipsHorizontally) {
     o.layout = nullptr;
@@ -146,6 +153,10 @@ struct LaidOutText {
 LaidOutText layoutText(const AttributedString& text,
                        std::optional<double> width,
                        std::optional<double> height);
+// The drawn line holding the byte offset, or nullptr.
+const LaidOutLine* lineHolding(const LaidOutText& text, size_t index);
+// The horizontal extent of the character at the byte offset on its line, from the box's left.
+std::pair<double, double> characterExtent(const LaidOutLine& line, size_t index);
 
 }  // namespace bridge
 }  // namespace platform::graphics

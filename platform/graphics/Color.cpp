@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+
 namespace platform::graphics {
 
 namespace {
@@ -41,6 +44,15 @@ std::optional<Color> Color::fromHex(std::string_view text) {
     components[i / 2] = (high * 16 + low) / 255.0;
   }
   return Color{components[0], components[1], components[2], components[3]};
+}
+
+Color Color::patternImage(const Image& image) {
+  Size size = image.size();
+  Color color(0, 0, 0, 1);
+  color.pattern = Pattern::create(
+      Rect(Point(), size), size.width, size.height,
+      [image, size](GraphicsContext& context) { context.drawImage(image, Rect(Point(), size)); });
+  return color;
 }
 
 }  // namespace platform::graphics

@@ -151,7 +151,7 @@ void GraphicsContext::restoreGState() {
 
 void GraphicsContext::setFillColor(const Color& color) {
   impl().state().fillColor = color;
-  impl().state().fillPattern.reset();
+  impl().state().fillPattern = color.pattern;
 }
 
 void GraphicsContext::setStrokeColor(const Color& color) {
@@ -498,6 +498,25 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
   });
   cairo_new_path(cr);
   cairo_restore(cr);
+  // Inline images, on the lines that were drawn.
+  for (const auto& placed : laid.attachments) {
+    const TextAttachment& attachment = *placed.attachment;
+    const bridge::LaidOutLine* line = bridge::lineHolding(laid, placed.index);
+    if (!line || !attachment.image || attachment.image->isEmpty())
+      continue;
+    const Rect& b = attachment.bounds;
+    double x = bridge::characterExtent(*line, placed.index).first;
+    Rect where(r.minX() + x + b.origin.x, r.minY() + line->baseline - (b.origin.y + b.size.height),
+               b.size.width, b.size.height);
+    if (laid.clipsHorizontally) {
+      saveGState();
+      clipToRect(r);
+      drawImage(*attachment.image, where);
+      restoreGState();
+    } else {
+      drawImage(*attachment.image, where);
+    }
+  }
   return laid.size;
 }
 

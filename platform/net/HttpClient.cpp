@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +14,9 @@
 #include <vector>
 
 #include "platform/dispatch/ExternalWork.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/net/LoopbackPeer.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/net/URL.h"
 
 namespace platform::net {
@@ -76,7 +81,60 @@ bool isFieldValue(std::string_view text) {
                       [](unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
+// The running-work tokens of requests whose connection is known, by the connection's local port,
+// so that a simulated peer in this process can say that it holds an answer (loopbackpeer).
+// A held request's token is dropped; its release makes a new one.
+class PeerHoldRegistry {
+ public:
+  static PeerHoldRegistry& shared() {
+    static auto* registry = new PeerHoldRegistry();
+    return *registry;
+  }
+
+  void adopt(int port, std::shared_ptr<ExternalWork> work) {
+    std::shared_ptr<ExternalWork> replaced;
+    std::lock_guard lock(mutex_);
+    replaced = std::exchange(entries_[port], std::move(work));
+  }
+  std::shared_ptr<ExternalWork> reclaim(int port) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(port);
+    if (it == entries_.end())
+      return nullptr;
+    auto work = std::move(it->second);
+    entries_.erase(it);
+    return work;
+  }
+  void hold(int port) {
+    std::shared_ptr<ExternalWork> dropped;  // ends outside the lock
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(port); it != entries_.end())
+      dropped = std::move(it->second);
+  }
+  void release(int port) {
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(port); it != entries_.end() && !it->second)
+      it->second = ExternalWork::begin();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, std::shared_ptr<ExternalWork>> entries_;
+};
+
 }  // namespace
+
+namespace loopbackpeer {
+
+void holdAnswer(int clientPort) {
+  PeerHoldRegistry::shared().hold(clientPort);
+}
+
+void releaseAnswer(int clientPort) {
+  PeerHoldRegistry::shared().release(clientPort);
+}
+
+}  // namespace loopbackpeer
 
 struct Transfer {
   uint64_t identifier = 0;
@@ -84,6 +142,11 @@ struct Transfer {
   std::shared_ptr<DispatchQueue> queue;
   HttpClient::Completion completion;
   std::shared_ptr<ExternalWork> work;
+  // The time-out on platform::Clock; invalidated when the transfer ends.
+  std::shared_ptr<Timer> timer;
+  // The local port of the connection, once known (the token then sits in PeerHoldRegistry).
+  std::optional<int> localPort;
+  std::string extraCAFile;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
@@ -98,6 +161,10 @@ struct Transfer {
 
   // Hands the answer to the queue; the transfer is done afterwards.
   void finish(Result<HttpResponse> result) {
+    if (timer)
+      timer->invalidate();
+    if (localPort)
+      work = PeerHoldRegistry::shared().reclaim(*localPort);
     if (completion) {
       auto done = std::move(completion);
       completion = nullptr;
@@ -134,6 +201,27 @@ struct Transfer {
     return size * count;
   }
 
+  // Called for each attempt once its connection is made or reused, before the request is sent.
+  static int onPrerequest(void* user, char*, char*, int, int localPort) {
+    auto* self = static_cast<Transfer*>(user);
+    if (self->localPort != localPort) {
+      auto token = self->localPort ? PeerHoldRegistry::shared().reclaim(*self->localPort)
+                                   : std::move(self->work);
+      self->localPort = localPort;
+      PeerHoldRegistry::shared().adopt(localPort, token ? token : ExternalWork::begin());
+    }
+    return CURL_PREREQFUNC_OK;
+  }
+
+  // Adds the extra trusted certificate authorities to those libcurl loaded.
+  static CURLcode onSslContext(CURL*, void* context, void* user) {
+    auto* self = static_cast<Transfer*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(context));
+    if (!store || X509_STORE_load_file(store, self->extraCAFile.c_str()) != 1)
+      return CURLE_SSL_CACERT_BADFILE;
+    return CURLE_OK;
+  }
+
   // Prepares the easy handle; an error when the request cannot be sent at all.
   std::optional<Error> prepare() {
     auto url = URL::parse(request.url);
@@ -162,9 +250,16 @@ struct Transfer {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    if (request.timeoutInterval > 0) {
-      double ms = std::min(request.timeoutInterval * 1000.0, 2147483647.0);
-      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(ms)));
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onPrerequest);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    if (url->scheme() == "https") {
+      if (auto extra = NetworkSettings::extraTrustedCAFile()) {
+        extraCAFile = *extra;
+        // The cached store of the client must not keep the extra authorities for later requests.
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Transfer::onSslContext);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
+      }
     }
 
     const std::string& method = request.method;
@@ -201,7 +296,14 @@ struct HttpClient::Engine {
   std::thread worker;
   bool stopping = false;
   std::deque<std::unique_ptr<Transfer>> pending;
-  std::vector<uint64_t> cancels;
+  // Requests to end early: identifier, the URLError code to end them with, and running work that
+  // lasts until the worker has handled it (so a virtual clock waits for the answer it makes).
+  struct Cancel {
+    uint64_t identifier;
+    int64_t code;
+    std::shared_ptr<ExternalWork> work;
+  };
+  std::vector<Cancel> cancels;
   std::atomic<uint64_t> nextIdentifier{1};
   std::atomic<size_t> inFlight{0};
 
@@ -216,7 +318,7 @@ struct HttpClient::Engine {
     std::map<uint64_t, std::unique_ptr<Transfer>> active;
     for (;;) {
       std::deque<std::unique_ptr<Transfer>> added;
-      std::vector<uint64_t> cancelled;
+      std::vector<Cancel> cancelled;
       bool stop;
       {
         std::lock_guard lock(mutex);
@@ -244,12 +346,15 @@ struct HttpClient::Engine {
         }
         return;
       }
-      for (uint64_t id : cancelled) {
-        auto it = active.find(id);
+      for (const Cancel& cancel : cancelled) {
+        int64_t code = cancel.code;
+        auto it = active.find(cancel.identifier);
         if (it == active.end())
           continue;
         curl_multi_remove_handle(multi, it->second->easy);
-        complete(std::move(it->second), fail(urlError(URLError::cancelled, "cancelled")));
+        complete(std::move(it->second),
+                 fail(code == URLError::timedOut ? urlError(code, "The request timed out.")
+                                                 : urlError(URLError::cancelled, "cancelled")));
         active.erase(it);
       }
 
@@ -332,6 +437,14 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request,
   transfer->queue = queue ? std::move(queue) : DispatchQueue::global();
   transfer->completion = std::move(completion);
   transfer->work = ExternalWork::begin();
+  if (transfer->request.timeoutInterval > 0) {
+    transfer->timer =
+        Timer::scheduledTimer(transfer->request.timeoutInterval, false, DispatchQueue::global(),
+                              [weak = weak_from_this(), id](Timer&) {
+                                if (auto client = weak.lock())
+                                  client->cancel(id, URLError::timedOut);
+                              });
+  }
   engine_->inFlight.fetch_add(1);
   {
     std::lock_guard lock(engine_->mutex);
@@ -345,10 +458,10 @@ size_t HttpClient::inFlightCount() const {
   return engine_->inFlight.load();
 }
 
-void HttpClient::cancel(uint64_t identifier) {
+void HttpClient::cancel(uint64_t identifier, int64_t code) {
   {
     std::lock_guard lock(engine_->mutex);
-    engine_->cancels.push_back(identifier);
+    engine_->cancels.push_back(Engine::Cancel{identifier, code, ExternalWork::begin()});
   }
   engine_->wake();
 }
@@ -357,7 +470,7 @@ void HttpTask::cancel() {
   if (cancelled_.exchange(true))
     return;
   if (auto client = client_.lock())
-    client->cancel(identifier_);
+    client->cancel(identifier_, URLError::cancelled);
 }
 
 }  // namespace platform::net

@@ -4,7 +4,10 @@
 // thread drives every transfer of a client. Certificates and host names are always verified for
 // https; only http and https are spoken; redirects are not followed. While a request is in flight
 // it counts as running work for the virtual clock, so a test's clock does not move on while the
-// answer is on its way. Nothing of a request (URL, headers, body) is logged.
+// answer is on its way (unless a simulated peer holds it on purpose, see LoopbackPeer.h). A
+// request's time-out (timeoutInterval) runs on platform::Clock and ends it with
+// URLError::timedOut. The certificate authorities of NetworkSettings::extraTrustedCAFile() are
+// trusted besides the system's. Nothing of a request (URL, headers, body) is logged.
 #pragma once
 
 #include <functional>
@@ -44,7 +47,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   friend class HttpTask;
   struct Engine;
   HttpClient();
-  void cancel(uint64_t identifier);
+  void cancel(uint64_t identifier, int64_t code);
 
   std::unique_ptr<Engine> engine_;
 };

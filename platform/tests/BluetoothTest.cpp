@@ -237,5 +237,30 @@ TEST(Peripheral, StateObservationReportsAtOnceThenEachChangeOnItsThread) {
   EXPECT_EQ(p->state(), PeripheralState::Connected);
 }
 
+// A stack that makes no centrals; only its authorization matters here.
+class PermissionStack : public BluetoothBackend {
+ public:
+  std::shared_ptr<CentralBackend> makeCentral(std::weak_ptr<CentralBackendClient>,
+                                              const CentralManagerOptions&) override {
+    return nullptr;
+  }
+};
+
+class DeniedStack : public PermissionStack {
+ public:
+  ManagerAuthorization authorization() const override { return ManagerAuthorization::Denied; }
+};
+
+TEST(CentralManager, AuthorizationIsTheInstalledStacks) {
+  testing::resetAll();
+  EXPECT_EQ(CentralManager::authorization(), ManagerAuthorization::NotDetermined);
+  BluetoothBackend::install(std::make_shared<PermissionStack>());
+  EXPECT_EQ(CentralManager::authorization(), ManagerAuthorization::AllowedAlways);
+  BluetoothBackend::install(std::make_shared<DeniedStack>());
+  EXPECT_EQ(CentralManager::authorization(), ManagerAuthorization::Denied);
+  testing::resetAll();
+  EXPECT_EQ(CentralManager::authorization(), ManagerAuthorization::NotDetermined);
+}
+
 }  // namespace
 }  // namespace platform::bluetooth

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
+#include "platform/app/CellularProvider.h"
 #include "platform/app/Device.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UUID.h"
 #include "platform/testing/Reset.h"
 
@@ -88,4 +90,70 @@ TEST_F(FilesTest, MachineIdentifierComesFromTheKernelUnlessATestSetsOne) {
   platform::Device::setMachineIdentifier("iPhone13,2");
   platform::testing::resetAll();
   EXPECT_EQ(platform::Device::machineIdentifier(), names.machine);
+}
+
+TEST_F(FilesTest, TheInformationDictionaryIsTheBundlesInfoPlist) {
+  Bundle::setResourceRoot(root_ / "res");
+  EXPECT_FALSE(Bundle::main().infoDictionary().has_value());
+  EXPECT_TRUE(Bundle::main().objectForInfoDictionaryKey("CFBundleVersion").isAbsent());
+  ASSERT_TRUE(files::writeTextAtomically(
+      root_ / "res/Info.plist",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+      "<key>CFBundleVersion</key><string>7</string><key>Count</key><integer>3</integer>"
+      "</dict></plist>"));
+  // Read once: a new root reads again.
+  Bundle::setResourceRoot(root_ / "res");
+  auto info = Bundle::main().infoDictionary();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(Bundle::main().objectForInfoDictionaryKey("CFBundleVersion"), Value("7"));
+  EXPECT_EQ(Bundle::main().objectForInfoDictionaryKey("Count"), Value(int64_t(3)));
+  ASSERT_TRUE(files::writeTextAtomically(root_ / "res/Info.plist", "<plist><array/></plist>"));
+  Bundle::setResourceRoot(root_ / "res");
+  EXPECT_FALSE(Bundle::main().infoDictionary().has_value());
+}
+
+TEST_F(FilesTest, FileSystemAttributesAnswerSizeAndFreeSpace) {
+  auto attributes = files::fileSystemAttributes(Sandbox::library());
+  ASSERT_TRUE(attributes) << attributes.error();
+  EXPECT_GT(attributes->systemSize, 0u);
+  EXPECT_LE(attributes->systemFreeSize, attributes->systemSize);
+  auto missing = files::fileSystemAttributes(root_ / "no/such/folder");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code(), ENOENT);
+
+  files::setFileSystemAttributesOverride(files::FileSystemAttributes{1000, 400});
+  EXPECT_EQ(files::fileSystemAttributes(Sandbox::library())->systemFreeSize, 400u);
+  EXPECT_FALSE(files::fileSystemAttributes(root_ / "no/such/folder"));
+  platform::testing::resetAll();
+  EXPECT_NE(files::fileSystemAttributes(root_)->systemSize, 1000u);
+}
+
+TEST_F(FilesTest, SystemNameAndCellularProviderAreDeviceFacts) {
+  struct utsname names {};
+  ASSERT_EQ(::uname(&names), 0);
+  EXPECT_EQ(platform::Device::systemName(), names.sysname);
+  platform::Device::setSystem(std::make_pair("iOS", "17.4"));
+  EXPECT_EQ(platform::Device::systemName(), "iOS");
+  EXPECT_EQ(platform::Device::systemVersion(), "17.4");
+  platform::testing::resetAll();
+  EXPECT_EQ(platform::Device::systemVersion(), names.release);
+  EXPECT_FALSE(platform::CellularProvider::subscriberCellularProvider().has_value());
+  platform::CellularProvider::setSubscriberCellularProvider(
+      platform::CellularProvider::Carrier{"Carrier", "262", "01", "de"});
+  EXPECT_EQ(platform::CellularProvider::subscriberCellularProvider()->mobileNetworkCode, "01");
+  platform::testing::resetAll();
+  EXPECT_FALSE(platform::CellularProvider::subscriberCellularProvider().has_value());
+}
+
+TEST_F(FilesTest, TextCaseFollowsUnicode) {
+  EXPECT_EQ(platform::lowercased("Morning label"), "morning label");
+  EXPECT_EQ(platform::lowercased("\xC3\x84"
+                                 "BEND"),
+            "\xC3\xA4"
+            "bend");
+  EXPECT_EQ(platform::uppercased("stra\xC3\x9F"
+                                 "e"),
+            "STRASSE");
+  EXPECT_EQ(platform::lowercased("\xD8\xB5\xD8\xA8\xD8\xA7\xD8\xAD"),
+            "\xD8\xB5\xD8\xA8\xD8\xA7\xD8\xAD");
 }

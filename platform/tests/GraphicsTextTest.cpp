@@ -77,12 +77,13 @@ TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
 
 TEST_F(GraphicsTextTest, AnAttachmentStandsAsOneCharacterAndTakesTheRoomOfItsBounds) {
   AttributedString withImage = text("Tap ");
-  withImage.appendAttachment({"BluetoothLogo", Rect(0, -10, 30, 30), "Bluetooth"}, {regular});
+  withImage.append(AttributedString::withAttachment(
+      {std::nullopt, Rect(0, -10, 30, 30), "Bluetooth"}, {regular}));
   withImage.append(" now", {regular});
   ASSERT_EQ(withImage.runs().size(), 3u);
   EXPECT_EQ(withImage.string(), "Tap \xEF\xBF\xBC now");
-  EXPECT_EQ(withImage.runs()[1].attachment->imageName, "BluetoothLogo");
-  EXPECT_FALSE(withImage.runs()[0].attachment.has_value());
+  EXPECT_EQ(withImage.runs()[1].attributes.attachment->accessibilityLabel, "Bluetooth");
+  EXPECT_EQ(withImage.runs()[0].attributes.attachment, nullptr);
   Size size = withImage.size();
   EXPECT_NEAR(size.width, text("Tap ").size().width + 30 + text(" now").size().width, 0.05);
   // The box reaches 20 points above and 10 below the baseline.

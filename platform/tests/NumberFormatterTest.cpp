@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/foundation/NumberFormatter.h"
 
@@ -73,4 +74,31 @@ TEST(NumberFormatter, ReadsWholeNumbersOnly) {
   percent.setNumberStyle(Style::percent);
   percent.setLocale(Locale("en_US"));
   EXPECT_EQ(percent.number("25%"), 0.25);
+}
+
+TEST(NumberFormatter, ASetDecimalSeparatorReplacesTheLocales) {
+  struct Case {
+    const char* locale;
+    const char* separator;
+    const char* text;
+    std::optional<double> number;
+  };
+  const Case cases[] = {
+      {"en_US", ".", "12.5", 12.5}, {"en_US", ",", "12,5", 12.5}, {"en_US", ",", "12.5", {}},
+      {"de_DE", ".", "12.5", 12.5}, {"de_DE", ",", "12,5", 12.5}, {"en_US", ".", "7", 7},
+      {"fr_FR", ".", "0.25", 0.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.separator + " " + c.text);
+    NumberFormatter f;
+    f.setLocale(Locale(c.locale));
+    f.setDecimalSeparator(c.separator);
+    EXPECT_EQ(f.decimalSeparator(), c.separator);
+    EXPECT_EQ(f.number(c.text), c.number);
+  }
+  NumberFormatter shown;
+  shown.setNumberStyle(Style::decimal);
+  shown.setLocale(Locale("en_US"));
+  shown.setDecimalSeparator(",");
+  EXPECT_EQ(shown.string(2.5), "2,5");
 }

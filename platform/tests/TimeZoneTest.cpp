@@ -27,6 +27,8 @@ TEST(TimeZone, OffsetAndDaylightSavingFollowTheDate) {
   EXPECT_EQ(berlin.secondsFromGMT(summer), 7200);
   EXPECT_FALSE(berlin.isDaylightSavingTime(winter));
   EXPECT_TRUE(berlin.isDaylightSavingTime(summer));
+  EXPECT_EQ(berlin.daylightSavingTimeOffset(winter), 0.0);
+  EXPECT_EQ(berlin.daylightSavingTimeOffset(summer), 3600.0);
   // The change happens at 01:00 UTC on the last Sunday of March.
   EXPECT_EQ(berlin.secondsFromGMT(utc(2023, 3, 26, 0, 59, 59)), 3600);
   EXPECT_EQ(berlin.secondsFromGMT(utc(2023, 3, 26, 1)), 7200);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -27,6 +28,10 @@ class ApplicationDelegate {
   virtual void willEnterForeground() {}
   virtual void willTerminate() {}
   virtual bool openURL(const std::string& /*url*/, const Dictionary& /*options*/) { return false; }
+  // The orientations the app's screens may take in the window.
+  virtual InterfaceOrientationMask supportedInterfaceOrientations(Window* /*window*/) {
+    return InterfaceOrientationMask::allButUpsideDown;
+  }
 };
 
 class Application {

@@ -127,14 +127,26 @@ Size Label::sizeThatFits(Size size) const {
   return measure(lines_ == 1 ? kHuge : w);
 }
 
+Rect Label::textRect(const Rect& rect, const AttributedString& drawnText) const {
+  Size used = drawnText.boundingSize(rect.size);
+  double y = rect.origin.y + std::max(0.0, (rect.size.height - used.height) / 2);
+  return Rect(rect.origin.x, y, rect.size.width, rect.size.height - (y - rect.origin.y));
+}
+
 void Label::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   if (text_.empty())
     return;
-  double scale = fontScaleForWidth(rect.size.width);
-  AttributedString s = drawn(scale);
-  Size used = s.boundingSize(rect.size);
-  double y = rect.origin.y + std::max(0.0, (rect.size.height - used.height) / 2);
-  ctx.drawText(s, Rect(rect.origin.x, y, rect.size.width, rect.size.height - (y - rect.origin.y)));
+  AttributedString s = drawn(fontScaleForWidth(rect.size.width));
+  ctx.drawText(s, textRect(rect, s));
+}
+
+std::optional<size_t> Label::characterIndexAt(Point point) const {
+  if (text_.empty())
+    return std::nullopt;
+  Rect b = bounds();
+  AttributedString s = drawn(fontScaleForWidth(b.size.width));
+  Rect r = textRect(b, s);
+  return s.characterIndexAt({point.x - r.origin.x, point.y - r.origin.y}, r.size);
 }
 
 }  // namespace platform::ui

@@ -42,9 +42,14 @@ class Label : public View {
   // The text as it is drawn in `width`: the scale shrink-to-fit applies (1 when none).
   double fontScaleForWidth(double width) const;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+  // The byte offset of the character drawn at `point` (the label's coordinates), as draw() lays
+  // the text out in the bounds; nullopt where no character is drawn.
+  std::optional<size_t> characterIndexAt(Point point) const;
 
  private:
   AttributedString drawn(double scale) const;
+  // Where draw() puts the text: centred vertically in rect.
+  Rect textRect(const Rect& rect, const AttributedString& drawnText) const;
   Size measure(double width) const;
 
   std::string text_;

@@ -1,7 +1,7 @@
 // TextView: scrollable, possibly editable text with links. A link is a range of the text with an
-// address; a person's tap on a point of the text finds the character under it (with the same
-// text layout that draws it) and, when that character is in a link, asks the delegate whether to
-// open it. Editing goes through the delegate's should-change, as in TextField.
+// address; a person's tap on a point of the text finds the character under it (the attributed
+// text's own lookup, with the layout that draws it) and, when that character is in a link, asks the
+// delegate whether to open it. Editing goes through the delegate's should-change, as in TextField.
 #pragma once
 
 #include <memory>
@@ -69,13 +69,6 @@ class TextView : public ScrollView {
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:
-  // Character start offsets and the line each falls on, with x extents, as laid out.
-  struct Glyph {
-    size_t offset;
-    size_t length;
-    Rect box;
-  };
-  std::vector<Glyph> layoutGlyphs() const;
   Rect textRect() const;
 
   std::string text_;

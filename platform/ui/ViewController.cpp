@@ -143,6 +143,15 @@ bool ViewController::hidesPresenter(ModalPresentationStyle style) {
          style == ModalPresentationStyle::currentContext;
 }
 
+std::shared_ptr<ViewController> ViewController::presentedViewController() const {
+  std::shared_ptr<ViewController> host = parent();
+  if (!host)
+    return presented_;
+  while (auto p = host->parent())
+    host = p;
+  return host->presented_;
+}
+
 std::shared_ptr<ViewController> ViewController::presentationHost() {
   auto host = shared_from_this();
   while (auto p = host->parent())

@@ -97,7 +97,9 @@ class ViewController : public Object,
                bool animated,
                std::function<void()> completion = nullptr);
   void dismiss(bool animated, std::function<void()> completion = nullptr);
-  std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
+  // The screen presented over this one. Screens inside containers present through the container
+  // at the root of their containers, so they all answer what that container presents.
+  std::shared_ptr<ViewController> presentedViewController() const;
   std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
   // True for the styles that take the presenter off screen.
   static bool hidesPresenter(ModalPresentationStyle style);

@@ -67,6 +67,26 @@ BloodPressureMonitor::BloodPressureMonitor(std::string name,
 void BloodPressureMonitor::setReadings(std::vector<BloodPressureReading> readings) {
   std::lock_guard lock(mutex());
   readings_ = std::move(readings);
+  if (recordAccess_) {
+    std::vector<uint16_t> numbers;
+    for (size_t i = 0; i < readings_.size(); ++i)
+      numbers.push_back(static_cast<uint16_t>(firstSequenceNumber_ + i));
+    recordAccess_->setSequenceNumbers(std::move(numbers));
+  }
+}
+
+void BloodPressureMonitor::addOptionService(uint16_t firstSequenceNumber) {
+  std::lock_guard lock(mutex());
+  MakerRecordAccess::addService(database(), false);
+  firstSequenceNumber_ = firstSequenceNumber;
+  recordAccess_ = std::make_unique<MakerRecordAccess>(*this, [this](size_t index) {
+    if (index < readings_.size())
+      notify(BloodPressureMeasurement, readings_[index].encode());
+  });
+  MakerRecordAccess::Behaviour access;
+  access.disconnectAfterLatest = behaviour_.disconnectDelay;
+  recordAccess_->setBehaviour(access);
+  setReadings(readings_);
 }
 
 std::vector<BloodPressureReading> BloodPressureMonitor::readings() const {
@@ -77,6 +97,11 @@ std::vector<BloodPressureReading> BloodPressureMonitor::readings() const {
 void BloodPressureMonitor::setBehaviour(Behaviour behaviour) {
   std::lock_guard lock(mutex());
   behaviour_ = behaviour;
+  if (recordAccess_) {
+    MakerRecordAccess::Behaviour access;
+    access.disconnectAfterLatest = behaviour_.disconnectDelay;
+    recordAccess_->setBehaviour(access);
+  }
 }
 
 void BloodPressureMonitor::setBatteryLevel(uint8_t percent) {
@@ -129,6 +154,10 @@ void BloodPressureMonitor::adjustCurrentTime(Data value) {
 GattResponse BloodPressureMonitor::write(GattCharacteristic& characteristic,
                                          const Data& value,
                                          platform::bluetooth::WriteType type) {
+  if (recordAccess_ && characteristic.uuid == MakerRecordAccess::ControlPoint) {
+    recordAccess_->write(value);
+    return GattResponse::ok();
+  }
   // Writes without response cannot be refused; they are stored as they come.
   if (!(characteristic.uuid == CurrentTime) || type != platform::bluetooth::WriteType::WithResponse)
     return SimulatedDevice::write(characteristic, value, type);
@@ -144,7 +173,12 @@ GattResponse BloodPressureMonitor::write(GattCharacteristic& characteristic,
 }
 
 void BloodPressureMonitor::didSetNotify(GattCharacteristic& characteristic, bool enabled) {
-  if (!(characteristic.uuid == BloodPressureMeasurement))
+  if (characteristic.uuid == CurrentTime && enabled && behaviour_.notifyCurrentTimeOnSubscribe) {
+    after({}, [this] { notify(CurrentTime, currentTime()); });
+    return;
+  }
+  // Stored records wait for the record access control point.
+  if (!(characteristic.uuid == BloodPressureMeasurement) || recordAccess_)
     return;
   uint64_t transfer = ++transfer_;
   if (!enabled)
@@ -168,6 +202,8 @@ void BloodPressureMonitor::didSetNotify(GattCharacteristic& characteristic, bool
 
 void BloodPressureMonitor::didDisconnect() {
   ++transfer_;
+  if (recordAccess_)
+    recordAccess_->reset();
 }
 
 }  // namespace sim

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/radio/MakerRecordAccess.h"
 #include "sim/radio/SimulatedDevice.h"
 
 namespace sim {
@@ -62,6 +63,8 @@ class BloodPressureMonitor : public SimulatedDevice {
     platform::Duration firstReadingDelay = std::chrono::milliseconds(500);
     platform::Duration readingInterval = std::chrono::milliseconds(100);
     platform::Duration disconnectDelay = std::chrono::milliseconds(1000);
+    // The monitor notifies its clock as soon as a central subscribes to the Current Time.
+    bool notifyCurrentTimeOnSubscribe = false;
   };
 
   static std::shared_ptr<BloodPressureMonitor> create(std::string name = "BP Monitor",
@@ -71,6 +74,11 @@ class BloodPressureMonitor : public SimulatedDevice {
   void setReadings(std::vector<BloodPressureReading> readings);
   std::vector<BloodPressureReading> readings() const;
   void setBehaviour(Behaviour behaviour);
+  // Adds the maker's option service; the readings become stored records numbered from
+  // `firstSequenceNumber` on. Call before the monitor joins a radio.
+  void addOptionService(uint16_t firstSequenceNumber = 1);
+  // The option service's record access, once added (nullptr before).
+  MakerRecordAccess* recordAccess() { return recordAccess_.get(); }
   void setBatteryLevel(uint8_t percent);
   // The System ID value (8 bytes).
   void setSystemId(Data systemId);
@@ -100,6 +108,8 @@ class BloodPressureMonitor : public SimulatedDevice {
   std::vector<BloodPressureReading> readings_;
   Behaviour behaviour_;
   std::vector<Data> currentTimeWrites_;
+  std::unique_ptr<MakerRecordAccess> recordAccess_;
+  uint16_t firstSequenceNumber_ = 1;
   uint64_t transfer_ = 0;  // a new subscription or a lost link stops an earlier transfer
 };
 

@@ -32,6 +32,13 @@ void MakerAdvertiser::setLatestSequenceNumber(int user, uint16_t sequenceNumber)
   users_ = std::max(users_, user);
 }
 
+void MakerAdvertiser::setNumberOfRecords(int user, uint8_t count) {
+  if (user < 1 || user > 4)
+    return;
+  records_[static_cast<size_t>(user - 1)] = count;
+  users_ = std::max(users_, user);
+}
+
 void MakerAdvertiser::setStatus(int user, UserStatus status) {
   if (user < 1 || user > 2)
     return;
@@ -57,6 +64,8 @@ platform::Data MakerAdvertiser::manufacturerData() const {
     flags |= 0x08;
   if (flags_.streaming)
     flags |= 0x10;
+  if (flags_.standardMode)
+    flags |= 0x20;
   if (flags_.forcedTransfer)
     flags |= 0x40;
   std::vector<uint8_t> out;
@@ -68,7 +77,7 @@ platform::Data MakerAdvertiser::manufacturerData() const {
     const uint16_t seq = sequence_[static_cast<size_t>(u)];
     out.push_back(static_cast<uint8_t>(seq & 0xFF));
     out.push_back(static_cast<uint8_t>(seq >> 8));
-    out.push_back(0);
+    out.push_back(records_[static_cast<size_t>(u)]);
   }
   if (status_) {
     for (int u = 0; u < users; ++u) {

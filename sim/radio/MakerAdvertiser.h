@@ -2,10 +2,11 @@
 // local name is "Nodarvix_" followed by the category and the model as four upper-case hexadecimal
 // digits each (and an optional suffix); the service list is the device's; the
 // manufacturer-specific data opens with the maker's company identifier (little-endian) and
-// carries either the user record (data type 1: flags, then each user's latest sequence number)
-// or, once an error status is set, the status record (data type 6: the same, followed by each
-// user's error count and error index). Flags: bits 0-1 the number of users minus one, bit 2 the
-// clock is not set, bit 3 pairing, bit 4 streaming, bit 6 a forced transfer. An iBeacon
+// carries either the user record (data type 1: flags, then per user its latest sequence number,
+// little-endian, and its number of stored records) or, once an error status is set, the status
+// record (data type 6: the same, followed by each user's error count and error index). Flags:
+// bits 0-1 the number of users minus one, bit 2 the clock is not set, bit 3 pairing, bit 4
+// streaming, bit 5 the standard (Bluetooth SIG) mode, bit 6 a forced transfer. An iBeacon
 // transmitter can be attached and switched on and off in a SimulatedBeaconSpace.
 #pragma once
 
@@ -31,6 +32,7 @@ class MakerAdvertiser {
     bool pairing = false;
     bool streaming = false;
     bool forcedTransfer = false;
+    bool standardMode = false;
   };
   struct UserStatus {
     uint8_t errorCount = 0;
@@ -57,6 +59,8 @@ class MakerAdvertiser {
   // Users are numbered 1 to 4; the record carries users 1 to the highest one set (at least 1).
   // A sequence number of 0 means the user has no reading yet.
   void setLatestSequenceNumber(int user, uint16_t sequenceNumber);
+  // The number of records the user has stored (0 until set); users 1 to 4, as above.
+  void setNumberOfRecords(int user, uint8_t count);
   // Switches to the status record; users 1 and 2 only.
   void setStatus(int user, UserStatus status);
   void clearStatus();
@@ -77,6 +81,7 @@ class MakerAdvertiser {
   std::vector<platform::bluetooth::BluetoothUUID> serviceUUIDs_;
   Flags flags_;
   std::array<uint16_t, 4> sequence_{};
+  std::array<uint8_t, 4> records_{};
   int users_ = 1;
   std::optional<std::array<UserStatus, 2>> status_;
   int statusUsers_ = 0;

@@ -155,14 +155,20 @@ void PulseOximeter::answer(const Data& request) {
   if (reports_++ < behaviour_.shortReports)
     --count;
   uint64_t transfer = transfer_;
+  const bool early = behaviour_.responseBeforeLastRecord && count > 0;
   for (size_t i = 0; i < count; ++i) {
+    if (early && i + 1 == count) {
+      respond(responseCode(kReportStoredRecords, kSuccess), at);
+      at += behaviour_.recordInterval;
+    }
     after(at, [this, transfer, value = stored_[i].encode(true)] {
       if (transfer == transfer_)
         notify(spotCheck(), value);
     });
     at += behaviour_.recordInterval;
   }
-  respond(responseCode(kReportStoredRecords, kSuccess), at);
+  if (!early)
+    respond(responseCode(kReportStoredRecords, kSuccess), at);
 }
 
 void PulseOximeter::respond(Data response, platform::Duration at) {

@@ -70,6 +70,8 @@ class PulseOximeter : public SimulatedDevice {
     std::optional<uint16_t> announcedCount;
     // The response value for a deletion (01 success).
     uint8_t deleteResponse = 0x01;
+    // The success response of a report comes before its last record.
+    bool responseBeforeLastRecord = false;
   };
 
   static std::shared_ptr<PulseOximeter> create(std::string name = "Pulse Oximeter",

@@ -494,6 +494,16 @@ ManagerState SimulatedRadio::state() const {
   return state_;
 }
 
+platform::bluetooth::ManagerAuthorization SimulatedRadio::authorization() const {
+  std::lock_guard lock(*mutex_);
+  return authorization_;
+}
+
+void SimulatedRadio::setAuthorization(platform::bluetooth::ManagerAuthorization authorization) {
+  std::lock_guard lock(*mutex_);
+  authorization_ = authorization;
+}
+
 void SimulatedRadio::setState(ManagerState state) {
   std::lock_guard lock(*mutex_);
   if (state == state_)

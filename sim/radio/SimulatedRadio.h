@@ -42,6 +42,11 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
   // Every central hears of the change; leaving powered on ends every link silently.
   void setState(platform::bluetooth::ManagerState state);
 
+  // The application's Bluetooth authorization (allowed always until set). It stands apart from
+  // the power state: a test that denies it sets the unauthorized state too, as the system would.
+  platform::bluetooth::ManagerAuthorization authorization() const override;
+  void setAuthorization(platform::bluetooth::ManagerAuthorization authorization);
+
   void addDevice(std::shared_ptr<SimulatedDevice> device);
   void removeDevice(const platform::UUID& identifier);
   std::shared_ptr<SimulatedDevice> device(const platform::UUID& identifier) const;
@@ -159,6 +164,8 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
   const std::shared_ptr<std::recursive_mutex> mutex_;
   std::shared_ptr<platform::DispatchQueue> queue_;
   platform::bluetooth::ManagerState state_ = platform::bluetooth::ManagerState::PoweredOn;
+  platform::bluetooth::ManagerAuthorization authorization_ =
+      platform::bluetooth::ManagerAuthorization::AllowedAlways;
   std::map<platform::UUID, std::shared_ptr<SimulatedDevice>> devices_;
   std::set<platform::UUID> known_;
   std::map<int, CentralRecord> centrals_;

@@ -4,7 +4,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
-#include "ui/BluetoothIconText.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -67,8 +67,7 @@ PairDeviceModel::PairDeviceModel(const std::optional<platform::Dictionary>& dict
     return Utilities::formatted(localized, std::vector<std::string>(times, deviceName));
   };
   auto bluetoothText = [&](std::string_view key) {
-    return attributedTextWithBluetoothIcon("PLACEHOLDER_BLUETOOTH", message(key, 1),
-                                           manager.localizedString("def_connection"));
+    return bluetoothLogoAttributedString(message(key, 1), "PLACEHOLDER_BLUETOOTH");
   };
 
   name = pdm::text(d, "name", "");

@@ -79,7 +79,7 @@ void ActivityDataManager::markSynced(const platform::Array& results, bool appleH
 
 Activity ActivityDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
   Activity record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom"));
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom").value_or(0));
   record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
   const platform::Value user = cloudRecord.get("userNumberInDevice");
   record.setUserId(user.isString() ? DownloadedRecords::leadingInteger(user) : 1);

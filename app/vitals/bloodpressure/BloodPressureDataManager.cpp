@@ -1,206 +1,636 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
-#include "data/DownloadedRecords.h"
-#include "data/KindSync.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "data/Milliseconds.h"
-#include "data/TransferTimes.h"
-#include "data/TransferWriter.h"
+#include "data/PendingSync.h"
+#include "data/RealmProvider.h"
+#include "health/BloodPressureAHDBRepository.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "vitals/bloodpressure/BloodPressureDBRepository.h"
+#include "vitals/bloodpressure/BloodPressureNHDBRepository.h"
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/PPWDBRepository.h"
+#include "vitals/bloodpressure/PPWData.h"
+#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 
-namespace {
+namespace bloodpressuremanager {
 
-const KindSync& bloodPressureSync() {
-  static const KindSync sync({"BloodPressure", "startDate", "measurementDate"},
-                             VitalDataCategory::bloodPressure, "measurementLocalDate");
-  return sync;
+using platform::Value;
+
+constexpr const char* kUnit = "Vantaline/BloodPressure";
+constexpr const char* kKind = "BloodPressure";
+
+void logFailure(const std::string& what, const platform::Error& error) {
+  platform::Log::write(platform::LogLevel::Error, kUnit, what + ": " + error.description());
 }
 
-int64_t valueOr(const std::optional<DataMeasurement>& item, const std::optional<int64_t>& plain) {
-  return item && item->measurement ? *item->measurement : plain.value_or(0);
+std::shared_ptr<platform::db::Database> openDefault(const char* purpose) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    logFailure(std::string("The database could not be opened to ") + purpose, database.error());
+    return nullptr;
+  }
+  return *database;
 }
 
-bool isStored(platform::db::Database& database, const char* field, int64_t value) {
-  return database.objects<BloodPressure>()
-      .filter(platform::db::FieldRef(field) == platform::Value(value))
-      .first()
-      .has_value();
+// An integer within the 64-bit range, not a boolean.
+std::optional<int64_t> wholeInteger(const Value& value) {
+  if (value.kind() == Value::Kind::Int)
+    return value.longLongValue();
+  if (value.kind() == Value::Kind::UInt &&
+      value.unsignedLongLongValue() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    return value.longLongValue();
+  return std::nullopt;
 }
 
-}  // namespace
+// The region asks for consent before pulse-wave AFib readings may be averaged.
+bool ppwConsentRequired() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  return settings && settings->ppwConsentRequired;
+}
+
+// Sum / n rounded to the nearest integer, halves away from zero; 0 for no values.
+double roundedMean(double sum, size_t n) {
+  return n == 0 ? 0.0 : std::round(sum / static_cast<double>(n));
+}
+
+// The sub-readings ascending by consecutiveMeasurement (equal numbers keep their order).
+std::vector<BloodPressureWithQuorel> byMeasurementNumber(
+    std::vector<BloodPressureWithQuorel> list) {
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return a.consecutiveMeasurement() < b.consecutiveMeasurement();
+  });
+  return list;
+}
+
+// The last n elements of the list (all when shorter; none for a negative n).
+template <class T>
+std::vector<T> lastElements(std::vector<T> list, int64_t n) {
+  const size_t keep = n < 0 ? 0 : static_cast<size_t>(n);
+  if (list.size() > keep)
+    list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(keep));
+  return list;
+}
+
+}  // namespace bloodpressuremanager
+
+namespace bpm = bloodpressuremanager;
 
 BloodPressureDataManager& BloodPressureDataManager::shared() {
   static BloodPressureDataManager* manager = new BloodPressureDataManager;
   return *manager;
 }
 
-BloodPressure BloodPressureDataManager::makeRecord(
-    const BloodPressureVitalDataModel& reading,
-    const std::optional<platform::Dictionary>& deviceInfo) {
-  BloodPressure record;
-  const int64_t start = transferredMilliseconds(reading.startDate);
-  record.setStartDate(start);
-  record.setMeasurementLocalDate(start == 0 ? 0 : localMilliseconds(start));
-  if (deviceInfo) {
-    const platform::Value series = deviceInfo->get("VELMODeviceSeries");
-    if (series.isString())
-      record.setDeviceSeries(series.stringValue());
+// --- Building and saving ---
+
+std::vector<BloodPressure> BloodPressureDataManager::makeReadings(
+    const std::vector<BloodPressureVitalDataModel>& vitalData,
+    const platform::Array& records,
+    const std::optional<platform::Dictionary>& deviceInfo,
+    bool fromRecords) {
+  std::vector<BloodPressure> built;
+  if (fromRecords && !records.empty()) {
+    auto database = bpm::openDefault("compare downloaded readings");
+    for (const auto& record : records)
+      if (const auto* dictionary = record.asDictionary())
+        if (auto reading = newerReading(*dictionary, database.get()))
+          built.push_back(*reading);
+  } else {
+    built.reserve(vitalData.size());
+    for (const auto& model : vitalData)
+      built.emplace_back(model, deviceInfo);
   }
-  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
-  // Telehealth devices hand their values over as plain numbers.
-  record.setSystolic(valueOr(reading.systolicBloodPressure, reading.systolicBloodPressureForTH));
-  record.setDiastolic(valueOr(reading.diastolicBloodPressure, reading.diastolicBloodPressureForTH));
-  record.setPulse(valueOr(reading.pulse, reading.pulseForTH));
-  record.setUserId(reading.userId.value_or(0));
-  // A reading without a time cannot be placed in the history.
-  record.setIsDeleted(start == 0);
-  record.setEkgID(reading.ekgID);
-  record.setErrorCode(DataMeasurement::integerValue(reading.measurementErrorCode));
-  record.setErrorCodeNightMode(DataMeasurement::integerValue(reading.errorCodeNightMode));
-  const int64_t now = currentTimeMilliseconds();
-  record.setUpdatedTimestamp(now);
-  record.setSyncTimestamp(0);
-  return record;
+  std::stable_sort(built.begin(), built.end(), [](const BloodPressure& a, const BloodPressure& b) {
+    return a.measurementLocalDate() > b.measurementLocalDate();
+  });
+  std::vector<BloodPressure> result;
+  for (auto& reading : built)
+    groupQuorelReading(reading, result);
+  for (auto& reading : result)
+    averageQuorelReading(reading);
+  return result;
 }
 
-bool BloodPressureDataManager::saveTransferredReadings(
-    const std::vector<BloodPressureVitalDataModel>& readings,
+std::optional<BloodPressure> BloodPressureDataManager::newerReading(
+    const platform::Dictionary& record) {
+  auto database = bpm::openDefault("compare a downloaded reading");
+  return newerReading(record, database.get());
+}
+
+std::optional<BloodPressure> BloodPressureDataManager::newerReading(
+    const platform::Dictionary& record,
+    platform::db::Database* database) {
+  if (record.empty())
+    return std::nullopt;
+  const auto startDate = bpm::wholeInteger(record.get("measurementDate"));
+  const auto modified = bpm::wholeInteger(record.get("modifiedDate"));
+  if (!startDate || !modified)
+    return std::nullopt;
+  std::optional<BloodPressure> stored;
+  if (database)
+    stored = database->object<BloodPressure>(platform::Value(*startDate));
+  if (stored && stored->updatedTimestamp() >= *modified)
+    return std::nullopt;
+  BloodPressure reading(record, false);
+  if (stored || reading.updatedTimestamp() < *modified)
+    reading.setUpdatedTimestamp(*modified);
+  return reading;
+}
+
+platform::Result<bool> BloodPressureDataManager::writeTransferred(
+    platform::db::Database& database,
+    std::vector<BloodPressure>& readings,
+    bool readAllData,
+    const TransferWriter::RecordHook& afterEach) {
+  bool written = false;
+  const auto modifier = BloodPressureSyncTimeModifierCase::make(database.shared_from_this());
+  auto committed = database.writeSilently([&] {
+    const int64_t now = currentTimeMilliseconds();
+    for (size_t i = 0; i < readings.size(); ++i) {
+      auto& reading = readings[i];
+      if (readAllData) {
+        if (BloodPressure::fetch(reading.measurementLocalDate(), database))
+          continue;
+        if (auto stored = BloodPressure::findReading(reading.startDate(), true, database)) {
+          // Met again by a read-all transfer: the stored values stay, the reading is uploaded
+          // again.
+          stored->setUpdatedTimestamp(now);
+          modifier.modifySyncTime(*stored);
+          written = true;
+          if (afterEach)
+            afterEach(i);
+          continue;
+        }
+        reading.setIsHistoricData(true);
+      }
+      // A reading without a usable time is kept, out of the history.
+      if (reading.startDate() == 0)
+        reading.setIsDeleted(true);
+      if (BloodPressure::fetch(reading.measurementLocalDate(), database))
+        continue;
+      modifier.modifySyncTime(reading);
+      database.add(reading, platform::db::UpdatePolicy::all);
+      written = true;
+      if (afterEach)
+        afterEach(i);
+    }
+  });
+  if (!committed)
+    return platform::fail(committed.error());
+  return written;
+}
+
+void BloodPressureDataManager::saveTransferredReadings(
+    const std::vector<BloodPressureVitalDataModel>& models,
     const std::optional<platform::Dictionary>& deviceInfo,
     bool readAllData,
-    TransferWriter::Completion written) {
-  bool saved = false;
-  std::vector<platform::db::Object> fresh;
-  std::vector<int64_t> refreshed;  // startDate of stored readings a read-all transfer met again
-  auto opened = platform::db::Database::open();
-  auto database = opened ? *opened : nullptr;
-  for (const auto& reading : readings) {
-    BloodPressure record = makeRecord(reading, deviceInfo);
-    if (readAllData && database) {
-      if (isStored(*database, "measurementLocalDate", record.measurementLocalDate()))
-        continue;
-      if (isStored(*database, "startDate", record.startDate())) {
-        refreshed.push_back(record.startDate());
-        saved = true;
-        continue;
-      }
-    }
-    if (readAllData)
-      record.setIsHistoricData(true);
-    // A reading marked deleted for want of a time is not stored.
-    if (record.isDeleted())
-      continue;
-    if (database && isStored(*database, "measurementLocalDate", record.measurementLocalDate()))
-      continue;
-    fresh.push_back(record);
-    saved = true;
+    std::function<void(platform::Result<bool>)> completion) {
+  auto readings = makeReadings(models, {}, deviceInfo, false);
+  if (readings.empty()) {
+    // Answered on the queue all the same, after the writes queued before.
+    TransferWriter::queue()->async([completion = std::move(completion)] {
+      if (completion)
+        completion(false);
+    });
+    return;
   }
-  database.reset();
-  if (!saved) {
-    TransferWriter::writeInBackground({}, std::nullopt, std::move(written));
-    return false;
-  }
+  auto written = std::make_shared<bool>(false);
   TransferWriter::runInBackground(
-      [fresh = std::move(fresh),
-       refreshed = std::move(refreshed)](platform::db::Database& db) mutable {
-        return db.writeSilently([&] {
-          TransferWriter::add(db, fresh, std::string("measurementLocalDate"));
-          const int64_t now = currentTimeMilliseconds();
-          for (int64_t start : refreshed)
-            for (auto& stored :
-                 db.objects<BloodPressure>()
-                     .filter(platform::db::FieldRef("startDate") == platform::Value(start))
-                     .toVector())
-              stored.setUpdatedTimestamp(now);
-        });
+      [readings = std::move(readings), readAllData,
+       written](platform::db::Database& database) mutable -> platform::Result<void> {
+        auto outcome = writeTransferred(database, readings, readAllData, nullptr);
+        if (!outcome)
+          return platform::fail(outcome.error());
+        *written = *outcome;
+        return {};
       },
-      std::move(written));
-  return true;
+      [written, completion = std::move(completion)](platform::Result<void> committed) {
+        if (!committed)
+          bpm::logFailure("A transfer's readings were not stored", committed.error());
+        if (!completion)
+          return;
+        if (committed)
+          completion(*written);
+        else
+          completion(platform::fail(committed.error()));
+      });
 }
 
-BloodPressure BloodPressureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
-  BloodPressure record;
-  record.setStartDate(DownloadedRecords::integerOrText(cloudRecord.get("measurementDate")));
-  record.setSystolic(DownloadedRecords::integerOrText(cloudRecord.get("systolic")));
-  record.setDiastolic(DownloadedRecords::integerOrText(cloudRecord.get("diastolic")));
-  record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
-  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
-  record.setIsDeleted(DownloadedRecords::integerOrText(cloudRecord.get("deleteFlag")) != 0);
-  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
-  record.setDeviceSeries(DownloadedRecords::text(cloudRecord.get("deviceSeries")));
-  record.setErrorCode(DownloadedRecords::leadingInteger(cloudRecord.get("errNumber")));
-  const platform::Value nightMode = cloudRecord.get("errorCodeNightMode");
-  record.setErrorCodeNightMode(nightMode.isInteger() ? nightMode.longLongValue() : 0);
-  const platform::Value ekgID = cloudRecord.get("ekgID");
-  record.setEkgID(ekgID.isString() ? std::optional<std::string>(ekgID.stringValue())
-                                   : std::nullopt);
-  record.setMeasurementLocalDate(
-      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
-  DownloadedRecords::markTakenFromCloud(record);
-  return record;
-}
-
-void BloodPressureDataManager::saveDownloadedReadings(const platform::Array& downloaded,
-                                                      bool appleHealth,
-                                                      const std::function<void()>& completion) {
-  DownloadedRecords::save(downloaded, [appleHealth](const platform::Dictionary& dictionary) {
-    BloodPressure record = makeRecord(dictionary);
-    record.setIsHealthAppHistoricData(appleHealth);
-    return platform::db::Object(record);
+void BloodPressureDataManager::saveReadingsOneByOne(std::vector<BloodPressure> readings,
+                                                    std::function<void()> completion) {
+  auto database = readings.empty() ? nullptr : bpm::openDefault("store readings one by one");
+  size_t next = 0;
+  while (database && next < readings.size()) {
+    BloodPressure reading = readings[next++];
+    if (BloodPressure::fetch(reading.measurementLocalDate(), *database))
+      continue;
+    BloodPressure toStore = reading;
+    if (auto stored = BloodPressure::findReading(reading.startDate(), true, *database)) {
+      toStore = BloodPressure(stored->detachedCopy());
+      toStore.setUpdatedTimestamp(currentTimeMilliseconds());
+      toStore.setSyncTimestamp(0);
+    }
+    readings.erase(readings.begin(), readings.begin() + static_cast<std::ptrdiff_t>(next));
+    BloodPressure::saveAsync(
+        toStore, [rest = std::move(readings), completion = std::move(completion)](bool) mutable {
+          BloodPressureDataManager::shared().saveReadingsOneByOne(std::move(rest),
+                                                                  std::move(completion));
+        });
+    return;
+  }
+  // Done (or nothing can be stored): answered once, on the main queue.
+  platform::DispatchQueue::main()->async([completion = std::move(completion)] {
+    if (completion)
+      completion();
   });
-  if (completion)
-    completion();
 }
 
-platform::Array BloodPressureDataManager::fetchUnsyncedReadings(bool historic,
-                                                                int64_t limit,
-                                                                bool appleHealth) {
-  if (appleHealth)
-    return bloodPressureSync().forUpload(
-        limit, platform::db::FieldRef("isHealthAppHistoricData") == platform::Value(true));
-  return bloodPressureSync().forUpload(limit, historic);
+void BloodPressureDataManager::saveDownloadedReadings(
+    const std::vector<BloodPressureVitalDataModel>& vitalData,
+    const platform::Array& records,
+    bool synced,
+    bool historic,
+    std::function<void(bool)> completion) {
+  auto readings = makeReadings(vitalData, records, std::nullopt, true);
+  for (auto& reading : readings) {
+    if (synced)
+      reading.setSyncTimestamp(reading.updatedTimestamp());
+    if (historic)
+      reading.setSyncTimestamp(0);
+    reading.setIsHealthAppHistoricData(historic);
+  }
+  auto allStored = std::make_shared<bool>(true);
+  TransferWriter::runInBackground(
+      [readings = std::move(readings),
+       allStored](platform::db::Database& database) mutable -> platform::Result<void> {
+        const auto modifier = BloodPressureSyncTimeModifierCase::make(database.shared_from_this());
+        for (auto& reading : readings) {
+          auto written = database.writeSilently([&] {
+            auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()));
+            // Changed here after the cloud's copy was compared: the local change stays.
+            if (stored && stored->updatedTimestamp() >= reading.updatedTimestamp())
+              return;
+            if (stored)
+              reading.setIsHealthAppSynced(stored->isHealthAppSynced());
+            modifier.modifySyncTime(reading);
+            database.add(reading, platform::db::UpdatePolicy::all);
+          });
+          if (!written) {
+            bpm::logFailure("A downloaded reading was not stored", written.error());
+            *allStored = false;
+          }
+        }
+        return {};
+      },
+      [allStored, completion = std::move(completion)](platform::Result<void> opened) {
+        if (!opened)
+          bpm::logFailure("Downloaded readings were not stored", opened.error());
+        platform::DispatchQueue::main()->async(
+            [completion, stored = opened.has_value() && *allStored] {
+              if (completion)
+                completion(stored);
+            });
+      });
 }
 
-bool BloodPressureDataManager::hasUnsyncedReadings() {
-  return bloodPressureSync().hasUnsynced(false);
-}
-
-void BloodPressureDataManager::markSynced(const platform::Array& results,
-                                          bool /*historic*/,
-                                          bool /*appleHealth*/) {
-  bloodPressureSync().markSynced(results);
-}
-
-platform::Array BloodPressureDataManager::fetchLatestPPWData(int64_t limit) {
-  platform::Array out;
-  auto database = platform::db::Database::open();
+std::any BloodPressureDataManager::latestReading() {
+  auto database = bpm::openDefault("read the latest reading");
   if (!database)
-    return out;
-  const size_t count = limit < 0 ? 10 : static_cast<size_t>(limit);
-  for (const auto& record :
-       (*database)->objects<PPWData>().sorted("date", false).prefix(count).toVector())
-    out.push_back(platform::Value(record.toDictionary()));
+    return {};
+  if (auto reading = BloodPressure::fetchLatestValidReading(*database))
+    return *reading;
+  return {};
+}
+
+// --- Quorel grouping and averages ---
+
+void BloodPressureDataManager::groupQuorelReading(BloodPressure reading,
+                                                  std::vector<BloodPressure>& result) {
+  const int64_t number = reading.consecutiveMeasurement();
+  if (number < 1 || reading.isManual()) {
+    result.push_back(reading);
+    return;
+  }
+  const auto subReading = BloodPressureWithQuorel::copying(reading);
+  auto startGroup = [&] {
+    auto list = reading.quorel();
+    list.push_back(subReading);
+    reading.setQuorel(list);
+    reading.setConsecutiveMeasurement(0);
+    result.push_back(reading);
+  };
+  if (result.empty())
+    return startGroup();
+  BloodPressure& last = result.back();
+  auto members = last.quorel();
+  const int64_t lastNumber = members.empty() ? 0 : members.back().consecutiveMeasurement();
+  if (number >= lastNumber || reading.deviceLocalName() != last.deviceLocalName() ||
+      std::any_of(members.begin(), members.end(),
+                  [&](const auto& m) { return m.consecutiveMeasurement() == number; }))
+    return startGroup();
+  members.insert(members.begin(), subReading);
+  last.setQuorel(members);
+  mergeDetectionFlags(&last, subReading);
+}
+
+void BloodPressureDataManager::mergeDetectionFlags(BloodPressure* head,
+                                                   const BloodPressure& subReading) {
+  if (!head)
+    return;
+  for (auto field : {BloodPressure::kPositioningIndicator, BloodPressure::kMovementFlag,
+                     BloodPressure::kIrregularFlag, BloodPressure::kCuffFlag,
+                     BloodPressure::kIrregularPulseDetection, BloodPressure::kMovementDetection,
+                     BloodPressure::kCuffWrapDetection, BloodPressure::kPositionDetection})
+    if (head->integer(field) < subReading.integer(field))
+      head->set(field, platform::Value(subReading.integer(field)));
+}
+
+void BloodPressureDataManager::averageQuorelReading(BloodPressure& reading) {
+  auto members = reading.quorel();
+  if (members.empty())
+    return;
+  const bool errorSeries = std::any_of(members.begin(), members.end(), [](const auto& m) {
+    return m.systolic() == 0 && m.diastolic() == 0 && m.pulse() == 0;
+  });
+  if (errorSeries) {
+    for (auto& member : members) {
+      member.setSystolic(0);
+      member.setDiastolic(0);
+      member.setPulse(0);
+    }
+    reading.setQuorel(members);
+  }
+  const auto& last = members.back();
+  if (errorSeries ||
+      (reading.systolic() == last.systolic() && reading.diastolic() == last.diastolic())) {
+    const std::vector<BloodPressure> list(members.begin(), members.end());
+    const auto average = averageOfReadings(list);
+    reading.setSystolic(static_cast<int64_t>(average.systolic));
+    reading.setDiastolic(static_cast<int64_t>(average.diastolic));
+    reading.setAtrialFibrillationDetection(average.afib ? 1 : 0);
+    const int64_t cuff = hasProperCuffWrap(list) ? 0 : 1;
+    reading.setCuffFlag(cuff);
+    reading.setCuffWrapDetection(cuff);
+  }
+  double pulses = 0;
+  for (const auto& member : members)
+    pulses += static_cast<double>(member.pulse());
+  reading.setPulse(static_cast<int64_t>(bpm::roundedMean(pulses, members.size())));
+}
+
+bool BloodPressureDataManager::hasProperCuffWrap(const std::vector<BloodPressure>& readings) {
+  return std::any_of(readings.begin(), readings.end(), [](const BloodPressure& r) {
+    return r.cuffFlag() == 0 && r.cuffWrapDetection() == 0;
+  });
+}
+
+bool BloodPressureDataManager::isPPWAFibReading(const BloodPressure& reading) {
+  return reading.deviceSeries() == "ppw" && reading.atrialFibrillationDetection() >= 1;
+}
+
+BloodPressureAverage BloodPressureDataManager::averageOfReadings(
+    const std::vector<BloodPressure>& readings) {
+  const bool rule = bpm::ppwConsentRequired();
+  BloodPressureAverage average;
+  average.afib = std::any_of(readings.begin(), readings.end(), isPPWAFibReading);
+  double systolic = 0;
+  double diastolic = 0;
+  size_t n = 0;
+  auto take = [&](const BloodPressure& r) {
+    systolic += static_cast<double>(r.systolic());
+    diastolic += static_cast<double>(r.diastolic());
+    ++n;
+  };
+  for (const auto& reading : readings) {
+    auto members = reading.quorel();
+    if (members.empty()) {
+      if (!(rule && isPPWAFibReading(reading)))
+        take(reading);
+      continue;
+    }
+    if (rule && std::any_of(members.begin(), members.end(), isPPWAFibReading))
+      continue;
+    for (const auto& member : bpm::byMeasurementNumber(std::move(members)))
+      take(member);
+  }
+  average.systolic = bpm::roundedMean(systolic, n);
+  average.diastolic = bpm::roundedMean(diastolic, n);
+  return average;
+}
+
+BloodPressureAverage BloodPressureDataManager::averageOfRange(platform::Date from,
+                                                              platform::Date to,
+                                                              bool requireMinimum) {
+  const auto list = fetchReadings(from, to, false, false, false);
+  const bool afib = std::any_of(list.begin(), list.end(), isPPWAFibReading);
+  if (requireMinimum && static_cast<int64_t>(list.size()) < minimumBPReadingForAverage)
+    return {afib, 120, 80};
+  auto average = averageOfReadings(list);
+  average.afib = afib;
+  return average;
+}
+
+void BloodPressureDataManager::expandQuorelReadings(
+    const std::vector<BloodPressure>& readings,
+    int64_t limit,
+    const std::function<void(std::vector<BloodPressure>)>& completion) {
+  std::vector<BloodPressure> expanded;
+  for (const auto& reading : bpm::lastElements(readings, limit)) {
+    auto members = reading.quorel();
+    if (members.empty()) {
+      expanded.push_back(reading);
+      continue;
+    }
+    for (const auto& member : bpm::byMeasurementNumber(std::move(members)))
+      expanded.push_back(member);
+  }
+  if (completion)
+    completion(bpm::lastElements(std::move(expanded), limit));
+}
+
+int64_t BloodPressureDataManager::lastQuorelSubReadingStartDate(const BloodPressure& reading) {
+  auto members = bpm::byMeasurementNumber(reading.quorel());
+  return members.empty() ? 0 : members.back().startDate();
+}
+
+void BloodPressureDataManager::hasRepeatedPPWAFib(const std::vector<BloodPressure>& readings,
+                                                  const std::function<void(bool)>& completion) {
+  int found = 0;
+  for (const auto& reading : readings) {
+    if (reading.deviceSeries() == "ppw" && reading.atrialFibrillationDetection() > 0)
+      ++found;
+    if (found >= 3)
+      break;
+  }
+  if (completion)
+    completion(found >= 2);
+}
+
+// --- Queries, upload state and pulse-wave data ---
+
+std::vector<BloodPressure> BloodPressureDataManager::fetchReadings(platform::Date from,
+                                                                   platform::Date to,
+                                                                   bool ascending,
+                                                                   bool includeNightModeErrors,
+                                                                   bool ppwOnly) {
+  auto database = bpm::openDefault("read the readings of a period");
+  if (!database)
+    return {};
+  auto results =
+      BloodPressure::fetchReadings(milliseconds(from), milliseconds(to), ascending, *database);
+  if (!results)
+    return {};
+  auto selected = *results;
+  if (!includeNightModeErrors)
+    selected =
+        selected.filter(platform::db::field("errorCodeNightMode") == platform::Value(int64_t{0}));
+  if (ppwOnly)
+    selected = selected.filter(platform::db::field("deviceSeries") == platform::Value("ppw"));
+  return selected.toVector();
+}
+
+std::vector<BloodPressure> BloodPressureDataManager::fetchUnlinkedDuetraReadings(
+    platform::Date from,
+    platform::Date to,
+    bool ascending) {
+  auto database = bpm::openDefault("read the combined monitor's readings");
+  if (!database)
+    return {};
+  return BloodPressure::fetchUnlinkedDuetraReadings(milliseconds(from), milliseconds(to), ascending,
+                                                    *database)
+      .value_or(std::vector<BloodPressure>());
+}
+
+std::vector<BloodPressure> BloodPressureDataManager::readings(
+    const std::vector<BloodPressure>& list,
+    int64_t from,
+    int64_t to) {
+  std::vector<BloodPressure> out;
+  for (const auto& reading : list)
+    if (reading.measurementLocalDate() >= from && reading.measurementLocalDate() <= to)
+      out.push_back(reading);
   return out;
 }
 
-PPWData makePPWData(const PPWDataModel& model, int32_t availableUsers) {
-  PPWData record;
-  const int64_t date = transferredMilliseconds(model.startDate);
-  const int offset = secondsFromGMT(date);
-  record.setDate(date);
-  record.setTimeZone(offset);
-  record.setLocalTime(saturatingAdd(date, saturatingMultiply(offset, 1000)));
-  record.setUserNo(availableUsers > 1 ? model.userId.value_or(1) : 1);
-  platform::Array samples;
-  if (model.ppwData && model.ppwData->measurements)
-    for (int64_t word : *model.ppwData->measurements)
-      samples.push_back(platform::Value(word));
-  record.setPpw(samples);
-  record.setMeasurementInternalError(
-      DataMeasurement::integerValue(model.ppwDataMeasurementInternalError));
-  record.setDeviceInternalError(DataMeasurement::integerValue(model.ppwDataDeviceInternalError));
-  record.setNumberOfMeasurements(DataMeasurement::integerValue(model.ppwDataNoOfMeasurements));
-  return record;
+platform::Array BloodPressureDataManager::fetchUnsyncedReadings(int64_t limit,
+                                                                bool historic,
+                                                                bool healthAppHistoric) {
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    bpm::logFailure("The database could not be opened to read the readings to upload",
+                    provider.error());
+    return {};
+  }
+  const int64_t tomorrow = BloodPressure::tomorrowBound();
+  std::optional<std::vector<BloodPressure>> pending;
+  if (healthAppHistoric)
+    pending = BloodPressureAHDBRepository(*provider, tomorrow).fetchUnsyncedRecords(limit, 0);
+  else if (historic)
+    pending = BloodPressureDBRepository(*provider, tomorrow).fetchUnsyncedRecords(limit, 0);
+  else
+    pending = BloodPressureNHDBRepository(*provider, tomorrow).fetchUnsyncedRecords(limit, 0);
+  platform::Array out;
+  if (!pending)
+    return out;
+  out.reserve(pending->size());
+  for (const auto& reading : *pending) {
+    PendingSync::handOut(bpm::kKind, platform::Value(reading.startDate()),
+                         reading.updatedTimestamp());
+    out.push_back(platform::Value(reading.toDictionary()));
+  }
+  return out;
+}
+
+bool BloodPressureDataManager::hasUnsyncedReadings() {
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    bpm::logFailure("The database could not be opened to look for readings to upload",
+                    provider.error());
+    return false;
+  }
+  auto pending = BloodPressureNHDBRepository(*provider).fetchUnsyncedRecords(1, 0);
+  return pending && !pending->empty();
+}
+
+void BloodPressureDataManager::applySyncResult(bool historic,
+                                               bool healthAppHistoric,
+                                               const platform::Array& records) {
+  const bool clearHistoric = !healthAppHistoric && historic;
+  for (const auto& item : records) {
+    const auto* dictionary = item.asDictionary();
+    const auto startDate =
+        dictionary ? bpm::wholeInteger(dictionary->get("measurementDate")) : std::nullopt;
+    if (!startDate)
+      continue;
+    // Only a reading handed out for upload, and unchanged since, counts as uploaded.
+    const auto handedOut = PendingSync::takeHandedOut(bpm::kKind, platform::Value(*startDate));
+    if (!handedOut)
+      continue;
+    auto database = bpm::openDefault("record an upload");
+    if (!database)
+      continue;
+    const auto modifier = BloodPressureSyncTimeModifierCase::make(database);
+    auto written = database->writeSilently([&] {
+      auto stored = database->object<BloodPressure>(platform::Value(*startDate));
+      if (!stored || stored->updatedTimestamp() != *handedOut)
+        return;
+      // Later than the change that was uploaded, so the reading leaves the upload selection.
+      const int64_t now = std::max(currentTimeMilliseconds(), stored->updatedTimestamp());
+      BloodPressure::markUploaded(*stored, now, clearHistoric, healthAppHistoric, modifier);
+    });
+    if (!written)
+      bpm::logFailure("An upload was not recorded", written.error());
+  }
+}
+
+platform::Array BloodPressureDataManager::fetchLatestPPWData(int64_t limit) {
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    platform::Log::write(platform::LogLevel::Error, "Vantaline/PPWData",
+                         "The database could not be opened to read the pulse-wave series: " +
+                             provider.error().description());
+    return {};
+  }
+  auto series = PPWDBRepository(*provider).fetchUnsyncedRecords(limit < 0 ? 10 : limit, 0);
+  platform::Array out;
+  if (!series)
+    return out;
+  for (const auto& record : *series) {
+    const platform::Value data = record.toDictionary().get("data");
+    if (const auto* list = data.asArray())
+      for (const auto& element : *list)
+        if (element.isDictionary())
+          out.push_back(element);
+  }
+  return out;
+}
+
+void BloodPressureDataManager::deleteUploadedPPWData(const platform::Array& records) {
+  for (const auto& item : records) {
+    const auto* dictionary = item.asDictionary();
+    const auto date =
+        dictionary ? bpm::wholeInteger(dictionary->get("measurementDate")) : std::nullopt;
+    if (!date)
+      continue;
+    auto database = platform::db::Database::open();
+    if (!database) {
+      platform::Log::write(platform::LogLevel::Error, "Vantaline/PPWData",
+                           "Error deleting synced PPW entries: " + database.error().description());
+      continue;
+    }
+    if (auto stored = (*database)->object<PPWData>(platform::Value(*date)))
+      PPWData::deleteSynced(*stored);
+  }
 }
 
 }  // namespace vantaline

@@ -52,7 +52,7 @@ bool BloodOxygenDataManager::saveTransferredReadings(
 
 BloodOxygen BloodOxygenDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
   BloodOxygen record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate"));
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate").value_or(0));
   record.setSpo2(DownloadedRecords::leadingInteger(cloudRecord.get("oxygenLevel")));
   record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
   record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));

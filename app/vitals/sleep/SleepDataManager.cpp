@@ -66,8 +66,8 @@ void SleepDataManager::markSynced(const platform::Array& results) {
 
 Sleep SleepDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
   Sleep record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom"));
-  record.setEndDate(Utilities::integerValue(cloudRecord, "measurementDateTo"));
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom").value_or(0));
+  record.setEndDate(Utilities::integerValue(cloudRecord, "measurementDateTo").value_or(0));
   record.setUserId(DownloadedRecords::leadingInteger(cloudRecord.get("userNumberInDevice")));
   record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
   std::vector<platform::db::Object> motion;

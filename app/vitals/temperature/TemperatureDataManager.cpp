@@ -71,9 +71,11 @@ Temperature TemperatureDataManager::makeRecord(const platform::Dictionary& cloud
       DownloadedRecords::decimalText(cloudRecord.get("temperatureInCelsius")).value_or(0.0));
   record.setTemperature(
       DownloadedRecords::decimalText(cloudRecord.get("temperature")).value_or(0.0));
-  record.setTemperatureUnit(Utilities::integerValue(cloudRecord, "deviceTemperatureUnit"));
+  record.setTemperatureUnit(
+      Utilities::integerValue(cloudRecord, "deviceTemperatureUnit").value_or(0));
   record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
-  record.setMeasurementLocalDate(Utilities::integerValue(cloudRecord, "measurementLocalDate"));
+  record.setMeasurementLocalDate(
+      Utilities::integerValue(cloudRecord, "measurementLocalDate").value_or(0));
   record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
   DownloadedRecords::markTakenFromCloud(record);
   return record;

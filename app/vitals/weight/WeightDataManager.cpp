@@ -90,7 +90,7 @@ bool WeightDataManager::saveTransferredReadings(
 
 Weight WeightDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
   Weight record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate"));
+  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate").value_or(0));
   record.setMeasurement(DownloadedRecords::decimalText(cloudRecord.get("weight")).value_or(-1));
   record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
   record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));

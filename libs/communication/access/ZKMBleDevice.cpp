@@ -2,21 +2,19 @@
 
 #include <mutex>
 
+#include "access/ZKMDeviceDrivers.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLEDevice.h"
 #include "ble/BLEServiceUuids.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
-#include "link/ZKMBleJlpDevice.h"
-#include "nfc/ZKMPaSoRiDevice.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/TransitionTable.h"
-#include "stp/ZKMBleStpDevice.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/BQRecord.h"
 #include "tracking/ZKMTrackingData.h"
@@ -30,8 +28,8 @@ using platform::Value;
 
 namespace {
 
-constexpr int64_t CODE_SUCCESS = 0x100000000;
-constexpr int64_t CODE_ILLEGAL_CALL = 0x10000000c;
+constexpr int64_t CODE_SUCCESS_ZKMBLEDEVICE = 0x100000000;
+constexpr int64_t CODE_ILLEGAL_CALL_ZKMBLEDEVICE = 0x10000000c;
 constexpr int64_t REPORT_EVENT = 1;
 
 struct Factory {
@@ -96,16 +94,22 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
                    {"reuse ZKMBleDevice(" + identifier + ")"});
     return cached;
   }
-  if (session->mLocalName() == "PaSoRi") {
-    // A device reached through the NFC card reader.
-    auto reader = ZKMPaSoRiDevice::initWithBleDriver(session);
-    f.cache.put(identifier, reader);
+  if (auto makeOther = ZKMDeviceDrivers::deviceForLocalName(session->mLocalName())) {
+    // A device reached through another kind of access object (the NFC card reader).
+    auto other = makeOther(session);
+    f.cache.put(identifier, other);
     platform::Clock::sleepFor(1.0);
-    return reader;
+    return other;
+  }
+  auto makeJlpDriver = ZKMDeviceDrivers::jlpDriver();
+  auto makeStpDriver = ZKMDeviceDrivers::stpDriver();
+  if (!makeJlpDriver || !makeStpDriver) {
+    ZKMDebugLog::e("ZKMBleDevice", "createZKMBleDevice", 3, {"no drivers are registered."});
+    return nullptr;
   }
   ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
   std::shared_ptr<ZKMBleDevice> device(new ZKMBleDevice(session));
-  device->init();
+  device->init(makeJlpDriver, makeStpDriver);
   f.cache.put(identifier, device);
   platform::Clock::sleepFor(1.0);
   return device;
@@ -165,7 +169,8 @@ ZKMBleDevice::ZKMBleDevice(std::shared_ptr<BLEDeviceSession> bleDevice)
     : mBleDevice_(std::move(bleDevice)),
       mTag_("ZKMBleDevice(" + (mBleDevice_ ? mBleDevice_->getUUID() : std::string("null")) + ")") {}
 
-void ZKMBleDevice::init() {
+void ZKMBleDevice::init(const ZKMDeviceDrivers::JlpDriverMaker& makeJlpDriver,
+                        const ZKMDeviceDrivers::StpDriverMaker& makeStpDriver) {
   std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
   mBleDevice_->setOnDeviceStateChangeCallback(weak);
   {
@@ -177,15 +182,15 @@ void ZKMBleDevice::init() {
   }
   {
     std::lock_guard lock(fieldLock_);
-    mCancelReason_ = ErrorInfo::make(CODE_SUCCESS);
+    mCancelReason_ = ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE);
     mUserHash_.reset();
     std::lock_guard plock(mParameterLock_);
     mZkmTrackingData_ = makeTrackingData(mParameter);
   }
   mProfile_.store(2);
   auto self = shared_from_this();
-  mStpDevice = std::make_shared<ZKMBleStpDevice>(self);
-  mJlpDevice = std::make_shared<ZKMBleJlpDevice>(self);
+  mStpDevice = makeStpDriver(self);
+  mJlpDevice = makeJlpDriver(self);
   // Lets the session find the services included in the Weight Scale service. The session drops
   // it again at its first return to DISCONNECTED.
   mBleDevice_->setDeviceParameter(
@@ -255,7 +260,7 @@ void ZKMBleDevice::createActions() {
     auto self = weak.lock();
     if (!self)
       return;
-    self->setCancelReason(ErrorInfo::make(CODE_SUCCESS));
+    self->setCancelReason(ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE));
     self->mJlpDevice->initialize();
     {
       std::scoped_lock lock(self->fieldLock_, self->mParameterLock_);
@@ -478,12 +483,12 @@ std::shared_ptr<ErrorInfo> ZKMBleDevice::commandResult(bool taken,
                                                        const char* method,
                                                        bool debugOnly) {
   if (taken)
-    return ErrorInfo::make(CODE_SUCCESS);
+    return ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE);
   if (debugOnly)
     ZKMDebugLog::d(mTag_, method, 3, {"can not update"});
   else
     ZKMDebugLog::w(mTag_, method, 3, {"can not call"});
-  return ErrorInfo::make(CODE_ILLEGAL_CALL);
+  return ErrorInfo::make(CODE_ILLEGAL_CALL_ZKMBLEDEVICE);
 }
 
 std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
@@ -510,7 +515,7 @@ std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
 }
 
 std::shared_ptr<ErrorInfo> ZKMBleDevice::connectCancel(const std::shared_ptr<ErrorInfo>& reason) {
-  auto r = reason ? reason : ErrorInfo::make(CODE_SUCCESS);
+  auto r = reason ? reason : ErrorInfo::make(CODE_SUCCESS_ZKMBLEDEVICE);
   return commandResult(
       issueEventSyncWithLog("CMD_CONNECT_CANCEL", Value(platform::Array{Value(r)})),
       "connectCancel", false);
@@ -541,11 +546,11 @@ platform::Dictionary ZKMBleDevice::getDeviceParameter(
 }
 
 std::shared_ptr<ZKMJlpDevice> ZKMBleDevice::getJlpApi() {
-  return mJlpDevice;
+  return mJlpDevice ? mJlpDevice->getJlpApi() : nullptr;
 }
 
 std::shared_ptr<ZKMStpDevice> ZKMBleDevice::getStpApi() {
-  return mStpDevice;
+  return mStpDevice ? mStpDevice->getStpApi() : nullptr;
 }
 
 void ZKMBleDevice::setOnDeviceStateChangeCallback(

@@ -7,7 +7,8 @@
 // handler queue "ZKMBleDeviceHandler", in order, with the reason read when the report runs.
 // Parameters set for a connection last until its disconnection.
 //
-// Objects are made only by createZKMBleDevice, which keeps one object per device identifier.
+// Objects are made only by createZKMBleDevice, which keeps one object per device identifier and
+// makes the drivers (and the access object of a device of another kind) through ZKMDeviceDrivers.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "access/ZKMDevice.h"
+#include "access/ZKMDeviceDrivers.h"
 #include "ble/BLEDeviceSession.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Value.h"
@@ -35,8 +37,6 @@ class BLEDevice;
 class ErrorInfo;
 class State;
 class StateMachine;
-class ZKMBleJlpDevice;
-class ZKMBleStpDevice;
 class ZKMOnDeviceStateChangeCallback;
 class ZKMTrackingData;
 
@@ -46,7 +46,8 @@ class ZKMBleDevice : public ZKMDevice,
                      public std::enable_shared_from_this<ZKMBleDevice> {
  public:
   // The object of this session's device: the cached one, or a new one after a 1 s wait on the
-  // platform clock under the class lock. nullptr without a session.
+  // platform clock under the class lock. nullptr without a session, or while no drivers are
+  // registered.
   static std::shared_ptr<ZKMDevice> createZKMBleDevice(const std::shared_ptr<BLEDevice>& bleDevice);
 
   // The ten defaults of the class table.
@@ -126,8 +127,9 @@ class ZKMBleDevice : public ZKMDevice,
 
  private:
   explicit ZKMBleDevice(std::shared_ptr<BLEDeviceSession> bleDevice);
-  // The rest of the construction, once the object is shared (createZKMBleDevice calls it).
-  void init();
+  // The rest of the construction, once the object is shared: makes the two drivers.
+  void init(const ZKMDeviceDrivers::JlpDriverMaker& makeJlpDriver,
+            const ZKMDeviceDrivers::StpDriverMaker& makeStpDriver);
   void createActions();
   void initStateMachine();
   void notifyStateNow();
@@ -151,8 +153,8 @@ class ZKMBleDevice : public ZKMDevice,
   std::atomic<int64_t> mProfile_{2};
   std::shared_ptr<ZKMTrackingData> mZkmTrackingData_;
 
-  std::shared_ptr<ZKMBleStpDevice> mStpDevice;
-  std::shared_ptr<ZKMBleJlpDevice> mJlpDevice;
+  std::shared_ptr<ZKMBleStpDriver> mStpDevice;
+  std::shared_ptr<ZKMBleJlpDriver> mJlpDevice;
 
   std::recursive_mutex machineLock_;
   std::shared_ptr<platform::DispatchQueue> mZkmSerialQueue;

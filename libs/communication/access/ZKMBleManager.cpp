@@ -15,7 +15,7 @@
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "ZKMBleManager";
+constexpr const char* kZKMBleManagerTag = "ZKMBleManager";
 constexpr int64_t ERROR_NO_LISTENER = 0x100000008;
 constexpr int64_t STATE_DISCONNECTING = 4;
 
@@ -127,7 +127,7 @@ void ZKMBleManager::onBluetoothStateChange(uint64_t state) {
   auto receiver = mOnBluetoothStateChangeCallback.lock();
   if (!receiver || !receiver->respondsToOnBluetoothStateChange())
     return;
-  ZKMDebugLog::i(TAG, "onBluetoothStateChange", 3,
+  ZKMDebugLog::i(kZKMBleManagerTag, "onBluetoothStateChange", 3,
                  {"callback.onBluetoothStateChange", platform::Value(state)});
   receiver->onBluetoothStateChange(state);
 }
@@ -162,7 +162,7 @@ std::shared_ptr<ZKMBleManager> ZKMBleManager::getInstance() {
       std::lock_guard tableLock(t.lock);
       t.parameter = getDefaultParameter();
     }
-    ZKMDebugLog::i(TAG, "getInstance", 3, {"Use B2C scan service filter"});
+    ZKMDebugLog::i(kZKMBleManagerTag, "getInstance", 3, {"Use B2C scan service filter"});
     BLEManager::getInstance()->setScanFilterWithServiceUUIDs(
         {BLEServiceUuids::VELMO_JORVEL_LINK(), BLEServiceUuids::VELMO_JORVEL_LINK_SHORT(),
          BLEServiceUuids::GLUCOSE(), BLEServiceUuids::BLOOD_PRESSURE(),
@@ -190,7 +190,7 @@ std::shared_ptr<ZKMDevice> ZKMBleManager::retrieveWithIdentifer(const std::strin
 std::shared_ptr<ZKMDevice> ZKMBleManager::getZkmBleDevice(const std::string& identifier) {
   if (auto bleDevice = BLEManager::getInstance()->retrieve(identifier))
     return ZKMBleDevice::createZKMBleDevice(bleDevice);
-  ZKMDebugLog::w(TAG, "getZkmBleDevice", 3, {"not found the device :", identifier});
+  ZKMDebugLog::w(kZKMBleManagerTag, "getZkmBleDevice", 3, {"not found the device :", identifier});
   return nullptr;
 }
 
@@ -209,7 +209,7 @@ std::shared_ptr<ErrorInfo> ZKMBleManager::startScan(
     int64_t scanTimeOut,
     const ScanListener& scanListener) {
   if (!scanListener) {
-    ZKMDebugLog::e(TAG, "startScan", 3, {"scanListener is null"});
+    ZKMDebugLog::e(kZKMBleManagerTag, "startScan", 3, {"scanListener is null"});
     return ErrorInfo::make(ERROR_NO_LISTENER);
   }
   auto adapter = getBleOnScanListener(scanListener);
@@ -252,7 +252,8 @@ std::shared_ptr<BLEOnScanListener> ZKMBleManager::makeAdapter(
           self->removeOnScanListener(listener);
         if (device) {
           if (device->getDeviceState() == STATE_DISCONNECTING) {
-            ZKMDebugLog::d(TAG, "onScan", 3, {"ignore advertise of ", device->getDeviceAddress()});
+            ZKMDebugLog::d(kZKMBleManagerTag, "onScan", 3,
+                           {"ignore advertise of ", device->getDeviceAddress()});
             return;
           }
           if (!checkMSDWithFilters(filters, advertisement))
@@ -279,7 +280,7 @@ void ZKMBleManager::stopScan(const ScanListener& scanListener) {
   std::lock_guard lock(listenerLock_);
   auto adapter = getBleOnScanListener(scanListener);
   if (!adapter) {
-    ZKMDebugLog::w(TAG, "stopScan", 3, {"scan is not running."});
+    ZKMDebugLog::w(kZKMBleManagerTag, "stopScan", 3, {"scan is not running."});
     auto queue = mSerialQueueForListener;
     adapter = BLEOnScanListener::create(
         [queue, scanListener](const std::shared_ptr<BLEDevice>&, const platform::Value& rssi,
@@ -301,7 +302,7 @@ std::shared_ptr<ErrorInfo> ZKMBleManager::startScanForSerial(
     int64_t scanTimeOut,
     const ScanListener& scanListener) {
   if (!scanListener) {
-    ZKMDebugLog::e(TAG, "startScanForSerial", 3, {"scanListener is null"});
+    ZKMDebugLog::e(kZKMBleManagerTag, "startScanForSerial", 3, {"scanListener is null"});
     serial = -1;
     return ErrorInfo::make(ERROR_NO_LISTENER);
   }

@@ -13,7 +13,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* TAG = "ZKMBleManager";
+constexpr const char* kZKMBleManagerMsdTag = "ZKMBleManager";
 constexpr uint16_t APPLE_COMPANY_IDENTIFIER = 0x004C;
 
 // Byte offsets of the manufacturer-specific data.
@@ -94,7 +94,7 @@ bool checkSummaryType(const platform::Dictionary& filter, uint8_t dataType, uint
 
 bool checkOne(const platform::Dictionary* filter, const platform::Data* msd) {
   if (filter == nullptr || filter->empty() || msd == nullptr) {
-    ZKMDebugLog::v(TAG, "checkMSDWithFilter", 3, {"no filter"});
+    ZKMDebugLog::v(kZKMBleManagerMsdTag, "checkMSDWithFilter", 3, {"no filter"});
     return true;
   }
   if (msd->size() < COMPANY_END)
@@ -131,7 +131,7 @@ bool ZKMBleManager::checkMSDWithFilters(const std::optional<platform::Array>& fi
 bool ZKMBleManager::checkMSDWithFilter(const platform::Value& filter,
                                        const platform::Value& advertisementData) {
   const bool result = checkOne(filter.asDictionary(), msdOf(advertisementData));
-  ZKMDebugLog::v(TAG, "checkMSDWithFilter", 3, {"result = ", result});
+  ZKMDebugLog::v(kZKMBleManagerMsdTag, "checkMSDWithFilter", 3, {"result = ", result});
   return result;
 }
 

@@ -10,7 +10,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "From7";
+constexpr const char* kFrom7Tag = "From7";
 
 // The text of a usable element: a non-empty string.
 const std::string* usableText(const platform::Value& v) {
@@ -40,7 +40,7 @@ From7::From7(platform::Array deviceUIDs,
   size_t n = mDeviceUIDs_.size();
   if (mBleUUIDs_.size() != n || mProfiles_.size() != n || mLocalNames_.size() != n ||
       mIBeacons_.size() != n) {
-    MBRTDebugLog::e(kTag, "init", DebugLog::KIND_MESSAGE, {"argument is illegal."});
+    MBRTDebugLog::e(kFrom7Tag, "init", DebugLog::KIND_MESSAGE, {"argument is illegal."});
     throw platform::Exception("NSInvalidArgumentException", "argument is illegal.");
   }
 }

@@ -5,7 +5,7 @@
 namespace velmo {
 
 namespace {
-constexpr const char* kTag = "MBRTNotificationSetting";
+constexpr const char* kMBRTNotificationSettingTag = "MBRTNotificationSetting";
 }
 
 MBRTNotificationSetting::MBRTNotificationSetting(std::optional<std::string_view> identifier,
@@ -36,13 +36,14 @@ std::string MBRTNotificationSetting::prefixOfCharacters(std::string_view text, s
 void MBRTNotificationSetting::setIdentifier(std::optional<std::string_view> identifier) {
   std::lock_guard lock(lock_);
   mIdentifier_ = prefixOfCharacters(identifier.value_or(""), kIdentifierLength);
-  MBRTDebugLog::d(kTag, "setIdentifier", DebugLog::KIND_MESSAGE, {"identifier:", mIdentifier_});
+  MBRTDebugLog::d(kMBRTNotificationSettingTag, "setIdentifier", DebugLog::KIND_MESSAGE,
+                  {"identifier:", mIdentifier_});
 }
 
 void MBRTNotificationSetting::setPriorityText(std::optional<std::string_view> priorityText) {
   std::lock_guard lock(lock_);
   mPriorityText_ = prefixOfCharacters(priorityText.value_or(""), kPriorityTextLength);
-  MBRTDebugLog::d(kTag, "setPriorityText", DebugLog::KIND_MESSAGE,
+  MBRTDebugLog::d(kMBRTNotificationSettingTag, "setPriorityText", DebugLog::KIND_MESSAGE,
                   {"priorityText:", mPriorityText_});
 }
 

@@ -12,7 +12,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "MBRTRegisteredDeviceManager";
+constexpr const char* kMBRTRegisteredDeviceManagerTag = "MBRTRegisteredDeviceManager";
 
 std::mutex& storeLock() {
   static std::mutex* lock = new std::mutex();
@@ -35,11 +35,11 @@ MBRTRegisteredDeviceManager::getUserDefaultsWithIdentifierForVendor() {
 
 void MBRTRegisteredDeviceManager::storeDeviceInformation(std::string_view deviceUID,
                                                          const platform::Dictionary& information) {
-  MBRTDebugLog::d(kTag, "storeDeviceInformation", DebugLog::KIND_MESSAGE,
+  MBRTDebugLog::d(kMBRTRegisteredDeviceManagerTag, "storeDeviceInformation", DebugLog::KIND_MESSAGE,
                   {"deviceID:", std::string(deviceUID)});
   if (deviceUID.empty() || information.empty()) {
-    MBRTDebugLog::w(kTag, "storeDeviceInformation", DebugLog::KIND_MESSAGE,
-                    {"abnormal variable state."});
+    MBRTDebugLog::w(kMBRTRegisteredDeviceManagerTag, "storeDeviceInformation",
+                    DebugLog::KIND_MESSAGE, {"abnormal variable state."});
     return;
   }
   auto store = getUserDefaultsWithIdentifierForVendor();
@@ -55,8 +55,8 @@ void MBRTRegisteredDeviceManager::storeDeviceInformation(std::string_view device
 void MBRTRegisteredDeviceManager::removeDeviceInformation(std::string_view deviceUID,
                                                           std::string_view key) {
   if (deviceUID.empty()) {
-    MBRTDebugLog::w(kTag, "removeDeviceInformation", DebugLog::KIND_MESSAGE,
-                    {"abnormal variable state."});
+    MBRTDebugLog::w(kMBRTRegisteredDeviceManagerTag, "removeDeviceInformation",
+                    DebugLog::KIND_MESSAGE, {"abnormal variable state."});
     return;
   }
   auto store = getUserDefaultsWithIdentifierForVendor();

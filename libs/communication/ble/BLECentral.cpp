@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/CentralManager.h"
 #include "platform/bluetooth/Peripheral.h"
@@ -16,7 +16,7 @@
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "BLECentral";
+constexpr const char* kBLECentralTag = "BLECentral";
 std::atomic<int32_t> sBgTaskCount{0};
 }  // namespace
 
@@ -54,14 +54,14 @@ std::shared_ptr<BLECentralPeripheralListener> BLECentral::peripheralListener(
 
 void BLECentral::startScan(
     const std::optional<std::vector<platform::bluetooth::BluetoothUUID>>& services) {
-  BLEDebugLog::d(TAG, "startScan", 2);
+  BLEDebugLog::d(kBLECentralTag, "startScan", 2);
   platform::bluetooth::ScanOptions options;
   options.allowDuplicates = false;
   mCentralManager_->scanForPeripheralsWithServices(services, options);
 }
 
 void BLECentral::stopScan() {
-  BLEDebugLog::d(TAG, "stopScan", 2);
+  BLEDebugLog::d(kBLECentralTag, "stopScan", 2);
   mCentralManager_->stopScan();
 }
 
@@ -73,10 +73,10 @@ std::vector<std::shared_ptr<platform::bluetooth::Peripheral>> BLECentral::getRet
 void BLECentral::connect(const std::shared_ptr<BLECentralPeripheralListener>& listener) {
   auto peripheral = listener ? listener->getPeripheral() : nullptr;
   if (!peripheral) {
-    BLEDebugLog::e(TAG, "connect", 3, {"Peripheral is null."});
+    BLEDebugLog::e(kBLECentralTag, "connect", 3, {"Peripheral is null."});
     return;
   }
-  BLEDebugLog::i(TAG, "connect", 3, {"connectPeripheral ", peripheral->description()});
+  BLEDebugLog::i(kBLECentralTag, "connect", 3, {"connectPeripheral ", peripheral->description()});
   {
     std::lock_guard lock(callbacksMutex_);
     mOnBleCentralCallbacks_[peripheral.get()] = {peripheral, listener};
@@ -87,10 +87,11 @@ void BLECentral::connect(const std::shared_ptr<BLECentralPeripheralListener>& li
 void BLECentral::disconnect(const std::shared_ptr<BLECentralPeripheralListener>& listener) {
   auto peripheral = listener ? listener->getPeripheral() : nullptr;
   if (!peripheral) {
-    BLEDebugLog::e(TAG, "disconnect", 3, {"Peripheral is null."});
+    BLEDebugLog::e(kBLECentralTag, "disconnect", 3, {"Peripheral is null."});
     return;
   }
-  BLEDebugLog::i(TAG, "disconnect", 3, {"cancelPeripheralConnection ", peripheral->description()});
+  BLEDebugLog::i(kBLECentralTag, "disconnect", 3,
+                 {"cancelPeripheralConnection ", peripheral->description()});
   mCentralManager_->cancelPeripheralConnection(peripheral);
 }
 
@@ -113,7 +114,7 @@ void BLECentral::beginBackgroundTask() {
   if (mBgTask_ != platform::ApplicationState::invalidBackgroundTask)
     return;
   int32_t count = ++sBgTaskCount;
-  BLEDebugLog::v(TAG, "beginBackgroundTask", 3, {"count = ", count});
+  BLEDebugLog::v(kBLECentralTag, "beginBackgroundTask", 3, {"count = ", count});
   std::weak_ptr<BLECentral> weakSelf = weak_from_this();
   auto shared = std::make_shared<platform::ApplicationState::BackgroundTaskIdentifier>(0);
   mBgTask_ =
@@ -133,7 +134,8 @@ void BLECentral::centralManagerDidUpdateState(
     const std::shared_ptr<platform::bluetooth::CentralManager>& central) {
   beginBackgroundTask();
   if (!central) {
-    BLEDebugLog::e(TAG, "centralManagerDidUpdateState", 3, {"CBCentralManager is null."});
+    BLEDebugLog::e(kBLECentralTag, "centralManagerDidUpdateState", 3,
+                   {"CBCentralManager is null."});
     return;
   }
   auto state = static_cast<int64_t>(central->state());
@@ -150,7 +152,7 @@ void BLECentral::centralManagerWillRestoreState(
     const std::shared_ptr<platform::bluetooth::CentralManager>&,
     const platform::Dictionary&) {
   beginBackgroundTask();
-  BLEDebugLog::i(TAG, "willRestoreState", 3, {"restore state"});
+  BLEDebugLog::i(kBLECentralTag, "willRestoreState", 3, {"restore state"});
 }
 
 void BLECentral::centralManagerDidDiscoverPeripheral(
@@ -160,7 +162,7 @@ void BLECentral::centralManagerDidDiscoverPeripheral(
     int64_t rssi) {
   beginBackgroundTask();
   if (!central || !peripheral) {
-    BLEDebugLog::e(TAG, "didDiscoverPeripheral", 3, {"param is null."});
+    BLEDebugLog::e(kBLECentralTag, "didDiscoverPeripheral", 3, {"param is null."});
     return;
   }
   if (auto listener = mainListener())
@@ -172,7 +174,7 @@ void BLECentral::centralManagerDidConnectPeripheral(
     const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral) {
   beginBackgroundTask();
   if (!peripheral) {
-    BLEDebugLog::e(TAG, "didConnectPeripheral", 3, {"CBPeripheral is null."});
+    BLEDebugLog::e(kBLECentralTag, "didConnectPeripheral", 3, {"CBPeripheral is null."});
     return;
   }
   {
@@ -195,7 +197,7 @@ void BLECentral::centralManagerDidFailToConnectPeripheral(
     const std::optional<platform::Error>& error) {
   beginBackgroundTask();
   if (!peripheral) {
-    BLEDebugLog::e(TAG, "didFailToConnectPeripheral", 3, {"CBPeripheral is null."});
+    BLEDebugLog::e(kBLECentralTag, "didFailToConnectPeripheral", 3, {"CBPeripheral is null."});
     return;
   }
   auto state = static_cast<int64_t>(peripheral->state());
@@ -212,7 +214,7 @@ void BLECentral::centralManagerDidDisconnectPeripheral(
     const std::optional<platform::Error>& error) {
   beginBackgroundTask();
   if (!peripheral) {
-    BLEDebugLog::e(TAG, "didDisconnectPeripheral", 3, {"CBPeripheral is null."});
+    BLEDebugLog::e(kBLECentralTag, "didDisconnectPeripheral", 3, {"CBPeripheral is null."});
     return;
   }
   {

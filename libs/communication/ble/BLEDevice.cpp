@@ -2,7 +2,7 @@
 
 #include "ble/BLEDeviceSession.h"
 
-#include "ble/BLESettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/testing/Reset.h"
@@ -14,18 +14,18 @@ namespace velmo {
 
 namespace {
 
-constexpr int64_t RESULT_SUCCESS = 0x200000000;
+constexpr int64_t RESULT_SUCCESS_BLEDEVICE = 0x200000000;
 constexpr int64_t RESULT_ABNORMAL_STATE = 0x200000003;
 
-struct ClassData {
+struct BLEDeviceClassData {
   std::mutex mutex;  // the class-wide lock
   std::optional<platform::Dictionary> sParameter;
   WeakReferenceCache<BLEDevice> sBLEDeviceCache{20};
 };
 
-ClassData& classData() {
-  static ClassData* data = [] {
-    auto* d = new ClassData();
+BLEDeviceClassData& classDataBLEDevice() {
+  static BLEDeviceClassData* data = [] {
+    auto* d = new BLEDeviceClassData();
     platform::testing::registerReset("velmo::BLEDevice", [d] {
       {
         std::lock_guard lock(d->mutex);
@@ -39,7 +39,7 @@ ClassData& classData() {
 }
 
 // The class parameters, made from the defaults on first use. Class lock held.
-platform::Dictionary& classParameter(ClassData& d) {
+platform::Dictionary& classParameter(BLEDeviceClassData& d) {
   if (!d.sParameter)
     d.sParameter = BLEDevice::getDefaultParameter();
   return *d.sParameter;
@@ -79,7 +79,7 @@ std::shared_ptr<BLEDevice> BLEDevice::createBLEDevice(
     BLEDebugLog::w("BLEDevice", "createBLEDevice", 3, {"CBPeripheral is null."});
     return nullptr;
   }
-  auto& d = classData();
+  auto& d = classDataBLEDevice();
   // Sessions pushed out of the cache's strong part are released after the class lock.
   std::vector<std::shared_ptr<BLEDevice>> released;
   std::lock_guard lock(d.mutex);
@@ -111,7 +111,7 @@ platform::Dictionary BLEDevice::getDefaultParameter() {
 }
 
 void BLEDevice::setParameter(const std::optional<platform::Dictionary>& parameter) {
-  auto& d = classData();
+  auto& d = classDataBLEDevice();
   {
     std::lock_guard lock(d.mutex);
     mergeKnown(classParameter(d), parameter);
@@ -123,7 +123,7 @@ void BLEDevice::setParameter(const std::optional<platform::Dictionary>& paramete
 }
 
 platform::Dictionary BLEDevice::getParameter(const std::optional<std::vector<std::string>>& keys) {
-  auto& d = classData();
+  auto& d = classDataBLEDevice();
   std::lock_guard lock(d.mutex);
   const auto& all = classParameter(d);
   return keys ? selectKeys(all, *keys) : all;
@@ -145,7 +145,7 @@ BLEDevice::BLEDevice(std::shared_ptr<platform::bluetooth::Peripheral> peripheral
 BLEDevice::~BLEDevice() {
   // Only a stale entry is dropped: a newer session of the same peripheral stays found.
   if (peripheral_)
-    classData().sBLEDeviceCache.delIfExpired(peripheral_->identifier().uuidString());
+    classDataBLEDevice().sBLEDeviceCache.delIfExpired(peripheral_->identifier().uuidString());
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDevice::setDeviceParameter(
@@ -155,7 +155,7 @@ std::shared_ptr<BLEErrorInfo> BLEDevice::setDeviceParameter(
     return std::make_shared<BLEErrorInfo>(RESULT_ABNORMAL_STATE);
   std::lock_guard lock(mParameterMutex_);
   mergeKnown(mParameter_, parameter);
-  return std::make_shared<BLEErrorInfo>(RESULT_SUCCESS);
+  return std::make_shared<BLEErrorInfo>(RESULT_SUCCESS_BLEDEVICE);
 }
 
 platform::Dictionary BLEDevice::getDeviceParameter(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLECharacteristicUuids.h"
 #include "ble/BLEDescriptorUuids.h"
 #include "ble/BLEManager.h"
@@ -10,7 +11,6 @@
 #include "ble/BLEPlatformError.h"
 #include "ble/BLEService.h"
 #include "ble/BLEServiceUuids.h"
-#include "ble/BLESettingKeys.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/bluetooth/Characteristic.h"
 #include "platform/bluetooth/Descriptor.h"
@@ -36,11 +36,11 @@ namespace {
 
 using platform::Value;
 
-constexpr int64_t CODE_SUCCESS = 0x200000000;
+constexpr int64_t CODE_SUCCESS_BLEDEVICESESSION = 0x200000000;
 constexpr int64_t CODE_BLUETOOTH_OFF = 0x200000002;
-constexpr int64_t CODE_ILLEGAL_CALL = 0x200000003;
+constexpr int64_t CODE_ILLEGAL_CALL_BLEDEVICESESSION = 0x200000003;
 constexpr int64_t CODE_NULL_OBJECT = 0x200000004;
-constexpr int64_t CODE_LINK_LOST = 0x200000006;
+constexpr int64_t CODE_LINK_LOST_BLEDEVICESESSION = 0x200000006;
 constexpr int64_t CODE_ALREADY_CONNECTED = 0x200000007;
 constexpr int64_t CODE_GATT_ERROR = 0x20000000f;
 constexpr int64_t CODE_CONNECT_TIMEOUT = 0x200000012;
@@ -61,7 +61,7 @@ std::shared_ptr<BLEErrorInfo> result(int64_t code) {
   return std::make_shared<BLEErrorInfo>(code);
 }
 
-const Value& argAt(const Value& args, size_t i) {
+const Value& argAtBLEDeviceSession(const Value& args, size_t i) {
   static const Value absent;
   const platform::Array* list = args.asArray();
   if (!list || i >= list->size())
@@ -69,22 +69,17 @@ const Value& argAt(const Value& args, size_t i) {
   return (*list)[i];
 }
 
-std::string lower(std::string s) {
+std::string lowerBLEDeviceSession(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
-bool sameUuid(const std::string& a, const platform::bluetooth::BluetoothUUID& b) {
-  return lower(a) == lower(b.UUIDString());
+bool sameUuidBLEDeviceSession(const std::string& a, const platform::bluetooth::BluetoothUUID& b) {
+  return lowerBLEDeviceSession(a) == lowerBLEDeviceSession(b.UUIDString());
 }
 
-template <typename T>
-Value objectOrNull(const std::shared_ptr<T>& o) {
-  return o ? Value(o) : Value::null();
-}
-
-std::shared_ptr<ErrorInfo> errorArg(const Value& v) {
+std::shared_ptr<ErrorInfo> errorArgBLEDeviceSession(const Value& v) {
   return v.objectAs<ErrorInfo>();
 }
 
@@ -199,18 +194,18 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connect(int64_t connectMode, int
   int64_t timeoutMs = timeoutSec > 0 ? timeoutSec * 1000 : 0;
   if (!issueEventSyncWithLog("CMD_CONNECT", Value({Value(connectMode), Value(timeoutMs)}))) {
     BLEDebugLog::w(mTag(), "connect", 3, {"connect can not call"});
-    return result(CODE_ILLEGAL_CALL);
+    return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
   }
-  return result(CODE_SUCCESS);
+  return result(CODE_SUCCESS_BLEDEVICESESSION);
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connectCancel(
     const std::shared_ptr<ErrorInfo>& reason) {
   std::shared_ptr<BLEErrorInfo> r =
-      reason ? BLEErrorInfo::makeErrorInfo(reason) : result(CODE_SUCCESS);
+      reason ? BLEErrorInfo::makeErrorInfo(reason) : result(CODE_SUCCESS_BLEDEVICESESSION);
   if (!issueEventSyncWithLog("CMD_CONNECT_CANCEL", Value({Value(r)})))
-    return result(CODE_ILLEGAL_CALL);
-  return result(CODE_SUCCESS);
+    return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
+  return result(CODE_SUCCESS_BLEDEVICESESSION);
 }
 
 void BLEDeviceSession::setOnDeviceStateChangeCallback(
@@ -255,19 +250,23 @@ void BLEDeviceSession::onConnectionStateChange(const ErrorOpt& error, int64_t ne
       issueEventAsyncWithLog("CMD_CONNECT_CANCEL", Value({Value(result(CODE_PAIRING_REMOVED))}));
       return;
     }
-    issueEventAsyncWithLog("EVT_GATT_DISCONNECTED", Value({Value(result(CODE_LINK_LOST))}));
+    issueEventAsyncWithLog("EVT_GATT_DISCONNECTED",
+                           Value({Value(result(CODE_LINK_LOST_BLEDEVICESESSION))}));
     return;
   }
   if (newState == 0)
-    issueEventAsyncWithLog("EVT_GATT_DISCONNECTED", Value({Value(result(CODE_LINK_LOST))}));
+    issueEventAsyncWithLog("EVT_GATT_DISCONNECTED",
+                           Value({Value(result(CODE_LINK_LOST_BLEDEVICESESSION))}));
   else if (newState == 2)
-    issueEventAsyncWithLog("EVT_GATT_CONNECTED", Value({Value(result(CODE_SUCCESS))}));
+    issueEventAsyncWithLog("EVT_GATT_CONNECTED",
+                           Value({Value(result(CODE_SUCCESS_BLEDEVICESESSION))}));
 }
 
 void BLEDeviceSession::onBluetoothStateChange(int64_t state) {
   if (state == 1) {
     BLEDebugLog::w(mTag(), "onBluetoothStateChange", 3, {"CBManagerStateResetting"});
-    issueEventAsyncWithLog("EVT_BLUETOOTH_OFF", Value({Value(result(CODE_LINK_LOST))}));
+    issueEventAsyncWithLog("EVT_BLUETOOTH_OFF",
+                           Value({Value(result(CODE_LINK_LOST_BLEDEVICESESSION))}));
   } else if (state == 4) {
     issueEventAsyncWithLog("EVT_BLUETOOTH_OFF", Value({Value(result(CODE_BLUETOOTH_OFF))}));
   }
@@ -291,7 +290,7 @@ bool BLEDeviceSession::isNeedRetryCbattErrorInsufficient(
 
 namespace {
 std::shared_ptr<BLEErrorInfo> completionError(const std::optional<platform::Error>& e) {
-  return BLEErrorInfo::makeErrorInfo(CODE_SUCCESS, e);
+  return BLEErrorInfo::makeErrorInfo(CODE_SUCCESS_BLEDEVICESESSION, e);
 }
 }  // namespace
 
@@ -315,7 +314,8 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
   if (!value)
     value = platform::Data();
   auto waiting = waitingCharacteristic();
-  bool isRead = waiting && lower(waiting->getUuid()) == lower(ble->getUuid());
+  bool isRead =
+      waiting && lowerBLEDeviceSession(waiting->getUuid()) == lowerBLEDeviceSession(ble->getUuid());
   issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
                          Value({Value(ble), Value(*value), Value(completionError(e))}));
 }
@@ -399,7 +399,7 @@ std::vector<std::shared_ptr<BLEService>> BLEDeviceSession::getServices(
   std::vector<std::shared_ptr<BLEService>> out;
   for (const auto& s : mBleServiceList)
     for (const auto& u : *uuids)
-      if (sameUuid(s->getUuid(), u)) {
+      if (sameUuidBLEDeviceSession(s->getUuid(), u)) {
         out.push_back(s);
         break;
       }
@@ -477,9 +477,9 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::postRequest(const std::string& e
   bool taken = withLog ? issueEventSyncWithLog(event, arg) : issueEventSync(event, arg);
   if (!taken) {
     BLEDebugLog::w(mTag(), event, 3, {Value(refusal)});
-    return result(CODE_ILLEGAL_CALL);
+    return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
   }
-  return result(CODE_SUCCESS);
+  return result(CODE_SUCCESS_BLEDEVICESESSION);
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::readCharacteristic(
@@ -631,7 +631,7 @@ void BLEDeviceSession::setReCallGattAction(const ActionBlock& action, const Valu
 
 void BLEDeviceSession::notifyState() {
   int64_t oldState = mStateID();
-  std::shared_ptr<ErrorInfo> report = result(CODE_SUCCESS);
+  std::shared_ptr<ErrorInfo> report = result(CODE_SUCCESS_BLEDEVICESESSION);
   State* current = nullptr;
   if (mDisconnected->isCurrentState()) {
     current = mDisconnected.get();
@@ -746,8 +746,8 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs({ArgType::number(), ArgType::number()}, arg))
       return;
     s.initVariable();
-    s.mConnectMode.store(argAt(arg, 0).longLongValue());
-    s.mConnectingTimeout = argAt(arg, 1).longLongValue();
+    s.mConnectMode.store(argAtBLEDeviceSession(arg, 0).longLongValue());
+    s.mConnectingTimeout = argAtBLEDeviceSession(arg, 1).longLongValue();
     auto t = std::make_shared<BLETrackingData>();
     t->setParameterDictionary(s.getDeviceParameter(BLEDevice::getDefaultParameter().keys()));
     t->setParameterDictionary(BLEDevice::getParameter(std::nullopt));
@@ -765,14 +765,14 @@ void BLEDeviceSession::createActions() {
   setDeviceParameterAction = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::dictionary()}, arg))
       return;
-    if (const auto* d = argAt(arg, 0).asDictionary())
+    if (const auto* d = argAtBLEDeviceSession(arg, 0).asDictionary())
       s.BLEDevice::setDeviceParameter(*d);
   });
 
   setErrArg = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<ErrorInfo>()}, arg))
       return;
-    s.setCancelReason(errorArg(argAt(arg, 0)));
+    s.setCancelReason(errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 0)));
   });
 
   finalize = act([](BLEDeviceSession& s, const Value&, const Value&) { s.resetDeviceParameter(); });
@@ -904,7 +904,7 @@ void BLEDeviceSession::createActions() {
     const platform::Array* list = arg.asArray();
     if (list && list->size() == 1 &&
         StateMachine::checkEventArgs({ArgType::object<ErrorInfo>()}, arg)) {
-      auto e = errorArg(argAt(arg, 0));
+      auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 0));
       s.mConnectTrialData->error.errorCode = e ? static_cast<uint64_t>(e->errorCode()) : 0;
       s.mConnectTrialData->error.state = s.mStateMachine->beforeState();
     }
@@ -970,7 +970,7 @@ void BLEDeviceSession::createActions() {
   callReadCharacteristic = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLECharacteristic>()}, arg))
       return;
-    auto c = argAt(arg, 0).objectAs<BLECharacteristic>();
+    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
     s.setWaitingCharacteristic(c);
     s.mBlePeripheral->readCharacteristic(c ? c->characteristic() : nullptr);
     s.setReCallGattAction(s.callReadCharacteristic, arg);
@@ -980,23 +980,24 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLECharacteristic>(), ArgType::data(), ArgType::number()}, arg))
       return;
-    auto c = argAt(arg, 0).objectAs<BLECharacteristic>();
-    const platform::Data* data = argAt(arg, 1).asData();
-    int64_t type = argAt(arg, 2).longLongValue();
+    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    const platform::Data* data = argAtBLEDeviceSession(arg, 1).asData();
+    int64_t type = argAtBLEDeviceSession(arg, 2).longLongValue();
     s.mBlePeripheral->writeCharacteristic(
         c ? c->characteristic() : nullptr,
         data ? std::optional<platform::Data>(*data) : std::nullopt, type);
     s.setReCallGattAction(s.callWriteCharacteristic, arg);
     if (type == 1)
-      s.issueEventAsyncWithLog("EVT_ON_WRITE_CHARACTERISTIC",
-                               Value({objectOrNull(c), Value(result(CODE_SUCCESS))}));
+      s.issueEventAsyncWithLog(
+          "EVT_ON_WRITE_CHARACTERISTIC",
+          Value({platform::Value::objectOrNull(c), Value(result(CODE_SUCCESS_BLEDEVICESESSION))}));
   });
 
   callSetNotification = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLECharacteristic>(), ArgType::number()},
                                       arg))
       return;
-    auto c = argAt(arg, 0).objectAs<BLECharacteristic>();
+    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
     if (!c)
       return;
     auto cccd = BluetoothUUID::parse(BLEDescriptorUuids::CLIENT_CHARACTERISTIC_CONFIGURATION());
@@ -1008,14 +1009,15 @@ void BLEDeviceSession::createActions() {
       BLEDebugLog::e(s.mTag(), "callSetNotification", 3, {"unsupport"});
       return;
     }
-    s.mBlePeripheral->setNotification(c->characteristic(), argAt(arg, 1).boolValue());
+    s.mBlePeripheral->setNotification(c->characteristic(),
+                                      argAtBLEDeviceSession(arg, 1).boolValue());
     s.setReCallGattAction(s.callSetNotification, arg);
   });
 
   callReadDescriptor = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLEDescriptor>()}, arg))
       return;
-    auto d = argAt(arg, 0).objectAs<BLEDescriptor>();
+    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
     s.mBlePeripheral->readDescriptor(d ? d->descriptor() : nullptr);
     s.setReCallGattAction(s.callReadDescriptor, arg);
   });
@@ -1023,8 +1025,8 @@ void BLEDeviceSession::createActions() {
   callWriteDescriptor = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLEDescriptor>(), ArgType::data()}, arg))
       return;
-    auto d = argAt(arg, 0).objectAs<BLEDescriptor>();
-    const platform::Data* data = argAt(arg, 1).asData();
+    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    const platform::Data* data = argAtBLEDeviceSession(arg, 1).asData();
     s.mBlePeripheral->writeDescriptor(d ? d->descriptor() : nullptr,
                                       data ? std::optional<platform::Data>(*data) : std::nullopt);
     s.setReCallGattAction(s.callWriteDescriptor, arg);
@@ -1035,9 +1037,11 @@ void BLEDeviceSession::createActions() {
             {ArgType::object<BLECharacteristic>(), ArgType::data(), ArgType::object<ErrorInfo>()},
             arg))
       return;
-    auto c = argAt(arg, 0).objectAs<BLECharacteristic>();
-    platform::Data value = argAt(arg, 1).asData() ? *argAt(arg, 1).asData() : platform::Data();
-    auto e = errorArg(argAt(arg, 2));
+    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    platform::Data value = argAtBLEDeviceSession(arg, 1).asData()
+                               ? *argAtBLEDeviceSession(arg, 1).asData()
+                               : platform::Data();
+    auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
     s.deliver([c, value, e](BLEOnGattCommunicationCallback& r) {
       r.onCharacteristicChanged(c, value, e);
     });
@@ -1046,25 +1050,27 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLECharacteristic>(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto c = argAt(arg, 0).objectAs<BLECharacteristic>();
-    auto e = errorArg(argAt(arg, 1));
+    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 1));
     s.deliver([c, e](BLEOnGattCommunicationCallback& r) { r.onCharacteristicWrite(c, e); });
   });
   onSetNotification = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLECharacteristic>(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto c = argAt(arg, 0).objectAs<BLECharacteristic>();
-    auto e = errorArg(argAt(arg, 1));
+    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 1));
     s.deliver([c, e](BLEOnGattCommunicationCallback& r) { r.onNotificationSet(c, e); });
   });
   onReadDescriptor = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLEDescriptor>(), ArgType::data(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto d = argAt(arg, 0).objectAs<BLEDescriptor>();
-    platform::Data value = argAt(arg, 1).asData() ? *argAt(arg, 1).asData() : platform::Data();
-    auto e = errorArg(argAt(arg, 2));
+    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    platform::Data value = argAtBLEDeviceSession(arg, 1).asData()
+                               ? *argAtBLEDeviceSession(arg, 1).asData()
+                               : platform::Data();
+    auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
     s.deliver(
         [d, value, e](BLEOnGattCommunicationCallback& r) { r.onDescriptorChanged(d, value, e); });
   });
@@ -1072,8 +1078,8 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLEDescriptor>(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto d = argAt(arg, 0).objectAs<BLEDescriptor>();
-    auto e = errorArg(argAt(arg, 1));
+    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 1));
     s.deliver([d, e](BLEOnGattCommunicationCallback& r) { r.onDescriptorWrite(d, e); });
   });
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/BLESettingKeys.h"
 #include "api/ErrorInfo.h"
 #include "ble/BLECentral.h"
 #include "ble/BLECommunicationLibrary.h"
 #include "ble/BLEDevice.h"
 #include "ble/BLEScanObject.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/BLEUtil.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/Peripheral.h"
@@ -26,11 +26,11 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* TAG = "BLEManager";
+constexpr const char* kBLEManagerTag = "BLEManager";
 
-constexpr int64_t RESULT_SUCCESS = 0x200000000;
+constexpr int64_t RESULT_SUCCESS_BLEMANAGER = 0x200000000;
 constexpr int64_t RESULT_UNSUPPORTED = 0x200000001;
-constexpr int64_t RESULT_BLUETOOTH_OFF = 0x200000002;
+constexpr int64_t RESULT_BLUETOOTH_OFF_BLEMANAGER = 0x200000002;
 constexpr int64_t RESULT_ILLEGAL_ARGUMENT = 0x200000004;
 
 // Core Bluetooth states.
@@ -45,16 +45,16 @@ constexpr int64_t CB_UNSUPPORTED = 2;
 constexpr int64_t CB_UNAUTHORIZED = 3;
 constexpr int64_t CB_POWERED_ON = 5;
 
-struct ClassData {
+struct BLEManagerClassData {
   std::mutex instanceMutex;
   std::shared_ptr<BLEManager> instance;
   std::mutex parameterMutex;
   std::optional<platform::Dictionary> parameter;
 };
 
-ClassData& classData() {
-  static ClassData* data = [] {
-    auto* d = new ClassData();
+BLEManagerClassData& classDataBLEManager() {
+  static BLEManagerClassData* data = [] {
+    auto* d = new BLEManagerClassData();
     platform::testing::registerReset("velmo::BLEManager", [d] {
       std::shared_ptr<BLEManager> released;
       {
@@ -69,10 +69,6 @@ ClassData& classData() {
   return *data;
 }
 
-platform::Value nullIfMissing(const std::shared_ptr<platform::Object>& object) {
-  return object ? platform::Value(object) : platform::Value::null();
-}
-
 std::string describe(const std::vector<std::shared_ptr<BLEDevice>>& devices) {
   std::string text = "[";
   for (size_t i = 0; i < devices.size(); ++i)
@@ -85,7 +81,7 @@ std::string describe(const std::vector<std::shared_ptr<BLEDevice>>& devices) {
 // Class level
 
 std::shared_ptr<BLEManager> BLEManager::getInstance() {
-  auto& d = classData();
+  auto& d = classDataBLEManager();
   std::lock_guard lock(d.instanceMutex);
   if (!d.instance) {
     std::shared_ptr<BLEManager> manager(new BLEManager());
@@ -108,7 +104,7 @@ platform::Dictionary BLEManager::getDefaultParameter() {
 }
 
 void BLEManager::setParameter(const std::optional<platform::Dictionary>& parameter) {
-  auto& d = classData();
+  auto& d = classDataBLEManager();
   {
     std::lock_guard lock(d.parameterMutex);
     if (!d.parameter)
@@ -120,7 +116,7 @@ void BLEManager::setParameter(const std::optional<platform::Dictionary>& paramet
 }
 
 platform::Dictionary BLEManager::getParameter(const std::optional<std::vector<std::string>>& keys) {
-  auto& d = classData();
+  auto& d = classDataBLEManager();
   std::lock_guard lock(d.parameterMutex);
   if (!d.parameter)
     d.parameter = getDefaultParameter();
@@ -149,7 +145,7 @@ void BLEManager::init() {
   mUserDefaults_->setInteger(bootCnt_, BOOT_COUNT_KEY);
 
   {
-    auto& d = classData();
+    auto& d = classDataBLEManager();
     std::lock_guard lock(d.parameterMutex);
     d.parameter = getDefaultParameter();
   }
@@ -188,11 +184,11 @@ std::shared_ptr<ErrorInfo> BLEManager::startScan(
     int64_t scanTimeOut,
     const std::shared_ptr<BLEOnScanListener>& listener) {
   if (!isBluetoothSupport()) {
-    BLEDebugLog::e(TAG, "startScan", 3, {"bluetooth unsupported"});
+    BLEDebugLog::e(kBLEManagerTag, "startScan", 3, {"bluetooth unsupported"});
     return std::make_shared<ErrorInfo>(RESULT_UNSUPPORTED);
   }
   if (scanTimeOut < 0 || !listener) {
-    BLEDebugLog::e(TAG, "startScan", 3, {"illegal argument"});
+    BLEDebugLog::e(kBLEManagerTag, "startScan", 3, {"illegal argument"});
     return std::make_shared<ErrorInfo>(RESULT_ILLEGAL_ARGUMENT);
   }
   platform::Array ids, names;
@@ -206,20 +202,20 @@ std::shared_ptr<ErrorInfo> BLEManager::startScan(
       "CMD_START_SCAN", platform::Array{platform::Value(ids), platform::Value(names), msec,
                                         platform::Value(listener)});
   if (result != StateMachine::ISSUE_RESULT_SUCCESS()) {
-    BLEDebugLog::e(TAG, "startScan", 3, {"Bluetooth is off."});
-    return std::make_shared<ErrorInfo>(RESULT_BLUETOOTH_OFF);
+    BLEDebugLog::e(kBLEManagerTag, "startScan", 3, {"Bluetooth is off."});
+    return std::make_shared<ErrorInfo>(RESULT_BLUETOOTH_OFF_BLEMANAGER);
   }
-  return std::make_shared<ErrorInfo>(RESULT_SUCCESS);
+  return std::make_shared<ErrorInfo>(RESULT_SUCCESS_BLEMANAGER);
 }
 
 void BLEManager::stopScan(const std::shared_ptr<BLEOnScanListener>& listener) {
-  issueEventAsyncWithLog("CMD_STOP_SCAN", platform::Array{nullIfMissing(listener)});
+  issueEventAsyncWithLog("CMD_STOP_SCAN", platform::Array{platform::Value::objectOrNull(listener)});
 }
 
 std::shared_ptr<BLEDevice> BLEManager::retrieve(const std::string& identifier) {
   auto uuid = platform::UUID::fromString(identifier);
   if (!uuid) {
-    BLEDebugLog::e(TAG, "retrieve", 3, {"initWithUUIDString is nil:", identifier});
+    BLEDebugLog::e(kBLEManagerTag, "retrieve", 3, {"initWithUUIDString is nil:", identifier});
     return nullptr;
   }
   auto peripherals = mBleCentral_->getRetrieve({*uuid});
@@ -230,17 +226,18 @@ std::shared_ptr<BLEDevice> BLEManager::retrieve(const std::string& identifier) {
 
 void BLEManager::setOnBluetoothStateChangeCallback(
     const std::shared_ptr<BLEOnBluetoothStateChangeCallback>& callback) {
-  issueEventAsync("CMD_SET_BLUETOOTH_STATE_CALLBACK", platform::Array{nullIfMissing(callback)});
+  issueEventAsync("CMD_SET_BLUETOOTH_STATE_CALLBACK",
+                  platform::Array{platform::Value::objectOrNull(callback)});
 }
 
 int64_t BLEManager::getBluetoothState() {
   int64_t platformState = mBleCentral_->getCBManagerState();
   if (platformState == CB_UNAUTHORIZED) {
-    BLEDebugLog::i(TAG, "getBluetoothState", 3, {"BLE Unauthorized"});
+    BLEDebugLog::i(kBLEManagerTag, "getBluetoothState", 3, {"BLE Unauthorized"});
     return BT_UNAUTHORIZED;
   }
   if (platformState == CB_UNSUPPORTED) {
-    BLEDebugLog::i(TAG, "getBluetoothState", 3, {"BLE Unsupported"});
+    BLEDebugLog::i(kBLEManagerTag, "getBluetoothState", 3, {"BLE Unsupported"});
     return BT_UNSUPPORTED;
   }
   int64_t expected = 0;
@@ -267,22 +264,25 @@ void BLEManager::addConnectionDevice(const std::shared_ptr<BLEDevice>& device,
                                      int64_t priority,
                                      const std::shared_ptr<BLEConnectionTurnCallback>& callback) {
   issueEventAsyncWithLog("CMD_ADD_DEVICE",
-                         platform::Array{nullIfMissing(device), priority, nullIfMissing(callback)});
+                         platform::Array{platform::Value::objectOrNull(device), priority,
+                                         platform::Value::objectOrNull(callback)});
 }
 
 void BLEManager::removeConnectionDevice(const std::shared_ptr<BLEDevice>& device) {
-  issueEventAsyncWithLog("CMD_REMOVE_DEVICE", platform::Array{nullIfMissing(device)});
+  issueEventAsyncWithLog("CMD_REMOVE_DEVICE",
+                         platform::Array{platform::Value::objectOrNull(device)});
 }
 
 void BLEManager::transitToConnected(const std::shared_ptr<BLEDevice>& device) {
-  issueEventAsyncWithLog("CMD_TRANSIT_DEVICE", platform::Array{nullIfMissing(device)});
+  issueEventAsyncWithLog("CMD_TRANSIT_DEVICE",
+                         platform::Array{platform::Value::objectOrNull(device)});
 }
 
 // Central listener
 
 void BLEManager::onBluetoothStateChange(int64_t state) {
   if (state == CB_RESETTING) {
-    BLEDebugLog::i(TAG, "onBluetoothStateChange", 3, {"CBManagerStateResetting"});
+    BLEDebugLog::i(kBLEManagerTag, "onBluetoothStateChange", 3, {"CBManagerStateResetting"});
     return;
   }
   issueEventAsync(state == CB_POWERED_ON ? "EVT_BLUETOOTH_ON" : "EVT_BLUETOOTH_OFF",
@@ -293,7 +293,7 @@ void BLEManager::onScanResult(const std::shared_ptr<platform::bluetooth::Periphe
                               int64_t rssi,
                               const platform::Dictionary& scanRecord) {
   if (!peripheral) {
-    BLEDebugLog::w(TAG, "onScanResult", 3, {"scan device is nil"});
+    BLEDebugLog::w(kBLEManagerTag, "onScanResult", 3, {"scan device is nil"});
     return;
   }
   issueEventAsync(
@@ -391,7 +391,7 @@ bool BLEManager::hasConnectingDevice() const {
 void BLEManager::logLists(const char* method) const {
   std::lock_guard lock(listsMutex_);
   BLEDebugLog::d(
-      TAG, method, 3,
+      kBLEManagerTag, method, 3,
       {"connected:", describe(mConnectedList_), ", connecting:", describe(mConnectingDevices_),
        ", wait:", mConnectionWaitQueue_.isEmpty() ? "[]" : "[...]"});
 }
@@ -403,12 +403,13 @@ int64_t BLEManager::reScanTimeoutMsec() const {
     double elapsed = platform::Clock::now().timeIntervalSince(*enterBgDate_);
     int64_t seconds = static_cast<int64_t>(std::trunc(elapsed));
     if (seconds < 0) {
-      BLEDebugLog::w(TAG, "timeoutReScan", 3, {"elapsedBGTime = ", seconds});
+      BLEDebugLog::w(kBLEManagerTag, "timeoutReScan", 3, {"elapsedBGTime = ", seconds});
       timeout = p[BLESettingKeys::RE_SCAN_TIMEOUT_BG()].longLongValue();
     } else if (seconds > p[BLESettingKeys::SHALLOW_BG_TIMEOUT_SEC()].longLongValue()) {
       timeout = p[BLESettingKeys::RE_SCAN_TIMEOUT_BG()].longLongValue();
     }
-    BLEDebugLog::d(TAG, "timeoutReScan", 3, {"elapsedBGTime = ", seconds, ", timeout = ", timeout});
+    BLEDebugLog::d(kBLEManagerTag, "timeoutReScan", 3,
+                   {"elapsedBGTime = ", seconds, ", timeout = ", timeout});
   }
   return timeout < 0 ? -1 : timeout;
 }
@@ -427,7 +428,7 @@ void BLEManager::notifyState(int64_t state) {
   }
   postBLEHandler([listener, state] {
     if (!listener) {
-      BLEDebugLog::w(TAG, "notifyState", 3, {"callback is null"});
+      BLEDebugLog::w(kBLEManagerTag, "notifyState", 3, {"callback is null"});
       return;
     }
     listener->onBluetoothStateChange(state);

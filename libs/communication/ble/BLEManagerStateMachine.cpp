@@ -18,8 +18,8 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* TAG = "BLEManager";
-constexpr int64_t RESULT_BLUETOOTH_OFF = 0x200000002;
+constexpr const char* kBLEManagerStateMachineTag = "BLEManager";
+constexpr int64_t RESULT_BLUETOOTH_OFF_BLEMANAGERSTATEMACHINE = 0x200000002;
 constexpr int64_t RESULT_SCAN_STOPPED = 0x20000000e;
 constexpr int64_t RESULT_SCAN_TIMEOUT = 0x200000011;
 
@@ -31,12 +31,13 @@ std::shared_ptr<T> objectArg(const platform::Value& args, size_t index) {
   return (*list)[index].objectAs<T>();
 }
 
-platform::Value argAt(const platform::Value& args, size_t index) {
+platform::Value argAtBLEManagerStateMachine(const platform::Value& args, size_t index) {
   const auto* list = args.asArray();
   return list && index < list->size() ? (*list)[index] : platform::Value();
 }
 
-std::optional<std::vector<std::string>> stringList(const platform::Value& value) {
+std::optional<std::vector<std::string>> stringListBLEManagerStateMachine(
+    const platform::Value& value) {
   const auto* list = value.asArray();
   if (!list)
     return std::nullopt;
@@ -45,10 +46,6 @@ std::optional<std::vector<std::string>> stringList(const platform::Value& value)
     if (const auto* s = v.asString())
       out.push_back(*s);
   return out;
-}
-
-platform::Value nullIfMissing(const std::shared_ptr<platform::Object>& object) {
-  return object ? platform::Value(object) : platform::Value::null();
 }
 
 }  // namespace
@@ -98,14 +95,17 @@ void BLEManager::createActions() {
       return;
     auto listener = objectArg<BLEOnScanListener>(arg, 3);
     BLEScanObject::addBLEScanObject(
-        listener, stringList(argAt(arg, 0)), stringList(argAt(arg, 1)),
-        argAt(arg, 2).longLongValue(),
+        listener, stringListBLEManagerStateMachine(argAtBLEManagerStateMachine(arg, 0)),
+        stringListBLEManagerStateMachine(argAtBLEManagerStateMachine(arg, 1)),
+        argAtBLEManagerStateMachine(arg, 2).longLongValue(),
         [weakSelf](const std::shared_ptr<BLEOnScanListener>& l,
                    const std::shared_ptr<BLEScanObject>& request) {
-          BLEDebugLog::d(TAG, "addScanListener", 3, {"addBLEScanObject callback run"});
+          BLEDebugLog::d(kBLEManagerStateMachineTag, "addScanListener", 3,
+                         {"addBLEScanObject callback run"});
           if (auto self = weakSelf.lock())
             self->issueEventAsyncWithLog("EVT_SCAN_TIMEOUT",
-                                         platform::Array{nullIfMissing(l), nullIfMissing(request)});
+                                         platform::Array{platform::Value::objectOrNull(l),
+                                                         platform::Value::objectOrNull(request)});
         });
   });
   removeScanListener_ = action([](BLEManager&, V, V arg) {
@@ -113,8 +113,9 @@ void BLEManager::createActions() {
       return;
     BLEScanObject::removeBLEScanObject(objectArg<BLEOnScanListener>(arg, 0), RESULT_SCAN_STOPPED);
   });
-  stopAllScan_ = action(
-      [](BLEManager&, V, V) { BLEScanObject::removeBLEScanObject(nullptr, RESULT_BLUETOOTH_OFF); });
+  stopAllScan_ = action([](BLEManager&, V, V) {
+    BLEScanObject::removeBLEScanObject(nullptr, RESULT_BLUETOOTH_OFF_BLEMANAGERSTATEMACHINE);
+  });
   scanTimeout_ = action([](BLEManager&, V, V arg) {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLEOnScanListener>(), ArgType::object<BLEScanObject>()}, arg))
@@ -142,10 +143,11 @@ void BLEManager::createActions() {
                                       arg))
       return;
     auto peripheral = objectArg<platform::bluetooth::Peripheral>(arg, 0);
-    platform::Value record = argAt(arg, 2);
+    platform::Value record = argAtBLEManagerStateMachine(arg, 2);
     if (!record.isDictionary())
       record = platform::Value();
-    if (BLEScanObject::deviceConfirm(peripheral, argAt(arg, 1).longLongValue(), record))
+    if (BLEScanObject::deviceConfirm(peripheral,
+                                     argAtBLEManagerStateMachine(arg, 1).longLongValue(), record))
       self.issueEventAsync("EVT_FIND_TARGET_DEVICE", platform::Array{});
   });
 
@@ -159,7 +161,8 @@ void BLEManager::createActions() {
       return;
     auto callback = objectArg<BLEConnectionTurnCallback>(arg, 2);
     std::lock_guard lock(self.listsMutex_);
-    self.mConnectionWaitQueue_.add(platform::Value(device), argAt(arg, 1).longLongValue());
+    self.mConnectionWaitQueue_.add(platform::Value(device),
+                                   argAtBLEManagerStateMachine(arg, 1).longLongValue());
     if (callback)
       self.mConnectionCallbackMap_[device->getUUID()] = callback;
     else
@@ -170,7 +173,7 @@ void BLEManager::createActions() {
       return;
     auto device = objectArg<BLEDevice>(arg, 0);
     if (!device) {
-      BLEDebugLog::v(TAG, "removeConnectionDevice", 3, {"device is null"});
+      BLEDebugLog::v(kBLEManagerStateMachineTag, "removeConnectionDevice", 3, {"device is null"});
       return;
     }
     std::lock_guard lock(self.listsMutex_);
@@ -216,15 +219,18 @@ void BLEManager::createActions() {
     self.logLists("execNextConnect");
   });
   countUpDevice_ = action([](BLEManager& self, V, V) {
-    BLEDebugLog::d(TAG, "countUpDevice", 3, {"mConnectDevice = ", ++self.mConnectDevice_});
+    BLEDebugLog::d(kBLEManagerStateMachineTag, "countUpDevice", 3,
+                   {"mConnectDevice = ", ++self.mConnectDevice_});
   });
   countDownDevice_ = action([](BLEManager& self, V, V) {
     if (--self.mConnectDevice_ < 0)
       self.mConnectDevice_ = 0;
-    BLEDebugLog::d(TAG, "countDownDevice", 3, {"mConnectDevice = ", self.mConnectDevice_.load()});
+    BLEDebugLog::d(kBLEManagerStateMachineTag, "countDownDevice", 3,
+                   {"mConnectDevice = ", self.mConnectDevice_.load()});
   });
   countUpConnect_ = action([](BLEManager& self, V, V) {
-    BLEDebugLog::d(TAG, "countUpConnect", 3, {"mConnectCnt = ", ++self.mConnectCnt_});
+    BLEDebugLog::d(kBLEManagerStateMachineTag, "countUpConnect", 3,
+                   {"mConnectCnt = ", ++self.mConnectCnt_});
   });
   setBluetoothStateChange_ = action([weakSelf](BLEManager& self, V, V arg) {
     auto listener = objectArg<BLEOnBluetoothStateChangeCallback>(arg, 0);
@@ -235,7 +241,8 @@ void BLEManager::createActions() {
     self.postBLEHandler([weakSelf, listener] {
       auto manager = weakSelf.lock();
       if (!listener) {
-        BLEDebugLog::w(TAG, "setBluetoothStateChange", 3, {"callback is null"});
+        BLEDebugLog::w(kBLEManagerStateMachineTag, "setBluetoothStateChange", 3,
+                       {"callback is null"});
         return;
       }
       if (manager)
@@ -262,7 +269,7 @@ void BLEManager::createActions() {
       return;
     std::string state = self->mStateMachine_ ? self->mStateMachine_->toString() : "";
     BLEDebugLog::i(
-        TAG, "eventCallback", 3,
+        kBLEManagerStateMachineTag, "eventCallback", 3,
         {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", state, "/", event});
   };
 }

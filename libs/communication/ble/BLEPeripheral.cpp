@@ -19,16 +19,16 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "BLEPeripheral";
+constexpr const char* kBLEPeripheralTag = "BLEPeripheral";
 
-std::string lower(std::string s) {
+std::string lowerBLEPeripheral(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
 // A list of UUID strings from an argument (the null object: none).
-std::optional<std::vector<std::string>> stringList(const platform::Value& v) {
+std::optional<std::vector<std::string>> stringListBLEPeripheral(const platform::Value& v) {
   const platform::Array* list = v.asArray();
   if (!list)
     return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<std::vector<platform::bluetooth::BluetoothUUID>> uuidList(const pl
   return out;
 }
 
-const platform::Value& argAt(const platform::Value& args, size_t i) {
+const platform::Value& argAtBLEPeripheral(const platform::Value& args, size_t i) {
   static const platform::Value absent;
   const platform::Array* list = args.asArray();
   if (!list || i >= list->size())
@@ -77,7 +77,7 @@ std::shared_ptr<BLEPeripheral> BLEPeripheral::create(
 BLEPeripheral::BLEPeripheral(std::shared_ptr<Peripheral> peripheral,
                              std::weak_ptr<BLEPeripheralCallback> callback)
     : peripheral_(std::move(peripheral)), mBlePeripheralCallback(std::move(callback)) {
-  BLEDebugLog::v(kTag, "initWithPeripheral", 0);
+  BLEDebugLog::v(kBLEPeripheralTag, "initWithPeripheral", 0);
   initVariable();
 }
 
@@ -141,7 +141,7 @@ void BLEPeripheral::beginBackgroundTask() {
 void BLEPeripheral::setNotification(const std::shared_ptr<Characteristic>& characteristic,
                                     bool enable) {
   if (!characteristic) {
-    BLEDebugLog::w(kTag, "setNotification", 3, {"characteristic is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "setNotification", 3, {"characteristic is nil."});
     return;
   }
   peripheral_->setNotifyValue(enable, characteristic);
@@ -151,7 +151,8 @@ void BLEPeripheral::writeCharacteristic(const std::shared_ptr<Characteristic>& c
                                         const std::optional<platform::Data>& writeValue,
                                         int64_t writeType) {
   if (!characteristic || !writeValue) {
-    BLEDebugLog::w(kTag, "writeCharacteristic", 3, {"characteristic or writeValue is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "writeCharacteristic", 3,
+                   {"characteristic or writeValue is nil."});
     return;
   }
   peripheral_->writeValue(*writeValue, characteristic,
@@ -160,7 +161,7 @@ void BLEPeripheral::writeCharacteristic(const std::shared_ptr<Characteristic>& c
 
 void BLEPeripheral::readCharacteristic(const std::shared_ptr<Characteristic>& characteristic) {
   if (!characteristic) {
-    BLEDebugLog::w(kTag, "readCharacteristic", 3, {"characteristic is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "readCharacteristic", 3, {"characteristic is nil."});
     return;
   }
   peripheral_->readValueForCharacteristic(characteristic);
@@ -169,7 +170,7 @@ void BLEPeripheral::readCharacteristic(const std::shared_ptr<Characteristic>& ch
 void BLEPeripheral::writeDescriptor(const std::shared_ptr<Descriptor>& descriptor,
                                     const std::optional<platform::Data>& writeValue) {
   if (!descriptor || !writeValue) {
-    BLEDebugLog::w(kTag, "writeDescriptor", 3, {"descriptor or writeValue is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "writeDescriptor", 3, {"descriptor or writeValue is nil."});
     return;
   }
   peripheral_->writeValue(*writeValue, descriptor);
@@ -177,7 +178,7 @@ void BLEPeripheral::writeDescriptor(const std::shared_ptr<Descriptor>& descripto
 
 void BLEPeripheral::readDescriptor(const std::shared_ptr<Descriptor>& descriptor) {
   if (!descriptor) {
-    BLEDebugLog::w(kTag, "readDescriptor", 3, {"descriptor is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "readDescriptor", 3, {"descriptor is nil."});
     return;
   }
   peripheral_->readValueForDescriptor(descriptor);
@@ -192,7 +193,7 @@ void BLEPeripheral::discoverServices(const std::optional<std::vector<BluetoothUU
 void BLEPeripheral::discoverIncludedServices(const std::optional<std::vector<BluetoothUUID>>& uuids,
                                              const std::shared_ptr<Service>& service) {
   if (!service) {
-    BLEDebugLog::w(kTag, "discoverIncludedServices", 3, {"service is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "discoverIncludedServices", 3, {"service is nil."});
     return;
   }
   peripheral_->discoverIncludedServices(uuids, service);
@@ -201,7 +202,7 @@ void BLEPeripheral::discoverIncludedServices(const std::optional<std::vector<Blu
 void BLEPeripheral::discoverCharacteristics(const std::optional<std::vector<BluetoothUUID>>& uuids,
                                             const std::shared_ptr<Service>& service) {
   if (!service) {
-    BLEDebugLog::w(kTag, "discoverCharacteristics", 3, {"service is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "discoverCharacteristics", 3, {"service is nil."});
     return;
   }
   peripheral_->discoverCharacteristics(uuids, service);
@@ -209,7 +210,7 @@ void BLEPeripheral::discoverCharacteristics(const std::optional<std::vector<Blue
 
 void BLEPeripheral::discoverDescriptors(const std::shared_ptr<Characteristic>& characteristic) {
   if (!characteristic) {
-    BLEDebugLog::w(kTag, "discoverDescriptors", 3, {"characteristic is nil."});
+    BLEDebugLog::w(kBLEPeripheralTag, "discoverDescriptors", 3, {"characteristic is nil."});
     return;
   }
   peripheral_->discoverDescriptorsForCharacteristic(characteristic);
@@ -289,9 +290,9 @@ std::shared_ptr<StateMachine> BLEPeripheral::getStateMachine() {
 namespace {
 void logAnswer(const char* method, const std::optional<platform::Error>& error) {
   if (error)
-    BLEDebugLog::e(kTag, method, 3, {platform::Value(error->description())});
+    BLEDebugLog::e(kBLEPeripheralTag, method, 3, {platform::Value(error->description())});
   else
-    BLEDebugLog::d(kTag, method, 3);
+    BLEDebugLog::d(kBLEPeripheralTag, method, 3);
 }
 }  // namespace
 
@@ -341,21 +342,15 @@ void BLEPeripheral::peripheralDidDiscoverDescriptorsForCharacteristic(
     issueEventAsyncWithLog("EVT_DISCOVERED_DESCRIPTOR", platform::Value(platform::Array{}));
 }
 
-namespace {
-template <typename T>
-platform::Value objectOrNull(const std::shared_ptr<T>& o) {
-  return o ? platform::Value(o) : platform::Value::null();
-}
-}  // namespace
-
 void BLEPeripheral::peripheralDidUpdateValueForCharacteristic(
     const std::shared_ptr<Peripheral>&,
     const std::shared_ptr<Characteristic>& c,
     const ErrorOpt& error) {
   logAnswer("didUpdateValueForCharacteristic", error);
   beginBackgroundTask();
-  issueEventSyncWithLog("EVT_ON_CHARACTERISTIC_CHANGED",
-                        platform::Value({objectOrNull(c), BLEPlatformError::wrap(error)}));
+  issueEventSyncWithLog(
+      "EVT_ON_CHARACTERISTIC_CHANGED",
+      platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
 void BLEPeripheral::peripheralDidWriteValueForCharacteristic(
@@ -364,8 +359,9 @@ void BLEPeripheral::peripheralDidWriteValueForCharacteristic(
     const ErrorOpt& error) {
   logAnswer("didWriteValueForCharacteristic", error);
   beginBackgroundTask();
-  issueEventSyncWithLog("EVT_ON_WRITE_CHARACTERISTIC",
-                        platform::Value({objectOrNull(c), BLEPlatformError::wrap(error)}));
+  issueEventSyncWithLog(
+      "EVT_ON_WRITE_CHARACTERISTIC",
+      platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
 void BLEPeripheral::peripheralDidUpdateNotificationStateForCharacteristic(
@@ -374,8 +370,9 @@ void BLEPeripheral::peripheralDidUpdateNotificationStateForCharacteristic(
     const ErrorOpt& error) {
   logAnswer("didUpdateNotificationStateForCharacteristic", error);
   beginBackgroundTask();
-  issueEventSyncWithLog("EVT_ON_SET_NOTIFICATION",
-                        platform::Value({objectOrNull(c), BLEPlatformError::wrap(error)}));
+  issueEventSyncWithLog(
+      "EVT_ON_SET_NOTIFICATION",
+      platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
 void BLEPeripheral::peripheralDidUpdateValueForDescriptor(const std::shared_ptr<Peripheral>&,
@@ -383,8 +380,8 @@ void BLEPeripheral::peripheralDidUpdateValueForDescriptor(const std::shared_ptr<
                                                           const ErrorOpt& error) {
   logAnswer("didUpdateValueForDescriptor", error);
   beginBackgroundTask();
-  issueEventSyncWithLog("EVT_ON_READ_DESCRIPTOR",
-                        platform::Value({objectOrNull(d), BLEPlatformError::wrap(error)}));
+  issueEventSyncWithLog("EVT_ON_READ_DESCRIPTOR", platform::Value({platform::Value::objectOrNull(d),
+                                                                   BLEPlatformError::wrap(error)}));
 }
 
 void BLEPeripheral::peripheralDidWriteValueForDescriptor(const std::shared_ptr<Peripheral>&,
@@ -392,8 +389,9 @@ void BLEPeripheral::peripheralDidWriteValueForDescriptor(const std::shared_ptr<P
                                                          const ErrorOpt& error) {
   logAnswer("didWriteValueForDescriptor", error);
   beginBackgroundTask();
-  issueEventSyncWithLog("EVT_ON_WRITE_DESCRIPTOR",
-                        platform::Value({objectOrNull(d), BLEPlatformError::wrap(error)}));
+  issueEventSyncWithLog(
+      "EVT_ON_WRITE_DESCRIPTOR",
+      platform::Value({platform::Value::objectOrNull(d), BLEPlatformError::wrap(error)}));
 }
 
 // ---- the machine ----
@@ -416,8 +414,8 @@ void BLEPeripheral::createActions() {
       return;
     // Each run counts its own answers from zero.
     self.initVariable();
-    self.mSearchIncludeServiceUuids = stringList(argAt(arg, 1));
-    self.discoverServices(uuidList(argAt(arg, 0)));
+    self.mSearchIncludeServiceUuids = stringListBLEPeripheral(argAtBLEPeripheral(arg, 1));
+    self.discoverServices(uuidList(argAtBLEPeripheral(arg, 0)));
   });
 
   callDiscoverIncludedServices = act([](BLEPeripheral& self, const Value&, const Value&) {
@@ -427,12 +425,12 @@ void BLEPeripheral::createActions() {
         self.discoverIncludedServices(std::nullopt, service);
         continue;
       }
-      std::string uuid = lower(service->uuid().UUIDString());
+      std::string uuid = lowerBLEPeripheral(service->uuid().UUIDString());
       for (const auto& wanted : *self.mSearchIncludeServiceUuids) {
-        if (lower(wanted) == uuid) {
+        if (lowerBLEPeripheral(wanted) == uuid) {
           ++self.mCntIncludedService;
           self.discoverIncludedServices(std::nullopt, service);
-          BLEDebugLog::d(kTag, "callDiscoverIncludedServices", 3,
+          BLEDebugLog::d(kBLEPeripheralTag, "callDiscoverIncludedServices", 3,
                          {"discoverIncludedServices:", Value(service->uuid().UUIDString())});
           break;
         }
@@ -479,14 +477,14 @@ void BLEPeripheral::createActions() {
     if (!StateMachine::checkEventArgs({ArgType::object<BLEPlatformError>()}, arg))
       return;
     if (auto cb = callback(self))
-      cb->onServicesDiscovered(BLEPlatformError::unwrap(argAt(arg, 0)));
+      cb->onServicesDiscovered(BLEPlatformError::unwrap(argAtBLEPeripheral(arg, 0)));
   });
 
   onBluetoothStateChangeAction =
       act([callback](BLEPeripheral& self, const Value&, const Value& arg) {
         if (!StateMachine::checkEventArgs({ArgType::number()}, arg))
           return;
-        int64_t state = argAt(arg, 0).longLongValue();
+        int64_t state = argAtBLEPeripheral(arg, 0).longLongValue();
         self.mBluetoothState.store(state);
         if (auto cb = callback(self))
           cb->onBluetoothStateChange(state);
@@ -498,8 +496,8 @@ void BLEPeripheral::createActions() {
                                           arg))
           return;
         if (auto cb = callback(self))
-          cb->onConnectionStateChange(BLEPlatformError::unwrap(argAt(arg, 0)),
-                                      argAt(arg, 1).longLongValue());
+          cb->onConnectionStateChange(BLEPlatformError::unwrap(argAtBLEPeripheral(arg, 0)),
+                                      argAtBLEPeripheral(arg, 1).longLongValue());
       });
 
   auto characteristicAction = [act, callback](auto deliver) {
@@ -508,8 +506,8 @@ void BLEPeripheral::createActions() {
               {ArgType::object<Characteristic>(), ArgType::object<BLEPlatformError>()}, arg))
         return;
       if (auto cb = callback(self))
-        deliver(*cb, argAt(arg, 0).objectAs<Characteristic>(),
-                BLEPlatformError::unwrap(argAt(arg, 1)));
+        deliver(*cb, argAtBLEPeripheral(arg, 0).objectAs<Characteristic>(),
+                BLEPlatformError::unwrap(argAtBLEPeripheral(arg, 1)));
     });
   };
   auto descriptorAction = [act, callback](auto deliver) {
@@ -518,7 +516,8 @@ void BLEPeripheral::createActions() {
               {ArgType::object<Descriptor>(), ArgType::object<BLEPlatformError>()}, arg))
         return;
       if (auto cb = callback(self))
-        deliver(*cb, argAt(arg, 0).objectAs<Descriptor>(), BLEPlatformError::unwrap(argAt(arg, 1)));
+        deliver(*cb, argAtBLEPeripheral(arg, 0).objectAs<Descriptor>(),
+                BLEPlatformError::unwrap(argAtBLEPeripheral(arg, 1)));
     });
   };
   onNotificationSetAction =
@@ -555,7 +554,7 @@ void BLEPeripheral::createActions() {
     if (!self)
       return;
     std::string state = self->mStateMachine ? self->mStateMachine->toString() : "";
-    BLEDebugLog::d(kTag, "eventCallback", 3,
+    BLEDebugLog::d(kBLEPeripheralTag, "eventCallback", 3,
                    {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:",
                     Value(state), event});
   };

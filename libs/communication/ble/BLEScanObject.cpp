@@ -19,7 +19,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* TAG = "BLEScanObject";
+constexpr const char* kBLEScanObjectTag = "BLEScanObject";
 constexpr int64_t SCAN_MATCH = 0x200000000;
 
 struct Entry {
@@ -122,7 +122,7 @@ void BLEScanObject::removeBLEScanObject(const std::shared_ptr<BLEOnScanListener>
     if (request)
       request->stopTimeout();
     else
-      BLEDebugLog::w(TAG, "removeBLEScanObject", 3, {"bleScanObject is null."});
+      BLEDebugLog::w(kBLEScanObjectTag, "removeBLEScanObject", 3, {"bleScanObject is null."});
     postEndNotice(listener, errorCode);
     return;
   }
@@ -204,7 +204,7 @@ std::string BLEScanObject::outputScanReport() {
     total += count;
   }
   text += "<<Adv:" + std::to_string(total) + "/Device:" + std::to_string(r.counts.size()) + ">>";
-  BLEDebugLog::i(TAG, "outputScanReport", 3, {text});
+  BLEDebugLog::i(kBLEScanObjectTag, "outputScanReport", 3, {text});
   r.counts.clear();
   return text;
 }

@@ -13,7 +13,7 @@ namespace velmo {
 
 namespace {
 
-std::string lower(std::string text) {
+std::string lowerBLEService(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -23,10 +23,10 @@ std::string tagFor(const char* cls, const std::optional<platform::bluetooth::Blu
   return std::string(cls) + "(" + (uuid ? uuid->UUIDString() : std::string("nil")) + ")";
 }
 
-// Whether `uuid` (lower-case text) equals one of the list, case-insensitively.
+// Whether `uuid` (lowerBLEService-case text) equals one of the list, case-insensitively.
 bool inList(const std::string& uuid, const std::vector<platform::bluetooth::BluetoothUUID>& list) {
   return std::any_of(list.begin(), list.end(), [&](const platform::bluetooth::BluetoothUUID& u) {
-    return lower(u.UUIDString()) == uuid;
+    return lowerBLEService(u.UUIDString()) == uuid;
   });
 }
 
@@ -70,7 +70,7 @@ std::vector<std::shared_ptr<BLECharacteristic>> BLEService::getBleCharacteristic
 
 std::string BLEService::getUuid() const {
   auto s = service();
-  return s ? lower(s->uuid().UUIDString()) : std::string();
+  return s ? lowerBLEService(s->uuid().UUIDString()) : std::string();
 }
 
 std::shared_ptr<platform::bluetooth::Service> BLEService::service() const {
@@ -146,7 +146,7 @@ platform::Data BLECharacteristic::getValue() const {
 
 std::string BLECharacteristic::getUuid() const {
   auto c = characteristic();
-  return c ? lower(c->uuid().UUIDString()) : std::string();
+  return c ? lowerBLEService(c->uuid().UUIDString()) : std::string();
 }
 
 uint32_t BLECharacteristic::getProperties() const {
@@ -207,7 +207,7 @@ std::optional<platform::Data> BLEDescriptor::getValue() const {
 
 std::string BLEDescriptor::getUuid() const {
   auto d = descriptor();
-  return d ? lower(d->uuid().UUIDString()) : std::string();
+  return d ? lowerBLEService(d->uuid().UUIDString()) : std::string();
 }
 
 std::shared_ptr<platform::bluetooth::Descriptor> BLEDescriptor::descriptor() const {

@@ -16,7 +16,7 @@ namespace velmo {
 namespace {
 constexpr size_t MAX_PACKET = 28;
 
-bool sameUuid(const std::shared_ptr<BLECharacteristic>& c, const std::string& uuid) {
+bool sameUuidBluetoothHandle(const std::shared_ptr<BLECharacteristic>& c, const std::string& uuid) {
   if (!c)
     return false;
   auto a = platform::bluetooth::BluetoothUUID::fromString(c->getUuid());
@@ -185,13 +185,13 @@ void BluetoothHandle::onCharacteristicChanged(const std::shared_ptr<BLECharacter
     semReadValue->signal();
     return;
   }
-  if (sameUuid(c, BLECharacteristicUuids::PASORI_READ())) {
+  if (sameUuidBluetoothHandle(c, BLECharacteristicUuids::PASORI_READ())) {
     {
       std::lock_guard lock(lock_);
       receiveBuffer.push_back(readData);
     }
     semReadValue->signal();
-  } else if (sameUuid(c, BLECharacteristicUuids::PASORI_NOTIFY())) {
+  } else if (sameUuidBluetoothHandle(c, BLECharacteristicUuids::PASORI_NOTIFY())) {
     if (readData.size() > 0 && readData[0] == 0)
       return;
     std::weak_ptr<BluetoothHandle> weak = weak_from_this();

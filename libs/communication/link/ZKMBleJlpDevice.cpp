@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "access/ZKMBleDevice.h"
-#include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLECharacteristicUuids.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEService.h"
@@ -42,7 +42,7 @@ constexpr int64_t KIND = DebugLog::KIND_MESSAGE;
 constexpr int64_t CODE_NO_RESPONSE = 0x0000000100000009;
 constexpr int64_t CODE_WRITE_NOT_FOUND = 0x0000000200000004;
 
-bool sameUuid(const std::string& a, const std::string& b) {
+bool sameUuidZKMBleJlpDevice(const std::string& a, const std::string& b) {
   if (a.size() != b.size())
     return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -54,7 +54,7 @@ bool sameUuid(const std::string& a, const std::string& b) {
 
 bool inUuids(const std::string& uuid, const std::vector<std::string>& list) {
   return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& u) { return sameUuid(uuid, u); });
+                     [&](const std::string& u) { return sameUuidZKMBleJlpDevice(uuid, u); });
 }
 
 std::vector<ArgType> charDataErrorArgs() {
@@ -81,10 +81,6 @@ std::shared_ptr<ErrorInfo> errorOf(const Value& arg) {
 }
 std::string uuidOf(const std::shared_ptr<BLECharacteristic>& c) {
   return c ? c->getUuid() : std::string();
-}
-template <class T>
-Value orNull(const std::shared_ptr<T>& object) {
-  return object ? Value(object) : Value::null();
 }
 // Seconds (a double) as whole milliseconds; -1 (no timer) for what cannot be one.
 int64_t msecFromSeconds(double seconds) {
@@ -133,6 +129,12 @@ ZKMBleJlpDevice::ZKMBleJlpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice)
 }
 
 ZKMBleJlpDevice::~ZKMBleJlpDevice() = default;
+
+void ZKMBleJlpDevice::registerDriver() {
+  ZKMDeviceDrivers::registerJlpDriver([](const std::shared_ptr<ZKMBleDevice>& owner) {
+    return std::make_shared<ZKMBleJlpDevice>(owner);
+  });
+}
 
 void ZKMBleJlpDevice::initialize() {
   ZKMDebugLog::v(mTag_, "initialize", DebugLog::KIND_START);
@@ -467,7 +469,8 @@ void ZKMBleJlpDevice::onCharacteristicWrite(
     const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (auto o = owner())
     o->issueEventAsync("EVT_ON_WRITE_CHARACTERISTIC",
-                       Array{orNull(characteristic), orNull(errorInfo)});
+                       Array{platform::Value::objectOrNull(characteristic),
+                             platform::Value::objectOrNull(errorInfo)});
 }
 
 void ZKMBleJlpDevice::onCharacteristicChanged(
@@ -477,7 +480,8 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
   auto o = owner();
   if (!o)
     return;
-  Value arg = Array{orNull(characteristic), Value(readData), orNull(errorInfo)};
+  Value arg = Array{platform::Value::objectOrNull(characteristic), Value(readData),
+                    platform::Value::objectOrNull(errorInfo)};
   if (o->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG())) {
     // The change is offered as possible use-check traffic before anything else sees it. The
     // owner may hand results over on its machine's queue: the offer is then made right there.
@@ -496,7 +500,9 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
 void ZKMBleJlpDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
                                         const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (auto o = owner())
-    o->issueEventAsync("EVT_ON_SET_NOTIFICATION", Array{orNull(characteristic), orNull(errorInfo)});
+    o->issueEventAsync("EVT_ON_SET_NOTIFICATION",
+                       Array{platform::Value::objectOrNull(characteristic),
+                             platform::Value::objectOrNull(errorInfo)});
 }
 
 void ZKMBleJlpDevice::onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& descriptor,
@@ -504,13 +510,15 @@ void ZKMBleJlpDevice::onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& 
                                           const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (auto o = owner())
     o->issueEventAsync("EVT_ON_DESCRIPTOR_CHANGED",
-                       Array{orNull(descriptor), Value(readData), orNull(errorInfo)});
+                       Array{platform::Value::objectOrNull(descriptor), Value(readData),
+                             platform::Value::objectOrNull(errorInfo)});
 }
 
 void ZKMBleJlpDevice::onDescriptorWrite(const std::shared_ptr<BLEDescriptor>& descriptor,
                                         const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (auto o = owner())
-    o->issueEventAsync("EVT_ON_WRITE_DESCRIPTOR", Array{orNull(descriptor), orNull(errorInfo)});
+    o->issueEventAsync("EVT_ON_WRITE_DESCRIPTOR", Array{platform::Value::objectOrNull(descriptor),
+                                                        platform::Value::objectOrNull(errorInfo)});
 }
 
 // ---- closures ----
@@ -601,7 +609,7 @@ void ZKMBleJlpDevice::createSettingActions() {
       return;
     }
     std::string service =
-        sameUuid(services.front()->getUuid(), BLEServiceUuids::VELMO_JORVEL_LINK())
+        sameUuidZKMBleJlpDevice(services.front()->getUuid(), BLEServiceUuids::VELMO_JORVEL_LINK())
             ? BLEServiceUuids::VELMO_JORVEL_LINK()
             : BLEServiceUuids::VELMO_JORVEL_LINK_SHORT();
     auto serviceUuid = BluetoothUUID::parse(service);
@@ -740,8 +748,8 @@ void ZKMBleJlpDevice::createSettingActions() {
       auto c = characteristicOf(arg);
       auto data = dataOf(arg, 1);
       return error && error->isSuccess() && c &&
-             sameUuid(c->getUuid(), Uuids::VELMO_SYSTEM_COM()) && data && !data->empty() &&
-             (*data)[0] == first;
+             sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_SYSTEM_COM()) && data &&
+             !data->empty() && (*data)[0] == first;
     };
   };
   isGattSuccessConfirmEncryption = bindGuard(weak, systemAnswer(Rules::ANSWER_CONFIRM_ENCRYPTION));
@@ -788,7 +796,7 @@ void ZKMBleJlpDevice::createSettingActions() {
       ZKMDebugLog::w(s.mTag_, method, KIND, {"Argument is Invalid"});
       return false;
     }
-    if (!sameUuid(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01())) {
+    if (!sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01())) {
       ZKMDebugLog::d(s.mTag_, method, KIND, {"Uuid is not comIn01Uuid"});
       return false;
     }
@@ -1056,7 +1064,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       bindAction(weak, [](Self& s, const Value&, const Value& arg) {
         s.withTracking([](ZKMTrackingData& t) { ++t.interferenceCnt; });
         auto c = characteristicOf(arg);
-        if (c && sameUuid(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01()) &&
+        if (c && sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01()) &&
             ZKMJLCommand::isUseCheckCommand(dataOf(arg, 1))) {
           ZKMDebugLog::d(s.mTag_, "bleConnectCancelForOtherAppInJlpMode", KIND,
                          {"Received a use check commandnd"});
@@ -1076,7 +1084,7 @@ void ZKMBleJlpDevice::createTransferActions() {
     auto c = characteristicOf(arg);
     if (!c)
       return;
-    if (sameUuid(c->getUuid(), Uuids::VELMO_NOTIFICATION_TIMER())) {
+    if (sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_NOTIFICATION_TIMER())) {
       if (auto o = s.owner())
         o->callOnPeriodicCallback();
       return;
@@ -1086,7 +1094,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       std::lock_guard lock(s.linkLock_);
       streaming = s.mJLStreamingUUID;
     }
-    if (!streaming || !sameUuid(c->getUuid(), *streaming) || s.currentJl())
+    if (!streaming || !sameUuidZKMBleJlpDevice(c->getUuid(), *streaming) || s.currentJl())
       return;
     auto data = dataOf(arg, 1);
     if (!data)
@@ -1118,7 +1126,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       ZKMDebugLog::d(s.mTag_, method, KIND, {"Characteristic is null"});
       return false;
     }
-    if (!sameUuid(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01())) {
+    if (!sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01())) {
       ZKMDebugLog::d(s.mTag_, method, KIND, {"Uuid is not comIn01"});
       return false;
     }
@@ -1158,7 +1166,7 @@ void ZKMBleJlpDevice::createTransferActions() {
   });
   isSysComRes = bindGuard(weak, [](Self&, const Value& arg) {
     auto c = characteristicOf(arg);
-    return c && sameUuid(c->getUuid(), Uuids::VELMO_SYSTEM_COM());
+    return c && sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_SYSTEM_COM());
   });
   isWriteFail = bindGuard(weak, [](Self&, const Value& arg) {
     auto error = arg[1].objectAs<ErrorInfo>();
@@ -1288,7 +1296,7 @@ void ZKMBleJlpDevice::createDetailsActions() {
     auto data = dataOf(arg, 1);
     std::optional<Decoder::Entry> entry;
     if (c && data) {
-      if (sameUuid(c->getUuid(), Uuids::VELMO_SYSTEM_COM()))
+      if (sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_SYSTEM_COM()))
         entry = Decoder::fromBleValueAnswer(*data);
       else
         entry = Decoder::fromDeviceInformation(c->getUuid(), *data);
@@ -1340,7 +1348,8 @@ void ZKMBleJlpDevice::createDetailsActions() {
       return false;
     auto c = characteristicOf(arg);
     auto service = c ? c->getBleService() : nullptr;
-    return service && sameUuid(service->getUuid(), BLEServiceUuids::DEVICE_INFORMATION());
+    return service &&
+           sameUuidZKMBleJlpDevice(service->getUuid(), BLEServiceUuids::DEVICE_INFORMATION());
   });
 }
 

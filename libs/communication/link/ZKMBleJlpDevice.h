@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "access/ZKMDeviceDrivers.h"
 #include "link/ZKMJlpDevice.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Value.h"
@@ -39,7 +40,9 @@ class State;
 class Status;
 class ZKMBleDevice;
 
-class ZKMBleJlpDevice : public ZKMJlpDevice, public std::enable_shared_from_this<ZKMBleJlpDevice> {
+class ZKMBleJlpDevice : public ZKMJlpDevice,
+                        public ZKMBleJlpDriver,
+                        public std::enable_shared_from_this<ZKMBleJlpDevice> {
  public:
   static constexpr int64_t DEFAULT_BLOCK_LENGTH = 16;
 
@@ -62,31 +65,35 @@ class ZKMBleJlpDevice : public ZKMJlpDevice, public std::enable_shared_from_this
   // Keeps the owner (weakly: the owner holds this driver) and its session.
   explicit ZKMBleJlpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice);
   ~ZKMBleJlpDevice() override;
+  // Enters this driver in the access layer's table as the link driver of every ZKMBleDevice.
+  static void registerDriver();
 
+  // ---- ZKMBleJlpDriver ----
+  std::shared_ptr<ZKMJlpDevice> getJlpApi() override { return shared_from_this(); }
   // Makes the driver's callbacks; called once while the owner builds its machine.
-  void createActions();
+  void createActions() override;
   // Gives the owner's "SETTING_JL" state the link set-up.
-  void initStateMachineSettingJl(const std::shared_ptr<State>& state);
+  void initStateMachineSettingJl(const std::shared_ptr<State>& state) override;
   // Builds the link mode inside the owner's "JLP_MODE" state.
-  void initStateMachineJlpMode(const std::shared_ptr<State>& state);
+  void initStateMachineJlpMode(const std::shared_ptr<State>& state) override;
   // Clears the command state for a new connection.
-  void initialize();
-  int64_t getBlockLength() const;
-  void initBlockLength();
+  void initialize() override;
+  int64_t getBlockLength() const override;
+  void initBlockLength() override;
 
   // The BLE session's GATT results, passed on by the owner.
   void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
-                             const std::shared_ptr<ErrorInfo>& errorInfo);
+                             const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
                                const platform::Data& readData,
-                               const std::shared_ptr<ErrorInfo>& errorInfo);
+                               const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
-                         const std::shared_ptr<ErrorInfo>& errorInfo);
+                         const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onDescriptorChanged(const std::shared_ptr<BLEDescriptor>& descriptor,
                            const platform::Data& readData,
-                           const std::shared_ptr<ErrorInfo>& errorInfo);
+                           const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onDescriptorWrite(const std::shared_ptr<BLEDescriptor>& descriptor,
-                         const std::shared_ptr<ErrorInfo>& errorInfo);
+                         const std::shared_ptr<ErrorInfo>& errorInfo) override;
 
   // ZKMJlpDevice
   int64_t getMaxCommandSize() override;

@@ -13,7 +13,7 @@ using platform::Data;
 
 namespace {
 
-bool sameUuid(const std::string& a, const std::string& b) {
+bool sameUuidZKMDeviceDetailsDecoder(const std::string& a, const std::string& b) {
   if (a.size() != b.size())
     return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -52,7 +52,7 @@ std::optional<ZKMDeviceDetailsDecoder::Entry> ZKMDeviceDetailsDecoder::fromDevic
     const std::string& characteristicUuid,
     const Data& value) {
   for (const auto& [key, uuid] : deviceInformationKeys()) {
-    if (!sameUuid(characteristicUuid, uuid))
+    if (!sameUuidZKMDeviceDetailsDecoder(characteristicUuid, uuid))
       continue;
     if (key == std::string(ZKMDeviceDetailsKey::SYSTEM_ID()))
       return Entry{key, hexText(value)};

@@ -10,15 +10,15 @@ namespace {
 
 using Bytes = std::optional<platform::Data>;
 
-constexpr const char* kTag = "ZKMJLCommand";
+constexpr const char* kZKMJLCommandTag = "ZKMJLCommand";
 
-std::recursive_mutex& classLock() {
+std::recursive_mutex& classLockZKMJLCommand() {
   static auto* lock = new std::recursive_mutex;
   return *lock;
 }
 
-void logError(const char* method, const char* message) {
-  ZKMDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE, {message});
+void logErrorZKMJLCommand(const char* method, const char* message) {
+  ZKMDebugLog::e(kZKMJLCommandTag, method, DebugLog::KIND_MESSAGE, {message});
 }
 
 uint8_t xorOf(const Data& frame, size_t count) {
@@ -40,11 +40,11 @@ Data fixedFrame(uint8_t code, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5) {
 Bytes ZKMJLCommand::createCommandWithCommandCode(uint8_t code,
                                                  const Bytes& fixedData,
                                                  const Bytes& data) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   Data fixed(4, 0x00);
   if (fixedData) {
     if (fixedData->size() > 4) {
-      logError("createCommandWithCommandCode", "fixedData is size over");
+      logErrorZKMJLCommand("createCommandWithCommandCode", "fixedData is size over");
       return std::nullopt;
     }
     for (size_t i = 0; i < fixedData->size(); ++i)
@@ -53,7 +53,7 @@ Bytes ZKMJLCommand::createCommandWithCommandCode(uint8_t code,
   size_t n = data ? data->size() : 0;
   // The length byte holds n + 8; a longer frame cannot be described and is refused.
   if (n > MAX_DATA_LENGTH) {
-    logError("createCommandWithCommandCode", "data is size over");
+    logErrorZKMJLCommand("createCommandWithCommandCode", "data is size over");
     return std::nullopt;
   }
   Data frame;
@@ -68,12 +68,12 @@ Bytes ZKMJLCommand::createCommandWithCommandCode(uint8_t code,
 }
 
 Bytes ZKMJLCommand::createTaskWithCommandCode(uint8_t code, uint8_t taskCode, const Bytes& data) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   return createCommandWithCommandCode(code, Data{taskCode, 0x00, 0x00, 0x00}, data);
 }
 
 Bytes ZKMJLCommand::createAccessStart(bool animation) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   return fixedFrame(kAccessStartCommandCode, 0x00, 0x00, 0x00, settingAnimationStatus(animation));
 }
 
@@ -81,24 +81,24 @@ Bytes ZKMJLCommand::createSingleAccess(const Bytes& address,
                                        const Bytes& writeData,
                                        const Bytes& size,
                                        bool isRead) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!address || address->size() != 3) {
-    logError("createSingleAccess", "bad address size");
+    logErrorZKMJLCommand("createSingleAccess", "bad address size");
     return std::nullopt;
   }
   if ((*address)[0] >= 0x40) {
-    logError("createSingleAccess", "illigal address");
+    logErrorZKMJLCommand("createSingleAccess", "illigal address");
     return std::nullopt;
   }
   if (!size || size->empty())
     return std::nullopt;
   uint8_t m = (*size)[0];
   if (!isRead && (!writeData || writeData->size() != m)) {
-    logError("createSingleAccess", "illigal argument");
+    logErrorZKMJLCommand("createSingleAccess", "illigal argument");
     return std::nullopt;
   }
   if (!isRead && m > MAX_DATA_LENGTH) {
-    logError("createSingleAccess", "data is size over");
+    logErrorZKMJLCommand("createSingleAccess", "data is size over");
     return std::nullopt;
   }
   Data addr = getRWAndAddrByte(setRWForSingleAccess(isRead), *address);
@@ -115,13 +115,13 @@ Bytes ZKMJLCommand::createSingleAccess(const Bytes& address,
 }
 
 Bytes ZKMJLCommand::createSingleAccessEx(const Bytes& address, const Bytes& size) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!address || address->size() != 4) {
-    logError("createSingleAccessEx", "bad address size");
+    logErrorZKMJLCommand("createSingleAccessEx", "bad address size");
     return std::nullopt;
   }
   if (!size || size->size() != 4) {
-    logError("createSingleAccessEx", "bad size length");
+    logErrorZKMJLCommand("createSingleAccessEx", "bad size length");
     return std::nullopt;
   }
   Data frame{0x0C, kSingleAccessExCommandCode};
@@ -133,19 +133,19 @@ Bytes ZKMJLCommand::createSingleAccessEx(const Bytes& address, const Bytes& size
 }
 
 Bytes ZKMJLCommand::createAccessEnd(bool buzzer) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   return fixedFrame(kAccessEndCommandCode, 0x00, 0x00, 0x00, settingBuzzerStatus(buzzer));
 }
 
 Bytes ZKMJLCommand::createAccessEndError(bool buzzer) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   return fixedFrame(kAccessEndCommandCode, 0xFF, 0xFF, 0xFF, settingBuzzerStatus(buzzer));
 }
 
 Bytes ZKMJLCommand::createUseCheckCommand(const uint8_t* bytes, size_t arrayLength) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!bytes || arrayLength != 3) {
-    ZKMDebugLog::v(kTag, "createUseCheckCommand", DebugLog::KIND_MESSAGE,
+    ZKMDebugLog::v(kZKMJLCommandTag, "createUseCheckCommand", DebugLog::KIND_MESSAGE,
                    {"Argument data was shorter or longer than expected"});
     return std::nullopt;
   }
@@ -153,13 +153,13 @@ Bytes ZKMJLCommand::createUseCheckCommand(const uint8_t* bytes, size_t arrayLeng
 }
 
 bool ZKMJLCommand::checkReqCommandAndResCommand(const Bytes& request, const Bytes& response) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!request || !response) {
-    logError("checkReqCommandAndResCommand", "Argument is invalid");
+    logErrorZKMJLCommand("checkReqCommandAndResCommand", "Argument is invalid");
     return false;
   }
   if (request->size() < 6 || response->size() < 6) {
-    logError("checkReqCommandAndResCommand", "Argument data was shorter than expected");
+    logErrorZKMJLCommand("checkReqCommandAndResCommand", "Argument data was shorter than expected");
     return false;
   }
   const Data& req = *request;
@@ -168,7 +168,7 @@ bool ZKMJLCommand::checkReqCommandAndResCommand(const Bytes& request, const Byte
   bool match = false;
   if (c == kSingleAccessExCommandCode) {
     if (req.size() < 10 || res.size() < 13) {
-      ZKMDebugLog::v(kTag, "checkReqCommandAndResCommand", DebugLog::KIND_MESSAGE,
+      ZKMDebugLog::v(kZKMJLCommandTag, "checkReqCommandAndResCommand", DebugLog::KIND_MESSAGE,
                      {"Request or response header size is illegal"});
       return false;
     }
@@ -190,14 +190,15 @@ bool ZKMJLCommand::checkReqCommandAndResCommand(const Bytes& request, const Byte
             : (single ? "Request and response did not correspond"
                       : "Request and response did not correspond (Single access The command is "
                         "being sent Absent)");
-  ZKMDebugLog::v(kTag, "checkReqCommandAndResCommand", DebugLog::KIND_MESSAGE, {message});
+  ZKMDebugLog::v(kZKMJLCommandTag, "checkReqCommandAndResCommand", DebugLog::KIND_MESSAGE,
+                 {message});
   return match;
 }
 
 bool ZKMJLCommand::isUseCheckCommand(const Bytes& frame) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!frame || frame->size() < 8) {
-    ZKMDebugLog::d(kTag, "isUseCheckCommand", DebugLog::KIND_MESSAGE,
+    ZKMDebugLog::d(kZKMJLCommandTag, "isUseCheckCommand", DebugLog::KIND_MESSAGE,
                    {"The received command was not a use check command"});
     return false;
   }
@@ -206,9 +207,9 @@ bool ZKMJLCommand::isUseCheckCommand(const Bytes& frame) {
 }
 
 bool ZKMJLCommand::verifyBcc(const Bytes& frame) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!frame || frame->size() <= 1) {
-    logError("verifyBcc", "data size error");
+    logErrorZKMJLCommand("verifyBcc", "data size error");
     return false;
   }
   return xorOf(*frame, frame->size() - 1) == (*frame)[frame->size() - 1];
@@ -222,9 +223,9 @@ int8_t ZKMJLCommand::bccWithData(const uint8_t* bytes, size_t length) {
 }
 
 bool ZKMJLCommand::verifyCheckSum(const Bytes& packet) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!packet || packet->size() <= 2) {
-    logError("verifyCheckSum", "data size error");
+    logErrorZKMJLCommand("verifyCheckSum", "data size error");
     return false;
   }
   // The sum is not reduced to 16 bits: a packet whose bytes sum above 0xFFFF never passes.
@@ -238,11 +239,12 @@ bool ZKMJLCommand::verifyCheckSum(const Bytes& packet) {
 namespace {
 bool singleAccessFrame(const Bytes& frame, size_t minimum) {
   if (!frame || frame->size() < 2 || ((*frame)[1] & 0x7F) != kSingleAccessCommandCode) {
-    ZKMDebugLog::d(kTag, "singleAccess", DebugLog::KIND_MESSAGE, {"command is not singleAccess"});
+    ZKMDebugLog::d(kZKMJLCommandTag, "singleAccess", DebugLog::KIND_MESSAGE,
+                   {"command is not singleAccess"});
     return false;
   }
   if (frame->size() != (*frame)[0] || frame->size() <= minimum) {
-    ZKMDebugLog::d(kTag, "singleAccess", DebugLog::KIND_MESSAGE, {"deficient packet"});
+    ZKMDebugLog::d(kZKMJLCommandTag, "singleAccess", DebugLog::KIND_MESSAGE, {"deficient packet"});
     return false;
   }
   return true;
@@ -250,14 +252,14 @@ bool singleAccessFrame(const Bytes& frame, size_t minimum) {
 }  // namespace
 
 Bytes ZKMJLCommand::getAddressFromCommand(const Bytes& frame) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!singleAccessFrame(frame, 4))
     return std::nullopt;
   return Data{static_cast<uint8_t>((*frame)[2] & 0x0F), (*frame)[3], (*frame)[4]};
 }
 
 int64_t ZKMJLCommand::getDataSizeFromCommand(const Bytes& frame) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMJLCommand());
   if (!singleAccessFrame(frame, 5))
     return 0;
   return (*frame)[5];
@@ -292,7 +294,7 @@ ZKMJLCommand::ZKMJLCommand(const ZKMJLCommand& other)
 
 bool ZKMJLCommand::setAndCheckResCommandPacketData(const Bytes& response) {
   std::lock_guard lock(lock_);
-  std::lock_guard classWide(classLock());
+  std::lock_guard classWide(classLockZKMJLCommand());
   if (response && reqCommandPacketData && reqCommandPacketData->size() >= 6 &&
       response->size() >= 6 && checkReqCommandAndResCommand(reqCommandPacketData, response)) {
     resCommandPacketData = response;
@@ -316,8 +318,8 @@ platform::Result<int64_t> ZKMJLCommand::getCommandCode() const {
   std::lock_guard lock(lock_);
   auto code = reqCommandPacketData ? reqCommandPacketData->at(1) : std::nullopt;
   if (!code) {
-    logError("getCommandCode", "reqCommandPacketData is nil");
-    return platform::fail(kTag, ErrorInfo::LAYER_DEVICE_ACCESS | 0x08,
+    logErrorZKMJLCommand("getCommandCode", "reqCommandPacketData is nil");
+    return platform::fail(kZKMJLCommandTag, ErrorInfo::LAYER_DEVICE_ACCESS | 0x08,
                           "The command has no request to read its code from.");
   }
   return static_cast<int64_t>(*code);
@@ -344,7 +346,7 @@ Bytes ZKMJLCommand::getDataFromResCommandPacketData() const {
       return std::nullopt;
     return res.slice(6, length - 8);
   }
-  ZKMDebugLog::d(kTag, "getDataFromResCommandPacketData", DebugLog::KIND_MESSAGE,
+  ZKMDebugLog::d(kZKMJLCommandTag, "getDataFromResCommandPacketData", DebugLog::KIND_MESSAGE,
                  {"other code : Don't get data"});
   return std::nullopt;
 }

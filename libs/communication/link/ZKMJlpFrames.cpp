@@ -12,13 +12,13 @@ using platform::Data;
 namespace {
 
 using Bytes = std::optional<platform::Data>;
-constexpr const char* kTag = "ZKMJlpFrames";
+constexpr const char* kZKMJlpFramesTag = "ZKMJlpFrames";
 
-void logError(const char* method, const char* message) {
-  ZKMDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE, {message});
+void logErrorZKMJlpFrames(const char* method, const char* message) {
+  ZKMDebugLog::e(kZKMJlpFramesTag, method, DebugLog::KIND_MESSAGE, {message});
 }
 void logWarning(const char* method, const char* message) {
-  ZKMDebugLog::w(kTag, method, DebugLog::KIND_MESSAGE, {message});
+  ZKMDebugLog::w(kZKMJlpFramesTag, method, DebugLog::KIND_MESSAGE, {message});
 }
 }  // namespace
 
@@ -26,7 +26,8 @@ Bytes ZKMJlpFrames::addCRC32ForHighRellabilty(const Bytes& frame, bool useHighRe
   if (!useHighRellabilty || !frame)
     return frame;
   if (frame->size() > MAX_HIGH_RELIABILITY_FRAME) {
-    logError("addCRC32ForHighRellabilty", "request is too long for the high reliability frame");
+    logErrorZKMJlpFrames("addCRC32ForHighRellabilty",
+                         "request is too long for the high reliability frame");
     return std::nullopt;
   }
   Data out(frame->size() + 2);
@@ -41,16 +42,16 @@ Bytes ZKMJlpFrames::removeCRC32ForHighRellabilty(const Bytes& bytes, bool useHig
   if (!useHighRellabilty || !bytes)
     return bytes;
   if (bytes->size() < HIGH_RELIABILITY_OVERHEAD) {
-    logError("removeCRC32ForHighRellabilty", "data size error");
+    logErrorZKMJlpFrames("removeCRC32ForHighRellabilty", "data size error");
     return std::nullopt;
   }
   size_t body = bytes->size() - 4;
   uint32_t received = *bytes->readUInt32LE(body);
   uint32_t calculated = CRC::calcCRC32(*bytes->slice(0, body));
-  ZKMDebugLog::v(kTag, "removeCRC32ForHighRellabilty", DebugLog::KIND_MESSAGE,
+  ZKMDebugLog::v(kZKMJlpFramesTag, "removeCRC32ForHighRellabilty", DebugLog::KIND_MESSAGE,
                  {"responsedCRC32 = ", received, ", calcedCRC32 = ", calculated});
   if (received != calculated) {
-    logError("removeCRC32ForHighRellabilty", "CRC32 Error");
+    logErrorZKMJlpFrames("removeCRC32ForHighRellabilty", "CRC32 Error");
     return std::nullopt;
   }
   return bytes->slice(2, body - 2);
@@ -109,7 +110,7 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJLCommand(ZKMJLCommand& command,
     return info;
   };
   if (blocks.empty() || !blocks[0] || blocks[0]->size() < 3) {
-    logError("joinJLCommand", "Data Error");
+    logErrorZKMJlpFrames("joinJLCommand", "Data Error");
     return result(ZKMJLCommand::RESPONSE_LENGTH_ERROR);
   }
   size_t declared = (*blocks[0])[0];
@@ -123,7 +124,7 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJLCommand(ZKMJLCommand& command,
       break;
   }
   if (joined.size() != declared) {
-    logError("joinJLCommand", "jlCommand frame length check error");
+    logErrorZKMJlpFrames("joinJLCommand", "jlCommand frame length check error");
     return result(ZKMJLCommand::RESPONSE_LENGTH_ERROR);
   }
   Bytes frame = removeCRC32ForHighRellabilty(joined, useHighRellabilty);
@@ -134,7 +135,7 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJLCommand(ZKMJLCommand& command,
     return result(ZKMJLCommand::RESPONSE_BCC_ERROR);
   }
   if (!command.setAndCheckResCommandPacketData(frame)) {
-    logError("joinJLCommand", "Not match JL command header");
+    logErrorZKMJlpFrames("joinJLCommand", "Not match JL command header");
     return result(ZKMJLCommand::RESPONSE_NOT_MATCH);
   }
   return result(ZKMJLCommand::RESPONSE_ACCEPTED);
@@ -157,14 +158,14 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJlExCommand(ZKMJLCommand& command,
   const char* frameError = "jlExCommand(block) frame length check error";
   if (packets.empty() || packets[0].size() < 9 || packets[0][0] != 0xFE || packets[0][1] != 0x01 ||
       (packets[0][7] & 0x80) != 0) {
-    logError("joinJlExCommand", frameError);
+    logErrorZKMJlpFrames("joinJlExCommand", frameError);
     return result(ZKMJLCommand::EX_RESPONSE_FRAME_ERROR);
   }
   Data joined;
   for (size_t n = 0; n < packets.size(); ++n) {
     const Data& p = packets[n];
     if (p.size() < 9) {
-      logError("joinJlExCommand", frameError);
+      logErrorZKMJlpFrames("joinJlExCommand", frameError);
       return result(ZKMJLCommand::EX_RESPONSE_FRAME_ERROR);
     }
     if (!ZKMJLCommand::verifyCheckSum(p)) {
@@ -172,14 +173,14 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJlExCommand(ZKMJLCommand& command,
       return result(ZKMJLCommand::EX_RESPONSE_CHECKSUM_ERROR);
     }
     if (*p.readUInt16BE(5) != n) {
-      logError("joinJlExCommand", "jlExCommand(block) sequence number check error");
+      logErrorZKMJlpFrames("joinJlExCommand", "jlExCommand(block) sequence number check error");
       return result(ZKMJLCommand::EX_RESPONSE_SEQUENCE_ERROR);
     }
     joined.append(p.bytes() + 7, p.size() - 9);
   }
   auto total = joined.readUInt32BE(0);
   if (!total || *total != joined.size()) {
-    logError("joinJlExCommand", "jlExCommand frame length check error");
+    logErrorZKMJlpFrames("joinJlExCommand", "jlExCommand frame length check error");
     return result(ZKMJLCommand::EX_RESPONSE_LENGTH_ERROR);
   }
   if (!ZKMJLCommand::verifyBcc(joined)) {
@@ -187,11 +188,11 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJlExCommand(ZKMJLCommand& command,
     return result(ZKMJLCommand::EX_RESPONSE_BCC_ERROR);
   }
   if (!command.setAndCheckResCommandPacketData(joined)) {
-    logError("joinJlExCommand", "Not match JL Ex command header");
+    logErrorZKMJlpFrames("joinJlExCommand", "Not match JL Ex command header");
     return result(ZKMJLCommand::EX_RESPONSE_NOT_MATCH);
   }
   if (!isResultSuccess(command.getResultCodeFromResCommandPacketData())) {
-    logError("joinJlExCommand", "jlExCommand result error");
+    logErrorZKMJlpFrames("joinJlExCommand", "jlExCommand result error");
     return result(ZKMJLCommand::EX_RESPONSE_RESULT_ERROR);
   }
   return result(ZKMJLCommand::RESPONSE_ACCEPTED);
@@ -199,11 +200,11 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJlExCommand(ZKMJLCommand& command,
 
 bool ZKMJlpFrames::isResultSuccess(const Bytes& resultCode) {
   if (!resultCode) {
-    logError("isResultSuccess", "resultCode is null.");
+    logErrorZKMJlpFrames("isResultSuccess", "resultCode is null.");
     return false;
   }
   if (resultCode->size() != 1) {
-    logError("isResultSuccess", "resultCode is too long.");
+    logErrorZKMJlpFrames("isResultSuccess", "resultCode is too long.");
     return false;
   }
   return (*resultCode)[0] == 0x00;

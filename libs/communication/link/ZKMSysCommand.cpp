@@ -10,15 +10,15 @@ namespace {
 
 using Bytes = std::optional<platform::Data>;
 
-constexpr const char* kTag = "ZKMSysCommand";
+constexpr const char* kZKMSysCommandTag = "ZKMSysCommand";
 
-std::recursive_mutex& classLock() {
+std::recursive_mutex& classLockZKMSysCommand() {
   static auto* lock = new std::recursive_mutex;
   return *lock;
 }
 
-void logError(const char* method, const char* message) {
-  ZKMDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE, {message});
+void logErrorZKMSysCommand(const char* method, const char* message) {
+  ZKMDebugLog::e(kZKMSysCommandTag, method, DebugLog::KIND_MESSAGE, {message});
 }
 
 Data frame20(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
@@ -33,19 +33,19 @@ Data frame20(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 }  // namespace
 
 Data ZKMSysCommand::createAccessStartBleValue() {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMSysCommand());
   return frame20(ACCESS_START_BLE_VALUE_DATA_TYPE, 0x00, 0x00, 0x00);
 }
 
 Data ZKMSysCommand::createGetBleValue(uint8_t parameterId) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMSysCommand());
   return frame20(GET_BLE_VALUE_DATA_TYPE, parameterId, 0x00, 0x00);
 }
 
 Bytes ZKMSysCommand::createSetBleValue(uint8_t parameterId, const Bytes& writeData) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMSysCommand());
   if (!writeData || writeData->size() > SET_BLE_VALUE_WRITE_DATA_MAX_SIZE) {
-    logError("createSetBleValue", "bad address size");
+    logErrorZKMSysCommand("createSetBleValue", "bad address size");
     return std::nullopt;
   }
   Data frame{SET_BLE_VALUE_DATA_TYPE, parameterId, static_cast<uint8_t>(writeData->size())};
@@ -54,12 +54,12 @@ Bytes ZKMSysCommand::createSetBleValue(uint8_t parameterId, const Bytes& writeDa
 }
 
 Data ZKMSysCommand::createAccessEndBleValue() {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMSysCommand());
   return frame20(ACCESS_END_BLE_VALUE_DATA_TYPE, RSV, 0x00, 0x00);
 }
 
 Data ZKMSysCommand::createAccessEndBleValue(uint8_t crcReqStartId, uint8_t crcReqEndId) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMSysCommand());
   return frame20(ACCESS_END_BLE_VALUE_DATA_TYPE, CRC_REQUEST, crcReqStartId, crcReqEndId);
 }
 
@@ -91,7 +91,7 @@ Bytes ZKMSysCommand::getResCommandPacketData() const {
 Bytes ZKMSysCommand::getReqWriteData() const {
   std::lock_guard lock(lock_);
   if (!reqSysCommandPacketData) {
-    logError("getReqWriteData", "reqCommandPacketData is nil");
+    logErrorZKMSysCommand("getReqWriteData", "reqCommandPacketData is nil");
     return std::nullopt;
   }
   return reqSysCommandPacketData->size() < IDX_REQ_DATA
@@ -103,7 +103,7 @@ int64_t ZKMSysCommand::getReqDataType() const {
   std::lock_guard lock(lock_);
   auto type = reqSysCommandPacketData ? reqSysCommandPacketData->at(0) : std::nullopt;
   if (!type) {
-    logError("getReqDataType", "reqCommandPacketData is nil");
+    logErrorZKMSysCommand("getReqDataType", "reqCommandPacketData is nil");
     return -1;
   }
   return *type;
@@ -113,7 +113,7 @@ int64_t ZKMSysCommand::getResDataType() const {
   std::lock_guard lock(lock_);
   auto type = resSysCommandPacketData ? resSysCommandPacketData->at(0) : std::nullopt;
   if (!type) {
-    logError("getResDataType", "resCommandPacketData is nil");
+    logErrorZKMSysCommand("getResDataType", "resCommandPacketData is nil");
     return -1;
   }
   return *type;
@@ -122,7 +122,7 @@ int64_t ZKMSysCommand::getResDataType() const {
 std::shared_ptr<ErrorInfo> ZKMSysCommand::getResErrorInfo() const {
   std::lock_guard lock(lock_);
   if (!resSysCommandPacketData) {
-    logError("getResErrorInfo", "resCommandPacketData is nil");
+    logErrorZKMSysCommand("getResErrorInfo", "resCommandPacketData is nil");
     return ErrorInfo::make(SYS_RESULT_OTHER);
   }
   auto result = resSysCommandPacketData->at(IDX_RES_RESULT_CODE);
@@ -151,7 +151,7 @@ std::shared_ptr<ErrorInfo> ZKMSysCommand::getResErrorInfo() const {
 std::shared_ptr<ErrorInfo> ZKMSysCommand::verifyCRC(uint16_t crc) const {
   std::lock_guard lock(lock_);
   if (!resSysCommandPacketData || !reqSysCommandPacketData) {
-    logError("verifyCRC", "resCommandPacketData is nil");
+    logErrorZKMSysCommand("verifyCRC", "resCommandPacketData is nil");
     return ErrorInfo::make(SYS_RESULT_NO_PACKET);
   }
   const Data& req = *reqSysCommandPacketData;

@@ -23,7 +23,7 @@ using platform::location::LocationManager;
 using Store = MBRTRegisteredDeviceManager;
 
 namespace {
-constexpr const char* TAG = "MBRTAutoBooter";
+constexpr const char* kMBRTAutoBooterTag = "MBRTAutoBooter";
 constexpr const char* kRestoreIdentifier = "MBRTAutoBooter";
 constexpr int64_t kPoweredOn = 5;
 }  // namespace
@@ -50,7 +50,7 @@ void MBRTAutoBooter::setUp() {
     options.restoreIdentifier = kRestoreIdentifier;
     mCentralManager_ = CentralManager::create(weak_from_this(), handlerQueue_, options);
   } catch (const std::exception& e) {
-    MBRTDebugLog::w(TAG, "init", __LINE__, {e.what()});
+    MBRTDebugLog::w(kMBRTAutoBooterTag, "init", __LINE__, {e.what()});
     mCentralManager_ = nullptr;
   }
   mLocationManager_ = LocationManager::create(weak_from_this(), handlerQueue_);
@@ -84,7 +84,7 @@ std::shared_ptr<MBRTEventWatcher> MBRTAutoBooter::watcher(const std::string& ide
 void MBRTAutoBooter::startMonitoring(const std::string& identifier, EventCallback eventCallback) {
   {
     std::lock_guard lock(lock_);
-    MBRTDebugLog::i(TAG, "startMonitoring", __LINE__, {identifier, " for restore"});
+    MBRTDebugLog::i(kMBRTAutoBooterTag, "startMonitoring", __LINE__, {identifier, " for restore"});
     if (auto peripheral = identifer2Peripheral(identifier))
       mPeripheral2Identifier[peripheral->identifier().uuidString()] = identifier;
     mIdentifiers.insert(identifier);
@@ -92,7 +92,8 @@ void MBRTAutoBooter::startMonitoring(const std::string& identifier, EventCallbac
     auto watcher = std::make_shared<MBRTEventWatcher>(EVENT_THRESHOLD);
     std::weak_ptr<MBRTAutoBooter> weak = weak_from_this();
     watcher->setEventThresholdExceededBlock([weak, identifier](int64_t count) {
-      MBRTDebugLog::w(TAG, "startMonitoring", __LINE__, {"event for monitor over thresh:", count});
+      MBRTDebugLog::w(kMBRTAutoBooterTag, "startMonitoring", __LINE__,
+                      {"event for monitor over thresh:", count});
       if (auto self = weak.lock())
         self->stopConnectForRestore(identifier);
     });
@@ -126,7 +127,7 @@ void MBRTAutoBooter::startMonitoring(const std::string& identifier, EventCallbac
 
 void MBRTAutoBooter::stopMonitoring(const std::string& identifier) {
   std::lock_guard lock(lock_);
-  MBRTDebugLog::i(TAG, "stopMonitoring", __LINE__, {identifier, " for restore"});
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "stopMonitoring", __LINE__, {identifier, " for restore"});
   auto it = mId2DeviceEventCallback.find(identifier);
   if (it != mId2DeviceEventCallback.end()) {
     EventCallback block = it->second;
@@ -159,7 +160,7 @@ void MBRTAutoBooter::setIBeacon(const std::string& identifier) {
   const std::string proximity = Store::getString(identifier, Store::KEY_IBEACON_PROXIMITY_UUID, "");
   auto uuid = platform::UUID::fromString(proximity);
   if (proximity.empty() || !uuid) {
-    MBRTDebugLog::d(TAG, "setIBeacon", __LINE__, {identifier, " proximity is null"});
+    MBRTDebugLog::d(kMBRTAutoBooterTag, "setIBeacon", __LINE__, {identifier, " proximity is null"});
     return;
   }
   BeaconRegion region;
@@ -168,12 +169,12 @@ void MBRTAutoBooter::setIBeacon(const std::string& identifier) {
   region.notifyOnEntry = true;
   region.notifyOnExit = false;
   region.notifyEntryStateOnDisplay = true;
-  MBRTDebugLog::i(TAG, "setIBeacon", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "setIBeacon", __LINE__,
                   {"startMonitoringForRegion(", proximity, ") for restore"});
   mLocationManager_->startMonitoringForRegion(region);
   // Regions of an earlier generation were named after this class and the proximity UUID.
   BeaconRegion legacy = region;
-  legacy.identifier = std::string(TAG) + "_" + proximity;
+  legacy.identifier = std::string(kMBRTAutoBooterTag) + "_" + proximity;
   mLocationManager_->stopMonitoringForRegion(legacy);
 }
 
@@ -181,10 +182,10 @@ void MBRTAutoBooter::unsetIBeacon(const std::string& identifier) {
   const std::string proximity = Store::getString(identifier, Store::KEY_IBEACON_PROXIMITY_UUID, "");
   auto uuid = platform::UUID::fromString(proximity);
   if (proximity.empty() || !uuid) {
-    MBRTDebugLog::d(TAG, "unsetIBeacon", __LINE__, {" proximity is null"});
+    MBRTDebugLog::d(kMBRTAutoBooterTag, "unsetIBeacon", __LINE__, {" proximity is null"});
     return;
   }
-  MBRTDebugLog::i(TAG, "unsetIBeacon", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "unsetIBeacon", __LINE__,
                   {"stopMonitoringForRegion(", proximity, ") for restore"});
   BeaconRegion region;
   region.proximityUUID = *uuid;
@@ -196,7 +197,7 @@ void MBRTAutoBooter::startScanForRestore() {
   std::lock_guard lock(lock_);
   if (!mCentralManager_)
     return;
-  MBRTDebugLog::i(TAG, "startScanForRestore", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "startScanForRestore", __LINE__,
                   {"scanForPeripheralsWithServices for restore"});
   mCentralManager_->scanForPeripheralsWithServices(mScanFilters_, {});
 }
@@ -205,7 +206,7 @@ void MBRTAutoBooter::stopScanForRestore() {
   std::lock_guard lock(lock_);
   if (!mIdentifiers.empty() || !mCentralManager_)
     return;
-  MBRTDebugLog::i(TAG, "stopScanForRestore", __LINE__, {"stopScan for restore"});
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "stopScanForRestore", __LINE__, {"stopScan for restore"});
   mCentralManager_->stopScan();
 }
 
@@ -240,7 +241,7 @@ void MBRTAutoBooter::startConnect(const std::string& identifier) {
   const int64_t delay = static_cast<int64_t>(std::min<double>(seconds, MAX_CONNECT_DELAY_SEC));
   platform::DateFormatter formatter;
   formatter.setDateFormat("yyyy-MM-dd HH:mm:ss");
-  MBRTDebugLog::i(TAG, "startConnect", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "startConnect", __LINE__,
                   {"connectPeripheral(", identifier, ") for restore:", formatter.string(date),
                    "(delay=", delay, "sec)"});
   if (delay == 0) {
@@ -257,7 +258,7 @@ void MBRTAutoBooter::stopConnectForRestore(const std::string& identifier) {
   mId2ReconnectActions.erase(identifier);
   Store::removeDeviceInformation(identifier, Store::KEY_DELAY_CONNECT_DATE_FOR_RESTORE);
   if (auto peripheral = identifer2Peripheral(identifier)) {
-    MBRTDebugLog::i(TAG, "stopConnectForRestore", __LINE__,
+    MBRTDebugLog::i(kMBRTAutoBooterTag, "stopConnectForRestore", __LINE__,
                     {"cancelPeripheralConnection(", identifier, ") for restore"});
     mCentralManager_->cancelPeripheralConnection(peripheral);
   }
@@ -265,7 +266,7 @@ void MBRTAutoBooter::stopConnectForRestore(const std::string& identifier) {
 
 void MBRTAutoBooter::reStartMonitoring() {
   std::lock_guard lock(lock_);
-  MBRTDebugLog::i(TAG, "reStartMonitoring", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "reStartMonitoring", __LINE__,
                   {"identifier num for restore is ", static_cast<int64_t>(mIdentifiers.size())});
   for (const auto& identifier : mIdentifiers) {
     if (!isSupportIBeacon(identifier))
@@ -313,7 +314,7 @@ void MBRTAutoBooter::centralManagerWillRestoreState(const std::shared_ptr<Centra
           state[CentralManager::RestoredStatePeripheralsKey].asArray()) {
     for (const auto& value : *restored) {
       if (auto peripheral = value.objectAs<Peripheral>()) {
-        MBRTDebugLog::i(TAG, "willRestoreState", __LINE__,
+        MBRTDebugLog::i(kMBRTAutoBooterTag, "willRestoreState", __LINE__,
                         {"cancel ", peripheral->identifier().uuidString(), " for restore"});
         central->cancelPeripheralConnection(peripheral);
       }
@@ -324,7 +325,8 @@ void MBRTAutoBooter::centralManagerWillRestoreState(const std::shared_ptr<Centra
 
 void MBRTAutoBooter::centralManagerDidUpdateState(const std::shared_ptr<CentralManager>& central) {
   const int64_t state = static_cast<int64_t>(central->state());
-  MBRTDebugLog::i(TAG, "centralManagerDidUpdateState", __LINE__, {"for restore ", state});
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "centralManagerDidUpdateState", __LINE__,
+                  {"for restore ", state});
   int64_t previous = 0;
   {
     std::lock_guard lock(lock_);
@@ -340,11 +342,11 @@ void MBRTAutoBooter::centralManagerDidDiscoverPeripheral(const std::shared_ptr<C
                                                          int64_t) {
   const std::string identifier = identifierOf(p);
   if (!identifier.empty() && isMonitoring(identifier)) {
-    MBRTDebugLog::i(TAG, "didDiscoverPeripheral", __LINE__,
+    MBRTDebugLog::i(kMBRTAutoBooterTag, "didDiscoverPeripheral", __LINE__,
                     {"for restore ", "peripheral:", p->identifier().uuidString()});
     fire(identifier, EVENT_DEVICE_FOUND);
   } else {
-    MBRTDebugLog::d(TAG, "didDiscoverPeripheral", __LINE__,
+    MBRTDebugLog::d(kMBRTAutoBooterTag, "didDiscoverPeripheral", __LINE__,
                     {"for restore ", "peripheral:", p->identifier().uuidString()});
   }
 }
@@ -352,7 +354,7 @@ void MBRTAutoBooter::centralManagerDidDiscoverPeripheral(const std::shared_ptr<C
 void MBRTAutoBooter::centralManagerDidConnectPeripheral(
     const std::shared_ptr<CentralManager>& central,
     const std::shared_ptr<Peripheral>& p) {
-  MBRTDebugLog::i(TAG, "didConnectPeripheral", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "didConnectPeripheral", __LINE__,
                   {"for restore ", p->identifier().uuidString()});
   const std::string identifier = identifierOf(p);
   if (!identifier.empty())
@@ -363,7 +365,7 @@ void MBRTAutoBooter::centralManagerDidConnectPeripheral(
 void MBRTAutoBooter::centralManagerDidDisconnectPeripheral(const std::shared_ptr<CentralManager>&,
                                                            const std::shared_ptr<Peripheral>& p,
                                                            const std::optional<platform::Error>&) {
-  MBRTDebugLog::i(TAG, "didDisconnectPeripheral", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "didDisconnectPeripheral", __LINE__,
                   {"for restore ", p->identifier().uuidString()});
   const std::string identifier = identifierOf(p);
   if (identifier.empty())
@@ -376,7 +378,7 @@ void MBRTAutoBooter::centralManagerDidFailToConnectPeripheral(
     const std::shared_ptr<CentralManager>&,
     const std::shared_ptr<Peripheral>& p,
     const std::optional<platform::Error>&) {
-  MBRTDebugLog::i(TAG, "didFailToConnectPeripheral", __LINE__,
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "didFailToConnectPeripheral", __LINE__,
                   {"for restore ", p->identifier().uuidString()});
   const std::string identifier = identifierOf(p);
   if (identifier.empty())
@@ -388,25 +390,27 @@ void MBRTAutoBooter::centralManagerDidFailToConnectPeripheral(
 
 void MBRTAutoBooter::locationManagerDidEnterRegion(const std::shared_ptr<LocationManager>&,
                                                    const BeaconRegion& region) {
-  MBRTDebugLog::i(TAG, "didEnterRegion", __LINE__, {region.identifier, " for restore"});
+  MBRTDebugLog::i(kMBRTAutoBooterTag, "didEnterRegion", __LINE__,
+                  {region.identifier, " for restore"});
   fire(region.identifier, EVENT_IBEACON_ENTER);
 }
 
 void MBRTAutoBooter::locationManagerDidExitRegion(const std::shared_ptr<LocationManager>&,
                                                   const BeaconRegion&) {
-  MBRTDebugLog::d(TAG, "didExitRegion", __LINE__, {"for restore"});
+  MBRTDebugLog::d(kMBRTAutoBooterTag, "didExitRegion", __LINE__, {"for restore"});
 }
 
 void MBRTAutoBooter::locationManagerDidDetermineState(const std::shared_ptr<LocationManager>&,
                                                       platform::location::RegionState,
                                                       const BeaconRegion&) {
-  MBRTDebugLog::d(TAG, "didDetermineState", __LINE__, {"didDetermineState"});
+  MBRTDebugLog::d(kMBRTAutoBooterTag, "didDetermineState", __LINE__, {"didDetermineState"});
 }
 
 void MBRTAutoBooter::locationManagerDidStartMonitoringForRegion(
     const std::shared_ptr<LocationManager>&,
     const BeaconRegion&) {
-  MBRTDebugLog::d(TAG, "didStartMonitoringForRegion", __LINE__, {"didStartMonitoringForRegion"});
+  MBRTDebugLog::d(kMBRTAutoBooterTag, "didStartMonitoringForRegion", __LINE__,
+                  {"didStartMonitoringForRegion"});
 }
 
 }  // namespace velmo

@@ -6,17 +6,20 @@
 #include "access/ZKMDevice.h"
 #include "api/MBRTDevice.h"
 #include "ble/WeakReferenceCache.h"
+#include "link/ZKMBleJlpDevice.h"
+#include "nfc/ZKMPaSoRiDevice.h"
 #include "platform/testing/Reset.h"
 #include "session/MBRTJlpDevice.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
+#include "stp/ZKMBleStpDevice.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "MBRTDeviceCreator";
+constexpr const char* kMBRTDeviceCreatorTag = "MBRTDeviceCreator";
 
 struct CreatorState {
   std::recursive_mutex lock;
@@ -44,10 +47,16 @@ std::shared_ptr<MBRTDevice> reuseOrMake(const std::shared_ptr<MBRTDevice>& cache
                                         const char* message) {
   if (std::dynamic_pointer_cast<T>(cached))
     return cached;
-  MBRTDebugLog::i(TAG, "createDevice", __LINE__, {message});
+  MBRTDebugLog::i(kMBRTDeviceCreatorTag, "createDevice", __LINE__, {message});
   return T::create(device);
 }
 }  // namespace
+
+void MBRTDeviceCreator::registerDeviceDrivers() {
+  ZKMBleJlpDevice::registerDriver();
+  ZKMBleStpDevice::registerDriver();
+  ZKMPaSoRiDevice::registerDevice();
+}
 
 std::shared_ptr<MBRTDevice> MBRTDeviceCreator::createDevice(
     int64_t profile,
@@ -56,9 +65,9 @@ std::shared_ptr<MBRTDevice> MBRTDeviceCreator::createDevice(
   std::vector<std::shared_ptr<MBRTDevice>> released;  // let go after the lock
   std::shared_ptr<MBRTDevice> made;
   std::lock_guard lock(s.lock);
-  MBRTDebugLog::v(TAG, "createDevice", __LINE__, {"profile=", profile});
+  MBRTDebugLog::v(kMBRTDeviceCreatorTag, "createDevice", __LINE__, {"profile=", profile});
   if (!zkmDevice) {
-    MBRTDebugLog::w(TAG, "createDevice", __LINE__, {"illegal argument"});
+    MBRTDebugLog::w(kMBRTDeviceCreatorTag, "createDevice", __LINE__, {"illegal argument"});
     return nullptr;
   }
   if (!s.cache)
@@ -79,7 +88,8 @@ std::shared_ptr<MBRTDevice> MBRTDeviceCreator::createDevice(
       made = reuseOrMake<MBRTPlxpDevice>(cached, zkmDevice, "Create MBRTPlxpDevice.");
       break;
     default:
-      MBRTDebugLog::w(TAG, "createDevice", __LINE__, {"profile(", profile, ") is not exist."});
+      MBRTDebugLog::w(kMBRTDeviceCreatorTag, "createDevice", __LINE__,
+                      {"profile(", profile, ") is not exist."});
       return nullptr;
   }
   s.cache->put(address, made, &released);

@@ -25,6 +25,12 @@ class MBRTDeviceCreator {
   // nullptr without a device or for an unknown profile.
   static std::shared_ptr<MBRTDevice> createDevice(int64_t profile,
                                                   const std::shared_ptr<ZKMDevice>& zkmDevice);
+
+  // Fills the access layer's driver table (ZKMDeviceDrivers): the proprietary link driver, the
+  // standard-profile driver and the NFC reader's access object. The manager calls it on its first
+  // use; code that builds access objects without the manager calls it first. Calling it again
+  // changes nothing.
+  static void registerDeviceDrivers();
 };
 
 }  // namespace velmo

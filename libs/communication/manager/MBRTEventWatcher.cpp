@@ -7,7 +7,7 @@
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "MBRTEventWatcher";
+constexpr const char* kMBRTEventWatcherTag = "MBRTEventWatcher";
 }
 
 MBRTEventWatcher::~MBRTEventWatcher() {
@@ -23,7 +23,8 @@ void MBRTEventWatcher::setEventThresholdExceededBlock(ThresholdExceededBlock blo
 void MBRTEventWatcher::startResetIntervalTimer(
     double seconds,
     const std::shared_ptr<platform::DispatchQueue>& queue) {
-  MBRTDebugLog::d(TAG, "startResetIntervalTimer", __LINE__, {"startEventDetection"});
+  MBRTDebugLog::d(kMBRTEventWatcherTag, "startResetIntervalTimer", __LINE__,
+                  {"startEventDetection"});
   std::weak_ptr<MBRTEventWatcher> weak = weak_from_this();
   auto made = platform::Timer::scheduledTimer(seconds, true, queue, [weak](platform::Timer&) {
     if (auto self = weak.lock())
@@ -49,7 +50,7 @@ void MBRTEventWatcher::stopResetIntervalTimer() {
 }
 
 void MBRTEventWatcher::resetEventCount() {
-  MBRTDebugLog::d(TAG, "resetEventCount", __LINE__, {"resetEventCount"});
+  MBRTDebugLog::d(kMBRTEventWatcherTag, "resetEventCount", __LINE__, {"resetEventCount"});
   std::lock_guard lock(mutex_);
   eventCount_ = 0;
 }
@@ -63,9 +64,11 @@ void MBRTEventWatcher::incrementEventCount() {
     if (count >= mThreshold)
       block = eventThresholdExceededBlock;
   }
-  MBRTDebugLog::d(TAG, "incrementEventCount", __LINE__, {"incrementEventCount ", count});
+  MBRTDebugLog::d(kMBRTEventWatcherTag, "incrementEventCount", __LINE__,
+                  {"incrementEventCount ", count});
   if (block) {
-    MBRTDebugLog::w(TAG, "incrementEventCount", __LINE__, {"Over Thresh ", mThreshold});
+    MBRTDebugLog::w(kMBRTEventWatcherTag, "incrementEventCount", __LINE__,
+                    {"Over Thresh ", mThreshold});
     block(count);
   }
 }

@@ -27,11 +27,11 @@
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "MBRTManager";
+constexpr const char* kMBRTManagerTag = "MBRTManager";
 using Store = MBRTRegisteredDeviceManager;
 
 void logUninitialized(const char* method) {
-  MBRTDebugLog::w(TAG, method, __LINE__, {"MBRTManager is uninitialized."});
+  MBRTDebugLog::w(kMBRTManagerTag, method, __LINE__, {"MBRTManager is uninitialized."});
 }
 
 bool isInitialized() {
@@ -64,6 +64,8 @@ class BluetoothStateChangeCallback : public ZKMOnBluetoothStateChangeCallback {
 
 MBRTManagerState& MBRTManagerState::get() {
   static auto* state = [] {
+    // The library's start-up: the access layer makes its drivers through this table.
+    MBRTDeviceCreator::registerDeviceDrivers();
     auto* s = new MBRTManagerState;
     platform::testing::registerReset("velmo.MBRTManager", [s] {
       std::shared_ptr<MBRTAutoBooter> booter;
@@ -93,7 +95,8 @@ void MBRTManager::initialize(std::shared_ptr<MBRTManagerCallback> callback) {
   {
     std::lock_guard lock(s.classLock);
     if (s.callback) {
-      MBRTDebugLog::w(TAG, "initialize", __LINE__, {"MBRTManager is already called initialize."});
+      MBRTDebugLog::w(kMBRTManagerTag, "initialize", __LINE__,
+                      {"MBRTManager is already called initialize."});
       return;
     }
     s.callback = std::move(callback);
@@ -131,7 +134,8 @@ void MBRTManager::onBluetoothStateChange(uint64_t state) {
       first = !st.initialized;
     }
     if (first) {
-      MBRTDebugLog::i(TAG, "onBluetoothStateChange", __LINE__, {"MBRTManager was initialized."});
+      MBRTDebugLog::i(kMBRTManagerTag, "onBluetoothStateChange", __LINE__,
+                      {"MBRTManager was initialized."});
       for (const auto& uid : getMonitoringList())
         startMonitoring(uid);
       {
@@ -148,7 +152,7 @@ void MBRTManager::onBluetoothStateChange(uint64_t state) {
 
 void MBRTManager::setParameter(const std::optional<platform::Dictionary>& parameter) {
   std::lock_guard lock(MBRTManagerState::get().classLock);
-  MBRTDebugLog::d(TAG, "setParameter", __LINE__,
+  MBRTDebugLog::d(kMBRTManagerTag, "setParameter", __LINE__,
                   {parameter ? platform::Value(*parameter) : platform::Value("nil")});
   ZKMBleManager::setParameter(parameter);
 }
@@ -177,7 +181,8 @@ int64_t MBRTManager::convertMBRTBluetoothState(int64_t state) {
     case 3:
       return MBRTBluetoothState::UNAUTHORIZED;
     default:
-      MBRTDebugLog::e(TAG, "convertMBRTBluetoothState", __LINE__, {"Other state : ", state});
+      MBRTDebugLog::e(kMBRTManagerTag, "convertMBRTBluetoothState", __LINE__,
+                      {"Other state : ", state});
       return MBRTBluetoothState::UNKNOWN;
   }
 }
@@ -222,7 +227,7 @@ std::shared_ptr<ErrorInfo> MBRTManager::startScanWithCategoryID(
       ids.push_back(platform::Value(id));
     models = platform::Value(std::move(ids));
   }
-  MBRTDebugLog::i(TAG, "startScanWithCategoryID", __LINE__,
+  MBRTDebugLog::i(kMBRTManagerTag, "startScanWithCategoryID", __LINE__,
                   {"categoryID=", category, ", modelIDs=", models, ", scanMode=", scanMode,
                    ", timeoutSec=", timeoutSec});
   std::shared_ptr<MBRTScanFiliterBuilder> builder;
@@ -236,7 +241,7 @@ std::shared_ptr<ErrorInfo> MBRTManager::startScanWithCategoryID(
   try {
     filter = builder->build(scanMode);
   } catch (const platform::Exception&) {
-    MBRTDebugLog::w(TAG, "startScanWithCategoryID", __LINE__,
+    MBRTDebugLog::w(kMBRTManagerTag, "startScanWithCategoryID", __LINE__,
                     {"must specify scanMode using the value of MBRTScanMode."});
     return ErrorInfo::make(CODE_ILLEGAL_ARGUMENT);
   }
@@ -255,7 +260,7 @@ std::shared_ptr<ErrorInfo> MBRTManager::startScanWithDeviceUID(
   }
   if (Store::getString(deviceUID, Store::KEY_BDADDRESS, "").empty() &&
       Store::getString(deviceUID, Store::KEY_LOCALNAME, "").empty()) {
-    MBRTDebugLog::w(TAG, "startScanWithDeviceUID", __LINE__,
+    MBRTDebugLog::w(kMBRTManagerTag, "startScanWithDeviceUID", __LINE__,
                     {"not found pairing device information."});
     return ErrorInfo::make(CODE_NOT_REGISTERED);
   }
@@ -266,7 +271,7 @@ std::shared_ptr<ErrorInfo> MBRTManager::startScanWithDeviceUID(
   try {
     filter = builder->build(scanMode);
   } catch (const platform::Exception&) {
-    MBRTDebugLog::w(TAG, "startScanWithDeviceUID", __LINE__,
+    MBRTDebugLog::w(kMBRTManagerTag, "startScanWithDeviceUID", __LINE__,
                     {"must specify scanMode using the value of MBRTScanMode."});
     return ErrorInfo::make(CODE_ILLEGAL_ARGUMENT);
   }
@@ -327,7 +332,7 @@ ZKMBleManager::ScanListener makeListener(const std::shared_ptr<MBRTScanCallback>
         auto& s = MBRTManagerState::get();
         std::lock_guard lock(s.listLock);
         if (!info || !info->isSuccess() || !device) {
-          MBRTDebugLog::d(TAG, "makeZkmOnScanListener", __LINE__,
+          MBRTDebugLog::d(kMBRTManagerTag, "makeZkmOnScanListener", __LINE__,
                           {"makeZkmOnScanListener#zkmOnScanListener:onStopScan"});
           removeOnScanListener(callback);
           auto end = info ? info : ErrorInfo::make(0);
@@ -336,7 +341,7 @@ ZKMBleManager::ScanListener makeListener(const std::shared_ptr<MBRTScanCallback>
           return;
         }
         if (filter && !filter->match(record)) {
-          MBRTDebugLog::d(TAG, "makeZkmOnScanListener", __LINE__,
+          MBRTDebugLog::d(kMBRTManagerTag, "makeZkmOnScanListener", __LINE__,
                           {"not found expected advertise."});
           return;
         }
@@ -350,7 +355,8 @@ ZKMBleManager::ScanListener makeListener(const std::shared_ptr<MBRTScanCallback>
                   [platform::bluetooth::AdvertisementData::ServiceUUIDsKey]
                       .asArray();
         if (services == nullptr) {
-          MBRTDebugLog::d(TAG, "makeZkmOnScanListener", __LINE__, {"not found serviceUUID."});
+          MBRTDebugLog::d(kMBRTManagerTag, "makeZkmOnScanListener", __LINE__,
+                          {"not found serviceUUID."});
           return;
         }
         auto session = MBRTManager::makeMBRTDeviceWithServiceUUID(*services, device);
@@ -400,7 +406,7 @@ void MBRTManager::stopScan(const std::shared_ptr<MBRTScanCallback>& scanCallback
 
 std::shared_ptr<MBRTDevice> MBRTManager::retrieve(const std::string& deviceUID) {
   std::lock_guard lock(MBRTManagerState::get().classLock);
-  MBRTDebugLog::i(TAG, "retrieve", __LINE__, {"deviceUID=", deviceUID});
+  MBRTDebugLog::i(kMBRTManagerTag, "retrieve", __LINE__, {"deviceUID=", deviceUID});
   if (!isInitialized()) {
     logUninitialized("retrieve");
     return nullptr;
@@ -408,12 +414,13 @@ std::shared_ptr<MBRTDevice> MBRTManager::retrieve(const std::string& deviceUID) 
   const int64_t profile = Store::getInt(deviceUID, Store::KEY_PROFILE, -1);
   const std::string address = Store::getString(deviceUID, Store::KEY_BDADDRESS, "");
   if (profile == -1 || address.empty()) {
-    MBRTDebugLog::w(TAG, "retrieve", __LINE__, {"not found pairing device information."});
+    MBRTDebugLog::w(kMBRTManagerTag, "retrieve", __LINE__,
+                    {"not found pairing device information."});
     return nullptr;
   }
   auto zkmDevice = ZKMBleManager::getInstance()->retrieveWithIdentifer(address);
   if (!zkmDevice) {
-    MBRTDebugLog::w(TAG, "retrieve", __LINE__, {"fail to create ZKMDevice."});
+    MBRTDebugLog::w(kMBRTManagerTag, "retrieve", __LINE__, {"fail to create ZKMDevice."});
     return nullptr;
   }
   return MBRTDeviceCreator::createDevice(profile, zkmDevice);

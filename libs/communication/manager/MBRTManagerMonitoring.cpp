@@ -19,7 +19,7 @@
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "MBRTManager";
+constexpr const char* kMBRTManagerMonitoringTag = "MBRTManager";
 constexpr const char* kMonitoringList = "MBRTMonitoringList";
 constexpr const char* kNumberOfErrorUser1 = "numberOfErrorUser1";
 constexpr const char* kNumberOfErrorUser2 = "numberOfErrorUser2";
@@ -44,19 +44,19 @@ ZKMBleManager::ScanListener makeZkmOnScanListenerForMonitoring(const std::string
       [deviceUID](const std::shared_ptr<ZKMDevice>& device, const platform::Value&,
                   const platform::Value& record, const std::shared_ptr<ErrorInfo>& info) {
         if (!device || !info || !info->isSuccess()) {
-          MBRTDebugLog::d(TAG, "monitorListener", __LINE__,
+          MBRTDebugLog::d(kMBRTManagerMonitoringTag, "monitorListener", __LINE__,
                           {"scan error for monitor:", deviceUID,
                            ", error=", info ? info->toString() : std::string("nil")});
           return;
         }
         const std::string address = device->getDeviceAddress();
-        MBRTDebugLog::d(TAG, "monitorListener", __LINE__,
+        MBRTDebugLog::d(kMBRTManagerMonitoringTag, "monitorListener", __LINE__,
                         {"device found for monitor:", deviceUID, "(", address, ")"});
         platform::Dictionary status = MBRTManager::parseMsdRecord(record);
         auto& st = MBRTManagerState::get();
         if (status.empty()) {
           MBRTDebugLog::i(
-              TAG, "monitorListener", __LINE__,
+              kMBRTManagerMonitoringTag, "monitorListener", __LINE__,
               {"Unsupported MSD format for monitor. Stop scan:", deviceUID, "(", address, ")"});
           ZKMBleManager::ScanListener toStop;
           {
@@ -85,7 +85,7 @@ ZKMBleManager::ScanListener makeZkmOnScanListenerForMonitoring(const std::string
         if (!queue || !callback)
           return;
         queue->async([callback, deviceUID, changes] {
-          MBRTDebugLog::i(TAG, "monitorListener", __LINE__,
+          MBRTDebugLog::i(kMBRTManagerMonitoringTag, "monitorListener", __LINE__,
                           {"for monitor:", deviceUID, ",", platform::Value(changes)});
           callback->onMonitoringDeviceStatusChange(deviceUID, changes);
         });
@@ -108,14 +108,15 @@ std::vector<std::string> MBRTManager::getMonitoringList() {
 }
 
 bool MBRTManager::startMonitoring(const std::string& deviceUID) {
-  MBRTDebugLog::i(TAG, "startMonitoring", __LINE__, {"deviceUID=", deviceUID});
+  MBRTDebugLog::i(kMBRTManagerMonitoringTag, "startMonitoring", __LINE__,
+                  {"deviceUID=", deviceUID});
   auto& s = MBRTManagerState::get();
   std::lock_guard lock(s.classLock);
   const std::string address = Store::getString(deviceUID, Store::KEY_BDADDRESS, "");
   if (address.empty() || !s.autoBooter)
     return false;
   if (s.autoBooter->isMonitoring(deviceUID)) {
-    MBRTDebugLog::w(TAG, "startMonitoring", __LINE__, {"Already monitoring"});
+    MBRTDebugLog::w(kMBRTManagerMonitoringTag, "startMonitoring", __LINE__, {"Already monitoring"});
     return true;
   }
   auto list = getMonitoringList();
@@ -133,14 +134,15 @@ void MBRTManager::onMonitoringEvent(const std::string& deviceUID,
                                     int64_t event) {
   auto& s = MBRTManagerState::get();
   std::lock_guard lock(s.classLock);
-  MBRTDebugLog::i(TAG, "onMonitoringEvent", __LINE__, {"event for monitor:", event});
+  MBRTDebugLog::i(kMBRTManagerMonitoringTag, "onMonitoringEvent", __LINE__,
+                  {"event for monitor:", event});
   if (event != MBRTAutoBooter::EVENT_DEVICE_FOUND && event != MBRTAutoBooter::EVENT_IBEACON_ENTER &&
       event != MBRTAutoBooter::EVENT_DEVICE_CONNECT)
     return;
   auto list = getMonitoringList();
   if (std::find(list.begin(), list.end(), deviceUID) == list.end())
     return;
-  MBRTDebugLog::i(TAG, "onMonitoringEvent", __LINE__,
+  MBRTDebugLog::i(kMBRTManagerMonitoringTag, "onMonitoringEvent", __LINE__,
                   {"start scan for monitor:", deviceUID, "(", address, ")"});
   auto listener = makeZkmOnScanListenerForMonitoring(deviceUID);
   ZKMBleManager::getInstance()->startScan(std::vector<std::string>{address}, std::nullopt,
@@ -148,7 +150,7 @@ void MBRTManager::onMonitoringEvent(const std::string& deviceUID,
 }
 
 void MBRTManager::stopMonitoring(const std::string& deviceUID) {
-  MBRTDebugLog::i(TAG, "stopMonitoring", __LINE__, {"deviceUID=", deviceUID});
+  MBRTDebugLog::i(kMBRTManagerMonitoringTag, "stopMonitoring", __LINE__, {"deviceUID=", deviceUID});
   auto& s = MBRTManagerState::get();
   std::lock_guard lock(s.classLock);
   if (s.autoBooter)

@@ -4,10 +4,10 @@
 
 #include "access/MsdOrFilterBuilder.h"
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTScanMode.h"
 #include "manager/MBRTScanFilter.h"
 #include "platform/foundation/Error.h"
-#include "session/MBRTResume.h"
 
 namespace velmo {
 

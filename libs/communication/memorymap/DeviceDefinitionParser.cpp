@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kClass = "[DeviceDefinitionParser]";
+constexpr const char* kDeviceDefinitionParserClass = "[DeviceDefinitionParser]";
 
-bool isValidUtf8(std::string_view s) {
+bool isValidUtf8DeviceDefinitionParser(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     auto c = static_cast<unsigned char>(s[i]);
@@ -55,7 +55,7 @@ std::optional<std::string> DeviceDefinitionParser::getFilePath(std::string_view 
   fs::path root{std::string(folderPath)};
   fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
   if (ec) {
-    MBRTDebugLog::v(kClass, DebugLog::KIND_MESSAGE, {"no File."});
+    MBRTDebugLog::v(kDeviceDefinitionParserClass, DebugLog::KIND_MESSAGE, {"no File."});
     return std::nullopt;
   }
   std::vector<std::string> matches;
@@ -74,7 +74,7 @@ std::optional<std::string> DeviceDefinitionParser::getFilePath(std::string_view 
   if (matches.empty())
     return std::nullopt;
   std::sort(matches.begin(), matches.end());
-  MBRTDebugLog::v(kClass, DebugLog::KIND_MESSAGE, {"find sysFile."});
+  MBRTDebugLog::v(kDeviceDefinitionParserClass, DebugLog::KIND_MESSAGE, {"find sysFile."});
   return (root / matches.front()).string();
 }
 
@@ -123,16 +123,16 @@ platform::Dictionary DeviceDefinitionParser::parseDefinitionText(std::string_vie
 platform::Dictionary DeviceDefinitionParser::getModelDefinitionWithFolderPath(
     std::string_view folderPath) const {
   if (folderPath.empty()) {
-    MBRTDebugLog::v(kClass, DebugLog::KIND_MESSAGE, {"folderPath is none"});
+    MBRTDebugLog::v(kDeviceDefinitionParserClass, DebugLog::KIND_MESSAGE, {"folderPath is none"});
     return {};
   }
   auto file = getFilePath(folderPath);
   if (!file || file->empty()) {
-    MBRTDebugLog::v(kClass, DebugLog::KIND_MESSAGE, {"fileName is none"});
+    MBRTDebugLog::v(kDeviceDefinitionParserClass, DebugLog::KIND_MESSAGE, {"fileName is none"});
     return {};
   }
   auto text = platform::files::readText(*file);
-  if (!text || !isValidUtf8(*text))
+  if (!text || !isValidUtf8DeviceDefinitionParser(*text))
     return {};
   return parseDefinitionText(*text);
 }

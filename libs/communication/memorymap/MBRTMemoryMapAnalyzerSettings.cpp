@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "api/EquipmentSettingEntry.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "memorymap/MBRTMemoryMapKeys.h"
 #include "memorymap/MemoryMapSupport.h"
@@ -20,7 +21,7 @@ using namespace memorymap;
 
 namespace {
 
-std::string lower(std::string s) {
+std::string lowerMBRTMemoryMapAnalyzerSettings(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -33,14 +34,6 @@ std::string formatNumber(int64_t n, bool hex) {
   else
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
   return buf;
-}
-
-Dictionary settingEntry(std::string data, int64_t exponent, int64_t unit) {
-  Dictionary d;
-  d.set("data", std::move(data));
-  d.set("exponent", exponent);
-  d.set("unit", unit);
-  return d;
 }
 
 }  // namespace
@@ -105,13 +98,13 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::getSettingInfo(const Value& set
       return std::nullopt;
     }
     bool hex = number(entry, kDecompositionFormatKeyType, 0) != 0;
-    result.set(lower(key),
-               settingEntry(formatNumber(n, hex), exponent, static_cast<int64_t>(*unit)));
+    result.set(lowerMBRTMemoryMapAnalyzerSettings(key),
+               equipmentSettingEntry(formatNumber(n, hex), exponent, static_cast<int64_t>(*unit)));
     auto check = number(entry, kDecompositionFormatKeyDefaultCheck);
     if (check)
       summary = (summary == 2 || n != *check) ? 2 : 1;
   }
-  result.set("100f", settingEntry(std::to_string(summary), 0, 0));
+  result.set("100f", equipmentSettingEntry(std::to_string(summary), 0, 0));
   return result;
 }
 

@@ -13,11 +13,11 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kClass = "QMVJsonParser";
+constexpr const char* kQMVJsonParserClass = "QMVJsonParser";
 
 bool validFileType(int64_t fileType) {
   if (fileType < 0 || fileType >= static_cast<int64_t>(kFileTypeName.size())) {
-    MBRTDebugLog::d(kClass, DebugLog::KIND_MESSAGE, {"not supportted fileType."});
+    MBRTDebugLog::d(kQMVJsonParserClass, DebugLog::KIND_MESSAGE, {"not supportted fileType."});
     return false;
   }
   return true;
@@ -25,7 +25,7 @@ bool validFileType(int64_t fileType) {
 
 platform::Value parseFile(const std::filesystem::path& path) {
   if (!platform::files::exists(path) || platform::files::isDirectory(path)) {
-    MBRTDebugLog::d(kClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
+    MBRTDebugLog::d(kQMVJsonParserClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
     return {};
   }
   auto text = platform::files::readText(path);
@@ -36,7 +36,7 @@ platform::Value parseFile(const std::filesystem::path& path) {
     return {};
   platform::Value version = (*parsed)["version"];
   if (version.isString())
-    MBRTDebugLog::i(kClass, DebugLog::KIND_MESSAGE, {"jsonVersion:", version});
+    MBRTDebugLog::i(kQMVJsonParserClass, DebugLog::KIND_MESSAGE, {"jsonVersion:", version});
   return *parsed;
 }
 
@@ -57,15 +57,15 @@ platform::Value QMVJsonParser::getProtocolFileWithEquipmentName(std::string_view
   std::string name(equipmentName);
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
       name.find('\\') != std::string::npos) {
-    MBRTDebugLog::e(kClass, DebugLog::KIND_MESSAGE,
+    MBRTDebugLog::e(kQMVJsonParserClass, DebugLog::KIND_MESSAGE,
                     {"equipment name is not a single name: ", std::string(equipmentName)});
     return {};
   }
   std::string resource = name + "_" + kFileTypeName[fileType];
-  MBRTDebugLog::v(kClass, DebugLog::KIND_MESSAGE, {"fileName = ", resource});
+  MBRTDebugLog::v(kQMVJsonParserClass, DebugLog::KIND_MESSAGE, {"fileName = ", resource});
   auto path = platform::Bundle::main().pathForResource(resource, "json", "memoryMapJson/" + name);
   if (!path) {
-    MBRTDebugLog::d(kClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
+    MBRTDebugLog::d(kQMVJsonParserClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
     return {};
   }
   return parseFile(*path);

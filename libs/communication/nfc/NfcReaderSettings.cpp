@@ -3,20 +3,20 @@
 #include <string>
 #include <string_view>
 
-#include "util/RuntimeSetting.h"
+#include "platform/foundation/RuntimeSetting.h"
 
 namespace velmo {
 
 namespace {
 
-std::string setting(const char* environmentName, std::string_view fileKey) {
-  return runtimeSetting(environmentName, "velmo_nfc.settings", fileKey);
+std::string settingNfcReaderSettings(const char* environmentName, std::string_view fileKey) {
+  return platform::runtimeSetting(environmentName, "velmo_nfc.settings", fileKey);
 }
 
 std::optional<platform::Data> bytes(const char* environmentName,
                                     std::string_view fileKey,
                                     size_t length) {
-  auto data = platform::Data::fromHex(setting(environmentName, fileKey));
+  auto data = platform::Data::fromHex(settingNfcReaderSettings(environmentName, fileKey));
   if (!data || data->size() != length)
     return std::nullopt;
   return data;

@@ -1,5 +1,6 @@
 #include "nfc/ZKMPaSoRiDevice.h"
 
+#include "access/ZKMDeviceDrivers.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
 #include "api/ErrorInfo.h"
 #include "nfc/NfcReaderSettings.h"
@@ -20,12 +21,12 @@ using platform::Value;
 
 namespace {
 
-std::mutex& classLock() {
+std::mutex& classLockZKMPaSoRiDevice() {
   static std::mutex* m = new std::mutex;
   return *m;
 }
 
-std::shared_ptr<ErrorInfo> errorArg(const Value& arg) {
+std::shared_ptr<ErrorInfo> errorArgZKMPaSoRiDevice(const Value& arg) {
   if (auto e = arg.objectAs<ErrorInfo>())
     return e;
   return ErrorInfo::make(ZKMPaSoRiDevice::CODE_SUCCESS);
@@ -68,8 +69,15 @@ std::shared_ptr<ZKMPaSoRiDevice> ZKMPaSoRiDevice::initWithBleDriver(
   return self;
 }
 
+void ZKMPaSoRiDevice::registerDevice() {
+  ZKMDeviceDrivers::registerDeviceForLocalName(
+      "PaSoRi", [](const std::shared_ptr<BLEDeviceSession>& session) -> std::shared_ptr<ZKMDevice> {
+        return initWithBleDriver(session);
+      });
+}
+
 void ZKMPaSoRiDevice::setParameter(const std::optional<platform::Dictionary>& parameter) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockZKMPaSoRiDevice());
   BLEDevice::setParameter(parameter);
 }
 
@@ -261,7 +269,7 @@ void ZKMPaSoRiDevice::createActions() {
     auto self = weak.lock();
     if (!self)
       return;
-    auto result = self->mBleDevice->connectCancel(errorArg(arg));
+    auto result = self->mBleDevice->connectCancel(errorArgZKMPaSoRiDevice(arg));
     std::lock_guard lock(self->fieldLock_);
     self->cancelResult = result;
   });
@@ -286,7 +294,7 @@ void ZKMPaSoRiDevice::createActions() {
   storeCancelReason = makeAction([weak](const Value&, const Value& arg) {
     if (auto self = weak.lock()) {
       std::lock_guard lock(self->fieldLock_);
-      self->cancelReason = errorArg(arg);
+      self->cancelReason = errorArgZKMPaSoRiDevice(arg);
     }
   });
   pollingTimeout = makeAction([weak](const Value&, const Value&) {
@@ -400,7 +408,7 @@ void ZKMPaSoRiDevice::initStateMachine() {
       auto self = weak.lock();
       if (!self)
         return;
-      auto status = newState == 1 ? errorArg(arg) : ErrorInfo::make(CODE_SUCCESS);
+      auto status = newState == 1 ? errorArgZKMPaSoRiDevice(arg) : ErrorInfo::make(CODE_SUCCESS);
       int64_t oldState;
       {
         std::lock_guard lock(self->fieldLock_);

@@ -47,6 +47,9 @@ class ZKMPaSoRiDevice : public ZKMDevice,
   // nullptr without a session.
   static std::shared_ptr<ZKMPaSoRiDevice> initWithBleDriver(
       const std::shared_ptr<BLEDeviceSession>& bleDevice);
+  // Enters this class in the access layer's table as the access object of the devices named
+  // "PaSoRi".
+  static void registerDevice();
   // The Bluetooth LE core's class settings, under a class-wide lock.
   static void setParameter(const std::optional<platform::Dictionary>& parameter);
   ~ZKMPaSoRiDevice() override;

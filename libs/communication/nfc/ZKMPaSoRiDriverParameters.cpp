@@ -1,6 +1,6 @@
 #include "nfc/ZKMPaSoRiDriverParameters.h"
 
-#include "access/ZKMSettingKeys.h"
+#include "api/ZKMSettingKeys.h"
 #include "util/DictionaryExtention.h"
 
 namespace velmo {

@@ -24,15 +24,14 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
-constexpr uint32_t kAddressLimit = 0x100000;
+constexpr const char* kMBRTJlpAccessCommandsTag = "MBRTJlpDevice";
+constexpr uint32_t kMBRTJlpAccessCommandsAddressLimit = 0x100000;
 constexpr uint8_t kCrcRequest = 0x80;
 constexpr uint8_t kCrcEndId = 0x82;
 constexpr uint8_t kSettingReflectionResult = 0xE8;
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpAccessCommands(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpAccessCommandsTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 Value dataOrNil(const std::optional<Data>& d) {
@@ -94,13 +93,14 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpAccessCommands::createAccessStartCommand() 
 std::shared_ptr<ZKMJLCommand> MBRTJlpAccessCommands::createSingleAccessReadCommand(uint32_t address,
                                                                                    int64_t size) {
   // A size must fit its one byte: negative sizes are refused like sizes above 255.
-  if (size > 255 || size < 0 || address >= kAddressLimit) {
-    logError("createSingleAccessReadCommand",
-             {"illegal argument.", " address:", uint64_t{address}, " ,size:", size});
+  if (size > 255 || size < 0 || address >= kMBRTJlpAccessCommandsAddressLimit) {
+    logErrorMBRTJlpAccessCommands(
+        "createSingleAccessReadCommand",
+        {"illegal argument.", " address:", uint64_t{address}, " ,size:", size});
     return nullptr;
   }
-  MBRTDebugLog::d(kTag, "createSingleAccessReadCommand", kMessage,
-                  {"address:", uint64_t{address}, " ,size:", size});
+  MBRTDebugLog::d(kMBRTJlpAccessCommandsTag, "createSingleAccessReadCommand",
+                  DebugLog::KIND_MESSAGE, {"address:", uint64_t{address}, " ,size:", size});
   auto command = newJlCommand("func_READMEMORYAREA_command",
                               static_cast<double>(ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT()));
   auto frame = ZKMJLCommand::createSingleAccess(addressBytes(address), std::nullopt,
@@ -115,14 +115,14 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpAccessCommands::createSingleAccessWriteComm
     uint32_t address,
     int64_t size,
     const std::optional<Data>& writeData) {
-  if (size > 255 || size < 0 || address >= kAddressLimit || !writeData) {
-    logError("createSingleAccessWriteCommand",
-             {"illegal argument.", " address:", uint64_t{address}, " ,size:", size,
-              "writeData:", dataOrNil(writeData)});
+  if (size > 255 || size < 0 || address >= kMBRTJlpAccessCommandsAddressLimit || !writeData) {
+    logErrorMBRTJlpAccessCommands("createSingleAccessWriteCommand",
+                                  {"illegal argument.", " address:", uint64_t{address},
+                                   " ,size:", size, "writeData:", dataOrNil(writeData)});
     return nullptr;
   }
-  MBRTDebugLog::d(kTag, "createSingleAccessWriteCommand", kMessage,
-                  {"address:", uint64_t{address}, " ,size:", size});
+  MBRTDebugLog::d(kMBRTJlpAccessCommandsTag, "createSingleAccessWriteCommand",
+                  DebugLog::KIND_MESSAGE, {"address:", uint64_t{address}, " ,size:", size});
   auto command = newJlCommand("func_WRITEMEMORYAREA_command",
                               static_cast<double>(ZKMJLCommand::SINGLE_WRITE_TIMEOUT_DEFAULT()));
   auto frame = ZKMJLCommand::createSingleAccess(addressBytes(address), writeData,
@@ -150,7 +150,7 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpAccessCommands::createAccessEndCommand(bool
 std::shared_ptr<ZKMJLCommand> MBRTJlpAccessCommands::createTaskCommand(
     const std::optional<Data>& task) {
   if (!task || task->empty()) {
-    logError("createTaskCommand", {"taskCommand binary is null."});
+    logErrorMBRTJlpAccessCommands("createTaskCommand", {"taskCommand binary is null."});
     return nullptr;
   }
   auto command = newJlCommand("func_SINGLE_TASK_command",
@@ -183,7 +183,8 @@ std::shared_ptr<ZKMSysCommand> MBRTJlpAccessCommands::createAccessStartBleValueC
 
 std::shared_ptr<ZKMSysCommand> MBRTJlpAccessCommands::createGetBleValueCommand(int64_t valueId) {
   if (valueId > 255 || valueId < 0) {
-    logError("createGetBleValueCommand", {"illegal argument.", " address:", valueId});
+    logErrorMBRTJlpAccessCommands("createGetBleValueCommand",
+                                  {"illegal argument.", " address:", valueId});
     return nullptr;
   }
   auto command = newSysCommand("func_GET_BLE_VALUE_command",
@@ -197,13 +198,14 @@ std::shared_ptr<ZKMSysCommand> MBRTJlpAccessCommands::createSetBleValueCommand(
     int64_t valueId,
     const std::optional<Data>& writeData) {
   if (valueId > 255 || valueId < 0 || !writeData) {
-    logError("createSetBleValueCommand",
-             {"illegal argument.", " address:", valueId, " writeData:", dataOrNil(writeData)});
+    logErrorMBRTJlpAccessCommands(
+        "createSetBleValueCommand",
+        {"illegal argument.", " address:", valueId, " writeData:", dataOrNil(writeData)});
     return nullptr;
   }
   auto frame = ZKMSysCommand::createSetBleValue(static_cast<uint8_t>(valueId), writeData);
   if (!frame) {
-    logError("createSetBleValueCommand", {"fail create setBleValue command."});
+    logErrorMBRTJlpAccessCommands("createSetBleValueCommand", {"fail create setBleValue command."});
     return nullptr;
   }
   auto command = newSysCommand("func_SET_BLE_VALUE_command",
@@ -225,11 +227,11 @@ std::shared_ptr<ZKMSysCommand> MBRTJlpAccessCommands::createAccessEndBleValueCom
 
 bool MBRTJlpAccessCommands::isResultSuccess(const std::optional<Data>& resultCode) {
   if (!resultCode) {
-    logError("isResultSuccess", {"resultCode is null."});
+    logErrorMBRTJlpAccessCommands("isResultSuccess", {"resultCode is null."});
     return false;
   }
   if (resultCode->size() != 1) {
-    logError("isResultSuccess", {"resultCode is too long."});
+    logErrorMBRTJlpAccessCommands("isResultSuccess", {"resultCode is too long."});
     return false;
   }
   return (*resultCode)[0] == 0x00;
@@ -239,7 +241,7 @@ ErrorInfo MBRTJlpAccessCommands::checkResultCode(const ZKMJLCommand& command) {
   Data r = command.getResultCodeFromResCommandPacketData();
   if (isResultSuccess(r))
     return ErrorInfo(RESULT_SUCCESS);
-  logError("checkResultCode", {"resultCode:", r.hex()});
+  logErrorMBRTJlpAccessCommands("checkResultCode", {"resultCode:", r.hex()});
   if (r.size() == 1 && r[0] == kSettingReflectionResult)
     return ErrorInfo(decisionErrorCodeWithResCommand(command));
   uint8_t code = r.empty() ? 0xFF : r[0];
@@ -252,7 +254,8 @@ int64_t MBRTJlpAccessCommands::decisionErrorCodeWithResCommand(const ZKMJLComman
   Data reflect = command.getSettingReflectResult();
   uint8_t blocks = reflect.size() > 0 ? reflect[0] : 0xFF;
   uint8_t flags = reflect.size() > 1 ? reflect[1] : 0xFF;
-  MBRTDebugLog::d(kTag, "decisionErrorCodeWithResCommand", kMessage,
+  MBRTDebugLog::d(kMBRTJlpAccessCommandsTag, "decisionErrorCodeWithResCommand",
+                  DebugLog::KIND_MESSAGE,
                   {"SettingReflectedBlock:", " Block0:", blocks & 0x01, ",Block1:", blocks & 0x02,
                    ",Block2:", blocks & 0x04, ",Block3:", blocks & 0x08});
   for (int bit = 0; bit <= 4; ++bit) {
@@ -266,7 +269,7 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
                                                        const std::vector<int64_t>& updateBlocks) {
   ErrorInfo result(RESULT_SUCCESS);
   if (!writeIndex || writeIndex->empty()) {
-    logError("writeWriteIndexBinary", {"writeIndexBinary is null."});
+    logErrorMBRTJlpAccessCommands("writeWriteIndexBinary", {"writeIndexBinary is null."});
     ErrorInfo error(RESULT_NO_WRITE_INDEX);
     host_.jlpPostCommunicateError(error);
     return error;
@@ -275,7 +278,7 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
   auto data =
       MBRTJlpDefinition::convertIndexData(writeIndex, analyzer ? analyzer->getReverseInfo() : 0);
   if (!data) {
-    logError("writeWriteIndexBinary", {"reverse data error."});
+    logErrorMBRTJlpAccessCommands("writeWriteIndexBinary", {"reverse data error."});
     ErrorInfo error(RESULT_NO_WRITE_INDEX);
     host_.jlpPostCommunicateError(error);
     return error;
@@ -288,7 +291,7 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
   uint64_t base = map["index_setting_write_address"].unsignedLongLongValue();
   int64_t size = map["index_setting_pointer_unsend_size"].longLongValue();
   std::set<int64_t> update(updateBlocks.begin(), updateBlocks.end());
-  MBRTDebugLog::d(kTag, "writeWriteIndexBinary", kMessage,
+  MBRTDebugLog::d(kMBRTJlpAccessCommandsTag, "writeWriteIndexBinary", DebugLog::KIND_MESSAGE,
                   {"writeMaxSize:", max.value_or(0), ", blockNum:", blocks + 1});
   if (!max) {
     host_.jlpPostCommunicateError(ErrorInfo(RESULT_BLOCK_DIVISION));
@@ -309,27 +312,29 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
     }
     // A run that is empty or larger than one command cannot be written.
     if (size <= 0 || size > *max) {
-      logError("writeWriteIndexBinary",
-               {"block does not fit one command. blockNo:", i, " ,size:", size, " ,max:", *max});
+      logErrorMBRTJlpAccessCommands(
+          "writeWriteIndexBinary",
+          {"block does not fit one command. blockNo:", i, " ,size:", size, " ,max:", *max});
       host_.jlpPostCommunicateError(ErrorInfo(RESULT_BLOCK_DIVISION));
       return result;
     }
     auto chunk = data->slice(static_cast<size_t>(dataOffset), static_cast<size_t>(size));
     if (!chunk || dataOffset < 0 || static_cast<size_t>(dataOffset + size) > data->size()) {
-      logError("writeWriteIndexBinary", {"writeIndexBinary is too short. offset:", dataOffset,
-                                         " ,size:", size, " ,length:", uint64_t{data->size()}});
+      logErrorMBRTJlpAccessCommands("writeWriteIndexBinary",
+                                    {"writeIndexBinary is too short. offset:", dataOffset,
+                                     " ,size:", size, " ,length:", uint64_t{data->size()}});
       host_.jlpPostCommunicateError(ErrorInfo(RESULT_BLOCK_DIVISION));
       return result;
     }
     uint64_t address = base + static_cast<uint64_t>(addressOffset);
-    MBRTDebugLog::d(kTag, "writeWriteIndexBinary", kMessage,
+    MBRTDebugLog::d(kMBRTJlpAccessCommandsTag, "writeWriteIndexBinary", DebugLog::KIND_MESSAGE,
                     {"write to blockNo[", i - 1, "], address:", address, " ,size:", size,
                      " ,data:", chunk->hex()});
     auto command = createSingleAccessWriteCommand(
         static_cast<uint32_t>(std::min<uint64_t>(address, 0xFFFFFFFFull)), size, chunk);
     ErrorInfo sent = command ? host_.jlpSendJlCommand(command) : ErrorInfo(RESULT_BLOCK_DIVISION);
     if (!sent.isSuccess()) {
-      logError("writeWriteIndexBinary", {"fail send command."});
+      logErrorMBRTJlpAccessCommands("writeWriteIndexBinary", {"fail send command."});
       host_.jlpPostCommunicateError(sent);
       return result;
     }
@@ -342,17 +347,19 @@ ErrorInfo MBRTJlpAccessCommands::writeWriteIndexBinary(const std::optional<Data>
     }
     size = 0;
   }
-  MBRTDebugLog::v(kTag, "writeWriteIndexBinary", kMessage, {result.toString()});
+  MBRTDebugLog::v(kMBRTJlpAccessCommandsTag, "writeWriteIndexBinary", DebugLog::KIND_MESSAGE,
+                  {result.toString()});
   return result;
 }
 
 ErrorInfo MBRTJlpAccessCommands::sendAccessStartCommand() {
   ErrorInfo sent = host_.jlpSendJlCommand(createAccessStartCommand());
   if (!sent.isSuccess()) {
-    logError("sendAccessStartCommand", {"fail send command."});
+    logErrorMBRTJlpAccessCommands("sendAccessStartCommand", {"fail send command."});
     host_.jlpPostCommunicateError(sent);
   }
-  MBRTDebugLog::v(kTag, "sendAccessStartCommand", kMessage, {sent.toString()});
+  MBRTDebugLog::v(kMBRTJlpAccessCommandsTag, "sendAccessStartCommand", DebugLog::KIND_MESSAGE,
+                  {sent.toString()});
   return sent;
 }
 
@@ -372,7 +379,7 @@ ErrorInfo MBRTJlpAccessCommands::sendAccessEndCommand(Status* status) {
   if (sent.isSuccess()) {
     host_.jlpSetAccessEndCommand(command);
   } else {
-    logError("sendAccessEndCommand", {"fail send command."});
+    logErrorMBRTJlpAccessCommands("sendAccessEndCommand", {"fail send command."});
     host_.jlpPostCommunicateError(sent);
   }
   return sent;
@@ -382,7 +389,8 @@ ErrorInfo MBRTJlpAccessCommands::setBodyCompositionCalculate(ZKMJLCommand& comma
   Dictionary settings = host_.jlpDeviceSetting();
   Value user = settings["0"];
   if (!user.isDictionary()) {
-    logError("setBodyCompositionCalculate", {"user0 is null. ", Value(settings)});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate",
+                                  {"user0 is null. ", Value(settings)});
     return ErrorInfo(RESULT_NO_VALUE);
   }
   Value birth = user[QMVEquipmentData::keyOfValue(0x1005)];
@@ -391,12 +399,14 @@ ErrorInfo MBRTJlpAccessCommands::setBodyCompositionCalculate(ZKMJLCommand& comma
 
   auto birthText = DictionaryExtention::exGetString(birth, "data");
   if (!birthText) {
-    logError("setBodyCompositionCalculate", {"dateOfBirth(", 4101, ") is null."});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate",
+                                  {"dateOfBirth(", 4101, ") is null."});
     return ErrorInfo(RESULT_NO_VALUE);
   }
   auto birthDate = QMVDataConvert::convertStringToDate(*birthText);
   if (!birthDate) {
-    logError("setBodyCompositionCalculate", {"dateOfBirth(", 4101, ") is null."});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate",
+                                  {"dateOfBirth(", 4101, ") is null."});
     return ErrorInfo(RESULT_ILLEGAL_VALUE);
   }
   auto parts = platform::Calendar::current().dateComponents(
@@ -409,18 +419,19 @@ ErrorInfo MBRTJlpAccessCommands::setBodyCompositionCalculate(ZKMJLCommand& comma
 
   auto genderText = DictionaryExtention::exGetString(gender, "data");
   if (!genderText) {
-    logError("setBodyCompositionCalculate", {"gender(", 4102, ") is null."});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate", {"gender(", 4102, ") is null."});
     return ErrorInfo(RESULT_NO_VALUE);
   }
   int64_t g = leadingInteger(*genderText);
   if (g != 0 && g != 1) {
-    logError("setBodyCompositionCalculate", {"gender(", 4102, ") is out of range"});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate",
+                                  {"gender(", 4102, ") is out of range"});
     return ErrorInfo(RESULT_ILLEGAL_VALUE);
   }
 
   auto heightText = DictionaryExtention::exGetString(height, "data");
   if (!heightText) {
-    logError("setBodyCompositionCalculate", {"height(", 4103, ") is null."});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate", {"height(", 4103, ") is null."});
     return ErrorInfo(RESULT_NO_VALUE);
   }
   int64_t unit = DictionaryExtention::exGetInteger(height, "unit", 0);
@@ -429,13 +440,14 @@ ErrorInfo MBRTJlpAccessCommands::setBodyCompositionCalculate(ZKMJLCommand& comma
   try {
     sfloat = QMVDataConvert::convertStringToSfloat16(*heightText);
   } catch (const platform::Exception&) {
-    logError("setBodyCompositionCalculate", {"height(", 4103, ") is illegal"});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate", {"height(", 4103, ") is illegal"});
     return ErrorInfo(RESULT_ILLEGAL_VALUE);
   }
   double v = 0;
   if (!QMVUnitConvert::convertFromUnit(unit, static_cast<double>(sfloat.mantissa),
                                        QMVUnitConvert::UNIT_CM, v)) {
-    logError("setBodyCompositionCalculate", {"height(", 4103, ")'s nuint is illegal"});
+    logErrorMBRTJlpAccessCommands("setBodyCompositionCalculate",
+                                  {"height(", 4103, ")'s nuint is illegal"});
     return ErrorInfo(RESULT_ILLEGAL_VALUE);
   }
   int64_t p = exponent + sfloat.exponent;

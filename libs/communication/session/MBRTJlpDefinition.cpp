@@ -18,12 +18,11 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
-constexpr uint32_t kAddressLimit = 0x100000;
+constexpr const char* kMBRTJlpDefinitionTag = "MBRTJlpDevice";
+constexpr uint32_t kMBRTJlpDefinitionAddressLimit = 0x100000;
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpDefinition(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpDefinitionTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 // A key format with "%ld" (or "%d") filled with n.
@@ -118,11 +117,11 @@ bool MBRTJlpDefinition::getUIntWithEquipmentDefinitionValue(const Value& value, 
 
 std::optional<Dictionary> MBRTJlpDefinition::getFullDeviceDefinition(const Value& definition) {
   if (!definition["model"].isDictionary()) {
-    logError("getFullDeviceDefinition", {"model section is null."});
+    logErrorMBRTJlpDefinition("getFullDeviceDefinition", {"model section is null."});
     return std::nullopt;
   }
   if (!definition["memory_map"].isDictionary()) {
-    logError("getFullDeviceDefinition", {"memoryMap section is null."});
+    logErrorMBRTJlpDefinition("getFullDeviceDefinition", {"memoryMap section is null."});
     return std::nullopt;
   }
   Dictionary result = *definition.asDictionary();
@@ -189,12 +188,12 @@ std::optional<Dictionary> MBRTJlpDefinition::getFullDeviceDefinition(const Value
 
 std::optional<Dictionary> MBRTJlpDefinition::selectModelSection(const Value& definition) {
   if (!definition.isDictionary()) {
-    logError("selectModelSection", {"deviceDefinition is null."});
+    logErrorMBRTJlpDefinition("selectModelSection", {"deviceDefinition is null."});
     return std::nullopt;
   }
   Value model = definition["model"];
   if (!model.isDictionary()) {
-    logError("selectModelSection", {"model section is null."});
+    logErrorMBRTJlpDefinition("selectModelSection", {"model section is null."});
     return Dictionary();
   }
   Dictionary result;
@@ -210,7 +209,7 @@ std::optional<Dictionary> MBRTJlpDefinition::selectModelSection(const Value& def
       continue;
     int64_t v = parseInt(model, k, -1);
     if (v < 0) {
-      logError("selectModelSection", {"value convert error."});
+      logErrorMBRTJlpDefinition("selectModelSection", {"value convert error."});
       return std::nullopt;
     }
     result.set(k, v);
@@ -229,12 +228,12 @@ std::optional<Dictionary> MBRTJlpDefinition::selectModelSection(const Value& def
 
 std::optional<Dictionary> MBRTJlpDefinition::selectMemoryMapSection(const Value& definition) {
   if (!definition.isDictionary()) {
-    logError("selectMemoryMapSection", {"deviceDefinition is null."});
+    logErrorMBRTJlpDefinition("selectMemoryMapSection", {"deviceDefinition is null."});
     return std::nullopt;
   }
   Value map = definition["memory_map"];
   if (!map.isDictionary()) {
-    logError("selectMemoryMapSection", {"memoryMap section is null."});
+    logErrorMBRTJlpDefinition("selectMemoryMapSection", {"memoryMap section is null."});
     return std::nullopt;
   }
   Dictionary result = *map.asDictionary();
@@ -245,7 +244,7 @@ std::optional<Dictionary> MBRTJlpDefinition::selectMemoryMapSection(const Value&
       return -1;
     int64_t v = parseInt(map, k, def);
     if (v < 0) {
-      logError("selectMemoryMapSection", {std::string(error)});
+      logErrorMBRTJlpDefinition("selectMemoryMapSection", {std::string(error)});
       failed = true;
       return -1;
     }
@@ -276,8 +275,9 @@ std::optional<Dictionary> MBRTJlpDefinition::selectMemoryMapSection(const Value&
        {std::pair{"index_setting_read_address", "address of readIndex error."},
         std::pair{"index_setting_write_address", "address of writeIndex error."}}) {
     uint32_t address = 0;
-    if (!getUIntWithEquipmentDefinitionValue(map[k], address) || address >= kAddressLimit) {
-      logError("selectMemoryMapSection", {error});
+    if (!getUIntWithEquipmentDefinitionValue(map[k], address) ||
+        address >= kMBRTJlpDefinitionAddressLimit) {
+      logErrorMBRTJlpDefinition("selectMemoryMapSection", {error});
       return std::nullopt;
     }
     result.set(k, uint64_t{address});
@@ -285,7 +285,8 @@ std::optional<Dictionary> MBRTJlpDefinition::selectMemoryMapSection(const Value&
   for (int64_t n = 1; map.contains(key("data_%ld_address", n)); ++n) {
     uint32_t address = 0;
     if (!getUIntWithEquipmentDefinitionValue(map[key("data_%ld_address", n)], address)) {
-      logError("selectMemoryMapSection", {blockError(n, "address of vitalBlock error.")});
+      logErrorMBRTJlpDefinition("selectMemoryMapSection",
+                                {blockError(n, "address of vitalBlock error.")});
       return std::nullopt;
     }
     result.set(key("data_%ld_address", n), uint64_t{address});
@@ -321,7 +322,7 @@ std::optional<Dictionary> MBRTJlpDefinition::selectMemoryMapSection(const Value&
 
 std::optional<Dictionary> MBRTJlpDefinition::convertZkmParameterSection(const Value& definition) {
   if (!definition.isDictionary()) {
-    logError("convertZkmParameterSection", {"deviceDefinition is null."});
+    logErrorMBRTJlpDefinition("convertZkmParameterSection", {"deviceDefinition is null."});
     return std::nullopt;
   }
   Value section = definition["zkm_parameter"];
@@ -340,7 +341,7 @@ std::optional<Dictionary> MBRTJlpDefinition::convertZkmParameterSection(const Va
 
 std::optional<Dictionary> MBRTJlpDefinition::convertBleParameterSection(const Value& definition) {
   if (!definition.isDictionary()) {
-    logError("convertBleParameterSection", {"deviceDefinition is null."});
+    logErrorMBRTJlpDefinition("convertBleParameterSection", {"deviceDefinition is null."});
     return std::nullopt;
   }
   if (!definition["ble_parameter"].isDictionary())
@@ -376,11 +377,12 @@ std::optional<int64_t> MBRTJlpDefinition::getMaxDataSizeOfSingleAccess(
       std::clamp<int64_t>(memoryMap["data_response_check_size"].longLongValue(), -kBound, kBound);
   // Signed: a frame no larger than header and check leaves no room, never a huge size.
   int64_t result = limit - header - check;
-  MBRTDebugLog::d(kTag, "getMaxDataSizeOfSingleAccess", kMessage,
+  MBRTDebugLog::d(kMBRTJlpDefinitionTag, "getMaxDataSizeOfSingleAccess", DebugLog::KIND_MESSAGE,
                   {"maxSize:", result, " ,headerSize:", header, " ,checkSize:", check});
   if (result < 1) {
-    logError("getMaxDataSizeOfSingleAccess",
-             {"maxSize error. maxSize:", result, " ,headerSize:", header, " ,checkSize:", check});
+    logErrorMBRTJlpDefinition(
+        "getMaxDataSizeOfSingleAccess",
+        {"maxSize error. maxSize:", result, " ,headerSize:", header, " ,checkSize:", check});
     return std::nullopt;
   }
   return result;
@@ -394,12 +396,14 @@ double MBRTJlpDefinition::getJlCommandSendTimeout(const Dictionary& parameter,
     return defaultValue;
   Value section = definition[sectionName];
   if (!section.isDictionary()) {
-    MBRTDebugLog::d(kTag, "getJlCommandSendTimeout", kMessage, {"not define wait time."});
+    MBRTDebugLog::d(kMBRTJlpDefinitionTag, "getJlCommandSendTimeout", DebugLog::KIND_MESSAGE,
+                    {"not define wait time."});
     return defaultValue;
   }
   const std::string* attributes = section["attr"].asString();
   if (attributes == nullptr) {
-    MBRTDebugLog::d(kTag, "getJlCommandSendTimeout", kMessage, {"not define attribute."});
+    MBRTDebugLog::d(kMBRTJlpDefinitionTag, "getJlCommandSendTimeout", DebugLog::KIND_MESSAGE,
+                    {"not define attribute."});
     return defaultValue;
   }
   std::vector<std::string> elements;
@@ -421,7 +425,8 @@ double MBRTJlpDefinition::getJlCommandSendTimeout(const Dictionary& parameter,
       if (digit < element.size() && element[digit] >= '0' && element[digit] <= '9')
         ++matches;
     }
-    MBRTDebugLog::d(kTag, "getJlCommandSendTimeout", kMessage, {"match num  = ", matches});
+    MBRTDebugLog::d(kMBRTJlpDefinitionTag, "getJlCommandSendTimeout", DebugLog::KIND_MESSAGE,
+                    {"match num  = ", matches});
     if (matches != 1)
       continue;
     std::string rest;
@@ -450,11 +455,11 @@ int64_t MBRTJlpDefinition::getBlockLenOfReadIndex(const Dictionary& memoryMap, i
 std::optional<Data> MBRTJlpDefinition::convertIndexData(const std::optional<Data>& data,
                                                         int64_t reverseInfo) {
   if (!data) {
-    logError("convertIndexData", {"data is null."});
+    logErrorMBRTJlpDefinition("convertIndexData", {"data is null."});
     return std::nullopt;
   }
   if (data->empty() || data->size() % 2 != 0) {
-    logError("convertIndexData", {"data length error"});
+    logErrorMBRTJlpDefinition("convertIndexData", {"data length error"});
     return std::nullopt;
   }
   Data result = *data;
@@ -462,7 +467,8 @@ std::optional<Data> MBRTJlpDefinition::convertIndexData(const std::optional<Data
     for (size_t i = 0; i + 1 < result.size(); i += 2)
       std::swap(result[i], result[i + 1]);
   }
-  MBRTDebugLog::v(kTag, "convertIndexData", kMessage, {result.hex()});
+  MBRTDebugLog::v(kMBRTJlpDefinitionTag, "convertIndexData", DebugLog::KIND_MESSAGE,
+                  {result.hex()});
   return result;
 }
 
@@ -473,7 +479,8 @@ int64_t MBRTJlpDefinition::getDataTransferMode(const Dictionary& readDeviceSetti
   holder.set("data", item["data"]);
   if (item.isDictionary() && getParseIntFromDictionary(Value(holder), "data", 0) == 1)
     mode = 1;
-  MBRTDebugLog::v(kTag, "getDataTransferMode", kMessage, {"mode:", mode});
+  MBRTDebugLog::v(kMBRTJlpDefinitionTag, "getDataTransferMode", DebugLog::KIND_MESSAGE,
+                  {"mode:", mode});
   return mode;
 }
 
@@ -497,13 +504,14 @@ Dictionary MBRTJlpDefinition::makeTaskCommandAdditonalRequest(const Dictionary& 
   user.set(QMVEquipmentData::keyOfValue(0x1006), item(0));
   user.set(QMVEquipmentData::keyOfValue(0x1007), item(0x1002));
   request.set("0", user);
-  MBRTDebugLog::v(kTag, "makeTaskCommandAdditonalRequest", kMessage, {Value(request)});
+  MBRTDebugLog::v(kMBRTJlpDefinitionTag, "makeTaskCommandAdditonalRequest", DebugLog::KIND_MESSAGE,
+                  {Value(request)});
   return request;
 }
 
 std::string MBRTJlpDefinition::getProductIndexStringWithData(const std::optional<Data>& data) {
   if (!data || data->size() != 16) {
-    logError("getProductIndexStringWithData", {"data error"});
+    logErrorMBRTJlpDefinition("getProductIndexStringWithData", {"data error"});
     return "";
   }
   static constexpr char kDigits[] = "0123456789abcdef";

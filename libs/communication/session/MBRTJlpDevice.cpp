@@ -6,6 +6,7 @@
 
 #include "api/MBRTCommunicationLibrary.h"
 #include "api/MBRTNotificationSetting.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMSysCommand.h"
@@ -16,7 +17,6 @@
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpSettings.h"
 #include "session/MBRTJlpWatchSettings.h"
-#include "session/MBRTResume.h"
 #include "session/QMVTimeSetting.h"
 #include "tracking/BQRecord.h"
 #include "tracking/BigQueryREST.h"
@@ -32,8 +32,8 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kDataSet = "ds_TANDRY_BLE";
-constexpr const char* kTable = "tbl_TANDRY_BLE";
+constexpr const char* kMBRTJlpDeviceDataSet = "ds_TANDRY_BLE";
+constexpr const char* kMBRTJlpDeviceTable = "tbl_TANDRY_BLE";
 
 void logInfo(const std::string& tag, const char* method, platform::Array msg) {
   MBRTDebugLog::i(tag, method, DebugLog::KIND_MESSAGE, msg);
@@ -66,7 +66,8 @@ MBRTJlpDevice::MBRTJlpDevice(std::shared_ptr<ZKMDevice> driver)
   if (mUserDefaults)
     mUserDefaults->registerDefaults(defaults);
   mConnectionState = 1;
-  BigQueryREST::setTankingMaxSize(20, TelemetrySettings::projectName(), kDataSet, kTable);
+  BigQueryREST::setTankingMaxSize(20, TelemetrySettings::projectName(), kMBRTJlpDeviceDataSet,
+                                  kMBRTJlpDeviceTable);
   initVariable();
   initKeepVariable();
 }
@@ -728,8 +729,9 @@ void MBRTJlpDevice::sendBigQuery(std::shared_ptr<ErrorInfo> errorInfo) {
   mCheckSumError = 0;
   t.monitor.checkSumErrorBinary = mCheckSumErrorBinary;
   errorInfo->setComTracking(t.makeBQRecord(), MBRTTrackingKeys::get().category());
-  errorInfo->sendBigQuery(TelemetrySettings::projectName(), kDataSet, kTable,
-                          TelemetrySettings::userId(), TelemetrySettings::password());
+  errorInfo->sendBigQuery(TelemetrySettings::projectName(), kMBRTJlpDeviceDataSet,
+                          kMBRTJlpDeviceTable, TelemetrySettings::userId(),
+                          TelemetrySettings::password());
   mUserCancelRequest = 0;
 }
 

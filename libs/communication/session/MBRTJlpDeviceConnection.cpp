@@ -27,7 +27,7 @@ namespace {
 constexpr int64_t kFailedActivityHoldMsec = 10000;
 
 // The argument at a position, with the null object read as absent.
-Value argAt(const Value& arg, size_t i) {
+Value argAtMBRTJlpDeviceConnection(const Value& arg, size_t i) {
   Value v = arg[i];
   return v.isNull() ? Value() : v;
 }
@@ -142,7 +142,8 @@ void MBRTJlpDevice::actSetArgConnect(const Value& arg) {
     std::lock_guard lock(mutex_);
     mConnectMode = arg[size_t{0}].longLongValue();
     mConnectStateChangeCallback = unboxCallback<MBRTOnConnectStateChangeCallback>(arg[size_t{3}]);
-    mCommunicateLogCallback = unboxCallback<MBRTOnGetCommunicateLogCallback>(argAt(arg, 4));
+    mCommunicateLogCallback =
+        unboxCallback<MBRTOnGetCommunicateLogCallback>(argAtMBRTJlpDeviceConnection(arg, 4));
   }
   auto self = shared_from_this();
   if (auto link = getJlpApi()) {
@@ -322,7 +323,7 @@ void MBRTJlpDevice::actOnPeriodicCallback() {
 }
 
 void MBRTJlpDevice::actOnStreaming(const Value& arg) {
-  Value data = argAt(arg, 0);
+  Value data = argAtMBRTJlpDeviceConnection(arg, 0);
   std::string tag = mTag;
   auto self = weak_from_this();
   postMBRTHandler([self, data, tag] {

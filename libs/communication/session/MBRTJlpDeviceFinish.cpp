@@ -2,6 +2,7 @@
 // wait, and whether the access end counts as sent.
 #include <chrono>
 
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMSysCommand.h"
@@ -9,7 +10,6 @@
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpDevice.h"
 #include "session/MBRTJlpReadArguments.h"
-#include "session/MBRTResume.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"

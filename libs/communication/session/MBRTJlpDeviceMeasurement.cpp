@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
@@ -14,7 +15,6 @@
 #include "session/MBRTJlpSettings.h"
 #include "session/MBRTJlpTransferPlan.h"
 #include "session/MBRTJlpVitalData.h"
-#include "session/MBRTResume.h"
 #include "statemachine/Status.h"
 #include "util/DebugLog.h"
 #include "util/MBRTDebugLog.h"

@@ -1,8 +1,8 @@
 #include "session/MBRTJlpReadArguments.h"
 
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
-#include "session/MBRTResume.h"
 
 namespace velmo {
 

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "session/MBRTJlpDefinition.h"
-#include "session/MBRTResume.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -20,15 +20,14 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpMeasurement";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
-constexpr int64_t kAddressLimit = 0x100000;
+constexpr const char* kMBRTJlpReadPlanTag = "MBRTJlpMeasurement";
+constexpr int64_t kMBRTJlpReadPlanAddressLimit = 0x100000;
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpReadPlan(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpReadPlanTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logDebug(std::string_view method, LogMessage message) {
-  MBRTDebugLog::d(kTag, method, kMessage, message);
+void logDebugMBRTJlpReadPlan(std::string_view method, LogMessage message) {
+  MBRTDebugLog::d(kMBRTJlpReadPlanTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 std::string fill(std::string_view format, int64_t n) {
@@ -85,7 +84,7 @@ std::shared_ptr<MBRTJlpMapControler> MBRTJlpMapControler::initWithMapInfo(
     const std::optional<Data>& readIndexBinary,
     std::shared_ptr<ZKMJlpDevice> zkmDevice) {
   if (!analyzer || !readIndexBinary || !zkmDevice) {
-    logError("initWithMapInfo", {"argument is illegal."});
+    logErrorMBRTJlpReadPlan("initWithMapInfo", {"argument is illegal."});
     return nullptr;
   }
   auto c = std::make_shared<MBRTJlpMapControler>();
@@ -214,7 +213,7 @@ bool MBRTJlpVitalDataIndexInfo::makeInfo(int64_t n, const std::shared_ptr<MBRTRe
   const Data& readIndex = mMapCtrl->mReadIndexBinary;
   int64_t r = analyzer.getRatioOfVitalDataNum(n);
   if (r < 0) {
-    logError("makeInfo", {"ratio error."});
+    logErrorMBRTJlpReadPlan("makeInfo", {"ratio error."});
     return false;
   }
   mRatio = r;
@@ -224,7 +223,7 @@ bool MBRTJlpVitalDataIndexInfo::makeInfo(int64_t n, const std::shared_ptr<MBRTRe
   auto d = mMapCtrl->mapNumber(MBRTSettingKeys::MBRT_DATA_SIZE, n);
   auto pmax = mMapCtrl->mapNumber(MBRTSettingKeys::MBRT_INDEX_DATA_POINTER_MAX, n);
   if (!s || !t || !d || !pmax || *pmax < 0 || *pmax > std::numeric_limits<int32_t>::max()) {
-    logError("makeInfo", {"memory map error. vitalDataIndex:", n});
+    logErrorMBRTJlpReadPlan("makeInfo", {"memory map error. vitalDataIndex:", n});
     return false;
   }
   mStartAddress = *s;
@@ -268,8 +267,8 @@ bool MBRTJlpVitalDataIndexInfo::makeInfo(int64_t n, const std::shared_ptr<MBRTRe
 
   // A read size below one word cannot make progress.
   if ((k >= 1 && (l < 0 || mMaxReadSize < 1)) || (k < 1 && mMaxReadSize < 1)) {
-    logError("makeInfo",
-             {"data pointer error.", "latestPointer:", l, ", maxReadSize:", mMaxReadSize});
+    logErrorMBRTJlpReadPlan(
+        "makeInfo", {"data pointer error.", "latestPointer:", l, ", maxReadSize:", mMaxReadSize});
     return false;
   }
   if (k < 1)
@@ -326,14 +325,15 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
       k = p + 1;
       if (u == 0 && c == 1) {
         k = 0;
-        logDebug("updateUnsentNum", {"data at unsent num = ZERO and unsent clear value = 1 of "
-                                     "vitalDataIndex(",
-                                     n, ") is empty."});
+        logDebugMBRTJlpReadPlan("updateUnsentNum",
+                                {"data at unsent num = ZERO and unsent clear value = 1 of "
+                                 "vitalDataIndex(",
+                                 n, ") is empty."});
       }
     } else {
       k = p;
-      logDebug("updateUnsentNum",
-               {"data at pointer ZERO of vitalDataIndex(", n, ") is empty or invalid."});
+      logDebugMBRTJlpReadPlan("updateUnsentNum", {"data at pointer ZERO of vitalDataIndex(", n,
+                                                  ") is empty or invalid."});
     }
   }
 
@@ -397,8 +397,8 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
     }
   }
 
-  logDebug("updateUnsentNum",
-           {"nextSequenceNo:", next, ", latestSequenceNo:", ls, ", unSentNum:", count});
+  logDebugMBRTJlpReadPlan("updateUnsentNum", {"nextSequenceNo:", next, ", latestSequenceNo:", ls,
+                                              ", unSentNum:", count});
   if (ls < 0) {
     if (auto fresh = MBRTResume::initWithUserId(resume->getUserId())) {
       resume->setMResumeInfo((*fresh)->mResumeInfo());
@@ -415,12 +415,13 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
 int64_t MBRTJlpVitalDataIndexInfo::getUnsendClearValue(int64_t n) const {
   auto layout = mMapCtrl->mapText(MBRTSettingKeys::MBRT_INDEX_NUM_OF_UNSEND_BIT_LAYOUT, n);
   if (!layout) {
-    logError("getUnsendClearValue", {"bitLayout error."});
+    logErrorMBRTJlpReadPlan("getUnsendClearValue", {"bitLayout error."});
     return -1;
   }
   auto clear = mMapCtrl->mapText(MBRTSettingKeys::MBRT_INDEX_NUM_OF_UNSEND_CLEAR_VALUE, n);
   if (!clear) {
-    MBRTDebugLog::w(kTag, "getUnsendClearValue", kMessage, {"clearValue is null."});
+    MBRTDebugLog::w(kMBRTJlpReadPlanTag, "getUnsendClearValue", DebugLog::KIND_MESSAGE,
+                    {"clearValue is null."});
     return -1;
   }
   uint64_t mask = 0;
@@ -442,7 +443,7 @@ int64_t MBRTJlpVitalDataIndexInfo::getUnsendClearValue(int64_t n) const {
     value = (value << 4) | static_cast<uint64_t>(digit);
   }
   if (!ok) {
-    logError("getUnsendClearValue", {"convert Hex error clearValueLayout."});
+    logErrorMBRTJlpReadPlan("getUnsendClearValue", {"convert Hex error clearValueLayout."});
     value = 0;
   }
   return static_cast<int64_t>((value & mask) & 0x7FFFFFFFFFFFFFFFull);
@@ -495,7 +496,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
   std::vector<std::shared_ptr<ZKMJLCommand>> batch;
   auto& list = mUnsentPointerList;
   if (list.empty()) {
-    logDebug("makeMeasurementCommandsForIndex", {"no unsent data"});
+    logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"no unsent data"});
     return batch;
   }
   const int64_t s = mStartAddress, t = mAddressStep, b = mBlockSize, r = mRatio;
@@ -507,8 +508,9 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
   // A geometry that cannot be walked block by block, or a read size below one word, would never
   // end the batch.
   if (x < 1 || b < 1 || t < b || w < 1) {
-    logError("makeMeasurementCommandsForIndex",
-             {"fail create command.", " blockSize:", b, " addressStep:", t, " maxReadSize:", x});
+    logErrorMBRTJlpReadPlan(
+        "makeMeasurementCommandsForIndex",
+        {"fail create command.", " blockSize:", b, " addressStep:", t, " maxReadSize:", x});
     return std::nullopt;
   }
   // Every command moves by at least one word or finishes a slot: more cannot be needed.
@@ -530,7 +532,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
 
   while (true) {
     if (k >= commandLimit) {
-      logError("makeMeasurementCommandsForIndex", {"fail create command."});
+      logErrorMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"fail create command."});
       return std::nullopt;
     }
     int64_t q = 0;
@@ -547,14 +549,15 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           nextAddr = updateTerminationNum(a + x, s, e);
           finished = b == t && x * (k + 1) >= r * b;
           if (finished)
-            logDebug("makeMeasurementCommandsForIndex", {"finish maxReadSize."});
+            logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"finish maxReadSize."});
           break;
         }
         removeSlot(m);
         if (list.empty()) {
           nextAddr = updateTerminationNum(a + q + skip, s, e);
           finished = true;
-          logDebug("makeMeasurementCommandsForIndex", {"finish create of all unsentPointer."});
+          logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
+                                  {"finish create of all unsentPointer."});
           break;
         }
         int64_t o = list.front();
@@ -562,7 +565,8 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           nextAddr = s + o * t;
           m = o;
           finished = true;
-          logDebug("makeMeasurementCommandsForIndex", {"finish create of 1 block data."});
+          logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
+                                  {"finish create of 1 block data."});
           break;
         }
         if (q == x || b != t || c) {
@@ -570,7 +574,8 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           m = o;
           finished = q + x * k >= r * b;
           if (finished)
-            logDebug("makeMeasurementCommandsForIndex", {"readSize is include over 1 block data."});
+            logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
+                                    {"readSize is include over 1 block data."});
           break;
         }
         m = o;
@@ -618,19 +623,19 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
                                                 ? createSingleAccessExReadCommand(address, q * w)
                                                 : createSingleAccessReadCommand(address, q * w);
     if (!command) {
-      logError("makeMeasurementCommandsForIndex", {"fail create command."});
+      logErrorMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"fail create command."});
       return std::nullopt;
     }
     batch.push_back(command);
     ++k;
-    if (mExtendedCommandSize == -1 && nextAddr >= kAddressLimit) {
-      logError("makeMeasurementCommandsForIndex", {"address data error."});
+    if (mExtendedCommandSize == -1 && nextAddr >= kMBRTJlpReadPlanAddressLimit) {
+      logErrorMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"address data error."});
       return std::nullopt;
     }
     if (finished) {
       mNextDataStartAddress = nextAddr;
-      logDebug("makeMeasurementCommandsForIndex",
-               {"end of create commands.", static_cast<int64_t>(list.size())});
+      logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
+                              {"end of create commands.", static_cast<int64_t>(list.size())});
       return batch;
     }
   }
@@ -640,8 +645,8 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessReadC
     int64_t address,
     int64_t size) const {
   if (size > 255 || size < 0 || address > 0xFFFFF || address < 0) {
-    logError("createSingleAccessReadCommand",
-             {"illegal argument.", " address:", address, " ,size:", size});
+    logErrorMBRTJlpReadPlan("createSingleAccessReadCommand",
+                            {"illegal argument.", " address:", address, " ,size:", size});
     return nullptr;
   }
   auto frame =
@@ -663,8 +668,8 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessExRea
     int64_t address,
     int64_t size) const {
   if (size >= 0x7FFFFFF1 || size < 0 || address < 0 || address > 0xFFFFFFFF) {
-    logError("createSingleAccessExReadCommand",
-             {"illegal argument.", " address:", address, " ,size:", size});
+    logErrorMBRTJlpReadPlan("createSingleAccessExReadCommand",
+                            {"illegal argument.", " address:", address, " ,size:", size});
     return nullptr;
   }
   auto frame = ZKMJLCommand::createSingleAccessEx(bigEndian(static_cast<uint64_t>(address), 4),
@@ -716,12 +721,12 @@ void MBRTJlpVitalDataIndexInfo::setVitalDataBinary(const Data& binary) {
 bool MBRTJlpVitalDataIndexInfo::isExistOfBlockBinary() const {
   const int64_t w = wordSize();
   if (static_cast<int64_t>(mBinary.size()) < mBlockSize * w || mBlockSize * w <= 0) {
-    logDebug("isExistOfBlockBinary", {"insufficient MainIndex binary data."});
+    logDebugMBRTJlpReadPlan("isExistOfBlockBinary", {"insufficient MainIndex binary data."});
     return false;
   }
   for (const auto& sub : mSubVitalDataIndexes) {
     if (static_cast<int64_t>(sub->mBinary.size()) < sub->mRatio * sub->mBlockSize * w) {
-      logDebug("isExistOfBlockBinary", {"insufficient SubIndex binary data."});
+      logDebugMBRTJlpReadPlan("isExistOfBlockBinary", {"insufficient SubIndex binary data."});
       return false;
     }
   }

@@ -19,14 +19,13 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
+constexpr const char* kMBRTJlpSettingWriterTag = "MBRTJlpDevice";
 
 void logInfo(std::string_view method, LogMessage message) {
-  MBRTDebugLog::i(kTag, method, kMessage, message);
+  MBRTDebugLog::i(kMBRTJlpSettingWriterTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpSettingWriter(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpSettingWriterTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 // Whether the two dictionaries agree on every key both hold.
@@ -141,12 +140,12 @@ bool MBRTJlpSettingWriter::checkByteArrayMatchingWithAddress(uint64_t address,
                                                              const std::optional<Data>& origin,
                                                              const std::optional<Data>& target) {
   if (!origin || !target) {
-    logError("checkByteArrayMatchingWithAddress", {"data error"});
+    logErrorMBRTJlpSettingWriter("checkByteArrayMatchingWithAddress", {"data error"});
     return false;
   }
   if (address > origin->size() || size > origin->size() - address || address > target->size() ||
       size > target->size() - address) {
-    logError("checkByteArrayMatchingWithAddress", {"address and size error"});
+    logErrorMBRTJlpSettingWriter("checkByteArrayMatchingWithAddress", {"address and size error"});
     return false;
   }
   return std::equal(origin->begin() + static_cast<long>(address),

@@ -18,11 +18,10 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
+constexpr const char* kMBRTJlpSettingsTag = "MBRTJlpDevice";
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpSettings(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpSettingsTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 std::string key(std::string_view prefix, int64_t n, std::string_view suffix) {
@@ -56,7 +55,7 @@ void MBRTJlpSettings::readReadIndex(Status* status) {
   int64_t blocks = map["index_setting_info_num_of_blocks"].longLongValue();
   uint32_t start = map["index_setting_read_address"].unsignedIntValue();
   int64_t size = map["index_setting_pointer_unsend_size"].longLongValue();
-  MBRTDebugLog::d(kTag, "readReadIndex", kMessage,
+  MBRTDebugLog::d(kMBRTJlpSettingsTag, "readReadIndex", DebugLog::KIND_MESSAGE,
                   {"readMaxSize:", maxSize.value_or(0), " ,blockNum:", blocks + 1});
   if ((status != nullptr && status->isStop()) || blocks < 1)
     return;
@@ -75,19 +74,19 @@ void MBRTJlpSettings::readReadIndex(Status* status) {
     // A block (or the pointer area) larger than one read would never be read: give up instead
     // of sending reads that make no progress.
     if (size <= 0 || size > *maxSize) {
-      logError("readReadIndex", {"block does not fit one read. blockNo:", block, " ,size:", size,
-                                 " ,readMaxSize:", *maxSize});
+      logErrorMBRTJlpSettings("readReadIndex", {"block does not fit one read. blockNo:", block,
+                                                " ,size:", size, " ,readMaxSize:", *maxSize});
       host_.jlpPostCommunicateError(ErrorInfo(RESULT_BLOCK_DIVISION));
       return;
     }
     uint32_t address = start + offset;
     MBRTDebugLog::d(
-        kTag, "readReadIndex", kMessage,
+        kMBRTJlpSettingsTag, "readReadIndex", DebugLog::KIND_MESSAGE,
         {"read to blockNo[", block - 1, "] ,address:", uint64_t{address}, " ,size:", size});
     auto command = commands_.createSingleAccessReadCommand(address, size);
     ErrorInfo sent = command ? host_.jlpSendJlCommand(command) : ErrorInfo(RESULT_BLOCK_DIVISION);
     if (!sent.isSuccess()) {
-      logError("readReadIndex", {"fail send command."});
+      logErrorMBRTJlpSettings("readReadIndex", {"fail send command."});
       host_.jlpPostCommunicateError(sent);
       return;
     }
@@ -102,14 +101,15 @@ void MBRTJlpSettings::readReadIndex(Status* status) {
 void MBRTJlpSettings::storeReadIndex(const ZKMJLCommand& command) {
   auto data = command.getDataFromResCommandPacketData();
   if (!data) {
-    logError("storeReadIndex", {"fail join command."});
+    logErrorMBRTJlpSettings("storeReadIndex", {"fail join command."});
     host_.jlpPostCommunicateError(ErrorInfo(RESULT_CONVERT));
     return;
   }
   Data index = host_.jlpReadIndexBinary();
   index.append(*data);
   host_.jlpSetReadIndexBinary(index);
-  MBRTDebugLog::d(kTag, "storeReadIndex", kMessage, {"readIndexBinary:", index.hex()});
+  MBRTDebugLog::d(kMBRTJlpSettingsTag, "storeReadIndex", DebugLog::KIND_MESSAGE,
+                  {"readIndexBinary:", index.hex()});
 }
 
 void MBRTJlpSettings::parseReadIndex() {
@@ -117,7 +117,7 @@ void MBRTJlpSettings::parseReadIndex() {
   auto converted = MBRTJlpDefinition::convertIndexData(host_.jlpReadIndexBinary(),
                                                        analyzer ? analyzer->getReverseInfo() : 0);
   if (!converted || !analyzer) {
-    logError("parseReadIndex", {"reverse data error."});
+    logErrorMBRTJlpSettings("parseReadIndex", {"reverse data error."});
     host_.jlpPostCommunicateError(ErrorInfo(RESULT_CONVERT));
     return;
   }
@@ -126,10 +126,11 @@ void MBRTJlpSettings::parseReadIndex() {
   if (check.errorCode() == MBRTMemoryMapAnalyzer::RESULT_CHECK_SUM)
     host_.jlpCheckSumTracking("R");
   if (check.errorCode() == MBRTMemoryMapAnalyzer::RESULT_SBCC) {
-    MBRTDebugLog::d(kTag, "parseReadIndex", kMessage, {"check SBCC error."});
+    MBRTDebugLog::d(kMBRTJlpSettingsTag, "parseReadIndex", DebugLog::KIND_MESSAGE,
+                    {"check SBCC error."});
     host_.jlpSetIllegalEquipment(true);
   } else if (!check.isSuccess()) {
-    logError("parseReadIndex", {"check readIndex error."});
+    logErrorMBRTJlpSettings("parseReadIndex", {"check readIndex error."});
     host_.jlpPostCommunicateError(check);
     return;
   }
@@ -140,7 +141,7 @@ void MBRTJlpSettings::parseReadIndex() {
 std::optional<Dictionary> MBRTJlpSettings::addDeviceInfoWithDictionary(
     const std::optional<Dictionary>& deviceSetting) const {
   if (!deviceSetting) {
-    logError("addDeviceInfoWithDictionary", {"deviceSetting is null."});
+    logErrorMBRTJlpSettings("addDeviceInfoWithDictionary", {"deviceSetting is null."});
     return std::nullopt;
   }
   Value given = (*deviceSetting)["0"];
@@ -179,7 +180,8 @@ Dictionary MBRTJlpSettings::makeDeviceSetting(const Dictionary& decoded) const {
   Dictionary result;
   if (auto users = host_.jlpUserIDs()) {
     for (int64_t user : *users) {
-      MBRTDebugLog::d(kTag, "makeDeviceSetting", kMessage, {"userID:", user});
+      MBRTDebugLog::d(kMBRTJlpSettingsTag, "makeDeviceSetting", DebugLog::KIND_MESSAGE,
+                      {"userID:", user});
       std::string k = std::to_string(user);
       if (decoded.contains(k))
         result.set(k, decoded[k]);
@@ -208,7 +210,7 @@ int64_t MBRTJlpSettings::getUnsentNum(int64_t dataType, const Data& readIndex) c
   bool full = analyzer->getRecordDataFullFlag(dataType, readIndex);
   Dictionary map = host_.jlpMemoryMapSection();
   if (map.empty())
-    logError("getUnsentNum", {"memory map error."});
+    logErrorMBRTJlpSettings("getUnsentNum", {"memory map error."});
   auto number = [&](const std::string& k) {
     Value v = map[k];
     return v.isNumber() ? v.longLongValue() : int64_t{-1};
@@ -220,11 +222,11 @@ int64_t MBRTJlpSettings::getUnsentNum(int64_t dataType, const Data& readIndex) c
     if (max >= 0 && min >= 0)
       pointer = max - min;
     else
-      logError("getUnsentNum", {"data pointer error", " min:", min, " max:", max});
+      logErrorMBRTJlpSettings("getUnsentNum", {"data pointer error", " min:", min, " max:", max});
   }
   int64_t difference = sequence - last;
   int64_t answer = (difference >= 0 && difference <= pointer) ? difference : pointer + 1;
-  MBRTDebugLog::d(kTag, "getUnsentNum", kMessage,
+  MBRTDebugLog::d(kMBRTJlpSettingsTag, "getUnsentNum", DebugLog::KIND_MESSAGE,
                   {"sequenceNo:", sequence, ",lastSequenceNo:", last, ",dataMax:", pointer + 1,
                    " unsentNum:", answer});
   return answer;
@@ -241,7 +243,7 @@ std::optional<Dictionary> MBRTJlpSettings::makeUnsentNumDic() const {
       continue;
     int64_t n = getUnsentNum(i, readIndex);
     if (n < 0) {
-      logError("makeUnsentNumDic", {"getUnsendNum error"});
+      logErrorMBRTJlpSettings("makeUnsentNumDic", {"getUnsendNum error"});
       return std::nullopt;
     }
     result.set(name.isString() ? *name.asString() : name.stringValue(), n);
@@ -256,14 +258,14 @@ void MBRTJlpSettings::onGetDeviceSetting(
   host_.jlpPostHandler([callback, setting, error] {
     auto target = callback.lock();
     if (!target) {
-      MBRTDebugLog::w(kTag, "onGetDeviceSetting", kMessage,
+      MBRTDebugLog::w(kMBRTJlpSettingsTag, "onGetDeviceSetting", DebugLog::KIND_MESSAGE,
                       {"callback.onGetDeviceSetting", " callback is null."});
       return;
     }
-    MBRTDebugLog::i(kTag, "onGetDeviceSetting", kMessage,
+    MBRTDebugLog::i(kMBRTJlpSettingsTag, "onGetDeviceSetting", DebugLog::KIND_MESSAGE,
                     {"callback.onGetDeviceSetting", error->toString()});
     target->onGetDeviceSetting(setting, error);
-    MBRTDebugLog::i(kTag, "onGetDeviceSetting", kMessage,
+    MBRTDebugLog::i(kMBRTJlpSettingsTag, "onGetDeviceSetting", DebugLog::KIND_MESSAGE,
                     {"callback.onGetDeviceSetting", error->toString()});
   });
 }
@@ -274,14 +276,14 @@ void MBRTJlpSettings::onGetUnsentNum(const std::weak_ptr<MBRTOnCheckUnsendDataCa
   host_.jlpPostHandler([callback, counts, error] {
     auto target = callback.lock();
     if (!target) {
-      MBRTDebugLog::w(kTag, "onGetUnsentNum", kMessage,
+      MBRTDebugLog::w(kMBRTJlpSettingsTag, "onGetUnsentNum", DebugLog::KIND_MESSAGE,
                       {"callback.onCheckUnsendData", " callback is null."});
       return;
     }
-    MBRTDebugLog::i(kTag, "onGetUnsentNum", kMessage,
+    MBRTDebugLog::i(kMBRTJlpSettingsTag, "onGetUnsentNum", DebugLog::KIND_MESSAGE,
                     {"callback.onCheckUnsendData", error->toString()});
     target->onCheckUnsendData(counts, error);
-    MBRTDebugLog::i(kTag, "onGetUnsentNum", kMessage,
+    MBRTDebugLog::i(kMBRTJlpSettingsTag, "onGetUnsentNum", DebugLog::KIND_MESSAGE,
                     {"callback.onCheckUnsendData", error->toString()});
   });
 }

@@ -19,11 +19,11 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
+constexpr const char* kMBRTJlpTimeWriterTag = "MBRTJlpDevice";
 constexpr int64_t kConnectionModeRegistration = 1;
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE, message);
+void logErrorMBRTJlpTimeWriter(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpTimeWriterTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 std::string timeText(Date date) {
@@ -43,7 +43,7 @@ std::string timeText(Date date) {
 
 std::string MBRTJlpTimeWriter::getTimeStringWithDate(std::optional<Date> date, double offsetSec) {
   if (!date || !std::isfinite(date->timeIntervalSince1970) || !std::isfinite(offsetSec)) {
-    logError("getTimeStringWithDate", {"data error"});
+    logErrorMBRTJlpTimeWriter("getTimeStringWithDate", {"data error"});
     return "";
   }
   return timeText(date->addingTimeInterval(offsetSec));
@@ -54,7 +54,7 @@ std::string MBRTJlpTimeWriter::getTimeStringWithDateOffsetMsec(
     int64_t offsetMsec,
     std::optional<Date>* adjustUpdateTime) {
   if (!date || !std::isfinite(date->timeIntervalSince1970)) {
-    logError("getTimeStringWithDateOffsetMsec", {"data error"});
+    logErrorMBRTJlpTimeWriter("getTimeStringWithDateOffsetMsec", {"data error"});
     return "";
   }
   Date target = date->addingTimeInterval(static_cast<double>(offsetMsec) / 1000.0 + 1.0);
@@ -66,7 +66,7 @@ std::string MBRTJlpTimeWriter::getTimeStringWithDateOffsetMsec(
 Value MBRTJlpTimeWriter::getNowDateFromEquipmentSettingInfo(const Dictionary& readSetting) {
   Value section = readSetting.get("0");
   if (!section.isDictionary()) {
-    logError("getNowDateFromEquipmentSettingInfo", {"settingInfo error"});
+    logErrorMBRTJlpTimeWriter("getNowDateFromEquipmentSettingInfo", {"settingInfo error"});
     return Value();
   }
   Value item = section["1001"];

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "link/ZKMJLCommand.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "session/MBRTJlpDefinition.h"
-#include "session/MBRTResume.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -16,14 +16,13 @@ using platform::Dictionary;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpMeasurement";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
+constexpr const char* kMBRTJlpTransferPlanTag = "MBRTJlpMeasurement";
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpTransferPlan(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpTransferPlanTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logDebug(std::string_view method, LogMessage message) {
-  MBRTDebugLog::d(kTag, method, kMessage, message);
+void logDebugMBRTJlpTransferPlan(std::string_view method, LogMessage message) {
+  MBRTDebugLog::d(kMBRTJlpTransferPlanTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 // The records from the first listed slot up to the latest one, around the ring.
@@ -115,7 +114,7 @@ MBRTJlpMeasurement::getMeasurementCommands(int64_t index) {
     if (!r)
       return std::nullopt;
     if (!r->empty()) {
-      logDebug("getMeasurementCommands", {"sub rest data. "});
+      logDebugMBRTJlpTransferPlan("getMeasurementCommands", {"sub rest data. "});
       return r;
     }
   }
@@ -135,9 +134,9 @@ MBRTJlpMeasurement::makeSubMeasurementCommands(
       continue;
     auto batch = sub->makeMeasurementCommandsForIndex();
     if (!batch) {
-      logError("makeSubMeasurementCommands",
-               {"error of makeMeasurementCommandsForIndex(SubVitalDataIndex", sub->mVitalDataIndex,
-                ")."});
+      logErrorMBRTJlpTransferPlan("makeSubMeasurementCommands",
+                                  {"error of makeMeasurementCommandsForIndex(SubVitalDataIndex",
+                                   sub->mVitalDataIndex, ")."});
       return std::nullopt;
     }
     setMeasurementCommandList(*batch, sub);
@@ -151,21 +150,22 @@ MBRTJlpMeasurement::makeMeasurementCommands(
     const std::shared_ptr<MBRTJlpVitalDataIndexInfo>& info) {
   auto batch = info->makeMeasurementCommandsForIndex();
   if (!batch) {
-    logError("makeMeasurementCommands", {"error of makeMeasurementCommandsForIndex(VitalDataIndex",
-                                         info->mVitalDataIndex, ")."});
+    logErrorMBRTJlpTransferPlan(
+        "makeMeasurementCommands",
+        {"error of makeMeasurementCommandsForIndex(VitalDataIndex", info->mVitalDataIndex, ")."});
     return std::nullopt;
   }
   setMeasurementCommandList(*batch, info);
   std::vector<std::shared_ptr<ZKMJLCommand>> result = *batch;
   if (result.empty() || mOpprtunity) {
-    logDebug("makeMeasurementCommands",
-             {"no unsent data in VitalDataIndex", info->mVitalDataIndex});
+    logDebugMBRTJlpTransferPlan("makeMeasurementCommands",
+                                {"no unsent data in VitalDataIndex", info->mVitalDataIndex});
     for (const auto& sub : info->mSubVitalDataIndexes) {
       auto subBatch = sub->makeMeasurementCommandsForIndex();
       if (!subBatch) {
-        logError("makeMeasurementCommands",
-                 {"error of makeMeasurementCommandsForIndex(SubVitalDataIndex",
-                  sub->mVitalDataIndex, ")."});
+        logErrorMBRTJlpTransferPlan("makeMeasurementCommands",
+                                    {"error of makeMeasurementCommandsForIndex(SubVitalDataIndex",
+                                     sub->mVitalDataIndex, ")."});
         return std::nullopt;
       }
       setMeasurementCommandList(*subBatch, sub);
@@ -192,11 +192,11 @@ size_t MBRTJlpMeasurement::pendingCommandCount() const {
 
 std::optional<Data> MBRTJlpMeasurement::convertIndexData(const std::optional<Data>& data) const {
   if (!data) {
-    logError("convertIndexData", {"data is null."});
+    logErrorMBRTJlpTransferPlan("convertIndexData", {"data is null."});
     return std::nullopt;
   }
   if (data->empty() || data->size() % 2 != 0) {
-    logError("convertIndexData", {"data length error"});
+    logErrorMBRTJlpTransferPlan("convertIndexData", {"data length error"});
     return std::nullopt;
   }
   return MBRTJlpDefinition::convertIndexData(data, mMapCtrl->mMemoryMapAnalyzer->getReverseInfo());
@@ -208,7 +208,7 @@ std::shared_ptr<MBRTJlpVitalDataIndexInfo> MBRTJlpMeasurement::setVitalDataBinar
     return nullptr;
   auto converted = convertIndexData(command->getDataFromResCommandPacketData());
   if (!converted) {
-    logError("setVitalDataBinary", {"fail revert measurement binary."});
+    logErrorMBRTJlpTransferPlan("setVitalDataBinary", {"fail revert measurement binary."});
     return nullptr;
   }
   std::lock_guard lock(commandsLock_);
@@ -217,7 +217,8 @@ std::shared_ptr<MBRTJlpVitalDataIndexInfo> MBRTJlpMeasurement::setVitalDataBinar
   auto info = mMeasurementCommands.front().mVitalDataIndexInfo;
   info->setVitalDataBinary(*converted);
   mMeasurementCommands.pop_front();
-  logDebug("setVitalDataBinary", {"mMeasurementCommands delete(", command->description(), "):"});
+  logDebugMBRTJlpTransferPlan("setVitalDataBinary",
+                              {"mMeasurementCommands delete(", command->description(), "):"});
   return info;
 }
 
@@ -225,7 +226,7 @@ std::optional<std::vector<MBRTJlpBlockData>> MBRTJlpMeasurement::getMeasurementB
     const std::shared_ptr<ZKMJLCommand>& command) {
   auto info = setVitalDataBinary(command);
   if (!info) {
-    logError("getMeasurementBlocks", {"vitalDataIndexInfo is null."});
+    logErrorMBRTJlpTransferPlan("getMeasurementBlocks", {"vitalDataIndexInfo is null."});
     return std::nullopt;
   }
   MBRTJlpVitalDataIndexInfo* main =
@@ -241,14 +242,14 @@ std::optional<std::vector<MBRTJlpBlockData>> MBRTJlpMeasurement::getMeasurementB
     result.push_back(
         MBRTJlpBlockData::initBlockInfo(*main, std::move(subBlocks), std::move(mainBytes)));
   }
-  logDebug("getMeasurementBlocks", {"end of making blocks."});
+  logDebugMBRTJlpTransferPlan("getMeasurementBlocks", {"end of making blocks."});
   return result;
 }
 
 ErrorInfo MBRTJlpMeasurement::updateUnsentVitalDataNum(int64_t index, Data& binary) {
   auto info = getVitalDataIndexInfo(index);
   if (!info) {
-    logError("updateUnsentVitalDataNum", {"fail get VitalDataIndexInfo."});
+    logErrorMBRTJlpTransferPlan("updateUnsentVitalDataNum", {"fail get VitalDataIndexInfo."});
     return ErrorInfo(1);
   }
   if (!info->isUpdateUnsentVitalDataNum(binary))
@@ -265,21 +266,23 @@ ErrorInfo MBRTJlpMeasurement::updateUnsentVitalDataNum(int64_t index, Data& bina
     g = std::max(g, u / r);
   }
   int64_t c = std::max(e, g);
-  logDebug("updateUnsentVitalDataNum",
-           {"vitalDataIndex:", index, ", unSentNum:", c, ", main:", e, ", sub:", g});
-  logDebug("updateUnsentVitalDataNum", {"update unSentNum:", c});
+  logDebugMBRTJlpTransferPlan(
+      "updateUnsentVitalDataNum",
+      {"vitalDataIndex:", index, ", unSentNum:", c, ", main:", e, ", sub:", g});
+  logDebugMBRTJlpTransferPlan("updateUnsentVitalDataNum", {"update unSentNum:", c});
   std::optional<uint64_t> number;
   if (c != 0)
     number = static_cast<uint64_t>(c);
   ErrorInfo r = mMapCtrl->mMemoryMapAnalyzer->setSettingInfoWriteIndexUnsendWithMainVitalDataIndex(
       index, &binary, number);
   if (!r.isSuccess()) {
-    logError("updateUnsentVitalDataNum", {"fail update unsentNum."});
+    logErrorMBRTJlpTransferPlan("updateUnsentVitalDataNum", {"fail update unsentNum."});
     return r;
   }
   ErrorInfo sum = mMapCtrl->mMemoryMapAnalyzer->setSettingInfoWriteIndexCheckSum(&binary);
   if (!sum.isSuccess())
-    logError("updateUnsentVitalDataNum", {"fail set checkSum.", " errorCode:", sum.toString()});
+    logErrorMBRTJlpTransferPlan("updateUnsentVitalDataNum",
+                                {"fail set checkSum.", " errorCode:", sum.toString()});
   return sum;
 }
 

@@ -1,9 +1,9 @@
 #include "session/MBRTJlpVitalData.h"
 
+#include "api/MBRTResume.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "platform/dispatch/Clock.h"
 #include "session/MBRTJlpDefinition.h"
-#include "session/MBRTResume.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -14,14 +14,13 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
-constexpr int64_t kMessage = DebugLog::KIND_MESSAGE;
+constexpr const char* kMBRTJlpVitalDataTag = "MBRTJlpDevice";
 
-void logError(std::string_view method, LogMessage message) {
-  MBRTDebugLog::e(kTag, method, kMessage, message);
+void logErrorMBRTJlpVitalData(std::string_view method, LogMessage message) {
+  MBRTDebugLog::e(kMBRTJlpVitalDataTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logDebug(std::string_view method, LogMessage message) {
-  MBRTDebugLog::d(kTag, method, kMessage, message);
+void logDebugMBRTJlpVitalData(std::string_view method, LogMessage message) {
+  MBRTDebugLog::d(kMBRTJlpVitalDataTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
                                                            bool& checkDataResult) {
   checkDataResult = true;
   if (block == nullptr) {
-    logError("parseVitalData", {"blockData null."});
+    logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
     return std::nullopt;
   }
   const int64_t index = block->vitalDataIndexID;
@@ -72,7 +71,7 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   if (!checkDataResult) {
     if (checkSumTracking)
       checkSumTracking(block->binary);
-    logError("parseVitalData", {"checkData error."});
+    logErrorMBRTJlpVitalData("parseVitalData", {"checkData error."});
     return std::nullopt;
   }
   if (!analyzer_->checkSBCC(&block->binary, sub))
@@ -85,21 +84,21 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
                                                                    bool& checkDataResult) {
   auto main = parseVitalData(&block, Value(), checkDataResult);
   if (!checkDataResult) {
-    logError("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});
+    logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});
     return std::nullopt;
   }
   if (!main) {
-    logError("parseOneBlockVitalData", {"mainVitalData parse error."});
+    logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData parse error."});
     return std::nullopt;
   }
   for (const auto& subBlock : block.subBlocks) {
     main = parseVitalData(&subBlock, Value(*main), checkDataResult);
     if (!checkDataResult) {
-      logError("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
+      logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
       return std::nullopt;
     }
     if (!main) {
-      logError("parseOneBlockVitalData", {"subVitalData parse error."});
+      logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData parse error."});
       return std::nullopt;
     }
   }
@@ -116,11 +115,12 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
     bool ok = true;
     auto record = parseOneBlockVitalData(block, ok);
     if (!ok) {
-      logDebug("reportBlocks", {"ErrorCheckData"});
+      logDebugMBRTJlpVitalData("reportBlocks", {"ErrorCheckData"});
       err = ErrorInfo(10);
     } else if (!record) {
       ++mLostVitalDataCount;
-      logError("reportBlocks", {"vitalData parse error.", " lost:", mLostVitalDataCount});
+      logErrorMBRTJlpVitalData("reportBlocks",
+                               {"vitalData parse error.", " lost:", mLostVitalDataCount});
       continue;
     }
     Dictionary d = ok && record ? *record : Dictionary();
@@ -144,7 +144,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       if (auto c = MBRTResume::initWithInfo(resume->toString()))
         copy = *c;
     } else if (ok) {
-      MBRTDebugLog::w(kTag, "reportBlocks", kMessage,
+      MBRTDebugLog::w(kMBRTJlpVitalDataTag, "reportBlocks", DebugLog::KIND_MESSAGE,
                       {"resumeInfo is null. ", "resumeInfo:nil", ",userData:", Value(d)});
     }
     report(d, copy, err);
@@ -164,8 +164,9 @@ void MBRTJlpVitalData::finishResumes(const std::vector<std::shared_ptr<MBRTResum
       int64_t next = m == 0 ? -1 : static_cast<int64_t>(static_cast<uint64_t>(ls) % m) + 1;
       resume->setResumeInfo(n, kNextSequenceNo, Value(next));
       resume->clearSentSequenceNoList(n);
-      logDebug("finishResumes",
-               {"set completed resumeInfo for userId=", resume->getUserId(), ",nextSn=", next});
+      logDebugMBRTJlpVitalData(
+          "finishResumes",
+          {"set completed resumeInfo for userId=", resume->getUserId(), ",nextSn=", next});
     }
   }
 }

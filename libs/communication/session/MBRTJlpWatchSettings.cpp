@@ -15,10 +15,10 @@ using platform::Data;
 
 namespace {
 
-constexpr const char* kTag = "MBRTJlpDevice";
+constexpr const char* kMBRTJlpWatchSettingsTag = "MBRTJlpDevice";
 
-void logError(std::string_view method, std::string_view message) {
-  MBRTDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE, {std::string(message)});
+void logErrorMBRTJlpWatchSettings(std::string_view method, std::string_view message) {
+  MBRTDebugLog::e(kMBRTJlpWatchSettingsTag, method, DebugLog::KIND_MESSAGE, {std::string(message)});
 }
 
 // `length` bytes of a text's ASCII form from byte `from`, zero-padded; all zero when the text is
@@ -48,7 +48,7 @@ std::optional<MBRTJlpWatchSettings::Commands> MBRTJlpWatchSettings::createSetIde
     const std::shared_ptr<MBRTNotificationSetting>& setting,
     uint8_t address) {
   if (!setting) {
-    logError("createSetIdentifierCommand", "argument is illegal");
+    logErrorMBRTJlpWatchSettings("createSetIdentifierCommand", "argument is illegal");
     return std::nullopt;
   }
   std::string identifier = setting->getIdentifier();
@@ -57,7 +57,7 @@ std::optional<MBRTJlpWatchSettings::Commands> MBRTJlpWatchSettings::createSetIde
   auto b = commands.createSetBleValueCommand(static_cast<uint8_t>(address + 2),
                                              asciiField(identifier, 16, 16));
   if (!a || !b) {
-    logError("createSetIdentifierCommand", "createSetBleValue error");
+    logErrorMBRTJlpWatchSettings("createSetIdentifierCommand", "createSetBleValue error");
     return std::nullopt;
   }
   return Commands{a, b};
@@ -68,7 +68,7 @@ std::shared_ptr<ZKMSysCommand> MBRTJlpWatchSettings::createSetCategoryCommand(
     const std::shared_ptr<MBRTNotificationSetting>& setting,
     uint8_t address) {
   if (!setting) {
-    logError("createSetCategoryCommand", "argument is illegal");
+    logErrorMBRTJlpWatchSettings("createSetCategoryCommand", "argument is illegal");
     return nullptr;
   }
   return commands.createSetBleValueCommand(address, Data{setting->getCategory()});
@@ -79,7 +79,7 @@ std::shared_ptr<ZKMSysCommand> MBRTJlpWatchSettings::createSetPriorityTextComman
     const std::shared_ptr<MBRTNotificationSetting>& setting,
     uint8_t address) {
   if (!setting) {
-    logError("createSetPriorityTextCommand", "argument is illegal");
+    logErrorMBRTJlpWatchSettings("createSetPriorityTextCommand", "argument is illegal");
     return nullptr;
   }
   return commands.createSetBleValueCommand(address, asciiField(setting->getPriorityText(), 0, 16));
@@ -96,7 +96,7 @@ std::shared_ptr<ZKMSysCommand> MBRTJlpWatchSettings::createSetNotifyEnableComman
     const std::optional<Settings>& settings,
     uint8_t address) {
   if (!settings) {
-    logError("createSetNotifyEnableCommand", "no notificationSettings");
+    logErrorMBRTJlpWatchSettings("createSetNotifyEnableCommand", "no notificationSettings");
     return nullptr;
   }
   uint32_t mask = 0;
@@ -117,19 +117,22 @@ MBRTJlpWatchSettings::Commands MBRTJlpWatchSettings::createNotificationSettingCo
       auto base = static_cast<uint8_t>((0x83 + 5 * i) & 0xFF);
       auto identifier = createSetIdentifierCommand(commands, (*settings)[i], base);
       if (!identifier) {
-        logError("createNotificationSettingCommandList", "fail create command of identifier.");
+        logErrorMBRTJlpWatchSettings("createNotificationSettingCommandList",
+                                     "fail create command of identifier.");
         return {};
       }
       auto category =
           createSetCategoryCommand(commands, (*settings)[i], static_cast<uint8_t>(base + 3));
       if (!category) {
-        logError("createNotificationSettingCommandList", "fail create command of category.");
+        logErrorMBRTJlpWatchSettings("createNotificationSettingCommandList",
+                                     "fail create command of category.");
         return {};
       }
       auto priority =
           createSetPriorityTextCommand(commands, (*settings)[i], static_cast<uint8_t>(base + 4));
       if (!priority) {
-        logError("createNotificationSettingCommandList", "fail create command of priorityText.");
+        logErrorMBRTJlpWatchSettings("createNotificationSettingCommandList",
+                                     "fail create command of priorityText.");
         return {};
       }
       list.insert(list.end(), identifier->begin(), identifier->end());
@@ -139,13 +142,15 @@ MBRTJlpWatchSettings::Commands MBRTJlpWatchSettings::createNotificationSettingCo
   }
   auto tableInfo = createSetNotifyTableInfoCommand(commands, 0x81);
   if (!tableInfo) {
-    logError("createNotificationSettingCommandList", "fail create command of tableInfo.");
+    logErrorMBRTJlpWatchSettings("createNotificationSettingCommandList",
+                                 "fail create command of tableInfo.");
     return {};
   }
   list.push_back(tableInfo);
   auto enable = createSetNotifyEnableCommand(commands, settings, 0x82);
   if (!enable) {
-    logError("createNotificationSettingCommandList", "fail create command of notifyEnable.");
+    logErrorMBRTJlpWatchSettings("createNotificationSettingCommandList",
+                                 "fail create command of notifyEnable.");
     return {};
   }
   list.push_back(enable);

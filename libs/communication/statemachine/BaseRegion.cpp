@@ -5,15 +5,6 @@
 
 namespace velmo {
 
-namespace {
-void append(PendingLists& to, std::optional<PendingLists> from) {
-  if (!from)
-    return;
-  for (auto& list : *from)
-    to.push_back(std::move(list));
-}
-}  // namespace
-
 BaseRegion::~BaseRegion() = default;
 
 bool BaseRegion::isActive() const {
@@ -73,7 +64,7 @@ std::optional<PendingLists> BaseRegion::transferWithEvent() {
     for (const auto& region : state->regions()) {
       if (auto result = region->transferWithEvent()) {
         taken = true;
-        append(combined, std::move(result));
+        appendPending(combined, std::move(result));
       }
     }
     if (taken)
@@ -103,13 +94,13 @@ std::optional<PendingLists> BaseRegion::changeStateWithTransactions(TransactionL
   }
   BaseState* current = focusedBaseState_;
   if (current == target) {
-    append(result, target->changeStateWithTransactions(nullptr));
+    appendPending(result, target->changeStateWithTransactions(nullptr));
     list.erase(list.begin());
     if (!list.empty())
       result.push_back(std::move(list));
   } else {
     // The current vertex is a composite ancestor of the target.
-    append(result, current->changeStateWithTransactions(&list));
+    appendPending(result, current->changeStateWithTransactions(&list));
   }
   return postProcOfTransaction(std::move(result));
 }
@@ -137,10 +128,10 @@ PendingLists BaseRegion::postProcOfTransaction(PendingLists result) {
   if (result.size() == 1) {
     TransactionList pending = std::move(result.front());
     result.clear();
-    append(result, changeStateWithTransactions(std::move(pending)));
+    appendPending(result, changeStateWithTransactions(std::move(pending)));
   }
   if (BaseState* current = focusedBaseState_.load())
-    append(result, current->transferWithoutEvent());
+    appendPending(result, current->transferWithoutEvent());
   return result;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/foundation/Error.h"
 #include "statemachine/BaseHasNullTransactionsState.h"
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 

@@ -27,6 +27,14 @@ using TransactionList = std::vector<BaseTransaction*>;
 // continue because their next target lies outside the region.
 using PendingLists = std::vector<TransactionList>;
 
+// Adds the lists of `from`, when there are any, to `to`.
+inline void appendPending(PendingLists& to, std::optional<PendingLists> from) {
+  if (!from)
+    return;
+  for (auto& list : *from)
+    to.push_back(std::move(list));
+}
+
 class BaseTransaction : public std::enable_shared_from_this<BaseTransaction> {
  public:
   virtual ~BaseTransaction() = default;

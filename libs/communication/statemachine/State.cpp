@@ -8,8 +8,8 @@
 #include "platform/foundation/Error.h"
 #include "statemachine/BaseRegion.h"
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
 #include "statemachine/Status.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 
@@ -18,19 +18,12 @@ constexpr int64_t kTypeTimer = 0;
 constexpr int64_t kTypeDoCompleted = 1;
 
 // Milliseconds as a Duration, saturating instead of overflowing.
-platform::Duration millis(int64_t msec) {
+platform::Duration millisState(int64_t msec) {
   constexpr int64_t kMax =
       std::chrono::duration_cast<std::chrono::milliseconds>(platform::Duration::max()).count() / 2;
   if (msec > kMax)
     msec = kMax;
   return std::chrono::milliseconds(msec < 0 ? 0 : msec);
-}
-
-void append(PendingLists& to, std::optional<PendingLists> from) {
-  if (!from)
-    return;
-  for (auto& list : *from)
-    to.push_back(std::move(list));
 }
 
 std::string exceptionText(std::exception_ptr e) {
@@ -227,9 +220,9 @@ PendingLists State::changeStateWithTransactions(TransactionList* list) {
   BaseState* target = list && !list->empty() ? list->front()->nextState() : nullptr;
   for (const auto& region : regions_) {
     if (target && region->hasState(target))
-      append(result, region->changeStateWithTransactions(*list));
+      appendPending(result, region->changeStateWithTransactions(*list));
     else
-      append(result, region->changeInitCompositeState());
+      appendPending(result, region->changeInitCompositeState());
   }
   return result;
 }
@@ -378,8 +371,8 @@ void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer) {
         });
   });
   timer->block_ = item;
-  machine->getGlobalQueue()->asyncAfter(platform::DispatchTime::now() + millis(timer->interval()),
-                                        item);
+  machine->getGlobalQueue()->asyncAfter(
+      platform::DispatchTime::now() + millisState(timer->interval()), item);
 }
 
 void State::stopTimerEvents() {

@@ -7,8 +7,8 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
-#include "statemachine/StateMachineLog.h"
 #include "util/QMVGCDHelper.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 
 namespace {
-constexpr const char* kTag = "StateMachineUtility";
+constexpr const char* kStateMachineUtilityTag = "StateMachineUtility";
 
 bool fail(const char* message) {
-  StateMachineLog::verbose(kTag, message);
+  StateMachineLog::verbose(kStateMachineUtilityTag, message);
   return false;
 }
 
@@ -31,7 +31,7 @@ std::optional<StateMachineUtility::CallbackIds> lookUp(const NamedCallbacks& own
   for (const auto& name : names) {
     auto callback = owner.callbackNamed(name);
     if (!callback) {
-      StateMachineLog::verbose(kTag, notFound);
+      StateMachineLog::verbose(kStateMachineUtilityTag, notFound);
       return std::nullopt;
     }
     ids.push_back(callback.get());
@@ -228,7 +228,7 @@ bool StateMachineUtility::checkTransaction(const NamedCallbacks& owner,
     if (!compareTransaction(*transaction, source, target, actions, guards))
       return fail("transaction is not match.");
   }
-  StateMachineLog::verbose(kTag, "YES");
+  StateMachineLog::verbose(kStateMachineUtilityTag, "YES");
   return true;
 }
 
@@ -269,7 +269,7 @@ bool StateMachineUtility::checkBranchTransaction(const NamedCallbacks& owner,
     return fail("pTransaction is not match.");
   if (!choice->negative() || !compareBranch(*choice->negative(), choice, nTarget, nActions))
     return fail("nTransaction is not match.");
-  StateMachineLog::verbose(kTag, "YES");
+  StateMachineLog::verbose(kStateMachineUtilityTag, "YES");
   return true;
 }
 
@@ -331,7 +331,7 @@ bool StateMachineUtility::isMacheTransactionContent(
   if (!listsMatch(expectGuards, actualGuards, "guards count is not match.", "guard is not match.",
                   "guards can never be a case where either state is nil."))
     return false;
-  StateMachineLog::verbose(kTag, "YES");
+  StateMachineLog::verbose(kStateMachineUtilityTag, "YES");
   return true;
 }
 

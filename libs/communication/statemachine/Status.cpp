@@ -4,13 +4,13 @@
 #include <exception>
 
 #include "platform/dispatch/DispatchSemaphore.h"
-#include "statemachine/StateMachineLog.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 
 namespace {
 // Milliseconds as a Duration, saturating instead of overflowing.
-platform::Duration millis(int64_t msec) {
+platform::Duration millisStatus(int64_t msec) {
   constexpr int64_t kMax =
       std::chrono::duration_cast<std::chrono::milliseconds>(platform::Duration::max()).count() / 2;
   if (msec > kMax)
@@ -33,7 +33,7 @@ void Status::waitStop(int64_t msec) {
   if (isStop())
     return;
   try {
-    semaphore_->wait(platform::DispatchTime::now() + millis(msec));
+    semaphore_->wait(platform::DispatchTime::now() + millisStatus(msec));
   } catch (...) {
     StateMachineLog::error("DefStateMachine", "waitStop has exception");
   }

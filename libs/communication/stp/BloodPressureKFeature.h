@@ -1,31 +1,14 @@
 // BloodPressureKFeature: the supported features of the maker's blood-pressure service, split from
-// its 16-bit feature value (the layout of the standard Blood Pressure Feature). Bit n of the value
-// gives the field for bit n (0 or 1); bits 6 to 15 are ignored.
+// its 16-bit feature value. The value has the layout of the standard Blood Pressure Feature, so
+// the fields and their reading are BloodPressureFeature's.
 #pragma once
 
-#include <cstdint>
+#include "stp/BloodPressureFeature.h"
 
 namespace velmo {
 
-struct BloodPressureKFeature {
-  BloodPressureKFeature() = default;
-  explicit BloodPressureKFeature(int16_t value)
-      : bodyMovementDetectionSupportBit(bit(value, 0)),
-        cuffFitDetectionSupportBit(bit(value, 1)),
-        irregularPulseDetectionSupportBit(bit(value, 2)),
-        pulseRateRangeDetectionSupportBit(bit(value, 3)),
-        measurementPositionDetectionSupportBit(bit(value, 4)),
-        multipleBondSupportBit(bit(value, 5)) {}
-
-  int16_t bodyMovementDetectionSupportBit = 0;
-  int16_t cuffFitDetectionSupportBit = 0;
-  int16_t irregularPulseDetectionSupportBit = 0;
-  int16_t pulseRateRangeDetectionSupportBit = 0;
-  int16_t measurementPositionDetectionSupportBit = 0;
-  int16_t multipleBondSupportBit = 0;
-
- private:
-  static int16_t bit(int16_t value, int n) { return static_cast<int16_t>((value >> n) & 1); }
+struct BloodPressureKFeature : BloodPressureFeature {
+  using BloodPressureFeature::BloodPressureFeature;
 };
 
 }  // namespace velmo

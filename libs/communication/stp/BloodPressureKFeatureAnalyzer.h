@@ -1,22 +1,15 @@
-// BloodPressureKFeatureAnalyzer: the two-byte feature value, least significant byte first, split
-// into BloodPressureKFeature.
+// BloodPressureKFeatureAnalyzer: the two-byte feature value of the maker's blood-pressure
+// service, least significant byte first, split into BloodPressureKFeature (the parser of
+// BloodPressureFeatureAnalyzer).
 #pragma once
 
-#include <memory>
-#include <optional>
-
+#include "stp/BloodPressureFeatureAnalyzer.h"
 #include "stp/BloodPressureKFeature.h"
-#include "stp/CharacteristicAnalyzerBase.h"
 
 namespace velmo {
 
-class BloodPressureKFeatureAnalyzer : public CharacteristicAnalyzerBase {
- public:
-  // Exactly two bytes; anything else gives nullptr.
-  static std::shared_ptr<BloodPressureKFeatureAnalyzer> analyze(
-      const std::optional<platform::Data>& value);
-
-  BloodPressureKFeature bloodPressureFeature;
-};
+class BloodPressureKFeatureAnalyzer
+    : public BloodPressureFeatureValueAnalyzer<BloodPressureKFeatureAnalyzer,
+                                               BloodPressureKFeature> {};
 
 }  // namespace velmo

@@ -1,27 +1,14 @@
 // BloodPressureKMeasurementStatus: the measurement status of the first packet of a reading of the
-// maker's blood-pressure service (the layout of the standard measurement status). Bits 6 to 15 are
-// ignored.
+// maker's blood-pressure service. The field has the layout of the standard measurement status, so
+// the fields and their reading are BloodPressureMeasurementStatus's.
 #pragma once
 
-#include <cstdint>
+#include "stp/BloodPressureMeasurementStatus.h"
 
 namespace velmo {
 
-struct BloodPressureKMeasurementStatus {
-  BloodPressureKMeasurementStatus() = default;
-  explicit BloodPressureKMeasurementStatus(int16_t value)
-      : bodyMovementDetectionFlag(static_cast<int16_t>(value & 1)),
-        cuffFitDetectionFlag(static_cast<int16_t>((value >> 1) & 1)),
-        irregularPulseDetectionFlag(static_cast<int16_t>((value >> 2) & 1)),
-        pulseRangeDetectionFlags(static_cast<int16_t>((value >> 3) & 3)),
-        measurementPositionDetectionFlag(static_cast<int16_t>((value >> 5) & 1)) {}
-
-  int16_t bodyMovementDetectionFlag = 0;    // 1: body movement during the measurement
-  int16_t cuffFitDetectionFlag = 0;         // 1: cuff too loose
-  int16_t irregularPulseDetectionFlag = 0;  // 1: irregular pulse detected
-  // 0 within range, 1 above the upper limit, 2 below the lower limit.
-  int16_t pulseRangeDetectionFlags = 0;
-  int16_t measurementPositionDetectionFlag = 0;  // 1: improper measurement position
+struct BloodPressureKMeasurementStatus : BloodPressureMeasurementStatus {
+  using BloodPressureMeasurementStatus::BloodPressureMeasurementStatus;
 };
 
 }  // namespace velmo

@@ -23,11 +23,11 @@ using platform::Value;
 
 namespace {
 
-constexpr int64_t CODE_SUCCESS = 0x100000000;
+constexpr int64_t CODE_SUCCESS_ZKMBLESTPDEVICE = 0x100000000;
 constexpr int64_t CODE_NO_SERVICE = 0x10000000B;
 constexpr int64_t CODE_CAN_NOT_UPDATE = 0x10000000C;
 constexpr int64_t CODE_NO_BATTERY_LEVEL = 0x20000000D;
-constexpr int64_t CODE_LINK_LOST = 0x200000006;
+constexpr int64_t CODE_LINK_LOST_ZKMBLESTPDEVICE = 0x200000006;
 
 // Carries a caller's listener inside an event's argument list.
 template <typename L>
@@ -63,6 +63,12 @@ ZKMBleStpDevice::ZKMBleStpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice)
 
 ZKMBleStpDevice::~ZKMBleStpDevice() = default;
 
+void ZKMBleStpDevice::registerDriver() {
+  ZKMDeviceDrivers::registerStpDriver([](const std::shared_ptr<ZKMBleDevice>& owner) {
+    return std::make_shared<ZKMBleStpDevice>(owner);
+  });
+}
+
 std::string ZKMBleStpDevice::mTag() const {
   std::lock_guard lock(tagLock_);
   return mTag_;
@@ -96,7 +102,7 @@ std::shared_ptr<ErrorInfo> ZKMBleStpDevice::request(const char* method,
                                                     bool hasDriver,
                                                     const char* event,
                                                     Array arguments) {
-  int64_t code = CODE_SUCCESS;
+  int64_t code = CODE_SUCCESS_ZKMBLESTPDEVICE;
   if (!drivers().stpService || !hasDriver) {
     ZKMDebugLog::e(mTag(), method, DebugLog::KIND_MESSAGE, {"not have the service."});
     return ErrorInfo::make(CODE_NO_SERVICE);
@@ -248,7 +254,7 @@ std::shared_ptr<ErrorInfo> ZKMBleStpDevice::updateDisconnectError(
       if (errorInfo)
         errorInfo->setErrorCode(CODE_NO_BATTERY_LEVEL);
     }
-  } else if (errorInfo && errorInfo->errorCode() == CODE_LINK_LOST && d.plxs) {
+  } else if (errorInfo && errorInfo->errorCode() == CODE_LINK_LOST_ZKMBLESTPDEVICE && d.plxs) {
     bool pending;
     {
       std::lock_guard lock(slotLock_);

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 
+#include "access/ZKMDeviceDrivers.h"
 #include "statemachine/StateMachineCallbacks.h"
 #include "stp/ZKMStpDevice.h"
 
@@ -39,24 +40,33 @@ class ZKMSigDis;
 class ZKMSigGls;
 class ZKMSigPlxs;
 
-class ZKMBleStpDevice : public ZKMStpDevice, public std::enable_shared_from_this<ZKMBleStpDevice> {
+class ZKMBleStpDevice : public ZKMStpDevice,
+                        public ZKMBleStpDriver,
+                        public std::enable_shared_from_this<ZKMBleStpDevice> {
  public:
   // The tag from the owner's device identifier, no service set, no driver.
   explicit ZKMBleStpDevice(const std::shared_ptr<ZKMBleDevice>& zkmDevice);
   ~ZKMBleStpDevice() override;
+  // Enters this driver in the access layer's table as the standard-profile driver of every
+  // ZKMBleDevice.
+  static void registerDriver();
 
+  // ---- ZKMBleStpDriver ----
+  std::shared_ptr<ZKMStpDevice> getStpApi() override { return shared_from_this(); }
   // Makes the thirty actions; called once while the owner builds its machine.
-  void createActions();
+  void createActions() override;
   // Gives the owner's "SETTING_STP" state its entry action (createStpService) and no region.
-  void initStateMachineSettingStp(const std::shared_ptr<State>& state);
+  void initStateMachineSettingStp(const std::shared_ptr<State>& state) override;
   // Gives the owner's "STP_MODE" state its exit action (deleteStpService) and the 28 internal
   // transitions of the requests and results.
-  void initStateMachineStpMode(const std::shared_ptr<State>& state);
-  // Reports the end of a blood-pressure transfer to its listener (see the header comment).
-  void callOnFinish();
+  void initStateMachineStpMode(const std::shared_ptr<State>& state) override;
   // The same object; its code becomes 0x20000000D for a blood-pressure device with a battery
   // service whose level was never read.
-  std::shared_ptr<ErrorInfo> updateDisconnectError(const std::shared_ptr<ErrorInfo>& errorInfo);
+  std::shared_ptr<ErrorInfo> updateDisconnectError(
+      const std::shared_ptr<ErrorInfo>& errorInfo) override;
+
+  // Reports the end of a blood-pressure transfer to its listener (see the header comment).
+  void callOnFinish();
   // Whether the device offers the service (UUID text, compared ignoring case).
   bool hasService(const std::optional<std::string>& uuid) const;
 

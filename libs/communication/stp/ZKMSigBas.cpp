@@ -10,9 +10,9 @@ namespace velmo {
 
 namespace {
 using platform::bluetooth::BluetoothUUID;
-constexpr const char* TAG = "ZKMSigBas";
+constexpr const char* kZKMSigBasTag = "ZKMSigBas";
 
-BluetoothUUID service() {
+BluetoothUUID serviceZKMSigBas() {
   return BluetoothUUID::parse(BLEServiceUuids::BATTERY_SERVICE());
 }
 BluetoothUUID level() {
@@ -29,14 +29,14 @@ ZKMSigBas::ZKMSigBas(std::shared_ptr<ZKMBleGattInterface> gattInterface)
 
 bool ZKMSigBas::getBatteryLevel(std::shared_ptr<ZKMBatteryLevelListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getBatteryLevel", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigBasTag, "getBatteryLevel", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_READING;
   mGetListener_ = std::move(listener);
   auto weak = weakSelf<ZKMSigBas>();
   bool started = mZkmBleGatt() && mZkmBleGatt()->readCharacteristic(
-                                      service(), level(),
+                                      serviceZKMSigBas(), level(),
                                       [weak](const std::optional<platform::Data>& value, bool ok) {
                                         if (auto self = weak.lock())
                                           self->callOnGet(BatteryLevelAnalyzer::analyze(value), ok);
@@ -45,13 +45,13 @@ bool ZKMSigBas::getBatteryLevel(std::shared_ptr<ZKMBatteryLevelListener> listene
     mGetListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getBatteryLevel", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigBasTag, "getBatteryLevel", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 bool ZKMSigBas::notifyBatteryLevel(std::shared_ptr<ZKMBatteryLevelListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "notifyBatteryLevel", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigBasTag, "notifyBatteryLevel", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_WAITING_NOTIFICATION;
@@ -59,7 +59,7 @@ bool ZKMSigBas::notifyBatteryLevel(std::shared_ptr<ZKMBatteryLevelListener> list
   auto weak = weakSelf<ZKMSigBas>();
   bool started =
       mZkmBleGatt() && mZkmBleGatt()->enableNotification(
-                           service(), level(), true, nullptr,
+                           serviceZKMSigBas(), level(), true, nullptr,
                            [weak](const std::optional<platform::Data>& value, bool ok) {
                              if (auto self = weak.lock())
                                self->callOnNotify(BatteryLevelAnalyzer::analyze(value), ok);
@@ -68,14 +68,14 @@ bool ZKMSigBas::notifyBatteryLevel(std::shared_ptr<ZKMBatteryLevelListener> list
     mNotifyListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "notifyBatteryLevel", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigBasTag, "notifyBatteryLevel", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 void ZKMSigBas::callOnGet(const std::shared_ptr<BatteryLevelAnalyzer>& batteryLevel,
                           bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnGet", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigBasTag, "callOnGet", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_READING)
     return;
   mProcessState_ = STATE_IDLE;
@@ -86,7 +86,7 @@ void ZKMSigBas::callOnGet(const std::shared_ptr<BatteryLevelAnalyzer>& batteryLe
 void ZKMSigBas::callOnNotify(const std::shared_ptr<BatteryLevelAnalyzer>& batteryLevel,
                              bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnNotify", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigBasTag, "callOnNotify", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_WAITING_NOTIFICATION)
     return;
   mProcessState_ = STATE_IDLE;

@@ -7,13 +7,6 @@ namespace velmo {
 using platform::Array;
 using platform::Value;
 
-namespace {
-template <typename T>
-Value orNull(const std::shared_ptr<T>& object) {
-  return object ? Value(object) : Value::null();
-}
-}  // namespace
-
 void ZKMSigCallbackBase::post(const char* event, Array arguments) const {
   if (auto device = mZkmBleDevice.lock())
     device->issueEventAsyncWithLog(event, Value(std::move(arguments)));
@@ -21,7 +14,7 @@ void ZKMSigCallbackBase::post(const char* event, Array arguments) const {
 
 void ZKMSystemIdGetCallback::onGet(const std::shared_ptr<SystemIdAnalyzer>& systemId,
                                    bool isSuccess) {
-  post("EVT_DIS_ON_GET_SYSTEM_ID", {orNull(systemId), Value(isSuccess)});
+  post("EVT_DIS_ON_GET_SYSTEM_ID", {platform::Value::objectOrNull(systemId), Value(isSuccess)});
 }
 
 void ZKMCurrentTimeSetCallback::onSet(bool isSuccess) {
@@ -34,18 +27,20 @@ void ZKMCurrentTimeNotifyCallback::onEnable(bool isSuccess) {
 
 void ZKMCurrentTimeNotifyCallback::onGet(const std::shared_ptr<CurrentTimeAnalyzer>& currentTime,
                                          bool isSuccess) {
-  post("EVT_CTS_ON_NOTIFY_TIME", {orNull(currentTime), Value(isSuccess)});
+  post("EVT_CTS_ON_NOTIFY_TIME", {platform::Value::objectOrNull(currentTime), Value(isSuccess)});
 }
 
 void ZKMBatteryLevelCallback::onGet(const std::shared_ptr<BatteryLevelAnalyzer>& batteryLevel,
                                     bool isSuccess) {
-  post("EVT_BAS_ON_GET_BATTERY_LEVEL", {orNull(batteryLevel), Value(isSuccess)});
+  post("EVT_BAS_ON_GET_BATTERY_LEVEL",
+       {platform::Value::objectOrNull(batteryLevel), Value(isSuccess)});
 }
 
 void ZKMBlsMeasurementCallback::onGet(
     const std::shared_ptr<BloodPressureFeatureAnalyzer>& feature,
     const std::shared_ptr<BloodPressureMeasurementAnalyzer>& measurement) {
-  post("EVT_BLS_ON_GET_MEASUREMENT", {orNull(feature), orNull(measurement)});
+  post("EVT_BLS_ON_GET_MEASUREMENT",
+       {platform::Value::objectOrNull(feature), platform::Value::objectOrNull(measurement)});
 }
 
 void ZKMBlsMeasurementCallback::onFinish(bool result) {
@@ -58,7 +53,8 @@ void ZKMBlsKMeasurementCallback::onGet(
     const std::shared_ptr<BloodPressureKMeasurement2Analyzer>& measurement2,
     const std::shared_ptr<BloodPressureKMeasurement3Analyzer>& measurement3) {
   post("EVT_BLSK_ON_GET_MEASUREMENT",
-       {orNull(feature), orNull(measurement1), orNull(measurement2), orNull(measurement3)});
+       {platform::Value::objectOrNull(feature), platform::Value::objectOrNull(measurement1),
+        platform::Value::objectOrNull(measurement2), platform::Value::objectOrNull(measurement3)});
 }
 
 void ZKMBlsKMeasurementCallback::onFinish(bool result) {
@@ -70,7 +66,8 @@ void ZKMGlsMeasurementCallback::onGet(
     const std::shared_ptr<GlucoseMeasurementAnalyzer>& measurement,
     const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& measurementContext) {
   post("EVT_GLS_ON_GET_MEASUREMENT",
-       {orNull(feature), orNull(measurement), orNull(measurementContext)});
+       {platform::Value::objectOrNull(feature), platform::Value::objectOrNull(measurement),
+        platform::Value::objectOrNull(measurementContext)});
 }
 
 void ZKMGlsMeasurementCallback::onFinish(bool isSuccess) {
@@ -84,7 +81,8 @@ void ZKMGlsRacpNumberOfStoredRecordsCallback::onGet(int32_t numberOfStoredRecord
 void ZKMPlxsMeasurementCallback::onGet(
     const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
     const std::shared_ptr<PulseOximeterSpotCheckMeasurementAnalyzer>& measurement) {
-  post("EVT_PLXS_ON_GET_MEASUREMENT", {orNull(features), orNull(measurement)});
+  post("EVT_PLXS_ON_GET_MEASUREMENT",
+       {platform::Value::objectOrNull(features), platform::Value::objectOrNull(measurement)});
 }
 
 void ZKMPlxsMeasurementCallback::onFinish(bool isSuccess) {

@@ -10,9 +10,9 @@ namespace velmo {
 
 namespace {
 using platform::bluetooth::BluetoothUUID;
-constexpr const char* TAG = "ZKMSigCts";
+constexpr const char* kZKMSigCtsTag = "ZKMSigCts";
 
-BluetoothUUID service() {
+BluetoothUUID serviceZKMSigCts() {
   return BluetoothUUID::parse(BLEServiceUuids::CURRENT_TIME());
 }
 BluetoothUUID currentTime() {
@@ -23,7 +23,8 @@ BluetoothUUID currentTime() {
 std::shared_ptr<ZKMSigCts> ZKMSigCts::create(std::shared_ptr<ZKMBleGattInterface> gattInterface) {
   auto driver = std::make_shared<ZKMSigCts>(std::move(gattInterface));
   if (driver->mZkmBleGatt())
-    driver->mZkmBleGatt()->enableNotification(service(), currentTime(), false, nullptr, nullptr);
+    driver->mZkmBleGatt()->enableNotification(serviceZKMSigCts(), currentTime(), false, nullptr,
+                                              nullptr);
   return driver;
 }
 
@@ -32,37 +33,37 @@ ZKMSigCts::ZKMSigCts(std::shared_ptr<ZKMBleGattInterface> gattInterface)
 
 bool ZKMSigCts::setTime(platform::Date date, std::shared_ptr<ZKMCurrentTimeSetListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "setTime", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigCtsTag, "setTime", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_SETTING;
   mSetListener_ = std::move(listener);
   auto weak = weakSelf<ZKMSigCts>();
-  bool started =
-      mZkmBleGatt() && mZkmBleGatt()->writeCharacteristic(
-                           service(), currentTime(), CurrentTimeAnalyzer::getTimeData(date),
-                           [weak](const std::optional<platform::Data>&, bool ok) {
-                             if (auto self = weak.lock())
-                               self->callOnSet(ok);
-                           });
+  bool started = mZkmBleGatt() &&
+                 mZkmBleGatt()->writeCharacteristic(
+                     serviceZKMSigCts(), currentTime(), CurrentTimeAnalyzer::getTimeData(date),
+                     [weak](const std::optional<platform::Data>&, bool ok) {
+                       if (auto self = weak.lock())
+                         self->callOnSet(ok);
+                     });
   if (!started) {
     mSetListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "setTime", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigCtsTag, "setTime", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 bool ZKMSigCts::getTime(std::shared_ptr<ZKMCurrentTimeGetListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getTime", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigCtsTag, "getTime", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_GETTING;
   mGetListener_ = std::move(listener);
   auto weak = weakSelf<ZKMSigCts>();
   bool started = mZkmBleGatt() && mZkmBleGatt()->readCharacteristic(
-                                      service(), currentTime(),
+                                      serviceZKMSigCts(), currentTime(),
                                       [weak](const std::optional<platform::Data>& value, bool ok) {
                                         if (auto self = weak.lock())
                                           self->callOnGet(CurrentTimeAnalyzer::analyze(value), ok);
@@ -71,13 +72,13 @@ bool ZKMSigCts::getTime(std::shared_ptr<ZKMCurrentTimeGetListener> listener) {
     mGetListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getTime", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigCtsTag, "getTime", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 bool ZKMSigCts::notifyTime(std::shared_ptr<ZKMCurrentTimeNotifyListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "notifyTime", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigCtsTag, "notifyTime", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_ENABLING_NOTIFICATION;
@@ -85,7 +86,7 @@ bool ZKMSigCts::notifyTime(std::shared_ptr<ZKMCurrentTimeNotifyListener> listene
   auto weak = weakSelf<ZKMSigCts>();
   bool started =
       mZkmBleGatt() && mZkmBleGatt()->enableNotification(
-                           service(), currentTime(), true,
+                           serviceZKMSigCts(), currentTime(), true,
                            [weak](const std::optional<platform::Data>&, bool ok) {
                              if (auto self = weak.lock())
                                self->callOnNotify(ok);
@@ -98,13 +99,13 @@ bool ZKMSigCts::notifyTime(std::shared_ptr<ZKMCurrentTimeNotifyListener> listene
     mNotifyListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "notifyTime", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigCtsTag, "notifyTime", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 void ZKMSigCts::callOnSet(bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnSet", DebugLog::KIND_START_END, {"isSuccess = ", isSuccess});
+  ZKMDebugLog::v(kZKMSigCtsTag, "callOnSet", DebugLog::KIND_START_END, {"isSuccess = ", isSuccess});
   if (mProcessState_ != STATE_SETTING)
     return;
   mProcessState_ = STATE_IDLE;
@@ -114,7 +115,7 @@ void ZKMSigCts::callOnSet(bool isSuccess) {
 
 void ZKMSigCts::callOnGet(const std::shared_ptr<CurrentTimeAnalyzer>& currentTime, bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnGet", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigCtsTag, "callOnGet", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_GETTING)
     return;
   mProcessState_ = STATE_IDLE;
@@ -124,7 +125,8 @@ void ZKMSigCts::callOnGet(const std::shared_ptr<CurrentTimeAnalyzer>& currentTim
 
 void ZKMSigCts::callOnNotify(bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnNotify", DebugLog::KIND_START_END, {"isSuccess = ", isSuccess});
+  ZKMDebugLog::v(kZKMSigCtsTag, "callOnNotify", DebugLog::KIND_START_END,
+                 {"isSuccess = ", isSuccess});
   if (mProcessState_ != STATE_ENABLING_NOTIFICATION)
     return;
   mProcessState_ = STATE_IDLE;
@@ -135,7 +137,7 @@ void ZKMSigCts::callOnNotify(bool isSuccess) {
 void ZKMSigCts::callOnNotifyChange(const std::shared_ptr<CurrentTimeAnalyzer>& currentTime,
                                    bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnNotifyChange", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigCtsTag, "callOnNotifyChange", DebugLog::KIND_START_END);
   if (auto listener = mNotifyListener_)
     listener->onGet(currentTime, isSuccess && currentTime);
 }

@@ -10,7 +10,7 @@ namespace velmo {
 
 namespace {
 using platform::bluetooth::BluetoothUUID;
-constexpr const char* TAG = "ZKMSigDis";
+constexpr const char* kZKMSigDisTag = "ZKMSigDis";
 }  // namespace
 
 std::shared_ptr<ZKMSigDis> ZKMSigDis::create(std::shared_ptr<ZKMBleGattInterface> gattInterface) {
@@ -22,7 +22,7 @@ ZKMSigDis::ZKMSigDis(std::shared_ptr<ZKMBleGattInterface> gattInterface)
 
 bool ZKMSigDis::getSystemId(std::shared_ptr<ZKMSystemIdGetListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getSystemId", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigDisTag, "getSystemId", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_GETTING_SYSTEM_ID;
@@ -39,13 +39,13 @@ bool ZKMSigDis::getSystemId(std::shared_ptr<ZKMSystemIdGetListener> listener) {
     mGetListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getSystemId", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigDisTag, "getSystemId", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 void ZKMSigDis::callOnGet(const std::shared_ptr<SystemIdAnalyzer>& systemId, bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "callOnGet", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigDisTag, "callOnGet", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_GETTING_SYSTEM_ID)
     return;
   mProcessState_ = STATE_IDLE;

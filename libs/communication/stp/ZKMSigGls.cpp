@@ -10,9 +10,9 @@ namespace velmo {
 
 namespace {
 using platform::bluetooth::BluetoothUUID;
-constexpr const char* TAG = "ZKMSigGls";
+constexpr const char* kZKMSigGlsTag = "ZKMSigGls";
 
-BluetoothUUID service() {
+BluetoothUUID serviceZKMSigGls() {
   return BluetoothUUID::parse(BLEServiceUuids::GLUCOSE());
 }
 BluetoothUUID measurement() {
@@ -43,7 +43,7 @@ ZKMSigGls::ZKMSigGls(std::shared_ptr<ZKMBleGattInterface> gattInterface)
 bool ZKMSigGls::getMeasurement(int32_t sequenceNumber,
                                std::shared_ptr<ZKMGlsMeasurementListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getMeasurement", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigGlsTag, "getMeasurement", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_READING_FEATURE;
@@ -57,7 +57,7 @@ bool ZKMSigGls::getMeasurement(int32_t sequenceNumber,
     mMeasurementListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getMeasurement", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigGlsTag, "getMeasurement", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
@@ -65,7 +65,7 @@ bool ZKMSigGls::getNumberOfStoredRecords(
     int32_t sequenceNumber,
     std::shared_ptr<ZKMRacpNumberOfStoredRecordsListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getNumberOfStoredRecords", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigGlsTag, "getNumberOfStoredRecords", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_COUNTING_RECORDS;
@@ -75,7 +75,8 @@ bool ZKMSigGls::getNumberOfStoredRecords(
     mNumberOfStoredRecordsListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getNumberOfStoredRecords", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigGlsTag, "getNumberOfStoredRecords", DebugLog::KIND_END,
+                 {"result = ", started});
   return started;
 }
 
@@ -90,7 +91,8 @@ bool ZKMSigGls::enableMeasurement(bool enable) {
         self->onMeasurement(GlucoseMeasurementAnalyzer::getSequenceNumber(value), value, ok);
     };
   }
-  return mZkmBleGatt()->enableNotification(service(), measurement(), enable, nullptr, change);
+  return mZkmBleGatt()->enableNotification(serviceZKMSigGls(), measurement(), enable, nullptr,
+                                           change);
 }
 
 bool ZKMSigGls::enableMeasurementContext(bool enable) {
@@ -105,8 +107,8 @@ bool ZKMSigGls::enableMeasurementContext(bool enable) {
                                    value, ok);
     };
   }
-  return mZkmBleGatt()->enableNotification(service(), measurementContext(), enable, nullptr,
-                                           change);
+  return mZkmBleGatt()->enableNotification(serviceZKMSigGls(), measurementContext(), enable,
+                                           nullptr, change);
 }
 
 bool ZKMSigGls::enableRacp() {
@@ -114,7 +116,7 @@ bool ZKMSigGls::enableRacp() {
   if (!mZkmBleGatt())
     return false;
   return mZkmBleGatt()->enableNotification(
-      service(), racp(), true, nullptr,
+      serviceZKMSigGls(), racp(), true, nullptr,
       [weak = weakSelf<ZKMSigGls>()](const std::optional<platform::Data>& value, bool ok) {
         if (auto self = weak.lock())
           self->onRecordAccessPoint(value, ok);
@@ -126,7 +128,7 @@ bool ZKMSigGls::requestFeature() {
   if (!mZkmBleGatt())
     return false;
   return mZkmBleGatt()->readCharacteristic(
-      service(), feature(),
+      serviceZKMSigGls(), feature(),
       [weak = weakSelf<ZKMSigGls>()](const std::optional<platform::Data>& value, bool ok) {
         if (auto self = weak.lock())
           self->onFeature(GlucoseFeatureAnalyzer::analyze(value), ok);
@@ -148,12 +150,12 @@ bool ZKMSigGls::writeRacp(const std::optional<platform::Data>& request) {
   std::lock_guard lock(mLock);
   if (!request || !mZkmBleGatt())
     return false;
-  return mZkmBleGatt()->writeCharacteristic(service(), racp(), *request, nullptr);
+  return mZkmBleGatt()->writeCharacteristic(serviceZKMSigGls(), racp(), *request, nullptr);
 }
 
 void ZKMSigGls::onFeature(const std::shared_ptr<GlucoseFeatureAnalyzer>& feature, bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onFeature", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigGlsTag, "onFeature", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_READING_FEATURE)
     return;
   mFeature_ = feature;
@@ -170,7 +172,7 @@ void ZKMSigGls::onMeasurement(int32_t sequenceNumber,
                               const std::optional<platform::Data>& data,
                               bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onMeasurement", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigGlsTag, "onMeasurement", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_RECEIVING_RECORDS)
     return;
   if (!isSuccess) {
@@ -187,7 +189,7 @@ void ZKMSigGls::onMeasurementContext(int32_t sequenceNumber,
                                      const std::optional<platform::Data>& data,
                                      bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onMeasurementContext", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigGlsTag, "onMeasurementContext", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_RECEIVING_RECORDS)
     return;
   if (!isSuccess) {
@@ -229,7 +231,7 @@ void ZKMSigGls::onMeasurementData(int32_t sequenceNumber) {
 
 void ZKMSigGls::onRecordAccessPoint(const std::optional<platform::Data>& data, bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onRecordAccessPoint", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigGlsTag, "onRecordAccessPoint", DebugLog::KIND_START_END);
   auto response = ZKMSigRacp::parseResponse(data);
   if (mProcessState_ == STATE_RECEIVING_RECORDS)
     onReportStoredRecord(response, isSuccess);

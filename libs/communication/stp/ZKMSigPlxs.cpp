@@ -11,7 +11,7 @@ namespace velmo {
 
 namespace {
 using platform::bluetooth::BluetoothUUID;
-constexpr const char* TAG = "ZKMSigPlxs";
+constexpr const char* kZKMSigPlxsTag = "ZKMSigPlxs";
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size())
@@ -47,7 +47,7 @@ void ZKMSigPlxs::selectService() {
 
 bool ZKMSigPlxs::getMeasurement(std::shared_ptr<ZKMPlxsMeasurementListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getMeasurement", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigPlxsTag, "getMeasurement", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_READING_FEATURES;
@@ -57,14 +57,14 @@ bool ZKMSigPlxs::getMeasurement(std::shared_ptr<ZKMPlxsMeasurementListener> list
     mMeasurementListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getMeasurement", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigPlxsTag, "getMeasurement", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
 bool ZKMSigPlxs::getNumberOfStoredRecords(
     std::shared_ptr<ZKMRacpNumberOfStoredRecordsListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "getNumberOfStoredRecords", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigPlxsTag, "getNumberOfStoredRecords", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_COUNTING_RECORDS;
@@ -74,13 +74,14 @@ bool ZKMSigPlxs::getNumberOfStoredRecords(
     mNumberOfStoredRecordsListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "getNumberOfStoredRecords", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigPlxsTag, "getNumberOfStoredRecords", DebugLog::KIND_END,
+                 {"result = ", started});
   return started;
 }
 
 bool ZKMSigPlxs::deleteStoredRecords(std::shared_ptr<ZKMRacpDeleteStoredRecordsListener> listener) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "deleteStoredRecords", DebugLog::KIND_START);
+  ZKMDebugLog::v(kZKMSigPlxsTag, "deleteStoredRecords", DebugLog::KIND_START);
   if (mProcessState_ != STATE_IDLE)
     return false;
   mProcessState_ = STATE_DELETING_RECORDS;
@@ -90,7 +91,7 @@ bool ZKMSigPlxs::deleteStoredRecords(std::shared_ptr<ZKMRacpDeleteStoredRecordsL
     mDeleteStoredRecordsListener_.reset();
     mProcessState_ = STATE_IDLE;
   }
-  ZKMDebugLog::v(TAG, "deleteStoredRecords", DebugLog::KIND_END, {"result = ", started});
+  ZKMDebugLog::v(kZKMSigPlxsTag, "deleteStoredRecords", DebugLog::KIND_END, {"result = ", started});
   return started;
 }
 
@@ -188,7 +189,7 @@ bool ZKMSigPlxs::requestDeleteStoredRecord() {
 void ZKMSigPlxs::onFeature(const std::shared_ptr<PulseOximeterFeaturesAnalyzer>& features,
                            bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onFeature", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigPlxsTag, "onFeature", DebugLog::KIND_START_END);
   if (mProcessState_ != STATE_READING_FEATURES)
     return;
   if (!isSuccess || !features) {
@@ -220,7 +221,7 @@ void ZKMSigPlxs::onFeature(const std::shared_ptr<PulseOximeterFeaturesAnalyzer>&
 
 void ZKMSigPlxs::onMeasurement(const std::optional<platform::Data>& data, bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onMeasurement", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigPlxsTag, "onMeasurement", DebugLog::KIND_START_END);
   // While the features are read the read's bookkeeping still holds the previous read's
   // values, so a reading that comes then (over a subscription left on) is dropped.
   if (mProcessState_ < STATE_WAITING_MEASUREMENT || mProcessState_ > STATE_RECEIVING_STORED_RECORDS)
@@ -277,7 +278,7 @@ bool ZKMSigPlxs::checkMeasurement(
 
 void ZKMSigPlxs::onRecordAccessPoint(const std::optional<platform::Data>& data, bool isSuccess) {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onRecordAccessPoint", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigPlxsTag, "onRecordAccessPoint", DebugLog::KIND_START_END);
   auto response = ZKMSigRacp::parseResponse(data);
   switch (mProcessState_) {
     case STATE_COUNTING_IN_READ:
@@ -332,7 +333,7 @@ void ZKMSigPlxs::onReportStoredRecord(const std::optional<ZKMSigRacp::Response>&
   bool answered = isSuccessResponse(response, isSuccess, ZKMSigRacp::OP_CODE_REPORT_STORED_RECORDS);
   bool result = answered && mReportedNumberOfStoredRecords_ == mReportNumberOfStoredRecords_;
   if (answered && !result)
-    ZKMDebugLog::w(TAG, "onReportStoredRecord", DebugLog::KIND_MESSAGE,
+    ZKMDebugLog::w(kZKMSigPlxsTag, "onReportStoredRecord", DebugLog::KIND_MESSAGE,
                    {"Insufficient number of recorded data."});
   callOnFinish(result);
 }

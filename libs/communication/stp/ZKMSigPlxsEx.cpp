@@ -9,7 +9,7 @@
 namespace velmo {
 
 namespace {
-constexpr const char* TAG = "ZKMSigPlxsEx";
+constexpr const char* kZKMSigPlxsExTag = "ZKMSigPlxsEx";
 }  // namespace
 
 std::shared_ptr<ZKMSigPlxsEx> ZKMSigPlxsEx::create(
@@ -37,7 +37,7 @@ bool ZKMSigPlxsEx::requestFeature2() {
 
 void ZKMSigPlxsEx::onFeature2() {
   std::lock_guard lock(mLock);
-  ZKMDebugLog::v(TAG, "onFeature2", DebugLog::KIND_START_END);
+  ZKMDebugLog::v(kZKMSigPlxsExTag, "onFeature2", DebugLog::KIND_START_END);
   if (mProcessState_ == STATE_WAITING_MEASUREMENT)
     callOnFinish(mOnFinishResult_);
 }
@@ -94,13 +94,13 @@ void ZKMSigPlxsEx::onReportStoredRecord(const std::optional<ZKMSigRacp::Response
     if (static_cast<int64_t>(mReportedStoredRecordsDataList_.size()) <
         mReportNumberOfStoredRecords_) {
       if (mStoredRecordRequests_ < MAX_STORED_RECORD_REQUESTS) {
-        ZKMDebugLog::i(TAG, "onReportStoredRecord", DebugLog::KIND_MESSAGE,
+        ZKMDebugLog::i(kZKMSigPlxsExTag, "onReportStoredRecord", DebugLog::KIND_MESSAGE,
                        {"retry request Stored Record."});
         if (!requestStoredRecord())
           callOnFinish(false);
         return;
       }
-      ZKMDebugLog::w(TAG, "onReportStoredRecord", DebugLog::KIND_MESSAGE,
+      ZKMDebugLog::w(kZKMSigPlxsExTag, "onReportStoredRecord", DebugLog::KIND_MESSAGE,
                      {"Insufficient number of recorded data."});
       mOnFinishResult_ = false;
     }

@@ -15,7 +15,7 @@ namespace velmo {
 
 namespace {
 
-bool littleEndian(int64_t byteOrder) {
+bool littleEndianZKMStpUtilities(int64_t byteOrder) {
   return byteOrder == 0;
 }
 
@@ -41,7 +41,7 @@ int64_t daysInMonth(int64_t year, int64_t month) {
 }
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text) {
+bool isValidUtf8ZKMStpUtilities(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     auto lead = static_cast<unsigned char>(text[i]);
@@ -102,7 +102,7 @@ std::optional<int16_t> ZKMStpUtilities::convertByteToInt16(const platform::Data&
 std::optional<uint16_t> ZKMStpUtilities::convertByteToUint16(const platform::Data& bytes,
                                                              size_t offset,
                                                              int64_t byteOrder) {
-  auto value = bytes.readUInt(offset, 2, littleEndian(byteOrder));
+  auto value = bytes.readUInt(offset, 2, littleEndianZKMStpUtilities(byteOrder));
   if (!value)
     return std::nullopt;
   return static_cast<uint16_t>(*value);
@@ -111,7 +111,7 @@ std::optional<uint16_t> ZKMStpUtilities::convertByteToUint16(const platform::Dat
 std::optional<uint32_t> ZKMStpUtilities::convertByteToUint24(const platform::Data& bytes,
                                                              size_t offset,
                                                              int64_t byteOrder) {
-  auto value = bytes.readUInt(offset, 3, littleEndian(byteOrder));
+  auto value = bytes.readUInt(offset, 3, littleEndianZKMStpUtilities(byteOrder));
   if (!value)
     return std::nullopt;
   return static_cast<uint32_t>(*value);
@@ -120,7 +120,7 @@ std::optional<uint32_t> ZKMStpUtilities::convertByteToUint24(const platform::Dat
 std::optional<uint32_t> ZKMStpUtilities::convertByteToUint32(const platform::Data& bytes,
                                                              size_t offset,
                                                              int64_t byteOrder) {
-  auto value = bytes.readUInt(offset, 4, littleEndian(byteOrder));
+  auto value = bytes.readUInt(offset, 4, littleEndianZKMStpUtilities(byteOrder));
   if (!value)
     return std::nullopt;
   return static_cast<uint32_t>(*value);
@@ -145,14 +145,14 @@ bool ZKMStpUtilities::convertUint16ToByte(uint16_t value,
                                           platform::Data& dstByte,
                                           size_t offset,
                                           int64_t byteOrder) {
-  return dstByte.writeUInt(offset, value, 2, littleEndian(byteOrder));
+  return dstByte.writeUInt(offset, value, 2, littleEndianZKMStpUtilities(byteOrder));
 }
 
 bool ZKMStpUtilities::convertUint32ToByte(uint32_t value,
                                           platform::Data& dstByte,
                                           size_t offset,
                                           int64_t byteOrder) {
-  return dstByte.writeUInt(offset, value, 4, littleEndian(byteOrder));
+  return dstByte.writeUInt(offset, value, 4, littleEndianZKMStpUtilities(byteOrder));
 }
 
 ZKMStpSFloat ZKMStpUtilities::convertStringToSfloat16(std::optional<std::string_view> text) {
@@ -256,7 +256,7 @@ std::optional<platform::Date> ZKMStpUtilities::convertDateTimeToDate(int64_t yea
 std::optional<std::string> ZKMStpUtilities::convertByteToString(const platform::Data& bytes) {
   auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   std::string text(bytes.begin(), end);
-  if (!isValidUtf8(text))
+  if (!isValidUtf8ZKMStpUtilities(text))
     return std::nullopt;
   return text;
 }

@@ -12,11 +12,12 @@
 #include "access/ZKMBleDevice.h"
 #include "access/ZKMBleManager.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
-#include "libs/communication/tests/BleSessionTestSupport.h"
+#include "api/ZKMSettingKeys.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "statemachine/StateMachine.h"
+#include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::accessdevice {
 namespace {
@@ -71,6 +72,7 @@ class AccessDeviceTest : public BleFixture {
  protected:
   void SetUp() override {
     BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     monitor = session::makeMonitor();
     radio->addDevice(monitor);
     radio->markKnown(monitor->identifier());

@@ -6,8 +6,8 @@
 #include "ble/BLEServiceUuids.h"
 #include "ble/Bluetooth.h"
 #include "ble/BluetoothHandle.h"
-#include "libs/communication/tests/BleSessionTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
 namespace {

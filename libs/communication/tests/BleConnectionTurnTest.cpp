@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/Peripheral.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

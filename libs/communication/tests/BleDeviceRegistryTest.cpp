@@ -3,12 +3,12 @@
 
 #include <thread>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/Peripheral.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/BLEErrorInfo.h"
 
 namespace velmo::testing {

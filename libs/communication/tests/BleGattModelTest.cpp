@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEAdvertiseDataKeys.h"
 #include "ble/BLECharacteristicUuids.h"
 #include "ble/BLEDescriptorUuids.h"
 #include "ble/BLEService.h"
 #include "ble/BLEServiceUuids.h"
-#include "ble/BLESettingKeys.h"
 #include "ble/BLEUtil.h"
 #include "ble/MakerIdentifiers.h"
 #include "platform/bluetooth/Characteristic.h"

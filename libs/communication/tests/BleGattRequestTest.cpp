@@ -1,7 +1,7 @@
 // GATT operations of a connected session on the simulated radio: one request at a time in issue
 // order, notifications delivered while a response is awaited, writes without response, refusals
 // before posting, and searches by UUID.
-#include "libs/communication/tests/BleSessionTestSupport.h"
+#include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "ble/BLEManager.h"
 #include "ble/BLEScanObject.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Regex.h"
 #include "statemachine/StateMachine.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

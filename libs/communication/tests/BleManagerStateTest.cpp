@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <set>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLEManager.h"
-#include "ble/BLESettingKeys.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/foundation/Log.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEManager.h"
 #include "ble/BLEPeripheral.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/bluetooth/Service.h"
 #include "sim/radio/SimulatedDevice.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

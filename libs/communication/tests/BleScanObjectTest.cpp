@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ble/BLEScanObject.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/AdvertisementData.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {

@@ -1,7 +1,7 @@
 // End-to-end tests of the device connection session on the simulated radio, in virtual time: the
 // connect sequence with its reports, reconnections after link losses, the GATT time-out, cancels
 // with the tracking record, the connect-call loop and re-sends on attribute errors.
-#include "libs/communication/tests/BleSessionTestSupport.h"
+#include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
 namespace {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "api/BLESettingKeys.h"
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
 #include "ble/BLEService.h"
-#include "ble/BLESettingKeys.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "sim/radio/SimulatedDevice.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/BLEErrorInfo.h"
 #include "tracking/BLETrackingData.h"
 #include "tracking/BQRecord.h"

@@ -7,7 +7,7 @@
 #include "link/ZKMJlpFrames.h"
 #include "link/ZKMSysCommand.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
-#include "sim/radio/tests/RadioTestSupport.h"
+#include "sim/testsupport/RadioTestSupport.h"
 #include "util/CRC.h"
 
 namespace velmo {

@@ -3,7 +3,7 @@
 // every way the set-up is given up with its reason.
 #include <gtest/gtest.h>
 
-#include "libs/communication/tests/JlLinkTestSupport.h"
+#include "tests/JlLinkTestSupport.h"
 
 namespace velmo::testing::link {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "access/ZKMDeviceDetailsKey.h"
-#include "libs/communication/tests/JlLinkTestSupport.h"
+#include "tests/JlLinkTestSupport.h"
 #include "util/CRC.h"
 
 namespace velmo::testing::link {

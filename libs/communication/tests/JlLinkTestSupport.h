@@ -15,19 +15,20 @@
 
 #include "access/ZKMBleDevice.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
+#include "api/ZKMSettingKeys.h"
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "link/ZKMBleJlpDevice.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "link/ZKMSysCommand.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkFrames.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/ZKMTrackingData.h"
 
 namespace velmo::testing::link {
@@ -102,6 +103,10 @@ class LinkReceiver : public ZKMOnDeviceStateChangeCallback,
 
 class JlLinkFixture : public BleFixture {
  protected:
+  void SetUp() override {
+    BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
+  }
   void TearDown() override {
     link.reset();
     access.reset();

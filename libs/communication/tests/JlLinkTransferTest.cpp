@@ -4,8 +4,8 @@
 // exchange.
 #include <gtest/gtest.h>
 
-#include "libs/communication/tests/JlLinkTestSupport.h"
 #include "link/ZKMJlpFrames.h"
+#include "tests/JlLinkTestSupport.h"
 
 namespace velmo::testing::link {
 namespace {

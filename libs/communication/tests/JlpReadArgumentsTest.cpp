@@ -2,9 +2,9 @@
 
 #include "JlpTestSupport.h"
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "session/MBRTJlpReadArguments.h"
 #include "session/MBRTJlpVitalData.h"
-#include "session/MBRTResume.h"
 
 namespace velmo {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "JlpSessionSimSupport.h"
-#include "session/MBRTResume.h"
+#include "api/MBRTResume.h"
 
 namespace velmo::testing::link {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "JlpTestSupport.h"
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "session/MBRTJlpReadPlan.h"
 #include "session/MBRTJlpTransferPlan.h"
 #include "session/MBRTJlpVitalData.h"
-#include "session/MBRTResume.h"
 
 namespace velmo {
 namespace {

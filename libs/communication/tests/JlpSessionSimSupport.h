@@ -12,8 +12,8 @@
 
 #include "JlLinkTestSupport.h"
 #include "JlpSessionTestSupport.h"
+#include "api/MBRTResume.h"
 #include "session/MBRTJlpDevice.h"
-#include "session/MBRTResume.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"
 

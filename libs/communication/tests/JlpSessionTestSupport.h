@@ -21,6 +21,7 @@
 #include "access/ZKMOnDeviceStateChangeCallback.h"
 #include "api/ErrorInfo.h"
 #include "api/MBRTDevice.h"
+#include "api/MBRTResume.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "link/ZKMSysCommand.h"
@@ -34,7 +35,6 @@
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "session/MBRTJlpDevice.h"
-#include "session/MBRTResume.h"
 #include "sim/memoryimage/MemoryImage.h"
 
 namespace velmo::jlptest {

@@ -9,8 +9,8 @@
 #include "JlpSessionSimSupport.h"
 #include "JlpTestSupport.h"
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "platform/foundation/Calendar.h"
-#include "session/MBRTResume.h"
 #include "session/QMVTimeSetting.h"
 
 namespace velmo::testing::link {

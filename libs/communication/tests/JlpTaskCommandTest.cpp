@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "JlpSessionSimSupport.h"
+#include "api/MBRTResume.h"
 #include "link/ZKMJLCommand.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
-#include "session/MBRTResume.h"
 #include "sim/linkdevice/OneTimeMeasurementTask.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"

@@ -4,6 +4,7 @@
 
 #include "access/ZKMMsdFilterKeys.h"
 #include "api/MBRTRegisteredDeviceManager.h"
+#include "api/MBRTResume.h"
 #include "api/MBRTScanMode.h"
 #include "ble/MakerIdentifiers.h"
 #include "manager/MBRTEventWatcher.h"
@@ -14,7 +15,6 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Reset.h"
-#include "session/MBRTResume.h"
 #include "sim/radio/MakerAdvertiser.h"
 
 namespace velmo::testing {

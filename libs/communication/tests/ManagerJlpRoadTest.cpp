@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "include/VelmoCommunicationLib.h"
+#include "VelmoCommunicationLib.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"

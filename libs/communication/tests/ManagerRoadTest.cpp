@@ -6,12 +6,12 @@
 
 #include <atomic>
 
+#include "VelmoCommunicationLib.h"
 #include "api/MBRTRegisteredDeviceManager.h"
-#include "include/VelmoCommunicationLib.h"
-#include "libs/communication/tests/BleTestSupport.h"
-#include "libs/communication/tests/StpSessionTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/BloodPressureMonitor.h"
+#include "tests/BleTestSupport.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

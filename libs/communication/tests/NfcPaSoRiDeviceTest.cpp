@@ -8,13 +8,14 @@
 
 #include "access/ZKMBleDevice.h"
 #include "access/ZKMOnDeviceStateChangeCallback.h"
-#include "access/ZKMSettingKeys.h"
 #include "api/ErrorInfo.h"
-#include "libs/communication/tests/NfcTestSupport.h"
+#include "api/ZKMSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "nfc/ZKMBlePaSoRiDevice.h"
 #include "nfc/ZKMPaSoRiDevice.h"
+#include "tests/NfcTestSupport.h"
 
 namespace velmo::testing::nfc {
 namespace {
@@ -61,6 +62,7 @@ class NfcPaSoRiDeviceTest : public NfcFixture {
  protected:
   void SetUp() override {
     NfcFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     reader->setMailbox(
         0x0009, [](const Data&) { return std::optional<Data>(kReply); },
         std::chrono::milliseconds(50));

@@ -1,8 +1,8 @@
 // The reader driver and the card commands over the simulated reader's Bluetooth LE pipe, in
 // virtual time: set-up, finding the card, reading its blocks, and the two ways an exchange dies.
-#include "libs/communication/tests/NfcTestSupport.h"
 #include "nfc/felica_cc.h"
 #include "nfc/nfc110.h"
+#include "tests/NfcTestSupport.h"
 
 namespace velmo::testing::nfc {
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "JlpSessionTestSupport.h"
-#include "libs/communication/tests/NfcTestSupport.h"
 #include "nfc/ZKMPaSoRiDevice.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
+#include "tests/NfcTestSupport.h"
 
 namespace velmo::testing::nfc {
 namespace {

@@ -13,9 +13,9 @@
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
 #include "ble/BLEServiceUuids.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/NfcReader.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/BLEErrorInfo.h"
 
 namespace velmo::testing::nfc {

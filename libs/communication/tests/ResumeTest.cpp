@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "api/MBRTGetVitalDataParams.h"
+#include "api/MBRTResume.h"
 #include "platform/foundation/Json.h"
-#include "session/MBRTResume.h"
 
 namespace velmo {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "StateMachineTestSession.h"
-#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "tests/StateMachineResults.h"
 
 namespace velmo {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
 #include "statemachine/StateMachine.h"
-#include "statemachine/StateMachineLog.h"
+#include "tests/StateMachineResults.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "StateMachineTestSession.h"
-#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
-#include "statemachine/StateMachineLog.h"
+#include "tests/StateMachineResults.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "StateMachineTestSession.h"
 #include "platform/testing/Reset.h"
-#include "statemachine/StateMachineLog.h"
 #include "statemachine/StateMachineUtility.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 namespace {

@@ -1,7 +1,7 @@
 // The battery driver against the simulated monitor: a read hands on the level, a subscription
 // hands on only the first value after it, and a busy driver refuses a second request.
-#include "libs/communication/tests/StpDriverTestSupport.h"
 #include "sim/radio/BloodPressureMonitor.h"
+#include "tests/StpDriverTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -1,9 +1,9 @@
 // The blood-pressure drivers against the simulated monitors: readings delivered with the feature
 // value, failures ending the read, the three-packet readings of the maker's service, and the
 // driver rules they share (busy refusal, results after release).
-#include "libs/communication/tests/StpDriverTestSupport.h"
 #include "sim/radio/BloodPressureKMonitor.h"
 #include "sim/radio/BloodPressureMonitor.h"
+#include "tests/StpDriverTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

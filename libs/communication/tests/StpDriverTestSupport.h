@@ -20,7 +20,6 @@
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
 #include "ble/BLEServiceUuids.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "stp/ZKMBleStpServiceEx.h"
 #include "stp/ZKMSigBas.h"
@@ -28,6 +27,7 @@
 #include "stp/ZKMSigBlsK.h"
 #include "stp/ZKMSigCts.h"
 #include "stp/ZKMSigDis.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/BLEErrorInfo.h"
 
 namespace velmo::testing::stp {

@@ -2,8 +2,8 @@
 // service and characteristic, one callback per characteristic and kind, delivery on the callback
 // queue, and clean-up of callbacks when the session refuses a request.
 #include "access/ZKMBleGatt.h"
-#include "libs/communication/tests/BleSessionTestSupport.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "tests/BleSessionTestSupport.h"
 
 #include <future>
 #include <thread>

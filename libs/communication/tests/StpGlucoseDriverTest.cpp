@@ -1,9 +1,9 @@
 // The glucose driver against the simulated glucose meter over a real device session and GATT
 // interface on virtual time, and against a scripted GATT interface for the answers a meter
 // rarely gives.
-#include "libs/communication/tests/StpRacpDriverTestSupport.h"
 #include "sim/radio/GlucoseMeter.h"
 #include "stp/ZKMSigGls.h"
+#include "tests/StpRacpDriverTestSupport.h"
 
 namespace velmo::testing::racp {
 namespace {

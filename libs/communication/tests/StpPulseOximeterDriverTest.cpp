@@ -1,11 +1,11 @@
 // The pulse-oximeter driver against the simulated oximeter over a real device session and GATT
 // interface on virtual time, and against a scripted GATT interface for the answers an oximeter
 // rarely gives.
-#include "libs/communication/tests/StpRacpDriverTestSupport.h"
 #include "sim/radio/PulseOximeter.h"
 #include "stp/ZKMBleStpServiceEx.h"
 #include "stp/ZKMSigGls.h"
 #include "stp/ZKMSigPlxsEx.h"
+#include "tests/StpRacpDriverTestSupport.h"
 
 namespace velmo::testing::racp {
 namespace {

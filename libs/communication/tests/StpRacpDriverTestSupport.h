@@ -18,11 +18,11 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "libs/communication/tests/BleTestSupport.h"
 #include "stp/ZKMGlsMeasurementListener.h"
 #include "stp/ZKMPlxsMeasurementListener.h"
 #include "stp/ZKMRacpDeleteStoredRecordsListener.h"
 #include "stp/ZKMRacpNumberOfStoredRecordsListener.h"
+#include "tests/BleTestSupport.h"
 #include "tracking/BLEErrorInfo.h"
 
 namespace velmo::testing::racp {

@@ -1,6 +1,6 @@
 // The service holder and the creation rules of its drivers, over a scripted GATT interface:
 // one driver of each kind per holder, subscriptions switched off at creation, the mode kept.
-#include "libs/communication/tests/StpDriverTestSupport.h"
+#include "tests/StpDriverTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -11,16 +11,17 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "libs/communication/tests/BleTestSupport.h"
-#include "libs/communication/tests/StpSessionTestSupport.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sim/radio/GlucoseMeter.h"
 #include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedDevice.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
+#include "tests/BleTestSupport.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {
@@ -104,6 +105,10 @@ const std::vector<Data> kReadings = {
 
 class StpSessionEndToEndTest : public BleFixture {
  protected:
+  void SetUp() override {
+    BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
+  }
   void TearDown() override {
     session.reset();
     zkm.reset();

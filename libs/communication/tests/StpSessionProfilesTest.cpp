@@ -4,18 +4,18 @@
 
 #include <cstdio>
 
-#include "libs/communication/tests/StpSessionTestSupport.h"
 #include "stp/BatteryLevelAnalyzer.h"
 #include "stp/CurrentTimeAnalyzer.h"
 #include "stp/GlucoseFeatureAnalyzer.h"
 #include "stp/GlucoseMeasurementAnalyzer.h"
 #include "stp/GlucoseMeasurementContextAnalyzer.h"
-#include "stp/MBRTBlpKDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
 #include "stp/PulseOximeterFeaturesAnalyzer.h"
 #include "stp/PulseOximeterSpotCheckMeasurementAnalyzer.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "stpsession/MBRTBlpKDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -3,15 +3,15 @@
 // checks of the public operations and the time-setting report.
 #include <gtest/gtest.h>
 
-#include "libs/communication/tests/StpSessionTestSupport.h"
 #include "stp/BatteryLevelAnalyzer.h"
 #include "stp/BloodPressureFeatureAnalyzer.h"
 #include "stp/BloodPressureMeasurementAnalyzer.h"
 #include "stp/CurrentTimeAnalyzer.h"
-#include "stp/MBRTBlpDevice.h"
-#include "stp/MBRTGlpDevice.h"
-#include "stp/MBRTPlxpDevice.h"
 #include "stp/SystemIdAnalyzer.h"
+#include "stpsession/MBRTBlpDevice.h"
+#include "stpsession/MBRTGlpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
+#include "tests/StpSessionTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -1,9 +1,9 @@
 // The current-time and device-information drivers against the simulated monitor: the clock is
 // written in the phone's zone, read back and followed through notifications; the System ID is
 // handed on as text, and a failed read as an empty value.
-#include "libs/communication/tests/StpDriverTestSupport.h"
 #include "platform/foundation/TimeZone.h"
 #include "sim/radio/BloodPressureMonitor.h"
+#include "tests/StpDriverTestSupport.h"
 
 namespace velmo::testing::stp {
 namespace {

@@ -13,8 +13,7 @@
 #include "ble/BLECentral.h"
 #include "ble/BLEDeviceSession.h"
 #include "ble/BLEManager.h"
-#include "libs/communication/tests/BleTestSupport.h"
-#include "libs/communication/tests/StpSessionTestSupport.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
@@ -23,7 +22,9 @@
 #include "platform/foundation/UUID.h"
 #include "sim/http/LoopbackHttpServer.h"
 #include "sim/radio/PulseOximeter.h"
-#include "stp/MBRTPlxpDevice.h"
+#include "stpsession/MBRTPlxpDevice.h"
+#include "tests/BleTestSupport.h"
+#include "tests/StpSessionTestSupport.h"
 #include "tracking/BQTankingManager.h"
 #include "tracking/BigQueryREST.h"
 #include "tracking/TelemetrySettings.h"
@@ -50,6 +51,7 @@ class TelemetryEndToEndTest : public BleFixture {
  protected:
   void SetUp() override {
     BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     sink = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(sink);
     DebugLog::setLogLevel(0);

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "access/ZKMSettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "api/MBRTSettingKeys.h"
-#include "ble/BLESettingKeys.h"
+#include "api/ZKMSettingKeys.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "StateMachineTestSession.h"
-#include "libs/communication/tests/StateMachineResults.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "statemachine/StateMachine.h"
 #include "statemachine/TransitionTable.h"
+#include "tests/StateMachineResults.h"
 
 namespace velmo {
 namespace {

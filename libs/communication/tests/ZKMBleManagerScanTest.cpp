@@ -11,10 +11,11 @@
 #include "api/ErrorInfo.h"
 #include "ble/BLEServiceUuids.h"
 #include "ble/MakerIdentifiers.h"
-#include "libs/communication/tests/BleTestSupport.h"
+#include "manager/MBRTDeviceCreator.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "tests/BleTestSupport.h"
 
 namespace velmo::testing {
 namespace {
@@ -63,6 +64,7 @@ class ZKMBleManagerScanTest : public BleFixture {
  protected:
   void SetUp() override {
     BleFixture::SetUp();
+    MBRTDeviceCreator::registerDeviceDrivers();
     platform::ApplicationState::shared().becomeActive();
     advertise("T1-04", Data{LO, HI, 1, 0x04, 1, 0, 0});
     advertise("T1-14", Data{LO, HI, 1, 0x14, 1, 0, 0});

@@ -12,7 +12,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "BLEErrorInfo";
+constexpr const char* kBLEErrorInfoTag = "BLEErrorInfo";
 
 struct Settings {
   std::mutex mutex;
@@ -52,7 +52,7 @@ BLEErrorInfo::BLEErrorInfo(int64_t errorCode) : ErrorInfo(errorCode) {}
 
 BLEErrorInfo::BLEErrorInfo(const platform::Error& error) : ErrorInfo(error) {
   errorCode_ = codeOfPlatformError(error);
-  BLEDebugLog::d(kTag, "initWithNSError", DebugLog::KIND_MESSAGE,
+  BLEDebugLog::d(kBLEErrorInfoTag, "initWithNSError", DebugLog::KIND_MESSAGE,
                  {error.domain(), " error:", toString()});
 }
 
@@ -80,7 +80,7 @@ std::shared_ptr<BLEErrorInfo> BLEErrorInfo::makeErrorInfo(
 }
 
 void BLEErrorInfo::setTrackingUserInfo(std::string userId, std::string password) {
-  BLEDebugLog::d(kTag, "setTrackingUserInfo", DebugLog::KIND_START_END);
+  BLEDebugLog::d(kBLEErrorInfoTag, "setTrackingUserInfo", DebugLog::KIND_START_END);
   Settings& s = settings();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.userId = std::move(userId);
@@ -103,7 +103,7 @@ std::string BLEErrorInfo::trackingURL() {
 }
 
 void BLEErrorInfo::setEnableTracking(bool enable) {
-  BLEDebugLog::d(kTag, "setEnableTracking", DebugLog::KIND_MESSAGE, {enable});
+  BLEDebugLog::d(kBLEErrorInfoTag, "setEnableTracking", DebugLog::KIND_MESSAGE, {enable});
   Settings& s = settings();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.enabled = enable;
@@ -134,7 +134,7 @@ void BLEErrorInfo::sendBigQuery(std::string_view project,
   std::unique_lock<std::mutex> lock(s.mutex);
   if (!s.enabled) {
     lock.unlock();
-    BLEDebugLog::i(kTag, "sendBigQuery", DebugLog::KIND_MESSAGE,
+    BLEDebugLog::i(kBLEErrorInfoTag, "sendBigQuery", DebugLog::KIND_MESSAGE,
                    {"BigQueryREST insertRecord isn't Called"});
     return;
   }
@@ -143,7 +143,7 @@ void BLEErrorInfo::sendBigQuery(std::string_view project,
   std::string pass = stored ? s.password : std::string(password);
   Inserter inserter = s.inserter;
   lock.unlock();
-  BLEDebugLog::i(kTag, "sendBigQuery", DebugLog::KIND_MESSAGE,
+  BLEDebugLog::i(kBLEErrorInfoTag, "sendBigQuery", DebugLog::KIND_MESSAGE,
                  {"BigQueryREST insertRecord is Called"});
   if (inserter)
     inserter(std::string(project), std::string(dataSet), std::string(table), comTracking_,

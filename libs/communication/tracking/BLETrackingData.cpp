@@ -7,25 +7,13 @@
 #include "api/MBRTCommunicationLibrary.h"
 #include "tracking/BLETrackingKeys.h"
 #include "tracking/BigQueryREST.h"
-#include "tracking/TrackingParameter.h"
+#include "tracking/TrackingLog.h"
 #include "util/BLEDebugLog.h"
 #include "util/CRC.h"
 
 namespace velmo {
 
 BLETrackingData::BLETrackingData() : version(MBRTCommunicationLibrary::bleCoreVersion()) {}
-
-void BLETrackingData::setParameterDictionary(const platform::Dictionary& parameters) {
-  TrackingParameter::appendAll(param, parameters, TrackingParameter::bleKeys());
-}
-
-void BLETrackingData::setParameter(const platform::Value& value,
-                                   std::optional<std::string_view> key) {
-  if (!key || !TrackingParameter::bleKeys().contains(*key))
-    return;
-  if (auto record = TrackingParameter::make(value, key))
-    param.push_back(std::move(record));
-}
 
 // ---- the JSON form ----
 
@@ -37,13 +25,9 @@ int64_t durationMs(uint64_t earlier, uint64_t later) {
   return later > earlier ? static_cast<int64_t>((later - earlier) / 1000000u) : 0;
 }
 
-// The value of a text field for the log: "nil" when absent.
-platform::Value logText(const std::optional<std::string>& value) {
-  return value ? platform::Value(*value) : platform::Value("nil");
-}
-
-void logValue(const char* className, const char* prefix, const platform::Value& value) {
-  BLEDebugLog::s(className, "makeBQRecord", DebugLog::KIND_MESSAGE, {prefix, value});
+using BLETrackingLog = TrackingLog<BLEDebugLog>;
+void logBleValue(const char* className, const char* prefix, const platform::Value& value) {
+  BLETrackingLog::value(className, prefix, value, false);
 }
 
 std::string hex16(uint64_t value, bool upper) {
@@ -147,9 +131,9 @@ std::shared_ptr<BQRecord> BLEResultData::makeBQRecord() {
   bool success = errorInfo && errorInfo->isSuccess();
   errorCodeStr = errorInfo ? hex16(static_cast<uint64_t>(errorInfo->errorCode()), true) : "";
   const char* mode = connectMode == 1 ? "registration" : "authentication";
-  logValue("BLETrackingData", "ble.result.connectMode is ", platform::Value(mode));
-  logValue("BLETrackingData", "ble.result.errorCode is ", logText(errorCodeStr));
-  logValue("BLETrackingData", "ble.result.errorState is ", logText(errorState));
+  logBleValue("BLETrackingData", "ble.result.connectMode is ", platform::Value(mode));
+  logBleValue("BLETrackingData", "ble.result.errorCode is ", BLETrackingLog::text(errorCodeStr));
+  logBleValue("BLETrackingData", "ble.result.errorState is ", BLETrackingLog::text(errorState));
   auto r = std::make_shared<BQRecord>();
   r->putStringField(mode, k.connectModeStr());
   r->putStringField(success ? "success" : "error", k.statusStr());
@@ -165,9 +149,9 @@ std::shared_ptr<BQRecord> BLEResultData::makeBQRecord() {
 
 std::shared_ptr<BQRecord> BLETrackingData::makeBQRecord() {
   const auto& k = BLETrackingKeys::get();
-  logValue("BLETrackingData", "ble.version is ", logText(version));
-  logValue("BLETrackingData", "ble.bootMs is ", platform::Value(bootMs));
-  logValue("BLETrackingData", "ble.connectCnt is ", platform::Value(connectCnt));
+  logBleValue("BLETrackingData", "ble.version is ", BLETrackingLog::text(version));
+  logBleValue("BLETrackingData", "ble.bootMs is ", platform::Value(bootMs));
+  logBleValue("BLETrackingData", "ble.connectCnt is ", platform::Value(connectCnt));
   auto r = std::make_shared<BQRecord>();
   r->putStringField(version, k.versionStr());
   r->putIntField(bootMs, k.bootMsStr());

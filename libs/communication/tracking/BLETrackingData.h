@@ -16,6 +16,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "tracking/BQRecord.h"
+#include "tracking/TrackingParameter.h"
 
 namespace velmo {
 
@@ -100,16 +101,10 @@ struct BLEResultData {
   std::shared_ptr<BQRecord> makeBQRecord();
 };
 
-class BLETrackingData {
+class BLETrackingData : public TrackingParameterList<&TrackingParameter::bleKeys> {
  public:
   // version is the Bluetooth LE layer's version text.
   BLETrackingData();
-
-  // One parameter record per entry, appended to param.
-  void setParameterDictionary(const platform::Dictionary& parameters);
-  // Appends one parameter record; nothing when the value or the key is missing. A key given twice
-  // is listed twice.
-  void setParameter(const platform::Value& value, std::optional<std::string_view> key);
 
   // The record of "ble": durations in milliseconds between ticks (a phase that never began counts
   // 0), the peripheral only as a hash of its identifier and this installation's, codes as
@@ -121,7 +116,6 @@ class BLETrackingData {
   int64_t bootMs = 0;
   int64_t connectCnt = 0;
   int64_t bootCnt = 0;
-  std::vector<std::shared_ptr<BQRecord>> param;
   BLEPeripheralData peripheral;
   std::vector<std::shared_ptr<BLETrialData>> trials;
   BLETimeData time;

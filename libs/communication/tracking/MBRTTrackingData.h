@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tracking/BQRecord.h"
+#include "tracking/TrackingParameter.h"
 
 namespace velmo {
 
@@ -24,18 +25,14 @@ struct MBRTMonitorData {
   std::shared_ptr<BQRecord> makeBQRecord() const;
 };
 
-class MBRTTrackingData {
+class MBRTTrackingData : public TrackingParameterList<&TrackingParameter::mbrtKeys> {
  public:
   MBRTTrackingData() = default;
-
-  void setParameterDictionary(const platform::Dictionary& parameters);
-  void setParameter(const platform::Value& value, std::optional<std::string_view> key);
 
   // The record of this part; "param" is written also when empty.
   std::shared_ptr<BQRecord> makeBQRecord();
 
   std::optional<std::string> version = "";
-  std::vector<std::shared_ptr<BQRecord>> param;
   std::optional<std::string> deviceName = "";
   bool cancel = false;
   uint64_t errorCodeNo = 0;

@@ -2,32 +2,32 @@
 
 #include <string_view>
 
-#include "util/RuntimeSetting.h"
+#include "platform/foundation/RuntimeSetting.h"
 
 namespace velmo {
 
 namespace {
 
-std::string setting(const char* environmentName, std::string_view fileKey) {
-  return runtimeSetting(environmentName, "velmo_telemetry.settings", fileKey);
+std::string settingTelemetrySettings(const char* environmentName, std::string_view fileKey) {
+  return platform::runtimeSetting(environmentName, "velmo_telemetry.settings", fileKey);
 }
 
 }  // namespace
 
 std::string TelemetrySettings::projectName() {
-  return setting("VELMO_TELEMETRY_PROJECT", "project");
+  return settingTelemetrySettings("VELMO_TELEMETRY_PROJECT", "project");
 }
 
 std::string TelemetrySettings::userId() {
-  return setting("VELMO_TELEMETRY_USER_ID", "userId");
+  return settingTelemetrySettings("VELMO_TELEMETRY_USER_ID", "userId");
 }
 
 std::string TelemetrySettings::password() {
-  return setting("VELMO_TELEMETRY_PASSWORD", "password");
+  return settingTelemetrySettings("VELMO_TELEMETRY_PASSWORD", "password");
 }
 
 std::string TelemetrySettings::endpointDomain() {
-  return setting("VELMO_TELEMETRY_DOMAIN", "domain");
+  return settingTelemetrySettings("VELMO_TELEMETRY_DOMAIN", "domain");
 }
 
 }  // namespace velmo

@@ -1,8 +1,8 @@
 #include "tracking/TrackingParameter.h"
 
-#include "access/ZKMSettingKeys.h"
+#include "api/BLESettingKeys.h"
 #include "api/MBRTSettingKeys.h"
-#include "ble/BLESettingKeys.h"
+#include "api/ZKMSettingKeys.h"
 
 namespace velmo {
 

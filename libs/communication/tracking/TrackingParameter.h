@@ -33,4 +33,25 @@ class TrackingParameter {
   static const std::set<std::string, std::less<>>& mbrtKeys();
 };
 
+// The parameter records of one layer's part of a tracking record: only the entries whose keys the
+// layer uploads (Keys()) are kept.
+template <const std::set<std::string, std::less<>>& (*Keys)()>
+class TrackingParameterList {
+ public:
+  // One parameter record per allowed entry, appended to param in the dictionary's order.
+  void setParameterDictionary(const platform::Dictionary& parameters) {
+    TrackingParameter::appendAll(param, parameters, Keys());
+  }
+  // Appends one parameter record; nothing when the value or the key is missing or the key is not
+  // allowed. A key given twice is listed twice.
+  void setParameter(const platform::Value& value, std::optional<std::string_view> key) {
+    if (!key || !Keys().contains(*key))
+      return;
+    if (auto record = TrackingParameter::make(value, key))
+      param.push_back(std::move(record));
+  }
+
+  std::vector<std::shared_ptr<BQRecord>> param;
+};
+
 }  // namespace velmo

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tracking/BQRecord.h"
+#include "tracking/TrackingParameter.h"
 
 namespace velmo {
 
@@ -28,19 +29,15 @@ struct ZKMJlCommandData {
   std::shared_ptr<BQRecord> makeBQRecord() const;
 };
 
-class ZKMTrackingData {
+class ZKMTrackingData : public TrackingParameterList<&TrackingParameter::zkmKeys> {
  public:
   // version is the device-access layer's version text.
   ZKMTrackingData();
-
-  void setParameterDictionary(const platform::Dictionary& parameters);
-  void setParameter(const platform::Value& value, std::optional<std::string_view> key);
 
   // The record of this part; "param" is written also when empty.
   std::shared_ptr<BQRecord> makeBQRecord();
 
   std::optional<std::string> version;
-  std::vector<std::shared_ptr<BQRecord>> param;
   ZKMJlCommandData jlCommand;
   int64_t interferenceCnt = 0;
 };

@@ -1,13 +1,5 @@
 // BLEDebugLog: the log front class of the Bluetooth LE core; its lines carry the tag "[BLE]".
+// It is declared with the other layers' in LayerDebugLog.h.
 #pragma once
 
 #include "util/LayerDebugLog.h"
-
-namespace velmo {
-
-struct BLELogLayer {
-  static constexpr const char* TAG = "[BLE]";
-};
-using BLEDebugLog = LayerDebugLog<BLELogLayer>;
-
-}  // namespace velmo

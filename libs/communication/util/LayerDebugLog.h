@@ -1,21 +1,33 @@
-// LayerDebugLog: the front class of one layer of the library's log. It inserts the layer's tag
-// before the class name and hands the line to DebugLog. Each level has four forms: with or
-// without a method name, with or without message parts; the forms without a method name take it
-// from the caller's source location. Warning and error lines also take an extra value (th), in
-// practice the text of a caught exception. Verbose (v) and debug (d) lines are never printed and
-// cost nothing but the call.
+// LayerDebugLog: the front class of one layer of the library's log, and the table of the layers'
+// front classes (BLEDebugLog "[BLE]", MBRTDebugLog "[MBRT]", UtilityDebugLog "[Utility]",
+// ZKMDebugLog "[ZKM]"). It inserts the layer's tag before the class name and hands the line to
+// DebugLog. Each level has four forms: with or without a method name, with or without message
+// parts; the forms without a method name take it from the caller's source location. Warning and
+// error lines also take an extra value (th), in practice the text of a caught exception. Verbose
+// (v) and debug (d) lines are never printed and cost nothing but the call.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <source_location>
 
 #include "util/DebugLog.h"
 
 namespace velmo {
 
-template <typename Layer>
+// A layer's tag as a template argument.
+template <std::size_t N>
+struct LogTag {
+  // Implicit: made from the literal written as the template argument.
+  constexpr LogTag(const char (&text)[N]) { std::copy_n(text, N, value); }
+  char value[N];
+};
+
+template <LogTag Tag>
 class LayerDebugLog {
  public:
   using Loc = std::source_location;
+  static constexpr const char* TAG = Tag.value;
 
   static void v(LogText, LogText, int64_t) {}
   static void v(LogText, LogText, int64_t, const LogMessage&) {}
@@ -27,41 +39,41 @@ class LayerDebugLog {
   static void d(LogText, int64_t, Loc = Loc::current()) {}
   static void d(LogText, int64_t, const LogMessage&, Loc = Loc::current()) {}
 
-  static void s(LogText c, LogText m, int64_t k) { DebugLog::s(Layer::TAG, c, m, k, {}); }
+  static void s(LogText c, LogText m, int64_t k) { DebugLog::s(TAG, c, m, k, {}); }
   static void s(LogText c, LogText m, int64_t k, const LogMessage& msg) {
-    DebugLog::s(Layer::TAG, c, m, k, msg);
+    DebugLog::s(TAG, c, m, k, msg);
   }
   static void s(LogText c, int64_t k, Loc l = Loc::current()) {
     if (DebugLog::isErrorEnabled())
-      DebugLog::s(Layer::TAG, c, DebugLog::methodName(l), k, {});
+      DebugLog::s(TAG, c, DebugLog::methodName(l), k, {});
   }
   static void s(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
     if (DebugLog::isErrorEnabled())
-      DebugLog::s(Layer::TAG, c, DebugLog::methodName(l), k, msg);
+      DebugLog::s(TAG, c, DebugLog::methodName(l), k, msg);
   }
 
-  static void i(LogText c, LogText m, int64_t k) { DebugLog::i(Layer::TAG, c, m, k, {}); }
+  static void i(LogText c, LogText m, int64_t k) { DebugLog::i(TAG, c, m, k, {}); }
   static void i(LogText c, LogText m, int64_t k, const LogMessage& msg) {
-    DebugLog::i(Layer::TAG, c, m, k, msg);
+    DebugLog::i(TAG, c, m, k, msg);
   }
   static void i(LogText c, int64_t k, Loc l = Loc::current()) {
     if (DebugLog::isInfoEnabled())
-      DebugLog::i(Layer::TAG, c, DebugLog::methodName(l), k, {});
+      DebugLog::i(TAG, c, DebugLog::methodName(l), k, {});
   }
   static void i(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
     if (DebugLog::isInfoEnabled())
-      DebugLog::i(Layer::TAG, c, DebugLog::methodName(l), k, msg);
+      DebugLog::i(TAG, c, DebugLog::methodName(l), k, msg);
   }
 
   static void w(LogText c, LogText m, int64_t k, const LogMessage& msg) {
-    DebugLog::w(Layer::TAG, c, m, k, platform::Value(), msg);
+    DebugLog::w(TAG, c, m, k, platform::Value(), msg);
   }
   static void w(LogText c, LogText m, int64_t k, const platform::Value& th, const LogMessage& msg) {
-    DebugLog::w(Layer::TAG, c, m, k, th, msg);
+    DebugLog::w(TAG, c, m, k, th, msg);
   }
   static void w(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
     if (DebugLog::isWarningEnabled())
-      DebugLog::w(Layer::TAG, c, DebugLog::methodName(l), k, platform::Value(), msg);
+      DebugLog::w(TAG, c, DebugLog::methodName(l), k, platform::Value(), msg);
   }
   static void w(LogText c,
                 int64_t k,
@@ -69,18 +81,18 @@ class LayerDebugLog {
                 const LogMessage& msg,
                 Loc l = Loc::current()) {
     if (DebugLog::isWarningEnabled())
-      DebugLog::w(Layer::TAG, c, DebugLog::methodName(l), k, th, msg);
+      DebugLog::w(TAG, c, DebugLog::methodName(l), k, th, msg);
   }
 
   static void e(LogText c, LogText m, int64_t k, const LogMessage& msg) {
-    DebugLog::e(Layer::TAG, c, m, k, platform::Value(), msg);
+    DebugLog::e(TAG, c, m, k, platform::Value(), msg);
   }
   static void e(LogText c, LogText m, int64_t k, const platform::Value& th, const LogMessage& msg) {
-    DebugLog::e(Layer::TAG, c, m, k, th, msg);
+    DebugLog::e(TAG, c, m, k, th, msg);
   }
   static void e(LogText c, int64_t k, const LogMessage& msg, Loc l = Loc::current()) {
     if (DebugLog::isErrorEnabled())
-      DebugLog::e(Layer::TAG, c, DebugLog::methodName(l), k, platform::Value(), msg);
+      DebugLog::e(TAG, c, DebugLog::methodName(l), k, platform::Value(), msg);
   }
   static void e(LogText c,
                 int64_t k,
@@ -88,8 +100,13 @@ class LayerDebugLog {
                 const LogMessage& msg,
                 Loc l = Loc::current()) {
     if (DebugLog::isErrorEnabled())
-      DebugLog::e(Layer::TAG, c, DebugLog::methodName(l), k, th, msg);
+      DebugLog::e(TAG, c, DebugLog::methodName(l), k, th, msg);
   }
 };
+
+using BLEDebugLog = LayerDebugLog<"[BLE]">;
+using MBRTDebugLog = LayerDebugLog<"[MBRT]">;
+using UtilityDebugLog = LayerDebugLog<"[Utility]">;
+using ZKMDebugLog = LayerDebugLog<"[ZKM]">;
 
 }  // namespace velmo

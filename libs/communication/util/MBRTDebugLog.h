@@ -1,14 +1,5 @@
 // MBRTDebugLog: the log front class of the session and interface classes; its lines carry the tag
-// "[MBRT]".
+// "[MBRT]". It is declared with the other layers' in LayerDebugLog.h.
 #pragma once
 
 #include "util/LayerDebugLog.h"
-
-namespace velmo {
-
-struct MBRTLogLayer {
-  static constexpr const char* TAG = "[MBRT]";
-};
-using MBRTDebugLog = LayerDebugLog<MBRTLogLayer>;
-
-}  // namespace velmo

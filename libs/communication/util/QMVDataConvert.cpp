@@ -16,9 +16,9 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "[QMVDataConvert]";
+constexpr const char* kQMVDataConvertTag = "[QMVDataConvert]";
 
-bool littleEndian(int64_t byteOrder) {
+bool littleEndianQMVDataConvert(int64_t byteOrder) {
   return byteOrder == 0;
 }
 
@@ -26,9 +26,9 @@ std::optional<uint64_t> readUnsigned(const platform::Data& bytes,
                                      size_t width,
                                      int64_t byteOrder,
                                      const char* method) {
-  auto value = bytes.readUInt(0, width, littleEndian(byteOrder));
+  auto value = bytes.readUInt(0, width, littleEndianQMVDataConvert(byteOrder));
   if (!value)
-    UtilityDebugLog::e(kTag, method, DebugLog::KIND_MESSAGE,
+    UtilityDebugLog::e(kQMVDataConvertTag, method, DebugLog::KIND_MESSAGE,
                        {"data is too short. length:", bytes.size()});
   return value;
 }
@@ -40,7 +40,7 @@ bool isSignedInteger(std::string_view part) {
          std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isValidUtf8(std::string_view text) {
+bool isValidUtf8QMVDataConvert(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     auto c = static_cast<unsigned char>(text[i]);
@@ -159,13 +159,13 @@ std::optional<uint32_t> QMVDataConvert::convertByteToUint32(const platform::Data
 bool QMVDataConvert::convertUint16ToByte(uint16_t value,
                                          platform::Data& dstByte,
                                          int64_t byteOrder) {
-  return dstByte.writeUInt(0, value, 2, littleEndian(byteOrder));
+  return dstByte.writeUInt(0, value, 2, littleEndianQMVDataConvert(byteOrder));
 }
 
 bool QMVDataConvert::convertUint32ToByte(uint32_t value,
                                          platform::Data& dstByte,
                                          int64_t byteOrder) {
-  return dstByte.writeUInt(0, value, 4, littleEndian(byteOrder));
+  return dstByte.writeUInt(0, value, 4, littleEndianQMVDataConvert(byteOrder));
 }
 
 std::optional<int8_t> QMVDataConvert::convertByteToInt8(const platform::Data& bytes) {
@@ -197,7 +197,7 @@ platform::Data QMVDataConvert::reverseByteArray(const platform::Data& data) {
 
 std::optional<int64_t> QMVDataConvert::round(double value, int64_t resolution) {
   if (resolution == 0) {
-    UtilityDebugLog::e(kTag, "round", DebugLog::KIND_MESSAGE, {"resolution is 0."});
+    UtilityDebugLog::e(kQMVDataConvertTag, "round", DebugLog::KIND_MESSAGE, {"resolution is 0."});
     return std::nullopt;
   }
   double r = static_cast<double>(resolution);
@@ -205,7 +205,8 @@ std::optional<int64_t> QMVDataConvert::round(double value, int64_t resolution) {
   double result = r * steps;
   if (!std::isfinite(result) || result >= 9223372036854775808.0 ||
       result < -9223372036854775808.0) {
-    UtilityDebugLog::e(kTag, "round", DebugLog::KIND_MESSAGE, {"value is out of range."});
+    UtilityDebugLog::e(kQMVDataConvertTag, "round", DebugLog::KIND_MESSAGE,
+                       {"value is out of range."});
     return std::nullopt;
   }
   return static_cast<int64_t>(result);
@@ -215,7 +216,7 @@ std::optional<platform::Data> QMVDataConvert::convertNumToArray(int64_t num,
                                                                 int64_t endian,
                                                                 int64_t size) {
   if (size <= 0 || size > 8) {
-    UtilityDebugLog::e(kTag, "convertNumToArray", DebugLog::KIND_MESSAGE,
+    UtilityDebugLog::e(kQMVDataConvertTag, "convertNumToArray", DebugLog::KIND_MESSAGE,
                        {"arraySize is illegal."});
     return std::nullopt;
   }
@@ -225,7 +226,7 @@ std::optional<platform::Data> QMVDataConvert::convertNumToArray(int64_t num,
 std::optional<std::string> QMVDataConvert::convertByteToString(const platform::Data& bytes) {
   auto end = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   std::string text(bytes.begin(), end);
-  if (!isValidUtf8(text))
+  if (!isValidUtf8QMVDataConvert(text))
     return std::nullopt;
   return text;
 }

@@ -7,15 +7,15 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
-#include "statemachine/StateMachineLog.h"
 #include "util/DateExtention.h"
+#include "util/StateMachineLog.h"
 
 namespace velmo {
 
 namespace {
-constexpr const char* kTag = "[QMVGCDHelper]";
+constexpr const char* kQMVGCDHelperTag = "[QMVGCDHelper]";
 
-std::recursive_mutex& classLock() {
+std::recursive_mutex& classLockQMVGCDHelper() {
   static auto* lock = new std::recursive_mutex;
   return *lock;
 }
@@ -29,17 +29,18 @@ bool isKnownPriority(int64_t priority) {
 std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithLabel(
     const std::optional<std::string>& label,
     int64_t priority) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockQMVGCDHelper());
   if (!label || label->empty()) {
-    StateMachineLog::error(kTag, "label error.return default queue");
+    StateMachineLog::error(kQMVGCDHelperTag, "label error.return default queue");
     return platform::DispatchQueue::create(makeUniqueString(),
                                            platform::DispatchQueue::Kind::serial);
   }
   if (!isKnownPriority(priority)) {
-    StateMachineLog::error(kTag, "priority error.setting default priority");
+    StateMachineLog::error(kQMVGCDHelperTag, "priority error.setting default priority");
     priority = kPriorityDefault;
   }
-  StateMachineLog::verbose(kTag, "label:" + *label + ", priority:" + std::to_string(priority));
+  StateMachineLog::verbose(kQMVGCDHelperTag,
+                           "label:" + *label + ", priority:" + std::to_string(priority));
   // The platform has one global concurrent queue; every priority targets it.
   return platform::DispatchQueue::create(*label, platform::DispatchQueue::Kind::serial,
                                          platform::DispatchQueue::global());
@@ -47,17 +48,17 @@ std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithLabel(
 
 std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithLabel(
     const std::optional<std::string>& label) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockQMVGCDHelper());
   return serialQueueWithLabel(label, kPriorityDefault);
 }
 
 std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueue() {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockQMVGCDHelper());
   return serialQueueWithLabel(makeUniqueString(), kPriorityDefault);
 }
 
 std::shared_ptr<platform::DispatchQueue> QMVGCDHelper::serialQueueWithPriority(int64_t priority) {
-  std::lock_guard lock(classLock());
+  std::lock_guard lock(classLockQMVGCDHelper());
   return serialQueueWithLabel(makeUniqueString(), priority);
 }
 
@@ -76,9 +77,9 @@ std::string QMVGCDHelper::makeUniqueString() {
 void QMVGCDHelper::mainThreadBlock(std::function<void()> block) {
   bool onMainThread;
   {
-    std::lock_guard lock(classLock());
+    std::lock_guard lock(classLockQMVGCDHelper());
     if (!block) {
-      StateMachineLog::error(kTag, "block is none");
+      StateMachineLog::error(kQMVGCDHelperTag, "block is none");
       return;
     }
     onMainThread = platform::RunLoop::isMainThread();

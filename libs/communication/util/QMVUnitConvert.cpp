@@ -11,10 +11,10 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kTag = "[MBRTUnitConvert]";
+constexpr const char* kQMVUnitConvertTag = "[MBRTUnitConvert]";
 
 void logZero(const char* method) {
-  UtilityDebugLog::d(kTag, method, DebugLog::KIND_MESSAGE, {"inputValue=0"});
+  UtilityDebugLog::d(kQMVUnitConvertTag, method, DebugLog::KIND_MESSAGE, {"inputValue=0"});
 }
 
 // trunc() of a float into a 32-bit integer; NaN and infinities count as 0, values beyond the
@@ -171,7 +171,8 @@ float QMVUnitConvert::conversionMmhgKpa(float mmhg) {
 std::shared_ptr<QMVHeightUnit> QMVUnitConvert::conversionCmFeetInch(
     std::shared_ptr<QMVHeightUnit> heightUnit) {
   if (!heightUnit) {
-    UtilityDebugLog::d(kTag, "conversionCmFeetInch", DebugLog::KIND_MESSAGE, {"heightUnit is nil"});
+    UtilityDebugLog::d(kQMVUnitConvertTag, "conversionCmFeetInch", DebugLog::KIND_MESSAGE,
+                       {"heightUnit is nil"});
     return nullptr;
   }
   int32_t c = truncToInt(heightUnit->centiMeter);
@@ -186,7 +187,8 @@ std::shared_ptr<QMVHeightUnit> QMVUnitConvert::conversionCmFeetInch(
 std::shared_ptr<QMVHeightUnit> QMVUnitConvert::conversionInchCm(
     std::shared_ptr<QMVHeightUnit> heightUnit) {
   if (!heightUnit) {
-    UtilityDebugLog::d(kTag, "conversionInchCm", DebugLog::KIND_MESSAGE, {"heightUnit is nil"});
+    UtilityDebugLog::d(kQMVUnitConvertTag, "conversionInchCm", DebugLog::KIND_MESSAGE,
+                       {"heightUnit is nil"});
     return nullptr;
   }
   int32_t i = truncToInt(heightUnit->inch);
@@ -219,12 +221,13 @@ float QMVUnitConvert::conversionMgdlMmoll(float mgdl) {
 float QMVUnitConvert::conversionMgDlAverage(const platform::Value& inputArray) {
   const platform::Array* values = inputArray.asArray();
   if (!values) {
-    UtilityDebugLog::d(kTag, "conversionMgDlAverage", DebugLog::KIND_MESSAGE,
+    UtilityDebugLog::d(kQMVUnitConvertTag, "conversionMgDlAverage", DebugLog::KIND_MESSAGE,
                        {"inputArray is nil"});
     return 0;
   }
   if (values->empty()) {
-    UtilityDebugLog::d(kTag, "conversionMgDlAverage", DebugLog::KIND_MESSAGE, {"count=0"});
+    UtilityDebugLog::d(kQMVUnitConvertTag, "conversionMgDlAverage", DebugLog::KIND_MESSAGE,
+                       {"count=0"});
     return 0;
   }
   float sum = 0;
@@ -236,12 +239,13 @@ float QMVUnitConvert::conversionMgDlAverage(const platform::Value& inputArray) {
 float QMVUnitConvert::conversionMmolLAverage(const platform::Value& inputArray) {
   const platform::Array* values = inputArray.asArray();
   if (!values) {
-    UtilityDebugLog::d(kTag, "conversionMmolLAverage", DebugLog::KIND_MESSAGE,
+    UtilityDebugLog::d(kQMVUnitConvertTag, "conversionMmolLAverage", DebugLog::KIND_MESSAGE,
                        {"inputArray is nil"});
     return 0;
   }
   if (values->empty()) {
-    UtilityDebugLog::d(kTag, "conversionMmolLAverage", DebugLog::KIND_MESSAGE, {"count=0"});
+    UtilityDebugLog::d(kQMVUnitConvertTag, "conversionMmolLAverage", DebugLog::KIND_MESSAGE,
+                       {"count=0"});
     return 0;
   }
   float sum = 0;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "RitmovaKitLite.h"
-#include "libs/ecgkit/tests/JKWTestFiles.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Files.h"
 #include "recording/core/JKWFormat.h"
 #include "recording/core/JKWReader.h"
 #include "recording/core/JKWWriter.h"
+#include "tests/JKWTestFiles.h"
 
 namespace ritmova::testing::ecgfile {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "RitmovaKitLite.h"
-#include "libs/ecgkit/tests/JKWTestFiles.h"
 #include "recording/core/JKWFormat.h"
 #include "recording/core/JKWReader.h"
 #include "recording/core/JKWWriter.h"
+#include "tests/JKWTestFiles.h"
 
 namespace ritmova::testing::jkwfile {
 namespace {

@@ -3,7 +3,7 @@
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkFrames.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
-#include "sim/radio/tests/RadioTestSupport.h"
+#include "sim/testsupport/RadioTestSupport.h"
 
 namespace sim::testing {
 namespace {

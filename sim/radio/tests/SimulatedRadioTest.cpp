@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "sim/radio/tests/RadioTestSupport.h"
+#include "sim/testsupport/RadioTestSupport.h"
 
 namespace sim::testing {
 namespace {

@@ -1,0 +1,37 @@
+#include "network/AuthenticationInterceptor.h"
+
+#include "account/Authentication.h"
+#include "platform/keychain/Keychain.h"
+
+namespace vantaline {
+
+AuthenticationInterceptor::AuthenticationInterceptor(
+    std::shared_ptr<const RequestTypeProtocol> type,
+    std::optional<platform::Dictionary> params)
+    : type(std::move(type)), params(std::move(params)) {}
+
+platform::net::HttpRequest AuthenticationInterceptor::decorate(
+    platform::net::HttpRequest request) const {
+  request.setValue("application/json", "Content-Type");
+  if (type->requiresAccessToken())
+    request.setValue(
+        platform::Keychain::string(Authentication::keychainService(), "accessToken").value_or(""),
+        "Authorization");
+  if (type->method() == HTTPMethod::post)
+    if (auto checksum = Authentication::requestChecksum(params))
+      request.setValue(*checksum, "Checksum");
+  return request;
+}
+
+platform::Result<platform::net::HttpRequest> AuthenticationInterceptor::adapt(
+    platform::net::HttpRequest request) {
+  return decorate(std::move(request));
+}
+
+platform::net::RetryDecision AuthenticationInterceptor::retry(const platform::net::HttpRequest&,
+                                                              const platform::Error&,
+                                                              int) {
+  return platform::net::RetryDecision::doNotRetry;
+}
+
+}  // namespace vantaline

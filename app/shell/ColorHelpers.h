@@ -1,0 +1,22 @@
+// The app's colours from design values. colorFromHexString is the one way a colour is written as
+// text ("#0168B5"): white space around it is ignored, letters may be of either case, one leading
+// "#" is dropped, and six remaining characters are read as a hexadecimal number up to the first
+// character that is no hexadecimal digit (none at the start reads as 0, black); any other length
+// gives the system grey, whatever the alpha. gradientColor fills an area with colours running from
+// top to bottom over the rectangle's height (evenly spaced), as a pattern colour of that size; an
+// empty rectangle gives the first colour (white when there is none).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+namespace vantaline {
+
+platform::graphics::Color colorFromHexString(std::string_view text, double alpha);
+platform::graphics::Color gradientColor(const std::vector<platform::graphics::Color>& colors,
+                                        const platform::graphics::Rect& frame);
+
+}  // namespace vantaline

@@ -1,0 +1,272 @@
+// Utilities: the app and the phone: versions, phone calls, orientation, storage, the support
+// mail, and the formats and numbers that follow the phone's settings.
+#include <cmath>
+#include <limits>
+
+#include "VelmoCommunicationLib.h"
+#include "account/UserProfileManager.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "platform/app/CellularProvider.h"
+#include "platform/app/Device.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WindowScene.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "ui/DateHelpers.h"
+#include "ui/DeviceModelNames.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "vitals/sleep/TimeFormat.h"
+
+namespace vantaline {
+
+namespace utilitiesinfo {
+
+constexpr int kHyphenLineLength = 31;
+
+// A whole number of a finite double within the 64-bit range, else nullopt.
+std::optional<int64_t> wholeNumber(double value) {
+  if (!std::isfinite(value) || value < -9223372036854775808.0 || value >= 9223372036854775808.0)
+    return std::nullopt;
+  return static_cast<int64_t>(value);
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum))
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return sum;
+}
+
+std::string bluetoothStatus() {
+  switch (velmo::MBRTManager::getBluetoothState()) {
+    case velmo::MBRTBluetoothState::ON:
+      return "ON";
+    case velmo::MBRTBluetoothState::UNAUTHORIZED:
+      return "UNAUTHORIZED";
+    default:
+      return "OFF";
+  }
+}
+
+std::string mailLine(const std::string& key, const std::string& value) {
+  return localized(key) + " [" + value + "]\n";
+}
+
+}  // namespace utilitiesinfo
+
+std::string Utilities::infoDictionaryString(const std::string& key) {
+  platform::Value value = platform::Bundle::main().objectForInfoDictionaryKey(key);
+  const std::string* text = value.asString();
+  return text ? *text : std::string();
+}
+
+std::string Utilities::appVersion() {
+  return infoDictionaryString("CFBundleShortVersionString");
+}
+
+std::string Utilities::buildNumber() {
+  return infoDictionaryString("CFBundleVersion");
+}
+
+bool Utilities::canMakePhoneCalls() {
+  if (!platform::ui::Application::shared().canOpenURL("tel://"))
+    return false;
+  auto carrier = platform::CellularProvider::subscriberCellularProvider();
+  return carrier && !carrier->mobileNetworkCode.empty();
+}
+
+bool Utilities::isLandscape() {
+  auto scene = platform::ui::WindowScene::firstConnected();
+  if (!scene || !scene->keyWindow())
+    return false;
+  auto orientation = scene->interfaceOrientation();
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+}
+
+void Utilities::lockOrientation(platform::ui::InterfaceOrientationMask mask,
+                                bool rotate,
+                                bool landscape) {
+  if (auto delegate =
+          std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate()))
+    delegate->setOrientationLock(mask);
+  if (!rotate)
+    return;
+  auto scene = platform::ui::WindowScene::firstConnected();
+  if (!scene)
+    return;
+  platform::DispatchQueue::main()->async([scene, landscape] {
+    requestOrientationUpdate(*scene, landscape
+                                         ? platform::ui::InterfaceOrientationMask::landscapeRight
+                                         : platform::ui::InterfaceOrientationMask::portrait);
+  });
+}
+
+void Utilities::requestOrientationUpdate(platform::ui::WindowScene& scene,
+                                         platform::ui::InterfaceOrientationMask orientations) {
+  scene.requestGeometryUpdate(orientations, [](const platform::Error& error) {
+    platform::Log::write(platform::LogLevel::Debug, "[App]", error.localizedDescription());
+  });
+}
+
+std::string Utilities::storageSizeText(FileSystemAttribute attribute) {
+  auto attributes = platform::files::fileSystemAttributes(platform::Sandbox::library());
+  if (!attributes)
+    return "0";
+  uint64_t bytes = attribute == FileSystemAttribute::systemSize ? attributes->systemSize
+                                                                : attributes->systemFreeSize;
+  return std::to_string(bytes / uint64_t(bytesPerMegabyte)) + "MB";
+}
+
+std::string Utilities::registeredDevicesText() {
+  auto database = platform::db::Database::open();
+  if (!database)
+    return "";
+  auto devices = ConnectedDevice::devices(-1, -1, -1, true, **database);
+  if (!devices)
+    return "";
+  std::string text;
+  for (const ConnectedDevice& device : *devices)
+    text += device.deviceModel() + " | S/N " + device.serialId() + " | L/N " +
+            device.deviceLocalName() + " | ACTIVE:" + (device.isActive() != 0 ? "1" : "0") + "\n";
+  return text;
+}
+
+// Three empty lines; for a user of an EMEA country the support note between two lines of 31
+// hyphens; then one line per fact, "<label> [<value>]", the registered devices starting on a line
+// of their own inside their brackets.
+std::string Utilities::supportMailBody() {
+  using utilitiesinfo::mailLine;
+  std::string body = "\n\n\n";
+  if (UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry())) {
+    const std::string hyphens(utilitiesinfo::kHyphenLineLength, '-');
+    body += hyphens + "\n";
+    body += localized("contact_us_customer_support_eu_message") + " \n";
+    body += hyphens + "\n";
+  }
+  body += mailLine("help_mobile_device_model", deviceModelName());
+  body += mailLine("help_operating_system", platform::Device::systemName());
+  body += mailLine("help_operating_system_version", platform::Device::systemVersion());
+  body += mailLine("help_app_version", appVersion());
+  body += mailLine("help_build_number", buildNumber());
+  body += mailLine("help_region", platform::Locale::current().regionCode().value_or(""));
+  body += mailLine("help_storage", storageSizeText(FileSystemAttribute::systemSize));
+  body += mailLine("help_available_storage", storageSizeText(FileSystemAttribute::systemFreeSize));
+  body += mailLine("help_bluetooth_status", utilitiesinfo::bluetoothStatus());
+  body += mailLine("help_connectivity_library_version", velmo::MBRTCommunicationLibrary::VERSION());
+  body += mailLine("help_registered_health_devices", "\n" + registeredDevicesText());
+  return body;
+}
+
+std::vector<std::string> Utilities::alphabet(int count) {
+  std::vector<std::string> letters;
+  for (int i = 0; i < count && i < 26; ++i)
+    letters.push_back(std::string(1, char('A' + i)));
+  return letters;
+}
+
+bool Utilities::isDayFirstDateFormat() {
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale::current());
+  formatter.setLocalizedDateFormatFromTemplate("MM dd");
+  std::string format = formatter.dateFormat();
+  if (format.empty())
+    return false;
+  return format == "dd/MM" || format[0] == 'd' || format[0] == 'D';
+}
+
+double Utilities::graphAxisStep(double maximum, double minimum) {
+  double span = std::trunc(maximum) - std::trunc(minimum);
+  if (std::isnan(span))
+    return 5;
+  if (span >= 105)
+    return 20;
+  auto fifth = utilitiesinfo::wholeNumber(std::trunc(span / 5));
+  return fifth && *fifth > 5 ? double(*fifth) : 5;
+}
+
+std::string Utilities::formattedNumber(int64_t number) {
+  platform::NumberFormatter formatter;
+  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
+  std::string text = formatter.string(double(number));
+  return text.empty() ? std::to_string(number) : text;
+}
+
+int64_t Utilities::localTimestamp(int64_t utcMilliseconds) {
+  platform::Date moment(double(utcMilliseconds / 1000));
+  int64_t offset = platform::TimeZone::current().secondsFromGMT(moment);
+  return utilitiesinfo::saturatingAdd(utcMilliseconds, offset * 1000);
+}
+
+void Utilities::saveTimestamp(platform::Date date, const std::string& key) {
+  auto milliseconds = utilitiesinfo::wholeNumber(std::round(date.timeIntervalSince1970 * 1000));
+  if (!milliseconds) {
+    platform::Log::write(platform::LogLevel::Debug, "[App]",
+                         "A date out of range was not stored under " + key);
+    return;
+  }
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(platform::Value(*milliseconds), key);
+  defaults->synchronize();
+}
+
+platform::Data Utilities::sha256(const platform::Data& data) {
+  return platform::Crypto::sha256(data);
+}
+
+platform::Data Utilities::md5(std::string_view text) {
+  return platform::Crypto::md5(text);
+}
+
+std::string Utilities::hexString(const platform::Data& data) {
+  return data.hex();
+}
+
+int64_t Utilities::roundedQuotient(int64_t dividend, int64_t divisor) {
+  if (divisor == 0)
+    return 0;
+  double quotient = std::round(double(dividend) / double(divisor));
+  if (!std::isfinite(quotient))
+    return 0;
+  if (quotient >= 9223372036854775808.0)
+    return std::numeric_limits<int64_t>::max();
+  if (quotient < -9223372036854775808.0)
+    return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(quotient);
+}
+
+std::string Utilities::localizedTimeFormat() {
+  bool twelveHour = is24HourTimeFormat();
+  std::string language = platform::Locale::current().languageCode().value_or("");
+  if (language == "ja")
+    return twelveHour ? "aK:mm" : "KK:mm";
+  if (language == "fr")
+    return twelveHour ? "h:mm a" : "hh:mm";
+  return twelveHour ? "h:mm a" : "HH:mm";
+}
+
+bool Utilities::isDate(platform::Date date, int withinLastDays) {
+  platform::Date now = platform::Clock::now();
+  platform::Date dayStart = startOfDay(date);
+  auto earliest = platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
+                                                             -withinLastDays, startOfDay(now));
+  if (!earliest)
+    return false;
+  return dayStart.timeIntervalSince1970 >= earliest->timeIntervalSince1970 &&
+         dayStart.timeIntervalSince1970 < now.timeIntervalSince1970;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,438 @@
+// The conversions of BloodPressure: a monitor's reading into a record, the cloud's reading object
+// into a record (with the single measurements of a Quorel averaged reading), and a record back
+// into the cloud's reading object.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "account/LocationManager.h"
+#include "data/DownloadedRecords.h"
+#include "data/Milliseconds.h"
+#include "data/Record.h"
+#include "medication/CurrentAppVersion.h"
+#include "platform/app/Device.h"
+#include "reports/DaylightSavingAdjustedGMTOffset.h"
+#include "rewards/ZonedDateTimeFormatter.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+
+namespace vantaline {
+
+namespace bloodpressureconversions {
+
+using platform::Dictionary;
+using platform::Value;
+
+// The integer reading of a device item, or the fallback when it is absent.
+int64_t measured(const std::optional<DataMeasurement>& item, int64_t fallback = 0) {
+  return item && item->measurement ? *item->measurement : fallback;
+}
+
+// Seconds x 1000; a product beyond the 64-bit range reads 0.
+int64_t secondsToMilliseconds(int64_t seconds) {
+  int64_t out = 0;
+  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
+}
+
+// Whole seconds (cut toward zero) in milliseconds; a time that does not fit reads 0.
+int64_t wholeSecondsToMilliseconds(double seconds) {
+  const double whole = std::trunc(seconds);
+  if (!std::isfinite(whole) || whole >= 9223372036854775.0 || whole <= -9223372036854775.0)
+    return 0;
+  return secondsToMilliseconds(static_cast<int64_t>(whole));
+}
+
+// A text that is as a whole a decimal integer (an optional sign, then digits) within the 64-bit
+// range.
+std::optional<int64_t> wholeIntegerText(const std::optional<std::string>& text) {
+  if (!text || text->empty())
+    return std::nullopt;
+  const char* begin = text->data();
+  const char* end = begin + text->size();
+  if (*begin == '+')
+    ++begin;
+  int64_t value = 0;
+  auto [ptr, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || ptr != end || begin == end)
+    return std::nullopt;
+  return value;
+}
+
+std::string asciiLowercase(std::string text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::optional<std::string> textEntry(const std::optional<Dictionary>& dictionary, const char* key) {
+  if (!dictionary)
+    return std::nullopt;
+  const Value value = dictionary->get(key);
+  return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
+}
+
+// A number with an integral value within the 64-bit range (a boolean counts as 0 or 1).
+std::optional<int64_t> integralNumber(const Value& value) {
+  switch (value.kind()) {
+    case Value::Kind::Bool:
+    case Value::Kind::Int:
+      return value.longLongValue();
+    case Value::Kind::UInt:
+      if (value.unsignedLongLongValue() >
+          static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+      return value.longLongValue();
+    case Value::Kind::Double: {
+      const double d = value.doubleValue();
+      if (!std::isfinite(d) || std::trunc(d) != d || d >= 9223372036854775808.0 ||
+          d < -9223372036854775808.0)
+        return std::nullopt;
+      return static_cast<int64_t>(d);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The rules of the cloud's reading object.
+int64_t number(const Value& value) {
+  return integralNumber(value).value_or(0);
+}
+
+int64_t numberOrText(const Value& value) {
+  if (auto n = integralNumber(value))
+    return *n;
+  return value.isString() ? Record::integerFromText(value.stringValue()) : 0;
+}
+
+std::optional<int64_t> textToNumber(const Value& value) {
+  if (!value.isString())
+    return std::nullopt;
+  return Record::integerFromText(value.stringValue());
+}
+
+std::string text(const Value& value) {
+  return value.isString() ? value.stringValue() : std::string();
+}
+
+std::optional<std::string> optionalText(const Value& value) {
+  return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
+}
+
+std::vector<std::string> keysOf(const Value& value) {
+  const auto* object = value.asDictionary();
+  return object ? object->keys() : std::vector<std::string>();
+}
+
+// The shortest decimal text that reads back as the same double, with ".0" on whole numbers.
+std::string shortestDecimal(double value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc())
+    return "0.0";
+  std::string text(buffer, end);
+  if (text.find_first_of(".eEn") == std::string::npos)
+    text += ".0";
+  return text;
+}
+
+// The "quorel" elements, ascending by their integer "measurementNumber"; elements without one
+// come last, in received order.
+std::vector<Dictionary> subReadingsInOrder(const platform::Array& elements) {
+  std::vector<std::pair<std::optional<int64_t>, Dictionary>> items;
+  for (const auto& element : elements) {
+    const auto* object = element.asDictionary();
+    if (!object)
+      continue;
+    const Value number = object->get("measurementNumber");
+    items.emplace_back(number.isBool() ? std::nullopt : integralNumber(number), *object);
+  }
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    if (!a.first || !b.first)
+      return a.first.has_value() && !b.first.has_value();
+    return *a.first < *b.first;
+  });
+  std::vector<Dictionary> out;
+  out.reserve(items.size());
+  for (auto& item : items)
+    out.push_back(std::move(item.second));
+  return out;
+}
+
+}  // namespace bloodpressureconversions
+
+namespace bpconv = bloodpressureconversions;
+
+BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
+                             const std::optional<platform::Dictionary>& deviceInfo)
+    : BloodPressure() {
+  const auto& m = vitalData;
+  const platform::Value telehealthFlag =
+      deviceInfo ? deviceInfo->get("VELMODeviceTypeIsTelehealth") : platform::Value();
+  if (telehealthFlag.isBool() && telehealthFlag.boolValue()) {
+    setSystolic(m.systolicBloodPressureForTH.value_or(0));
+    setDiastolic(m.diastolicBloodPressureForTH.value_or(0));
+    setPulse(m.pulseForTH.value_or(0));
+    setMeanArterialPressure(m.meanArterialPressureForTH.value_or(0));
+    setPositionDetection(m.measurementPositonDetectionFlagForTH.value_or(0));
+    setCuffFlag(m.cuffWrapDetectionFlagForTH.value_or(1));
+    setCuffWrapDetection(m.cuffWrapDetectionFlagForTH.value_or(1));
+    setIrregularFlag(m.irregularPulseDetectionFlagForTH == 1 ? 1 : 0);
+    setCountIrregularHB(m.irregularPulseDetectionFlagForTH.value_or(0));
+    setIrregularPulseDetection(m.irregularPulseDetectionFlagForTH.value_or(0));
+    setMovementFlag(m.movementErrorSymbolForTH == 1 ? 1 : 0);
+    const auto seconds = bpconv::wholeIntegerText(m.startDate);
+    setStartDate(seconds ? bpconv::secondsToMilliseconds(*seconds) : 0);
+  } else {
+    setSystolic(bpconv::measured(m.systolicBloodPressure));
+    setDiastolic(bpconv::measured(m.diastolicBloodPressure));
+    setPulse(bpconv::measured(m.pulse));
+    setMeanArterialPressure(bpconv::measured(m.meanArterialPressure));
+    setPositionDetection(bpconv::measured(m.measurementPositonDetectionFlag));
+    setCuffFlag(bpconv::measured(m.cuffWrapGuide, 1));
+    setCuffWrapDetection(bpconv::measured(m.cuffWrapDetectionFlag, 1));
+    setIrregularFlag(bpconv::measured(m.irregularHeartbeatSymbol) == 1 ? 1 : 0);
+    setCountIrregularHB(bpconv::measured(m.kenOutIrregularPulseBackFew));
+    setIrregularPulseDetection(bpconv::measured(m.irregularPulseDetectionFlag));
+    setMovementFlag(bpconv::measured(m.movementErrorSymbol) == 1 ? 1 : 0);
+    setStartDate(bpconv::wholeSecondsToMilliseconds(Utilities::timeInterval(m.startDate)));
+  }
+
+  setPositioningIndicator(bpconv::measured(m.positioningIndicator));
+  setRoomTemperature(bpconv::measured(m.roomTemperature));
+  setConsecutiveMeasurement(bpconv::measured(m.continuousMeasurementTimes));
+  setCountArtificatDetection(bpconv::measured(m.artifactDetectionTimes));
+  setCountIrregularHeartBeat(bpconv::measured(m.irregularHeartBeatDetectionTimes));
+  setMovementDetection(bpconv::measured(m.movementDetectionFlag));
+  setInternalDeviceTemperature(bpconv::measured(m.equipmentInternalTemperature));
+  setMeasurementStartingMethod(bpconv::measured(m.measurementStartingMethod));
+  setMets(static_cast<double>(bpconv::measured(m.measurementMETs)));
+  setDateEnable(bpconv::measured(m.measurementDateEnable));
+  setErrorDetails(bpconv::measured(m.measurementErrorDetails));
+  setErrorCode(bpconv::measured(m.measurementErrorCode));
+  const int64_t afib = bpconv::measured(m.atrialFibrillationDetectionFlag);
+  setAtrialFibrillationDetection(afib >= 1 ? afib : 0);
+  setTimeZoneDevice(bpconv::measured(m.bloodPressureTimeDifference));
+  setSequenceNumber(m.sequenceNo.value_or(0));
+  setUserNumberInDevice(m.userId.value_or(1));
+  setEkgID(m.ekgID);
+  setErrorCodeNightMode(bpconv::measured(m.errorCodeNightMode));
+  setMeasurementMode(m.measurementMode());
+  setAtrialFibrillationMode(bpconv::measured(m.atrialFibrillationMode));
+  setMeasurementKindNightMode(bpconv::measured(m.measurementKindNightMode));
+  setCountMeasurementSuccessNightMode(bpconv::measured(m.countMeasurementSuccessNightMode));
+  setCountMeasurementErrorNightMode(bpconv::measured(m.countMeasurementErrorNightMode));
+  setMeasurementStartDateNightMode(m.measurementStartDateNightModeInterval());
+  setDisplayedErrorCodeNightMode(bpconv::measured(m.displayedErrorCodeNightMode));
+
+  setTransferDate(currentTimeMilliseconds());
+  setCreatedDate(currentTimeMilliseconds());
+
+  // The offset in force when the reading was taken: the one of its own moment when daylight
+  // saving then differed from now.
+  updateMeasurementLocalDate();
+  if (auto offset = daylightSavingAdjustedGMTOffset(startDate())) {
+    setTimeZone(std::to_string(*offset));
+    updateMeasurementLocalDate();
+  }
+
+  if (auto location = LocationManager::shared().userLocation()) {
+    setLatitude(location->latitude);
+    setLongitude(location->longitude);
+    setZipCode(location->postal);
+  }
+
+  if (deviceInfo) {
+    setDeviceLocalName(bpconv::asciiLowercase(
+        bpconv::textEntry(deviceInfo, "VELMODeviceInformationLocalNameKey").value_or("")));
+    setDeviceSerialID(
+        bpconv::textEntry(deviceInfo, "VELMODeviceInformationSerialIdKey").value_or(""));
+    setDeviceModel(
+        bpconv::textEntry(deviceInfo, "VELMODeviceInformationDisplayNameKey").value_or(""));
+    setDeviceSeries(bpconv::textEntry(deviceInfo, "VELMODeviceSeries").value_or("other"));
+  }
+}
+
+BloodPressure::BloodPressure(const platform::Dictionary& d, bool isQuorelSubReading)
+    : BloodPressure() {
+  using bpconv::number;
+  using bpconv::numberOrText;
+  using bpconv::optionalText;
+  using bpconv::text;
+  auto textToNumber = [&](const char* key, auto set) {
+    if (auto n = bpconv::textToNumber(d.get(key)))
+      (this->*set)(*n);
+  };
+
+  setApp(optionalText(d.get("app")));
+  const platform::Value measurementDate = d.get("measurementDate");
+  if (isQuorelSubReading && measurementDate.isString()) {
+    auto date = zonedDateTimeFormatter()->date(measurementDate.stringValue());
+    setStartDate(date ? milliseconds(*date) : 0);
+  } else {
+    setStartDate(number(measurementDate));
+  }
+  setTransferDate(number(d.get("transferDate")));
+  setSystolic(numberOrText(d.get("systolic")));
+  setDiastolic(numberOrText(d.get("diastolic")));
+  setPulse(numberOrText(d.get("pulse")));
+  setMeanArterialPressure(numberOrText(d.get("meanArterialPressure")));
+  setTimeZone(text(d.get("timeZone")));
+  setIrregularFlag(numberOrText(d.get("irregularHB")) == 1 ? 1 : 0);
+  setMovementFlag(numberOrText(d.get("movementError")) == 1 ? 1 : 0);
+  setDeviceModel(text(d.get("deviceModel")));
+  setDeviceLocalName(text(d.get("deviceLocalName")));
+  setDeviceSerialID(text(d.get("deviceSerialID")));
+  setIsManual(numberOrText(d.get("isManualEntry")) != 0);
+  setIsDeleted(numberOrText(d.get("deleteFlag")) != 0);
+  setUserNumberInDevice(numberOrText(d.get("userNumberInDevice")));
+  setNotes(text(d.get("notes")));
+  setDeviceSeries(text(d.get("deviceSeries")));
+  setConsumed(bpconv::keysOf(d.get("consumed")));
+  setSymptoms(bpconv::keysOf(d.get("symptoms")));
+  textToNumber("timeZoneDevice", &BloodPressure::setTimeZoneDevice);
+  textToNumber("countArtificatDetection", &BloodPressure::setCountArtificatDetection);
+  textToNumber("countIrregularHB", &BloodPressure::setCountIrregularHB);
+  textToNumber("countIrregularHeartBeat", &BloodPressure::setCountIrregularHeartBeat);
+  textToNumber("errNumber", &BloodPressure::setErrorCode);
+  textToNumber("errorDetails", &BloodPressure::setErrorDetails);
+  setPositioningIndicator(number(d.get("positioningIndicator")));
+  textToNumber("roomTemperature", &BloodPressure::setRoomTemperature);
+  setCuffFlag(number(d.get("cuffFlag")));
+  setConsecutiveMeasurement(number(d.get("consecutiveMeasurement")));
+  setIrregularPulseDetection(number(d.get("irregularPulseDetection")));
+  setMovementDetection(number(d.get("movementDetect")));
+  setCuffWrapDetection(bpconv::integralNumber(d.get("cuffWrapDetect")).value_or(1));
+  setPositionDetection(number(d.get("positionDetect")));
+  textToNumber("internalDeviceTemp", &BloodPressure::setInternalDeviceTemperature);
+  setMeasurementStartingMethod(number(d.get("measurementStartingMethod")));
+  if (auto mets = DownloadedRecords::decimalText(d.get("mets")))
+    setMets(*mets);
+  setDateEnable(number(d.get("dateEnabled")));
+  setAtrialFibrillationDetection(numberOrText(d.get("atrialFibrillationDetection")) == 1 ? 1 : 0);
+  textToNumber("sequenceNo", &BloodPressure::setSequenceNumber);
+  const platform::Value measurementNumber = d.get("measurementNumber");
+  if (!measurementNumber.isBool())
+    if (auto n = bpconv::integralNumber(measurementNumber))
+      setConsecutiveMeasurement(*n);
+  setLatitude(optionalText(d.get("latitude")));
+  setLongitude(optionalText(d.get("longitude")));
+  setZipCode(optionalText(d.get("zipCode")));
+  if (const auto* elements = d.get("quorel").asArray()) {
+    std::vector<BloodPressureWithQuorel> subReadings;
+    for (const auto& element : bpconv::subReadingsInOrder(*elements)) {
+      auto copy = BloodPressureWithQuorel::copying(BloodPressure(element, true));
+      copy.setDeviceModel(deviceModel());
+      copy.setDeviceSerialID(deviceSerialID());
+      copy.setDeviceLocalName(deviceLocalName());
+      copy.setUserNumberInDevice(userNumberInDevice());
+      copy.setTimeZone(timeZone());
+      copy.setMeasurementLocalDate(localDate(copy.startDate(), timeZone()));
+      copy.setApp(app());
+      subReadings.push_back(copy);
+    }
+    setQuorel(subReadings);
+  }
+  setEkgID(optionalText(d.get("ekgID")));
+  setErrorCodeNightMode(number(d.get("errorCodeNightMode")));
+  setMeasurementMode(number(d.get("measurementMode")));
+  setAtrialFibrillationMode(number(d.get("atrialFibrillationMode")));
+  setMeasurementKindNightMode(number(d.get("measurementKindNightMode")));
+  setCountMeasurementSuccessNightMode(number(d.get("countMeasurementSuccessNightMode")));
+  setCountMeasurementErrorNightMode(number(d.get("countMeasurementErrorNightMode")));
+  setMeasurementStartDateNightMode(number(d.get("measurementStartDateNightMode")));
+  setDisplayedErrorCodeNightMode(number(d.get("displayedErrorCodeNightMode")));
+  setCreatedDate(number(d.get("createdDate")));
+  if (!isQuorelSubReading)
+    updateMeasurementLocalDate();
+}
+
+platform::Dictionary BloodPressure::toDictionary() const {
+  using platform::Value;
+  auto asText = [](int64_t v) { return Value(std::to_string(v)); };
+  auto flagText = [](bool v) { return Value(v ? "1" : "0"); };
+  platform::Dictionary d{
+      {"measurementDate", Value(startDate())},
+      {"systolic", asText(systolic())},
+      {"diastolic", asText(diastolic())},
+      {"pulse", asText(pulse())},
+      {"meanArterialPressure", asText(meanArterialPressure())},
+      {"transferDate", Value(transferDate())},
+      {"timeZone", Value(timeZone())},
+      {"irregularHB", asText(irregularFlag())},
+      {"movementError", asText(movementFlag())},
+      {"deviceModel", Value(deviceModel())},
+      {"deviceLocalName", Value(deviceLocalName())},
+      {"deviceSerialID", Value(deviceSerialID())},
+      {"isManualEntry", flagText(isManual())},
+      {"deleteFlag", flagText(isDeleted())},
+      {"userNumberInDevice", asText(userNumberInDevice())},
+      {"notes", Value(notes())},
+      {"consumed", Value(consumedDictionary())},
+      {"symptoms", Value(symptomsDictionary())},
+      {"timeZoneDevice", asText(timeZoneDevice())},
+      {"countArtificatDetection", asText(countArtificatDetection())},
+      {"countIrregularHB", asText(countIrregularHB())},
+      {"countIrregularHeartBeat", asText(countIrregularHeartBeat())},
+      {"errNumber", asText(errorCode())},
+      {"errorDetails", asText(errorDetails())},
+      {"deviceType", Value("ios")},
+      {"positioningIndicator", Value(positioningIndicator())},
+      {"roomTemperature", asText(roomTemperature())},
+      {"cuffFlag", Value(cuffFlag())},
+      {"irregularPulseDetection", Value(irregularPulseDetection())},
+      {"movementDetect", Value(movementDetection())},
+      {"cuffWrapDetect", Value(cuffWrapDetection())},
+      {"positionDetect", Value(positionDetection())},
+      {"internalDeviceTemp", asText(internalDeviceTemperature())},
+      {"measurementStartingMethod", Value(measurementStartingMethod())},
+      {"mets", Value(bpconv::shortestDecimal(mets()))},
+      {"dateEnabled", Value(dateEnable())},
+      {"atrialFibrillationDetection", Value(atrialFibrillationDetection())},
+      {"sequenceNo", asText(sequenceNumber())},
+      {"measurementNumber", Value(consecutiveMeasurement())},
+      {"measurementLocalDate", Value(measurementLocalDate())},
+      {"deviceSeries", Value(deviceSeries())},
+  };
+  const auto subReadings = quorel();
+  if (!subReadings.empty()) {
+    platform::Array list;
+    list.reserve(subReadings.size());
+    for (const auto& subReading : subReadings)
+      list.push_back(Value(subReading.toDictionary()));
+    d.set("quorel", Value(std::move(list)));
+  }
+  if (auto v = ekgID())
+    d.set("ekgID", Value(*v));
+  if (auto v = latitude())
+    d.set("latitude", Value(*v));
+  if (auto v = longitude())
+    d.set("longitude", Value(*v));
+  if (auto v = zipCode())
+    d.set("zipCode", Value(*v));
+  d.set("errorCodeNightMode", Value(errorCodeNightMode()));
+  d.set("measurementMode", Value(measurementMode()));
+  d.set("atrialFibrillationMode", Value(atrialFibrillationMode()));
+  d.set("measurementKindNightMode", Value(measurementKindNightMode()));
+  d.set("countMeasurementSuccessNightMode", Value(countMeasurementSuccessNightMode()));
+  d.set("countMeasurementErrorNightMode", Value(countMeasurementErrorNightMode()));
+  d.set("measurementStartDateNightMode", Value(measurementStartDateNightMode()));
+  d.set("displayedErrorCodeNightMode", Value(displayedErrorCodeNightMode()));
+  d.set("createdDate", Value(createdDate()));
+  d.set("platform", Value("ios"));
+  if (auto version = currentAppVersion())
+    d.set("appVersion", Value(*version));
+  if (auto identifier = platform::Device::identifierForVendor()) {
+    std::string plain;
+    for (char c : *identifier)
+      if (c != '-')
+        plain += c;
+    d.set("phoneIdentifier", Value(bpconv::asciiLowercase(plain)));
+  }
+  return d;
+}
+
+}  // namespace vantaline

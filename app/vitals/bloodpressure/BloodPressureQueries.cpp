@@ -1,0 +1,319 @@
+// The class-level queries and writes of BloodPressure. Queries run on the caller's handle; the
+// asynchronous fetch and save run on the transfer writer's background queue and answer on the
+// main queue. Every write is silent (it notifies no change observer) and applies the sync-time
+// rule of BloodPressureSyncTimeModifierCase before the reading is stored. A database that cannot
+// be opened, or a write that fails, is answered as a failure (false, none, empty) and logged
+// under the unit "Vantaline/BloodPressure"; it never stops the app.
+#include <string>
+
+#include "data/Milliseconds.h"
+#include "data/TransferTimes.h"
+#include "data/TransferWriter.h"
+#include "data/VitalDataManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/sleep/StartOfTomorrow.h"
+
+namespace vantaline {
+
+namespace bloodpressurequeries {
+
+using platform::Value;
+using platform::db::field;
+using platform::db::Predicate;
+
+constexpr const char* kUnit = "Vantaline/BloodPressure";
+
+void logFailure(const std::string& what, const platform::Error& error) {
+  platform::Log::write(platform::LogLevel::Error, kUnit, what + ": " + error.description());
+}
+
+bool isEmpty(platform::db::Database& database) {
+  return !database.objects<BloodPressure>().firstObject().has_value();
+}
+
+Predicate notDeleted() {
+  return field("isDeleted") != Value(true);
+}
+
+Predicate upTo(int64_t tomorrow) {
+  return field("measurementLocalDate") <= Value(tomorrow);
+}
+
+Predicate noErrorCode() {
+  return field("errorCode") == Value(int64_t{0});
+}
+
+Predicate noNightModeError() {
+  return field("errorCodeNightMode") == Value(int64_t{0});
+}
+
+// "measurementLocalDate >= A AND measurementLocalDate <= B AND measurementLocalDate <= T AND
+// isDeleted != true AND errorCode == 0", A and B the range's local times.
+Predicate localRange(int64_t from, int64_t to, int64_t tomorrow) {
+  return field("measurementLocalDate") >= Value(localMilliseconds(from)) &&
+         field("measurementLocalDate") <= Value(localMilliseconds(to)) && upTo(tomorrow) &&
+         notDeleted() && noErrorCode();
+}
+
+std::vector<BloodPressure> toList(const platform::db::Results<BloodPressure>& results) {
+  return results.toVector();
+}
+
+// Stores `reading` replacing the record of its startDate, after the sync-time rule, inside the
+// write transaction open on `database`.
+void storeInWrite(platform::db::Database& database,
+                  BloodPressure& reading,
+                  const BloodPressureSyncTimeModifierCase& modifier) {
+  modifier.modifySyncTime(reading);
+  if (!reading.isManaged())
+    database.add(reading, platform::db::UpdatePolicy::all);
+}
+
+}  // namespace bloodpressurequeries
+
+namespace bpq = bloodpressurequeries;
+
+int64_t BloodPressure::tomorrowBound() {
+  return localMilliseconds(startOfTomorrowMilliseconds());
+}
+
+std::optional<BloodPressure> BloodPressure::fetchLatestReading(
+    platform::db::Database& database,
+    const platform::db::Predicate& prefix) {
+  return database.objects<BloodPressure>()
+      .filter(prefix && bpq::upTo(tomorrowBound()) && bpq::noErrorCode() && bpq::noNightModeError())
+      .sorted("measurementLocalDate", false)
+      .first();
+}
+
+std::optional<BloodPressure> BloodPressure::fetchLatestValidReading(
+    platform::db::Database& database) {
+  return fetchLatestReading(database, bpq::notDeleted());
+}
+
+std::optional<BloodPressure> BloodPressure::fetchLatestDeletedReading(
+    platform::db::Database& database) {
+  return fetchLatestReading(database, platform::db::field("isDeleted") == platform::Value(true));
+}
+
+std::optional<BloodPressure> BloodPressure::fetch(int64_t measurementLocalDate,
+                                                  platform::db::Database& database) {
+  return database.objects<BloodPressure>()
+      .filter(platform::db::field("measurementLocalDate") == platform::Value(measurementLocalDate))
+      .first();
+}
+
+std::optional<BloodPressure> BloodPressure::findReading(int64_t startDate,
+                                                        bool exactMatch,
+                                                        platform::db::Database& database) {
+  if (exactMatch)
+    return database.object<BloodPressure>(platform::Value(startDate));
+  const std::string digits = std::to_string(startDate);
+  for (auto reading :
+       database.objects<BloodPressure>().sorted(std::vector<platform::db::SortDescriptor>{}))
+    if (std::to_string(reading.startDate()).rfind(digits, 0) == 0)
+      return reading;
+  return std::nullopt;
+}
+
+std::optional<BloodPressure> BloodPressure::fetch(int64_t startDate) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    bpq::logFailure("The reading could not be looked up", database.error());
+    return std::nullopt;
+  }
+  return (*database)->object<BloodPressure>(platform::Value(startDate));
+}
+
+std::optional<BloodPressure> BloodPressure::fetchReading(const std::string& ekgID,
+                                                         platform::db::Database& database) {
+  return database.objects<BloodPressure>()
+      .filter(bpq::notDeleted() && bpq::noErrorCode() && bpq::noNightModeError() &&
+              platform::db::field("ekgID") == platform::Value(ekgID))
+      .first();
+}
+
+std::optional<platform::db::Results<BloodPressure>> BloodPressure::fetchReadings(
+    int64_t from,
+    int64_t to,
+    bool ascending,
+    platform::db::Database& database) {
+  if (!database.isValid() || bpq::isEmpty(database))
+    return std::nullopt;
+  return database.objects<BloodPressure>()
+      .filter(bpq::localRange(from, to, tomorrowBound()))
+      .sorted("measurementLocalDate", ascending);
+}
+
+platform::db::Predicate BloodPressure::combinedDeviceFilter() {
+  using platform::db::field;
+  return field("deviceLocalName").contains("00000151") ||
+         field("deviceLocalName").contains("00000251") ||
+         field("deviceModel").contains("RQ-4410T_E3");
+}
+
+std::optional<std::vector<BloodPressure>> BloodPressure::fetchUnlinkedDuetraReadings(
+    int64_t from,
+    int64_t to,
+    bool ascending,
+    platform::db::Database& database) {
+  if (!database.isValid() || bpq::isEmpty(database))
+    return std::nullopt;
+  return bpq::toList(
+      database.objects<BloodPressure>()
+          .filter(bpq::localRange(from, to, tomorrowBound()) && bpq::noNightModeError() &&
+                  platform::db::field("ekgID") == platform::Value() && combinedDeviceFilter())
+          .sorted("measurementLocalDate", ascending));
+}
+
+std::optional<std::vector<BloodPressure>> BloodPressure::fetchDuetraReadings(
+    platform::db::Database& database) {
+  if (bpq::isEmpty(database))
+    return std::nullopt;
+  return bpq::toList(database.objects<BloodPressure>()
+                         .filter(bpq::notDeleted() && bpq::noErrorCode() &&
+                                 bpq::noNightModeError() && combinedDeviceFilter())
+                         .sorted(std::vector<platform::db::SortDescriptor>{}));
+}
+
+std::optional<BloodPressure> BloodPressure::fetchLatestDuetraReading(
+    platform::db::Database& database) {
+  if (bpq::isEmpty(database))
+    return std::nullopt;
+  return database.objects<BloodPressure>()
+      .filter(bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrowBound()) &&
+              bpq::noNightModeError() && combinedDeviceFilter())
+      .sorted("measurementLocalDate", false)
+      .first();
+}
+
+void BloodPressure::fetchValidReadingsAsync(
+    bool ascending,
+    std::function<void(std::vector<BloodPressure>)> completion) {
+  TransferWriter::queue()->async([ascending, completion = std::move(completion)]() mutable {
+    std::vector<BloodPressure> copies;
+    if (auto database = platform::db::Database::open()) {
+      auto readings = (*database)
+                          ->objects<BloodPressure>()
+                          .filter(bpq::notDeleted() && bpq::noErrorCode() &&
+                                  bpq::upTo(tomorrowBound()) && bpq::noNightModeError())
+                          .sorted("measurementLocalDate", ascending)
+                          .toVector();
+      copies.reserve(readings.size());
+      for (const auto& reading : readings)
+        copies.emplace_back(reading.detachedCopy());
+    } else {
+      bpq::logFailure("The readings could not be read", database.error());
+    }
+    platform::DispatchQueue::main()->async(
+        [copies = std::move(copies), completion = std::move(completion)]() mutable {
+          if (completion)
+            completion(std::move(copies));
+        });
+  });
+}
+
+void BloodPressure::saveAsync(const BloodPressure& reading, std::function<void(bool)> completion) {
+  TransferWriter::runInBackground(
+      [copy = BloodPressure(reading.detachedCopy())](platform::db::Database& database) mutable {
+        const auto modifier = BloodPressureSyncTimeModifierCase::make(database.shared_from_this());
+        return database.writeSilently([&] { bpq::storeInWrite(database, copy, modifier); });
+      },
+      [completion = std::move(completion)](platform::Result<void> committed) {
+        if (!committed)
+          bpq::logFailure("A reading was not stored", committed.error());
+        platform::DispatchQueue::main()->async([completion, stored = committed.has_value()] {
+          if (completion)
+            completion(stored);
+        });
+      });
+}
+
+std::optional<BloodPressure> BloodPressure::updateNotes(
+    const std::string& notes,
+    BloodPressure reading,
+    const BloodPressureSyncTimeModifierCase& modifier,
+    platform::db::Database& database) {
+  auto written = database.writeSilently([&] {
+    reading.setUpdatedTimestamp(currentTimeMilliseconds());
+    reading.setNotes(notes);
+    bpq::storeInWrite(database, reading, modifier);
+  });
+  if (!written) {
+    bpq::logFailure("The note was not stored", written.error());
+    return std::nullopt;
+  }
+  return reading;
+}
+
+bool BloodPressure::markDeleted(BloodPressure reading,
+                                const BloodPressureSyncTimeModifierCase& modifier,
+                                platform::db::Database& database) {
+  auto written = database.writeSilently([&] {
+    reading.setUpdatedTimestamp(currentTimeMilliseconds());
+    reading.setIsDeleted(true);
+    reading.setIsHealthAppSynced(false);
+    bpq::storeInWrite(database, reading, modifier);
+  });
+  if (!written)
+    bpq::logFailure("The deletion was not stored", written.error());
+  return written.has_value();
+}
+
+void BloodPressure::markUploaded(BloodPressure& reading,
+                                 int64_t syncTimestamp,
+                                 bool clearHistoric,
+                                 bool clearHealthAppHistoric,
+                                 const BloodPressureSyncTimeModifierCase& useCase) {
+  if (clearHistoric)
+    reading.setIsHistoricData(false);
+  reading.setSyncTimestamp(syncTimestamp);
+  if (clearHealthAppHistoric)
+    reading.setIsHealthAppHistoricData(false);
+  useCase.modifySyncTime(reading);
+}
+
+void BloodPressure::setHealthAppSyncedAsync(const BloodPressure& reading,
+                                            bool synced,
+                                            std::function<void(bool)> completion) {
+  if (!fetch(reading.startDate())) {
+    if (completion)
+      completion(false);
+    return;
+  }
+  const int64_t startDate = reading.startDate();
+  auto answer = std::make_shared<bool>(false);
+  TransferWriter::runInBackground(
+      [startDate, synced, answer](platform::db::Database& database) -> platform::Result<void> {
+        auto stored = database.object<BloodPressure>(platform::Value(startDate));
+        if (!stored)
+          return {};  // removed meanwhile: nothing to write, answered false
+        const auto modifier = BloodPressureSyncTimeModifierCase::make(database.shared_from_this());
+        auto written = database.writeSilently([&] {
+          stored->setIsHealthAppSynced(synced);
+          modifier.modifySyncTime(*stored);
+        });
+        *answer = written.has_value();
+        return written;
+      },
+      [answer, completion = std::move(completion)](platform::Result<void> committed) {
+        if (!committed)
+          bpq::logFailure("The health-store state was not stored", committed.error());
+        platform::DispatchQueue::main()->async([answer, completion] {
+          if (completion)
+            completion(*answer);
+        });
+      });
+}
+
+void BloodPressure::postReadingsChanged(const std::function<void()>& then) {
+  VitalDataManager::shared().postDataChangedNotifications({VitalDataCategory::bloodPressure});
+  if (then)
+    then();
+}
+
+}  // namespace vantaline

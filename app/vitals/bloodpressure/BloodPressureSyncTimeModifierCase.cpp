@@ -1,0 +1,43 @@
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+
+#include "account/CloudUser.h"
+#include "data/RealmProvider.h"
+#include "platform/db/Database.h"
+#include "region/FeatureManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace vantaline {
+
+platform::Result<BloodPressureSyncTimeModifierCase> BloodPressureSyncTimeModifierCase::make() {
+  auto database = platform::db::Database::open();
+  if (!database)
+    return platform::fail(database.error());
+  return make(std::move(*database));
+}
+
+BloodPressureSyncTimeModifierCase BloodPressureSyncTimeModifierCase::make(
+    std::shared_ptr<platform::db::Database> database) {
+  BloodPressureSyncTimeModifierCase modifier;
+  modifier.repo = std::make_shared<BloodPressureDBRepository>(
+      std::make_shared<RealmProvider>(std::move(database)));
+  modifier.isCloudUser = cloudUserEnabled();
+  return modifier;
+}
+
+bool BloodPressureSyncTimeModifierCase::cloudUserEnabled() {
+  auto feature = FeatureManager::shared().feature<CloudUser>();
+  return feature && feature->isEnabled();
+}
+
+bool BloodPressureSyncTimeModifierCase::isPrimaryKeyUnused(int64_t startDate) const {
+  if (!repo || !repo->provider || !repo->provider->database())
+    return true;
+  return !repo->provider->database()->object<BloodPressure>(platform::Value(startDate));
+}
+
+void BloodPressureSyncTimeModifierCase::modifySyncTime(BloodPressure& reading) const {
+  if (!isCloudUser && isPrimaryKeyUnused(reading.startDate()))
+    reading.setSyncTimestamp(-1);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,31 @@
+// ConsumedViewModel: the diary screen's consumed items of a reading. So far it holds the look-ups
+// of a reading's consumed entries and the list of typed entries with one item added.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "medication/DiaryEntries.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace vantaline {
+
+class ConsumedViewModel {
+ public:
+  // The position of the first catalogue entry whose key is exactly `key`.
+  static std::optional<size_t> indexOfNormalConsumed(const std::string& key,
+                                                     const BloodPressure& reading);
+  // The position of the first typed entry whose text matches the title
+  // (BloodPressure::manualKeyMatches).
+  static std::optional<size_t> indexOfManualConsumed(const std::string& title,
+                                                     const BloodPressure& reading);
+  // New unmanaged entries: the reading's typed entries, and a new one for the item unless one
+  // matches its title already; empty without a reading.
+  static std::vector<ManualConsumed> manualConsumedList(
+      const WhatIConsumed& item,
+      const std::optional<BloodPressure>& reading);
+};
+
+}  // namespace vantaline

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+void writeImage(const fs::path& path, int width, int height) {
+  graphics::Image image(width, height);
+  image.setPixel(0, 0, {255, 0, 0, 255});
+  ASSERT_TRUE(files::writeFileAtomically(path, *image.pngData()));
+}
+
+class PortraitOnly : public ApplicationDelegate {
+ public:
+  InterfaceOrientationMask supportedInterfaceOrientations(Window*) override {
+    return InterfaceOrientationMask::portrait;
+  }
+};
+
+}  // namespace
+
+class UiAssetsAndSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    root_ = files::makeTemporaryDirectory();
+    Bundle::setResourceRoot(root_);
+  }
+  void TearDown() override {
+    platform::testing::resetAll();
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+};
+
+TEST_F(UiAssetsAndSceneTest, ImagesAreFoundByNameScaleAndPathInTheBundle) {
+  writeImage(root_ / "Images/Icon@2x.png", 20, 10);
+  writeImage(root_ / "Images/Icon@3x.png", 30, 15);
+  writeImage(root_ / "Images/Plain.png", 8, 8);
+  writeImage(root_ / "Assets.bundle/EU/Icon@2x.png", 40, 40);
+  writeImage(root_ / "Images/Photo.png", 4, 4);
+  Screen::main().apply(*DeviceProfile::named("phone"));  // scale 2
+
+  auto icon = imageNamed("Icon");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->scale(), 2);
+  EXPECT_EQ(icon->size().width, 10);
+  Screen::main().apply(*DeviceProfile::named("phone-notch"));  // scale 3
+  EXPECT_EQ(imageNamed("Icon")->pixelWidth(), 30);
+  auto plain = imageNamed("Plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->scale(), 1);
+  EXPECT_EQ(imageNamed("Assets.bundle/EU/Icon")->pixelWidth(), 40);
+  EXPECT_EQ(imageNamed("Photo.png")->pixelWidth(), 4);
+  for (const char* missing :
+       {"", "Nope", "../Images/Icon", "Images/../Images/Icon", "Icon/", "Photo.jpg"})
+    EXPECT_FALSE(imageNamed(missing)) << missing;
+  EXPECT_EQ(imageWithContentsOfFile(root_ / "Images/Plain.png")->pixelWidth(), 8);
+  EXPECT_FALSE(imageWithContentsOfFile(root_ / "Images/none.png"));
+}
+
+TEST_F(UiAssetsAndSceneTest, AGeometryRequestTurnsTheScreenWithinTheSupportedOrientations) {
+  AppHarness harness;
+  harness.show(std::make_shared<ViewController>());
+  auto scene = WindowScene::firstConnected();
+  ASSERT_EQ(scene->keyWindow(), harness.window());
+  EXPECT_EQ(scene->interfaceOrientation(), InterfaceOrientation::portrait);
+
+  int refusals = 0;
+  scene->requestGeometryUpdate(InterfaceOrientationMask::landscapeRight,
+                               [&](const Error&) { ++refusals; });
+  harness.settle();
+  EXPECT_EQ(refusals, 0);
+  EXPECT_EQ(scene->interfaceOrientation(), InterfaceOrientation::landscapeRight);
+  EXPECT_EQ(harness.window()->frame().size.width, Screen::main().profile().size.height);
+
+  Application::shared().setDelegate(std::make_shared<PortraitOnly>());
+  Error refusal;
+  scene->requestGeometryUpdate(InterfaceOrientationMask::landscape, [&](const Error& e) {
+    refusal = e;
+    ++refusals;
+  });
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(refusal.domain(), "UISceneErrorDomain");
+  EXPECT_EQ(refusal.code(), 101);
+  EXPECT_EQ(scene->interfaceOrientation(), InterfaceOrientation::landscapeRight);
+  scene->requestGeometryUpdate(InterfaceOrientationMask::all, nullptr);
+  EXPECT_EQ(scene->interfaceOrientation(), InterfaceOrientation::portrait);
+  Application::shared().setDelegate(nullptr);
+}
+
+TEST_F(UiAssetsAndSceneTest, ALabelFindsTheCharacterItDrawsAtAPoint) {
+  auto label = std::make_shared<Label>(Rect(0, 0, 300, 80));
+  label->setFont(*graphics::FontRegistry::shared().font("Lato-Regular", 20));
+  EXPECT_FALSE(label->characterIndexAt({10, 40}));
+  label->setText("Read the terms");
+  double width = graphics::AttributedString("Read", {label->font()}).size().width;
+  // The text is centred vertically: the top rows of the label hold no character.
+  EXPECT_FALSE(label->characterIndexAt({2, 2}));
+  EXPECT_EQ(label->characterIndexAt({2, 40}), 0u);
+  EXPECT_EQ(label->characterIndexAt({width + 2, 40}), 4u);
+  EXPECT_FALSE(label->characterIndexAt({290, 40}));
+}
+
+TEST_F(UiAssetsAndSceneTest, ScreensInsideContainersAnswerWhatTheirRootContainerPresents) {
+  AppHarness harness;
+  auto first = std::make_shared<ViewController>();
+  auto navigation = NavigationController::create(first);
+  harness.show(navigation);
+  EXPECT_EQ(first->presentedViewController(), nullptr);
+  auto sheet = std::make_shared<ViewController>();
+  first->present(sheet, false);
+  harness.settle();
+  EXPECT_EQ(navigation->presentedViewController(), sheet);
+  EXPECT_EQ(first->presentedViewController(), sheet);
+  EXPECT_EQ(navigation->visibleViewController(), sheet);
+  EXPECT_EQ(sheet->presentedViewController(), nullptr);
+  sheet->dismiss(false);
+  harness.settle();
+  EXPECT_EQ(first->presentedViewController(), nullptr);
+  EXPECT_EQ(navigation->visibleViewController(), first);
+}

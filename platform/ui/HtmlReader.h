@@ -1,0 +1,27 @@
+// HtmlReader: a short HTML text (UTF-8) read into an AttributedString, as the platform's HTML
+// import gives it to labels and text views. It understands:
+//  - white space collapsed to single spaces (none at the start of a line); "&nbsp;" keeps its
+//    space;
+//  - p (paragraphs separated by one line break), br (a line break), b and strong (bold), i and em
+//    (italic), u (underline), a with href (a link over its text, not styled);
+//  - the style attribute of any element and style rules for "body" and "#id" selectors in style
+//    elements, with font-family (a list; a family is found as its PostScript faces such as
+//    "Lato-Bold"), font-size (px and pt both count as points; em and % scale the size around them)
+//    and font-weight (bold, bolder or 600 and above are bold);
+//  - named (HTML's Latin-1 names and a few typographic ones) and numeric character references;
+//    an unknown name stays as written.
+// Other elements keep their text; head, title, style and script show nothing. The text starts in
+// the system font at 12 points, black. Text that is not valid UTF-8 is refused with an error of
+// "NSCocoaErrorDomain", code 259.
+#pragma once
+
+#include <string_view>
+
+#include "platform/foundation/Error.h"
+#include "platform/graphics/AttributedString.h"
+
+namespace platform::ui {
+
+Result<graphics::AttributedString> attributedStringFromHTML(std::string_view html);
+
+}  // namespace platform::ui

@@ -1,0 +1,56 @@
+#include "platform/ui/WindowScene.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+std::shared_ptr<WindowScene> WindowScene::firstConnected() {
+  static const std::shared_ptr<WindowScene> scene(new WindowScene());
+  return scene;
+}
+
+InterfaceOrientation WindowScene::interfaceOrientation() const {
+  return Screen::main().orientation();
+}
+
+std::shared_ptr<Window> WindowScene::keyWindow() const {
+  return Application::shared().keyWindow();
+}
+
+void WindowScene::requestGeometryUpdate(InterfaceOrientationMask orientations,
+                                        const std::function<void(const Error&)>& errorHandler) {
+  auto window = keyWindow();
+  auto delegate = Application::shared().delegate();
+  unsigned supported = unsigned(delegate ? delegate->supportedInterfaceOrientations(window.get())
+                                         : InterfaceOrientationMask::allButUpsideDown);
+  unsigned wanted = unsigned(orientations) & supported;
+  struct Choice {
+    InterfaceOrientationMask mask;
+    InterfaceOrientation orientation;
+  };
+  static constexpr Choice kOrder[] = {
+      {InterfaceOrientationMask::portrait, InterfaceOrientation::portrait},
+      {InterfaceOrientationMask::landscapeRight, InterfaceOrientation::landscapeRight},
+      {InterfaceOrientationMask::landscapeLeft, InterfaceOrientation::landscapeLeft},
+      {InterfaceOrientationMask::portraitUpsideDown, InterfaceOrientation::portraitUpsideDown},
+  };
+  for (const Choice& choice : kOrder) {
+    if ((wanted & unsigned(choice.mask)) == 0)
+      continue;
+    Screen::main().setOrientation(choice.orientation);
+    for (auto& w : Application::shared().windows()) {
+      w->setFrame(Screen::main().bounds());
+      w->setNeedsLayout();
+    }
+    return;
+  }
+  if (errorHandler)
+    errorHandler(Error::withDescription(
+        "UISceneErrorDomain", 101,
+        "None of the requested orientations are supported by the view controller. Requested: " +
+            std::to_string(unsigned(orientations)) + "; Supported: " + std::to_string(supported)));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,35 @@
+// WindowScene: the scene that holds the application's windows (a phone app has one, connected
+// for the life of the process). It answers the interface orientation (the main screen's) and the
+// key window, and takes geometry requests: when one of the requested orientations is among those
+// the application's delegate supports for the key window (all but upside down without a
+// delegate), the screen turns to the first of them in the order portrait, landscape right,
+// landscape left, upside down, and every window takes the screen's new bounds and lays out again
+// (as a person turning the phone would see it). Otherwise nothing turns and the error handler is
+// called with an error of "UISceneErrorDomain", code 101. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/UiTypes.h"
+
+namespace platform::ui {
+
+class Window;
+
+class WindowScene {
+ public:
+  // The connected scene.
+  static std::shared_ptr<WindowScene> firstConnected();
+
+  InterfaceOrientation interfaceOrientation() const;
+  std::shared_ptr<Window> keyWindow() const;
+  void requestGeometryUpdate(InterfaceOrientationMask orientations,
+                             const std::function<void(const Error&)>& errorHandler);
+
+ private:
+  WindowScene() = default;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,786 @@
+#include "sim/webservice/WebServiceStandIn.h"
+
+#include <httplib.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <stdexcept>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UUID.h"
+#include "platform/net/LoopbackPeer.h"
+
+namespace sim {
+
+namespace standin {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+
+std::string lowerCased(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+bool sameHeaderName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && lowerCased(a) == lowerCased(b);
+}
+
+std::string jsonText(const Value& value) {
+  auto text = platform::Json::serialize(value);
+  return text ? *text : "{}";
+}
+
+std::string envelopeError(const std::string& code, const std::string& message) {
+  return jsonText(Dictionary{{"success", false}, {"errorCode", code}, {"message", message}});
+}
+
+int64_t nowMilliseconds() {
+  return static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000.0);
+}
+
+// A number, or a text that starts with one; 0 otherwise.
+double numberOf(const Value& value) {
+  if (value.isNumber())
+    return value.doubleValue();
+  if (const std::string* text = value.asString()) {
+    try {
+      return std::stod(*text);
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+const std::set<std::string>& publicPaths() {
+  static const std::set<std::string> paths{"/login", "/signup", "/forgot-password",
+                                           "/resend-verification", "/force-update"};
+  return paths;
+}
+
+// Paths whose records are kept, upserted and paged.
+const std::set<std::string>& recordPaths() {
+  static const std::set<std::string> paths{"/v2/sync/bp",
+                                           "/v2/sync/weight",
+                                           "/v2/sync/temp",
+                                           "/v2/sync/sleep",
+                                           "/v2/sync/activity",
+                                           "/v2/sync/oximeter",
+                                           "/v2/sync/reminder",
+                                           "/v2/sync/activity-ext",
+                                           "/v2/symptom-sync",
+                                           "/v2/sync/ekg-readings",
+                                           "/v2/sync/record",
+                                           "/v2/sync/new-medication-track",
+                                           "/v2/sync/cardiogram-readings",
+                                           "/sync/usermedication",
+                                           "/sync/user-tag",
+                                           "/sync-all-readings",
+                                           "/data-share-services",
+                                           "/user-tag",
+                                           "/user-device",
+                                           "/settings"};
+  return paths;
+}
+
+// Paths that keep one document per user: POST stores the body, GET answers it, DELETE drops it.
+const std::set<std::string>& documentPaths() {
+  static const std::set<std::string> paths{"/signup",
+                                           "/forgot-password",
+                                           "/resend-verification",
+                                           "/push-token",
+                                           "/faq",
+                                           "/application-settings",
+                                           "/user/profile-image",
+                                           "/historical-insights",
+                                           "/validateCode",
+                                           "/app-statistics",
+                                           "/insight",
+                                           "/ekg-doc",
+                                           "/generate-mobile-report",
+                                           "/encrypt-pdf",
+                                           "/new-session/sivaro",
+                                           "/download-medicine-list",
+                                           "/uploadimage",
+                                           "/premium-report",
+                                           "/premium-report/resend",
+                                           "/view-report",
+                                           "/static-contents",
+                                           "/get-push-notification",
+                                           "/rewards-gc-generate",
+                                           "/rewards-balance",
+                                           "/rewards-onboarding",
+                                           "/rewards-redemption-history",
+                                           "/rewards-history",
+                                           "/send-device-pair-email",
+                                           "/device-pair-email",
+                                           "/logs",
+                                           "/feature-idea"};
+  return paths;
+}
+
+// The members that carry the records of an upload, in the order they are looked for.
+constexpr const char* kRecordLists[] = {
+    "measurements",          "reminders", "symptoms", "medicationTrackList",
+    "medicationDetailsList", "data"};
+constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
+                                       "startDate", "medicineId",      "id"};
+
+std::string recordKey(const Dictionary& record) {
+  for (const char* name : kRecordKeys) {
+    const Value* found = record.find(name);
+    if (found && (found->isString() || found->isNumber()))
+      return std::string(name) + "=" + found->stringValue();
+  }
+  return jsonText(Value(record));
+}
+
+struct StoredRecord {
+  Dictionary record;
+  int64_t changedAt = 0;
+  uint64_t sequence = 0;
+};
+
+struct UserAccount {
+  std::string id;
+  std::string emailAddress;
+  std::string password;
+  Dictionary profile;
+  std::map<std::string, std::map<std::string, StoredRecord>> records;  // path -> key -> record
+  std::map<std::string, Value> documents;
+};
+
+struct AccessGrant {
+  std::string userKey;
+  double expiresAt = 0;
+};
+
+struct Answer {
+  int status = 200;
+  std::string body;
+  bool drop = false;
+};
+
+}  // namespace standin
+
+using namespace standin;
+
+WebServiceStandIn::Fault WebServiceStandIn::Fault::withStatus(int status, std::string body) {
+  Fault f;
+  f.kind = Kind::status;
+  f.status = status;
+  f.text = std::move(body);
+  return f;
+}
+
+WebServiceStandIn::Fault WebServiceStandIn::Fault::withErrorCode(std::string code, int status) {
+  Fault f;
+  f.kind = Kind::errorCode;
+  f.status = status;
+  f.text = std::move(code);
+  return f;
+}
+
+WebServiceStandIn::Fault WebServiceStandIn::Fault::held() {
+  Fault f;
+  f.kind = Kind::hold;
+  return f;
+}
+
+WebServiceStandIn::Fault WebServiceStandIn::Fault::withBody(std::string text, int status) {
+  Fault f;
+  f.kind = Kind::body;
+  f.status = status;
+  f.text = std::move(text);
+  return f;
+}
+
+WebServiceStandIn::Fault WebServiceStandIn::Fault::dropped() {
+  Fault f;
+  f.kind = Kind::drop;
+  return f;
+}
+
+std::optional<std::string> WebServiceStandIn::JournalEntry::header(std::string_view name) const {
+  for (const auto& [key, value] : headers)
+    if (sameHeaderName(key, name))
+      return value;
+  return std::nullopt;
+}
+
+struct WebServiceStandIn::State {
+  Options options;
+  std::unique_ptr<httplib::Server> server;
+  platform::Data signingKey = platform::Crypto::randomBytes(32);
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  std::map<std::string, UserAccount> users;  // by lower-cased address
+  std::map<std::string, AccessGrant> accessTokens;
+  std::map<std::string, std::string> refreshTokens;  // token -> user key
+  std::map<std::string, std::vector<Fault>> faults;
+  std::vector<JournalEntry> journal;
+  size_t received = 0;
+  // The client ports of the requests held right now.
+  std::multiset<int> heldPorts;
+  uint64_t releaseGeneration = 0;
+  bool stopping = false;
+  int maintenanceStatus = 200;
+  std::string maintenanceBody = R"({"underMaintenance":false})";
+  Dictionary applicationSettings{{"policyVersion", "v1"},
+                                 {"showStudyPolicy", false},
+                                 {"oneTrustEnabled", false},
+                                 {"forceUpdate", false}};
+  // The store of requests made without a signed-in user (on the public paths).
+  UserAccount anonymous;
+  int64_t lastChange = 0;
+  uint64_t nextSequence = 1;
+  Observer observer;
+
+  // Lets every held request go on; each counts as running work again before this returns.
+  void releaseHeldLocked() {
+    for (int port : heldPorts)
+      platform::net::loopbackpeer::releaseAnswer(port);
+    heldPorts.clear();
+    ++releaseGeneration;
+    changed.notify_all();
+  }
+
+  // --- tokens (under the lock)
+  std::string randomToken() const {
+    return platform::Base64::encodeURL(platform::Crypto::randomBytes(32));
+  }
+
+  std::string identityToken(const UserAccount& user, int64_t issuedAt) const {
+    Dictionary header{{"alg", "HS256"}, {"typ", "JWT"}};
+    Dictionary payload{{"username", user.id},
+                       {"client_id", "vantaline"},
+                       {"token_use", "id"},
+                       {"iat", issuedAt},
+                       {"exp", issuedAt + options.tokenLifetime}};
+    std::string input = platform::Base64::encodeURL(jsonText(Value(header))) + "." +
+                        platform::Base64::encodeURL(jsonText(Value(payload)));
+    platform::Data signature =
+        platform::Crypto::hmacSha256(signingKey, platform::Data::fromString(input));
+    return input + "." + platform::Base64::encodeURL(signature);
+  }
+
+  Tokens issueLocked(const std::string& userKey, std::optional<std::string> refreshToken) {
+    const UserAccount& user = users.at(userKey);
+    double now = platform::Clock::now().timeIntervalSince1970;
+    Tokens tokens;
+    tokens.accessToken = randomToken();
+    tokens.refreshToken = refreshToken ? *refreshToken : randomToken();
+    tokens.idToken = identityToken(user, static_cast<int64_t>(now));
+    tokens.expiresIn = options.tokenLifetime;
+    accessTokens[tokens.accessToken] = AccessGrant{userKey, now + options.tokenLifetime};
+    refreshTokens[tokens.refreshToken] = userKey;
+    return tokens;
+  }
+
+  std::optional<std::string> userOfTokenLocked(const std::string& token) const {
+    auto it = accessTokens.find(token);
+    if (token.empty() || it == accessTokens.end() ||
+        it->second.expiresAt <= platform::Clock::now().timeIntervalSince1970 ||
+        !users.count(it->second.userKey))
+      return std::nullopt;
+    return it->second.userKey;
+  }
+
+  static Answer tokenAnswer(const Tokens& tokens, const UserAccount& user) {
+    Dictionary answer{
+        {"success", true},
+        {"message", "Login successful"},
+        {"accessToken", tokens.accessToken},
+        {"refreshToken", tokens.refreshToken},
+        {"idToken", tokens.idToken},
+        {"expiresIn", tokens.expiresIn},
+        {"data", Dictionary{{"userId", user.id}, {"country", user.profile["country"]}}}};
+    return Answer{200, jsonText(Value(answer))};
+  }
+
+  // --- records (under the lock)
+  int64_t nextChangeTimeLocked() {
+    lastChange = std::max(lastChange + 1, nowMilliseconds());
+    return lastChange;
+  }
+
+  static std::string collectionOf(const std::string& path, const Dictionary& parameters) {
+    if (path == "/settings")
+      return path + "?type=" + parameters["type"].stringOr("");
+    return path;
+  }
+
+  void upsertLocked(UserAccount& user, const std::string& collection, const Array& list) {
+    auto& stored = user.records[collection];
+    for (const Value& item : list) {
+      const Dictionary* record = item.asDictionary();
+      if (!record)
+        continue;
+      StoredRecord& slot = stored[recordKey(*record)];
+      slot.record = *record;
+      slot.changedAt = nextChangeTimeLocked();
+      slot.sequence = nextSequence++;
+    }
+  }
+
+  Dictionary pageLocked(const UserAccount& user,
+                        const std::string& collection,
+                        const Dictionary& parameters) {
+    double since = numberOf(parameters["lastSyncedTime"]);
+    double offsetValue = numberOf(parameters["nextpaginationKey"]);
+    size_t offset = offsetValue > 0 && offsetValue < 1e9 ? static_cast<size_t>(offsetValue) : 0;
+    std::vector<const StoredRecord*> changed;
+    if (auto it = user.records.find(collection); it != user.records.end())
+      for (const auto& [key, stored] : it->second)
+        if (static_cast<double>(stored.changedAt) > since)
+          changed.push_back(&stored);
+    std::sort(changed.begin(), changed.end(), [](const StoredRecord* a, const StoredRecord* b) {
+      return a->changedAt != b->changedAt ? a->changedAt < b->changedAt : a->sequence < b->sequence;
+    });
+    Array data;
+    size_t end = std::min(changed.size(), offset + options.pageSize);
+    for (size_t i = offset; i < end; ++i)
+      data.push_back(Value(changed[i]->record));
+    Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
+    if (end < changed.size()) {
+      page.set("lastSyncedTime", static_cast<int64_t>(since));
+      page.set("nextpaginationKey", static_cast<int64_t>(end));
+    } else {
+      page.set("lastSyncedTime", nowMilliseconds());
+      page.set("nextpaginationKey", static_cast<int64_t>(0));
+    }
+    return page;
+  }
+
+  // --- routes (under the lock)
+  Answer login(const Dictionary& body) {
+    if (const Value* refresh = body.find("refreshToken")) {
+      auto it = refreshTokens.find(refresh->stringOr(""));
+      if (it == refreshTokens.end() || !users.count(it->second))
+        return Answer{400, envelopeError("INVALID_REFRESH_TOKEN", "Invalid refresh token.")};
+      std::string userKey = it->second;
+      Tokens tokens = issueLocked(userKey, it->first);
+      return tokenAnswer(tokens, users.at(userKey));
+    }
+    std::string userKey = lowerCased(body["emailAddress"].stringOr(""));
+    auto user = users.find(userKey);
+    if (user == users.end() || user->second.password != body["password"].stringOr(""))
+      return Answer{400, envelopeError("INVALID_GRANT", "Incorrect username or password.")};
+    if (const std::string* country = body["country"].asString(); country && !country->empty())
+      user->second.profile.set("country", *country);
+    Tokens tokens = issueLocked(userKey, std::nullopt);
+    return tokenAnswer(tokens, user->second);
+  }
+
+  Answer route(const std::string& method,
+               const std::string& path,
+               const Dictionary& parameters,
+               UserAccount* user,
+               UserAccount& anonymous) {
+    auto ok = [](Value data) {
+      return Answer{200, jsonText(Value(Dictionary{{"success", true}, {"data", std::move(data)}}))};
+    };
+    if (path == "/login" && method == "POST")
+      return login(parameters);
+    if (path == "/force-update" && method == "GET")
+      return ok(Value(applicationSettings));
+    UserAccount& owner = user ? *user : anonymous;
+    if (recordPaths().count(path)) {
+      std::string collection = collectionOf(path, parameters);
+      if (method == "GET")
+        return Answer{200, jsonText(Value(pageLocked(owner, collection, parameters)))};
+      if (method == "POST") {
+        for (const char* name : kRecordLists)
+          if (const Array* list = parameters[name].asArray()) {
+            upsertLocked(owner, collection, *list);
+            break;
+          }
+        if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
+          return Answer{200, jsonText(Value(pageLocked(owner, collection, parameters)))};
+        return Answer{200, jsonText(Value(Dictionary{{"success", true},
+                                                     {"data", Value(Array{})},
+                                                     {"lastSyncedTime", nowMilliseconds()}}))};
+      }
+    }
+    if (path == "/user") {
+      if (method == "GET")
+        return ok(Value(owner.profile));
+      if (method == "POST") {
+        for (const auto& [key, value] : parameters)
+          if (key != "emailAddress" && key != "userId")
+            owner.profile.set(key, value);
+        return ok(Value(owner.profile));
+      }
+      if (method == "DELETE" && user) {
+        std::string key = lowerCased(user->emailAddress);
+        std::erase_if(accessTokens, [&](const auto& e) { return e.second.userKey == key; });
+        std::erase_if(refreshTokens, [&](const auto& e) { return e.second == key; });
+        users.erase(key);
+        return Answer{200, R"({"success":true})"};
+      }
+    }
+    if (path == "/init-user" && method == "GET") {
+      Array devices;
+      if (auto it = owner.records.find("/user-device"); it != owner.records.end())
+        for (const auto& [key, stored] : it->second)
+          devices.push_back(Value(stored.record));
+      return ok(Value(Dictionary{{"user", Value(owner.profile)}, {"deviceList", Value(devices)}}));
+    }
+    if (path == "/cloud-user-data" && method == "DELETE") {
+      owner.records.clear();
+      owner.documents.clear();
+      return Answer{200, R"({"success":true})"};
+    }
+    if (documentPaths().count(path)) {
+      if (method == "POST") {
+        owner.documents[path] = Value(parameters);
+        return ok(Value(Dictionary{}));
+      }
+      if (method == "DELETE") {
+        owner.documents.erase(path);
+        return Answer{200, R"({"success":true})"};
+      }
+      auto it = owner.documents.find(path);
+      return ok(it == owner.documents.end() ? Value(Dictionary{}) : it->second);
+    }
+    return Answer{404, envelopeError("NOT_FOUND", "No such path.")};
+  }
+
+  // The answer to one request, checks first.
+  Answer answer(const httplib::Request& request, JournalEntry& entry) {
+    const std::string& path = request.path;
+    if (path == options.maintenancePath) {
+      std::lock_guard lock(mutex);
+      return Answer{maintenanceStatus, maintenanceBody};
+    }
+    std::optional<Fault> fault;
+    {
+      std::lock_guard lock(mutex);
+      for (const std::string& key : {path, std::string("*")}) {
+        auto it = faults.find(key);
+        if (it == faults.end() || it->second.empty())
+          continue;
+        Fault& first = it->second.front();
+        fault = first;
+        if (first.times > 0 && --first.times == 0)
+          it->second.erase(it->second.begin());
+        break;
+      }
+    }
+    if (fault) {
+      switch (fault->kind) {
+        case Fault::Kind::status:
+        case Fault::Kind::body:
+          return Answer{fault->status, fault->text};
+        case Fault::Kind::errorCode:
+          return Answer{fault->status, envelopeError(fault->text, "Scripted failure.")};
+        case Fault::Kind::drop:
+          return Answer{200, "", true};
+        case Fault::Kind::hold: {
+          // The client of this process stops counting the request as running work; the release
+          // (releaseHeldLocked) counts it again before this thread goes on.
+          // Counted as held first, so a test that sees the clock idle also sees the hold.
+          std::unique_lock lock(mutex);
+          heldPorts.insert(request.remote_port);
+          platform::net::loopbackpeer::holdAnswer(request.remote_port);
+          changed.notify_all();
+          uint64_t generation = releaseGeneration;
+          changed.wait(lock, [&] { return stopping || releaseGeneration != generation; });
+          break;
+        }
+      }
+    }
+
+    if (entry.header("Content-Type") != "application/json")
+      return Answer{400, envelopeError("INVALID_CONTENT_TYPE", "Content-Type must be JSON.")};
+    Dictionary parameters = entry.queryItems;
+    if (!request.body.empty()) {
+      if (entry.header("Checksum") != checksumOf(request.body))
+        return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
+      auto parsed = platform::Json::parse(request.body);
+      if (!parsed || !parsed->isDictionary())
+        return Answer{400, envelopeError("INVALID_REQUEST", "The body is not a JSON object.")};
+      parameters = *parsed->asDictionary();
+    }
+
+    std::lock_guard lock(mutex);
+    UserAccount* user = nullptr;
+    if (auto key = userOfTokenLocked(entry.header("Authorization").value_or("")))
+      user = &users.at(*key);
+    if (!user && !publicPaths().count(path))
+      return Answer{401, envelopeError("INVALID_TOKEN", "The access token is not valid.")};
+    return route(request.method, path, parameters, user, anonymous);
+  }
+
+  void handle(const httplib::Request& request, httplib::Response& response) {
+    JournalEntry entry;
+    entry.method = request.method;
+    entry.path = request.path;
+    if (auto mark = request.target.find('?'); mark != std::string::npos)
+      entry.query = request.target.substr(mark + 1);
+    for (const auto& [key, value] : request.params) {
+      if (key.size() > 2 && key.ends_with("[]")) {
+        std::string name = key.substr(0, key.size() - 2);
+        Array items;
+        if (const Array* earlier = entry.queryItems[name].asArray())
+          items = *earlier;
+        items.push_back(Value(value));
+        entry.queryItems.set(name, Value(std::move(items)));
+      } else {
+        entry.queryItems.set(key, Value(value));
+      }
+    }
+    for (const auto& [key, value] : request.headers)
+      entry.headers.emplace_back(key, value);
+    entry.body = request.body;
+    {
+      std::lock_guard lock(mutex);
+      ++received;
+      changed.notify_all();
+    }
+
+    Answer answer = this->answer(request, entry);
+    entry.status = answer.drop ? 0 : answer.status;
+    Observer notify;
+    {
+      std::lock_guard lock(mutex);
+      journal.push_back(entry);
+      notify = observer;
+      changed.notify_all();
+    }
+    if (notify)
+      notify(entry.method, entry.path, entry.status);
+    if (answer.drop) {
+      response.status = 200;
+      response.set_content_provider(64, "application/json",
+                                    [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    }
+    response.status = answer.status;
+    response.set_content(answer.body, "application/json");
+  }
+};
+
+namespace standin {
+
+X509* certificateFromPem(const std::string& pem) {
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  X509* certificate = bio ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+  BIO_free(bio);
+  return certificate;
+}
+
+EVP_PKEY* keyFromPem(const std::string& pem) {
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
+  BIO_free(bio);
+  return key;
+}
+
+}  // namespace standin
+
+WebServiceStandIn::WebServiceStandIn() : WebServiceStandIn(Options{}) {}
+
+WebServiceStandIn::WebServiceStandIn(Options options) : state_(std::make_unique<State>()) {
+  state_->options = std::move(options);
+  if (state_->options.pageSize == 0)
+    state_->options.pageSize = 1;
+  if (const auto& tls = state_->options.tls) {
+    X509* certificate = certificateFromPem(tls->certificatePem);
+    EVP_PKEY* key = keyFromPem(tls->privateKeyPem);
+    if (!certificate || !key) {
+      X509_free(certificate);
+      EVP_PKEY_free(key);
+      throw std::runtime_error("the stand-in's TLS certificate or key could not be read");
+    }
+    state_->server = std::make_unique<httplib::SSLServer>(certificate, key);
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    if (!state_->server->is_valid())
+      throw std::runtime_error("the stand-in's TLS context could not be made");
+  } else {
+    state_->server = std::make_unique<httplib::Server>();
+  }
+  State* state = state_.get();
+  auto route = [state](const httplib::Request& request, httplib::Response& response) {
+    state->handle(request, response);
+  };
+  httplib::Server& server = *state->server;
+  server.Get(".*", route);
+  server.Post(".*", route);
+  server.Put(".*", route);
+  server.Patch(".*", route);
+  server.Delete(".*", route);
+  server.set_keep_alive_max_count(1);
+  if (state->options.port > 0)
+    port_ = server.bind_to_port("127.0.0.1", state->options.port) ? state->options.port : -1;
+  else
+    port_ = server.bind_to_any_port("127.0.0.1");
+  if (port_ <= 0)
+    throw std::runtime_error("the stand-in could not bind 127.0.0.1");
+  thread_ = std::thread([state] { state->server->listen_after_bind(); });
+  while (!server.is_running())
+    std::this_thread::yield();
+}
+
+WebServiceStandIn::~WebServiceStandIn() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+    state_->releaseHeldLocked();
+  }
+  state_->changed.notify_all();
+  state_->server->stop();
+  if (thread_.joinable())
+    thread_.join();
+}
+
+std::string WebServiceStandIn::baseURL() const {
+  return std::string(state_->options.tls ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string WebServiceStandIn::maintenanceURL() const {
+  return baseURL() + state_->options.maintenancePath;
+}
+
+std::string WebServiceStandIn::addUser(const std::string& emailAddress,
+                                       const std::string& password) {
+  std::lock_guard lock(state_->mutex);
+  std::string key = lowerCased(emailAddress);
+  UserAccount& user = state_->users[key];
+  if (user.id.empty())
+    user.id = lowerCased(platform::UUID().uuidString());
+  user.emailAddress = emailAddress;
+  user.password = password;
+  user.profile.set("emailAddress", key);
+  user.profile.set("userId", user.id);
+  return user.id;
+}
+
+WebServiceStandIn::Tokens WebServiceStandIn::issueTokens(const std::string& emailAddress) {
+  std::lock_guard lock(state_->mutex);
+  std::string key = lowerCased(emailAddress);
+  if (!state_->users.count(key))
+    throw std::invalid_argument("no such user in the stand-in");
+  return state_->issueLocked(key, std::nullopt);
+}
+
+std::optional<std::string> WebServiceStandIn::userOfAccessToken(
+    const std::string& accessToken) const {
+  std::lock_guard lock(state_->mutex);
+  auto key = state_->userOfTokenLocked(accessToken);
+  if (!key)
+    return std::nullopt;
+  return state_->users.at(*key).id;
+}
+
+void WebServiceStandIn::addFault(const std::string& path, Fault fault) {
+  std::lock_guard lock(state_->mutex);
+  state_->faults[path].push_back(std::move(fault));
+}
+
+void WebServiceStandIn::clearFaults() {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.clear();
+}
+
+size_t WebServiceStandIn::heldCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->heldPorts.size();
+}
+
+void WebServiceStandIn::waitForHeld(size_t count) const {
+  std::unique_lock lock(state_->mutex);
+  state_->changed.wait(lock, [&] { return state_->heldPorts.size() >= count; });
+}
+
+void WebServiceStandIn::releaseHeld() {
+  std::lock_guard lock(state_->mutex);
+  state_->releaseHeldLocked();
+}
+
+void WebServiceStandIn::setMaintenanceDocument(int status, std::string body) {
+  std::lock_guard lock(state_->mutex);
+  state_->maintenanceStatus = status;
+  state_->maintenanceBody = std::move(body);
+}
+
+void WebServiceStandIn::setApplicationSettings(platform::Dictionary data) {
+  std::lock_guard lock(state_->mutex);
+  state_->applicationSettings = std::move(data);
+}
+
+std::vector<platform::Dictionary> WebServiceStandIn::records(const std::string& emailAddress,
+                                                             const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  std::vector<const StoredRecord*> found;
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user != state_->users.end())
+    if (auto it = user->second.records.find(path); it != user->second.records.end())
+      for (const auto& [key, stored] : it->second)
+        found.push_back(&stored);
+  std::sort(found.begin(), found.end(),
+            [](const StoredRecord* a, const StoredRecord* b) { return a->sequence < b->sequence; });
+  std::vector<platform::Dictionary> out;
+  for (const StoredRecord* stored : found)
+    out.push_back(stored->record);
+  return out;
+}
+
+void WebServiceStandIn::storeRecords(const std::string& emailAddress,
+                                     const std::string& path,
+                                     const std::vector<platform::Dictionary>& records) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    throw std::invalid_argument("no such user in the stand-in");
+  platform::Array list;
+  for (const auto& record : records)
+    list.push_back(platform::Value(record));
+  state_->upsertLocked(user->second, path, list);
+}
+
+std::vector<WebServiceStandIn::JournalEntry> WebServiceStandIn::journal() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->journal;
+}
+
+size_t WebServiceStandIn::requestCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->received;
+}
+
+void WebServiceStandIn::waitForRequests(size_t count) const {
+  std::unique_lock lock(state_->mutex);
+  state_->changed.wait(lock, [&] { return state_->received >= count; });
+}
+
+void WebServiceStandIn::clearJournal() {
+  std::lock_guard lock(state_->mutex);
+  state_->journal.clear();
+}
+
+void WebServiceStandIn::setObserver(Observer observer) {
+  std::lock_guard lock(state_->mutex);
+  state_->observer = std::move(observer);
+}
+
+std::string WebServiceStandIn::checksumOf(std::string_view body) {
+  return platform::Crypto::sha256(body).hex();
+}
+
+}  // namespace sim

@@ -1,0 +1,169 @@
+// WebServiceStandIn: a stand-in of the maker's web service on 127.0.0.1, over plain HTTP or TLS,
+// written from the service's contract: the response envelope ("success", "data", "errorCode",
+// "message"), "/login" with a password or a refresh token, "/force-update", the record paths of
+// every request family with paging ("lastSyncedTime", "nextpaginationKey"), the user document
+// paths, and a maintenance document ({"underMaintenance": Bool}).
+//
+// Every request is checked in this order, and the first failure answers:
+//  - "Content-Type" is exactly "application/json" (400 "INVALID_CONTENT_TYPE");
+//  - a request with a body carries "Checksum", the lower-case hex SHA-256 of the body bytes as
+//    they arrived (400 "INVALID_CHECKSUM"), and the body is a JSON object (400 "INVALID_REQUEST");
+//  - every path but "/login", "/signup", "/forgot-password", "/resend-verification" and
+//    "/force-update" needs "Authorization" to be a live access token, as issued (401
+//    "INVALID_TOKEN");
+//  - "/login" answers a wrong password or an unknown user with 400 "INVALID_GRANT" and an unknown
+//    refresh token with 400 "INVALID_REFRESH_TOKEN".
+// The maintenance document's path is answered before any check. Access tokens live
+// `tokenLifetime` seconds of platform::Clock; identity tokens are JSON Web Tokens (HS256 under a
+// key made at start) whose body carries "username" (the user's id) and "client_id".
+//
+// Each user has a store in memory: records are kept per path (per "type" for "/settings") and
+// upserted by their key ("uuid", else "measurementDate", "measurementDateFrom", "startDate",
+// "medicineId", "id", else the whole record), each stamped with the server's change time (ms of
+// platform::Clock, strictly rising). A GET, or a POST that names "lastSyncedTime" or
+// "nextpaginationKey", answers the records changed after "lastSyncedTime", `pageSize` at a time:
+// a page with more to come carries "nextpaginationKey" (the next offset) and the same
+// "lastSyncedTime"; the last page carries "nextpaginationKey" 0 and the current server time.
+//
+// Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
+// an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
+// client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
+// dropped connection. A journal keeps every request (method, path, raw query, decoded query
+// items, headers, body, status); a header field sent with an empty value arrives as no field (the
+// server library drops it).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+namespace sim {
+
+class WebServiceStandIn {
+ public:
+  struct Tls {
+    std::string certificatePem;
+    std::string privateKeyPem;
+  };
+
+  struct Options {
+    // 0: a free port.
+    int port = 0;
+    std::optional<Tls> tls;
+    size_t pageSize = 100;
+    int64_t tokenLifetime = 3600;
+    std::string maintenancePath = "/maintenance.json";
+  };
+
+  struct Fault {
+    enum class Kind { status, errorCode, hold, body, drop };
+    Kind kind = Kind::status;
+    int status = 200;
+    std::string text;
+    // How many requests it answers; -1: every one.
+    int times = 1;
+
+    // The status with a body as it stands.
+    static Fault withStatus(int status, std::string body = "{}");
+    // {"success": false, "errorCode": code, "message": ...} with the status.
+    static Fault withErrorCode(std::string code, int status = 400);
+    // The request waits, then is handled as if no fault were set.
+    static Fault held();
+    // Any body text (non-JSON, an array) with the status.
+    static Fault withBody(std::string text, int status = 200);
+    // The connection closes before the promised body.
+    static Fault dropped();
+    Fault& repeating(int count) {
+      times = count;
+      return *this;
+    }
+  };
+
+  struct JournalEntry {
+    std::string method;
+    std::string path;
+    std::string query;
+    platform::Dictionary queryItems;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int status = 0;
+    std::optional<std::string> header(std::string_view name) const;
+  };
+
+  struct Tokens {
+    std::string accessToken;
+    std::string refreshToken;
+    std::string idToken;
+    int64_t expiresIn = 0;
+  };
+
+  explicit WebServiceStandIn(Options options);
+  WebServiceStandIn();
+  ~WebServiceStandIn();
+  WebServiceStandIn(const WebServiceStandIn&) = delete;
+  WebServiceStandIn& operator=(const WebServiceStandIn&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port>" or "https://..."
+  std::string baseURL() const;
+  std::string maintenanceURL() const;
+
+  // Adds a user (the address compares without regard to case); returns the user's id.
+  std::string addUser(const std::string& emailAddress, const std::string& password);
+  // Issues tokens as a successful "/login" would.
+  Tokens issueTokens(const std::string& emailAddress);
+  // The user's id of a live access token.
+  std::optional<std::string> userOfAccessToken(const std::string& accessToken) const;
+
+  void addFault(const std::string& path, Fault fault);
+  void clearFaults();
+  size_t heldCount() const;
+  // Blocks (real time) until `count` requests are held at once.
+  void waitForHeld(size_t count) const;
+  void releaseHeld();
+
+  // The maintenance document's status and body (200 {"underMaintenance": false} unless set).
+  void setMaintenanceDocument(int status, std::string body);
+  // The "data" of "/force-update".
+  void setApplicationSettings(platform::Dictionary data);
+
+  // The records stored for a user under a path ("/settings?type=reminder" for "/settings").
+  std::vector<platform::Dictionary> records(const std::string& emailAddress,
+                                            const std::string& path) const;
+  void storeRecords(const std::string& emailAddress,
+                    const std::string& path,
+                    const std::vector<platform::Dictionary>& records);
+
+  std::vector<JournalEntry> journal() const;
+  size_t requestCount() const;
+  // Blocks (real time) until `count` requests have arrived in all.
+  void waitForRequests(size_t count) const;
+  void clearJournal();
+
+  // Called after each answer with the method, path and status (never headers or bodies).
+  using Observer = std::function<void(const std::string&, const std::string&, int)>;
+  void setObserver(Observer observer);
+
+  // The text a "Checksum" header must carry for these body bytes.
+  static std::string checksumOf(std::string_view body);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace sim

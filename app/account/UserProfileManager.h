@@ -3,6 +3,7 @@
 // default "emailAddress"), and the questions about the user's country, language and policies.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,16 @@ class UserProfileManager {
   // True when the signed-in user's profile country, upper-cased, is one of "TR", "SA", "GE",
   // "AE", "KZ", "UA".
   static bool isProfileCountryInLocaleList();
+  // True when the selected country lies in region "EU", "ME" or "AF" and the signed-in user's
+  // profile is a full-offline one.
+  static bool isFullOfflineUser();
+  // True when the country's region code is "NA".
+  static bool isNorthAmericaCountry(const std::optional<std::string>& countryCode);
+  // The user's age in whole years from the profile's date of birth to today; none without a
+  // profile or a readable date of birth.
+  static std::optional<int64_t> userAge();
+  // True when no policy acceptance is pending for the signed-in user (true without a profile).
+  static bool isPolicyAcceptanceRequired();
   // True only for "ar".
   static bool isRightToLeftLanguage(const std::string& language);
   // True when the signed-in user's profile exists and its country equals the code, compared in

@@ -51,10 +51,12 @@ void NavigationBar::show(NavigationItem& item,
   backButton_.reset();
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
-  if (titleTextAttributes.font)
-    titleLabel_->setFont(*titleTextAttributes.font);
-  if (titleTextAttributes.foregroundColor)
-    titleLabel_->setTextColor(*titleTextAttributes.foregroundColor);
+  const auto& attributes =
+      standardAppearance ? standardAppearance->titleTextAttributes : titleTextAttributes;
+  if (attributes.font)
+    titleLabel_->setFont(*attributes.font);
+  if (attributes.foregroundColor)
+    titleLabel_->setTextColor(*attributes.foregroundColor);
   addSubview(titleView_ ? titleView_ : titleLabel_);
   if (backTitle && !item.hidesBackButton && item.leftBarButtonItems.empty()) {
     backButton_ = std::make_shared<Button>();
@@ -113,6 +115,18 @@ void NavigationBar::layoutSubviews() {
 }
 
 void NavigationBar::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  if (standardAppearance) {
+    if (standardAppearance->backgroundColor) {
+      ctx.setFillColor(*standardAppearance->backgroundColor);
+      ctx.fillRect(rect);
+    }
+    auto hairline = standardAppearance->shadowColor.value_or(Color::white(0, 0.3));
+    if (hairline.alpha > 0) {
+      ctx.setFillColor(hairline);
+      ctx.fillRect(Rect(rect.origin.x, rect.maxY() - 0.5, rect.size.width, 0.5));
+    }
+    return;
+  }
   if (backgroundImage && !backgroundImage->isEmpty()) {
     ctx.drawImage(*backgroundImage, rect);
   } else {

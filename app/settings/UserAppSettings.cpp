@@ -1,5 +1,8 @@
 #include "settings/UserAppSettings.h"
 
+#include "analytics/CrashReporter.h"
+#include "platform/db/Database.h"
+
 namespace vantaline {
 
 platform::db::SchemaPtr UserAppSettings::schema() {
@@ -8,8 +11,23 @@ platform::db::SchemaPtr UserAppSettings::schema() {
       platform::db::makeSchema(platform::db::RecordSchema("UserAppSettings")
                                    .field("emailAddress", FieldType::string)
                                    .field("afibDetectionNotification", FieldType::boolean)
+                                   .field("nightMode", FieldType::boolean)
+                                   .field("isSynced", FieldType::boolean)
+                                   .field("updatedTimestamp", FieldType::integer)
                                    .primaryKey("emailAddress"));
   return schema;
+}
+
+std::optional<UserAppSettings> UserAppSettings::find(const std::string& emailAddress) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    CrashReporter::shared().recordError(database.error());
+    return std::nullopt;
+  }
+  auto found = (*database)->object<UserAppSettings>(platform::Value(emailAddress));
+  if (!found)
+    return std::nullopt;
+  return found;
 }
 
 }  // namespace vantaline

@@ -16,6 +16,9 @@ class UserAppSettings : public platform::db::Object {
   enum Field : size_t {
     kEmailAddress = 0,
     kAfibDetectionNotification = 1,
+    kNightMode = 2,
+    kIsSynced = 3,
+    kUpdatedTimestamp = 4,
   };
 
   static platform::db::SchemaPtr schema();
@@ -28,6 +31,19 @@ class UserAppSettings : public platform::db::Object {
   // Notify about AFib detections.
   bool afibDetectionNotification() const { return boolean(kAfibDetectionNotification); }
   void setAfibDetectionNotification(bool v) { set(kAfibDetectionNotification, platform::Value(v)); }
+  // The user chose the night theme.
+  bool nightMode() const { return boolean(kNightMode); }
+  void setNightMode(bool v) { set(kNightMode, platform::Value(v)); }
+  // False while a change still has to be uploaded.
+  bool isSynced() const { return boolean(kIsSynced); }
+  void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
+  // When the record was last saved, in milliseconds since 1970.
+  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
+  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
+
+  // The user's record in the default database; none when there is none or the database cannot
+  // be opened (the error then goes to the crash reporter).
+  static std::optional<UserAppSettings> find(const std::string& emailAddress);
 };
 
 }  // namespace vantaline

@@ -355,13 +355,21 @@ class Builder {
     std::vector<std::string> problems;
     if (auto* outlets = spec["outlets"].asDictionary())
       for (auto& [name, target] : *outlets) {
-        auto it = objects.find(target.stringOr(""));
-        if (it == objects.end()) {
-          problems.push_back(scene + ": outlet " + name + " names no object");
-          continue;
+        // An outlet collection names its objects in a list.
+        std::vector<Value> targets;
+        if (auto* list = target.asArray())
+          targets.assign(list->begin(), list->end());
+        else
+          targets.push_back(target);
+        for (auto& one : targets) {
+          auto it = objects.find(one.stringOr(""));
+          if (it == objects.end()) {
+            problems.push_back(scene + ": outlet " + name + " names no object");
+            continue;
+          }
+          if (!owner || !owner->connectOutlet(name, it->second))
+            problems.push_back(scene + ": outlet " + name + " has no place in the owner");
         }
-        if (!owner || !owner->connectOutlet(name, it->second))
-          problems.push_back(scene + ": outlet " + name + " has no place in the owner");
       }
     if (auto* actions = spec["actions"].asArray())
       for (auto& a : *actions) {

@@ -6,10 +6,10 @@
 // scene whose outlets and actions go to a file's owner given when it is instantiated. The nib
 // named N is the main bundle's resource "N.nib": each of its scenes is one top-level object, in
 // the file's order (a scene whose root class is not a view gives a plain object of that class).
-// A node's "inspectables" (a dictionary) set the view's design-time properties by name
-// (View::setInspectableValue); a name the view does not know is logged.
-// Instantiating an identifier the storyboard does not have is a programming error (an
-// exception); lint() instantiates every scene and reports each outlet left unconnected.
+// An outlet collection's objects are listed in an array. A node's "inspectables" (a dictionary) set
+// the view's design-time properties by name (View::setInspectableValue); a name the view does not
+// know is logged. Instantiating an identifier the storyboard does not have is a programming error
+// (an exception); lint() instantiates every scene and reports each outlet left unconnected.
 #pragma once
 
 #include <filesystem>

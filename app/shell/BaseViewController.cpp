@@ -108,6 +108,7 @@ void BaseViewController::applyNavigationBarAppearance(
   auto bar = navigation->navigationBar();
   bar->standardAppearance = appearance;
   bar->scrollEdgeAppearance = bar->standardAppearance;
+  bar->applyTitleAttributes();
 }
 
 std::shared_ptr<platform::ui::View> statusBarBackgroundView() {

@@ -187,6 +187,7 @@ TEST_F(ThemeUtilityTest, APushedScreenLeavesTheSharedBarInItsStyle) {
   harness.settle();
   EXPECT_EQ(navigation->navigationBar()->standardAppearance->backgroundColor, hex("#0168B5"));
   EXPECT_FALSE(navigation->navigationBar()->isTranslucent);
+  EXPECT_EQ(navigation->navigationBar()->titleLabel()->textColor(), Color::whiteColor());
 }
 
 TEST_F(ThemeUtilityTest, TheRightBarButtonTakesTheScreensTint) {

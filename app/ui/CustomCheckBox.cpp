@@ -2,7 +2,6 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "shell/ColorHelpers.h"
 #include "shell/NotificationExtensions.h"
 #include "ui/ViewExtensions.h"
@@ -77,22 +76,8 @@ void CustomCheckBox::updateView() {
   setBackgroundColor(uncheckedColor_);
   selector = std::make_shared<platform::ui::View>();
   selector->layer()->cornerRadius = checkedCornerRadius_;
-  selector->setTranslatesAutoresizingMaskIntoConstraints(false);
   addSubview(selector);
-  auto self = shared_from_this();
-  using platform::ui::LayoutAttribute;
-  using platform::ui::LayoutConstraint;
-  using platform::ui::LayoutRelation;
-  LayoutConstraint::activate({
-      LayoutConstraint::create(selector, LayoutAttribute::top, LayoutRelation::equal, self,
-                               LayoutAttribute::top, 1, padding_),
-      LayoutConstraint::create(selector, LayoutAttribute::bottom, LayoutRelation::equal, self,
-                               LayoutAttribute::bottom, 1, -padding_),
-      LayoutConstraint::create(selector, LayoutAttribute::left, LayoutRelation::equal, self,
-                               LayoutAttribute::left, 1, padding_),
-      LayoutConstraint::create(selector, LayoutAttribute::right, LayoutRelation::equal, self,
-                               LayoutAttribute::right, 1, -padding_),
-  });
+  placeSelector();
   auto disabledGrey = colorFromHexString("#B0BECC", 1);
   switch (status_) {
     case CustomCheckBoxStatus::checked:
@@ -112,6 +97,19 @@ void CustomCheckBox::updateView() {
   }
   updateTapRecognizer();
   setNeedsLayout();
+}
+
+void CustomCheckBox::placeSelector() {
+  if (!selector)
+    return;
+  auto b = bounds();
+  selector->setFrame(platform::ui::Rect(b.origin.x + padding_, b.origin.y + padding_,
+                                        b.size.width - 2 * padding_, b.size.height - 2 * padding_));
+}
+
+void CustomCheckBox::layoutSubviews() {
+  placeSelector();
+  Control::layoutSubviews();
 }
 
 void CustomCheckBox::handleTap() {

@@ -63,9 +63,12 @@ class CustomCheckBox : public platform::ui::Control, public ThemeChangeObserver 
   bool setInspectableValue(const std::string& key, const platform::Value& value) override;
   // A box shown in a window takes taps (for its status) before its first redraw.
   void didMoveToWindow() override;
+  // The inner square keeps the padding on every side.
+  void layoutSubviews() override;
 
  private:
   void updateTapRecognizer();
+  void placeSelector();
 
   CustomCheckBoxStatus status_ = CustomCheckBoxStatus::unchecked;
   double padding_ = 0;

@@ -7,7 +7,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "shell/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -175,22 +174,11 @@ void CustomSegmentedControl::updateView() {
   stack->spacing = spacing_;
   for (const auto& button : buttons)
     stack->addArrangedSubview(button);
+  // The stack fills the control: placed here and at every layout pass.
+  stack->setFrame(bounds());
+  stack->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(stack);
-  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto self = shared_from_this();
-  using platform::ui::LayoutAttribute;
-  using platform::ui::LayoutConstraint;
-  using platform::ui::LayoutRelation;
-  LayoutConstraint::activate({
-      LayoutConstraint::create(stack, LayoutAttribute::top, LayoutRelation::equal, self,
-                               LayoutAttribute::top),
-      LayoutConstraint::create(stack, LayoutAttribute::bottom, LayoutRelation::equal, self,
-                               LayoutAttribute::bottom),
-      LayoutConstraint::create(stack, LayoutAttribute::left, LayoutRelation::equal, self,
-                               LayoutAttribute::left),
-      LayoutConstraint::create(stack, LayoutAttribute::right, LayoutRelation::equal, self,
-                               LayoutAttribute::right),
-  });
+  stack_ = stack;
   setNeedsLayout();
   layoutSelector();
 }
@@ -201,6 +189,8 @@ void CustomSegmentedControl::updateButtonSelection(int64_t index) {
 }
 
 void CustomSegmentedControl::layoutSubviews() {
+  if (auto stack = stack_.lock(); stack && stack->superview().get() == this)
+    stack->setFrame(bounds());
   Control::layoutSubviews();
   layoutSelector();
 }

@@ -101,6 +101,7 @@ class CustomSegmentedControl : public platform::ui::Control {
   platform::graphics::Color textSelectedColor_;
   platform::graphics::Color selectorColor_;
   bool overrideProperties_ = false;
+  std::weak_ptr<platform::ui::View> stack_;
 };
 
 }  // namespace vantaline

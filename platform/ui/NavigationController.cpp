@@ -51,12 +51,7 @@ void NavigationBar::show(NavigationItem& item,
   backButton_.reset();
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
-  const auto& attributes =
-      standardAppearance ? standardAppearance->titleTextAttributes : titleTextAttributes;
-  if (attributes.font)
-    titleLabel_->setFont(*attributes.font);
-  if (attributes.foregroundColor)
-    titleLabel_->setTextColor(*attributes.foregroundColor);
+  applyTitleAttributes();
   addSubview(titleView_ ? titleView_ : titleLabel_);
   if (backTitle && !item.hidesBackButton && item.leftBarButtonItems.empty()) {
     backButton_ = std::make_shared<Button>();
@@ -84,7 +79,18 @@ void NavigationBar::show(NavigationItem& item,
   setNeedsLayout();
 }
 
+void NavigationBar::applyTitleAttributes() {
+  const auto& attributes =
+      standardAppearance ? standardAppearance->titleTextAttributes : titleTextAttributes;
+  if (attributes.font)
+    titleLabel_->setFont(*attributes.font);
+  if (attributes.foregroundColor)
+    titleLabel_->setTextColor(*attributes.foregroundColor);
+}
+
 void NavigationBar::layoutSubviews() {
+  // Attributes or an appearance set while an item is shown apply to its title.
+  applyTitleAttributes();
   double top = frame().size.height - height;
   double x = 8;
   auto place = [&](const std::shared_ptr<View>& v, bool fromLeft) {

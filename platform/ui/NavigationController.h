@@ -58,6 +58,8 @@ class NavigationBar : public View {
             std::function<void()> backAction);
   const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
   std::shared_ptr<Button> backButton() const { return backButton_; }
+  // The title takes the standard appearance's attributes, else the bar's own.
+  void applyTitleAttributes();
   const std::vector<std::shared_ptr<Button>>& leftButtons() const { return left_; }
   const std::vector<std::shared_ptr<Button>>& rightButtons() const { return right_; }
 

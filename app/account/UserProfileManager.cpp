@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "account/UserProfile.h"
+#include "data/Milliseconds.h"
 #include "legal/PolicyAccepted.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
@@ -147,6 +149,29 @@ void UserProfileManager::updateLocale(const std::string& language) {
   UserProfile copy(profile->detachedCopy());
   copy.setLocale(language);
   (void)(*database)->write([&] { (*database)->add(copy, platform::db::UpdatePolicy::modified); });
+}
+
+platform::Result<UserAppSettings> UserProfileManager::saveUserAppSettings(
+    UserAppSettings settings) {
+  std::string email = settings.emailAddress();
+  if (email.empty())
+    email = currentUserEmail();
+  settings.setEmailAddress(email);
+  settings.setUpdatedTimestamp(currentTimeMilliseconds());
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
+                         "App settings not saved: " + database.error().description());
+    return tl::unexpected(database.error());
+  }
+  auto written =
+      (*database)->write([&] { (*database)->add(settings, platform::db::UpdatePolicy::modified); });
+  if (!written) {
+    platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
+                         "App settings not saved: " + written.error().description());
+    return tl::unexpected(written.error());
+  }
+  return settings;
 }
 
 }  // namespace vantaline

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Error.h"
+#include "settings/UserAppSettings.h"
+
 namespace vantaline {
 
 class UserProfileManager {
@@ -45,6 +48,11 @@ class UserProfileManager {
   static std::string latestPolicyVersion();
   // Stores a copy of the signed-in user's profile with this locale when it holds another one.
   static void updateLocale(const std::string& language);
+  // Stamps a detached settings record (its own e-mail address, else the signed-in user's; the
+  // updated time in milliseconds) and adds or updates it in the database in one transaction.
+  // A database that cannot be opened or written saves nothing: the error is logged and
+  // answered.
+  static platform::Result<UserAppSettings> saveUserAppSettings(UserAppSettings settings);
 
   // Whether the user's database holds an active device record of this app with a uuid (any
   // activity with includeInactive), other than the thermometer, whose included group is the

@@ -19,6 +19,9 @@ class UserAppSettings : public platform::db::Object {
     kNotification = 2,
     kInsightsNotification = 3,
     kSyncCompleteNotification = 4,
+    kNightMode = 5,
+    kIsSynced = 6,
+    kUpdatedTimestamp = 7,
   };
 
   static platform::db::SchemaPtr schema();
@@ -46,6 +49,15 @@ class UserAppSettings : public platform::db::Object {
   // The notice after a background transfer. On for a new record.
   bool syncCompleteNotification() const { return boolean(kSyncCompleteNotification); }
   void setSyncCompleteNotification(bool v) { set(kSyncCompleteNotification, platform::Value(v)); }
+  // The user chose the night theme.
+  bool nightMode() const { return boolean(kNightMode); }
+  void setNightMode(bool v) { set(kNightMode, platform::Value(v)); }
+  // False while a change still has to be uploaded.
+  bool isSynced() const { return boolean(kIsSynced); }
+  void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
+  // When the record was last saved, in milliseconds since 1970.
+  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
+  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -37,9 +37,12 @@ uint16_t word(int sample14, int status) {
 
 TEST_F(EcgRecordingDevices, MachineIdentifierPicksTheAudioClass) {
   const std::vector<std::pair<const char*, AudioRecordingDevice>> cases = {
-      {"iPhone9,2", AudioRecordingDevice::PhoneGroup1}, {"iPhone9,4", AudioRecordingDevice::PhoneGroup1},
-      {"iPhone7,1", AudioRecordingDevice::PhoneGroup2}, {"Watch3,4", AudioRecordingDevice::Watch},
-      {"iPhone9,1", AudioRecordingDevice::Default},     {"x86_64", AudioRecordingDevice::Default},
+      {"iPhone9,2", AudioRecordingDevice::PhoneGroup1},
+      {"iPhone9,4", AudioRecordingDevice::PhoneGroup1},
+      {"iPhone7,1", AudioRecordingDevice::PhoneGroup2},
+      {"Watch3,4", AudioRecordingDevice::Watch},
+      {"iPhone9,1", AudioRecordingDevice::Default},
+      {"x86_64", AudioRecordingDevice::Default},
   };
   for (const auto& [machine, expected] : cases) {
     platform::Device::setMachineIdentifier(std::string(machine));
@@ -154,8 +157,13 @@ TEST_F(EcgRecordingDevices, SaturatedWordsStayOnFor80Milliseconds) {
 TEST_F(EcgRecordingDevices, RssiMapsOntoTheStrengthScale) {
   QuillonDevice device(Mode::SingleLead300, 44100);
   const std::vector<std::pair<float, unsigned>> cases = {
-      {-100.0f, 0}, {-40.0f, 100}, {-70.0f, 50}, {-130.0f, 0}, {0.0f, 100},
-      {-64.0f, 60}, {std::numeric_limits<float>::quiet_NaN(), 0},
+      {-100.0f, 0},
+      {-40.0f, 100},
+      {-70.0f, 50},
+      {-130.0f, 0},
+      {0.0f, 100},
+      {-64.0f, 60},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
       {-std::numeric_limits<float>::infinity(), 0}};
   for (const auto& [rssi, strength] : cases) {
     device.UpdateRSSI(rssi);
@@ -206,8 +214,9 @@ TEST_F(EcgRecordingDevices, DisconnectionEndsARecordingByTheMinimumRule) {
     EXPECT_EQ(storePtr->frames.size(), static_cast<size_t>(storedFrames));
     const auto ends = journal->only({"RecordingComplete", "RecordingFailed"});
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(ends[0].what, storedFrames == 3000 ? "RecordingComplete 2 Recording ended: leads off."
-                                                 : "RecordingFailed 2 Recording ended early: leads off.");
+    EXPECT_EQ(ends[0].what, storedFrames == 3000
+                                ? "RecordingComplete 2 Recording ended: leads off."
+                                : "RecordingFailed 2 Recording ended early: leads off.");
   }
 }
 

@@ -90,7 +90,9 @@ class JournalPersistence : public zq::Persistence {
   void SetDeviceData(const std::string& t) override { j_->add("SetDeviceData " + t); }
   void StartRecording() override { j_->add("store StartRecording"); }
   void RecordFrame(const zq::ECGFrame& f) override { frames.push_back(f); }
-  void DiscardFrames(unsigned int n) override { j_->add("store DiscardFrames " + std::to_string(n)); }
+  void DiscardFrames(unsigned int n) override {
+    j_->add("store DiscardFrames " + std::to_string(n));
+  }
   void RecordAudio(float) override { ++audio; }
   void FinishRecording() override { j_->add("store FinishRecording"); }
   void DiscardRecording() override { j_->add("store DiscardRecording"); }

@@ -205,16 +205,16 @@ void JKWPersistence::SaveRecordingsToJKW() {
   const Samples enhancedI = runEnhancedFilter<R>(lead_i_, mains_frequency_);
   const bool writeLeads = sample_rate_ == R;
 
-  JKWWriter a(ecg_path_);
   errno = 0;
+  JKWWriter a(ecg_path_);
   a.WriteHeader(start_time_, recording_uuid_, phone_uuid_, phone_model_, software_version_,
                 recorder_hardware_, device_data_, 0x10, sample_rate_, mains_frequency_);
   const int aErrno = a.good() ? 0 : errno;
   if (writeLeads)
     a.WriteSamples(lead_i_.data(), static_cast<int64_t>(lead_i_.size()), ECGLead::LeadI);
 
-  JKWWriter b(enhanced_path_);
   errno = 0;
+  JKWWriter b(enhanced_path_);
   b.WriteHeader(start_time_, recording_uuid_, phone_uuid_, phone_model_, software_version_,
                 recorder_hardware_, device_data_, 0x50, sample_rate_, mains_frequency_);
   const int bErrno = b.good() ? 0 : errno;

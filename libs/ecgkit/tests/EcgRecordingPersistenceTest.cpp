@@ -74,7 +74,8 @@ ECGFrame onFrame(int16_t i, int16_t ii = zq::JKW_INT_NULL) {
 }
 
 uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
 TEST_F(EcgRecordingStore, LeadsOffSavesAllButTheLastSecondWithTheAudio) {
@@ -206,8 +207,9 @@ TEST_F(EcgRecordingStore, BeatsAreAnnotatedOnlyAwayFromTheEnds) {
     if (at < 20 || at >= n - 20)
       continue;
     ++inside;
-    const bool found = std::any_of(offsets.begin(), offsets.end(),
-                                   [&](uint32_t o) { return std::abs(static_cast<int>(o) - at) <= 15; });
+    const bool found = std::any_of(offsets.begin(), offsets.end(), [&](uint32_t o) {
+      return std::abs(static_cast<int>(o) - at) <= 15;
+    });
     EXPECT_TRUE(found) << "beat at " << at;
   }
   // A beat just outside the margins may still be found inside them.
@@ -308,8 +310,8 @@ TEST_F(EcgRecordingStore, AFolderThatCannotBeWrittenLeavesNoLocationsAndLogs) {
   std::vector<std::string> lines;
   zq::Log::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
   zq::RecordingSettings settings;
-  auto p = std::make_unique<JKWPersistence>(settings, folder.path("missing/deeper"), "P", "M",
-                                            "1", "hw", "d");
+  auto p = std::make_unique<JKWPersistence>(settings, folder.path("missing/deeper"), "P", "M", "1",
+                                            "hw", "d");
   const std::string paths[3] = {p->ecg_recording_location(), p->filtered_ecg_recording_location(),
                                 p->audio_recording_location()};
   for (int k = 0; k < 10; ++k)
@@ -349,8 +351,7 @@ TEST_F(EcgRecordingStore, NamesAreRandomVersion4UUIDsAndTheStartTimeIsLocal) {
   EXPECT_EQ(p->start_time(), "2024-03-05T14:07:09+0100");
   p->RecordFrame(onFrame(1));
   p->FinishRecording();
-  EXPECT_EQ(zq::JKWReader(p->ecg_recording_location()).date_recorded(),
-            "2024-03-05T14:07:09+0100");
+  EXPECT_EQ(zq::JKWReader(p->ecg_recording_location()).date_recorded(), "2024-03-05T14:07:09+0100");
 }
 
 }  // namespace

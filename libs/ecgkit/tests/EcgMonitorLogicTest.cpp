@@ -55,6 +55,7 @@ TEST(EcgRecordingLogic, FrameScripts) {
   const ECGFrame bothOn = leadFrame(LeadState::On, LeadState::On);
   const auto dual = [](zq::RecordingSettings& s) { s.record_lead_ii = true; };
   const auto none = [](zq::RecordingSettings&) {};
+  const auto grace = [](zq::RecordingSettings& s) { s.leads_off_grace_s = 1; };
   const std::vector<LogicCase> cases = {
       {"starts on the 601st frame after clean contact",
        none,
@@ -123,6 +124,20 @@ TEST(EcgRecordingLogic, FrameScripts) {
         {2002, A::StartRecording},
         {11002, A::StopPreview},
         {11002, A::FinishMaxDuration}}},
+      {"contact back within the grace keeps the recording going",
+       grace,
+       {{1000, kOn}, {299, kOff}, {9000, kOn}},
+       {{1, A::StartPreview},
+        {602, A::StartRecording},
+        {9602, A::StopPreview},
+        {9602, A::FinishMaxDuration}}},
+      {"contact lost for the whole grace ends the recording",
+       grace,
+       {{1000, kOn}, {400, kOff}},
+       {{1, A::StartPreview},
+        {602, A::StartRecording},
+        {1301, A::StopPreview},
+        {1301, A::FailLeadsOff}}},
   };
   for (const LogicCase& c : cases) {
     zq::RecordingSettings settings;

@@ -59,11 +59,11 @@ TEST_F(EcgRecordingEndToEnd, FortySecondsOfToneMakeOneThirtySecondRecording) {
   auto journal = std::make_shared<Journal>();
   auto events = std::make_unique<JournalEvents>(journal);
   JournalEvents* ev = events.get();
-  zq::ECGMonitor monitor(std::make_unique<zq::DefaultRecordingLogic>(device.settings),
-                         std::make_unique<zq::JKWPersistence>(device.settings, folder.path(""),
-                                                              "PHONE", "iPhone", "1.0",
-                                                              "recorder", ""),
-                         std::move(events));
+  zq::ECGMonitor monitor(
+      std::make_unique<zq::DefaultRecordingLogic>(device.settings),
+      std::make_unique<zq::JKWPersistence>(device.settings, folder.path(""), "PHONE", "iPhone",
+                                           "1.0", "recorder", ""),
+      std::move(events));
   NumberingReceiver receiver(monitor, *journal);
   device.receiver = &receiver;
   while (tone.position() < tone.waveformSamples())
@@ -103,9 +103,10 @@ TEST_F(EcgRecordingEndToEnd, FortySecondsOfToneMakeOneThirtySecondRecording) {
     ++beatsInside;
     if (at < 7 || at >= 9000 - 6)
       continue;
-    const auto nearest = std::min_element(offsets.begin(), offsets.end(), [&](uint32_t a, uint32_t b) {
-      return std::abs(static_cast<int>(a) - at) < std::abs(static_cast<int>(b) - at);
-    });
+    const auto nearest =
+        std::min_element(offsets.begin(), offsets.end(), [&](uint32_t a, uint32_t b) {
+          return std::abs(static_cast<int>(a) - at) < std::abs(static_cast<int>(b) - at);
+        });
     ASSERT_NE(nearest, offsets.end());
     EXPECT_LE(std::abs(static_cast<int>(*nearest) - at), 15) << "beat at " << at;  // 50 ms
   }

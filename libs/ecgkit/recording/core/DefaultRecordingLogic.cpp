@@ -82,9 +82,11 @@ void DefaultRecordingLogic::ReceivedFrame(const ECGFrame& frame,
   }
 
   if (!(!wasNoisy && wasGood) && good && !signal_noisy_) {
-    recording_ = false;
+    // Contact back within the grace of a running recording: the recording goes on (the frames
+    // without contact were not stored); otherwise the preview starts.
+    if (!recording_)
+      append(RecordingAction::StartPreview);
     contact_lost_frame_ = 0;
-    append(RecordingAction::StartPreview);
   }
 
   if (contact_lost_frame_ >= 1 && n - contact_lost_frame_ >= settings_.leads_off_grace_s * rate) {

@@ -6,6 +6,8 @@
 // min_duration_ms, failed otherwise. Mains noise pauses storing and lasts at least
 // mains_min_time_ms (in whole milliseconds per frame). After one saved recording the logic keeps
 // tracking contact and noise but asks for nothing more; a failed one lets a new one start.
+// Contact loss is acted on once it has lasted leads_off_grace_s (0: at once); contact that comes
+// back within the grace lets a running recording go on.
 #pragma once
 
 #include <vector>

@@ -160,7 +160,7 @@ TEST(EcgRounding, HalvesGoAwayFromZero) {
 }
 
 TEST(EcgFrames, HoldSixPackedLeads) {
-  ECGFrame frames[2] = {{{1, 2, 3, 4, 5, 6}}, {{JKW_INT_NULL, 0, 0, 0, 0, -1}}};
+  ritmova::ECGFrame frames[2] = {{{1, 2, 3, 4, 5, 6}}, {{JKW_INT_NULL, 0, 0, 0, 0, -1}}};
   const auto* words = reinterpret_cast<const int16_t*>(frames);
   EXPECT_EQ(words[5], 6);
   EXPECT_EQ(words[6], JKW_INT_NULL);

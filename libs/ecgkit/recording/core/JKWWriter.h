@@ -24,6 +24,8 @@ class JKWWriter {
   JKWWriter& operator=(const JKWWriter&) = delete;
 
   bool is_open() const { return stream_.is_open(); }
+  // False once the file could not be created, a write failed or closing it failed.
+  bool good() const { return !stream_.fail(); }
 
   // The file header, the "info" block (each text cut at its field's width) and the "fmt " block
   // (the caller's flags, with 0x02 added for 60 Hz mains). Remembers the rate for "ann ".

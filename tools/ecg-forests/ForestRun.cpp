@@ -21,8 +21,8 @@ std::string number(double value) {
 }
 
 std::unique_ptr<zq::RFModelExplainer> explainerFromForest(const std::vector<TrainedTree>& forest,
-                                                         int features,
-                                                         bool withCounts) {
+                                                          int features,
+                                                          bool withCounts) {
   std::vector<zq::DecisionTree> trees;
   for (const TrainedTree& tree : forest) {
     const size_t n = tree.leaf.size();
@@ -112,11 +112,11 @@ RunOutput runTraining(const RunOptions& options) {
   const std::vector<int> simulatedPredicted = predictions(out.forests[2], heldNsr);
 
   std::string manifest = "{\n";
-  manifest += "  \"tool\": \"ecg-forests\",\n  \"toolVersion\": \"" + std::string(kToolVersion) +
-              "\",\n";
-  manifest += "  \"dataSeed\": " + std::to_string(options.dataSeed) +
-              ",\n  \"forestSeeds\": [" + std::to_string(noise.seed) + ", " +
-              std::to_string(nsr.seed) + ", " + std::to_string(simulated.seed) + "],\n";
+  manifest +=
+      "  \"tool\": \"ecg-forests\",\n  \"toolVersion\": \"" + std::string(kToolVersion) + "\",\n";
+  manifest += "  \"dataSeed\": " + std::to_string(options.dataSeed) + ",\n  \"forestSeeds\": [" +
+              std::to_string(noise.seed) + ", " + std::to_string(nsr.seed) + ", " +
+              std::to_string(simulated.seed) + "],\n";
   manifest += "  \"trainingRecordings\": " + std::to_string(options.trainingRecordings) +
               ",\n  \"heldOutRecordings\": " + std::to_string(options.heldOutRecordings) + ",\n";
   manifest += "  \"heldOutSeeds\": \"a separate stream of the data seed\",\n";
@@ -128,8 +128,8 @@ RunOutput runTraining(const RunOptions& options) {
                 number(r.high) + "], \"heldOutBand\": [" + number(r.bandLow) + ", " +
                 number(r.bandHigh) + "]}" + (i + 1 < ranges.size() ? ",\n" : "\n");
   }
-  manifest += "  },\n  \"heldOutArtefactMix\": \"" + artefactMixNames()[heldOutArtefactMix()] +
-              "\",\n";
+  manifest +=
+      "  },\n  \"heldOutArtefactMix\": \"" + artefactMixNames()[heldOutArtefactMix()] + "\",\n";
   manifest += "  \"forests\": {\n";
   manifest += "    \"noise_default.rfm\": {\"trees\": " + std::to_string(noise.trees) +
               ", \"features\": 9, \"numbering\": \"breadth first\", \"heldOutF1\": "
@@ -142,13 +142,14 @@ RunOutput runTraining(const RunOptions& options) {
               number(f1Score(nsrPredicted, heldNsrLabels, 0)) +
               ", \"normal sinus rhythm\": " + number(f1Score(nsrPredicted, heldNsrLabels, 1)) +
               "}},\n";
-  manifest += "    \"nsr_saf_unclassified_simulated_v1.rfm\": {\"trees\": " +
-              std::to_string(simulated.trees) +
-              ", \"features\": 51, \"numbering\": \"depth first\", \"classCounts\": true, "
-              "\"heldOutF1\": {\"other rhythm\": " +
-              number(f1Score(simulatedPredicted, heldNsrLabels, 0)) +
-              ", \"normal sinus rhythm\": " +
-              number(f1Score(simulatedPredicted, heldNsrLabels, 1)) + "}}\n  },\n";
+  manifest +=
+      "    \"nsr_saf_unclassified_simulated_v1.rfm\": {\"trees\": " +
+      std::to_string(simulated.trees) +
+      ", \"features\": 51, \"numbering\": \"depth first\", \"classCounts\": true, "
+      "\"heldOutF1\": {\"other rhythm\": " +
+      number(f1Score(simulatedPredicted, heldNsrLabels, 0)) +
+      ", \"normal sinus rhythm\": " + number(f1Score(simulatedPredicted, heldNsrLabels, 1)) +
+      "}}\n  },\n";
 
   // Determinations of the current analysis with the new forests.
   const zq::PulsorAIImpl impl(new zq::NoiseModel(explainerFromForest(out.forests[0], 9, false)),
@@ -167,13 +168,17 @@ RunOutput runTraining(const RunOptions& options) {
     expected.push_back(expectedDetermination(out.heldOutPlans[i]));
   }
   manifest += "  \"heldOutDeterminationF1\": {";
-  const int kinds[] = {zq::AlgorithmResult::NOISE, zq::AlgorithmResult::NORMAL,
-                       zq::AlgorithmResult::ATRIAL_FIBRILLATION, zq::AlgorithmResult::BRADYCARDIA,
-                       zq::AlgorithmResult::TACHYCARDIA, zq::AlgorithmResult::UNCLASSIFIED};
+  const int kinds[] = {zq::AlgorithmResult::NOISE,
+                       zq::AlgorithmResult::NORMAL,
+                       zq::AlgorithmResult::ATRIAL_FIBRILLATION,
+                       zq::AlgorithmResult::BRADYCARDIA,
+                       zq::AlgorithmResult::TACHYCARDIA,
+                       zq::AlgorithmResult::UNCLASSIFIED};
   for (size_t k = 0; k < 6; ++k) {
-    manifest += std::string(k == 0 ? "" : ", ") + "\"" +
-                zq::labelForDetermination(static_cast<zq::AlgorithmResult::Determination>(kinds[k])) +
-                "\": " + number(f1Score(determined, expected, kinds[k]));
+    manifest +=
+        std::string(k == 0 ? "" : ", ") + "\"" +
+        zq::labelForDetermination(static_cast<zq::AlgorithmResult::Determination>(kinds[k])) +
+        "\": " + number(f1Score(determined, expected, kinds[k]));
   }
   manifest += "}\n}\n";
   out.files["manifest.json"] = std::vector<char>(manifest.begin(), manifest.end());

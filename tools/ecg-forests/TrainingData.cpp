@@ -56,8 +56,9 @@ int heldOutArtefactMix() {
 }
 
 std::vector<std::string> artefactMixNames() {
-  return {"muscle noise", "muscle noise and baseline wander", "electrode motion and baseline wander",
-          "muscle noise, mains hum and electrode motion", "missing stretches"};
+  return {"muscle noise", "muscle noise and baseline wander",
+          "electrode motion and baseline wander", "muscle noise, mains hum and electrode motion",
+          "missing stretches"};
 }
 
 std::vector<RecordingPlan> planRecordings(uint64_t seed, int count, bool heldOut) {
@@ -95,8 +96,8 @@ std::vector<RecordingPlan> planRecordings(uint64_t seed, int count, bool heldOut
       else
         spec.atrialEctopyRate = rate;
     }
-    plan.normalSinus = plan.rhythm != RhythmClass::AtrialFibrillation &&
-                       plan.rhythm != RhythmClass::Ectopic;
+    plan.normalSinus =
+        plan.rhythm != RhythmClass::AtrialFibrillation && plan.rhythm != RhythmClass::Ectopic;
 
     plan.unreadable = random.chance(0.3);
     const double s = draw(random, plan.unreadable ? kUnreadableNoise : kReadableNoise, heldOut);

@@ -3,9 +3,9 @@
 //
 // Noise label: unreadable when the artefacts reach a set level: noise scale ≥ 1, where scale 1 is
 // muscle noise of 1.2 × the R amplitude (rms), electrode motion of 10 × it, or half the analysed
-// window missing; readable recordings stay at or below scale 0.4, and nothing is drawn between. Rhythm label: sinus rhythm at
-// any rate without frequent ectopy (normal sinus rhythm, class 1) against atrial fibrillation and
-// sinus rhythm with frequent ventricular or atrial premature beats.
+// window missing; readable recordings stay at or below scale 0.4, and nothing is drawn between.
+// Rhythm label: sinus rhythm at any rate without frequent ectopy (normal sinus rhythm, class 1)
+// against atrial fibrillation and sinus rhythm with frequent ventricular or atrial premature beats.
 //
 // Held out from training: the generator seeds (training and held-out recordings draw from
 // separate seed streams), an interior band of every continuous parameter (rate per rhythm, R

@@ -1,5 +1,6 @@
 // ecg-forests: trains the ECG analysis's three random forests on synthetic recordings and writes
-// them, with their manifest, into a folder (scripts/train-ecg-forests writes resources/ecg-forests).
+// them, with their manifest, into a folder (scripts/train-ecg-forests writes
+// resources/ecg-forests).
 //
 //   ecg-forests <output folder> [--threads N] [--training N] [--held-out N] [--trees N]
 // (the counts only for trial runs; the committed forests use the defaults)
@@ -13,7 +14,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: ecg-forests <output folder> [--threads N] [--training N] [--held-out N] [--trees N]\n");
+    std::fprintf(stderr,
+                 "usage: ecg-forests <output folder> [--threads N] [--training N] [--held-out N] "
+                 "[--trees N]\n");
     return 2;
   }
   ecg_forests::RunOptions options;

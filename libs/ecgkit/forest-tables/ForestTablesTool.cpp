@@ -3,9 +3,9 @@
 // ForestTablesDigest.h with a digest of each table blob.
 //
 //   ecg_forest_tables <output folder> <name> <model file> [<name> <model file> ...]
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>

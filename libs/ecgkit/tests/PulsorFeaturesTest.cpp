@@ -175,8 +175,8 @@ TEST(PulsorFeatureSets, SinusRecordingGivesItsRateAndBeats) {
   sim::ecg::SyntheticEcgSpec spec;
   spec.seed = 21;
   spec.heartRateBpm = 75;
-  const auto signal =
-      testing::analysis::afSignal(testing::analysis::enhancedMillivolts(sim::ecg::synthesizeEcg(spec)));
+  const auto signal = testing::analysis::afSignal(
+      testing::analysis::enhancedMillivolts(sim::ecg::synthesizeEcg(spec)));
   pulsor_ai::NoiseFeatures noise;
   computeNoiseFeatures(signal, &noise);
   pulsor_ai::NSRFeatures nsr;

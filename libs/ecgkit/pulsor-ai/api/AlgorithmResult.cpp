@@ -75,7 +75,8 @@ const char* descriptionForAlgorithmDetermination(AlgorithmDetermination determin
 }
 
 AlgorithmDetermination algorithmDeterminationFromDeterminationAndStatusCode(
-    AlgorithmResult::Determination determination, Status::Code code) {
+    AlgorithmResult::Determination determination,
+    Status::Code code) {
   switch (code) {
     case Status::OK:
       break;

@@ -49,7 +49,8 @@ const char* labelForDetermination(AlgorithmResult::Determination determination);
 const char* labelForAlgorithmDetermination(AlgorithmDetermination determination);
 const char* descriptionForAlgorithmDetermination(AlgorithmDetermination determination);
 AlgorithmDetermination algorithmDeterminationFromDeterminationAndStatusCode(
-    AlgorithmResult::Determination determination, Status::Code code);
+    AlgorithmResult::Determination determination,
+    Status::Code code);
 
 template <typename Unit>
 ECGSignalDynamicBase<Unit, SampleRate::Hz300> downsampleBy2(

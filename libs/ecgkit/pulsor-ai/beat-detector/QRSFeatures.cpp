@@ -60,8 +60,7 @@ void computePWaveOnsetMaximumDuration(const pulsor_ai::AFDebug& debug,
 void populateQRSFeatures(const AFSignal& signal,
                          pulsor_ai::QRSDerivedFeatures* qrs_features,
                          pulsor_ai::AFResult* af_result) {
-  CheckNotNull("beat-detector/qrs_features", 79, "'qrs_features' must be non-NULL.",
-               qrs_features);
+  CheckNotNull("beat-detector/qrs_features", 79, "'qrs_features' must be non-NULL.", qrs_features);
   const size_t n = signal.size();
   pulsor_ai::AFResult result;
   processAF(signal, AFOptions{}, &result);

@@ -41,9 +41,8 @@ void noiseFeaturesFromAFResult(const pulsor_ai::AFResult& af,
   noise_features->set_noise_qtc(debug.noise_qtc());
   noise_features->set_noise_pr(debug.noise_pr());
   noise_features->set_noise_qs(debug.noise_qs());
-  noise_features->set_af_detect_quality(af.quality() != pulsor_ai::AFResult::AF_QUALITY_NORMAL
-                                            ? 1.0
-                                            : 0.0);
+  noise_features->set_af_detect_quality(
+      af.quality() != pulsor_ai::AFResult::AF_QUALITY_NORMAL ? 1.0 : 0.0);
   noise_features->set_ave_beat_size(length);
   noise_features->set_ave_std(std::sqrt(squares / length));
   noise_features->set_ave_range(std::fabs(maximum - minimum));

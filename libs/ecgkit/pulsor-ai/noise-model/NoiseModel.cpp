@@ -12,8 +12,7 @@ NoiseModel::NoiseModel() : model_(make_default_noise_model()) {
   checkStatus();
 }
 
-NoiseModel::NoiseModel(const std::string& path)
-    : model_(std::make_unique<RFModelExplainer>(path)) {
+NoiseModel::NoiseModel(const std::string& path) : model_(std::make_unique<RFModelExplainer>(path)) {
   checkStatus();
 }
 
@@ -29,11 +28,10 @@ void NoiseModel::checkStatus() const {
 void NoiseModel::makeFeatureVector(const pulsor_ai::NoiseFeatures& features,
                                    std::vector<double>* feature_vector) {
   CheckNotNull("noise_model", 37, "'feature_vector' must be non-NULL.", feature_vector);
-  *feature_vector = {features.good_beats_rate(), features.good_beats_count(),
-                     features.noise_qtc(),       features.noise_pr(),
-                     features.noise_qs(),        features.af_detect_quality(),
-                     features.ave_beat_size(),   features.ave_std(),
-                     features.ave_range()};
+  *feature_vector = {
+      features.good_beats_rate(), features.good_beats_count(), features.noise_qtc(),
+      features.noise_pr(),        features.noise_qs(),         features.af_detect_quality(),
+      features.ave_beat_size(),   features.ave_std(),          features.ave_range()};
 }
 
 float NoiseModel::predict(const pulsor_ai::NoiseFeatures& features) const {

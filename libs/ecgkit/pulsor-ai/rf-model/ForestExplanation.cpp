@@ -1,7 +1,7 @@
 #include "pulsor-ai/rf-model/ForestExplanation.h"
 
-#include <cstdio>
 #include <google/protobuf/descriptor.h>
+#include <cstdio>
 
 #include "pulsor-ai/explanation/explanation.pb.h"
 #include "pulsor-ai/rf-model/RFModelExplainer.h"

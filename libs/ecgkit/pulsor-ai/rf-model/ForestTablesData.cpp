@@ -3,10 +3,9 @@
 #include "ForestTablesDigest.h"
 #include "pulsor-ai/rf-model/ForestTables.h"
 
-#define ECG_FOREST_EMBED(symbol, file)                                  \
-  asm(".pushsection .rodata\n.balign 16\n.globl " #symbol "\n.hidden " #symbol \
-      "\n.type " #symbol ",@object\n" #symbol ":\n.incbin \"" ECG_FOREST_TABLE_DIR "/" file \
-      "\"\n.popsection\n")
+#define ECG_FOREST_EMBED(symbol, file)                                                            \
+  asm(".pushsection .rodata\n.balign 16\n.globl " #symbol "\n.hidden " #symbol "\n.type " #symbol \
+      ",@object\n" #symbol ":\n.incbin \"" ECG_FOREST_TABLE_DIR "/" file "\"\n.popsection\n")
 
 ECG_FOREST_EMBED(vantaline_ecg_noise_forest, "noise_default.tables");
 ECG_FOREST_EMBED(vantaline_ecg_nsr_forest, "nsr_default.tables");
@@ -15,8 +14,8 @@ ECG_FOREST_EMBED(vantaline_ecg_nsr_simulated_forest, "nsr_saf_unclassified_simul
 extern "C" {
 __attribute__((visibility("hidden"))) extern const unsigned char vantaline_ecg_noise_forest[];
 __attribute__((visibility("hidden"))) extern const unsigned char vantaline_ecg_nsr_forest[];
-__attribute__((visibility("hidden"))) extern const unsigned char
-    vantaline_ecg_nsr_simulated_forest[];
+__attribute__((
+    visibility("hidden"))) extern const unsigned char vantaline_ecg_nsr_simulated_forest[];
 }
 
 namespace ritmova::zq::forest_tables {

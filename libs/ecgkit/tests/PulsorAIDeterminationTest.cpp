@@ -111,8 +111,7 @@ TEST(PulsorDetermination, HeartRateBandsThresholdsAndStatements) {
               std::string("Determination ") + labelForDetermination(c.determination));
     ASSERT_EQ(d.root.reasons_size(), 4);
     EXPECT_EQ(d.root.reasons(0).statement(), "Good Signal");
-    EXPECT_THAT(statements(d.root.reasons(0)),
-                ElementsAre("Noise probability 0.00000 < 0.50000"));
+    EXPECT_THAT(statements(d.root.reasons(0)), ElementsAre("Noise probability 0.00000 < 0.50000"));
     EXPECT_EQ(d.root.reasons(1).statement(), "Normal Rhythm");
     EXPECT_THAT(statements(d.root.reasons(1)),
                 ElementsAre(std::string("NSR probability 1.00000 >= ") + c.threshold));
@@ -131,8 +130,7 @@ TEST(PulsorDetermination, ThresholdsAreStrictAndNoiseWinsFirst) {
   EXPECT_FALSE(equal.result.nsr);
   EXPECT_EQ(equal.result.determination, AlgorithmResult::UNCLASSIFIED);
   EXPECT_THAT(statements(equal.root), ElementsAre("Good Signal", "Abnormal Rhythm", "AF node"));
-  EXPECT_THAT(statements(equal.root.reasons(1)),
-              ElementsAre("NSR probability 0.60000 < 0.60000"));
+  EXPECT_THAT(statements(equal.root.reasons(1)), ElementsAre("NSR probability 0.60000 < 0.60000"));
   EXPECT_TRUE(decide(votingImpl({0, 1, 7, 20}), 45, false).result.nsr == false);
   EXPECT_TRUE(decide(votingImpl({0, 1, 11, 20}), 120, false).result.nsr);
 
@@ -171,9 +169,8 @@ TEST(PulsorDetermination, ReportedDeterminationLabelsAndDescriptions) {
             TOO_LONG);
   EXPECT_EQ(algorithmDeterminationFromDeterminationAndStatusCode(D::NOISE, Status::TOO_SHORT),
             TOO_SHORT);
-  EXPECT_EQ(
-      algorithmDeterminationFromDeterminationAndStatusCode(D::NORMAL, Status::INTERNAL_ERROR),
-      NO_ANALYSIS);
+  EXPECT_EQ(algorithmDeterminationFromDeterminationAndStatusCode(D::NORMAL, Status::INTERNAL_ERROR),
+            NO_ANALYSIS);
   EXPECT_STREQ(labelForDetermination(static_cast<D::Determination>(7)), "Error");
   EXPECT_STREQ(labelForAlgorithmDetermination(ATRIAL_FIBRILLATION), "Atrial Fibrillation");
   EXPECT_STREQ(labelForAlgorithmDetermination(static_cast<AlgorithmDetermination>(9)),
@@ -190,7 +187,8 @@ TEST(PulsorDetermination, DownsampleTakesEverySecondSample) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].value, 1.0);
   EXPECT_EQ(out[1].value, 3.0);
-  EXPECT_TRUE(downsampleBy2(ECGSignalDynamicBase<units::jkw<int16_t>, SampleRate::Hz600>()).empty());
+  EXPECT_TRUE(
+      downsampleBy2(ECGSignalDynamicBase<units::jkw<int16_t>, SampleRate::Hz600>()).empty());
 }
 
 PulsorAIImpl::Signal sinusSignal(double seconds, int count) {
@@ -217,7 +215,8 @@ TEST(PulsorAnalysisEntry, LengthLimitsAndACleanRecording) {
   };
   const Case cases[] = {
       {2999, Status::TOO_SHORT, "Signal shorter than 10s, no results."},
-      {3000, Status::TOO_SHORT, "At least 30s of 300Hz samples required for algorithm determination."},
+      {3000, Status::TOO_SHORT,
+       "At least 30s of 300Hz samples required for algorithm determination."},
       {9000, Status::OK, nullptr},
       {90000, Status::OK, nullptr},
       {90001, Status::TOO_LONG, "Signal longer than 5 minutes."},
@@ -227,8 +226,8 @@ TEST(PulsorAnalysisEntry, LengthLimitsAndACleanRecording) {
     const PulsorAIImpl::Signal signal(five_minutes.begin(), five_minutes.begin() + c.samples);
     AlgorithmResult result;
     result.afib = true;
-    const Status status = impl.determinationFromSamples(signal, MainsFrequency::Hz50, &result,
-                                                        nullptr);
+    const Status status =
+        impl.determinationFromSamples(signal, MainsFrequency::Hz50, &result, nullptr);
     EXPECT_EQ(status.code, c.code);
     EXPECT_STREQ(result.version, "1.2.4");
     if (c.code == Status::OK) {
@@ -258,8 +257,8 @@ TEST(PulsorAnalysisEntry, ReadsFilesAt300And600HzAndRefusesOtherRates) {
   for (size_t i = 0; i < samples.size(); ++i)
     samples[i] = static_cast<int16_t>(i % 1000);
   const auto file = [&](uint16_t rate) {
-    return concat({fileHeader(), block("fmt ", formatData(rate, 0)),
-                   block("ecg ", sampleData(samples))});
+    return concat(
+        {fileHeader(), block("fmt ", formatData(rate, 0)), block("ecg ", sampleData(samples))});
   };
   const PulsorAIImpl impl;
   PulsorAIImpl::Signal signal;
@@ -324,9 +323,13 @@ TEST_F(PulsorExplanationSwitches, ForestsWithoutClassCountsRefuseTheSwitch) {
   EXPECT_FALSE(legacy.nsr_explanation_enabled());
 }
 
-AlgorithmResult legacyDecide(bool noise_enabled, const Shares& s, double hr, bool af,
+AlgorithmResult legacyDecide(bool noise_enabled,
+                             const Shares& s,
+                             double hr,
+                             bool af,
                              pulsor_ai::Explanation* root) {
-  const AlgSuiteImpl suite(noise_enabled, new NoiseModel(votingForest(9, s.noise_yes, s.noise_trees)),
+  const AlgSuiteImpl suite(noise_enabled,
+                           new NoiseModel(votingForest(9, s.noise_yes, s.noise_trees)),
                            new NSRModel(votingForest(51, s.nsr_yes, s.nsr_trees)));
   pulsor_ai::NSRFeatures nsr;
   nsr.set_hr(hr);
@@ -341,10 +344,10 @@ TEST(PulsorLegacySuite, RateGateOneThresholdAndTheNoiseSwitch) {
     AlgorithmResult::Determination determination;
     int heart_rate;
   };
-  for (const Case& c : {Case{100.0, AlgorithmResult::NORMAL, 100},
-                        Case{100.5, AlgorithmResult::UNCLASSIFIED, 100},
-                        Case{49.9, AlgorithmResult::UNCLASSIFIED, 49},
-                        Case{250.7, AlgorithmResult::UNCLASSIFIED, 250}}) {
+  for (const Case& c :
+       {Case{100.0, AlgorithmResult::NORMAL, 100}, Case{100.5, AlgorithmResult::UNCLASSIFIED, 100},
+        Case{49.9, AlgorithmResult::UNCLASSIFIED, 49},
+        Case{250.7, AlgorithmResult::UNCLASSIFIED, 250}}) {
     pulsor_ai::Explanation root;
     const AlgorithmResult r = legacyDecide(true, {0, 1, 1, 1}, c.hr, false, &root);
     EXPECT_EQ(r.determination, c.determination) << c.hr;
@@ -381,7 +384,8 @@ TEST(PulsorLegacySuite, WholeRecordingAndTheBaseFailureVersion) {
   EXPECT_EQ(facade.determinationFromSamples(short_one, MainsFrequency::Hz50, &result).code,
             Status::TOO_SHORT);
   EXPECT_STREQ(result.version, "1.2.4");
-  EXPECT_EQ(facade.determinationFromSamples(minute, MainsFrequency::Hz50, &result).code, Status::OK);
+  EXPECT_EQ(facade.determinationFromSamples(minute, MainsFrequency::Hz50, &result).code,
+            Status::OK);
   EXPECT_STREQ(result.version, "1.4.222738563 d46b883");
 }
 

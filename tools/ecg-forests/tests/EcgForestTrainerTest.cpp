@@ -58,7 +58,8 @@ TEST_F(EcgForestTrainer, ForestFileAndBuiltInTablesVoteAlike) {
     SCOPED_TRACE(names[f]);
     const std::vector<char>& bytes = run_->files.at(names[f]);
     const std::filesystem::path path = folder / names[f];
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const zq::RFModel fromFile(path.string());
     ASSERT_EQ(fromFile.getStatus(), zq::RFModel::RF_NORMAL);
     // The committed forest, read from its file and from the tables compiled into the library.
@@ -123,8 +124,8 @@ TEST(EcgForestHeldOut, DeterminationsOfHeldOutRecordingsWithTheBuiltInForests) {
       signal.push_back(zq::units::mV<double>(v));
     zq::AlgorithmResult result;
     const zq::Status status = impl.determinationFromSamples(
-        signal, mainsHz(plan) == 50 ? zq::MainsFrequency::Hz50 : zq::MainsFrequency::Hz60,
-        &result, nullptr);
+        signal, mainsHz(plan) == 50 ? zq::MainsFrequency::Hz50 : zq::MainsFrequency::Hz60, &result,
+        nullptr);
     ASSERT_EQ(status.code, zq::Status::OK);
     expected.push_back(expectedDetermination(plan));
     determined.push_back(result.determination);
@@ -135,10 +136,11 @@ TEST(EcgForestHeldOut, DeterminationsOfHeldOutRecordingsWithTheBuiltInForests) {
       nsrSaid.push_back(result.nsr ? 1 : 0);
     }
   }
-  std::printf("held-out F1: noise forest unreadable %.3f readable %.3f; NSR forest normal %.3f "
-              "other %.3f\n",
-              f1Score(noiseSaid, noiseTruth, 1), f1Score(noiseSaid, noiseTruth, 0),
-              f1Score(nsrSaid, nsrTruth, 1), f1Score(nsrSaid, nsrTruth, 0));
+  std::printf(
+      "held-out F1: noise forest unreadable %.3f readable %.3f; NSR forest normal %.3f "
+      "other %.3f\n",
+      f1Score(noiseSaid, noiseTruth, 1), f1Score(noiseSaid, noiseTruth, 0),
+      f1Score(nsrSaid, nsrTruth, 1), f1Score(nsrSaid, nsrTruth, 0));
   std::map<int, double> f1;
   for (int d = zq::AlgorithmResult::UNCLASSIFIED; d <= zq::AlgorithmResult::TACHYCARDIA; ++d) {
     f1[d] = f1Score(determined, expected, d);

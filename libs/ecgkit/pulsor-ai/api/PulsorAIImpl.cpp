@@ -59,8 +59,9 @@ void PulsorAIImpl::setNSRExplanationEnabled(bool enabled) {
 Status PulsorAIImpl::samplesFromFile(const std::string& path,
                                      Signal* samples,
                                      MainsFrequency* mains_frequency) const {
-  CheckNotNull("api/pulsor_ai_impl", 0, "'samples' must be non-NULL.", samples);
-  CheckNotNull("api/pulsor_ai_impl", 0, "'mains_frequency' must be non-NULL.", mains_frequency);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'samples' must be non-NULL.", samples);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'mains_frequency' must be non-NULL.",
+               mains_frequency);
   const JKWReader reader(path);
   switch (reader.status()) {
     case 0:
@@ -91,7 +92,7 @@ Status PulsorAIImpl::samplesFromFile(const std::string& path,
 Status PulsorAIImpl::determinationFromFile(const std::string& path,
                                            AlgorithmResult* result,
                                            pulsor_ai::Explanation* explanation) const {
-  CheckNotNull("api/pulsor_ai_impl", 0, "'result' must be non-NULL.", result);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'result' must be non-NULL.", result);
   Signal samples;
   MainsFrequency mains = MainsFrequency::Hz60;
   const Status status = samplesFromFile(path, &samples, &mains);
@@ -106,7 +107,7 @@ Status PulsorAIImpl::determinationFromSamples(const Signal& samples,
                                               MainsFrequency mains_frequency,
                                               AlgorithmResult* result,
                                               pulsor_ai::Explanation* explanation) const {
-  CheckNotNull("api/pulsor_ai_impl", 0, "'result' must be non-NULL.", result);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'result' must be non-NULL.", result);
   pulsor_ai::NoiseFeatures noise;
   pulsor_ai::NSRFeatures nsr;
   pulsor_ai::AFResult af;
@@ -130,9 +131,10 @@ Status PulsorAIImpl::featuresFromSamples(const Signal& samples,
                                          pulsor_ai::NoiseFeatures* noise_features,
                                          pulsor_ai::NSRFeatures* nsr_features,
                                          pulsor_ai::AFResult* af_result) const {
-  CheckNotNull("api/pulsor_ai_impl", 0, "'noise_features' must be non-NULL.", noise_features);
-  CheckNotNull("api/pulsor_ai_impl", 0, "'nsr_features' must be non-NULL.", nsr_features);
-  CheckNotNull("api/pulsor_ai_impl", 0, "'af_result' must be non-NULL.", af_result);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'noise_features' must be non-NULL.",
+               noise_features);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'nsr_features' must be non-NULL.", nsr_features);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'af_result' must be non-NULL.", af_result);
   if (samples.size() < 3000)
     return makeStatus(Status::TOO_SHORT, "Signal shorter than 10s, no results.");
   if (samples.size() > 90000)
@@ -169,7 +171,7 @@ void PulsorAIImpl::determinationFromFeatures(const pulsor_ai::NoiseFeatures& noi
                                              const pulsor_ai::AFResult& af_result,
                                              AlgorithmResult* result,
                                              pulsor_ai::Explanation* explanation) const {
-  CheckNotNull("api/pulsor_ai_impl", 0, "'result' must be non-NULL.", result);
+  CheckNotNull("api/pulsor_ai_impl", __LINE__, "'result' must be non-NULL.", result);
   result->version = kPulsorAIVersion;
 
   const int32_t m = pulsor_ai_impl::afMedianHeartRate(af_result);

@@ -25,7 +25,7 @@ void AlgSuiteImpl::determinationFromFeatures(const pulsor_ai::NoiseFeatures& noi
                                              const pulsor_ai::AFResult& af_result,
                                              AlgorithmResult* result,
                                              pulsor_ai::Explanation* explanation) const {
-  CheckNotNull("legacy-api/alg_suite_impl", 0, "'result' must be non-NULL.", result);
+  CheckNotNull("legacy-api/alg_suite_impl", __LINE__, "'result' must be non-NULL.", result);
   result->version = version;
   const float h = static_cast<float>(nsr_features.hr());
 

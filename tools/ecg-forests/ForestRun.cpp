@@ -119,7 +119,9 @@ RunOutput runTraining(const RunOptions& options) {
               std::to_string(simulated.seed) + "],\n";
   manifest += "  \"trainingRecordings\": " + std::to_string(options.trainingRecordings) +
               ",\n  \"heldOutRecordings\": " + std::to_string(options.heldOutRecordings) + ",\n";
-  manifest += "  \"heldOutSeeds\": \"a separate stream of the data seed\",\n";
+  manifest +=
+      "  \"recordingSeeds\": \"drawn from the data seed: stream 1 for training, stream 2 for "
+      "the held-out recordings\",\n";
   manifest += "  \"ranges\": {\n";
   const auto ranges = parameterRanges();
   for (size_t i = 0; i < ranges.size(); ++i) {

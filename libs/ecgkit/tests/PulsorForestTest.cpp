@@ -235,6 +235,24 @@ TEST(PulsorForestExplanation, SimulatedForestExplainsWithTenLinesAfterExistingRe
   EXPECT_THAT(explanation.reasons(11).statement(), ::testing::StartsWith("10: "));
 }
 
+TEST(PulsorForestExplanation, NoiseModelWithClassCountsExplainsFiveFeatures) {
+  TempFolder folder;
+  const NoiseModel model(folder.write("noise.rfm", modelFile(9, 3, true)));
+  ASSERT_TRUE(model.canExplain());
+  pulsor_ai::NoiseFeatures features;
+  features.set_good_beats_rate(0.05);
+  pulsor_ai::Explanation explanation;
+  model.explain(features, false, &explanation);
+  ASSERT_EQ(explanation.reasons_size(), 6);
+  EXPECT_EQ(explanation.reasons(0).statement(),
+            "    feature              -prob  value      (min,    median,  max)");
+  // The root split on good_beats_rate sent the recording to the leaf of counts 3 and 1 (root: 3
+  // and 4): the largest push toward class 0, with the one threshold the paths passed.
+  EXPECT_EQ(
+      explanation.reasons(1).statement(),
+      forestExplanationLine(1, "good_beats_rate", 3.0 / 4.0 - 3.0 / 7.0, 0.05, 0.1f, 0.1f, 0.1f));
+}
+
 struct BuiltInForest {
   const char* name;
   std::unique_ptr<RFModelExplainer> (*make)();

@@ -183,6 +183,16 @@ TEST(PulsorRFModelFileDeathTest, WrongSizeAndWrongVectorLengthStop) {
                "^FATAL: RFmodel::RFtesting: number of input features \\(1\\) must be equal to 2\n");
 }
 
+TEST(PulsorRFModelFileDeathTest, ModelsStopOnAForestThatCouldNotBeRead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempFolder folder;
+  EXPECT_DEATH(NoiseModel{folder.path("missing.rfm")},
+               "^FATAL: 'model_->getStatus\\(\\)' != 'RFModel::RF_NORMAL'\n");
+  EXPECT_DEATH(NSRModel{folder.path("missing.rfm")}, "RF_NORMAL");
+  EXPECT_DEATH(NoiseModel::makeFeatureVector(pulsor_ai::NoiseFeatures(), nullptr),
+               "^FATAL: noise_model:37 'feature_vector' must be non-NULL.\n");
+}
+
 TEST(PulsorSplitStats, MinimumMaximumAndMedianPerFeature) {
   SplitStats stats;
   for (double v : {3.0, 1.0, 2.0, 2.0})

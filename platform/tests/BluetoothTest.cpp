@@ -107,9 +107,11 @@ TEST(CentralManager, WithoutABluetoothStackTheStateIsUnsupported) {
   testing::VirtualClockScope clock;
   auto queue = DispatchQueue::create("test.central");
   auto delegate = std::make_shared<StateRecorder>();
+  // The state arrives on the manager's queue, which may run before create returns, so only the
+  // settled state and its one report are checked.
   auto central = CentralManager::create(delegate, queue);
-  EXPECT_EQ(central->state(), ManagerState::Unknown);
   clock->runUntilIdle();
+  EXPECT_EQ(central->state(), ManagerState::Unsupported);
   EXPECT_EQ(delegate->states, std::vector{ManagerState::Unsupported});
   central->scanForPeripheralsWithServices(std::nullopt);
   EXPECT_FALSE(central->isScanning());

@@ -74,9 +74,11 @@ TEST_F(MaintenanceStatusTest, UnderMaintenanceCancelsWhatIsInFlightAndTellsTheSh
   EXPECT_TRUE(postedOffMain_.load());
   EXPECT_EQ(statusRequests(), 1u);
   // The status document is fetched without the app's headers.
-  for (const auto& entry : standIn().journal())
-    if (entry.path == "/maintenance.json")
+  for (const auto& entry : standIn().journal()) {
+    if (entry.path == "/maintenance.json") {
       EXPECT_FALSE(entry.header("Authorization") || entry.header("Checksum"));
+    }
+  }
 
   answerWithStatus(408);
   EXPECT_TRUE(vclock().runUntil([&] { return posts_ == 2; }, 1.0));

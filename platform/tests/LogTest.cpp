@@ -50,8 +50,6 @@ class LogTest : public ::testing::Test {
   std::shared_ptr<RecordingLogSink> recording = std::make_shared<RecordingLogSink>();
 };
 
-}  // namespace
-
 TEST_F(LogTest, MinimumLevelFiltersLowerLevels) {
   const LogLevel all[] = {LogLevel::Verbose, LogLevel::Debug, LogLevel::Info,
                           LogLevel::Warning, LogLevel::Error, LogLevel::Fatal};
@@ -172,3 +170,5 @@ TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
   for (const auto& [writer, count] : next)
     EXPECT_EQ(count, kLines) << writer;
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ class PropertyListTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-}  // namespace
-
 TEST_F(PropertyListTest, RoundTripsKeepKinds) {
   Data allBytes;
   for (int i = 0; i < 256; ++i)
@@ -270,3 +268,5 @@ TEST_F(PropertyListTest, ParseFileReadsAndReportsMissingFiles) {
   EXPECT_EQ(missing.error().domain(), platform::FileErrorDomain);
   EXPECT_EQ(missing.error().code(), ENOENT);
 }
+
+}  // namespace

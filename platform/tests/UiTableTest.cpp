@@ -72,8 +72,6 @@ class Days : public TableViewDataSource, public TableViewDelegate {
   }
 };
 
-}  // namespace
-
 class UiTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,3 +169,5 @@ TEST_F(UiTableTest, ASwipeCellShowsItsButtonsWhereTheyCanBeTapped) {
   EXPECT_EQ(taps, (std::vector<std::string>{"edit", "delete"}));
   EXPECT_EQ(cell->swipeState(), SwipeState::none);
 }
+
+}  // namespace

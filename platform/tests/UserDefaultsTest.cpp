@@ -54,8 +54,6 @@ class UserDefaultsTest : public ::testing::Test {
   fs::path root_;
 };
 
-}  // namespace
-
 TEST_F(UserDefaultsTest, ValuesSurviveARelaunchWithTheirKinds) {
   auto defaults = UserDefaults::standard();
   defaults->setBool(true, "onboarded");
@@ -300,3 +298,5 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
   EXPECT_EQ(UserDefaults::standard()->dictionaryRepresentation().size(), 40u);
   EXPECT_TRUE(UserDefaults::standard()->synchronize());
 }
+
+}  // namespace

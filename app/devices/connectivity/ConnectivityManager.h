@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "devices/VitalDataParser.h"
+#include "devices/connectivity/VitalDataParser.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {

@@ -1,4 +1,4 @@
-#include "devices/ConnectivityManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
 
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"

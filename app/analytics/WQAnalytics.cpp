@@ -1,6 +1,9 @@
 #include "analytics/WQAnalytics.h"
 
 #include "analytics/OptInTracking.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "network/WebService.h"
 #include "platform/testing/Reset.h"
 #include "region/BuildSettings.h"
@@ -71,6 +74,46 @@ void WQAnalytics::trackAPIFailure(const std::string& endPoint, const std::string
     return;
   shared().send("API_FAILURE",
                 platform::Dictionary{{"endPoint", endPoint}, {"errorCode", errorCode}});
+}
+
+void WQAnalytics::trackEvent(const std::string& name, const platform::Array& properties) {
+  if (!mayTrack())
+    return;
+  platform::Dictionary merged;
+  for (const auto& entry : properties)
+    if (const platform::Dictionary* dictionary = entry.asDictionary())
+      for (const auto& [key, value] : *dictionary)
+        merged.set(key, value);
+  shared().send(name, std::move(merged));
+}
+
+void WQAnalytics::trackAction(const std::string& name,
+                              const std::string& screen,
+                              const platform::Array& properties) {
+  platform::Array withScreen = properties;
+  withScreen.push_back(platform::Value(platform::Dictionary{{"screen", screen}}));
+  trackEvent(name, withScreen);
+}
+
+platform::Array WQAnalytics::deviceProperties(const ConnectedDevice& device) {
+  const std::string localName = device.deviceLocalName();
+  auto model = ConnectedDeviceManager::shared().pairDeviceModel(localName);
+  platform::Array users;
+  for (int64_t user : device.userNumbers())
+    users.push_back(platform::Value(user));
+  platform::Dictionary properties;
+  properties.set("DeviceLocalName", localName.empty() ? "NOT_AVAILABLE" : localName);
+  properties.set("DeviceIdentifier",
+                 model && !model->identifier.empty() ? model->identifier : "NOT_AVAILABLE");
+  properties.set("DeviceUserList", platform::Value(std::move(users)));
+  return platform::Array{platform::Value(std::move(properties))};
+}
+
+platform::Array WQAnalytics::pairDeviceModelProperties(const PairDeviceModel* model) {
+  if (!model)
+    return {};
+  return platform::Array{platform::Value(platform::Dictionary{
+      {"DeviceIdentifier", model->identifier.empty() ? "NOT_AVAILABLE" : model->identifier}})};
 }
 
 std::vector<WQAnalytics::TrackedEvent> WQAnalytics::trackedEvents() const {

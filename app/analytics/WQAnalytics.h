@@ -11,6 +11,9 @@
 
 namespace vantaline {
 
+class ConnectedDevice;
+class PairDeviceModel;
+
 class WQAnalytics {
  public:
   static WQAnalytics& shared();
@@ -29,6 +32,17 @@ class WQAnalytics {
   // "API_FAILURE" with {"endPoint": endPoint, "errorCode": errorCode}, sent only when a country is
   // known (RegionSettingsManager::currentCountryCode) and the user opted in (OptInTracking).
   static void trackAPIFailure(const std::string& endPoint, const std::string& errorCode);
+
+  // A background event; its properties are the entries of the list's dictionaries.
+  static void trackEvent(const std::string& name, const platform::Array& properties = {});
+  // A user action on a screen ("screen" joins the properties).
+  static void trackAction(const std::string& name,
+                          const std::string& screen,
+                          const platform::Array& properties = {});
+  // [{"DeviceLocalName" (or "NOT_AVAILABLE"), "DeviceIdentifier", "DeviceUserList"}].
+  static platform::Array deviceProperties(const ConnectedDevice& device);
+  // Empty for no model; else [{"DeviceIdentifier": its identifier, or "NOT_AVAILABLE"}].
+  static platform::Array pairDeviceModelProperties(const PairDeviceModel* model);
 
   // The events handed to the client, oldest first.
   std::vector<TrackedEvent> trackedEvents() const;

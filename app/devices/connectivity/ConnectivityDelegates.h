@@ -60,8 +60,8 @@ class ConnectivityManagerTransferDelegate {
   // scan that found the device unregistered).
   virtual void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> /*error*/) {}
   // From stopSyncing with an error, before the two calls above.
-  virtual void onTransferFailureWith(int64_t /*transferDataType*/, const platform::Error& /*error*/) {
-  }
+  virtual void onTransferFailureWith(int64_t /*transferDataType*/,
+                                     const platform::Error& /*error*/) {}
   // The end of an automatic session's settings write, with whether new readings were stored.
   virtual void onAutoDataTransferCompletedWithIsNewData(bool /*isNewData*/) {}
   // Declared for drivers; no part of the app calls it.

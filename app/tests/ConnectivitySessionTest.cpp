@@ -96,9 +96,7 @@ class TestTransferDriver : public vantaline::ConnectivityManagerTransferDelegate
 
 class SessionServices : public vantaline::ConnectivityServices {
  public:
-  void startAutoDataTransfer() override {
-    restarts.push_back(platform::Clock::monotonicNow());
-  }
+  void startAutoDataTransfer() override { restarts.push_back(platform::Clock::monotonicNow()); }
   std::vector<platform::MonotonicTime> restarts;
 };
 
@@ -295,8 +293,8 @@ TEST_F(ConnectivitySessionTest, StartUpMigrationBluetoothAndSignOut) {
 
   registry().setAutoDataTransferConnection("S2", automatic);
   radio_->setState(platform::bluetooth::ManagerState::PoweredOff);
-  ASSERT_TRUE(runUntil(
-      [&] { return log_->contains("Bluetooth state changed: Bluetooth is Off"); }, 10));
+  ASSERT_TRUE(
+      runUntil([&] { return log_->contains("Bluetooth state changed: Bluetooth is Off"); }, 10));
   EXPECT_EQ(automatic->stops, 2);
 
   registry().setAutoDataTransferConnection("S3", automatic);
@@ -315,9 +313,9 @@ TEST_F(ConnectivitySessionTest, PairingRegistersTheUserAndMonitoringFollowsTheSe
 
   const auto expectedHash = platform::Crypto::md5(kSessionEmail);
   const auto slots = monitor_->userSlots();
-  EXPECT_TRUE(std::any_of(slots.begin(), slots.end(),
-                          [&](const auto& slot) { return slot && *slot == expectedHash; }))
-      << "the registration carries MD5 of the e-mail address";
+  EXPECT_TRUE(std::any_of(slots.begin(), slots.end(), [&](const auto& slot) {
+    return slot && *slot == expectedHash;
+  })) << "the registration carries MD5 of the e-mail address";
   EXPECT_FALSE(pairingInfo_.get("deviceSerialID").stringOr("").empty());
   EXPECT_EQ(pairingInfo_.get("userNumberList"), Value(platform::Array{Value(int64_t{1})}));
   EXPECT_EQ(device.userNumberInDevice(), 2);
@@ -413,13 +411,49 @@ TEST_F(ConnectivitySessionTest, ALinkDroppedByThePeerIsALostPairing) {
   pairMonitor();
   measureUser2(3);
   const ConnectedDevice before = storedDevice();
-  monitor_->dropLink(sim::DeviceFaults::LinkDrop::midTransfer(2).withError(
-      platform::bluetooth::makeError(platform::bluetooth::BluetoothError::PeerRemovedPairingInformation)));
+  monitor_->dropLink(
+      sim::DeviceFaults::LinkDrop::midTransfer(2).withError(platform::bluetooth::makeError(
+          platform::bluetooth::BluetoothError::PeerRemovedPairingInformation)));
   const auto results = transfer();
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(results[0], "failure 6128 " + platform::Bundle::main().bundleIdentifier());
   EXPECT_EQ(results[1], "library 0x0000000200000016");
   EXPECT_EQ(storedDevice().resume(), before.resume());
+}
+
+TEST_F(ConnectivitySessionTest, FailuresReachTheDriverWithTheAppCodes) {
+  const std::string domain = platform::Bundle::main().bundleIdentifier();
+  addMonitor();
+  // Before the library started, the reconnect scan is refused.
+  auto manager = ConnectivityManager::create();
+  auto driver = std::make_shared<TestTransferDriver>();
+  manager->transferDelegate = driver;
+  manager->startManualTransfer(store(kScale272, Dictionary{{"serialId", "S-272"}}));
+  ASSERT_TRUE(runUntil([&] { return driver->results.size() == 2; }, 60));
+  EXPECT_EQ(driver->results,
+            (std::vector<std::string>{"failure 6030 " + domain, "library 0x0000000000000020"}));
+
+  startLibrary();
+  pairMonitor();
+  measureUser2(1);
+  const std::vector<std::pair<uint8_t, std::vector<std::string>>> refusals = {
+      {0x01, {"failure 6021 " + domain, "library 0x0000000200000008"}},
+      {0x03, {"failure 6019 " + domain, "library 0x000000020000000A"}},
+  };
+  for (const auto& [answer, expected] : refusals) {
+    monitor_->setAuthenticateResult(answer);
+    EXPECT_EQ(transfer(), expected) << int(answer);
+  }
+  monitor_->setAuthenticateResult(std::nullopt);
+  EXPECT_EQ(storedReadings(), 0u);
+
+  // A serial ID the library does not know registers the device again, without a failure code.
+  ConnectedDevice unknown = storedDevice();
+  unknown.setSerialId("UNREGISTERED");
+  ASSERT_TRUE(unknown.markUpdated(*database_));
+  log_->clear();
+  EXPECT_EQ(transfer(), std::vector<std::string>{"library 0x0000000000000022"});
+  EXPECT_TRUE(log_->contains("Initialize with new Communication Library"));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool isWatchIncludedGroup(const std::string& group) {
   return group == "336" || group == "592" || group == "80";
 }
 
-bool listHasAddress(const std::vector<std::shared_ptr<ScanData>>& list, const std::string& address) {
+bool listHasAddress(const std::vector<std::shared_ptr<ScanData>>& list,
+                    const std::string& address) {
   return std::any_of(list.begin(), list.end(),
                      [&](const auto& entry) { return entry->bdAdress == address; });
 }
@@ -77,7 +78,8 @@ void ConnectivityManager::startCategoryScan(int64_t category,
     onScanCompletion = std::move(handler);
     return;
   }
-  handler(nullptr, result ? result : velmo::ErrorInfo::make(velmo::MBRTManager::CODE_UNINITIALIZED));
+  handler(nullptr,
+          result ? result : velmo::ErrorInfo::make(velmo::MBRTManager::CODE_UNINITIALIZED));
   connectivityProgressState = ConnectivityProgressState::error;
 }
 
@@ -132,8 +134,8 @@ void ConnectivityManager::startScan(const std::shared_ptr<PairDeviceModel>& mode
   static const std::vector<std::string> kAnyModelNames = {
       "KX-515W3 Varnelo XT", "RQ-2261F4-UZN", "RQ-3382M-UZN", "RQ-3382M_UWF",
       "RQ-3382M-P",          "LV4186",        "LV2186",       "LV4186QTE"};
-  if (model && std::find(kAnyModelNames.begin(), kAnyModelNames.end(), model->name) !=
-                   kAnyModelNames.end())
+  if (model &&
+      std::find(kAnyModelNames.begin(), kAnyModelNames.end(), model->name) != kAnyModelNames.end())
     modelNumber = -1;
   auto found = std::make_shared<std::vector<std::shared_ptr<ScanData>>>();
   connectivityMode = ConnectionMode::pair;
@@ -339,8 +341,9 @@ platform::Dictionary ConnectivityManager::devicePairingInfo(
     const std::shared_ptr<ScanData>& scanData) {
   platform::Dictionary info;
   info.set("deviceSerialID", serialID);
-  info.set("scanData", scanData ? platform::Value(std::static_pointer_cast<platform::Object>(scanData))
-                                : platform::Value());
+  info.set("scanData", scanData
+                           ? platform::Value(std::static_pointer_cast<platform::Object>(scanData))
+                           : platform::Value());
   auto itemData = [](const platform::Dictionary& entry, const char* item) {
     const platform::Value* value = entry.find(item);
     if (!value || !value->isDictionary())
@@ -354,8 +357,8 @@ platform::Dictionary ConnectivityManager::devicePairingInfo(
     if (!entry)
       break;
     if (key == "0") {
-      for (auto [item, name] : {std::pair{"15", "proximityUuid"}, std::pair{"16", "major"},
-                                std::pair{"17", "minor"}})
+      for (auto [item, name] :
+           {std::pair{"15", "proximityUuid"}, std::pair{"16", "major"}, std::pair{"17", "minor"}})
         if (platform::Value data = itemData(*entry, item); data.isPresent())
           info.set(name, data);
       continue;
@@ -522,12 +525,13 @@ void ConnectivityManager::startScan(const std::string& serialID,
   auto result = velmo::MBRTManager::startScanWithDeviceUID(
       serialID, given, velmo::MBRTScanMode::SCAN_MODE_DATA_TRANSFER, timeout, shared_from_this());
   if (!result || !result->isSuccess()) {
-    handler(nullptr, result ? result : velmo::ErrorInfo::make(velmo::MBRTManager::CODE_UNINITIALIZED));
+    handler(nullptr,
+            result ? result : velmo::ErrorInfo::make(velmo::MBRTManager::CODE_UNINITIALIZED));
     connectivityProgressState = ConnectivityProgressState::error;
     return;
   }
-  LogManager::addLog("", "Connectivity: Scan error:" + result->toString() +
-                             " for device serialID - " + serialID);
+  LogManager::addLog(
+      "", "Connectivity: Scan error:" + result->toString() + " for device serialID - " + serialID);
 }
 
 void ConnectivityManager::connectDeviceForTransfer(const std::shared_ptr<ScanData>& scanData,

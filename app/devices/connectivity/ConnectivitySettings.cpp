@@ -126,9 +126,9 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
       cs::writeItem(user, "1000200c", std::to_string(steps));
     if (!profile->gender.empty())
       cs::writeItem(user, "1006", profile->gender == "male" ? "1" : "0");
-    for (auto [item, value] : {std::pair{"1007", &profile->height},
-                               std::pair{"1008", &profile->weight},
-                               std::pair{"1009", &profile->stride}})
+    for (auto [item, value] :
+         {std::pair{"1007", &profile->height}, std::pair{"1008", &profile->weight},
+          std::pair{"1009", &profile->stride}})
       if (*value)
         cs::writeItem(user, item, **value);
   }
@@ -173,8 +173,8 @@ void ConnectivityManager::setDeviceSetting(const std::optional<platform::Diction
       platform::Array{platform::Value(connectedMBRTDeviceSelectedUser)},
       settings.value_or(platform::Dictionary()), shared_from_this());
   if (result && !result->isSuccess()) {
-    LogManager::addLog("", "Connectivity: Set Device Setting completed with error - " +
-                               result->toString());
+    LogManager::addLog(
+        "", "Connectivity: Set Device Setting completed with error - " + result->toString());
     connectivityProgressState = ConnectivityProgressState::error;
     completeConnect(platform::Dictionary(), std::nullopt, result);
     WQAnalytics::trackEvent("DEVICE_UPDATE_DATA_FAILED", properties);
@@ -193,15 +193,16 @@ void ConnectivityManager::handleSetDeviceSetting(const platform::Dictionary& set
                                                  const ErrorInfoPtr& error) {
   const platform::Array properties = settingsAnalyticsProperties();
   if (error && !error->isSuccess()) {
-    LogManager::addLog("", "Connectivity: Received onSetDeviceSetting Callback with Error - " +
-                               error->toString());
+    LogManager::addLog(
+        "", "Connectivity: Received onSetDeviceSetting Callback with Error - " + error->toString());
     WQAnalytics::trackEvent("DEVICE_UPDATE_DATA_FAILED", properties);
     connectivityProgressState = ConnectivityProgressState::error;
     completeConnect(platform::Dictionary(), std::nullopt, error);
     return;
   }
   WQAnalytics::trackEvent("DEVICE_UPDATE_DATA_SUCCESSFUL", properties);
-  if (connectedMBRTDeviceInfo && ConnectedDevice::isKorvaneWatch(connectedMBRTDeviceInfo->localName))
+  if (connectedMBRTDeviceInfo &&
+      ConnectedDevice::isKorvaneWatch(connectedMBRTDeviceInfo->localName))
     onMain([](ConnectivityManager& self) { self.setUpWatchNotifications(); });
   LogManager::addLog("", "Connectivity: Received onSetDeviceSetting Callback");
   if (isAutoConnect) {
@@ -277,8 +278,8 @@ void ConnectivityManager::onSetNotificationSetting(ErrorInfoPtr errorInfo) {
     }
     // The session was reported with the settings write already; a failed notification write is
     // logged and marks the progress, without a second report.
-    LogManager::addLog("", "Received onSetNotificationSetting Callback with Error - " +
-                               errorInfo->toString());
+    LogManager::addLog(
+        "", "Received onSetNotificationSetting Callback with Error - " + errorInfo->toString());
     self.connectivityProgressState = ConnectivityProgressState::error;
   });
 }

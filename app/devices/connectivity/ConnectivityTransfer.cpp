@@ -1,6 +1,7 @@
 // ConnectivityManager: the transfer session of one registered device (find, connect, product
 // index, settings, readings, save, resume, write-back, report) and the transfer result
 // dictionaries.
+#include "account/UserProfileManager.h"
 #include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
 #include "data/VitalDataManager.h"
@@ -15,7 +16,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
-#include "account/UserProfileManager.h"
 
 namespace vantaline {
 namespace connectivitytransfer {
@@ -54,9 +54,8 @@ platform::Dictionary sequenceSetting(const ConnectedDevice& device) {
     if (number.user == user)
       last = number.value;
   if (last && *last != 0)
-    userSection.set("1011", platform::Dictionary{{"data", std::to_string(*last)},
-                                                 {"exponent", "0"},
-                                                 {"unit", "0"}});
+    userSection.set("1011", platform::Dictionary{
+                                {"data", std::to_string(*last)}, {"exponent", "0"}, {"unit", "0"}});
   return platform::Dictionary{{std::to_string(user), platform::Value(std::move(userSection))}};
 }
 
@@ -110,8 +109,8 @@ void ConnectivityManager::startManualTransfer(const ConnectedDevice& device) {
     if (resume && *resume)
       resumes.push_back(*resume);
   }
-  LogManager::addLog("", "Start Transfer for " + copy.name() + " with Resume Info - " +
-                             connectedDeviceResume);
+  LogManager::addLog(
+      "", "Start Transfer for " + copy.name() + " with Resume Info - " + connectedDeviceResume);
   errorInOperations.clear();
   dataInOperations.clear();
   connectivityProgressState = ConnectivityProgressState::running;
@@ -125,8 +124,8 @@ void ConnectivityManager::startManualTransfer(const ConnectedDevice& device) {
 void ConnectivityManager::continueTransfer(const ConnectedDevice& device,
                                            bool isKorvaneWatch,
                                            const ct::ResumeList& resumes) {
-  LogManager::addLog("", "Continue transfer for " + device.name() + " with SerialID - " +
-                             device.serialId());
+  LogManager::addLog(
+      "", "Continue transfer for " + device.name() + " with SerialID - " + device.serialId());
   if (isKorvaneWatch) {
     if (auto retrieved = velmo::MBRTManager::retrieve(device.serialId())) {
       connectedMBRTDevice = retrieved;
@@ -186,22 +185,22 @@ void ConnectivityManager::onReconnectScanResult(const std::shared_ptr<ScanData>&
     LogManager::addLog("", "Connectivity: Stop Scan Callback on Start Transfer for device");
   };
   if (ct::isFailure(error)) {
-    onMain([error, device](ConnectivityManager& self) {
-      self.onReconnectScanFailure(error, device);
-    });
+    onMain(
+        [error, device](ConnectivityManager& self) { self.onReconnectScanFailure(error, device); });
     stopSyncing(std::nullopt);
     return;
   }
   if (!scanData)
     return;
-  const int64_t state =
-      scanData->mbrtDevice ? scanData->mbrtDevice->getDeviceState() : velmo::MBRTConnectionState::UNKNOWN;
+  const int64_t state = scanData->mbrtDevice ? scanData->mbrtDevice->getDeviceState()
+                                             : velmo::MBRTConnectionState::UNKNOWN;
   if (state == velmo::MBRTConnectionState::CONNECTING ||
       state == velmo::MBRTConnectionState::DISCONNECTING) {
     recheckConnectingState(scanData, device, 2);
     return;
   }
-  onMain([scanData, device](ConnectivityManager& self) { self.prepareAndConnect(device, scanData); });
+  onMain(
+      [scanData, device](ConnectivityManager& self) { self.prepareAndConnect(device, scanData); });
 }
 
 void ConnectivityManager::recheckConnectingState(const std::shared_ptr<ScanData>& scanData,
@@ -306,8 +305,8 @@ void ConnectivityManager::handleProductIndex(const std::string& serialId,
                     velmo::ErrorInfo::make(kSessionFailedCode));
     return;
   }
-  LogManager::addLog("", "Connectivity: Received OnGetProductIndex Callback with serialID - " +
-                             serialId);
+  LogManager::addLog(
+      "", "Connectivity: Received OnGetProductIndex Callback with serialID - " + serialId);
   connectedMBRTDeviceSerialID = serialId;
   getDeviceSetting();
 }
@@ -335,8 +334,8 @@ void ConnectivityManager::onGetDeviceSetting(const platform::Dictionary& deviceS
 void ConnectivityManager::handleDeviceSetting(const platform::Dictionary& settings,
                                               const ErrorInfoPtr& error) {
   if (ct::isFailure(error)) {
-    LogManager::addLog("", "Connectivity: OnGetDeviceSetting Callback with Error - " +
-                               error->toString());
+    LogManager::addLog(
+        "", "Connectivity: OnGetDeviceSetting Callback with Error - " + error->toString());
     connectivityProgressState = ConnectivityProgressState::error;
     completeConnect(platform::Dictionary(), std::nullopt, error);
     return;
@@ -361,11 +360,11 @@ void ConnectivityManager::getVitalData(int32_t user, bool isPPWReread) {
   connectivityProgressState = ConnectivityProgressState::running;
   connectedMBRTDeviceSelectedUser = user;
   LogManager::addLog(
-      "", std::string("Connectivity: Status for isManualSync:") +
-              (isManualSync ? "true" : "false") + ", readAllData:" +
-              (readAllData ? "true" : "false") + ", user:" + std::to_string(user) +
-              " for device: " + currentConnectedDevice.name() + " with state: " +
-              std::to_string(connectedMBRTDevice ? connectedMBRTDevice->getDeviceState() : 0));
+      "",
+      std::string("Connectivity: Status for isManualSync:") + (isManualSync ? "true" : "false") +
+          ", readAllData:" + (readAllData ? "true" : "false") + ", user:" + std::to_string(user) +
+          " for device: " + currentConnectedDevice.name() + " with state: " +
+          std::to_string(connectedMBRTDevice ? connectedMBRTDevice->getDeviceState() : 0));
   int64_t target = velmo::MBRT_VITALDATA_TARGET_NONE;
   if (readAllData)
     target = velmo::MBRT_VITALDATA_TARGET_ALL;
@@ -419,8 +418,8 @@ void ConnectivityManager::onGetVitalData(const platform::Dictionary& vitalData,
 void ConnectivityManager::handleVitalData(const platform::Dictionary& batch,
                                           const ErrorInfoPtr& error) {
   if (ct::isFailure(error)) {
-    LogManager::addLog("", "Connectivity: Received OnGetVitalData Callback with Error - " +
-                               error->toString());
+    LogManager::addLog(
+        "", "Connectivity: Received OnGetVitalData Callback with Error - " + error->toString());
     connectivityProgressState = ConnectivityProgressState::error;
     completeConnect(platform::Dictionary(), std::nullopt, error);
     return;
@@ -477,10 +476,9 @@ void ConnectivityManager::afterVitalDataSaved(const ct::ResumeList& resumes,
     return;
   }
   connectivityProgressState = ConnectivityProgressState::running;
-  LogManager::addLog("",
-                     "Connectivity: Received onGetVitalDataCompleted callback - Local name: " +
-                         (connectedMBRTDeviceInfo ? connectedMBRTDeviceInfo->localName
-                                                  : std::string("nil")));
+  LogManager::addLog(
+      "", "Connectivity: Received onGetVitalDataCompleted callback - Local name: " +
+              (connectedMBRTDeviceInfo ? connectedMBRTDeviceInfo->localName : std::string("nil")));
   if (!connectedMBRTDeviceInfo) {
     completeConnect(platform::Dictionary(), connectedMBRTDeviceSerialID, nullptr);
     return;
@@ -510,8 +508,7 @@ void ConnectivityManager::saveVitalData(const platform::Dictionary& data,
   dataAvailable = {false, 0};
   const platform::Dictionary info = deviceInformation();
   std::weak_ptr<ConnectivityManager> weak = weak_from_this();
-  auto finish = [weak, info, hadPulseWave = data.contains(VELMOVitalDataPPWKey),
-                 done](bool saved) {
+  auto finish = [weak, info, hadPulseWave = data.contains(VELMOVitalDataPPWKey), done](bool saved) {
     auto self = weak.lock();
     if (!self)
       return;
@@ -571,8 +568,8 @@ void ConnectivityManager::onTransferSessionEnded(const ErrorInfoPtr& error,
       localName = device.deviceLocalName();
     if (!localName.empty())
       errorInOperations[localName] = error;
-    LogManager::addLog("", "Start Transfer connectWithDeviceZKM error for device " +
-                               device.name() + ": " + error->toString());
+    LogManager::addLog("", "Start Transfer connectWithDeviceZKM error for device " + device.name() +
+                               ": " + error->toString());
     const platform::Error failure = ct::appError(ct::sessionFailureCode(error));
     WQAnalytics::trackEvent("DEVICE_TRANSFER_DATA_FAILED", WQAnalytics::deviceProperties(device));
     onMain([failure, error](ConnectivityManager& self) {
@@ -673,7 +670,8 @@ platform::Dictionary ConnectivityManager::deviceInformation() const {
   info.set("VELMODeviceInformationLocalNameKey", connectedMBRTDeviceInfo->localName);
   info.set("VELMODeviceInformationUUIDKey", connectedMBRTDeviceInfo->bdAdress);
   info.set("VELMODeviceInformationSerialIdKey", connectedMBRTDeviceSerialID);
-  info.set("VELMODeviceInformationCategoryKey", platform::Value(connectedMBRTDeviceInfo->categoryID));
+  info.set("VELMODeviceInformationCategoryKey",
+           platform::Value(connectedMBRTDeviceInfo->categoryID));
   info.set("VELMODeviceInformationDisplayNameKey", emea ? model->displayName : model->name);
   info.set("VELMODeviceInformationIdentityNameKey", model->identifier);
   info.set("VELMODeviceSeries", model->deviceSeries);

@@ -37,7 +37,7 @@ Dictionary recordSet(const std::vector<std::pair<std::string, Dictionary>>& user
 }
 
 Dictionary bloodPressureRecord(int64_t systolic, const std::string& start, int64_t af = 0) {
-  return Dictionary{{"startDate", start}, {"sequenceNo", Value(int64_t{1})},
+  return Dictionary{{"startDate", start},         {"sequenceNo", Value(int64_t{1})},
                     {"0001", measured(systolic)}, {"0002", measured(80)},
                     {"0003", measured(70)},       {"0023", measured(af)}};
 }
@@ -62,7 +62,8 @@ TEST_F(ConnectivityTablesTest, RecordKindsFollowTheFirstItemKey) {
       {{{"0x01", measured(1)}}, false, std::nullopt},
       {{{"e00031", measured(1)}}, false, VitalDataParser::kPulseWaveKind},
       {{{"0001", measured(1)}}, true, VitalDataParser::kPulseWaveKind},
-      {{{"startDate", "x"}, {"endDate", "y"}, {"sequenceNo", Value(int64_t{1})}}, false,
+      {{{"startDate", "x"}, {"endDate", "y"}, {"sequenceNo", Value(int64_t{1})}},
+       false,
        std::nullopt},
   };
   for (size_t i = 0; i < cases.size(); ++i)
@@ -71,11 +72,11 @@ TEST_F(ConnectivityTablesTest, RecordKindsFollowTheFirstItemKey) {
 
 TEST_F(ConnectivityTablesTest, EachUserEntryBecomesItsOwnReading) {
   VitalDataParser parser;
-  const Dictionary& published = parser.parseVitalData(
-      recordSet({{"1", bloodPressureRecord(121, "20261201080000")},
-                 {"2", bloodPressureRecord(131, "20261201081000")},
-                 {"x", bloodPressureRecord(141, "20261201082000")}}),
-      false, false);
+  const Dictionary& published =
+      parser.parseVitalData(recordSet({{"1", bloodPressureRecord(121, "20261201080000")},
+                                       {"2", bloodPressureRecord(131, "20261201081000")},
+                                       {"x", bloodPressureRecord(141, "20261201082000")}}),
+                            false, false);
   ASSERT_EQ(parser.bpDataList.size(), 3u);
   EXPECT_EQ(parser.bpDataList[0].userId, 1);
   EXPECT_EQ(parser.bpDataList[1].userId, 2);
@@ -118,11 +119,11 @@ TEST_F(ConnectivityTablesTest, AtrialFibrillationZeroesTheValuesOnlyWhenAsked) {
 
 TEST_F(ConnectivityTablesTest, PulseWaveSetsMergeByStartDate) {
   VitalDataParser parser;
-  Dictionary withWave{{"startDate", "20261201080000"},
-                      {"0030", Value(Dictionary{{"measurements", Value(Array{Value(int64_t{5})})}})}};
-  Dictionary withErrors{{"startDate", "20261201080000"},
-                        {"e00020", measured(3)},
-                        {"e00031", measured(4)}};
+  Dictionary withWave{
+      {"startDate", "20261201080000"},
+      {"0030", Value(Dictionary{{"measurements", Value(Array{Value(int64_t{5})})}})}};
+  Dictionary withErrors{
+      {"startDate", "20261201080000"}, {"e00020", measured(3)}, {"e00031", measured(4)}};
   parser.parseVitalData(recordSet({{"2", withWave}}), true, false);
   parser.parseVitalData(recordSet({{"2", withErrors}}), false, false);
   parser.parseVitalData(recordSet({{"1", Dictionary{{"e00021", measured(1)}}}}), false, false);
@@ -163,9 +164,11 @@ TEST_F(ConnectivityTablesTest, CategoryCodeOfASave) {
 TEST_F(ConnectivityTablesTest, PairingInformationListsUsersAndTheirSequenceNumbersTogether) {
   auto item = [](const std::string& data) { return Value(Dictionary{{"data", data}}); };
   Dictionary settings;
-  settings.set("0", Value(Dictionary{{"15", item("UUID-1")}, {"16", item("7")}, {"17", item("9")}}));
+  settings.set("0",
+               Value(Dictionary{{"15", item("UUID-1")}, {"16", item("7")}, {"17", item("9")}}));
   settings.set("3", Value(Dictionary{{"100f", item("2")}, {"1011", item("30")}}));
-  settings.set("1", Value(Dictionary{{"100f", item("0")}, {"1011", item("10")}, {"1013", item("4")}}));
+  settings.set("1",
+               Value(Dictionary{{"100f", item("0")}, {"1011", item("10")}, {"1013", item("4")}}));
   settings.set("2", Value(Dictionary{{"100f", item("1")}, {"1011", item("20")}}));
   const Dictionary info = ConnectivityManager::devicePairingInfo(settings, "", nullptr);
   EXPECT_EQ(info.get("deviceSerialID"), Value(""));
@@ -191,13 +194,12 @@ TEST_F(ConnectivityTablesTest, DeviceInformationOfTheConnectedDevice) {
   manager->connectedMBRTDeviceSerialID = "SERIAL";
   manager->connectedMBRTDeviceSelectedUser = 2;
   const Dictionary info = manager->deviceInformation();
-  EXPECT_EQ(info.keys(), (std::vector<std::string>{
-                             "VELMODeviceInformationLocalNameKey", "VELMODeviceInformationUUIDKey",
-                             "VELMODeviceInformationSerialIdKey",
-                             "VELMODeviceInformationCategoryKey",
-                             "VELMODeviceInformationDisplayNameKey",
-                             "VELMODeviceInformationIdentityNameKey", "VELMODeviceSeries",
-                             "VELMODeviceSettingsAvailableUsersKey"}));
+  EXPECT_EQ(info.keys(),
+            (std::vector<std::string>{
+                "VELMODeviceInformationLocalNameKey", "VELMODeviceInformationUUIDKey",
+                "VELMODeviceInformationSerialIdKey", "VELMODeviceInformationCategoryKey",
+                "VELMODeviceInformationDisplayNameKey", "VELMODeviceInformationIdentityNameKey",
+                "VELMODeviceSeries", "VELMODeviceSettingsAvailableUsersKey"}));
   EXPECT_EQ(info.get("VELMODeviceInformationUUIDKey"), Value("ADDR"));
   EXPECT_EQ(info.get("VELMODeviceInformationSerialIdKey"), Value("SERIAL"));
   EXPECT_EQ(info.get("VELMODeviceInformationIdentityNameKey"), Value("VBP-200"));
@@ -248,9 +250,9 @@ TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
   };
   Dictionary common;
   for (const char* code :
-       {"2005", "10004013", "10004011", "10004012", "2000", "2001", "2004", "10004010", "1027",
-        "10004001", "10004004", "10004007", "1000400a", "1000400d", "10004002", "10004003",
-        "10004006", "10004009", "1000400c", "1000400f"})
+       {"2005",     "10004013", "10004011", "10004012", "2000",     "2001",     "2004",
+        "10004010", "1027",     "10004001", "10004004", "10004007", "1000400a", "1000400d",
+        "10004002", "10004003", "10004006", "10004009", "1000400c", "1000400f"})
     common.set(code, item("99"));
   Dictionary user{{"1005", item("19700101000000")}, {"1000200c", item("1")}, {"1006", item("1")}};
   const Dictionary written = manager->updatedDeviceSettings(
@@ -261,11 +263,11 @@ TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
     return written.get(section)[code]["data"].stringOr("<none>");
   };
   const std::vector<std::pair<const char*, std::string>> expectedCommon = {
-      {"2005", "1"},      {"10004013", "99"}, {"10004011", "2300"}, {"10004012", "700"},
-      {"2000", "0"},      {"2001", "1"},      {"2004", "0"},        {"10004010", "0"},
-      {"1027", "1"},      {"10004001", "6"},  {"10004004", "7"},    {"10004007", "8"},
-      {"1000400a", "9"},  {"1000400d", "10"}, {"10004002", "0"},    {"10004003", "0"},
-      {"10004006", "0"},  {"10004009", "0"},  {"1000400c", "0"},    {"1000400f", "0"},
+      {"2005", "1"},     {"10004013", "99"}, {"10004011", "2300"}, {"10004012", "700"},
+      {"2000", "0"},     {"2001", "1"},      {"2004", "0"},        {"10004010", "0"},
+      {"1027", "1"},     {"10004001", "6"},  {"10004004", "7"},    {"10004007", "8"},
+      {"1000400a", "9"}, {"1000400d", "10"}, {"10004002", "0"},    {"10004003", "0"},
+      {"10004006", "0"}, {"10004009", "0"},  {"1000400c", "0"},    {"1000400f", "0"},
   };
   for (const auto& [code, value] : expectedCommon)
     EXPECT_EQ(data("0", code), value) << code;

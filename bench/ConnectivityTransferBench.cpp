@@ -56,8 +56,7 @@ class AnsweringDevice : public velmo::MBRTDevice {
   }
 
  private:
-  std::shared_ptr<platform::DispatchQueue> queue_ =
-      platform::DispatchQueue::create("bench.device");
+  std::shared_ptr<platform::DispatchQueue> queue_ = platform::DispatchQueue::create("bench.device");
 };
 
 Value measured(int64_t value) {
@@ -87,8 +86,7 @@ void BM_AppSessionTransferHundredReadings(benchmark::State& state) {
   configuration.schemaVersion = vantaline::DataManager::schemaVersion;
   configuration.registry = vantaline::appRecordRegistry();
   platform::db::Configuration::setDefaultConfiguration(configuration);
-  vantaline::ConnectedDeviceManager::shared().setServices(
-      std::make_shared<SampleMonitorRegion>());
+  vantaline::ConnectedDeviceManager::shared().setServices(std::make_shared<SampleMonitorRegion>());
   {
     platform::testing::VirtualClockScope clock;
     vantaline::ConnectedDevice record;
@@ -101,10 +99,9 @@ void BM_AppSessionTransferHundredReadings(benchmark::State& state) {
     auto database = *platform::db::Database::open();
     (void)record.markUpdated(*database);
     auto device = std::make_shared<AnsweringDevice>();
-    const Dictionary settings{
-        {"0", Value(Dictionary{})},
-        {"2", Value(Dictionary{{"1011", Value(Dictionary{{"data", "0"}})},
-                               {"100f", Value(Dictionary{{"data", "2"}})}})}};
+    const Dictionary settings{{"0", Value(Dictionary{})},
+                              {"2", Value(Dictionary{{"1011", Value(Dictionary{{"data", "0"}})},
+                                                     {"100f", Value(Dictionary{{"data", "2"}})}})}};
     int64_t next = 0;
     for (auto _ : state) {
       auto manager = vantaline::ConnectivityManager::create();
@@ -139,9 +136,9 @@ void BM_AppSessionTransferHundredReadings(benchmark::State& state) {
     if (check->objects<vantaline::BloodPressure>().count() != static_cast<size_t>(next))
       state.SkipWithError("not every reading was stored");
     // Readings per CPU second, inverted: the CPU time of one reading.
-    state.counters["cpu_per_reading"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kReadings,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_per_reading"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kReadings,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
   platform::testing::resetAll();
   std::filesystem::remove_all(folder);

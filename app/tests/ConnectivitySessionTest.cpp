@@ -18,6 +18,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/AutomationDataTransfer.h"
+#include "devices/registry/DeviceDefinitionFileManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -446,6 +447,14 @@ TEST_F(ConnectivitySessionTest, FailuresReachTheDriverWithTheAppCodes) {
   }
   monitor_->setAuthenticateResult(std::nullopt);
   EXPECT_EQ(storedReadings(), 0u);
+
+  // Without its definition folder the session cannot read the device: any other library code
+  // reaches the driver as 6019.
+  std::filesystem::remove_all(
+      vantaline::DeviceDefinitionFileManager::deviceDefinitionFolderPath(0, "VBP-200"));
+  const auto refused = transfer();
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused[0], "failure 6019 " + domain);
 
   // A serial ID the library does not know registers the device again, without a failure code.
   ConnectedDevice unknown = storedDevice();

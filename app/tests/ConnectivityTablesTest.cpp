@@ -3,6 +3,7 @@
 // watch-type monitor gets written back and which notification entries a watch is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "devices/connectivity/VitalDataParser.h"
 #include "devices/pairing/ScanData.h"
 #include "medication/UserReminder.h"
+#include "platform/dispatch/RunLoop.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace apptest {
@@ -277,6 +279,25 @@ TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
   EXPECT_EQ(written.get("0")["10004014"], Value()) << "never an item the device did not report";
 }
 
+TEST_F(ConnectivityTablesTest, AMonitorGetsTheUserSectionOfTheSessionUser) {
+  ConnectivityManager::setServices(std::make_shared<WatchServices>());
+  auto manager = ConnectivityManager::create();
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = vantaline::ConnectedDevice::lowercasedLocalName(kSampleMonitor);
+  manager->connectedMBRTDeviceInfo = scan;
+  manager->connectedMBRTDeviceSelectedUser = 2;
+  auto item = [](const std::string& data) { return Value(Dictionary{{"data", data}}); };
+  const Dictionary written = manager->updatedDeviceSettings(
+      Dictionary{{"0", Value(Dictionary{{"2000", item("9")}, {"10004003", item("9")}})},
+                 {"1", Value(Dictionary{{"1005", item("19800615000000")}})},
+                 {"2", Value(Dictionary{{"1005", item("19850302000000")}, {"1011", item("3")}})}});
+  EXPECT_EQ(written.keys(), (std::vector<std::string>{"0", "2"}));
+  EXPECT_EQ(written.get("2")["1005"]["data"], Value("19000101000000"));
+  EXPECT_EQ(written.get("2")["1011"]["data"], Value("3"));
+  EXPECT_EQ(written.get("0")["2000"]["data"], Value("9")) << "watch items only for a watch";
+  EXPECT_EQ(written.get("0")["10004003"]["data"], Value("9"));
+}
+
 TEST_F(ConnectivityTablesTest, WatchNotificationEntries) {
   vantaline::DeviceWatchSettings settings;
   settings.notifications = {{"com.apple.mobilephone", true}, {"com.google.Gmail", false},
@@ -295,6 +316,70 @@ TEST_F(ConnectivityTablesTest, WatchNotificationEntries) {
                                                                {"org.example.chat-", 255}}));
   for (const auto& entry : list)
     EXPECT_EQ(entry->getPriorityText(), "");
+}
+
+// A connected watch object: takes every write, answers the settings write with success and the
+// notification write with the given result, and keeps the notification entries it was sent.
+class WatchObject : public velmo::MBRTDevice {
+ public:
+  int64_t getDeviceState() override { return velmo::MBRTConnectionState::CONNECT; }
+  velmo::ErrorInfoPtr setNotificationSetting(
+      const std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>>& settings,
+      velmo::CallbackPtr<velmo::MBRTOnSetNotificationSettingCallback> callback) override {
+    sent = settings;
+    callback->onSetNotificationSetting(velmo::ErrorInfo::make(notificationAnswer));
+    return velmo::ErrorInfo::make(0);
+  }
+  std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> sent;
+  int64_t notificationAnswer = 0;
+};
+
+TEST_F(ConnectivityTablesTest, AWatchHearsItsNotificationsAfterTheSettingsAndTheSessionEndsOnce) {
+  auto services = std::make_shared<WatchServices>();
+  services->watch.notifications = {{"com.apple.mobilephone", true},
+                                   {"com.google.Gmail", true},
+                                   {"com.apple.mobilemail", true},
+                                   {"com.apple.MobileSMS", true},
+                                   {"org.example.chat", true}};
+  ConnectivityManager::setServices(services);
+  auto watch = std::make_shared<WatchObject>();
+  watch->notificationAnswer = 0x0000000200000001;  // the watch refuses the list
+  auto manager = ConnectivityManager::create();
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = vantaline::ConnectedDevice::lowercasedLocalName(kWatch80);
+  scan->mbrtDevice = watch;
+  manager->setConnectedDeviceInfo(scan);
+  std::vector<std::string> completions;
+  manager->onConnectCompletion = [&](const Dictionary&, std::optional<std::string>,
+                                     velmo::ErrorInfoPtr error) {
+    completions.push_back(error ? error->toString() : "none");
+  };
+  manager->onSetDeviceSetting(Dictionary{}, false, velmo::ErrorInfo::make(0));
+  platform::RunLoop::main().runUntilIdle();
+  std::vector<int> categories;
+  for (const auto& entry : watch->sent)
+    categories.push_back(entry->getCategory());
+  std::sort(categories.begin(), categories.end());
+  EXPECT_EQ(categories, (std::vector<int>{1, 2, 2, 3, 255}));
+  EXPECT_EQ(completions, std::vector<std::string>{"none"});
+  EXPECT_EQ(manager->connectivityProgressState, vantaline::ConnectivityProgressState::error);
+}
+
+TEST_F(ConnectivityTablesTest, SessionStepsThatCannotGoOnFailTheSession) {
+  auto manager = ConnectivityManager::create();
+  std::vector<std::string> completions;
+  manager->onConnectCompletion = [&](const Dictionary&, std::optional<std::string>,
+                                     velmo::ErrorInfoPtr error) {
+    completions.push_back(error ? error->toString() : "none");
+  };
+  manager->getDeviceSetting();  // no device object
+  manager->connectedMBRTDevice = std::make_shared<WatchObject>();
+  manager->onGetProductIndex("", velmo::ErrorInfo::make(0));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(completions,
+            (std::vector<std::string>{
+                velmo::ErrorInfo::toString(ConnectivityManager::kDeviceNotConnectedCode),
+                velmo::ErrorInfo::toString(ConnectivityManager::kSessionFailedCode)}));
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ void ConnectivityManager::prepareAndConnect(const ConnectedDevice& device,
     if (ct::isFailure(result)) {
       LogManager::addLog("", "Set Parameter Error on Start Transfer - " + result->toString());
       // A device that refuses its parameters cannot transfer: the session ends as a failure.
-      onTransferSessionEnded(velmo::ErrorInfo::make(kSessionFailedCode), scanData, device);
+      onTransferSessionEnded(result, scanData, device);
       return;
     }
     if (connectedMBRTDevice &&

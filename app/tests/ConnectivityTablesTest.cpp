@@ -15,6 +15,7 @@
 #include "devices/pairing/ScanData.h"
 #include "medication/UserReminder.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Log.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace apptest {
@@ -380,6 +381,24 @@ TEST_F(ConnectivityTablesTest, SessionStepsThatCannotGoOnFailTheSession) {
             (std::vector<std::string>{
                 velmo::ErrorInfo::toString(ConnectivityManager::kDeviceNotConnectedCode),
                 velmo::ErrorInfo::toString(ConnectivityManager::kSessionFailedCode)}));
+}
+
+TEST_F(ConnectivityTablesTest, AWatchThatDisconnectsIsReadAgain) {
+  auto manager = ConnectivityManager::create();
+  manager->connectedMBRTDeviceSerialID = "KEPT";
+  manager->currentConnectedDevice = store(kWatch80, Dictionary{{"serialId", "W-80"}});
+  auto sink = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+  platform::Log::addSink(sink);
+  manager->onConnectStateChange(velmo::MBRTConnectionState::DISCONNECTING,
+                                velmo::MBRTConnectionState::DISCONNECT, 0,
+                                velmo::ErrorInfo::make(0));
+  platform::RunLoop::main().runUntilIdle();
+  platform::Log::removeSink(sink);
+  EXPECT_TRUE(sink->contains("Received OnConnectStateChange - Disconnected"));
+  EXPECT_TRUE(sink->contains("Continue transfer for"));
+  EXPECT_EQ(manager->connectivityMode, vantaline::ConnectionMode::transfer);
+  EXPECT_EQ(manager->connectedMBRTDeviceSerialID, "KEPT") << "only the shared instance resets";
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 // transfer drivers create instances of their own (create()) for the scans and sessions they run,
 // and end them with endBackgroundTask(). The library holds an instance while it calls it back.
 //
-// Threads: every library callback hops to the main queue, in the order the library made it, so an
-// instance's fields are only touched there; delegates are called there too. The starts of library
+// Threads: every scan and session callback of the library hops to the main queue, in the order the
+// library made it, so an instance's fields are only touched there; delegates are called there too.
+// The manager callbacks (start, Bluetooth state, monitoring status) touch no field and run on the
+// library's queue. The starts of library
 // operations run one at a time, in request order, as barrier items of concurrentDevicePairQueue.
 // Each session collects its readings in its own instance's parser.
 //

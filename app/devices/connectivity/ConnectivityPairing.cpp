@@ -464,6 +464,17 @@ void ConnectivityManager::handleConnectStateChange(int64_t oldState,
       resetConnectionState();
     return;
   }
+  if (ConnectedDevice::isKorvaneWatch(currentConnectedDevice.deviceLocalName()) &&
+      newState == velmo::MBRTConnectionState::DISCONNECT) {
+    // A watch that let the link go is read again from the start.
+    LogManager::addLog("", " ConnectivityManager : Received OnConnectStateChange - Disconnected");
+    if (auto delegate = periodicDelegate.lock())
+      delegate->setPeriodicCounter(0);
+    connectivityMode = ConnectionMode::transfer;
+    const ConnectedDevice watch(currentConnectedDevice.detachedCopy());
+    WQAnalytics::trackEvent("DEVICE_TRANSFER_DATA", WQAnalytics::deviceProperties(watch));
+    onMain([watch](ConnectivityManager& self) { self.startManualTransfer(watch); });
+  }
   if (auto delegate = pairDelegateZKM.lock())
     delegate->onConnectionStateChange(newState);
   std::string name;

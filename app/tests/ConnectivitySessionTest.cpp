@@ -14,6 +14,8 @@
 #include "VelmoCommunicationLib.h"
 #include "account/UserProfile.h"
 #include "account/UserProfileManager.h"
+#include "analytics/OptInTracking.h"
+#include "analytics/WQAnalytics.h"
 #include "data/TransferWriter.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
@@ -27,6 +29,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
@@ -415,10 +419,21 @@ TEST_F(ConnectivitySessionTest, ALinkDroppedByThePeerIsALostPairing) {
   monitor_->dropLink(
       sim::DeviceFaults::LinkDrop::midTransfer(2).withError(platform::bluetooth::makeError(
           platform::bluetooth::BluetoothError::PeerRemovedPairingInformation)));
+  // The user allows analytics in a known country.
+  auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+      vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+  ASSERT_TRUE(tracking);
+  tracking->isUserLogin = true;
+  tracking->optInAnalyticsFromFromProfile = true;
+  vantaline::RegionSettingsManager::shared().setSelectedCountry("US");
   const auto results = transfer();
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(results[0], "failure 6128 " + platform::Bundle::main().bundleIdentifier());
   EXPECT_EQ(results[1], "library 0x0000000200000016");
+  std::vector<std::string> events;
+  for (const auto& event : vantaline::WQAnalytics::shared().trackedEvents())
+    events.push_back(event.name);
+  EXPECT_NE(std::find(events.begin(), events.end(), "DEVICE_TRANSFER_DATA_FAILED"), events.end());
   EXPECT_EQ(storedDevice().resume(), before.resume());
 }
 

@@ -426,6 +426,8 @@ TEST_F(ConnectivitySessionTest, ALinkDroppedByThePeerIsALostPairing) {
   tracking->isUserLogin = true;
   tracking->optInAnalyticsFromFromProfile = true;
   vantaline::RegionSettingsManager::shared().setSelectedCountry("US");
+  vantaline::WQAnalytics::configure();
+  vantaline::WQAnalytics::applyOptInState();
   const auto results = transfer();
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(results[0], "failure 6128 " + platform::Bundle::main().bundleIdentifier());

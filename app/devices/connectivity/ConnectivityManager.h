@@ -307,7 +307,7 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
 
   // Settings write-back.
   void handleSetDeviceSetting(const platform::Dictionary& settings, const ErrorInfoPtr& error);
-  platform::Array settingsAnalyticsProperties() const;
+  std::vector<platform::Dictionary> settingsAnalyticsProperties() const;
   bool connectedDeviceIsWatch() const;
   void finishAutoTransferAfterSettings();
   void endAutoTransfer();

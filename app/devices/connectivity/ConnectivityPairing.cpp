@@ -46,8 +46,8 @@ std::string errorText(const std::shared_ptr<velmo::ErrorInfo>& error) {
   return error ? error->toString() : "nil";
 }
 
-platform::Array modelProperties(const std::shared_ptr<PairDeviceModel>& model) {
-  return WQAnalytics::pairDeviceModelProperties(model.get());
+WQAnalytics::PropertyList modelProperties(const std::shared_ptr<PairDeviceModel>& model) {
+  return WQAnalytics::deviceModelProperties(model.get());
 }
 
 std::shared_ptr<PairDeviceModel> catalogueModel(const std::string& localName) {
@@ -104,7 +104,7 @@ void ConnectivityManager::onListScanResult(const cp::FoundList& found,
                                            const ErrorInfoPtr& error) {
   if (error) {
     LogManager::addLog("", "Start Scan Error - " + error->toString());
-    WQAnalytics::trackEvent("DEVICE_PAIRING_FAILED");
+    WQAnalytics::shared().trackEvent("DEVICE_PAIRING_FAILED", {});
     if (auto delegate = pairDelegateZKM.lock())
       delegate->onPairingFailure(error);
     pairDelegateZKM.reset();
@@ -121,7 +121,8 @@ void ConnectivityManager::onListScanResult(const cp::FoundList& found,
 }
 
 void ConnectivityManager::startScan(const std::shared_ptr<PairDeviceModel>& model) {
-  WQAnalytics::trackAction("DEVICE_SCAN_START", "DEVICE_PAIRING", cp::modelProperties(model));
+  WQAnalytics::shared().trackAction("DEVICE_SCAN_START", "DEVICE_PAIRING",
+                                    cp::modelProperties(model));
   LogManager::addLog("", "Start scan for device " + (model ? model->name : std::string("nil")));
   int64_t category = model ? model->category : -1;
   int64_t modelNumber = -1;
@@ -159,7 +160,7 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
                                             const ErrorInfoPtr& error) {
   if (error) {
     LogManager::addLog("", "Scan with Config Error - " + error->toString());
-    WQAnalytics::trackEvent("DEVICE_SCAN_FAILED", cp::modelProperties(requested));
+    WQAnalytics::shared().trackEvent("DEVICE_SCAN_FAILED", cp::modelProperties(requested));
     if (auto delegate = pairDelegateZKM.lock())
       delegate->onPairingFailure(error);
     pairDelegateZKM.reset();
@@ -190,7 +191,7 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
   }
   LogManager::addLog("", "Device Found while Scanning with Configuration", entry->localName,
                      entry->option.get("uuid").stringOr(""));
-  WQAnalytics::trackEvent("DEVICE_SCAN_SUCCESSFUL", cp::modelProperties(requested));
+  WQAnalytics::shared().trackEvent("DEVICE_SCAN_SUCCESSFUL", cp::modelProperties(requested));
   auto model = cp::catalogueModel(entry->localName);
   if (!model)
     return;
@@ -204,10 +205,10 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
     return;
   if (!result->isSuccess()) {
     LogManager::addLog("", "Scan with Config SetDeviceParameter Error - " + result->toString());
-    WQAnalytics::trackEvent("DEVICE_SCAN_FAILED", cp::modelProperties(requested));
+    WQAnalytics::shared().trackEvent("DEVICE_SCAN_FAILED", cp::modelProperties(requested));
     return;
   }
-  WQAnalytics::trackEvent("DEVICE_SCAN_SUCCESSFUL", cp::modelProperties(requested));
+  WQAnalytics::shared().trackEvent("DEVICE_SCAN_SUCCESSFUL", cp::modelProperties(requested));
   pairDevice(entry);
 }
 
@@ -289,8 +290,8 @@ void ConnectivityManager::onPairingConnectionEnded(const std::shared_ptr<ScanDat
                                                    const std::optional<std::string>& serialID,
                                                    const ErrorInfoPtr& error) {
   if (error && !error->isSuccess()) {
-    WQAnalytics::trackEvent("DEVICE_PAIRING_FAILED",
-                            cp::modelProperties(cp::catalogueModel(scanData->localName)));
+    WQAnalytics::shared().trackEvent("DEVICE_PAIRING_FAILED",
+                                     cp::modelProperties(cp::catalogueModel(scanData->localName)));
     LogManager::addLog("", "Connect Error - " + std::to_string(error->errorCode()),
                        scanData->localName, scanData->bdAdress);
     onMain([error](ConnectivityManager& self) {
@@ -316,8 +317,8 @@ void ConnectivityManager::onPairingConnectionEnded(const std::shared_ptr<ScanDat
   }
   if (!connectedMBRTDeviceInfo)
     return;
-  WQAnalytics::trackEvent("DEVICE_PAIRING_SUCCESSFUL",
-                          cp::modelProperties(cp::catalogueModel(scanData->localName)));
+  WQAnalytics::shared().trackEvent("DEVICE_PAIRING_SUCCESSFUL",
+                                   cp::modelProperties(cp::catalogueModel(scanData->localName)));
   LogManager::addLog("", "Connection Success - ", scanData->localName, scanData->bdAdress);
   platform::Dictionary info =
       devicePairingInfo(settings, serialID.value_or(""), connectedMBRTDeviceInfo);
@@ -472,7 +473,7 @@ void ConnectivityManager::handleConnectStateChange(int64_t oldState,
       delegate->setPeriodicCounter(0);
     connectivityMode = ConnectionMode::transfer;
     const ConnectedDevice watch(currentConnectedDevice.detachedCopy());
-    WQAnalytics::trackEvent("DEVICE_TRANSFER_DATA", WQAnalytics::deviceProperties(watch));
+    WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA", WQAnalytics::deviceProperties(&watch));
     onMain([watch](ConnectivityManager& self) { self.startManualTransfer(watch); });
   }
   if (auto delegate = pairDelegateZKM.lock())

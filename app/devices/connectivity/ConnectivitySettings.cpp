@@ -148,22 +148,22 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
   return *parsed->asDictionary();
 }
 
-platform::Array ConnectivityManager::settingsAnalyticsProperties() const {
+std::vector<platform::Dictionary> ConnectivityManager::settingsAnalyticsProperties() const {
   if (!connectedMBRTDeviceInfo)
     return {};
   auto model = ConnectedDeviceManager::shared().pairDeviceModel(connectedMBRTDeviceInfo->localName);
-  platform::Array properties = WQAnalytics::pairDeviceModelProperties(model.get());
-  properties.push_back(platform::Value(platform::Dictionary{
-      {"DeviceUserList",
-       platform::Value(platform::Array{platform::Value(connectedMBRTDeviceSelectedUser)})}}));
+  WQAnalytics::PropertyList properties = WQAnalytics::deviceModelProperties(model.get());
+  properties.push_back(platform::Dictionary{
+      {"DeviceUserList", platform::Value(std::make_shared<AnalyticsInt32Array>(
+                             std::vector<int32_t>{connectedMBRTDeviceSelectedUser}))}});
   return properties;
 }
 
 void ConnectivityManager::setDeviceSetting(const std::optional<platform::Dictionary>& settings) {
-  const platform::Array properties = settingsAnalyticsProperties();
+  const WQAnalytics::PropertyList properties = settingsAnalyticsProperties();
   if (!deviceIsConnected()) {
     connectivityProgressState = ConnectivityProgressState::error;
-    WQAnalytics::trackEvent("ZKM_API_VALIDATION_FAILED");
+    WQAnalytics::shared().trackEvent("ZKM_API_VALIDATION_FAILED", {});
     completeConnect(platform::Dictionary(), std::nullopt,
                     velmo::ErrorInfo::make(kDeviceNotConnectedCode));
     return;
@@ -177,7 +177,7 @@ void ConnectivityManager::setDeviceSetting(const std::optional<platform::Diction
         "", "Connectivity: Set Device Setting completed with error - " + result->toString());
     connectivityProgressState = ConnectivityProgressState::error;
     completeConnect(platform::Dictionary(), std::nullopt, result);
-    WQAnalytics::trackEvent("DEVICE_UPDATE_DATA_FAILED", properties);
+    WQAnalytics::shared().trackEvent("DEVICE_UPDATE_DATA_FAILED", properties);
   }
 }
 
@@ -191,16 +191,16 @@ void ConnectivityManager::onSetDeviceSetting(const platform::Dictionary& deviceS
 
 void ConnectivityManager::handleSetDeviceSetting(const platform::Dictionary& settings,
                                                  const ErrorInfoPtr& error) {
-  const platform::Array properties = settingsAnalyticsProperties();
+  const WQAnalytics::PropertyList properties = settingsAnalyticsProperties();
   if (error && !error->isSuccess()) {
     LogManager::addLog(
         "", "Connectivity: Received onSetDeviceSetting Callback with Error - " + error->toString());
-    WQAnalytics::trackEvent("DEVICE_UPDATE_DATA_FAILED", properties);
+    WQAnalytics::shared().trackEvent("DEVICE_UPDATE_DATA_FAILED", properties);
     connectivityProgressState = ConnectivityProgressState::error;
     completeConnect(platform::Dictionary(), std::nullopt, error);
     return;
   }
-  WQAnalytics::trackEvent("DEVICE_UPDATE_DATA_SUCCESSFUL", properties);
+  WQAnalytics::shared().trackEvent("DEVICE_UPDATE_DATA_SUCCESSFUL", properties);
   if (connectedMBRTDeviceInfo &&
       ConnectedDevice::isKorvaneWatch(connectedMBRTDeviceInfo->localName))
     onMain([](ConnectivityManager& self) { self.setUpWatchNotifications(); });

@@ -261,7 +261,7 @@ bool ConnectivityManager::deviceIsConnected() const {
 
 void ConnectivityManager::validationFailure() {
   connectivityProgressState = ConnectivityProgressState::error;
-  WQAnalytics::trackEvent("ZKM_API_VALIDATION_FAILED");
+  WQAnalytics::shared().trackEvent("ZKM_API_VALIDATION_FAILED", {});
   completeConnect(platform::Dictionary(), std::nullopt,
                   velmo::ErrorInfo::make(kDeviceNotConnectedCode));
 }
@@ -497,7 +497,8 @@ void ConnectivityManager::afterVitalDataSaved(const ct::ResumeList& resumes,
   platform::Dictionary updated = updatedDeviceSettings(settings);
   if (auto database = platform::db::Database::open(); database && *database)
     if (auto record = ConnectedDevice::activeDevice(localName, false, **database))
-      WQAnalytics::trackEvent("DEVICE_UPDATE_DATA", WQAnalytics::deviceProperties(*record));
+      WQAnalytics::shared().trackEvent("DEVICE_UPDATE_DATA",
+                                       WQAnalytics::deviceProperties(&*record));
   LogManager::addLog("", "setDeviceSetting for " + localName);
   setDeviceSetting(updated);
 }
@@ -571,7 +572,8 @@ void ConnectivityManager::onTransferSessionEnded(const ErrorInfoPtr& error,
     LogManager::addLog("", "Start Transfer connectWithDeviceZKM error for device " + device.name() +
                                ": " + error->toString());
     const platform::Error failure = ct::appError(ct::sessionFailureCode(error));
-    WQAnalytics::trackEvent("DEVICE_TRANSFER_DATA_FAILED", WQAnalytics::deviceProperties(device));
+    WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA_FAILED",
+                                     WQAnalytics::deviceProperties(&device));
     onMain([failure, error](ConnectivityManager& self) {
       if (auto delegate = self.transferDelegate.lock()) {
         delegate->onTransferFailureWithError(failure);
@@ -585,7 +587,8 @@ void ConnectivityManager::onTransferSessionEnded(const ErrorInfoPtr& error,
     return;
   LogManager::addLog("", "Start Transfer Connection Success for device " + device.name() + " - ",
                      connectedMBRTDeviceInfo->localName, connectedMBRTDeviceInfo->bdAdress);
-  WQAnalytics::trackEvent("DEVICE_TRANSFER_DATA_SUCCESSFUL", WQAnalytics::deviceProperties(device));
+  WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA_SUCCESSFUL",
+                                   WQAnalytics::deviceProperties(&device));
   if (dataAvailable.first) {
     const int64_t category = dataAvailable.second;
     if (!services()->isApplicationActive()) {
@@ -624,7 +627,7 @@ void ConnectivityManager::onReconnectScanFailure(const ErrorInfoPtr& error,
     migrateCommunicationLibrary(device);
   else if (delegate)
     delegate->onTransferFailureWithError(ct::appError(kReconnectScanFailedCode));
-  WQAnalytics::trackEvent("DEVICE_SCAN_FAILED", WQAnalytics::deviceProperties(device));
+  WQAnalytics::shared().trackEvent("DEVICE_SCAN_FAILED", WQAnalytics::deviceProperties(&device));
   if (delegate)
     delegate->onTransferFailureForZKMWithError(error);
 }
@@ -642,8 +645,8 @@ void ConnectivityManager::stopAutoDataTransfer() {
       if (!me || me->connectivityProgressState == ConnectivityProgressState::running)
         return;
       me->connectivityMode = ConnectionMode::transfer;
-      WQAnalytics::trackEvent("DEVICE_TRANSFER_DATA",
-                              WQAnalytics::deviceProperties(me->currentConnectedDevice));
+      WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA",
+                                       WQAnalytics::deviceProperties(&me->currentConnectedDevice));
       me->startManualTransfer(me->currentConnectedDevice);
     });
     self->restartTransferLater(item);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "account/UserProfile.h"
+#include "account/UserProfileManager.h"
 #include "data/VitalDataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/VitalDataParser.h"
@@ -297,6 +299,23 @@ TEST_F(ConnectivityTablesTest, AMonitorGetsTheUserSectionOfTheSessionUser) {
   EXPECT_EQ(written.get("2")["1011"]["data"], Value("3"));
   EXPECT_EQ(written.get("0")["2000"]["data"], Value("9")) << "watch items only for a watch";
   EXPECT_EQ(written.get("0")["10004003"]["data"], Value("9"));
+}
+
+TEST_F(ConnectivityTablesTest, TheStoredProfileGivesTheWeightUnitAndTheDateOfBirth) {
+  vantaline::UserProfileManager::setCurrentUserEmail("user@example.com");
+  vantaline::UserProfile profile;
+  profile.setEmailAddress("user@example.com");
+  profile.setWeightUnit("st");
+  profile.setDateOfBirth("19800615");
+  ASSERT_TRUE(database_->write([&] { database_->add(profile); }));
+  auto manager = ConnectivityManager::create();
+  auto item = [](const std::string& data) { return Value(Dictionary{{"data", data}}); };
+  const Dictionary written = manager->updatedDeviceSettings(
+      Dictionary{{"0", Value(Dictionary{{"2005", item("0")}})},
+                 {"1", Value(Dictionary{{"1005", item("19000101000000")}, {"1006", item("1")}})}});
+  EXPECT_EQ(written.get("0")["2005"]["data"], Value("2"));
+  EXPECT_EQ(written.get("1")["1005"]["data"], Value("19800615000000"));
+  EXPECT_EQ(written.get("1")["1006"]["data"], Value("1")) << "no gender: the device keeps its own";
 }
 
 TEST_F(ConnectivityTablesTest, WatchNotificationEntries) {

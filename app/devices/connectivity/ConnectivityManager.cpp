@@ -51,6 +51,7 @@ std::optional<DeviceProfileValues> ConnectivityServices::userProfile() {
     return std::nullopt;
   DeviceProfileValues values;
   values.weightUnit = profile->weightUnit();
+  values.dateOfBirth = profile->dateOfBirth();
   return values;
 }
 

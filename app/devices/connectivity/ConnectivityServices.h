@@ -3,9 +3,10 @@
 // time format), the region's pulse-wave consent, the application state, the pulse-wave upload,
 // the background-transfer notification and the restart of automatic transfers. The app's
 // composition root installs the real answers; the defaults answer from what the app stores today:
-// the profile's weight unit (the profile record keeps no birth date, gender or body values), no
-// goals, no watch settings, the user's stored reminders, the region's flag, an active
-// application, and the registry's own operations.
+// the profile's weight unit and date of birth (the profile record keeps no gender or body
+// values), no goals, no watch settings, no reminders, the region's flag and the application
+// state; the pulse-wave upload, the notification and the restart of automatic transfers do
+// nothing until their owners install them.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "analytics/WQNotifications.h"
 #include "dashboard/VitalsFeatureManager.h"
 #include "data/DataManager.h"
-#include "devices/ConnectivityManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "health/HealthAppManager.h"
 #include "legal/ConsentManager.h"

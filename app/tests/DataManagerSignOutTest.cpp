@@ -1,6 +1,6 @@
 #include "analytics/PushAndInAppManager.h"
 #include "data/Record.h"
-#include "devices/ConnectivityManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "legal/ConsentManager.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/Bundle.h"

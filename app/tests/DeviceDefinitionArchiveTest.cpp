@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/ConnectivityManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"

@@ -2,7 +2,7 @@
 // marking uploads and stopping automatic transfers.
 #include <gtest/gtest.h>
 
-#include "devices/ConnectivityManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/SmartCapDevice.h"

@@ -5,7 +5,7 @@
 #include "account/UserProfileManager.h"
 #include "analytics/LogManager.h"
 #include "data/Record.h"
-#include "devices/ConnectivityManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/sdk/units/Util.h"

@@ -15,6 +15,7 @@
 #include "api/MBRTGetVitalDataParams.h"
 #include "api/MBRTManagerCallback.h"
 #include "api/MBRTMigration.h"
+#include "api/MBRTNotificationSetting.h"
 #include "api/MBRTResume.h"
 #include "api/MBRTScanCallback.h"
 #include "api/MBRTScanMode.h"

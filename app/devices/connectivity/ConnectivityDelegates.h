@@ -1,0 +1,81 @@
+// The protocols through which ConnectivityManager reports: the pairing screens' delegate, the
+// transfer delegate of a session and the periodic delegate of an automatic transfer; and the two
+// small enumerations of what a manager is doing.
+// Every delegate call is made on the main queue; a method with an empty body is one the
+// adopter does not implement.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+
+namespace velmo {
+class ErrorInfo;
+}
+
+namespace vantaline {
+
+class ConnectedDevice;
+class ConnectivityManager;
+struct ScanData;
+
+// What a ConnectivityManager is doing, compared by case; written into log lines by its case name.
+enum class ConnectionMode { pair = 0, transfer = 1, unknown = 2, repair = 3 };
+const char* connectionModeName(ConnectionMode mode);
+
+// Progress of a manager's current operation.
+enum class ConnectivityProgressState { running = 0, error = 1, disconnected = 2, unknown = 3 };
+
+// The pairing screens and their view models.
+class ZKMConnectivityManagerPairDelegate {
+ public:
+  virtual ~ZKMConnectivityManagerPairDelegate() = default;
+  // The devices found so far, or none.
+  virtual void onScanResult(const std::optional<std::vector<std::shared_ptr<ScanData>>>& list) = 0;
+  // The new MBRTConnectionState of the device session.
+  virtual void onConnectionStateChange(int64_t state) = 0;
+  // The error of a failed scan or connection, or none.
+  virtual void onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) = 0;
+  // The pairing information of the connected device ("deviceSerialID", "scanData",
+  // "proximityUuid", "major", "minor", "userNumberList", "sequenceNumber", "dci").
+  virtual void onPairingSuccess(const platform::Dictionary& info) = 0;
+};
+
+// The driver that started a transfer session.
+class ConnectivityManagerTransferDelegate {
+ public:
+  virtual ~ConnectivityManagerTransferDelegate() = default;
+  // At the end of a successful session, and at the start of one whose device was connected
+  // already.
+  virtual void onTransferSuccess() = 0;
+  // A failed session (codes 6128, 6021, 6019) or reconnect scan (6030), in the domain of the
+  // app's bundle identifier.
+  virtual void onTransferFailureWithError(const platform::Error& error) = 0;
+  // The library's own error, right after onTransferFailureWithError (also alone, after a reconnect
+  // scan that found the device unregistered).
+  virtual void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> /*error*/) {}
+  // From stopSyncing with an error, before the two calls above.
+  virtual void onTransferFailureWith(int64_t /*transferDataType*/,
+                                     const platform::Error& /*error*/) {}
+  // The end of an automatic session's settings write, with whether new readings were stored.
+  virtual void onAutoDataTransferCompletedWithIsNewData(bool /*isNewData*/) {}
+  // Declared for drivers; no part of the app calls it.
+  virtual void onTransferBeginsForDeviceDetails(const platform::Dictionary& /*details*/,
+                                                std::function<void()> /*completion*/) {}
+};
+
+// The automatic transfer that owns a manager: the manager sets its tick counter and delivers the
+// library's periodic tick.
+class DeviceConnectionStateChangeDelegate {
+ public:
+  virtual ~DeviceConnectionStateChangeDelegate() = default;
+  virtual void setPeriodicCounter(int64_t counter) = 0;
+  virtual void onPeriodicTick() = 0;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,324 @@
+// ConnectivityManager: the app's one entry to the device library. It starts the library and
+// follows the Bluetooth state, migrates registered devices into the library once, scans for and
+// pairs devices, registers devices for background monitoring, runs the transfer session of a
+// registered device (readings into the user's database through VitalDataManager, the new resume
+// onto the device record, the user's values back into the device, a watch's notification list),
+// and reports to the pairing screens and transfer drivers through the delegates of
+// ConnectivityDelegates.h.
+//
+// One process-wide instance (shared()) is the library's manager callback; pairing screens and
+// transfer drivers create instances of their own (create()) for the scans and sessions they run,
+// and end them with endBackgroundTask(). The library holds an instance while it calls it back.
+//
+// Threads: every scan and session callback of the library hops to the main queue, in the order the
+// library made it, so an instance's fields are only touched there; delegates are called there too.
+// The manager callbacks (start, Bluetooth state, monitoring status) touch no field and run on the
+// library's queue. The starts of library
+// operations run one at a time, in request order, as barrier items of concurrentDevicePairQueue.
+// Each session collects its readings in its own instance's parser.
+//
+// A session stores a device's new resume and sequence numbers only after the save of its
+// readings committed; a failed save keeps them and ends the session as failure 6019.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VelmoCommunicationLib.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityDelegates.h"
+#include "devices/connectivity/ConnectivityServices.h"
+#include "devices/connectivity/VitalDataParser.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+class DispatchQueue;
+class DispatchWorkItem;
+}  // namespace platform
+
+namespace vantaline {
+
+class DeviceDefinitionFileManager;
+class PairDeviceModel;
+struct ScanData;
+
+class ConnectivityManager : public velmo::MBRTManagerCallback,
+                            public velmo::MBRTScanCallback,
+                            public velmo::MBRTOnConnectStateChangeCallback,
+                            public velmo::MBRTOnGetProductIndexCallback,
+                            public velmo::MBRTOnGetDeviceSettingCallback,
+                            public velmo::MBRTOnGetVitalDataResumeCallback,
+                            public velmo::MBRTOnSetDeviceSettingCallback,
+                            public velmo::MBRTOnSetNotificationSettingCallback,
+                            public std::enable_shared_from_this<ConnectivityManager> {
+ public:
+  using ErrorInfoPtr = std::shared_ptr<velmo::ErrorInfo>;
+  using ScanCompletion = std::function<void(std::shared_ptr<ScanData>, ErrorInfoPtr)>;
+  using StopScanCompletion = std::function<void(ErrorInfoPtr)>;
+  using ConnectCompletion =
+      std::function<void(const platform::Dictionary&, std::optional<std::string>, ErrorInfoPtr)>;
+
+  // The app's error codes handed to transfer delegates (domain: the bundle identifier).
+  static constexpr int64_t kDevicePairingRemovedCode = 6128;
+  static constexpr int64_t kRegistrationRefusedCode = 6021;
+  static constexpr int64_t kSessionFailedCode = 6019;
+  static constexpr int64_t kReconnectScanFailedCode = 6030;
+  // The app's own ErrorInfo code: the device object is missing or not connected.
+  static constexpr int64_t kDeviceNotConnectedCode = 6130;
+
+  // The shared instance: created on first use, handed to MBRTManager::initialize by start-up.
+  static ConnectivityManager& shared();
+  static std::shared_ptr<ConnectivityManager> sharedInstance();
+  // A further instance for the scans and sessions of one owner.
+  static std::shared_ptr<ConnectivityManager> create();
+  ~ConnectivityManager() override;
+
+  // The app's other parts (defaults: see ConnectivityServices); shared by every instance.
+  static void setServices(std::shared_ptr<ConnectivityServices> services);
+  static std::shared_ptr<ConnectivityServices> services();
+
+  // --- Fields ---
+  // A transfer animation runs; every assignment posts "startTransferAnimation" (true) or
+  // "stopTransferAnimation" (false). Transfer code uses the shared instance's.
+  bool isSyncingStatus() const { return isSyncingStatus_; }
+  void setIsSyncingStatus(bool value);
+  int64_t transferDataType = -1;
+  // Created at the first read, which unpacks the device-definition archive.
+  DeviceDefinitionFileManager& deviceDefinitionFileManager();
+  // This instance's parser, created on first use.
+  VitalDataParser& vitalDataParser();
+  int64_t periodicCounter = 0;
+  std::shared_ptr<platform::DispatchQueue> concurrentDevicePairQueue;
+  std::weak_ptr<ZKMConnectivityManagerPairDelegate> pairDelegateZKM;
+  std::weak_ptr<ConnectivityManagerTransferDelegate> transferDelegate;
+  std::weak_ptr<DeviceConnectionStateChangeDelegate> periodicDelegate;
+  int64_t previousBluetoothStateZKM = 0;
+  ConnectionMode connectivityMode = ConnectionMode::unknown;
+  ConnectivityProgressState connectivityProgressState = ConnectivityProgressState::unknown;
+  bool isManualSync = false;
+  bool isPPWDataReceived = false;
+  bool modifyBPDataForPPW = false;
+  bool isCurrentConnectedDeviceisPPW = false;
+  bool isAutoConnect = false;
+  bool configAvailable = false;
+  std::shared_ptr<ScanData> connectedMBRTDeviceInfo;
+  std::shared_ptr<velmo::MBRTDevice> connectedMBRTDevice;
+  ConnectedDevice currentConnectedDevice;
+  std::string connectedMBRTDeviceSerialID;
+  std::string resumeBackupPPW;
+  std::string connectedDeviceResume;
+  int32_t connectedMBRTDeviceSelectedUser = 1;
+  int64_t counterToTryConfigSetup = 0;
+  bool readAllData = false;
+  // Whether the last save brought data, and its category code.
+  std::pair<bool, int64_t> dataAvailable{false, 0};
+  std::optional<ScanCompletion> onScanCompletion;
+  std::optional<StopScanCompletion> onStopScanCompletion;
+  std::optional<ConnectCompletion> onConnectCompletion;
+  std::vector<std::string> transferredDataCategories;
+  std::map<std::string, ErrorInfoPtr> errorInOperations;
+  std::map<std::string, bool> dataInOperations;
+  platform::Dictionary vitalDataDict;
+
+  // --- Core ---
+  // Ends the background task, the sign-in observation and the foreground observation, and cancels
+  // the delayed retry; may be called several times.
+  void endBackgroundTask();
+  // Registers the app's devices (or the given one) with the library once, then stops automatic
+  // transfer and restarts it 3 s later on the main queue.
+  void migrateCommunicationLibrary(const std::optional<ConnectedDevice>& device);
+  void updateConnectivityMode(ConnectionMode mode, bool stopSyncTimer);
+  void resetConnectionState();
+  void stopSyncing(const std::optional<platform::Error>& error);
+  bool onlyActivityDataTransferred() const;
+  void cancelConnection();
+  bool hasBluetoothPermission() const;
+  // A request to transfer from the registered devices, or from the given one; the queue of such
+  // requests is not built yet, so it only takes over the request's flags.
+  void startDataTransfer(bool isManualSync,
+                         const std::optional<ConnectedDevice>& device,
+                         bool readAllData,
+                         bool isAutoConnect);
+
+  // --- Monitoring ---
+  std::vector<std::string> getMonitoringList();
+  bool startMonitoring(const std::string& serialID);
+  void stopMonitoring(const std::string& serialID);
+
+  // --- Scanning and pairing ---
+  void startScanning(ConnectionMode mode);
+  void startScan(const std::shared_ptr<PairDeviceModel>& model);
+  void stopScan(std::optional<StopScanCompletion> completion = std::nullopt);
+  void setConnectedDeviceInfo(const std::shared_ptr<ScanData>& scanData);
+  ErrorInfoPtr setDeviceParameter(const std::string& identifier, int64_t category);
+  void pairDevice(const std::shared_ptr<ScanData>& scanData);
+  void resumeConnection(int32_t withUser, const std::shared_ptr<ScanData>& scanData);
+  void startScan(const std::string& serialID,
+                 const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumes,
+                 int64_t timeout,
+                 const ConnectedDevice& device);
+  void connectDeviceForTransfer(const std::shared_ptr<ScanData>& scanData,
+                                bool registration,
+                                const ConnectedDevice& device);
+  // The pairing information of the device settings: user entries visited in ascending number,
+  // "userNumberList" and "sequenceNumber" filled from the same entries (index i is one user).
+  static platform::Dictionary devicePairingInfo(const platform::Dictionary& deviceSettings,
+                                                const std::string& serialID,
+                                                const std::shared_ptr<ScanData>& scanData);
+
+  // --- Transfer session ---
+  void startManualTransfer(const ConnectedDevice& device);
+  void getProductIndex();
+  void getDeviceSetting();
+  void getVitalData(int32_t user, bool isPPWReread);
+  // The device-information dictionary of the connected device; empty without scan data or a
+  // catalogue entry.
+  platform::Dictionary deviceInformation() const;
+  // The category code of a vital-data dictionary: the first present of blood pressure (0),
+  // weight (1), activity (2), sleep (4); 0 otherwise.
+  static int64_t categoryCode(const platform::Dictionary& vitalData);
+  void loadResume(const ConnectedDevice& device);
+
+  // --- Settings write-back ---
+  platform::Dictionary updatedDeviceSettings(const platform::Dictionary& from);
+  void setDeviceSetting(const std::optional<platform::Dictionary>& settings);
+  void setUpWatchNotifications();
+  static int64_t watchNotificationCategory(const std::string& appKey);
+  // One entry per app key (a later stored entry replaces an earlier one), the master switch left
+  // out; in key order.
+  static std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> watchNotificationSettings(
+      const DeviceWatchSettings& settings);
+
+  // --- Library callbacks (each hops to the main queue) ---
+  void onStart(const platform::Dictionary& info) override;
+  void onBluetoothStateChange(int64_t state) override;
+  void onMonitoringDeviceStatusChange(const std::string& deviceUID,
+                                      const platform::Dictionary& status) override;
+  void onScan(std::shared_ptr<velmo::MBRTDevice> device,
+              int64_t categoryID,
+              int64_t modelID,
+              const platform::Dictionary& option) override;
+  void onStopScan(ErrorInfoPtr errorInfo) override;
+  void onConnectStateChange(int64_t oldState,
+                            int64_t newState,
+                            int64_t event,
+                            ErrorInfoPtr errorStatus) override;
+  void onPeriodic() override;
+  void onGetProductIndex(const std::string& serialId, ErrorInfoPtr errorStatus) override;
+  void onGetDeviceSetting(const platform::Dictionary& deviceSetting,
+                          ErrorInfoPtr errorStatus) override;
+  void onGetVitalData(const platform::Dictionary& vitalData,
+                      std::shared_ptr<velmo::MBRTResume> resumeInfo,
+                      int64_t totalDataNum,
+                      int64_t readDataNum,
+                      ErrorInfoPtr errorInfo) override;
+  void onGetVitalDataCompleted(const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumeInfos,
+                               const platform::Dictionary& deviceSetting,
+                               bool isKeptConnected,
+                               ErrorInfoPtr errorInfo) override;
+  void onSetDeviceSetting(const platform::Dictionary& deviceSetting,
+                          bool isTimeSetting,
+                          ErrorInfoPtr errorInfo) override;
+  void onSetNotificationSetting(ErrorInfoPtr errorInfo) override;
+
+ private:
+  ConnectivityManager();
+  void setUp();
+  // Runs `work` on the main queue while this instance lives.
+  void onMain(std::function<void(ConnectivityManager&)> work);
+  // Runs `work` as a barrier item of concurrentDevicePairQueue while this instance lives.
+  void onPairQueue(std::function<void(ConnectivityManager&)> work);
+  void completeConnect(const platform::Dictionary& settings,
+                       std::optional<std::string> serialID,
+                       ErrorInfoPtr error);
+  bool isSharedInstance() const;
+
+  // Bluetooth and sign-in.
+  void handleBluetoothState(int64_t state);
+  void observeSignIn();
+
+  // Pairing.
+  void startCategoryScan(int64_t category,
+                         int64_t model,
+                         bool timeout,
+                         ConnectionMode scanMode,
+                         ScanCompletion handler);
+  void onListScanResult(const std::shared_ptr<std::vector<std::shared_ptr<ScanData>>>& found,
+                        const std::shared_ptr<ScanData>& scanData,
+                        const ErrorInfoPtr& error);
+  void onModelScanResult(const std::shared_ptr<std::vector<std::shared_ptr<ScanData>>>& found,
+                         const std::shared_ptr<PairDeviceModel>& requested,
+                         const std::shared_ptr<ScanData>& scanData,
+                         const ErrorInfoPtr& error);
+  void connect(const std::shared_ptr<ScanData>& scanData,
+               bool registration,
+               ConnectCompletion completion);
+  void onPairingConnectionEnded(const std::shared_ptr<ScanData>& scanData,
+                                const platform::Dictionary& settings,
+                                const std::optional<std::string>& serialID,
+                                const ErrorInfoPtr& error);
+  void handleConnectStateChange(int64_t oldState, int64_t newState, const ErrorInfoPtr& status);
+
+  // Transfer.
+  void continueTransfer(const ConnectedDevice& device,
+                        bool isKorvaneWatch,
+                        const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumes);
+  void startReconnectScan(const ConnectedDevice& device,
+                          const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumes,
+                          bool isKorvaneWatch);
+  void onReconnectScanResult(const std::shared_ptr<ScanData>& scanData,
+                             const ErrorInfoPtr& error,
+                             const ConnectedDevice& device);
+  void recheckConnectingState(const std::shared_ptr<ScanData>& scanData,
+                              const ConnectedDevice& device,
+                              int remaining);
+  void prepareAndConnect(const ConnectedDevice& device, const std::shared_ptr<ScanData>& scanData);
+  void validationFailure();
+  bool deviceIsConnected() const;
+  void handleProductIndex(const std::string& serialId, const ErrorInfoPtr& error);
+  void handleDeviceSetting(const platform::Dictionary& settings, const ErrorInfoPtr& error);
+  void handleVitalData(const platform::Dictionary& batch, const ErrorInfoPtr& error);
+  void handleVitalDataCompleted(const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumes,
+                                const platform::Dictionary& settings,
+                                bool isKeptConnected,
+                                const ErrorInfoPtr& error);
+  void afterVitalDataSaved(const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumes,
+                           const platform::Dictionary& settings,
+                           bool isKeptConnected,
+                           const ErrorInfoPtr& readError,
+                           bool saved);
+  // Saves the vital data; `done` gets whether the save committed (true for nothing to save).
+  void saveVitalData(const platform::Dictionary& data, std::function<void(bool)> done);
+  void storeResume(const std::shared_ptr<ScanData>& copy,
+                   const std::vector<std::shared_ptr<velmo::MBRTResume>>& resumes,
+                   const platform::Dictionary& settings);
+  void onTransferSessionEnded(const ErrorInfoPtr& error,
+                              const std::shared_ptr<ScanData>& scanData,
+                              const ConnectedDevice& device);
+  void onReconnectScanFailure(const ErrorInfoPtr& error, const ConnectedDevice& device);
+  void stopAutoDataTransfer();
+  void restartTransferLater(std::shared_ptr<platform::DispatchWorkItem> item);
+
+  // Settings write-back.
+  void handleSetDeviceSetting(const platform::Dictionary& settings, const ErrorInfoPtr& error);
+  std::vector<platform::Dictionary> settingsAnalyticsProperties() const;
+  bool connectedDeviceIsWatch() const;
+  void finishAutoTransferAfterSettings();
+  void endAutoTransfer();
+
+  bool isSyncingStatus_ = false;
+  std::mutex lazyMutex_;
+  std::unique_ptr<VitalDataParser> parser_;
+  std::unique_ptr<DeviceDefinitionFileManager> deviceDefinitionFileManager_;
+  std::optional<uint64_t> bgTask_;
+  std::optional<uint64_t> observer_;
+  std::shared_ptr<platform::DispatchWorkItem> connectivityWorkItem_;
+};
+
+}  // namespace vantaline

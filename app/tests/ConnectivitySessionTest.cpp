@@ -1,0 +1,486 @@
+// The app's half of a device conversation against the real library on the simulated radio: the
+// sample monitor (a link device with the VBP-200 memory image, two users) is paired by a test
+// pairing screen, registered for monitoring, and transfers its readings into the signed-in
+// user's encrypted database; failures reach the transfer delegate with the app's codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VelmoCommunicationLib.h"
+#include "account/UserProfile.h"
+#include "account/UserProfileManager.h"
+#include "analytics/OptInTracking.h"
+#include "analytics/WQAnalytics.h"
+#include "data/TransferWriter.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/ScanData.h"
+#include "devices/registry/AutomationDataTransfer.h"
+#include "devices/registry/DeviceDefinitionFileManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/bluetooth/BluetoothError.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tests/DeviceRegistryTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::ConnectedDevice;
+using vantaline::ConnectivityManager;
+using vantaline::ScanData;
+
+constexpr uint16_t kSessionMonitorModel = 0x0200;
+const platform::Data kSessionSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                          0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+const std::string kSessionEmail = "user@example.com";
+
+bool onMainQueue() {
+  return platform::DispatchQueue::current() == platform::DispatchQueue::main();
+}
+
+// A pairing screen: records what the manager reports and on which queue.
+class TestPairingScreen : public vantaline::ZKMConnectivityManagerPairDelegate {
+ public:
+  void onScanResult(const std::optional<std::vector<std::shared_ptr<ScanData>>>& list) override {
+    allOnMain = allOnMain && onMainQueue();
+    scanResults.push_back(list ? list->size() : 0);
+  }
+  void onConnectionStateChange(int64_t state) override {
+    allOnMain = allOnMain && onMainQueue();
+    states.push_back(state);
+  }
+  void onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) override {
+    allOnMain = allOnMain && onMainQueue();
+    failure = error ? error->toString() : "nil";
+  }
+  void onPairingSuccess(const Dictionary& info) override {
+    allOnMain = allOnMain && onMainQueue();
+    success = info;
+  }
+
+  bool allOnMain = true;
+  std::vector<size_t> scanResults;
+  std::vector<int64_t> states;
+  std::optional<std::string> failure;
+  std::optional<Dictionary> success;
+};
+
+// A transfer driver: the results in order, as text.
+class TestTransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
+ public:
+  void onTransferSuccess() override { results.push_back("success"); }
+  void onTransferFailureWithError(const platform::Error& error) override {
+    results.push_back("failure " + std::to_string(error.code()) + " " + error.domain());
+  }
+  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override {
+    results.push_back("library " + (error ? error->toString() : std::string("nil")));
+  }
+  std::vector<std::string> results;
+};
+
+class SessionServices : public vantaline::ConnectivityServices {
+ public:
+  void startAutoDataTransfer() override { restarts.push_back(platform::Clock::monotonicNow()); }
+  std::vector<platform::MonotonicTime> restarts;
+};
+
+class CountingAutoTransfer : public vantaline::AutomationDataTransfer {
+ public:
+  void stopAutoDataTransfer(std::function<void()> completion) override {
+    ++stops;
+    if (completion)
+      completion();
+  }
+  int stops = 0;
+};
+
+class ConnectivitySessionTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    // The test catalogue beside the app's device-definition archive.
+    platform::Bundle::setResourceRoot({});
+    auto archive = platform::Bundle::main().pathForResource("DeviceDefinitionFile", "zip");
+    ASSERT_TRUE(archive);
+    const auto resources = root_ / "session-resources";
+    std::filesystem::create_directories(resources);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::testing::fixturesFolder() / "registry"))
+      std::filesystem::copy(entry.path(), resources / entry.path().filename());
+    std::filesystem::copy(*archive, resources / "DeviceDefinitionFile.zip");
+    platform::Bundle::setResourceRoot(resources);
+
+    vantaline::UserProfileManager::setCurrentUserEmail(kSessionEmail);
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kSessionEmail);
+    profile.setWeightUnit("kg");
+    ASSERT_TRUE(database_->write([&] { database_->add(profile); }));
+
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    services_ = std::make_shared<SessionServices>();
+    ConnectivityManager::setServices(services_);
+
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    clock_->clock().runFor(std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    RegistryTest::TearDown();
+  }
+
+  // Starts the library with the shared manager as its callback.
+  void startLibrary() {
+    velmo::MBRTManager::initialize(ConnectivityManager::sharedInstance());
+    ASSERT_TRUE(runUntil([&] { return log_->contains("MBRTManager initialized"); }, 10));
+  }
+
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    return clock_->clock().runUntil(done, std::chrono::seconds(seconds));
+  }
+
+  // The monitor: user 1 with changed settings (a birth date), user 2 as delivered.
+  void addMonitor() {
+    monitor_ = sim::JorvelLinkDevice::create();
+    commands_ = std::make_shared<sim::ProprietaryCommands>(
+        sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    productIndex_ = sim::ProprietaryCommands::makeProductIndex(
+        kSessionSerialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands_->setProductIndex(productIndex_);
+    image_.productIndex = platform::Data(productIndex_.bytes(), 11);
+    image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+    writeImage();
+    monitor_->setProprietaryCommands(commands_);
+    advertiser_.setServiceUUIDs({sim::link::kService});
+    advertiser_.setNameSuffix("A1");
+    advertiser_.setFlags({.pairing = true});
+    advertiser_.apply(*monitor_);
+    radio_->addDevice(monitor_);
+  }
+  void writeImage() {
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
+      monitor_->writeMemory(offset, bytes);
+  }
+  // `count` new readings of user 2, as the monitor stores them after a measurement; user 2 has
+  // entered a birth date on the monitor meanwhile.
+  void measureUser2(int count) {
+    auto& user = image_.users[1];
+    user.dateOfBirth = sim::Clock{1985, 3, 2};
+    for (int k = 0; k < count; ++k) {
+      const int n = user.lastSequence + 1;
+      sim::BloodPressureImageReading r;
+      r.time = sim::Clock{2026, 12, 1 + n, 8, 15, 0};
+      r.systolic = 130 + n;
+      r.diastolic = 85;
+      r.pulse = 66;
+      r.sequence = n;
+      user.readings.push_back(r);
+      user.lastSequence = n;
+      ++user.unsent;
+    }
+    writeImage();
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(2, static_cast<uint16_t>(user.lastSequence));
+    advertiser_.apply(*monitor_);
+  }
+
+  // Pairs the monitor as the pairing screens do, continues with user 2 and stores the record
+  // the way the user-selection screen does. Returns the stored record.
+  ConnectedDevice pairMonitor() {
+    auto manager = ConnectivityManager::create();
+    auto screen = std::make_shared<TestPairingScreen>();
+    manager->pairDelegateZKM = screen;
+    manager->startScan(registry().pairDeviceModel(advertiser_.localName()));
+    EXPECT_TRUE(runUntil([&] { return screen->success || screen->failure; }, 300));
+    EXPECT_FALSE(screen->failure) << *screen->failure;
+    EXPECT_TRUE(screen->allOnMain);
+    pairingInfo_ = screen->success.value_or(Dictionary());
+    auto scanData = pairingInfo_.get("scanData").objectAs<ScanData>();
+    EXPECT_TRUE(scanData);
+
+    Dictionary record = pairingInfo_;
+    record.set("deviceLocalName", scanData ? scanData->localName : "");
+    record.set("uuid", scanData ? scanData->bdAdress : "");
+    record.set("userNumberInDevice", Value(int64_t{2}));
+    ConnectedDevice device;
+    device.update(record);
+    device.setDeviceLocalName(scanData ? scanData->localName : "");
+    device.setUserNumberInDevice(2);
+    device.setAutoSync(1);
+    device.setIsActive(1);
+    device.setName("Sample monitor");
+    EXPECT_TRUE(device.markUpdated(*database_));
+
+    log_->clear();
+    manager->resumeConnection(2, scanData);
+    EXPECT_TRUE(runUntil(
+        [&] { return log_->contains("Connectivity: Received onSetDeviceSetting Callback"); }, 300));
+    clock_->clock().runFor(std::chrono::seconds(30));
+    return storedDevice();
+  }
+
+  ConnectedDevice storedDevice() {
+    database_->refresh();
+    auto stored = ConnectedDevice::device(advertiser_.localName(), true, *database_);
+    EXPECT_TRUE(stored);
+    return stored ? ConnectedDevice(stored->detachedCopy()) : ConnectedDevice();
+  }
+
+  size_t storedReadings() {
+    database_->refresh();
+    return database_->objects<vantaline::BloodPressure>().count();
+  }
+
+  // Runs one transfer of the stored device on a driver's own manager; the driver's results.
+  std::vector<std::string> transfer(bool readAll = false) {
+    auto manager = ConnectivityManager::create();
+    auto driver = std::make_shared<TestTransferDriver>();
+    manager->transferDelegate = driver;
+    manager->readAllData = readAll;
+    manager->startManualTransfer(storedDevice());
+    EXPECT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
+    clock_->clock().runFor(std::chrono::seconds(30));
+    lastManager_ = manager;
+    return driver->results;
+  }
+
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<SessionServices> services_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
+  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  platform::Data productIndex_;
+  sim::BloodPressureMonitorImage image_;
+  sim::MakerAdvertiser advertiser_{0, kSessionMonitorModel, sim::link::kCompanyIdentifier};
+  Dictionary pairingInfo_;
+  std::shared_ptr<ConnectivityManager> lastManager_;
+};
+
+TEST_F(ConnectivitySessionTest, StartUpMigrationBluetoothAndSignOut) {
+  auto automatic = std::make_shared<CountingAutoTransfer>();
+  registry().setAutoDataTransferConnection("S1", automatic);
+  startLibrary();
+
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "libraryMigrationStatus");
+  const auto start = platform::Clock::monotonicNow();
+  ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
+  EXPECT_FALSE(log_->contains("Initialize with new Communication Library"));
+  EXPECT_EQ(automatic->stops, 1);
+  clock_->clock().runFor(std::chrono::seconds(5));
+  ASSERT_EQ(services_->restarts.size(), 1u);
+  EXPECT_EQ(services_->restarts[0] - start, std::chrono::seconds(3));
+  EXPECT_TRUE(registry().autoSyncRestartIfNeeded);
+
+  registry().setAutoDataTransferConnection("S2", automatic);
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOff);
+  ASSERT_TRUE(
+      runUntil([&] { return log_->contains("Bluetooth state changed: Bluetooth is Off"); }, 10));
+  EXPECT_EQ(automatic->stops, 2);
+
+  registry().setAutoDataTransferConnection("S3", automatic);
+  defaults->setBool(false, "isUserLoggedIn");
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(automatic->stops, 2) << "false is not a sign-out";
+  defaults->removeObjectForKey("isUserLoggedIn");
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(automatic->stops, 3);
+}
+
+TEST_F(ConnectivitySessionTest, PairingRegistersTheUserAndMonitoringFollowsTheSerialId) {
+  addMonitor();
+  startLibrary();
+  const ConnectedDevice device = pairMonitor();
+
+  const auto expectedHash = platform::Crypto::md5(kSessionEmail);
+  const auto slots = monitor_->userSlots();
+  EXPECT_TRUE(std::any_of(slots.begin(), slots.end(), [&](const auto& slot) {
+    return slot && *slot == expectedHash;
+  })) << "the registration carries MD5 of the e-mail address";
+  EXPECT_FALSE(pairingInfo_.get("deviceSerialID").stringOr("").empty());
+  EXPECT_EQ(pairingInfo_.get("userNumberList"), Value(platform::Array{Value(int64_t{1})}));
+  EXPECT_EQ(device.userNumberInDevice(), 2);
+  EXPECT_EQ(device.app(), "TDM");
+  EXPECT_FALSE(device.resume().empty()) << "the user-2 read stored its resume";
+  EXPECT_FALSE(device.isSynced());
+  EXPECT_TRUE(log_->contains("Update Connected Device Settings"));
+
+  auto& shared = ConnectivityManager::shared();
+  EXPECT_FALSE(shared.startMonitoring(""));
+  EXPECT_FALSE(log_->contains("startMonitroing End result"));
+  EXPECT_TRUE(shared.startMonitoring(device.serialId()));
+  auto list = shared.getMonitoringList();
+  EXPECT_NE(std::find(list.begin(), list.end(), device.serialId()), list.end());
+  shared.stopMonitoring(device.serialId());
+  list = shared.getMonitoringList();
+  EXPECT_EQ(std::find(list.begin(), list.end(), device.serialId()), list.end());
+
+  // A model scan that finds the registered device reports it and does not connect.
+  advertiser_.setFlags({.pairing = true});
+  advertiser_.apply(*monitor_);
+  auto manager = ConnectivityManager::create();
+  auto screen = std::make_shared<TestPairingScreen>();
+  manager->pairDelegateZKM = screen;
+  log_->clear();
+  manager->startScan(registry().pairDeviceModel(advertiser_.localName()));
+  ASSERT_TRUE(runUntil([&] { return !screen->scanResults.empty(); }, 120));
+  EXPECT_EQ(screen->scanResults, std::vector<size_t>{1});
+  EXPECT_FALSE(screen->success);
+  EXPECT_FALSE(log_->contains("Connect with Device for Pairing Registration"));
+}
+
+TEST_F(ConnectivitySessionTest, TransferStoresReadingsThenTheResume) {
+  addMonitor();
+  startLibrary();
+  const ConnectedDevice paired = pairMonitor();
+  measureUser2(3);
+  auto animations = std::make_shared<std::vector<std::string>>();
+  std::vector<platform::NotificationCenter::Token> tokens;
+  for (const char* name : {"startTransferAnimation", "stopTransferAnimation"})
+    tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, [animations, name](const platform::Notification&) { animations->push_back(name); }));
+
+  log_->clear();
+  EXPECT_EQ(transfer(), std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 3u);
+  database_->refresh();
+  for (const auto& reading : database_->objects<vantaline::BloodPressure>())
+    EXPECT_EQ(reading.userNumberInDevice(), 2);
+  const ConnectedDevice after = storedDevice();
+  EXPECT_NE(after.resume(), paired.resume());
+  EXPECT_FALSE(after.isSynced());
+  EXPECT_EQ(after.sequenceNumberByUser()[2], 3);
+  ASSERT_GE(animations->size(), 2u);
+  EXPECT_EQ(animations->front(), "startTransferAnimation");
+  EXPECT_EQ(animations->back(), "stopTransferAnimation");
+  for (auto& token : tokens)
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+  // Nothing new: nothing stored; everything again: no duplicate.
+  EXPECT_EQ(transfer(), std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 3u);
+  EXPECT_EQ(transfer(true), std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 3u);
+}
+
+TEST_F(ConnectivitySessionTest, AFailedSaveKeepsTheResumeAndFailsTheSession) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(2);
+  const ConnectedDevice before = storedDevice();
+  std::vector<std::string> results;
+  {
+    FullDisk full;
+    results = transfer();
+    vantaline::TransferWriter::queue()->sync([] {});
+  }
+  EXPECT_EQ(results.front(), "failure 6019 " + platform::Bundle::main().bundleIdentifier());
+  EXPECT_EQ(storedReadings(), 0u);
+  const ConnectedDevice after = storedDevice();
+  EXPECT_EQ(after.resume(), before.resume());
+  EXPECT_EQ(after.sequenceNumbers().size(), before.sequenceNumbers().size());
+
+  // The readings are still waiting on the device: the next transfer stores them.
+  EXPECT_EQ(transfer(), std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 2u);
+}
+
+TEST_F(ConnectivitySessionTest, ALinkDroppedByThePeerIsALostPairing) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(3);
+  const ConnectedDevice before = storedDevice();
+  monitor_->dropLink(
+      sim::DeviceFaults::LinkDrop::midTransfer(2).withError(platform::bluetooth::makeError(
+          platform::bluetooth::BluetoothError::PeerRemovedPairingInformation)));
+  // The user allows analytics in a known country.
+  auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+      vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+  ASSERT_TRUE(tracking);
+  tracking->isUserLogin = true;
+  tracking->optInAnalyticsFromFromProfile = true;
+  vantaline::RegionSettingsManager::shared().setSelectedCountry("US");
+  vantaline::WQAnalytics::configure();
+  vantaline::WQAnalytics::applyOptInState();
+  const auto results = transfer();
+  ASSERT_GE(results.size(), 2u);
+  EXPECT_EQ(results[0], "failure 6128 " + platform::Bundle::main().bundleIdentifier());
+  EXPECT_EQ(results[1], "library 0x0000000200000016");
+  std::vector<std::string> events;
+  for (const auto& event : vantaline::WQAnalytics::shared().trackedEvents())
+    events.push_back(event.name);
+  EXPECT_NE(std::find(events.begin(), events.end(), "DEVICE_TRANSFER_DATA_FAILED"), events.end());
+  EXPECT_EQ(storedDevice().resume(), before.resume());
+}
+
+TEST_F(ConnectivitySessionTest, FailuresReachTheDriverWithTheAppCodes) {
+  const std::string domain = platform::Bundle::main().bundleIdentifier();
+  addMonitor();
+  // Before the library started, the reconnect scan is refused.
+  auto manager = ConnectivityManager::create();
+  auto driver = std::make_shared<TestTransferDriver>();
+  manager->transferDelegate = driver;
+  manager->startManualTransfer(store(kScale272, Dictionary{{"serialId", "S-272"}}));
+  ASSERT_TRUE(runUntil([&] { return driver->results.size() == 2; }, 60));
+  EXPECT_EQ(driver->results,
+            (std::vector<std::string>{"failure 6030 " + domain, "library 0x0000000000000020"}));
+
+  startLibrary();
+  pairMonitor();
+  measureUser2(1);
+  const std::vector<std::pair<uint8_t, std::vector<std::string>>> refusals = {
+      {0x01, {"failure 6021 " + domain, "library 0x0000000200000008"}},
+      {0x03, {"failure 6019 " + domain, "library 0x000000020000000A"}},
+  };
+  for (const auto& [answer, expected] : refusals) {
+    monitor_->setAuthenticateResult(answer);
+    EXPECT_EQ(transfer(), expected) << int(answer);
+  }
+  monitor_->setAuthenticateResult(std::nullopt);
+  EXPECT_EQ(storedReadings(), 0u);
+
+  // Without its definition folder the session cannot read the device: any other library code
+  // reaches the driver as 6019.
+  std::filesystem::remove_all(
+      vantaline::DeviceDefinitionFileManager::deviceDefinitionFolderPath(0, "VBP-200"));
+  const auto refused = transfer();
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused[0], "failure 6019 " + domain);
+
+  // A serial ID the library does not know registers the device again, without a failure code.
+  ConnectedDevice unknown = storedDevice();
+  unknown.setSerialId("UNREGISTERED");
+  ASSERT_TRUE(unknown.markUpdated(*database_));
+  log_->clear();
+  EXPECT_EQ(transfer(), std::vector<std::string>{"library 0x0000000000000022"});
+  EXPECT_TRUE(log_->contains("Initialize with new Communication Library"));
+}
+
+}  // namespace
+}  // namespace apptest

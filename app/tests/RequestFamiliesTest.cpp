@@ -102,8 +102,9 @@ class RequestFamiliesTest : public WebServiceTest {
         if (r.members)
           for (const auto& [key, value] : *r.members) {
             expectedKeys.insert(key);
-            if (value.isString())
+            if (value.isString()) {
               EXPECT_EQ(seen.queryItems[key], value) << key;
+            }
           }
         for (const auto& [key, value] : seen.queryItems)
           seenKeys.insert(key);
@@ -774,8 +775,9 @@ TEST_F(RequestFamiliesTest, ReportRewardsAndShopOperationsBuildTheirMembers) {
         keys.insert(key);
       for (const auto& [key, value] : op.members) {
         expected.insert(key);
-        if (value.isString())
+        if (value.isString()) {
           EXPECT_EQ(journal[0].queryItems[key], value) << key;
+        }
       }
       EXPECT_EQ(keys, expected);
     } else {

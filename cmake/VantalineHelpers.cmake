@@ -61,8 +61,8 @@ function(vantaline_unity target)
 endfunction()
 
 # vantaline_test(NAME SOURCES... LIBS ... [FIXTURES DIR]): one gtest executable per component.
-# CTest runs it once per suite (`ctest -R <Suite>` selects one); the suites are listed when the
-# program is linked. FIXTURES links DIR as "fixtures" beside the program, where
+# CTest runs it once per group of VANTALINE_TEST_SUITES_PER_RUN suites (`ctest -R <Suite>` selects
+# the group that holds a suite); the suites are listed when the program is linked. FIXTURES links DIR as "fixtures" beside the program, where
 # platform::testing::fixturesFolder() finds it.
 function(vantaline_test name)
   cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS" ${ARGN})
@@ -83,6 +83,7 @@ function(vantaline_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_PROGRAM=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
             -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=300
+            -D SUITES_PER_TEST=${VANTALINE_TEST_SUITES_PER_RUN}
             -P ${PROJECT_SOURCE_DIR}/cmake/VantalineTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

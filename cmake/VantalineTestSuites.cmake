@@ -1,7 +1,11 @@
 # Run after a test program is linked: lists its GoogleTest suites and writes a CTest file with one
-# test per suite (`<program> --gtest_filter=<Suite>.*`), so CTest starts the program once per suite
-# instead of once per test, and `ctest -R <Suite>` still selects a suite.
-# Inputs: TEST_PROGRAM, TEST_NAME (the program's target name), CTEST_FILE, WORKING_DIR, TIMEOUT.
+# test per group of up to SUITES_PER_TEST suites, in the program's order
+# (`<program> --gtest_filter=A.*:B.*:...`), so CTest starts each program a few times rather than
+# once per test or per suite (each start loads the program and its libraries). A test is named
+# `<program>[<n>] <Suite> <Suite> ...`, so `ctest -R <Suite>` selects the test that runs the suite,
+# and a failure prints the program's output with the failing tests named.
+# Inputs: TEST_PROGRAM, TEST_NAME (the program's target name), CTEST_FILE, WORKING_DIR, TIMEOUT,
+# SUITES_PER_TEST.
 execute_process(
   COMMAND "${TEST_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}"
@@ -12,17 +16,38 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_PROGRAM} failed (${result}):\n${listing}")
 endif()
 
-set(script "")
+set(suites "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   # A suite line starts in the first column and ends with a dot (a comment may follow for typed and
   # parameterised suites); test lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-    set(suite "${CMAKE_MATCH_1}")
-    string(APPEND script
-      "add_test([==[${suite}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-      " TIMEOUT ${TIMEOUT} LABELS [==[${TEST_NAME}]==])\n")
+    list(APPEND suites "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+
+set(script "")
+set(index 0)
+list(LENGTH suites count)
+while(count GREATER 0)
+  math(EXPR index "${index} + 1")
+  set(group "")
+  set(filter "")
+  set(taken 0)
+  while(count GREATER 0 AND taken LESS SUITES_PER_TEST)
+    list(POP_FRONT suites suite)
+    string(APPEND group " ${suite}")
+    if(filter)
+      string(APPEND filter ":")
+    endif()
+    string(APPEND filter "${suite}.*")
+    math(EXPR taken "${taken} + 1")
+    math(EXPR count "${count} - 1")
+  endwhile()
+  set(name "${TEST_NAME}[${index}]${group}")
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+    " TIMEOUT ${TIMEOUT} LABELS [==[${TEST_NAME}]==])\n")
+endwhile()
 file(WRITE "${CTEST_FILE}" "${script}")

@@ -106,8 +106,8 @@ class EcgDeviceObjects : public ::testing::Test {
     settings.sampleRate = 44100;
     settings.levelDb = -40;
     auto tone = std::make_shared<sim::EcgToneSynthesiser>(settings, ecg.ecgMillivolts, 300);
-    AudioSimulator::setInputSource(std::make_shared<platform::audio::GeneratorAudioSource>(
-        [tone](float* out, size_t frames) {
+    AudioSimulator::setInputSource(
+        std::make_shared<platform::audio::GeneratorAudioSource>([tone](float* out, size_t frames) {
           const auto next = tone->next(frames);
           std::copy(next.begin(), next.end(), out);
         }));
@@ -164,7 +164,8 @@ TEST_F(EcgDeviceObjects, RecordsFromTheMicrophoneWithEveryEventOnTheMainThread) 
 }
 
 TEST_F(EcgDeviceObjects, AudioQueuedBeforeStopIsDropped) {
-  auto device = std::make_shared<ZQPulsorMobileDevice>(false, std::weak_ptr<ZQAudioDeviceDelegate>());
+  auto device =
+      std::make_shared<ZQPulsorMobileDevice>(false, std::weak_ptr<ZQAudioDeviceDelegate>());
   ecgtone::CapturingReceiver receiver;
   device->device()->receiver = &receiver;
   const std::vector<float> block(500, 0.25f);
@@ -184,7 +185,8 @@ TEST_F(EcgDeviceObjects, AudioQueuedBeforeStopIsDropped) {
 }
 
 TEST_F(EcgDeviceObjects, TessaroAndDorvanDevices) {
-  auto tessaro = std::make_shared<ZQTessaroOneDevice>(false, std::weak_ptr<ZQAudioDeviceDelegate>());
+  auto tessaro =
+      std::make_shared<ZQTessaroOneDevice>(false, std::weak_ptr<ZQAudioDeviceDelegate>());
   EXPECT_EQ(tessaro->recorderHardware(), "tandry");
   EXPECT_NE(dynamic_cast<zq::TessaroOneDevice*>(tessaro->device()), nullptr);
 
@@ -204,8 +206,9 @@ TEST_F(EcgDeviceObjects, TessaroAndDorvanDevices) {
 TEST_F(EcgDeviceObjects, ActivationErrorReachesTheDelegateAndStopReleasesOnlyItsOwnHold) {
   auto errors = std::make_shared<AudioErrors>();
   auto device = std::make_shared<ZQPulsorMobileDevice>(false, errors);
-  AudioSimulator::setSessionError(AudioSessionCall::activate,
-                                  platform::Error::withDescription("AudioSessionErrorDomain", 7, "no"));
+  AudioSimulator::setSessionError(
+      AudioSessionCall::activate,
+      platform::Error::withDescription("AudioSessionErrorDomain", 7, "no"));
   device->startCapturing();
   ASSERT_EQ(errors->errors.size(), 1u);
   EXPECT_EQ(errors->errors[0].code(), 7);
@@ -277,7 +280,8 @@ TEST_F(EcgDeviceObjects, FacadeUtilitiesAndSettings) {
 
   auto log = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(log);
-  auto device = std::make_shared<ZQPulsorMobileDevice>(true, std::weak_ptr<ZQAudioDeviceDelegate>());
+  auto device =
+      std::make_shared<ZQPulsorMobileDevice>(true, std::weak_ptr<ZQAudioDeviceDelegate>());
   device->device()->settings.mains_frequency = zq::MainsFrequency::Hz50;
   auto events = std::make_shared<MonitorEvents>();
   auto monitor = facade(device, events, 55);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -133,6 +134,8 @@ bool M4aExport::run(OpenedInput input, const std::string& outputPath) {
   if (!decoder || avcodec_parameters_to_context(decoder.get(), inStream->codecpar) < 0 ||
       avcodec_open2(decoder.get(), decoderCodec, nullptr) < 0)
     return false;
+  if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
 
   const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
   if (!aac)
@@ -174,17 +177,22 @@ bool M4aExport::run(OpenedInput input, const std::string& outputPath) {
     return false;
 
   const auto convert = [&](const AVFrame* decoded) {
-    FramePtr converted(av_frame_alloc());
-    converted->format = encoder_->sample_fmt;
-    converted->sample_rate = encoder_->sample_rate;
-    if (av_channel_layout_copy(&converted->ch_layout, &encoder_->ch_layout) < 0)
+    const int inCount = decoded ? decoded->nb_samples : 0;
+    const int outMax = swr_get_out_samples(swr.get(), inCount);
+    if (outMax < 0)
       return false;
-    if (swr_convert_frame(swr.get(), converted.get(), decoded) < 0)
-      return false;
-    if (converted->nb_samples > 0 &&
-        av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted->data),
-                            converted->nb_samples) < converted->nb_samples)
-      return false;
+    if (outMax > 0) {
+      std::vector<float> buffer(static_cast<size_t>(outMax));
+      uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(buffer.data())};
+      const int made = swr_convert(
+          swr.get(), planes, outMax,
+          decoded ? const_cast<const uint8_t**>(decoded->extended_data) : nullptr, inCount);
+      if (made < 0)
+        return false;
+      if (made > 0 &&
+          av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(planes), made) < made)
+        return false;
+    }
     return encodeAvailable(false);
   };
   const auto drainDecoder = [&]() {

@@ -152,8 +152,9 @@ TEST_F(EcgDeviceObjects, RecordsFromTheMicrophoneWithEveryEventOnTheMainThread) 
     EXPECT_TRUE(std::filesystem::exists(*events->paths[0]));
     EXPECT_EQ(zq::JKWReader(*events->paths[1]).num_leads(), 1);
     EXPECT_EQ(events->paths[2].has_value(), voice);
-    if (voice)
+    if (voice) {
       EXPECT_TRUE(std::filesystem::exists(*events->paths[2]));
+    }
     EXPECT_TRUE(errors->errors.empty());
 
     monitor->stop();

@@ -215,7 +215,8 @@ TEST_F(EcgSixLeadController, CommandStatusesOtherThanOneAreConnectionErrors) {
     radio->addDevice(recorder);
     events = std::make_shared<ConnectionEvents>();
     connectFirst();
-    EXPECT_TRUE(events->has("error 0 ZQBluetoothErrorDomain " + std::to_string(status) + " " + text))
+    EXPECT_TRUE(
+        events->has("error 0 ZQBluetoothErrorDomain " + std::to_string(status) + " " + text))
         << ::testing::PrintToString(events->events);
     EXPECT_FALSE(controller->connectedQuillonDevice());
     radio->removeDevice(recorder->identifier());
@@ -289,8 +290,8 @@ TEST_F(EcgSixLeadController, CommandTextsAndConstants) {
     const char* command;
     int64_t channelValue;
     int64_t rate;
-  } modes[] = {{1, "M1", 1, 300}, {2, "M2", 2, 300}, {3, "M3", 1, 600}, {4, "M4", 2, 600},
-               {0, "", 2, 300},   {7, "", 2, 300}};
+  } modes[] = {{1, "M1", 1, 300}, {2, "M2", 2, 300}, {3, "M3", 1, 600},
+               {4, "M4", 2, 600}, {0, "", 2, 300},   {7, "", 2, 300}};
   for (const auto& m : modes) {
     const auto s = ZQPeripheralSetting::initWithMode(m.mode);
     EXPECT_EQ(s.settingString, m.command) << m.mode;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "recording/ZQAudioSessionManager.h"
 #include "recording/ZQBluetoothDeviceController.h"
 #include "recording/ZQECGMonitor.h"
 #include "recording/ZQPeripheralSetting.h"
@@ -344,6 +345,19 @@ TEST_F(EcgSixLeadController, DeviceObjectDecodesWordsAndIgnoresOtherDisconnectio
   device->bluetoothDeviceControllerDeviceDisconnected(device->uuid());
   ASSERT_EQ(receiver.frames.size(), 4u);
   EXPECT_EQ(receiver.frames[3].lead_i, zq::JKW_INT_NULL);
+
+  // Capture is the voice's only: nothing without voice recording, the microphone with it.
+  device->startCapturing();
+  EXPECT_FALSE(device->audioInput());
+  EXPECT_EQ(ZQAudioSessionManager::activationCount(), 0);
+  device->enableCaptureWithMode(1, true, std::weak_ptr<ZQQuillonDeviceDelegate>(),
+                                std::weak_ptr<ZQAudioDeviceDelegate>());
+  device->startCapturing();
+  EXPECT_TRUE(device->audioInput());
+  EXPECT_EQ(ZQAudioSessionManager::activationCount(), 1);
+  device->stopCapturing();
+  EXPECT_FALSE(device->audioInput());
+  EXPECT_EQ(ZQAudioSessionManager::activationCount(), 0);
 }
 
 }  // namespace

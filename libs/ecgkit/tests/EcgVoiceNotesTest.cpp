@@ -232,13 +232,13 @@ TEST_F(EcgVoiceNotes, RetryCountsAndUploadFlags) {
 TEST_F(EcgVoiceNotes, NotificationsCarryTheRecordingIdentifier) {
   std::vector<std::string> heard;
   auto& center = platform::NotificationCenter::defaultCenter();
-  for (const char* name :
-       {ZQAudioTranscriptionDidBegin, ZQAudioTranscriptionUploadStarted,
-        ZQAudioTranscriptionUploadCompletedSuccessfully, ZQAudioTranscriptionUploadFailed,
-        ZQAudioTranscriptionDidFinish})
+  for (const char* name : {ZQAudioTranscriptionDidBegin, ZQAudioTranscriptionUploadStarted,
+                           ZQAudioTranscriptionUploadCompletedSuccessfully,
+                           ZQAudioTranscriptionUploadFailed, ZQAudioTranscriptionDidFinish})
     center.addObserver(name, [&heard, this](const platform::Notification& n) {
       EXPECT_EQ(n.object, platform::Value(std::static_pointer_cast<platform::Object>(manager)));
-      heard.push_back(n.name + " " + n.userInfo[ZQAudioTranscriptionNotificationUUIDKey].stringValue());
+      heard.push_back(n.name + " " +
+                      n.userInfo[ZQAudioTranscriptionNotificationUUIDKey].stringValue());
     });
   platform::Dictionary info;
   info.set(ZQAudioTranscriptionNotificationUUIDKey, platform::Value("A"));

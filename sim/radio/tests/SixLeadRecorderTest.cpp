@@ -40,8 +40,8 @@ TEST_F(SixLeadRecorderTest, AnswersCommandsAndStreamsWordsOnceUnlocked) {
   r->peripheral->setNotifyValue(true, r->characteristic(SixLeadRecorder::CommandCharacteristic));
   clock->runFor(0.1);
 
-  EXPECT_EQ(command(r, "M2"), "05");                  // a mode before the key
-  EXPECT_EQ(command(r, "K0000000000000000"), "02");   // a wrong key
+  EXPECT_EQ(command(r, "M2"), "05");                 // a mode before the key
+  EXPECT_EQ(command(r, "K0000000000000000"), "02");  // a wrong key
   EXPECT_EQ(command(r, recorder->expectedAccessKey()), "01");
   EXPECT_EQ(recorder->expectedAccessKey(), "Kbda842fc073844b2");
   EXPECT_EQ(command(r, "Q"), "03");

@@ -1,6 +1,10 @@
 #include "platform/app/Device.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <mutex>
 
@@ -129,6 +133,20 @@ void Device::setSystem(std::optional<std::pair<std::string, std::string>> nameAn
 
 std::string Device::systemBuild() {
   return kernelNames().version;
+}
+
+Result<uint64_t> Device::residentMemoryBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm)
+    return tl::unexpected(Error(FileErrorDomain, errno));
+  unsigned long long size = 0;
+  unsigned long long resident = 0;
+  int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+  std::fclose(statm);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (read != 2 || pageSize <= 0)
+    return tl::unexpected(Error(FileErrorDomain, EIO));
+  return static_cast<uint64_t>(resident) * static_cast<uint64_t>(pageSize);
 }
 
 }  // namespace platform

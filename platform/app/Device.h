@@ -1,9 +1,12 @@
 // Device: facts about the device the app runs on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/foundation/Error.h"
 
 namespace platform {
 
@@ -30,6 +33,10 @@ class Device {
   // Replaces the system's name and version (tests whose texts must not follow the machine);
   // nullopt returns to the kernel's. Reset between tests.
   static void setSystem(std::optional<std::pair<std::string, std::string>> nameAndVersion);
+
+  // The resident memory of this process in bytes, from the kernel's process statistics; the
+  // error (errno domain) when they cannot be read.
+  static Result<uint64_t> residentMemoryBytes();
 };
 
 }  // namespace platform

@@ -1,43 +1,13 @@
 #include "devices/sdk/ZKMSettings.h"
 
-#include <cstdlib>
 #include <string_view>
 
-#include "platform/foundation/Files.h"
+#include "platform/foundation/RuntimeSetting.h"
 
 namespace vantaline::sdk {
 
-namespace zkmsettings {
-
-std::string trimmedSettingText(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t\r");
-  if (start == std::string_view::npos)
-    return "";
-  size_t end = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(start, end - start + 1));
-}
-
-}  // namespace zkmsettings
-
 std::string ZKMSettings::value(const std::string& name) {
-  const std::string environmentName = "VANTALINE_" + name;
-  if (const char* set = std::getenv(environmentName.c_str()); set && *set)
-    return set;
-  auto text = platform::files::readText(platform::Sandbox::library() / fileName);
-  if (!text)
-    return "";
-  std::string_view rest = *text;
-  while (!rest.empty()) {
-    size_t newline = rest.find('\n');
-    std::string_view line = rest.substr(0, newline);
-    rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos || zkmsettings::trimmedSettingText(line).starts_with("#"))
-      continue;
-    if (zkmsettings::trimmedSettingText(line.substr(0, equals)) == name)
-      return zkmsettings::trimmedSettingText(line.substr(equals + 1));
-  }
-  return "";
+  return platform::runtimeSetting(("VANTALINE_" + name).c_str(), fileName, name);
 }
 
 std::optional<uint16_t> ZKMSettings::defaultConsentCode() {

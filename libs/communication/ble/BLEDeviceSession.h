@@ -30,6 +30,7 @@
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/foundation/Data.h"
 #include "statemachine/StateMachineCallbacks.h"
+#include "tracking/BQRecord.h"
 
 namespace platform {
 class DispatchQueue;
@@ -45,7 +46,6 @@ struct BLETrialData;
 class ErrorInfo;
 class State;
 class StateMachine;
-class BQRecord;
 
 // Receiver of the coarse state reports; called on the session's handler queue.
 class BLEOnDeviceStateChangeCallback {

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "util/RuntimeSetting.h"
+#include "platform/foundation/RuntimeSetting.h"
 
 namespace velmo {
 
 namespace {
 
 std::string settingNfcReaderSettings(const char* environmentName, std::string_view fileKey) {
-  return runtimeSetting(environmentName, "velmo_nfc.settings", fileKey);
+  return platform::runtimeSetting(environmentName, "velmo_nfc.settings", fileKey);
 }
 
 std::optional<platform::Data> bytes(const char* environmentName,

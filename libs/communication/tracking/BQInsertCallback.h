@@ -2,17 +2,10 @@
 // delivered, or it was given up for now (with the error, when there is one).
 #pragma once
 
-#include <optional>
-
-#include "platform/foundation/Error.h"
+#include "platform/telemetry/TelemetryInsertCallback.h"
 
 namespace velmo {
 
-class BQInsertCallback {
- public:
-  virtual ~BQInsertCallback() = default;
-  virtual void didBQInsertSuccess() = 0;
-  virtual void didBQInsertError(const std::optional<platform::Error>& error) = 0;
-};
+using BQInsertCallback = platform::telemetry::TelemetryInsertCallback;
 
 }  // namespace velmo

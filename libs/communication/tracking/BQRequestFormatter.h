@@ -1,4 +1,5 @@
-// BQRequestFormatter: the URL and the JSON body of a telemetry upload. The URL template is the
+// BQRequestFormatter: the URL and the JSON body of a telemetry upload, as this library's client
+// makes them (platform/telemetry/TelemetryFormatter.h). The URL template is the
 // one stored with setTrackingURL, else the built-in one; its first three "%@" are replaced by the
 // project, dataset and table, literally, and nothing else in it is read. The credentials travel
 // with every attempt, so only an https URL is accepted (plain http only to the loopback

@@ -7,7 +7,8 @@
 // its oldest entry to make room. Entries are named by the milliseconds since 1970 of their
 // writing; a name already taken, or not above the newest name of the store, moves on to the next
 // free millisecond, so names stay unique and sort (as texts) in the order of writing. Every
-// operation runs under one recursive lock for all buffers.
+// operation runs under one recursive lock for all buffers. The buffer is the one of this
+// library's telemetry client (platform/telemetry/TelemetryBuffer.h).
 #pragma once
 
 #include <cstdint>

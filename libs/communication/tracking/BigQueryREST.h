@@ -1,9 +1,10 @@
-// BigQueryREST: the telemetry upload client. insertRecord adds the common information to a
-// record, writes its JSON into the record's buffer on the phone and schedules a worker on the
-// buffer's serial queue, which posts the buffered entries (see BQInsertRunnable). The project,
-// user id and password are settings handed in at run time; without all three nothing is buffered
-// or sent, and none of them is ever logged. Names that would leave the buffer's folder ("/",
-// "..") are refused.
+// BigQueryREST: the telemetry upload client of this library: the library's own instance of the
+// platform's client (platform/telemetry/TelemetryClient.h), with its settings suite, its queue
+// labels and its endpoint. insertRecord adds the common information to a record, writes its JSON
+// into the record's buffer on the phone and schedules a worker on the buffer's serial queue,
+// which posts the buffered entries. The project, user id and password are settings handed in at
+// run time; without all three nothing is buffered or sent, and none of them is ever logged.
+// Names that would leave the buffer's folder ("/", "..") are refused.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@
 
 #include "tracking/BQInsertCallback.h"
 #include "tracking/BQRecord.h"
+
+namespace platform::telemetry {
+class TelemetryClient;
+}
 
 namespace velmo {
 
@@ -48,6 +53,9 @@ class BigQueryREST {
                            const std::string& table);
   // Waits until every worker scheduled so far has ended.
   static void waitForWorkers();
+
+  // This library's client instance, made on first use.
+  static platform::telemetry::TelemetryClient& client();
 };
 
 }  // namespace velmo

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "util/RuntimeSetting.h"
+#include "platform/foundation/RuntimeSetting.h"
 
 namespace velmo {
 
 namespace {
 
 std::string settingTelemetrySettings(const char* environmentName, std::string_view fileKey) {
-  return runtimeSetting(environmentName, "velmo_telemetry.settings", fileKey);
+  return platform::runtimeSetting(environmentName, "velmo_telemetry.settings", fileKey);
 }
 
 }  // namespace

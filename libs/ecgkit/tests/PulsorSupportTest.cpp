@@ -128,6 +128,20 @@ TEST(PulsorNumericHelpers, MedianDeviationIntegralAndEquality) {
   EXPECT_FALSE(floatsEqual(1.0, std::nextafter(1.0, 2.0)));
 }
 
+TEST(PulsorNumericHelpers, CheckedConversionToInt) {
+  int out = 7;
+  EXPECT_TRUE(intFromFloating(-2.9, &out));
+  EXPECT_EQ(out, -2);
+  EXPECT_TRUE(intFromFloating(2147483647.9, &out));
+  EXPECT_EQ(out, INT_MAX);
+  EXPECT_TRUE(intFromFloating(-2147483648.9, &out));
+  EXPECT_EQ(out, INT_MIN);
+  out = 7;
+  for (double bad : {2147483648.0, -2147483649.0, std::nan(""), HUGE_VAL, -HUGE_VAL})
+    EXPECT_FALSE(intFromFloating(bad, &out)) << bad;
+  EXPECT_EQ(out, 7);
+}
+
 TEST(PulsorCyclicBuffer, SamplesAreAddressedBackFromTheNewest) {
   CyclicBuffer<int> buffer(5);
   buffer.appendSample(10);

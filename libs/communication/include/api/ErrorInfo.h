@@ -16,9 +16,14 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
 
+namespace platform::telemetry {
+class TelemetryRecord;
+}
+
 namespace velmo {
 
-class BQRecord;
+// A telemetry record (tracking/BQRecord.h inside the library).
+using BQRecord = platform::telemetry::TelemetryRecord;
 
 class ErrorInfo : public platform::Object {
  public:

@@ -47,4 +47,12 @@ bool floatsEqual(double a, double b) {
   return std::fabs(a - b) < 2.220446049250313e-16;
 }
 
+bool intFromFloating(double value, int* out) {
+  // Every int is exact in a double; truncation keeps (-2^31 - 1, 2^31) inside the range.
+  if (!(value > -2147483649.0 && value < 2147483648.0))
+    return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
 }  // namespace ritmova::zq

@@ -1,6 +1,6 @@
 // Small numeric helpers of the analysis: the median of a sequence, the sample standard deviation
-// and the trapezoidal integral of a single-precision array, and equality within machine epsilon.
-// Stateless; no failure.
+// and the trapezoidal integral of a single-precision array, equality within machine epsilon, and
+// the checked conversion of a floating value to an int. Stateless; no failure.
 #pragma once
 
 #include <Eigen/Core>
@@ -21,5 +21,9 @@ float trapz(const Eigen::ArrayXf& values);
 // |a - b| below 2^-23 for floats, 2^-52 for doubles.
 bool floatsEqual(float a, float b);
 bool floatsEqual(double a, double b);
+
+// Stores value truncated toward zero in *out and answers true when it is a number within the
+// range of int; answers false and stores nothing for NaN, an infinity or a value beyond the range.
+bool intFromFloating(double value, int* out);
 
 }  // namespace ritmova::zq

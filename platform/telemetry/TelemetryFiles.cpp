@@ -1,29 +1,29 @@
-#include "tracking/BQFileManager.h"
+#include "platform/telemetry/TelemetryFiles.h"
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
-namespace velmo {
+namespace platform::telemetry {
 
-namespace fs = std::filesystem;
+namespace tfs = std::filesystem;
 
-bool BQFileManager::isSafeName(std::string_view name) {
+bool TelemetryFiles::isSafeName(std::string_view name) {
   return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
          name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-std::optional<fs::path> BQFileManager::path(const std::string& directory,
-                                            const std::string& fileName) {
+std::optional<tfs::path> TelemetryFiles::path(const std::string& directory,
+                                              const std::string& fileName) {
   // The caches folder follows the sandbox root, which tests move between cases.
   if (!isSafeName(directory) || (!fileName.empty() && !isSafeName(fileName)))
     return std::nullopt;
-  fs::path p = platform::Sandbox::caches() / directory;
+  tfs::path p = platform::Sandbox::caches() / directory;
   if (!fileName.empty())
     p /= fileName;
   return p;
 }
 
-bool BQFileManager::createDirectory(const std::string& directory) {
+bool TelemetryFiles::createDirectory(const std::string& directory) {
   auto p = path(directory);
   if (!p)
     return false;
@@ -36,17 +36,17 @@ bool BQFileManager::createDirectory(const std::string& directory) {
   return true;
 }
 
-bool BQFileManager::writeData(const std::string& directory,
-                              const std::string& fileName,
-                              const platform::Data& data) {
+bool TelemetryFiles::writeData(const std::string& directory,
+                               const std::string& fileName,
+                               const platform::Data& data) {
   auto p = path(directory, fileName);
   if (!p || fileName.empty())
     return false;
   return platform::files::writeFileAtomically(*p, data).has_value();
 }
 
-std::optional<platform::Data> BQFileManager::readData(const std::string& directory,
-                                                      const std::string& fileName) {
+std::optional<platform::Data> TelemetryFiles::readData(const std::string& directory,
+                                                       const std::string& fileName) {
   auto p = path(directory, fileName);
   if (!p || fileName.empty())
     return std::nullopt;
@@ -56,14 +56,14 @@ std::optional<platform::Data> BQFileManager::readData(const std::string& directo
   return std::move(*data);
 }
 
-bool BQFileManager::removeData(const std::string& directory, const std::string& fileName) {
+bool TelemetryFiles::removeData(const std::string& directory, const std::string& fileName) {
   auto p = path(directory, fileName);
   if (!p || fileName.empty())
     return false;
   return platform::files::remove(*p).has_value();
 }
 
-void BQFileManager::removeAllData(const std::string& directory) {
+void TelemetryFiles::removeAllData(const std::string& directory) {
   auto names = fileList(directory);
   if (!names)
     return;
@@ -71,7 +71,7 @@ void BQFileManager::removeAllData(const std::string& directory) {
     removeData(directory, name);
 }
 
-std::optional<std::vector<std::string>> BQFileManager::fileList(const std::string& directory) {
+std::optional<std::vector<std::string>> TelemetryFiles::fileList(const std::string& directory) {
   auto p = path(directory);
   if (!p)
     return std::nullopt;
@@ -81,14 +81,14 @@ std::optional<std::vector<std::string>> BQFileManager::fileList(const std::strin
   return std::move(*names);
 }
 
-size_t BQFileManager::currentCount(const std::string& directory) {
+size_t TelemetryFiles::currentCount(const std::string& directory) {
   auto names = fileList(directory);
   return names ? names->size() : 0;
 }
 
-bool BQFileManager::exists(const std::string& directory, const std::string& fileName) {
+bool TelemetryFiles::exists(const std::string& directory, const std::string& fileName) {
   auto p = path(directory, fileName);
   return p && platform::files::exists(*p);
 }
 
-}  // namespace velmo
+}  // namespace platform::telemetry

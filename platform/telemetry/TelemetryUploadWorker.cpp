@@ -1,19 +1,17 @@
-#include "tracking/BQInsertRunnable.h"
+#include "platform/telemetry/TelemetryUploadWorker.h"
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
-#include "tracking/BQRequestFormatter.h"
-#include "tracking/BQServerInfo.h"
-#include "tracking/BQTankingManager.h"
+#include "platform/telemetry/TelemetryClient.h"
 
-namespace velmo {
+namespace platform::telemetry {
 
-namespace {
+namespace uploading {
 
-void logErrorBQInsertRunnable(const std::string& message) {
+void logUploadError(const std::string& message) {
   platform::Log::write(platform::LogLevel::Error, "", message);
 }
 
@@ -35,37 +33,39 @@ platform::Error errorOfAnswer(const platform::net::HttpResponse& response) {
                                           "The answer is no JSON object.");
 }
 
-}  // namespace
+}  // namespace uploading
 
-BQInsertRunnable::BQInsertRunnable(std::string project,
-                                   std::string dataSet,
-                                   std::string table,
-                                   std::weak_ptr<BQInsertCallback> callback,
-                                   std::optional<std::string> userId,
-                                   std::optional<std::string> password)
-    : insertCallback_(std::move(callback)),
+TelemetryUploadWorker::TelemetryUploadWorker(TelemetryClient& client,
+                                             std::string project,
+                                             std::string dataSet,
+                                             std::string table,
+                                             std::weak_ptr<TelemetryInsertCallback> callback,
+                                             std::optional<std::string> userId,
+                                             std::optional<std::string> password)
+    : client_(client),
+      insertCallback_(std::move(callback)),
       targetProject_(std::move(project)),
       targetDataSet_(std::move(dataSet)),
       targetTable_(std::move(table)),
-      targetDbId_(BQTankingManager::tankingFileNameWithProject(targetProject_,
-                                                               targetDataSet_,
-                                                               targetTable_)),
+      targetDbId_(TelemetryBuffer::tankingFileNameWithProject(targetProject_,
+                                                              targetDataSet_,
+                                                              targetTable_)),
       authUser_(std::move(userId)),
       authPass_(std::move(password)) {}
 
-std::shared_ptr<BQTankingData> BQInsertRunnable::requestRecord() {
-  if (auto key = BQTankingManager::oldestKeyInCacheWithFileName(targetDbId_)) {
-    if (auto data = BQTankingManager::valueFromCacheWithFileName(targetDbId_, *key))
-      return std::make_shared<BQTankingData>(*key, std::move(*data), true);
+std::shared_ptr<TelemetryBufferEntry> TelemetryUploadWorker::requestRecord() {
+  if (auto key = client_.buffer().oldestKeyInCacheWithFileName(targetDbId_)) {
+    if (auto data = client_.buffer().valueFromCacheWithFileName(targetDbId_, *key))
+      return std::make_shared<TelemetryBufferEntry>(*key, std::move(*data), true);
   }
-  if (auto key = BQTankingManager::oldestKeyWithFileName(targetDbId_)) {
-    if (auto data = BQTankingManager::valueWithFileName(targetDbId_, *key))
-      return std::make_shared<BQTankingData>(*key, std::move(*data), false);
+  if (auto key = client_.buffer().oldestKeyWithFileName(targetDbId_)) {
+    if (auto data = client_.buffer().valueWithFileName(targetDbId_, *key))
+      return std::make_shared<TelemetryBufferEntry>(*key, std::move(*data), false);
   }
   return nullptr;
 }
 
-void BQInsertRunnable::run() {
+void TelemetryUploadWorker::run() {
   for (;;) {
     std::shared_ptr<platform::DispatchSemaphore> semaphore;
     {
@@ -83,22 +83,22 @@ void BQInsertRunnable::run() {
   }
 }
 
-bool BQInsertRunnable::startAttempt() {
+bool TelemetryUploadWorker::startAttempt() {
   auto entry = requestRecord();
   if (!entry)
     return false;
-  auto url = BQRequestFormatter::targetUrlWithProject(targetProject_, targetDataSet_, targetTable_);
+  auto url = client_.targetUrlWithProject(targetProject_, targetDataSet_, targetTable_);
   if (!url)
     return false;
 
   platform::net::HttpRequest request;
   request.method = "POST";
   request.url = *url;
-  request.timeoutInterval = BQServerInfo::CONNECTION_TIME_OUT;
+  request.timeoutInterval = CONNECTION_TIME_OUT;
   request.setValue("application/json; charset=utf-8", "Content-Type");
   if (authUser_ && authPass_)
     request.setValue("Basic " + platform::Base64::encode(*authUser_ + ":" + *authPass_),
-                     BQServerInfo::HEADER_KEY_AUTH());
+                     HEADER_KEY_AUTH);
   request.body = entry->sendData();
   {
     std::lock_guard lock(mutex_);
@@ -113,13 +113,13 @@ bool BQInsertRunnable::startAttempt() {
   return true;
 }
 
-void BQInsertRunnable::onAnswer(const platform::Result<platform::net::HttpResponse>& answer) {
+void TelemetryUploadWorker::onAnswer(const platform::Result<platform::net::HttpResponse>& answer) {
   if (answer && answer->statusCode == 200) {
     completeInsertRecord();
     endCycle();
     return;
   }
-  std::shared_ptr<BQTankingData> entry;
+  std::shared_ptr<TelemetryBufferEntry> entry;
   int64_t attempts;
   {
     std::lock_guard lock(mutex_);
@@ -129,12 +129,12 @@ void BQInsertRunnable::onAnswer(const platform::Result<platform::net::HttpRespon
       entryIsJson_ = platform::Json::parse(entry->sendData().toString()).has_value();
   }
   if (!entryIsJson_) {
-    logErrorBQInsertRunnable("[E]onAnswer#2 insert failed (JSON is invalid)");
+    uploading::logUploadError("[E]onAnswer#2 insert failed (JSON is invalid)");
     giveUp(platform::Error::withDescription(platform::Json::ErrorDomain, platform::Json::ErrorCode,
                                             "The buffered entry is no JSON."));
     return;
   }
-  if (attempts < BQServerInfo::RETRY_COUNT) {
+  if (attempts < RETRY_COUNT) {
     if (!startAttempt()) {
       // Nothing left to send (the buffer was cleared meanwhile) or no valid URL: the cycle ends.
       terminateRunnable_ = true;
@@ -145,17 +145,17 @@ void BQInsertRunnable::onAnswer(const platform::Result<platform::net::HttpRespon
   if (!answer)
     giveUp(answer.error());
   else
-    giveUp(errorOfAnswer(*answer));
+    giveUp(uploading::errorOfAnswer(*answer));
 }
 
-void BQInsertRunnable::giveUp(const std::optional<platform::Error>& error) {
-  std::shared_ptr<BQTankingData> entry;
+void TelemetryUploadWorker::giveUp(const std::optional<platform::Error>& error) {
+  std::shared_ptr<TelemetryBufferEntry> entry;
   {
     std::lock_guard lock(mutex_);
     entry = requestData_;
   }
   if (entry && entry->isCacheData()) {
-    BQTankingManager::moveToTankingFromCacheWithFileName(targetDbId_, entry->id());
+    client_.buffer().moveToTankingFromCacheWithFileName(targetDbId_, entry->id());
     if (auto callback = insertCallback_.lock())
       callback->didBQInsertError(error);
   }
@@ -163,8 +163,8 @@ void BQInsertRunnable::giveUp(const std::optional<platform::Error>& error) {
   endCycle();
 }
 
-void BQInsertRunnable::completeInsertRecord() {
-  std::shared_ptr<BQTankingData> entry;
+void TelemetryUploadWorker::completeInsertRecord() {
+  std::shared_ptr<TelemetryBufferEntry> entry;
   {
     std::lock_guard lock(mutex_);
     entry = requestData_;
@@ -172,18 +172,17 @@ void BQInsertRunnable::completeInsertRecord() {
   if (!entry)
     return;
   if (entry->isCacheData()) {
-    BQTankingManager::removeDataInCacheWithFileName(targetDbId_, entry->id());
+    client_.buffer().removeDataInCacheWithFileName(targetDbId_, entry->id());
     if (auto callback = insertCallback_.lock())
       callback->didBQInsertSuccess();
   } else {
-    BQTankingManager::removeDataWithFileName(targetDbId_, entry->id());
+    client_.buffer().removeDataWithFileName(targetDbId_, entry->id());
   }
-  if (BQTankingManager::currentTankingSizeWithFileName(BQTankingManager::cacheName(targetDbId_)) >
-      0)
+  if (client_.buffer().currentTankingSizeWithFileName(TelemetryBuffer::cacheName(targetDbId_)) > 0)
     terminateRunnable_ = true;
 }
 
-void BQInsertRunnable::endCycle() {
+void TelemetryUploadWorker::endCycle() {
   std::shared_ptr<platform::DispatchSemaphore> semaphore;
   {
     std::lock_guard lock(mutex_);
@@ -193,4 +192,4 @@ void BQInsertRunnable::endCycle() {
     semaphore->signal();
 }
 
-}  // namespace velmo
+}  // namespace platform::telemetry

@@ -1,14 +1,14 @@
-#include "util/RuntimeSetting.h"
+#include "platform/foundation/RuntimeSetting.h"
 
 #include <cstdlib>
 
 #include "platform/foundation/Files.h"
 
-namespace velmo {
+namespace platform {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
+std::string trimmedSettingText(std::string_view text) {
   size_t start = text.find_first_not_of(" \t\r");
   if (start == std::string_view::npos)
     return "";
@@ -23,7 +23,7 @@ std::string runtimeSetting(const char* environmentName,
                            std::string_view fileKey) {
   if (const char* value = std::getenv(environmentName); value && *value)
     return value;
-  auto text = platform::files::readText(platform::Sandbox::library() / fileName);
+  auto text = files::readText(Sandbox::library() / fileName);
   if (!text)
     return "";
   std::string_view rest = *text;
@@ -32,12 +32,12 @@ std::string runtimeSetting(const char* environmentName,
     std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     size_t equals = line.find('=');
-    if (equals == std::string_view::npos || trimmed(line).starts_with("#"))
+    if (equals == std::string_view::npos || trimmedSettingText(line).starts_with("#"))
       continue;
-    if (trimmed(line.substr(0, equals)) == fileKey)
-      return trimmed(line.substr(equals + 1));
+    if (trimmedSettingText(line.substr(0, equals)) == fileKey)
+      return trimmedSettingText(line.substr(equals + 1));
   }
   return "";
 }
 
-}  // namespace velmo
+}  // namespace platform

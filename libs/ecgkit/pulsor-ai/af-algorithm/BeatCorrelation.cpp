@@ -1,0 +1,336 @@
+#include "pulsor-ai/af-algorithm/BeatCorrelation.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "pulsor-ai/utils/Log.h"
+#include "pulsor-ai/utils/NumericHelpers.h"
+#include "recording/core/Rounding.h"
+
+namespace ritmova::zq {
+
+namespace beat_correlation_detail {
+
+constexpr int kCyclePoints = 301;
+constexpr float kRate = 300.0f;
+
+// Ascending with NaN after every number (a strict weak ordering also when NaN occurs).
+bool lessNanLast(double a, double b) {
+  return a < b || (!std::isnan(a) && std::isnan(b));
+}
+
+// The samples x[p - pre ... p + post], widened, minus their mean.
+Eigen::VectorXd beatWindow(const std::vector<float>& x, int p, int pre, int post) {
+  Eigen::VectorXd w(pre + post + 1);
+  for (int k = 0; k < w.size(); ++k)
+    w(k) = static_cast<double>(x[static_cast<size_t>(p - pre + k)]);
+  return w.array() - w.sum() / static_cast<double>(w.size());
+}
+
+}  // namespace beat_correlation_detail
+
+Eigen::VectorXd resampleVec(const Eigen::VectorXd& x, int n) {
+  ZQ_CHECK(n >= 1 && x.size() >= 1) << "resampleVec of " << x.size() << " values to " << n;
+  const Eigen::Index length = x.size();
+  Eigen::VectorXd out(n);
+  if (length == 1) {
+    out.setConstant(x(0));
+    return out;
+  }
+  if (n == 1) {
+    out(0) = x(length - 1);
+    return out;
+  }
+  const double step = static_cast<double>(length - 1) / static_cast<double>(n - 1);
+  out(0) = x(0);
+  out(n - 1) = x(length - 1);
+  Eigen::Index l = 0;
+  for (int j = 1; j <= n - 2; ++j) {
+    const double u = step * j;
+    while (l < length - 2 && u > static_cast<double>(l + 1))
+      ++l;
+    const double t0 = static_cast<double>(l), t1 = static_cast<double>(l + 1);
+    if (!(t0 <= u && u <= t1))
+      return Eigen::VectorXd::Zero(n);
+    out(j) = x(l) + (u - t0) * (x(l + 1) - x(l)) / (t1 - t0);
+  }
+  return out;
+}
+
+int64_t findBestBeat(const Eigen::VectorXf& values) {
+  ZQ_CHECK(values.size() >= 1);
+  Eigen::Index best = 0;
+  for (Eigen::Index i = 1; i < values.size(); ++i)
+    if (values(i) > values(best))
+      best = i;
+  const float top = values(best);
+  std::vector<Eigen::Index> tied;
+  for (Eigen::Index i = 0; i < values.size(); ++i)
+    if (std::fabs(values(i) - top) < 1e-8f)
+      tied.push_back(i);
+  if (tied.size() >= 2) {
+    const int k = static_cast<int>((static_cast<double>(tied.size()) + 1.0) * 0.5) - 1;
+    return static_cast<int64_t>(tied[static_cast<size_t>(k)]);
+  }
+  return static_cast<int64_t>(best);
+}
+
+BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
+                                      const std::vector<float>& signal,
+                                      BeatCorrelationDebug* debug) {
+  using namespace beat_correlation_detail;
+  ZQ_CHECK(beats.size() >= 2) << "beatCorrelation needs two beats";
+  const int n = static_cast<int>(beats.size()) - 1;
+  const int64_t length = static_cast<int64_t>(signal.size());
+
+  // 1. Cycles resampled to 301 points, their means removed; their durations.
+  Eigen::MatrixXd cycles(n, kCyclePoints);
+  std::vector<float> means(static_cast<size_t>(n));
+  std::vector<float> durations(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int from = beats[i], to = beats[i + 1];
+    ZQ_CHECK(from >= 0 && to > from && to <= length)
+        << "beatCorrelation cycle " << from << " ... " << to << " outside " << length;
+    Eigen::VectorXd samples(to - from);
+    for (int k = from; k < to; ++k)
+      samples(k - from) = static_cast<double>(signal[static_cast<size_t>(k)]);
+    const Eigen::VectorXd resampled = resampleVec(samples, kCyclePoints);
+    const float mean = static_cast<float>(resampled.sum() / kCyclePoints);
+    cycles.row(i) = (resampled.array() - static_cast<double>(mean)).matrix().transpose();
+    means[i] = mean;
+    durations[i] = static_cast<float>(to - from) / kRate;
+  }
+  if (debug != nullptr)
+    debug->cycle_means = means;
+
+  // 3. Shape correlation and relative length difference of every pair.
+  const Eigen::MatrixXd gram = cycles * cycles.transpose();
+  Eigen::MatrixXf C(n, n), D(n, n);
+  for (int j = 0; j < n; ++j) {
+    for (int i = j; i < n; ++i) {
+      const double c = gram(i, j) / std::sqrt(gram(i, i)) / std::sqrt(gram(j, j));
+      const double di = durations[i], dj = durations[j];
+      const double d = std::fabs(2.0 * (di - dj) / (di + dj));
+      C(i, j) = C(j, i) = static_cast<float>(c);
+      D(i, j) = D(j, i) = static_cast<float>(d);
+    }
+  }
+  if (debug != nullptr)
+    debug->cycle_correlation.assign(C.data(), C.data() + C.size());
+
+  // 5. Thresholds: E similar in shape and length, C similar in shape (NaN left as it is).
+  Eigen::MatrixXf E = C;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      if (static_cast<double>(D(i, j)) > 0.2)
+        E(i, j) = 0.0f;
+      if (E(i, j) < 0.75f)
+        E(i, j) = 0.0f;
+      else if (!std::isnan(E(i, j)))
+        E(i, j) = 0.999f;
+      if (static_cast<double>(C(i, j)) < 0.7)
+        C(i, j) = 0.0f;
+      else if (!std::isnan(C(i, j)))
+        C(i, j) = 0.999f;
+    }
+  }
+
+  // 6 and 7. The most typical cycles and the cycles like them.
+  Eigen::VectorXf sumsC(n), sumsE(n);
+  for (int i = 0; i < n; ++i) {
+    float sc = 0.0f, se = 0.0f;
+    for (int j = 0; j < n; ++j) {
+      sc += C(i, j);
+      se += E(i, j);
+    }
+    sumsC(i) = sc;
+    sumsE(i) = se;
+  }
+  const int g = static_cast<int>(findBestBeat(sumsC));
+  const int h = static_cast<int>(findBestBeat(sumsE));
+  std::vector<int> likeH, likeG;
+  for (int k = 0; k < n; ++k) {
+    if (E(h, k) > 0.75f)
+      likeH.push_back(k);
+    if (static_cast<double>(C(g, k)) > 0.7)
+      likeG.push_back(k);
+  }
+
+  // 8. Good intervals and AF intervals: at least four matches each.
+  BeatCorrelationResult result;
+  for (int k = 0; k < n; ++k) {
+    int good = 0, af = 0;
+    for (int s : likeH)
+      if (E(k, s) > 0.75f)
+        ++good;
+    for (int s : likeG)
+      if (static_cast<double>(C(k, s)) > 0.6)
+        ++af;
+    if (good > 3)
+      result.good_intervals.insert(k);
+    if (af > 3)
+      result.af_intervals.insert(k);
+  }
+  if (debug != nullptr) {
+    debug->good_intervals.assign(result.good_intervals.begin(), result.good_intervals.end());
+    debug->af_intervals.assign(result.af_intervals.begin(), result.af_intervals.end());
+  }
+
+  // 10. The template: the good cycles averaged, resampled to their mean length + 1 points.
+  const int goodCount = static_cast<int>(result.good_intervals.size());
+  int templateLength = 0;
+  if (goodCount >= 4) {
+    Eigen::VectorXd sum = Eigen::VectorXd::Zero(kCyclePoints);
+    float durationSum = 0.0f;
+    for (int k : result.good_intervals) {
+      sum += cycles.row(k).transpose();
+      durationSum += durations[k];
+    }
+    sum /= static_cast<double>(goodCount);
+    const float samples = durationSum / static_cast<float>(goodCount) * kRate;
+    if (!intFromFloating(zq::round(static_cast<double>(samples)), &templateLength))
+      templateLength = 0;
+    if (templateLength >= 0)
+      result.template_beat = resampleVec(sum, templateLength + 1).cast<float>();
+  }
+  if (result.template_beat.size() == 0)
+    result.template_beat = Eigen::VectorXf::Zero(1);
+
+  // 11. Too few AF intervals: every interval is one.
+  if (0.6 * static_cast<double>(beats.size()) > static_cast<double>(result.af_intervals.size()))
+    for (int k = 0; k < n; ++k)
+      result.af_intervals.insert(k);
+
+  result.cycles = cycles.cast<float>();
+  result.cycle_means = Eigen::Map<const Eigen::MatrixXf>(means.data(), n, 1);
+  return result;
+}
+
+AverageBeatResult averageBeatAF(const std::vector<float>& signal,
+                                const std::vector<int>& beats,
+                                const std::vector<int>& intervals,
+                                AverageBeatDebug* debug) {
+  using namespace beat_correlation_detail;
+  ZQ_CHECK(!intervals.empty()) << "averageBeatAF needs a good interval";
+  const int64_t length = static_cast<int64_t>(signal.size());
+  AverageBeatResult tooFew;
+  tooFew.too_few_beats = true;
+
+  // 1. The beats between two good intervals.
+  std::vector<int> between;
+  for (size_t i = 1; i < intervals.size(); ++i)
+    if (intervals[i] == intervals[i - 1] + 1)
+      between.push_back(intervals[i]);
+  if (debug != nullptr)
+    debug->consecutive_beats = between;
+
+  // 2 and 3. The mean good interval and the window around each beat.
+  float sum = 0.0f;
+  for (int k : intervals) {
+    ZQ_CHECK(k >= 0 && static_cast<size_t>(k) + 1 < beats.size())
+        << "averageBeatAF interval " << k << " of " << beats.size() << " beats";
+    sum += static_cast<float>(beats[k + 1] - beats[k]);
+  }
+  const float m = sum / static_cast<float>(intervals.size()) / kRate;
+  int pre = 0, post = 0;
+  if (!intFromFloating(zq::roundf(m * 156.0f), &pre) ||
+      !intFromFloating(zq::roundf(m * 234.0f), &post) || pre < 0 || post < 0)
+    return tooFew;
+
+  // 4. Too few beats between good intervals.
+  if (between.size() <= 3)
+    return tooFew;
+
+  const int windowLength = pre + post + 1;
+  auto fits = [&](int p, int64_t end) { return p >= pre && static_cast<int64_t>(p) + post < end; };
+
+  // 5 to 7. The windows of the beats between good intervals that fit inside the signal.
+  std::vector<Eigen::VectorXd> windows;
+  Eigen::VectorXd total = Eigen::VectorXd::Zero(windowLength);
+  for (int k : between) {
+    const int p = beats[k];
+    if (!fits(p, length))
+      continue;
+    windows.push_back(beatWindow(signal, p, pre, post));
+    total += windows.back();
+  }
+  if (windows.empty())
+    return tooFew;
+
+  // 8. Other beats that correlate with the running mean.
+  const std::set<int> members(between.begin(), between.end());
+  for (int j = 0; j < static_cast<int>(beats.size()); ++j) {
+    if (members.count(j) != 0)
+      continue;
+    const int p = beats[j];
+    if (!fits(p, length - 1))
+      continue;
+    const Eigen::VectorXd w = beatWindow(signal, p, pre, post);
+    const Eigen::VectorXd a = total / static_cast<double>(windows.size());
+    const float r = static_cast<float>(w.dot(a) / std::sqrt(w.dot(w)) / std::sqrt(a.dot(a)));
+    if (static_cast<double>(r) > 0.85) {
+      windows.push_back(w);
+      total += w;
+    }
+  }
+  const int c = static_cast<int>(windows.size());
+
+  // 11. The trim: 0.06 of the mean interval before, 0.09 after.
+  int c1 = 0, c2 = 0;
+  if (!intFromFloating(zq::roundf(m * 18.0f), &c1) || !intFromFloating(zq::roundf(m * 27.0f), &c2))
+    return tooFew;
+  const int first = c1 - 1, last = windowLength - c2 - 1;
+  if (first < 0 || last < first || last >= windowLength)
+    return tooFew;
+
+  // 9 and 10. The order-statistic beat and the mean beat, trimmed.
+  int rank = 0;
+  if (!intFromFloating(zq::round(c * 0.5), &rank))
+    rank = 0;
+  rank = std::min(rank, c - 1);
+  AverageBeatResult result;
+  result.mean_beat.reserve(static_cast<size_t>(last - first + 1));
+  result.median_beat.reserve(static_cast<size_t>(last - first + 1));
+  std::vector<double> column(static_cast<size_t>(c));
+  for (int s = first; s <= last; ++s) {
+    for (int k = 0; k < c; ++k)
+      column[static_cast<size_t>(k)] = windows[static_cast<size_t>(k)](s);
+    std::nth_element(column.begin(), column.begin() + rank, column.end(), lessNanLast);
+    result.median_beat.push_back(static_cast<float>(column[static_cast<size_t>(rank)]));
+    result.mean_beat.push_back(static_cast<float>(total(s) / static_cast<double>(c)));
+  }
+  result.r_index = pre - c1;
+  result.too_few_beats = false;
+  return result;
+}
+
+AverageBeatResult averageBeatAF(const AverageBeatInput& input, AverageBeatDebug* debug) {
+  return averageBeatAF(input.signal, input.beats, input.intervals, debug);
+}
+
+bool check_inverse(const std::vector<float>& signal, const std::vector<int>& beats, int w) {
+  ZQ_CHECK(w >= 4) << "check_inverse half-width " << w;
+  const int64_t length = static_cast<int64_t>(signal.size());
+  Eigen::VectorXd acc = Eigen::VectorXd::Zero(2 * w);
+  for (int p : beats) {
+    ZQ_CHECK(p - w + 1 >= 0 && static_cast<int64_t>(p) + w < length)
+        << "check_inverse window around " << p << " outside " << length;
+    Eigen::VectorXd window(2 * w);
+    for (int k = 0; k < 2 * w; ++k)
+      window(k) = static_cast<double>(signal[static_cast<size_t>(p - w + 1 + k)]);
+    acc += (window.array() - window.sum() / (2.0 * w)).matrix();
+  }
+  acc /= static_cast<double>(beats.size());
+
+  int q = w - 3;
+  for (int i = w - 2; i <= w + 3; ++i)
+    if (acc(i) * acc(i) > acc(q) * acc(q))
+      q = i;
+  double lowest = acc(std::max(q - 2, 0));
+  for (int i = std::max(q - 2, 0); i <= std::min(q + 2, 2 * w - 1); ++i)
+    lowest = std::min(lowest, acc(i));
+  return floatsEqual(acc(q), lowest);
+}
+
+}  // namespace ritmova::zq

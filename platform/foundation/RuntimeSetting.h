@@ -1,0 +1,17 @@
+// runtimeSetting: a value read at run time rather than built in (credentials, pass codes, the
+// address of a service): the environment variable `environmentName` when it is set and not
+// empty, else the entry `fileKey` of the settings file `fileName` in the sandbox's Library
+// folder, one "key=value" a line (blanks around key and value ignored, lines starting with "#"
+// are comments). A setting found nowhere is empty. Callers never log the values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string runtimeSetting(const char* environmentName,
+                           std::string_view fileName,
+                           std::string_view fileKey);
+
+}  // namespace platform

@@ -108,9 +108,12 @@ TEST(CentralManager, WithoutABluetoothStackTheStateIsUnsupported) {
   auto queue = DispatchQueue::create("test.central");
   auto delegate = std::make_shared<StateRecorder>();
   auto central = CentralManager::create(delegate, queue);
-  EXPECT_EQ(central->state(), ManagerState::Unknown);
+  // The queue runs on its own thread, so the state may already have moved on here.
+  const ManagerState first = central->state();
+  EXPECT_TRUE(first == ManagerState::Unknown || first == ManagerState::Unsupported);
   clock->runUntilIdle();
   EXPECT_EQ(delegate->states, std::vector{ManagerState::Unsupported});
+  EXPECT_EQ(central->state(), ManagerState::Unsupported);
   central->scanForPeripheralsWithServices(std::nullopt);
   EXPECT_FALSE(central->isScanning());
   EXPECT_TRUE(central->retrievePeripheralsWithIdentifiers({UUID()}).empty());

@@ -3,7 +3,8 @@
 // encrypted file of the app's layout. Measured: the readings of a week, a month, a year and five
 // years (fetchReadings), every valid reading as detached copies (fetchValidReadingsAsync), the
 // next upload batch of 100 as upload dictionaries, the average of 30 days, and a transfer of 100
-// new readings into the file (written and committed). The raw prepared-statement range query on
+// new readings into the file (written and committed), and per reading of the whole history its
+// morning and evening windows and its category text. The raw prepared-statement range query on
 // the same file (every column of every row read) is the yardstick of the range fetches.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "account/CloudUser.h"
+#include "account/UserProfileManager.h"
 #include "data/AppRecords.h"
 #include "data/DataManager.h"
 #include "data/TransferWriter.h"
@@ -24,10 +26,12 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "rewards/TransferDateFormatter.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/UserTimePref.h"
 
 namespace {
 
@@ -252,6 +256,70 @@ void BM_Transfer100(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Transfer100)->Unit(benchmark::kMillisecond);
+
+// Every reading of the file, read once.
+const std::vector<BloodPressure>& history() {
+  static const std::vector<BloodPressure> readings =
+      manager().fetchReadings(daysAgo(kDays + 1), daysAgo(0), false, false);
+  return readings;
+}
+
+// The time per reading ("per_reading", in seconds) of a pass over the whole history.
+void countPerReading(benchmark::State& state, size_t readings, size_t hits) {
+  state.counters["readings"] = static_cast<double>(readings);
+  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["per_reading"] = benchmark::Counter(
+      static_cast<double>(readings),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// isMorningReading and isEveningReading of every reading; argument 0: signed out (the default
+// windows), 1: a signed-in user with a stored time preference. The thread keeps its database
+// handle open, as the main thread of the app does.
+void BM_MorningEveningWindows(benchmark::State& state) {
+  auto& bp = manager();
+  const auto& readings = history();
+  auto keep = *platform::db::Database::open();
+  const std::string email = "bench@example.com";
+  if (state.range(0)) {
+    vantaline::UserTimePref pref;
+    pref.setMorningStartHours(6);
+    pref.setMorningEndHours(9);
+    pref.setMorningEndMinutes(30);
+    pref.setEveningStartHours(21);
+    pref.setEveningEndHours(2);
+    if (!pref.save(email))
+      state.SkipWithError("the time preference was not stored");
+  }
+  vantaline::UserProfileManager::setCurrentUserEmail(state.range(0) ? email : "");
+  size_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const auto& r : readings)
+      hits += static_cast<size_t>(bp.isMorningReading(r)) + bp.isEveningReading(r);
+  }
+  countPerReading(state, readings.size(), hits);
+}
+BENCHMARK(BM_MorningEveningWindows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// categoryText of every reading under the shipped region files: 0 "ESH" (DE), 1 "AHA" (US),
+// 2 "JSH" (JP).
+void BM_CategoryText(benchmark::State& state) {
+  auto& bp = manager();
+  const auto& readings = history();
+  static const char* const kCountries[] = {"DE", "US", "JP"};
+  vantaline::RegionSettingsManager::shared().loadRegionSettings(kCountries[state.range(0)]);
+  size_t named = 0;
+  for (auto _ : state) {
+    named = 0;
+    for (const auto& r : readings)
+      named += !bp.categoryText(r).empty();
+  }
+  if (named != readings.size())
+    state.SkipWithError("a reading was not named");
+  countPerReading(state, readings.size(), named);
+}
+BENCHMARK(BM_CategoryText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,10 @@ platform::db::SchemaPtr UserProfile::schema() {
           .field("isFullOffline", FieldType::boolean)
           .field("optInAnalytics", FieldType::boolean, platform::Value(true))
           .field("isHeartEducationArticleAvailable", FieldType::boolean)
+          .field("optIn", FieldType::boolean)
+          .field("createdDate", FieldType::integer)
+          .field("dateOfBirth", FieldType::string)
+          .field("pushToken", FieldType::string)
           .primaryKey("emailAddress"));
   return schema;
 }

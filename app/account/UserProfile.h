@@ -40,6 +40,10 @@ class UserProfile : public platform::db::Object {
     kIsFullOffline = 9,
     kOptInAnalytics = 10,
     kIsHeartEducationArticleAvailable = 11,
+    kOptIn = 12,
+    kCreatedDate = 13,
+    kDateOfBirth = 14,
+    kPushToken = 15,
   };
 
   static platform::db::SchemaPtr schema();
@@ -90,6 +94,18 @@ class UserProfile : public platform::db::Object {
   void setIsHeartEducationArticleAvailable(bool v) {
     set(kIsHeartEducationArticleAvailable, platform::Value(v));
   }
+  // The user agreed to marketing.
+  bool optIn() const { return boolean(kOptIn); }
+  void setOptIn(bool v) { set(kOptIn, platform::Value(v)); }
+  // When the account was made, milliseconds since 1970.
+  int64_t createdDate() const { return integer(kCreatedDate); }
+  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
+  // The date of birth as "yyyyMMdd"; empty when not given.
+  std::string dateOfBirth() const { return string(kDateOfBirth); }
+  void setDateOfBirth(const std::string& v) { set(kDateOfBirth, platform::Value(v)); }
+  // The push-notification token last known for the user.
+  std::string pushToken() const { return string(kPushToken); }
+  void setPushToken(const std::string& v) { set(kPushToken, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -4,10 +4,18 @@
 #include <cctype>
 
 #include "account/UserProfile.h"
+#include "data/Milliseconds.h"
+#include "legal/PolicyAccepted.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
 
 namespace vantaline {
@@ -141,6 +149,76 @@ void UserProfileManager::updateLocale(const std::string& language) {
   UserProfile copy(profile->detachedCopy());
   copy.setLocale(language);
   (void)(*database)->write([&] { (*database)->add(copy, platform::db::UpdatePolicy::modified); });
+}
+
+platform::Result<UserAppSettings> UserProfileManager::saveUserAppSettings(
+    UserAppSettings settings) {
+  std::string email = settings.emailAddress();
+  if (email.empty())
+    email = currentUserEmail();
+  settings.setEmailAddress(email);
+  settings.setUpdatedTimestamp(currentTimeMilliseconds());
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
+                         "App settings not saved: " + database.error().description());
+    return tl::unexpected(database.error());
+  }
+  auto written =
+      (*database)->write([&] { (*database)->add(settings, platform::db::UpdatePolicy::modified); });
+  if (!written) {
+    platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
+                         "App settings not saved: " + written.error().description());
+    return tl::unexpected(written.error());
+  }
+  return settings;
+}
+
+}  // namespace vantaline
+
+namespace vantaline {
+
+bool UserProfileManager::isFullOfflineUser() {
+  if (!isEMEACountry(RegionSettingsManager::shared().selectedCountry()))
+    return false;
+  auto profile = profilemanager::currentProfile();
+  return profile && profile->isFullOffline();
+}
+
+bool UserProfileManager::isNorthAmericaCountry(const std::optional<std::string>& countryCode) {
+  if (!countryCode)
+    return false;
+  auto country = RegionSettingsManager::shared().countryWithCode(*countryCode);
+  return country && country->regionCode == "NA";
+}
+
+std::optional<int64_t> UserProfileManager::userAge() {
+  auto profile = profilemanager::currentProfile();
+  if (!profile || profile->dateOfBirth().empty())
+    return std::nullopt;
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setDateFormat("yyyyMMdd");
+  auto birth = formatter.date(profile->dateOfBirth());
+  if (!birth)
+    return std::nullopt;
+  auto years =
+      platform::Calendar::current()
+          .dateComponents(platform::Calendar::Component::year, *birth, platform::Clock::now())
+          .year;
+  if (!years)
+    return std::nullopt;
+  return *years;
+}
+
+bool UserProfileManager::isPolicyAcceptanceRequired() {
+  auto profile = profilemanager::currentProfile();
+  if (!profile)
+    return true;
+  if (!profile->oneTrustUser())
+    return true;
+  auto accepted = FeatureManager::shared().feature<PolicyAccepted>();
+  return accepted && accepted->isEnabled();
 }
 
 }  // namespace vantaline

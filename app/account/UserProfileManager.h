@@ -3,8 +3,12 @@
 // default "emailAddress"), and the questions about the user's country, language and policies.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/Error.h"
+#include "settings/UserAppSettings.h"
 
 namespace vantaline {
 
@@ -25,6 +29,16 @@ class UserProfileManager {
   // True when the signed-in user's profile country, upper-cased, is one of "TR", "SA", "GE",
   // "AE", "KZ", "UA".
   static bool isProfileCountryInLocaleList();
+  // True when the selected country lies in region "EU", "ME" or "AF" and the signed-in user's
+  // profile is a full-offline one.
+  static bool isFullOfflineUser();
+  // True when the country's region code is "NA".
+  static bool isNorthAmericaCountry(const std::optional<std::string>& countryCode);
+  // The user's age in whole years from the profile's date of birth to today; none without a
+  // profile or a readable date of birth.
+  static std::optional<int64_t> userAge();
+  // True when no policy acceptance is pending for the signed-in user (true without a profile).
+  static bool isPolicyAcceptanceRequired();
   // True only for "ar".
   static bool isRightToLeftLanguage(const std::string& language);
   // True when the signed-in user's profile exists and its country equals the code, compared in
@@ -34,6 +48,11 @@ class UserProfileManager {
   static std::string latestPolicyVersion();
   // Stores a copy of the signed-in user's profile with this locale when it holds another one.
   static void updateLocale(const std::string& language);
+  // Stamps a detached settings record (its own e-mail address, else the signed-in user's; the
+  // updated time in milliseconds) and adds or updates it in the database in one transaction.
+  // A database that cannot be opened or written saves nothing: the error is logged and
+  // answered.
+  static platform::Result<UserAppSettings> saveUserAppSettings(UserAppSettings settings);
 
   // Whether the user's database holds an active device record of this app with a uuid (any
   // activity with includeInactive), other than the thermometer, whose included group is the

@@ -16,6 +16,25 @@ CrashReporter& CrashReporter::shared() {
 void CrashReporter::log(std::string_view message) {
   std::lock_guard lock(mutex_);
   breadcrumbs_.emplace_back(message);
+  if (breadcrumbs_.size() > maximumBreadcrumbs)
+    breadcrumbs_.pop_front();
+}
+
+void CrashReporter::setCustomValue(const std::string& key,
+                                   const std::optional<std::string>& value) {
+  std::lock_guard lock(mutex_);
+  if (value)
+    customValues_[key] = *value;
+  else
+    customValues_.erase(key);
+}
+
+std::optional<std::string> CrashReporter::customValue(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto found = customValues_.find(key);
+  if (found == customValues_.end())
+    return std::nullopt;
+  return found->second;
 }
 
 void CrashReporter::recordError(const platform::Error& error) {
@@ -25,7 +44,7 @@ void CrashReporter::recordError(const platform::Error& error) {
 
 std::vector<std::string> CrashReporter::breadcrumbs() const {
   std::lock_guard lock(mutex_);
-  return breadcrumbs_;
+  return {breadcrumbs_.begin(), breadcrumbs_.end()};
 }
 
 std::vector<platform::Error> CrashReporter::recordedErrors() const {
@@ -36,6 +55,7 @@ std::vector<platform::Error> CrashReporter::recordedErrors() const {
 void CrashReporter::reset() {
   std::lock_guard lock(mutex_);
   breadcrumbs_.clear();
+  customValues_.clear();
   errors_.clear();
 }
 

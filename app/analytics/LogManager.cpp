@@ -1,15 +1,118 @@
 #include "analytics/LogManager.h"
 
-#include <algorithm>
-#include <string>
+#include <minizip/zip.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "account/Authentication.h"
 #include "analytics/CrashReporter.h"
+#include "analytics/LogFileLogger.h"
+#include "analytics/LogFileManager.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/Application.h"
+#include "ui/Localization.h"
 
 namespace vantaline {
-namespace {
-const platform::Logger kLog("[App]");
+
+namespace logmanager {
+
+const platform::Logger kLog(LogManager::tag);
+
+struct State {
+  std::mutex mutex;
+  std::shared_ptr<LogFileLogger> fileLogger;
+  std::atomic<bool> observing{false};
+};
+
+State& state() {
+  static State* made = [] {
+    auto* s = new State();
+    platform::testing::registerReset("vantaline.LogManager", [s] {
+      std::shared_ptr<LogFileLogger> logger;
+      {
+        std::lock_guard lock(s->mutex);
+        logger = std::move(s->fileLogger);
+      }
+      if (logger) {
+        platform::Log::removeSink(logger);
+        logger->flush();
+      }
+      s->observing = false;
+    });
+    return s;
+  }();
+  return *made;
+}
+
+std::shared_ptr<LogFileLogger> makeLogger(const std::optional<std::filesystem::path>& folder) {
+  return std::make_shared<LogFileLogger>(std::make_shared<LogFileManager>(folder), LogManager::tag);
+}
+
+// Writes the regular files directly inside `source` into a new zip archive at `archive`; false on
+// any failure.
+bool zipFolder(const std::filesystem::path& source, const std::filesystem::path& archive) {
+  namespace fs = std::filesystem;
+  auto names = platform::files::list(source);
+  if (!names)
+    return false;
+  zipFile zip = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+  if (!zip)
+    return false;
+  bool ok = true;
+  for (const std::string& name : *names) {
+    std::error_code ec;
+    if (!fs::is_regular_file(source / name, ec))
+      continue;
+    std::ifstream in(source / name, std::ios::binary);
+    if (!in) {
+      ok = false;
+      break;
+    }
+    zip_fileinfo info{};
+    if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 1) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+    std::vector<char> buffer(64 * 1024);
+    while (ok && in) {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      const auto got = static_cast<unsigned>(in.gcount());
+      if (got > 0 && zipWriteInFileInZip(zip, buffer.data(), got) != ZIP_OK)
+        ok = false;
+    }
+    if (in.bad())
+      ok = false;
+    if (zipCloseFileInZip(zip) != ZIP_OK)
+      ok = false;
+    if (!ok)
+      break;
+  }
+  if (zipClose(zip, nullptr) != ZIP_OK)
+    ok = false;
+  return ok;
+}
+
+}  // namespace logmanager
+
+LogManager& LogManager::shared() {
+  static LogManager* instance = new LogManager();
+  auto& s = logmanager::state();
+  if (!s.observing.exchange(true)) {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        instance, platform::ui::Application::didFinishLaunchingNotification, platform::Value(),
+        nullptr, [](const platform::Notification&) { LogManager::shared().appLaunched(); });
+  }
+  return *instance;
 }
 
 void LogManager::addLog(std::string_view operation,
@@ -18,16 +121,63 @@ void LogManager::addLog(std::string_view operation,
                         const std::optional<std::string>& uuid) {
   std::string line(operation);
   line += logString;
-  if (localName && uuid)
-    line += " Local Name - " + *localName + " UUID - " + *uuid;
-  kLog.verbose(line);
+  if (localName && uuid) {
+    line += " Local Name - ";
+    line += *localName;
+    line += " UUID - ";
+    line += *uuid;
+  }
+  logmanager::kLog.verbose(line);
   CrashReporter::shared().log(line);
 }
 
 void LogManager::addError(const platform::Error& error, std::string_view message) {
-  kLog.verbose(error.description());
+  logmanager::kLog.verbose(error.description());
   CrashReporter::shared().log(message);
   CrashReporter::shared().recordError(error);
+}
+
+void LogManager::setUpLogging() {
+  if (auto console = platform::Log::consoleSink())
+    platform::Log::addSink(console);
+  std::optional<std::filesystem::path> folder;
+  const std::filesystem::path documents = platform::Sandbox::documents();
+  if (!documents.empty())
+    folder = documents / "Logs";
+  auto logger = logmanager::makeLogger(folder);
+  logger->setSendsToSystemLog(true);
+  logger->setMaximumFileSize(1048576);
+  logger->logFileManager()->setMaximumNumberOfLogFiles(2);
+  std::shared_ptr<LogFileLogger> previous;
+  {
+    auto& s = logmanager::state();
+    std::lock_guard lock(s.mutex);
+    previous = std::exchange(s.fileLogger, logger);
+  }
+  if (previous)
+    platform::Log::removeSink(previous);
+  platform::Log::addSink(logger);
+}
+
+void LogManager::appLaunched() {
+  if (!Authentication::isUserLoggedIn())
+    return;
+  const platform::Bundle& bundle = platform::Bundle::main();
+  const platform::Value shortVersion =
+      bundle.objectForInfoDictionaryKey("CFBundleShortVersionString");
+  const platform::Value build = bundle.objectForInfoDictionaryKey("CFBundleVersion");
+  if (!shortVersion.isString() || !build.isString())
+    return;
+  logmanager::kLog.verbose(localized("version_label_text") + " " + shortVersion.stringValue() +
+                           " (" + build.stringValue() + ")");
+}
+
+std::shared_ptr<LogFileLogger> LogManager::fileLogger() {
+  auto& s = logmanager::state();
+  std::lock_guard lock(s.mutex);
+  if (!s.fileLogger)
+    s.fileLogger = logmanager::makeLogger(std::nullopt);
+  return s.fileLogger;
 }
 
 std::filesystem::path LogManager::logsFolder() {
@@ -35,33 +185,37 @@ std::filesystem::path LogManager::logsFolder() {
 }
 
 std::vector<std::filesystem::path> LogManager::logFilePaths() {
-  namespace fs = std::filesystem;
-  std::vector<std::pair<fs::file_time_type, fs::path>> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(logsFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec))
-      found.emplace_back(it->last_write_time(ec), it->path());
+  return LogFileManager(logsFolder()).sortedLogFilePaths();
+}
+
+std::string LogManager::archiveName() {
+  return platform::Bundle::main().bundleIdentifier() + "_log.zip";
+}
+
+std::optional<platform::Data> LogManager::makeLogArchive() {
+  const std::filesystem::path documents = platform::Sandbox::documents();
+  const std::filesystem::path archive = documents / archiveName();
+  fileLogger()->flush();
+  if (!platform::files::remove(archive))
+    return std::nullopt;
+  if (!logmanager::zipFolder(documents / "Logs", archive)) {
+    (void)platform::files::remove(archive);
+    return std::nullopt;
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second > b.second;
+  auto bytes = platform::files::readFile(archive);
+  if (!bytes)
+    return std::nullopt;
+  return *bytes;
+}
+
+void LogManager::rollLogFile() {
+  std::shared_ptr<LogFileManager> manager = fileLogger()->logFileManager();
+  fileLogger()->rollLogFile([manager] {
+    auto paths = manager->sortedLogFilePaths();
+    if (paths.empty())
+      return;
+    (void)platform::files::remove(paths.back());
   });
-  std::vector<fs::path> paths;
-  for (auto& entry : found)
-    paths.push_back(std::move(entry.second));
-  return paths;
-}
-
-void LogManager::rollLogFile(const std::function<void()>& completion) {
-  // Lines are written whole, so there is no open file to close here.
-  if (completion)
-    completion();
-}
-
-void LogManager::deleteOldestLogFile() {
-  auto paths = logFilePaths();
-  if (paths.empty())
-    return;
-  (void)platform::files::remove(paths.back());
 }
 
 }  // namespace vantaline

@@ -60,7 +60,7 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
     platform::UserDefaults::standard()->removeObjectForKey("emailAddress");
   }
 
-  LogManager::rollLogFile([] { LogManager::deleteOldestLogFile(); });
+  LogManager::rollLogFile();
   Utilities::removeAllFiles("standardReport");
   Authentication::clearTokens();
   HealthAppManager::shared().stopObservingChanges();

@@ -32,6 +32,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "rewards/TransferDateFormatter.h"
+#include "shell/NotificationExtensions.h"
 #include "vitals/activity/ActivityDataManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/PPWData.h"
@@ -278,7 +279,7 @@ const std::vector<VitalKind>& vitalKinds() {
                                                                     std::move(written));
             return {true, [](bool stored) {
                       if (stored)
-                        VitalDataManager::postNotification("activityDataUpdated");
+                        postNotification(notificationname::activityDataUpdated());
                     }};
           },
           .pending = [](bool,
@@ -587,10 +588,6 @@ std::shared_ptr<VitalDataServices> VitalDataManager::services() const {
   return services_;
 }
 
-void VitalDataManager::postNotification(const std::string& name) {
-  platform::NotificationCenter::defaultCenter().post(name);
-}
-
 void VitalDataManager::saveTransferredData(const platform::Dictionary& data,
                                            const std::optional<platform::Dictionary>& deviceInfo,
                                            bool readAllData,
@@ -643,8 +640,8 @@ void VitalDataManager::finishBloodPressureSave(
       }
     }
     if (matched && !services->isManualSync())
-      platform::NotificationCenter::defaultCenter().post("dataTransferNotifyUserAction",
-                                                         platform::Value(false));
+      platform::NotificationCenter::defaultCenter().post(
+          notificationname::dataTransferNotifyUserAction(), platform::Value(false));
   }
 }
 
@@ -725,9 +722,10 @@ void VitalDataManager::postDataChangedNotifications(
   platform::DispatchQueue::main()->async([categories] {
     for (auto category : categories) {
       if (category == VitalDataCategory::bloodPressure)
-        platform::NotificationCenter::defaultCenter().post("bloodPressureSyncCompleted");
+        platform::NotificationCenter::defaultCenter().post(
+            notificationname::bloodPressureSyncCompleted());
       else if (category == VitalDataCategory::weight)
-        platform::NotificationCenter::defaultCenter().post("weightSyncCompleted");
+        platform::NotificationCenter::defaultCenter().post(notificationname::weightSyncCompleted());
     }
   });
 }

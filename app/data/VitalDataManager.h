@@ -142,9 +142,6 @@ class VitalDataManager {
   // is stored; never sets it back.
   void updateBloodPressureOnboardingFlag();
 
-  // Posts a notification of that name, no object and no user info, on the calling thread.
-  static void postNotification(const std::string& name);
-
  private:
   VitalDataManager();
   mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecord.h"
+#include "ecg/UserEKGSettings.h"
 #include "platform/db/Registry.h"
 
 namespace vantaline::ecg {
@@ -9,6 +10,7 @@ namespace vantaline::ecg {
 void registerRecords(platform::db::Registry& registry) {
   registry.add(EKGDevice::schema());
   registry.add(EKGRecord::schema());
+  registry.add(UserEKGSettings::schema());
 }
 
 }  // namespace vantaline::ecg

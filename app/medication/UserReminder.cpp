@@ -10,7 +10,9 @@ platform::db::SchemaPtr UserReminder::schema() {
                                    .field("type", FieldType::string)
                                    .link("days", "ReminderDay", true)
                                    .field("hour", FieldType::integer)
-                                   .field("minute", FieldType::integer));
+                                   .field("minute", FieldType::integer)
+                                   .field("id", FieldType::string)
+                                   .primaryKey("id"));
   return schema;
 }
 

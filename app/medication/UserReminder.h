@@ -20,6 +20,7 @@ class UserReminder : public platform::db::Object {
     kDays = 2,
     kHour = 3,
     kMinute = 4,
+    kId = 5,
   };
 
   static platform::db::SchemaPtr schema();
@@ -36,6 +37,9 @@ class UserReminder : public platform::db::Object {
   void setHour(int64_t v) { set(kHour, platform::Value(v)); }
   int64_t minute() const { return integer(kMinute); }
   void setMinute(int64_t v) { set(kMinute, platform::Value(v)); }
+  // Identifier; primary key.
+  std::string id() const { return string(kId); }
+  void setId(const std::string& v) { set(kId, platform::Value(v)); }
 };
 
 }  // namespace vantaline

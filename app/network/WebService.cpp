@@ -8,10 +8,13 @@
 #include "analytics/WQAnalytics.h"
 #include "network/AppMaintenanceData.h"
 #include "network/AuthenticationInterceptor.h"
+#include "network/AuthenticationRequestType.h"
 #include "network/ResponseEnvelope.h"
+#include "network/TokenRefreshQueueManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/net/HttpSession.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
@@ -85,8 +88,8 @@ std::string WebService::requestURL(const RequestTypeProtocol& request) {
   return baseURL + request.path();
 }
 
-void WebService::perform(std::shared_ptr<const RequestTypeProtocol> request,
-                         ResponseCompletion completion) {
+void WebService::send(const std::shared_ptr<const RequestTypeProtocol>& request,
+                      std::function<void(const platform::net::DataResponse&)> handler) {
   session_->setTimeoutInterval(webservice::kRequestTimeout);
   const HTTPMethod method = request->method();
   std::optional<platform::Dictionary> parameters = request->parameters();
@@ -96,11 +99,7 @@ void WebService::perform(std::shared_ptr<const RequestTypeProtocol> request,
                                                           : platform::net::ParameterEncoding::json,
                                 {}, std::move(interceptor));
   sent->validate(200, 499);
-  sent->response(platform::DispatchQueue::main(),
-                 [self = shared_from_this(), request,
-                  completion = std::move(completion)](const platform::net::DataResponse& response) {
-                   self->handleResponse(response, request, completion);
-                 });
+  sent->response(platform::DispatchQueue::main(), std::move(handler));
   sent->response(platform::DispatchQueue::main(), [](const platform::net::DataResponse& response) {
     checkMaintenance(response.response ? std::optional(response.response->statusCode)
                                        : std::nullopt);
@@ -108,9 +107,61 @@ void WebService::perform(std::shared_ptr<const RequestTypeProtocol> request,
   sent->resume();
 }
 
+void WebService::perform(std::shared_ptr<const RequestTypeProtocol> request,
+                         ResponseCompletion completion,
+                         InvalidTokenHandling invalidToken) {
+  send(request,
+       [self = shared_from_this(), request, completion = std::move(completion),
+        invalidToken = std::move(invalidToken)](const platform::net::DataResponse& response) {
+         self->handleResponse(response, request, completion, invalidToken);
+       });
+}
+
+void WebService::refreshAuthentication(std::function<void(const TokenRefreshResult&)> completion) {
+  auto request =
+      std::make_shared<AuthenticationRequestType>(AuthenticationRequestType::refreshAuthentication(
+          platform::Keychain::string(Authentication::keychainService(), "refreshToken")
+              .value_or("")));
+  send(request, [self = shared_from_this(), request,
+                 completion = std::move(completion)](const platform::net::DataResponse& response) {
+    const bool fromService = !response.error && response.response &&
+                             ResponseEnvelope::decode(response.response->body).has_value();
+    self->handleResponse(
+        response, request,
+        [self, fromService, completion](const platform::Dictionary& answer) {
+          self->handleRefreshAuthentication(answer, fromService, completion);
+        },
+        InvalidTokenHandling::deliver());
+  });
+}
+
+void WebService::handleRefreshAuthentication(
+    const platform::Dictionary& answer,
+    bool fromService,
+    std::function<void(const TokenRefreshResult&)> completion) {
+  if (answer["success"] == platform::Value(true)) {
+    Authentication::saveTokens(answer);
+    retryCount_ = 0;
+    completion(TokenRefreshResult::success());
+    return;
+  }
+  if (retryCount_ >= 3) {
+    retryCount_ = 0;
+    TokenRefreshResult result;
+    result.refused = fromService;
+    if (!fromService)
+      result.failure = answer;
+    completion(result);
+    return;
+  }
+  ++retryCount_;
+  refreshAuthentication(std::move(completion));
+}
+
 void WebService::handleResponse(const platform::net::DataResponse& response,
                                 const std::shared_ptr<const RequestTypeProtocol>& endpoint,
-                                const ResponseCompletion& completion) {
+                                const ResponseCompletion& completion,
+                                const InvalidTokenHandling& invalidToken) {
   const std::optional<int64_t> status =
       response.response ? std::optional(response.response->statusCode) : std::nullopt;
   auto reportStatus = [&] {
@@ -162,6 +213,14 @@ void WebService::handleResponse(const platform::net::DataResponse& response,
       CrashReporter::shared().log("Token expire or invalid token");
       CrashReporter::shared().recordError(tokenError(TokenError::invalidToken));
       reportStatus();
+      if (invalidToken.repeatAfterRefresh) {
+        // The repeated request answers the caller; this sending ends here.
+        TokenRefreshQueueManager::shared().retryAfterRefresh(endpoint, shared_from_this(),
+                                                             completion);
+        if (invalidToken.handedOver)
+          invalidToken.handedOver();
+        return;
+      }
       break;
     case ResponseEnvelope::CodeAction::reportCode:
       WQAnalytics::trackAPIFailure(endpointName(endpoint->path()), code.upperCased);

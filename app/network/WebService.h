@@ -10,14 +10,20 @@
 //    {"success": false, "errorCode": "INVALID_RESPONSE"};
 //  - otherwise the answer's object itself, after the codes below were acted on.
 // With a request given as endpoint, an "errorCode" text is acted on whatever "success" says
-// (compared upper-cased): "INVALID_REFRESH_TOKEN" signs the user out ("forceLogoutUser"),
-// "INVALID_GRANT" and "INVALID_CODE" are reported with the code, "RESET_PASSWORD_REQUIRED" and
-// "ACCOUNT_FOR_DELETION" are not reported, and every other code ("INVALID_TOKEN" among them, which
-// reaches the caller as it is) is reported with the HTTP status. Failures are reported to
+// (compared upper-cased): "INVALID_TOKEN" is reported with the HTTP status and, on a first
+// sending, puts the request back behind a token refresh (TokenRefreshQueueManager) instead of
+// answering: the repeated request answers the caller, whatever its answer; "INVALID_REFRESH_TOKEN"
+// signs the user out ("forceLogoutUser"); "INVALID_GRANT" and "INVALID_CODE" are reported with
+// the code; "RESET_PASSWORD_REQUIRED" and "ACCOUNT_FOR_DELETION" are not reported; every other
+// code is reported with the HTTP status. Failures are reported to
 // analytics as "API_FAILURE" with the endpoint name (the path less its first character, then
 // "_API"); time-outs and token errors leave lines and non-fatal errors with the crash reporter.
 // Every answer with status 403 or 408 also starts the maintenance check (AppMaintenanceData.h).
 // Nothing of a request or an answer (tokens, passwords, addresses, bodies) is logged.
+//
+// The token refresh (refreshAuthentication) sends "/login" with the stored refresh token at once,
+// outside the queue, up to four times in a row (retryCount counts the failed attempts and is 0
+// again after every refresh); "INVALID_TOKEN" to it is a failed attempt like any other.
 //
 // A WebService holds no state but its session and retryCount; it lives while a request it sent
 // is in flight.
@@ -56,6 +62,20 @@ struct NetworkError {
 enum class TokenError { invalidRefreshToken, invalidToken };
 platform::Error tokenError(TokenError error);
 
+// The outcome of a token refresh.
+struct TokenRefreshResult {
+  bool succeeded = false;
+  // The service answered the last attempt itself and refused it (its envelope, whatever the
+  // status): the refresh token is no good.
+  bool refused = false;
+  // For a failure that is not a refusal: the answer of the last attempt (a transport failure, a
+  // status of 500 or more, an unreadable body), which the waiting requests receive.
+  platform::Dictionary failure{{"success", false}, {"message", "cancelled"}};
+
+  static TokenRefreshResult success() { return TokenRefreshResult{true, false, {}}; }
+  static TokenRefreshResult refusedResult() { return TokenRefreshResult{false, true, {}}; }
+};
+
 class WebService : public RequestPerformer, public std::enable_shared_from_this<WebService> {
  public:
   // The notification that makes the app sign the user out.
@@ -74,14 +94,29 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   // The path follows directly, nothing escaped.
   static std::string requestURL(const RequestTypeProtocol& request);
 
+  using RequestPerformer::perform;
   void perform(std::shared_ptr<const RequestTypeProtocol> request,
-               ResponseCompletion completion) override;
+               ResponseCompletion completion,
+               InvalidTokenHandling invalidToken) override;
 
   // On the main queue: the answer of a request (endpoint: the request, or none for a request to
   // a full address, whose codes are not acted on and which reports nothing).
   void handleResponse(const platform::net::DataResponse& response,
                       const std::shared_ptr<const RequestTypeProtocol>& endpoint,
-                      const ResponseCompletion& completion);
+                      const ResponseCompletion& completion,
+                      const InvalidTokenHandling& invalidToken = InvalidTokenHandling::deliver());
+
+  // Exchanges the stored refresh token (the empty text when none is stored) for new tokens:
+  // "/login" {"refreshToken"} sent at once on the calling thread, without a reachability test and
+  // outside the queue. Success stores the tokens (Authentication::saveTokens) and sets retryCount
+  // to 0; a failure is tried again at once while retryCount is below 3 (the refresh token read
+  // again), then reported with retryCount back at 0. The completion runs on the main queue.
+  void refreshAuthentication(std::function<void(const TokenRefreshResult&)> completion);
+  // The answer of one refresh attempt (fromService: the service's own JSON object, not a failure
+  // built here).
+  void handleRefreshAuthentication(const platform::Dictionary& answer,
+                                   bool fromService,
+                                   std::function<void(const TokenRefreshResult&)> completion);
 
   // On the main queue, without sending: "NO_INTERNET_CONNECTION" for a signed-in user (the
   // marker file), "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER" otherwise; reported with code "0".
@@ -116,6 +151,11 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   WebService(Token, std::shared_ptr<platform::net::HttpSession> session);
 
  private:
+  // Sends a described request; `handler` receives the raw response on the main queue, and the
+  // maintenance check runs on every response.
+  void send(const std::shared_ptr<const RequestTypeProtocol>& request,
+            std::function<void(const platform::net::DataResponse&)> handler);
+
   std::shared_ptr<platform::net::HttpSession> session_;
   int retryCount_ = 0;
 };

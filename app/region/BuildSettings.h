@@ -18,6 +18,8 @@ class BuildSettings {
   static constexpr const char* videoApiKey = "VIDEO_API_KEY";
   static constexpr const char* consentCdnLocation = "CONSENT_CDN_LOCATION";
   static constexpr const char* consentDomainIdentifier = "CONSENT_DOMAIN_IDENTIFIER";
+  // The key that signs consent tokens (JwtTokenEncoder): 43 base64url characters.
+  static constexpr const char* consentSigningKey = "CONSENT_SIGNING_KEY";
   // "0" or "false" turns the analytics service off; on otherwise.
   static constexpr const char* analyticsEnabled = "ANALYTICS_ENABLED";
   // The operator's mailbox and hosted pages, with built-in defaults.

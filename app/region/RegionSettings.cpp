@@ -57,6 +57,19 @@ RegionAWSConfiguration RegionAWSConfiguration::defaultConfiguration() {
       platform::Dictionary{{"PROD", platform::Dictionary{{"FILE", platform::Value("")}}}});
 }
 
+RegionPushInAppConfiguration::RegionPushInAppConfiguration(
+    const platform::Dictionary& configuration) {
+  const platform::Dictionary* production = regionvalues::objectOfTexts(configuration, "PROD");
+  if (!production)
+    fatalError("Expected key configuration");
+  key = regionvalues::text(*production, "KEY");
+}
+
+RegionPushInAppConfiguration RegionPushInAppConfiguration::defaultConfiguration() {
+  return RegionPushInAppConfiguration(
+      platform::Dictionary{{"PROD", platform::Dictionary{{"KEY", platform::Value("")}}}});
+}
+
 RegionLanguageConfiguration::RegionLanguageConfiguration(const platform::Dictionary& c)
     : fallbackLanguage(regionvalues::text(c, "FALLBACK", "en-US")),
       supportedLanguages(regionvalues::texts(c, "SUPPORTED")) {
@@ -141,6 +154,8 @@ RegionSettings::RegionSettings(const platform::Dictionary& c)
       awsConfiguration(regionsettings::section<RegionAWSConfiguration>(c, "AWS_CONFIGURATION")),
       analyticsConfiguration(
           regionsettings::section<RegionAnalyticsConfiguration>(c, "ANALYTICS_CONFIGURATION")),
+      pushInAppConfiguration(
+          regionsettings::section<RegionPushInAppConfiguration>(c, "PUSH_IN_APP_CONFIGURATION")),
       appDisplayConfiguration(
           regionsettings::section<RegionAppDisplaySettingsConfiguration>(c,
                                                                          "DISPLAY_CONFIGURATION")),

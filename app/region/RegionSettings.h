@@ -46,6 +46,16 @@ class RegionAWSConfiguration {
   std::string file;
 };
 
+// "PUSH_IN_APP_CONFIGURATION": "PROD" (required object of texts, "Expected key configuration") /
+// "KEY", the application id of the push and in-app messaging client; empty when missing.
+class RegionPushInAppConfiguration {
+ public:
+  explicit RegionPushInAppConfiguration(const platform::Dictionary& configuration);
+  // The section built from {"PROD": {"KEY": ""}}.
+  static RegionPushInAppConfiguration defaultConfiguration();
+  std::string key;
+};
+
 // "LANGUAGE_CONFIGURATION": the app's languages (names of localisation folders), the languages of
 // the policy pages and of the ECG screens.
 class RegionLanguageConfiguration {
@@ -134,6 +144,7 @@ struct RegionSettings {
   std::optional<RegionAPIConfiguration> apiConfigurations;
   std::optional<RegionAWSConfiguration> awsConfiguration;
   std::optional<RegionAnalyticsConfiguration> analyticsConfiguration;
+  std::optional<RegionPushInAppConfiguration> pushInAppConfiguration;
   std::optional<RegionAppDisplaySettingsConfiguration> appDisplayConfiguration;
   std::optional<RegionLanguageConfiguration> languageConfiguration;
   std::optional<RegionDevicesConfiguration> devicesConfiguration;

@@ -16,11 +16,22 @@ class UserAppSettings : public platform::db::Object {
   enum Field : size_t {
     kEmailAddress = 0,
     kAfibDetectionNotification = 1,
+    kNotification = 2,
+    kInsightsNotification = 3,
+    kSyncCompleteNotification = 4,
+    kNightMode = 5,
+    kIsSynced = 6,
+    kUpdatedTimestamp = 7,
   };
 
   static platform::db::SchemaPtr schema();
   UserAppSettings() : Object(schema()) {}
   explicit UserAppSettings(platform::db::Object object) : Object(std::move(object)) {}
+
+  // The record of that primary key (the user's e-mail address) from the default database opened
+  // on the calling thread; none when there is none or the database does not open (that error is
+  // recorded with the crash reporter).
+  static std::optional<UserAppSettings> find(const std::string& primaryKey);
 
   // The user's e-mail address; primary key.
   std::string emailAddress() const { return string(kEmailAddress); }
@@ -28,6 +39,25 @@ class UserAppSettings : public platform::db::Object {
   // Notify about AFib detections.
   bool afibDetectionNotification() const { return boolean(kAfibDetectionNotification); }
   void setAfibDetectionNotification(bool v) { set(kAfibDetectionNotification, platform::Value(v)); }
+  // The general notification switch: reminders and medication reminders are scheduled only
+  // while it is on. On for a new record.
+  bool notification() const { return boolean(kNotification); }
+  void setNotification(bool v) { set(kNotification, platform::Value(v)); }
+  // New-insight notices. On for a new record.
+  bool insightsNotification() const { return boolean(kInsightsNotification); }
+  void setInsightsNotification(bool v) { set(kInsightsNotification, platform::Value(v)); }
+  // The notice after a background transfer. On for a new record.
+  bool syncCompleteNotification() const { return boolean(kSyncCompleteNotification); }
+  void setSyncCompleteNotification(bool v) { set(kSyncCompleteNotification, platform::Value(v)); }
+  // The user chose the night theme.
+  bool nightMode() const { return boolean(kNightMode); }
+  void setNightMode(bool v) { set(kNightMode, platform::Value(v)); }
+  // False while a change still has to be uploaded.
+  bool isSynced() const { return boolean(kIsSynced); }
+  void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
+  // When the record was last saved, in milliseconds since 1970.
+  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
+  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
 };
 
 }  // namespace vantaline

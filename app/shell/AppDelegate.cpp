@@ -1,10 +1,178 @@
 #include "shell/AppDelegate.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "account/Authentication.h"
+#include "analytics/CampaignClient.h"
+#include "analytics/LogManager.h"
+#include "analytics/WQAnalytics.h"
+#include "analytics/WQNotifications.h"
+#include "data/DataManager.h"
+#include "platform/app/RemoteNotifications.h"
+#include "platform/dispatch/DispatchQueue.h"
+
 namespace vantaline {
+
+namespace appdelegate {
+
+bool containsIgnoringCase(const std::string& text, const std::string& part) {
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+  };
+  return lower(text).find(lower(part)) != std::string::npos;
+}
+
+bool isRoutedLocally(const std::string& identifier) {
+  return identifier == "activity" || containsIgnoringCase(identifier, "reminder") ||
+         WQNotifications::isVitalReminderIdentifier(identifier);
+}
+
+// Calls the completion the first time only.
+template <class... Args>
+std::function<void(Args...)> once(std::function<void(Args...)> completion) {
+  auto slot = std::make_shared<std::function<void(Args...)>>(std::move(completion));
+  return [slot](Args... args) {
+    if (!*slot)
+      return;
+    auto call = std::move(*slot);
+    *slot = nullptr;
+    call(args...);
+  };
+}
+
+constexpr unsigned kShowAll = platform::NotificationPresentationOptions::badge |
+                              platform::NotificationPresentationOptions::sound |
+                              platform::NotificationPresentationOptions::alert;
+
+}  // namespace appdelegate
 
 platform::ui::InterfaceOrientationMask AppDelegate::supportedInterfaceOrientations(
     platform::ui::Window*) {
   return orientationLock_;
+}
+
+std::shared_ptr<AppDelegate> AppDelegate::current() {
+  return std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+}
+
+bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
+  platform::UserNotificationCenter::current().setDelegate(weak_from_this());
+  LogManager::shared();
+  LogManager::setUpLogging();
+  std::weak_ptr<AppDelegate> weak = weak_from_this();
+  platform::RemoteNotifications::shared().setRegistrationHandler(
+      [weak](const platform::Result<platform::Data>& answer) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        if (answer)
+          self->didRegisterForRemoteNotifications(*answer);
+        else
+          self->didFailToRegisterForRemoteNotifications(answer.error());
+      });
+  LogManager::addLog("", "App::didFinishLaunchingWithOptions");
+  return true;
+}
+
+void AppDelegate::didEnterBackground() {
+  LogManager::addLog("", "App::didEnterTheBackground");
+}
+
+void AppDelegate::willTerminate() {
+  LogManager::addLog("", "App::willTerminate");
+  if (Authentication::isUserLoggedIn())
+    WQAnalytics::applyOptInState();
+}
+
+void AppDelegate::willEnterForeground() {
+  auto& center = platform::UserNotificationCenter::current();
+  center.getDeliveredNotifications([](std::vector<platform::DeliveredNotification> delivered) {
+    WQNotifications::shared().deliveredNotificationIdentifiers(
+        delivered, true, [](const std::vector<std::string>& identifiers) {
+          platform::DispatchQueue::main()->async([identifiers] {
+            auto& notifications = WQNotifications::shared();
+            if (notifications.didNotificationTap || identifiers.empty())
+              return;
+            platform::UserNotificationCenter::current().removeDeliveredNotifications(identifiers);
+            notifications.onMainQueue(
+                false, [](bool tapped) { WQNotifications::shared().handleNewInsight(tapped); });
+          });
+        });
+  });
+}
+
+void AppDelegate::didReceive(const platform::NotificationResponse& response,
+                             std::function<void()> completion) {
+  using appdelegate::containsIgnoringCase;
+  const std::string& identifier = response.notification.request.identifier;
+  const platform::Value& userInfo = response.notification.request.userInfo;
+  auto& notifications = WQNotifications::shared();
+  if (containsIgnoringCase(identifier, "ekg") ||
+      !DataManager::shared().openDatabaseSynchronously() ||
+      notifications.openPushMessageLink(userInfo) ||
+      response.actionIdentifier != platform::NotificationResponse::defaultActionIdentifier) {
+    completion();
+    return;
+  }
+  notifications.didNotificationTap = true;
+  if (appdelegate::isRoutedLocally(identifier)) {
+    notifications.openLocalNotification(identifier);
+  } else {
+    if (identifier != "devicePairingNotification" && campaignClient)
+      campaignClient->didReceiveRemoteNotification(userInfo);
+    notifications.handleNotificationPayload(userInfo);
+  }
+  // Every handler took the flag when it was dispatched. Routes that hand it to none (reminders,
+  // the device-pairing notice, a payload of no known type) must not leave it set, or a later
+  // arrival would be taken for a tap.
+  notifications.didNotificationTap = false;
+  completion();
+}
+
+void AppDelegate::willPresent(const platform::DeliveredNotification& notification,
+                              std::function<void(unsigned)> completion) {
+  const std::string& identifier = notification.request.identifier;
+  const platform::Value& userInfo = notification.request.userInfo;
+  auto& notifications = WQNotifications::shared();
+  auto answer = appdelegate::once<unsigned>(std::move(completion));
+  if (appdelegate::containsIgnoringCase(identifier, "ekg")) {
+    answer(platform::NotificationPresentationOptions::none);
+    return;
+  }
+  if (WQNotifications::isPushClientMessage(userInfo)) {
+    answer(appdelegate::kShowAll);
+    return;
+  }
+  if (appdelegate::isRoutedLocally(identifier) || identifier == "devicePairingNotification") {
+    notifications.willPresent(notification, answer);
+    return;
+  }
+  if (campaignClient)
+    campaignClient->didReceiveRemoteNotification(userInfo,
+                                                 [answer](bool) { answer(appdelegate::kShowAll); });
+  else
+    answer(appdelegate::kShowAll);
+  notifications.handleNotificationPayload(userInfo);
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(const platform::Data& token) {
+  std::weak_ptr<AppDelegate> weak = weak_from_this();
+  DataManager::shared().openDatabase(false, [weak, token](bool opened) {
+    if (!opened)
+      return;
+    auto self = weak.lock();
+    if (self && self->campaignClient)
+      self->campaignClient->registerDeviceToken(token);
+    WQNotifications::shared().storeDeviceToken(token);
+    WQAnalytics::shared().updateUserProperties();
+  });
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotifications(const platform::Error& /*error*/) {
+  WQAnalytics::shared().updateUserProperties();
 }
 
 }  // namespace vantaline

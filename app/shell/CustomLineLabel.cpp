@@ -1,20 +1,17 @@
 #include "shell/CustomLineLabel.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "shell/NotificationExtensions.h"
 
 namespace vantaline {
-
-namespace customlinelabel {
-constexpr const char* kThemeChange = "themeChange";
-}
 
 CustomLineLabel::CustomLineLabel() : CustomLineLabel(platform::graphics::Rect()) {}
 
 CustomLineLabel::CustomLineLabel(platform::graphics::Rect frame) : Label(frame) {}
 
 CustomLineLabel::~CustomLineLabel() {
-  if (observing_)
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+  platform::NotificationCenter::defaultCenter().removeObserver(this,
+                                                               notificationname::themeChange());
 }
 
 void CustomLineLabel::applyDayColor() {
@@ -45,16 +42,15 @@ void CustomLineLabel::themeChangeAction() {
 }
 
 void CustomLineLabel::observeThemeChange() {
-  if (observing_)
+  auto& center = platform::NotificationCenter::defaultCenter();
+  if (center.isObserving(this, notificationname::themeChange()))
     return;
-  observing_ = true;
   std::weak_ptr<View> weakSelf = weak_from_this();
-  platform::NotificationCenter::defaultCenter().addObserver(
-      this, customlinelabel::kThemeChange, platform::Value(), nullptr,
-      [weakSelf](const platform::Notification&) {
-        if (auto self = std::dynamic_pointer_cast<CustomLineLabel>(weakSelf.lock()))
-          self->themeChangeAction();
-      });
+  center.addObserver(this, notificationname::themeChange(), platform::Value(), nullptr,
+                     [weakSelf](const platform::Notification&) {
+                       if (auto self = std::dynamic_pointer_cast<CustomLineLabel>(weakSelf.lock()))
+                         self->themeChangeAction();
+                     });
 }
 
 }  // namespace vantaline

@@ -10,10 +10,11 @@
 #include <optional>
 
 #include "platform/ui/Label.h"
+#include "ui/ThemeObservers.h"
 
 namespace vantaline {
 
-class CustomLineLabel : public platform::ui::Label {
+class CustomLineLabel : public platform::ui::Label, public ThemeChangeObserver {
  public:
   CustomLineLabel();
   explicit CustomLineLabel(platform::graphics::Rect frame);
@@ -26,7 +27,7 @@ class CustomLineLabel : public platform::ui::Label {
 
   void awakeFromNib();
   void prepareForInterfaceBuilder();
-  void themeChangeAction();
+  void themeChangeAction() override;
   // Calls themeChangeAction on every "themeChange" post of the default centre; once per label.
   void observeThemeChange();
 
@@ -35,7 +36,6 @@ class CustomLineLabel : public platform::ui::Label {
 
   std::optional<platform::graphics::Color> dayColor_;
   std::optional<platform::graphics::Color> nightColor_;
-  bool observing_ = false;
 };
 
 }  // namespace vantaline

@@ -111,8 +111,10 @@ TEST_F(MaintenanceStatusTest, OtherDocumentsAndOtherStatusesChangeNothing) {
     EXPECT_EQ(posts_.load(), 0);
     standIn().releaseHeld();
     EXPECT_TRUE(vclock().runUntil([&] { return held->calls > 0; }, 1.0));
-    // Answered by the service itself (it wants a token there), not cancelled.
-    EXPECT_EQ(held->response->get("errorCode"), Value("INVALID_TOKEN"));
+    // Refused for want of a token, then put behind a refresh that no stored refresh token can
+    // pass: answered once, as cancelled.
+    EXPECT_EQ(held->calls, 1);
+    EXPECT_EQ(held->response->get("success"), Value(false));
   }
 }
 

@@ -122,6 +122,7 @@ TEST_F(RegionSectionsDeathTest, MissingRequiredPartsStopTheApp) {
        "Expected Configuration for IOS Platform"},
       {R"({"ANALYTICS_CONFIGURATION": {"IOS": {"DEV": {}}}})", "Expected Analytics key"},
       {R"({"AWS_CONFIGURATION": {}})", "Expected AWS file configuration"},
+      {R"({"PUSH_IN_APP_CONFIGURATION": {"DEV": {}}})", "Expected key configuration"},
       {R"({"ONETRUST_CONFIGURATION": {"DEV": {}}})", "Expected OneTrust Credential"},
       {R"({"ZLT_API_CONFIGURATION": {}})", "Expected API file configuration"},
   };

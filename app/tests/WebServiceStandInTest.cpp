@@ -49,8 +49,15 @@ TEST_F(WebServiceStandInTest, SignInAndRefreshIssueTokensAndRefuseWithTheirCodes
   // Access tokens live their lifetime on the clock.
   vantaline::Authentication::saveTokens(renewed);
   EXPECT_EQ(sendAndAwait(getRequest("/user"))["success"], Value(true));
+  // An expired one is refused; the client renews it with the refresh token and sends again.
   vclock().runFor(3600.0);
-  EXPECT_EQ(sendAndAwait(getRequest("/user"))["errorCode"], Value("INVALID_TOKEN"));
+  standIn().clearJournal();
+  EXPECT_EQ(sendAndAwait(getRequest("/user"))["success"], Value(true));
+  auto journal = standIn().journal();
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[0].status, 401);
+  EXPECT_EQ(journal[1].path, "/login");
+  EXPECT_EQ(journal[2].status, 200);
 }
 
 TEST_F(WebServiceStandInTest, RequestsMustBeJsonWithAChecksumOfTheirBody) {

@@ -69,7 +69,7 @@ TEST_F(WebServiceTest, AuthorizationIsEmptyWithoutATokenAndAbsentWhereNotRequire
   EXPECT_EQ(decorated.value("Content-Type"), "application/json");
   EXPECT_FALSE(decorated.value("Checksum"));
   Dictionary refused = sendAndAwait(getRequest("/user"));
-  EXPECT_EQ(refused["errorCode"], Value("INVALID_TOKEN"));
+  EXPECT_EQ(refused["success"], Value(false));
   EXPECT_FALSE(standIn().journal().at(0).header("Authorization").value_or("").size());
 
   signInWithTokens();
@@ -145,10 +145,12 @@ TEST_F(WebServiceTest, EachKindOfAnswerReachesTheCallerOnceWithItsEvent) {
        WebServiceStandIn::Fault::withErrorCode("RESET_PASSWORD_REQUIRED", 400),
        Dictionary{{"success", false}, {"errorCode", "RESET_PASSWORD_REQUIRED"}, {"message", ""}},
        {}},
+      // Put back behind a refresh, which the service refuses (no refresh token is stored): the
+      // waiting request is answered as cancelled.
       {"invalid token",
        WebServiceStandIn::Fault::withErrorCode("INVALID_TOKEN", 401),
-       Dictionary{{"success", false}, {"errorCode", "INVALID_TOKEN"}, {"message", ""}},
-       {"x_API 401"}},
+       message,
+       {"x_API 401", "login_API 400", "login_API 400", "login_API 400", "login_API 400"}},
       {"dropped", WebServiceStandIn::Fault::dropped(), message, {}},
   };
   for (const Case& c : cases) {

@@ -124,13 +124,15 @@ class WebServiceTest : public RegionTest {
   sim::WebServiceStandIn& standIn() { return *standIn_; }
   platform::VirtualClock& vclock() { return clock_->clock(); }
 
-  // The region default file of "US": the maintenance address (none when empty).
+  // The region default file of "US": the maintenance address (none when empty) and an analytics
+  // section, as every shipped region has (without one the analytics' set-up signs the user out).
   void writeRegion(const std::string& maintenanceURL) {
     std::string support = maintenanceURL.empty()
                               ? std::string("{}")
                               : R"({"APP_MAINTENANCE_URL": {"PROD": ")" + maintenanceURL + R"("}})";
     write("NADefaultConfiguration.json",
           R"({"API_CONFIGURATION": {"PROD": {"BASE_URL": "https://api.unused.example"}},
+              "ANALYTICS_CONFIGURATION": {"IOS": {"PROD": {"KEY": "analytics-key"}}},
               "APP_SUPPORT_CONFIGURATION": )" +
               support + "}");
     vantaline::RegionSettingsManager::shared().loadRegionSettings("US");

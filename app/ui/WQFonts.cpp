@@ -34,4 +34,8 @@ platform::graphics::Font WQFonts::latoRegular15() {
   return fontNamed("Lato-Regular", 15);
 }
 
+platform::graphics::Font WQFonts::latoRegular(double size) {
+  return fontNamed("Lato-Regular", size);
+}
+
 }  // namespace vantaline

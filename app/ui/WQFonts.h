@@ -20,6 +20,8 @@ class WQFonts {
  public:
   // "Lato-Regular" at 15 points.
   static platform::graphics::Font latoRegular15();
+  // "Lato-Regular" at the size.
+  static platform::graphics::Font latoRegular(double size);
 };
 
 }  // namespace vantaline

@@ -92,6 +92,15 @@ void NotificationCenter::removeObserver(const void* owner, const std::string& na
   });
 }
 
+bool NotificationCenter::isObserving(const void* owner, const std::string& name) const {
+  if (!owner)
+    return false;
+  std::lock_guard lock(mutex_);
+  return std::any_of(
+      registrations_.begin(), registrations_.end(),
+      [&](const std::shared_ptr<Registration>& r) { return r->owner == owner && r->name == name; });
+}
+
 void NotificationCenter::post(const Notification& notification) {
   std::vector<std::shared_ptr<Registration>> targets;
   {

@@ -64,6 +64,8 @@ class NotificationCenter {
   // Removes every registration of `owner`; with a name, only those for that name.
   void removeObserver(const void* owner);
   void removeObserver(const void* owner, const std::string& name);
+  // True when `owner` has a registration for exactly that name.
+  bool isObserving(const void* owner, const std::string& name) const;
 
   void post(const Notification& notification);
   // An object of a class derived from platform::Object converts to a Value.

@@ -24,6 +24,12 @@ Path Path::roundedRect(const Rect& r, double cornerRadius) {
   return p;
 }
 
+Path Path::roundedRect(const Rect& r, unsigned corners, double cornerRadius) {
+  Path p;
+  p.addRoundedRect(r, corners, cornerRadius);
+  return p;
+}
+
 Path Path::ellipse(const Rect& r) {
   Path p;
   p.addEllipse(r);
@@ -108,18 +114,35 @@ void Path::addRect(const Rect& r) {
 }
 
 void Path::addRoundedRect(const Rect& r, double cornerRadius) {
+  addRoundedRect(r, allCorners, cornerRadius);
+}
+
+void Path::addRoundedRect(const Rect& r, unsigned corners, double cornerRadius) {
   Rect s = r.standardized();
   double radius = std::clamp(cornerRadius, 0.0, std::min(s.width(), s.height()) / 2);
-  if (radius <= 0) {
+  if (radius <= 0 || (corners & allCorners) == 0) {
     addRect(s);
     return;
   }
   const double pi = M_PI;
-  moveTo({s.minX() + radius, s.minY()});
-  addArc({s.maxX() - radius, s.minY() + radius}, radius, -pi / 2, 0, true);
-  addArc({s.maxX() - radius, s.maxY() - radius}, radius, 0, pi / 2, true);
-  addArc({s.minX() + radius, s.maxY() - radius}, radius, pi / 2, pi, true);
-  addArc({s.minX() + radius, s.minY() + radius}, radius, pi, 3 * pi / 2, true);
+  auto round = [&](Corner corner) { return (corners & corner) != 0; };
+  moveTo({s.minX() + (round(topLeft) ? radius : 0), s.minY()});
+  if (round(topRight))
+    addArc({s.maxX() - radius, s.minY() + radius}, radius, -pi / 2, 0, true);
+  else
+    lineTo({s.maxX(), s.minY()});
+  if (round(bottomRight))
+    addArc({s.maxX() - radius, s.maxY() - radius}, radius, 0, pi / 2, true);
+  else
+    lineTo({s.maxX(), s.maxY()});
+  if (round(bottomLeft))
+    addArc({s.minX() + radius, s.maxY() - radius}, radius, pi / 2, pi, true);
+  else
+    lineTo({s.minX(), s.maxY()});
+  if (round(topLeft))
+    addArc({s.minX() + radius, s.minY() + radius}, radius, pi, 3 * pi / 2, true);
+  else
+    lineTo({s.minX(), s.minY()});
   closePath();
 }
 

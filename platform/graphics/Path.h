@@ -25,10 +25,21 @@ class Path {
     bool clockwise = true;
   };
 
+  // Corners of a rectangle, to round only some of them.
+  enum Corner : unsigned {
+    topLeft = 1u << 0,
+    topRight = 1u << 1,
+    bottomLeft = 1u << 2,
+    bottomRight = 1u << 3,
+    allCorners = 15,
+  };
+
   Path() = default;
   static Path rect(const Rect& r);
   // Corner radius is clamped to half the shorter side.
   static Path roundedRect(const Rect& r, double cornerRadius);
+  // The same with only the corners of the mask rounded; the others stay square.
+  static Path roundedRect(const Rect& r, unsigned corners, double cornerRadius);
   // The ellipse inscribed in r.
   static Path ellipse(const Rect& r);
 
@@ -43,6 +54,7 @@ class Path {
   void closePath();
   void addRect(const Rect& r);
   void addRoundedRect(const Rect& r, double cornerRadius);
+  void addRoundedRect(const Rect& r, unsigned corners, double cornerRadius);
   void addEllipse(const Rect& r);
   void append(const Path& other);
 

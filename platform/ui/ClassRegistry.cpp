@@ -63,10 +63,28 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<AlertController>("AlertController");
 }
 
-void ClassRegistry::add(const std::string& name, std::type_index type, Factory factory) {
+void ClassRegistry::add(const std::string& name,
+                        std::type_index type,
+                        Factory factory,
+                        KindTest isKind) {
+  if (!isKind)
+    isKind = [type](const Object& object) { return std::type_index(typeid(object)) == type; };
   std::lock_guard lock(mutex_);
   factories_[name] = std::move(factory);
+  kinds_[name] = std::move(isKind);
   names_.insert_or_assign(type, name);
+}
+
+ClassRegistry::KindTest ClassRegistry::kindTest(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  auto it = kinds_.find(name);
+  if (it == kinds_.end())
+    return [](const Object&) { return false; };
+  return it->second;
+}
+
+bool ClassRegistry::isKindOf(const Object& object, const std::string& name) const {
+  return kindTest(name)(object);
 }
 
 bool ClassRegistry::contains(const std::string& name) const {
@@ -106,6 +124,7 @@ void ClassRegistry::reset() {
   {
     std::lock_guard lock(mutex_);
     factories_.clear();
+    kinds_.clear();
     names_.clear();
   }
   registerBuiltIns();

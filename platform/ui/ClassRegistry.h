@@ -3,6 +3,9 @@
 // every class a scene or a bundle table names registers itself here (the composition root calls
 // each subsystem's registration; no self-registering statics). The stand-in's own classes (View,
 // Label, Button, ViewController, NavigationController ...) are always registered.
+// The registry also answers "is this object of the class named X, or of a subclass of it": each
+// class registered through registerClass<T> brings the test for T, so a screen or view is matched
+// against class lists by name, whatever subclass it is.
 #pragma once
 
 #include <functional>
@@ -20,14 +23,22 @@ namespace platform::ui {
 class ClassRegistry {
  public:
   using Factory = std::function<std::shared_ptr<Object>()>;
+  // True when the object is of the class or of a subclass of it.
+  using KindTest = std::function<bool(const Object&)>;
 
   static ClassRegistry& shared();
 
   template <class T>
   void registerClass(const std::string& name) {
-    add(name, typeid(T), [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); });
+    add(
+        name, typeid(T), [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); },
+        [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; });
   }
-  void add(const std::string& name, std::type_index type, Factory factory);
+  // Without a kind test the class matches only objects of exactly that type.
+  void add(const std::string& name,
+           std::type_index type,
+           Factory factory,
+           KindTest isKind = nullptr);
 
   bool contains(const std::string& name) const;
   // A new instance, or nullptr for a name nobody registered.
@@ -38,6 +49,12 @@ class ClassRegistry {
   }
   // The registered name of the object's class; else its C++ class name without namespaces.
   std::string className(const Object& object) const;
+  // True when the object is of the class registered under `name` or of a subclass of it; false
+  // for a name nobody registered.
+  bool isKindOf(const Object& object, const std::string& name) const;
+  // The test isKindOf applies for `name`, looked up once (for walks over many objects); a test
+  // that answers false for a name nobody registered.
+  KindTest kindTest(const std::string& name) const;
 
   // Forgets every class but the stand-in's own.
   void reset();
@@ -48,6 +65,7 @@ class ClassRegistry {
 
   mutable std::mutex mutex_;
   std::map<std::string, Factory> factories_;
+  std::map<std::string, KindTest> kinds_;
   std::map<std::type_index, std::string> names_;
 };
 

@@ -119,6 +119,7 @@ void ShapeLayer::drawInContext(graphics::GraphicsContext& context) const {
   if (strokeColor && lineWidth > 0) {
     context.setStrokeColor(*strokeColor);
     context.setLineWidth(lineWidth);
+    context.setLineJoin(lineJoin);
     context.setLineDash(0, lineDashPattern);
     context.stroke(path);
   }

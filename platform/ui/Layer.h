@@ -1,4 +1,5 @@
-// Layer: what a view shows besides its content: corner radius, border, shadow, an optional mask,
+// Layer: what a view shows besides its content: corner radius, border, shadow, an optional mask (a
+// shape layer's path, in the layer's coordinates, clips the view's background and content),
 // named sublayers (a shape layer draws a path), and keyed animations. The stand-in does not
 // interpolate: adding an animation applies its end state at once; the animation stays listed
 // under its key for its duration (times its repeat count) on the clock and then completes, unless
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/DrawingOperation.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/UiTypes.h"
 
@@ -88,6 +90,7 @@ class ShapeLayer : public Layer {
   std::optional<Color> fillColor = Color::black();
   std::optional<Color> strokeColor;
   double lineWidth = 1;
+  graphics::LineJoin lineJoin = graphics::LineJoin::miter;
   std::vector<double> lineDashPattern;
 
   void drawInContext(graphics::GraphicsContext& context) const override;

@@ -51,10 +51,7 @@ void NavigationBar::show(NavigationItem& item,
   backButton_.reset();
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
-  if (titleTextAttributes.font)
-    titleLabel_->setFont(*titleTextAttributes.font);
-  if (titleTextAttributes.foregroundColor)
-    titleLabel_->setTextColor(*titleTextAttributes.foregroundColor);
+  applyTitleAttributes();
   addSubview(titleView_ ? titleView_ : titleLabel_);
   if (backTitle && !item.hidesBackButton && item.leftBarButtonItems.empty()) {
     backButton_ = std::make_shared<Button>();
@@ -82,7 +79,18 @@ void NavigationBar::show(NavigationItem& item,
   setNeedsLayout();
 }
 
+void NavigationBar::applyTitleAttributes() {
+  const auto& attributes =
+      standardAppearance ? standardAppearance->titleTextAttributes : titleTextAttributes;
+  if (attributes.font)
+    titleLabel_->setFont(*attributes.font);
+  if (attributes.foregroundColor)
+    titleLabel_->setTextColor(*attributes.foregroundColor);
+}
+
 void NavigationBar::layoutSubviews() {
+  // Attributes or an appearance set while an item is shown apply to its title.
+  applyTitleAttributes();
   double top = frame().size.height - height;
   double x = 8;
   auto place = [&](const std::shared_ptr<View>& v, bool fromLeft) {
@@ -113,6 +121,18 @@ void NavigationBar::layoutSubviews() {
 }
 
 void NavigationBar::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  if (standardAppearance) {
+    if (standardAppearance->backgroundColor) {
+      ctx.setFillColor(*standardAppearance->backgroundColor);
+      ctx.fillRect(rect);
+    }
+    auto hairline = standardAppearance->shadowColor.value_or(Color::white(0, 0.3));
+    if (hairline.alpha > 0) {
+      ctx.setFillColor(hairline);
+      ctx.fillRect(Rect(rect.origin.x, rect.maxY() - 0.5, rect.size.width, 0.5));
+    }
+    return;
+  }
   if (backgroundImage && !backgroundImage->isEmpty()) {
     ctx.drawImage(*backgroundImage, rect);
   } else {

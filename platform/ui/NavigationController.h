@@ -27,6 +27,16 @@ class NavigationControllerDelegate {
   virtual void didShow(NavigationController&, ViewController&, bool /*animated*/) {}
 };
 
+// How a bar looks when an appearance is installed: it takes the place of the bar's own tint,
+// shadow image and title attributes.
+struct NavigationBarAppearance {
+  std::optional<Color> backgroundColor;
+  // Absent: the default hairline; clear draws none.
+  std::optional<Color> shadowColor;
+  std::optional<Image> shadowImage;
+  graphics::TextAttributes titleTextAttributes;
+};
+
 class NavigationBar : public View {
  public:
   static constexpr double height = 44;
@@ -37,6 +47,10 @@ class NavigationBar : public View {
   std::optional<Image> shadowImage;
   std::optional<Image> backgroundImage;
   graphics::TextAttributes titleTextAttributes;
+  // The appearance of the bar at rest and when content is scrolled to its edge; the bar draws
+  // the standard one.
+  std::optional<NavigationBarAppearance> standardAppearance;
+  std::optional<NavigationBarAppearance> scrollEdgeAppearance;
 
   // Shows the item: title, back button (when `backTitle` is set) and bar buttons.
   void show(NavigationItem& item,
@@ -44,6 +58,8 @@ class NavigationBar : public View {
             std::function<void()> backAction);
   const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
   std::shared_ptr<Button> backButton() const { return backButton_; }
+  // The title takes the standard appearance's attributes, else the bar's own.
+  void applyTitleAttributes();
   const std::vector<std::shared_ptr<Button>>& leftButtons() const { return left_; }
   const std::vector<std::shared_ptr<Button>>& rightButtons() const { return right_; }
 

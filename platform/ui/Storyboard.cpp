@@ -171,9 +171,13 @@ class Builder {
   std::vector<std::pair<std::shared_ptr<Control>, Value>> pendingActions;
   std::set<std::string> constrained;
   Dictionary cells;
+  // Made by the caller for the first node built (a nib's top-level object).
+  std::shared_ptr<Object> premade;
 
   std::shared_ptr<View> build(const Value& node) {
-    auto view = std::dynamic_pointer_cast<View>(make(node["class"].stringOr("View"), false));
+    auto object = premade ? std::move(premade) : make(node["class"].stringOr("View"), false);
+    premade = nullptr;
+    auto view = std::dynamic_pointer_cast<View>(object);
     if (!view)
       programmingError("scene class " + node["class"].stringOr("") + " is not a view");
     std::string id = node["id"].stringOr("");
@@ -285,6 +289,11 @@ class Builder {
       i->setImage(image(n["image"]));
     if (auto* t = dynamic_cast<TableView*>(&v); t && n.contains("rowHeight"))
       t->rowHeight = n["rowHeight"].doubleValue();
+    if (auto* inspectables = n["inspectables"].asDictionary())
+      for (auto& [key, value] : *inspectables)
+        if (!v.setInspectableValue(key, value))
+          Log::write(LogLevel::Warning, "UI",
+                     v.className() + " has no design-time property " + key);
     if (auto* s = dynamic_cast<StackView*>(&v)) {
       if (n.contains("axis"))
         s->axis = static_cast<LayoutConstraintAxis>(n["axis"].intValue());
@@ -346,13 +355,21 @@ class Builder {
     std::vector<std::string> problems;
     if (auto* outlets = spec["outlets"].asDictionary())
       for (auto& [name, target] : *outlets) {
-        auto it = objects.find(target.stringOr(""));
-        if (it == objects.end()) {
-          problems.push_back(scene + ": outlet " + name + " names no object");
-          continue;
+        // An outlet collection names its objects in a list.
+        std::vector<Value> targets;
+        if (auto* list = target.asArray())
+          targets.assign(list->begin(), list->end());
+        else
+          targets.push_back(target);
+        for (auto& one : targets) {
+          auto it = objects.find(one.stringOr(""));
+          if (it == objects.end()) {
+            problems.push_back(scene + ": outlet " + name + " names no object");
+            continue;
+          }
+          if (!owner || !owner->connectOutlet(name, it->second))
+            problems.push_back(scene + ": outlet " + name + " has no place in the owner");
         }
-        if (!owner || !owner->connectOutlet(name, it->second))
-          problems.push_back(scene + ": outlet " + name + " has no place in the owner");
       }
     if (auto* actions = spec["actions"].asArray())
       for (auto& a : *actions) {
@@ -428,6 +445,16 @@ std::shared_ptr<Storyboard> Storyboard::named(const std::string& name) {
   return *sb;
 }
 
+std::shared_ptr<Storyboard> Storyboard::nibNamed(const std::string& name) {
+  auto path = Bundle::main().pathForResource(name, "nib");
+  if (!path)
+    programmingError("Could not load NIB in bundle with name '" + name + "'");
+  auto nib = load(*path, name);
+  if (!nib)
+    programmingError("NIB '" + name + "' cannot be read: " + nib.error().description());
+  return *nib;
+}
+
 std::vector<std::string> Storyboard::identifiers() const {
   return scenes_.keys();
 }
@@ -477,9 +504,25 @@ std::shared_ptr<View> Storyboard::instantiateNib(const std::string& identifier,
   return buildScene(identifier, owner);
 }
 
-std::shared_ptr<View> Storyboard::buildScene(const std::string& identifier, OutletOwner* owner) {
+std::vector<std::shared_ptr<Object>> Storyboard::instantiateNibObjects(OutletOwner* owner) {
+  std::vector<std::shared_ptr<Object>> objects;
+  for (auto& identifier : identifiers()) {
+    std::string cls = scenes_.get(identifier)["view"]["class"].stringOr("View");
+    auto object = make(cls, false);
+    if (!std::dynamic_pointer_cast<View>(object))
+      objects.push_back(object);
+    else
+      objects.push_back(buildScene(identifier, owner, object));
+  }
+  return objects;
+}
+
+std::shared_ptr<View> Storyboard::buildScene(const std::string& identifier,
+                                             OutletOwner* owner,
+                                             std::shared_ptr<Object> premadeRoot) {
   Value scene = scenes_.get(identifier);
   Builder b;
+  b.premade = std::move(premadeRoot);
   auto root = b.build(scene["view"]);
   b.objects[""] = root;
   b.constraints(scene["constraints"], identifier);

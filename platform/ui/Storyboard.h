@@ -3,9 +3,13 @@
 // given as localisation keys ({"key": "..."}) or as plain strings, outlets by name (to views and
 // constraints), actions from control events to the owner's named actions, segues and table-cell
 // prototypes. A screen's view is built when it is first asked for. Nibs use the same format: a
-// scene whose outlets and actions go to a file's owner given when it is instantiated.
-// Instantiating an identifier the storyboard does not have is a programming error (an
-// exception); lint() instantiates every scene and reports each outlet left unconnected.
+// scene whose outlets and actions go to a file's owner given when it is instantiated. The nib
+// named N is the main bundle's resource "N.nib": each of its scenes is one top-level object, in
+// the file's order (a scene whose root class is not a view gives a plain object of that class).
+// An outlet collection's objects are listed in an array. A node's "inspectables" (a dictionary) set
+// the view's design-time properties by name (View::setInspectableValue); a name the view does not
+// know is logged. Instantiating an identifier the storyboard does not have is a programming error
+// (an exception); lint() instantiates every scene and reports each outlet left unconnected.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +35,8 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
   static Result<std::shared_ptr<Storyboard>> load(const std::filesystem::path& path,
                                                   std::string name = "");
   static Result<std::shared_ptr<Storyboard>> parse(std::string_view json, std::string name);
+  // The main bundle's "<name>.nib" file; a missing or broken file is a programming error.
+  static std::shared_ptr<Storyboard> nibNamed(const std::string& name);
 
   const std::string& name() const { return name_; }
   std::vector<std::string> identifiers() const;
@@ -45,6 +51,8 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
   // A nib: the scene's root view with its outlets and actions connected to `owner` (may be
   // nullptr).
   std::shared_ptr<View> instantiateNib(const std::string& identifier, OutletOwner* owner);
+  // Every scene's root object, in the file's order, connected to `owner` (may be nullptr).
+  std::vector<std::shared_ptr<Object>> instantiateNibObjects(OutletOwner* owner);
 
   // Scene texts given as keys are looked up in the main bundle (Bundle::localizedString, so the
   // localisation override applies). This installs a key-to-text function as that override (for
@@ -66,7 +74,10 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
 
  private:
   Storyboard(std::string name, Dictionary scenes, std::string initial);
-  std::shared_ptr<View> buildScene(const std::string& identifier, OutletOwner* owner);
+  // `root`, when given, is the object the scene's root node stands for.
+  std::shared_ptr<View> buildScene(const std::string& identifier,
+                                   OutletOwner* owner,
+                                   std::shared_ptr<Object> root = nullptr);
 
   std::string name_;
   Dictionary scenes_;

@@ -501,6 +501,14 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
   const Layer& l = *layer_;
   graphics::Path shape =
       l.cornerRadius > 0 ? graphics::Path::roundedRect(b, l.cornerRadius) : graphics::Path::rect(b);
+  bool masked = false;
+  if (auto* mask = dynamic_cast<const ShapeLayer*>(l.mask.get()); mask && !mask->path.isEmpty()) {
+    ctx.saveGState();
+    ctx.translateBy(mask->frame.origin.x, mask->frame.origin.y);
+    ctx.clip(mask->path);
+    ctx.translateBy(-mask->frame.origin.x, -mask->frame.origin.y);
+    masked = true;
+  }
   if (l.shadowColor && l.shadowOpacity > 0) {
     ctx.saveGState();
     ctx.translateBy(l.shadowOffset.width, l.shadowOffset.height);
@@ -529,7 +537,13 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
     ctx.stroke(l.cornerRadius > 0 ? graphics::Path::roundedRect(in, l.cornerRadius)
                                   : graphics::Path::rect(in));
   }
+  if (masked)
+    ctx.restoreGState();
   ctx.restoreGState();
+}
+
+bool View::setInspectableValue(const std::string&, const Value&) {
+  return false;
 }
 
 void View::animate(double duration,

@@ -18,6 +18,10 @@
 #include "platform/ui/OutletOwner.h"
 #include "platform/ui/UiTypes.h"
 
+namespace platform {
+class Value;
+}
+
 namespace platform::graphics {
 class GraphicsContext;
 }
@@ -175,6 +179,11 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   std::string accessibilityHint;
   std::string accessibilityValue;
   uint64_t accessibilityTraits = 0;
+
+  // Sets a design-time property that a scene names (the platform's user-defined runtime
+  // attributes); false when the view has no property of that name. Views with such properties
+  // override it.
+  virtual bool setInspectableValue(const std::string& key, const Value& value);
 
   // Drawing: draw() paints the view's own content in its bounds; the background, border and
   // layer are drawn by drawHierarchy(), which also draws the subviews in order.

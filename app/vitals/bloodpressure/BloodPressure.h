@@ -30,6 +30,7 @@
 #include "platform/db/Predicate.h"
 #include "platform/db/Results.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Color.h"
 
 namespace platform::db {
 class Database;
@@ -357,6 +358,15 @@ class BloodPressure : public platform::db::Object {
   // The monitor's series; "ppw" for monitors that also send a pulse-wave series.
   std::string deviceSeries() const { return string(kDeviceSeries); }
   void setDeviceSeries(const std::string& v) { set(kDeviceSeries, platform::Value(v)); }
+
+  // --- Category colour (BloodPressureGuidelines.cpp) ---
+
+  // The colour of the category of the given pair, or of the record's own systolic and diastolic
+  // when either value is absent (a single given value is never mixed with the record's), under
+  // the region's guideline read at this call: "ESH", "JSH" or the default bands of "AHA".
+  platform::graphics::Color classificationColor(
+      std::optional<int64_t> systolic = std::nullopt,
+      std::optional<int64_t> diastolic = std::nullopt) const;
 
   // --- Local date and diary ---
 

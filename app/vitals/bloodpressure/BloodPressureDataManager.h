@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/BloodPressureVitalDataModel.h"
@@ -142,6 +143,20 @@ class BloodPressureDataManager : public QuorelDataConverter, public VitalDataQue
                                  const std::function<void(bool)>& completion);
   // A reading of the "ppw" series with atrialFibrillationDetection >= 1.
   static bool isPPWAFibReading(const BloodPressure& reading);
+
+  // --- Category text and morning and evening windows ---
+
+  // The localised name of the reading's category under the region's guideline, read at this
+  // call: "ESH" and the default ("AHA") take their texts from the bundle tables
+  // "UnderstandESHBPReadings" and "UnderstandAHABPReadings" (line feeds shown as spaces), "JSH"
+  // from two keys of the string table. Empty without a reading, without a matching band, or when
+  // the table is missing, unreadable or too short for the entry the reading needs.
+  std::string categoryText(const std::optional<BloodPressure>& reading);
+  // Whether the reading lies in the signed-in user's morning or evening window
+  // (BloodPressureTimeWindows.cpp); the default windows when the user has no time preference or
+  // it cannot be read.
+  bool isMorningReading(const BloodPressure& reading);
+  bool isEveningReading(const BloodPressure& reading);
 
   // --- Queries, upload state and pulse-wave data ---
 

@@ -1,0 +1,48 @@
+// DashboardViewController: the home screen, as far as notifications lead to it. When it is set up
+// it makes WQNotifications the centre's delegate and applies the analytics opt-in state; it opens
+// a vital's tile for a notification (posting "dashboardTileSelected" with the tile's code), and
+// each time it is shown it takes the navigation that notifications left in user defaults
+// ("tabToLoadAfterNotification", "navigateToMedicationAfterLogin", "showInsightDashboardScreen",
+// the report of a report-ready notice) and, 0.6 s after it is shown or after
+// "InAppMessageNotificationReceived", shows the web service's in-app message while
+// "showInAppMessage" is set. Main thread only.
+#pragma once
+
+#include <optional>
+
+#include "analytics/ReportNotificationInfo.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+class DashboardViewController : public BaseViewController {
+ public:
+  static constexpr int bloodPressureTile = 101;
+  static constexpr int cardioTile = 104;
+  static constexpr int weightTile = 107;
+  static constexpr int temperatureTile = 109;
+  static constexpr int oxygenTile = 110;
+
+  ~DashboardViewController() override;
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+
+  // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile code of the
+  // type (medication and appointment reminders open no tile) and removes
+  // "tabToLoadAfterNotification".
+  void openTab(ReminderType type);
+
+  // The tile selected last.
+  int selectedTile = bloodPressureTile;
+  // The reports opened from report-ready notices, last first taken.
+  std::optional<ReportNotificationInfo> openedReport;
+
+ private:
+  void takeDeferredNavigation();
+  void showInAppMessageLater();
+  platform::NotificationCenter::Token inAppObserver_;
+};
+
+}  // namespace vantaline

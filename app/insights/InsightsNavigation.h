@@ -1,0 +1,27 @@
+// The insight screens that notifications open: the historic insights (storyboard "Insights") and
+// the activity-goal screen (storyboard "Notifications"), and the insight request of the insights
+// view model.
+#pragma once
+
+#include <functional>
+
+#include "platform/foundation/Value.h"
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+class HistoricInsightViewController : public BaseViewController {};
+class ActivityGoalAchievedViewController : public BaseViewController {};
+
+// Shows HistoricInsightViewController on the top-most screen's navigation stack (or presented
+// over it); a missing region configuration signs the user out instead. The region files carry no
+// switch of their own for insights here, so every configured region offers them.
+void showHistoricInsights();
+
+class InsightsViewModel {
+ public:
+  // Sends the insight request; the answer (stored by the web client) goes to the completion.
+  static void requestInsight(std::function<void(const platform::Dictionary&)> completion);
+};
+
+}  // namespace vantaline

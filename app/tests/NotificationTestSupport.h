@@ -1,0 +1,131 @@
+// A fixture for the notification routes: the analytics fixture with the app's classes registered,
+// an app delegate that launched (the centre's delegate, logging set up), an active application,
+// web requests that are recorded and answered by the test, and the signed-in home: the dashboard
+// tab bar with the dashboard, reminders, medication and report-history screens in their tabs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/NotificationRequests.h"
+#include "analytics/WQNotifications.h"
+#include "dashboard/DashboardViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/BaseViewController.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "tests/AnalyticsTestSupport.h"
+
+namespace apptest {
+
+// Records every request; answers the in-app message and the insight with what the test sets.
+class RecordingRequests : public vantaline::NotificationRequests {
+ public:
+  void getInAppMessage(const platform::Dictionary& details, Completion completion) override {
+    calls.push_back("getInAppMessage " + platform::Value(details).description());
+    completion(inAppAnswer);
+  }
+  void getUser() override { calls.push_back("getUser"); }
+  void requestInsight(Completion completion) override {
+    calls.push_back("insight");
+    completion(insightAnswer);
+  }
+  void sendEmailPairingInstructions(const std::string& deviceModel) override {
+    calls.push_back("sendEmailPairingInstructions " + deviceModel);
+  }
+  void trackDevicePairingInstructions(bool sendEmail,
+                                      const std::optional<std::string>& deviceModel) override {
+    calls.push_back(std::string("trackDevicePairingInstructions ") +
+                    (sendEmail ? "true" : "false") + " " + deviceModel.value_or("-"));
+  }
+  void updatePushNotificationToken() override { calls.push_back("updatePushNotificationToken"); }
+  void syncPartnerCardiograms() override { calls.push_back("syncPartnerCardiograms"); }
+
+  std::vector<std::string> calls;
+  platform::Dictionary inAppAnswer{{"success", platform::Value(false)}};
+  platform::Dictionary insightAnswer{{"success", platform::Value(false)}};
+};
+
+// Stand-ins of the tab screens that notifications select.
+class TestRemindersScreen : public vantaline::BaseViewController {};
+class TestMedicationScreen : public vantaline::BaseViewController {
+ public:
+  void showTodayPage() override { ++todayPageShown; }
+  int todayPageShown = 0;
+};
+class TestReportHistoryScreen : public vantaline::BaseViewController {};
+
+class NotificationAppTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    vantaline::registerAppClasses();
+    auto& registry = platform::ui::ClassRegistry::shared();
+    registry.registerClass<TestRemindersScreen>("RemindersViewController");
+    registry.registerClass<TestMedicationScreen>("MedicationViewController");
+    registry.registerClass<TestReportHistoryScreen>("ReportHistoryViewController");
+    requests_ = std::make_shared<RecordingRequests>();
+    vantaline::NotificationRequests::install(requests_);
+    delegate_ = std::make_shared<vantaline::AppDelegate>();
+    platform::ui::Application::shared().setDelegate(delegate_);
+    delegate_->setWindow(app().window());
+    delegate_->didFinishLaunching({});
+    platform::ui::Application::shared().becomeActive();
+  }
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+
+  // The signed-in home with the dashboard's tab selected.
+  void showHome() {
+    dashboard_ = std::make_shared<vantaline::DashboardViewController>();
+    reminders_ = std::make_shared<TestRemindersScreen>();
+    medication_ = std::make_shared<TestMedicationScreen>();
+    reports_ = std::make_shared<TestReportHistoryScreen>();
+    tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
+    tabs_->setViewControllers({vantaline::BaseNavigationController::make(dashboard_),
+                               vantaline::BaseNavigationController::make(reminders_),
+                               vantaline::BaseNavigationController::make(medication_),
+                               vantaline::BaseNavigationController::make(reports_)},
+                              false);
+    app().show(tabs_);
+  }
+  static platform::DeliveredNotification notification(const std::string& identifier,
+                                                      platform::Value userInfo = {}) {
+    platform::NotificationRequest request;
+    request.identifier = identifier;
+    request.userInfo = std::move(userInfo);
+    return platform::UserNotificationCenter::current().deliver(request);
+  }
+  int posted(const std::string& name) {
+    auto all = app().notificationsPosted();
+    return static_cast<int>(std::count(all.begin(), all.end(), name));
+  }
+  // Collects the objects posted with a notification name.
+  std::shared_ptr<std::vector<platform::Value>> observe(const std::string& name) {
+    auto seen = std::make_shared<std::vector<platform::Value>>();
+    observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, [seen](const platform::Notification& n) { seen->push_back(n.object); }));
+    return seen;
+  }
+  vantaline::WQNotifications& notifications() { return vantaline::WQNotifications::shared(); }
+  platform::UserNotificationCenter& center() { return platform::UserNotificationCenter::current(); }
+
+  std::shared_ptr<RecordingRequests> requests_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+  std::shared_ptr<TestRemindersScreen> reminders_;
+  std::shared_ptr<TestMedicationScreen> medication_;
+  std::shared_ptr<TestReportHistoryScreen> reports_;
+  std::vector<platform::NotificationCenter::Token> observers_;
+};
+
+}  // namespace apptest

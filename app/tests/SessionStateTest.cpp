@@ -1,0 +1,79 @@
+// The session steps: the crash reporter's identity at a signed-in and a signed-out start, the
+// push client held off until the opt-in state is applied, the splash screen's next screen, the
+// custom date ranges of a signed-out start, and a sign-out's new splash screen.
+#include "analytics/CrashReporter.h"
+#include "analytics/PushClient.h"
+#include "analytics/SessionState.h"
+#include "analytics/WQAnalytics.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "shell/SplashViewController.h"
+#include "tests/NotificationTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::CrashReporter;
+using vantaline::PushClient;
+
+class SessionStateTest : public NotificationAppTest {};
+
+TEST_F(SessionStateTest, ASignedInStartHandsTheIdentityAndHoldsPushOff) {
+  selectCountry("US");
+  signIn("s@example.com");
+  auto splash = std::make_shared<vantaline::SplashViewController>();
+  app().show(splash);
+  auto next = std::make_shared<vantaline::BaseViewController>();
+  vantaline::updateSessionState(true, next, *splash);
+  EXPECT_EQ(CrashReporter::shared().customValue("uniqueID"),
+            vantaline::AnalyticsClient::shared().distinctId());
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isLoggedOut"));
+  // Once as the push manager is made, once more by the step itself.
+  EXPECT_EQ(PushClient::shared().initializeCount(), 2);
+  EXPECT_TRUE(PushClient::shared().isPushDisabled());
+  EXPECT_TRUE(PushClient::shared().areInAppMessagesPaused());
+  EXPECT_EQ(app().window()->rootViewController(), next);
+
+  // Applying the opt-in state lets them on again.
+  optIn();
+  vantaline::WQAnalytics::applyOptInState();
+  EXPECT_FALSE(PushClient::shared().isPushDisabled());
+  EXPECT_FALSE(PushClient::shared().areInAppMessagesPaused());
+}
+
+TEST_F(SessionStateTest, ASignedOutStartClearsTheIdentityAndTheCustomRanges) {
+  CrashReporter::shared().setCustomValue("uniqueID", std::string("old"));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(platform::Value(platform::Date(1.0)), "bpHistoryCustomStartDate");
+  defaults->setObject(platform::Value(platform::Date(2.0)), "weightHistoryCustomEndDate");
+  defaults->setBool(true, "bpHistoryViewTypeList");
+  auto splash = std::make_shared<vantaline::SplashViewController>();
+  app().show(splash);
+  vantaline::updateSessionState(false, std::make_shared<vantaline::BaseViewController>(), *splash);
+  EXPECT_FALSE(CrashReporter::shared().customValue("uniqueID"));
+  EXPECT_TRUE(defaults->boolForKey("isLoggedOut"));
+  EXPECT_FALSE(defaults->objectForKey("bpHistoryCustomStartDate"));
+  EXPECT_FALSE(defaults->objectForKey("weightHistoryCustomEndDate"));
+  EXPECT_TRUE(defaults->boolForKey("bpHistoryViewTypeList"));
+  EXPECT_EQ(PushClient::shared().initializeCount(), 0);
+}
+
+TEST_F(SessionStateTest, SigningOutPutsANewSplashScreenAtTheRoot) {
+  signIn("o@example.com");
+  showHome();
+  vantaline::clearLoginState();
+  app().settle();
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("isUserLoggedIn"));
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      app().window()->rootViewController());
+  ASSERT_TRUE(navigation);
+  auto splash =
+      std::dynamic_pointer_cast<vantaline::SplashViewController>(navigation->topViewController());
+  ASSERT_TRUE(splash);
+  EXPECT_FALSE(splash->isLoadedFromDidFinishLaunch);
+}
+
+}  // namespace
+}  // namespace apptest

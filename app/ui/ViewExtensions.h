@@ -1,0 +1,73 @@
+// View extensions: what nearly every screen and view uses.
+//  - Nib loading: the nib named N is the main bundle's "N.nib"; the result is its first top-level
+//    object when that is a view (none otherwise). A missing nib is a programming error.
+//  - Layer properties read and written through the view's layer; roundCorners also clips.
+//  - drawDashedLine: one "DashedTopLine" shape layer (a new call replaces it), fixed to the
+//    view's frame at the call; dashes 2/2 vertical (a diagonal over the bounds), 4/4 horizontal
+//    (along the top edge).
+//  - startRotationAnimation: one endless "transform.rotation" animation under the key.
+//  - asImage: the view drawn in its bounds.
+//  - padHorizontalMargin: on a tablet, the side margin that leaves `widthFraction` of the main
+//    screen's width to the content; elsewhere `defaultMargin`.
+//  - heightForLabel: the height a word-wrapped label of that width needs.
+//  - announceForAccessibilityAfterDelay: the screen-reader announcement 3 s later on the main
+//    queue (not cancellable).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/UiTypes.h"
+
+namespace platform::ui {
+class View;
+}
+
+namespace vantaline {
+
+// Loaded with `owner` as the file's owner.
+std::shared_ptr<platform::ui::View> loadViewFromNib(platform::ui::View& owner,
+                                                    const std::string& name);
+// The nib named after the owner's class (the part after the last ".").
+std::shared_ptr<platform::ui::View> loadViewFromNib(platform::ui::View& owner);
+// The nib of that class name, without an owner; the view's background becomes the colour, white
+// when none is given.
+std::shared_ptr<platform::ui::View> loadFromNib(
+    const std::string& className,
+    std::optional<platform::graphics::Color> backgroundColor = std::nullopt);
+
+double cornerRadius(const platform::ui::View& view);
+void setCornerRadius(platform::ui::View& view, double radius);
+double borderWidth(const platform::ui::View& view);
+void setBorderWidth(platform::ui::View& view, double width);
+std::optional<platform::graphics::Color> borderColor(const platform::ui::View& view);
+void setBorderColor(platform::ui::View& view, std::optional<platform::graphics::Color> color);
+double shadowRadius(const platform::ui::View& view);
+void setShadowRadius(platform::ui::View& view, double radius);
+double shadowOpacity(const platform::ui::View& view);
+void setShadowOpacity(platform::ui::View& view, double opacity);
+platform::ui::Size shadowOffset(const platform::ui::View& view);
+void setShadowOffset(platform::ui::View& view, platform::ui::Size offset);
+std::optional<platform::graphics::Color> shadowColor(const platform::ui::View& view);
+void setShadowColor(platform::ui::View& view, std::optional<platform::graphics::Color> color);
+
+// Clips to the bounds with the radius; the border only when the width is above 0.
+void roundCorners(platform::ui::View& view,
+                  double radius,
+                  double borderWidth,
+                  const platform::graphics::Color& borderColor);
+void drawDashedLine(platform::ui::View& view,
+                    const platform::graphics::Color& color,
+                    bool isVertical);
+void startRotationAnimation(platform::ui::View& view, const std::string& key, double duration);
+platform::graphics::Image asImage(platform::ui::View& view);
+
+double padHorizontalMargin(double widthFraction, double defaultMargin);
+double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width);
+void announceForAccessibilityAfterDelay(const std::string& text);
+
+}  // namespace vantaline

@@ -1,0 +1,29 @@
+// Accessibility: what the screen reader would do. Tests switch a VoiceOver-running flag on and off
+// (off at start); announcements posted for the screen reader are recorded with the time they were
+// posted (the clock's wall time), oldest first, so tests can read what was said and when. Both
+// are reset between tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+
+namespace platform::ui {
+
+struct AccessibilityAnnouncement {
+  std::string text;
+  Date postedAt;
+};
+
+class Accessibility {
+ public:
+  static bool isVoiceOverRunning();
+  static void setVoiceOverRunning(bool running);
+
+  // The announcement notification with the text as its argument.
+  static void postAnnouncement(const std::string& text);
+  static std::vector<AccessibilityAnnouncement> announcements();
+};
+
+}  // namespace platform::ui

@@ -181,3 +181,61 @@ target_compile_options(fuzz_EcgAnalysis PRIVATE -fsanitize=fuzzer,address,undefi
 target_link_options(fuzz_EcgAnalysis PRIVATE -fsanitize=fuzzer,address,undefined)
 target_link_libraries(fuzz_EcgAnalysis PRIVATE ecg_fuzz_analysis RitmovaKitLiteSchemas
                       vantaline_warnings)
+
+# The communication library's readers of outside input beyond the standard profiles: the device
+# definitions and memory maps of the definition archive (fuzz_DeviceDefinition) and the JL link's
+# frames (fuzz_JlpFrames). The whole library is compiled again with coverage for them:
+#   cmake --build build-fuzz --target fuzz_DeviceDefinition fuzz_JlpFrames
+file(GLOB COMM_FUZZ_LIBRARY_SOURCES CONFIGURE_DEPENDS ${COMM_DIR}/*/*.cpp)
+list(FILTER COMM_FUZZ_LIBRARY_SOURCES EXCLUDE REGEX "/tests/")
+# Compiled file by file: batching would mark the sources as batched for stp_fuzz_parsers too.
+add_library(comm_fuzz_library STATIC ${COMM_FUZZ_LIBRARY_SOURCES})
+target_include_directories(comm_fuzz_library PUBLIC ${COMM_DIR} ${COMM_DIR}/include)
+target_link_libraries(comm_fuzz_library PUBLIC platform PRIVATE vantaline_warnings)
+target_compile_options(comm_fuzz_library PRIVATE -fsanitize=fuzzer-no-link,address
+                       -fno-omit-frame-pointer)
+foreach(target DeviceDefinition JlpFrames)
+  add_executable(fuzz_${target} ${target}Fuzzer.cpp)
+  target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
+  target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(fuzz_${target} PRIVATE comm_fuzz_library vantaline_warnings)
+endforeach()
+
+# Property lists (bundle lists and the user-defaults file), the reader compiled again with
+# coverage: cmake --build build-fuzz --target fuzz_PropertyList
+add_library(plist_fuzz_sources STATIC ${CMAKE_SOURCE_DIR}/platform/foundation/PropertyList.cpp)
+target_link_libraries(plist_fuzz_sources PUBLIC platform PRIVATE pugixml::pugixml vantaline_warnings)
+target_compile_options(plist_fuzz_sources PRIVATE -fsanitize=fuzzer-no-link,address
+                       -fno-omit-frame-pointer)
+add_executable(fuzz_PropertyList PropertyListFuzzer.cpp)
+target_compile_options(fuzz_PropertyList PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
+target_link_options(fuzz_PropertyList PRIVATE -fsanitize=fuzzer,address)
+target_link_libraries(fuzz_PropertyList PRIVATE plist_fuzz_sources vantaline_warnings)
+
+# The sonic thermometer's frame decoder, with the library's portable core compiled again with
+# coverage: cmake --build build-fuzz --target fuzz_ThermometerFrame
+set(SONIC_DIR ${CMAKE_SOURCE_DIR}/libs/sonic)
+file(GLOB_RECURSE SONIC_FUZZ_SOURCES CONFIGURE_DEPENDS ${SONIC_DIR}/core/*.cpp)
+# The core logs through the platform layer's log.
+list(APPEND SONIC_FUZZ_SOURCES ${SONIC_DIR}/platform/util/log/SCLogCore.cpp
+     ${SONIC_DIR}/platform/util/log/SCLog.cpp ${SONIC_DIR}/platform/util/log/SCDeviceInformation.cpp)
+add_library(sonic_fuzz_core STATIC ${SONIC_FUZZ_SOURCES})
+vantaline_unity(sonic_fuzz_core)
+target_include_directories(sonic_fuzz_core PUBLIC ${SONIC_DIR} ${SONIC_DIR}/include)
+target_link_libraries(sonic_fuzz_core PUBLIC platform PRIVATE vantaline_warnings)
+target_compile_options(sonic_fuzz_core PRIVATE -fsanitize=fuzzer-no-link,address
+                       -fno-omit-frame-pointer)
+add_executable(fuzz_ThermometerFrame ThermometerFrameFuzzer.cpp)
+target_compile_options(fuzz_ThermometerFrame PRIVATE -fsanitize=fuzzer,address
+                       -fno-omit-frame-pointer)
+target_link_options(fuzz_ThermometerFrame PRIVATE -fsanitize=fuzzer,address)
+target_link_libraries(fuzz_ThermometerFrame PRIVATE sonic_fuzz_core vantaline_warnings)
+
+# Every target above, for scripts/fuzz.
+add_custom_target(fuzzers)
+get_property(FUZZ_DIR_TARGETS DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+foreach(target ${FUZZ_DIR_TARGETS})
+  if(target MATCHES "^fuzz_")
+    add_dependencies(fuzzers ${target})
+  endif()
+endforeach()

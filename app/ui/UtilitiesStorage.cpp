@@ -14,6 +14,9 @@ namespace vantaline {
 
 namespace utilitiesstorage {
 
+// A downloaded file (a document, an image) may be far larger than a service's answer.
+constexpr size_t kDownloadedFileMaximumSize = size_t{64} << 20;
+
 bool isSingleName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos;
@@ -100,6 +103,7 @@ void Utilities::downloadFile(const std::string& from,
   }
   platform::net::HttpRequest request;
   request.url = from;
+  request.maximumBodySize = utilitiesstorage::kDownloadedFileMaximumSize;
   platform::net::HttpClient::shared()->send(
       std::move(request), platform::DispatchQueue::global(),
       [destination, completion](platform::Result<platform::net::HttpResponse> answer) {

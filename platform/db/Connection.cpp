@@ -7,12 +7,26 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Json.h"
+#include "platform/testing/Reset.h"
 
 namespace platform::db::detail {
 
 std::shared_ptr<FileState> fileState(const std::string& path) {
   static auto* mutex = new std::mutex();
-  static auto* files = new std::map<std::string, std::shared_ptr<FileState>>();
+  static auto* files = [] {
+    auto* states = new std::map<std::string, std::shared_ptr<FileState>>();
+    // A reset stands for a new process: what was checked of a file is checked again at its next
+    // open (another program may have changed it meanwhile).
+    platform::testing::registerReset("platform::db::FileState", [states] {
+      std::lock_guard lock(*mutex);
+      for (auto& [path, state] : *states) {
+        std::lock_guard stateLock(state->mutex);
+        state->prepared = false;
+        state->preparedSchema.clear();
+      }
+    });
+    return states;
+  }();
   std::lock_guard lock(*mutex);
   auto& slot = (*files)[path];
   if (!slot) {

@@ -56,7 +56,9 @@ struct FileState {
   std::vector<std::shared_ptr<Observer>> observers;
   bool prepared = false;
   uint64_t preparedVersion = 0;
-  const Registry* preparedRegistry = nullptr;
+  // The layout the file was prepared for (schemaFingerprint): a content, never an address that a
+  // later registry could reuse.
+  std::string preparedSchema;
   std::atomic<uint64_t> generation{0};  // raised when the files are deleted
 };
 

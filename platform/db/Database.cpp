@@ -126,12 +126,13 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
     return fail(engine.error());
   auto connection = std::make_shared<Connection>(*engine, file, configuration);
 
+  const std::string fingerprint = detail::schemaFingerprint(*configuration.records());
   bool needsPreparation;
   {
     std::lock_guard lock(file->mutex);
     needsPreparation = fresh || !file->prepared ||
                        file->preparedVersion != configuration.schemaVersion ||
-                       file->preparedRegistry != configuration.records().get();
+                       file->preparedSchema != fingerprint;
   }
   if (needsPreparation) {
     auto prepared = detail::prepareSchema(*connection, configuration);
@@ -140,7 +141,7 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
     std::lock_guard lock(file->mutex);
     file->prepared = true;
     file->preparedVersion = configuration.schemaVersion;
-    file->preparedRegistry = configuration.records().get();
+    file->preparedSchema = fingerprint;
   }
 
   writeLock.unlock();
@@ -182,7 +183,7 @@ Result<bool> Database::deleteFiles(const Configuration& configuration) {
     std::lock_guard lock(file->mutex);
     ++file->generation;
     file->prepared = false;
-    file->preparedRegistry = nullptr;
+    file->preparedSchema.clear();
     observers.swap(file->observers);
   }
   // The observers of the file hear once that it is gone, then nothing more.

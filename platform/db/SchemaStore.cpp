@@ -90,7 +90,23 @@ void writeSchema(Connection& c, const RecordSchema& s) {
   }
 }
 
+std::map<std::string, SchemaPtr> readStoredSchemas(Connection& c);
+
+[[noreturn]] void damagedSchema(const std::string& what) {
+  throw DbException(makeError(ErrorCode::corrupt, "The stored schema is damaged: " + what));
+}
+
+// The schemas stored in the file. A stored schema that no registry could have written (a name
+// that is no identifier, a field twice, a primary key on no field) is damage: ErrorCode::corrupt.
 std::map<std::string, SchemaPtr> readSchemas(Connection& c) {
+  try {
+    return readStoredSchemas(c);
+  } catch (const platform::Exception& e) {
+    damagedSchema(e.reason());
+  }
+}
+
+std::map<std::string, SchemaPtr> readStoredSchemas(Connection& c) {
   std::map<std::string, std::unique_ptr<RecordSchema>> building;
   std::map<std::string, std::string> primaryKeys;
   auto s = c.prepare(
@@ -134,9 +150,13 @@ std::map<std::string, SchemaPtr> readSchemas(Connection& c) {
 
 std::optional<uint64_t> storedVersion(Connection& c) {
   auto s = c.prepare("SELECT value FROM \"__meta\" WHERE key = 'schemaVersion'");
-  if (sqlite3_step(s.get()) == SQLITE_ROW)
-    return static_cast<uint64_t>(sqlite3_column_int64(s.get(), 0));
-  return std::nullopt;
+  if (sqlite3_step(s.get()) != SQLITE_ROW)
+    return std::nullopt;
+  // Only ever written as a non-negative integer: anything else is damage, never version 0 (which
+  // would run the whole migration again over the stored records).
+  if (sqlite3_column_type(s.get(), 0) != SQLITE_INTEGER || sqlite3_column_int64(s.get(), 0) < 0)
+    damagedSchema("the schema version is not a number");
+  return static_cast<uint64_t>(sqlite3_column_int64(s.get(), 0));
 }
 
 void setVersion(Connection& c, uint64_t version) {
@@ -181,6 +201,11 @@ void prepare(Connection& c, const Configuration& configuration) {
       "optional INTEGER, indexed INTEGER, target TEXT, primaryKey INTEGER)");
   auto registry = configuration.records();
   auto version = storedVersion(c);
+  // A file of a newer version is left as it is, whatever its schema holds.
+  if (version && *version > configuration.schemaVersion)
+    throw DbException(makeError(ErrorCode::schemaVersionTooNew,
+                                "The file has schema version " + std::to_string(*version) +
+                                    ", above " + std::to_string(configuration.schemaVersion)));
   auto stored = readSchemas(c);
 
   if (!version) {
@@ -191,10 +216,6 @@ void prepare(Connection& c, const Configuration& configuration) {
     setVersion(c, configuration.schemaVersion);
     return;
   }
-  if (*version > configuration.schemaVersion)
-    throw DbException(makeError(ErrorCode::schemaVersionTooNew,
-                                "The file has schema version " + std::to_string(*version) +
-                                    ", above " + std::to_string(configuration.schemaVersion)));
   if (*version == configuration.schemaVersion) {
     for (const auto& s : registry->schemas()) {
       auto it = stored.find(s->name());
@@ -239,6 +260,22 @@ void prepare(Connection& c, const Configuration& configuration) {
 
 }  // namespace
 
+std::string schemaFingerprint(const Registry& registry) {
+  std::string out;
+  for (const auto& s : registry.schemas()) {
+    auto pk = s->primaryKeyIndex();
+    out += s->name();
+    out += '{';
+    for (size_t i = 0; i < s->fieldCount(); ++i) {
+      const auto& f = s->fieldAt(i);
+      out += f.name + ':' + fieldTypeName(f.type) + (f.optional ? "?" : "") +
+             (f.indexed ? "#" : "") + (pk && *pk == i ? "!" : "") + '>' + f.target + ';';
+    }
+    out += '}';
+  }
+  return out;
+}
+
 Result<void> prepareSchema(Connection& connection, const Configuration& configuration) {
   if (int rc = sqlite3_exec(connection.db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       rc != SQLITE_OK)
@@ -257,11 +294,15 @@ Result<void> prepareSchema(Connection& connection, const Configuration& configur
         !isTransient(error))
       error = makeError(ErrorCode::migrationFailed, error.localizedDescription());
     return fail(error);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // Anything else thrown while the file is set up (by the migration routine, or by the engine
+    // layer on a value the file should not hold) fails this open, not the process.
     connection.markWriting(false);
     connection.preparing = false;
     sqlite3_exec(connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+    const auto* platformError = dynamic_cast<const platform::Exception*>(&e);
+    return fail(makeError(ErrorCode::migrationFailed,
+                          platformError ? platformError->reason() : std::string(e.what())));
   }
   connection.markWriting(false);
   connection.preparing = false;

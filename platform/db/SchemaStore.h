@@ -19,6 +19,10 @@ class Connection;
 // transaction on `connection` (the caller holds the file's write turn).
 Result<void> prepareSchema(Connection& connection, const Configuration& configuration);
 
+// The layout of every kind of the registry as one text (names, field types and flags, targets,
+// primary keys): equal texts mean a file prepared for one registry needs no check for the other.
+std::string schemaFingerprint(const Registry& registry);
+
 }  // namespace platform::db::detail
 
 namespace platform::db {

@@ -74,6 +74,9 @@ void Calendar::rebuild() {
     calendar = std::make_unique<icu::GregorianCalendar>(detail::IcuAccess::zone(timeZone_).clone(),
                                                         icu::Locale::getRoot(), status);
   }
+  // Proleptic Gregorian: no switch to the Julian calendar before 1582-10-15, so every date a
+  // device can send splits back into the fields it was made from.
+  calendar->setGregorianChange(detail::kProlepticGregorianChange, status);
   calendar->setLenient(true);
   calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
   calendar->setSkippedWallTimeOption(UCAL_WALLTIME_LAST);

@@ -126,6 +126,7 @@ struct DateFormatter::Impl {
       delete calendar;
       return nullptr;
     }
+    calendar->setGregorianChange(detail::kProlepticGregorianChange, status);
     calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
     result->adoptCalendar(calendar);
     result->setLenient(false);

@@ -2,6 +2,7 @@
 // include this header, so that ICU's headers stay out of every public header.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ inline UDate toUDate(Date date) {
 inline Date fromUDate(UDate udate) {
   return Date(udate / 1000.0);
 }
+
+// The change to the Gregorian calendar placed before every date: the calendar is proleptic
+// Gregorian, never Julian.
+inline constexpr UDate kProlepticGregorianChange = -std::numeric_limits<double>::max();
 
 // The ICU locale of an identifier, with the Gregorian calendar whatever the locale's own default.
 inline icu::Locale gregorianLocale(const Locale& locale) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -63,7 +64,33 @@ int64_t codeOfCurlResult(CURLcode result) {
     case CURLE_HTTP2_STREAM:
       return URLError::networkConnectionLost;
     case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP_RETURNED_ERROR:
+    case CURLE_RANGE_ERROR:
       return URLError::badServerResponse;
+    case CURLE_FILESIZE_EXCEEDED:
+      return URLError::dataLengthExceedsMaximum;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return URLError::cannotDecodeContentData;
+    // libcurl refuses a header line or an answer part it cannot hold with "out of memory".
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_READ_ERROR:
+    case CURLE_WRITE_ERROR:
+      return URLError::cannotParseResponse;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return URLError::badServerResponse;
+    case CURLE_SEND_FAIL_REWIND:
+    case CURLE_ABORTED_BY_CALLBACK:
+      return URLError::networkConnectionLost;
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return URLError::secureConnectionFailed;
+    case CURLE_INTERFACE_FAILED:
+    case CURLE_FAILED_INIT:
+      return URLError::cannotConnectToHost;
     default:
       return URLError::unknown;
   }
@@ -151,6 +178,8 @@ struct Transfer {
   curl_slist* headerList = nullptr;
   HttpResponse response;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // Set when the body went past request.maximumBodySize.
+  bool bodyTooLarge = false;
 
   ~Transfer() {
     if (easy)
@@ -179,6 +208,10 @@ struct Transfer {
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<Transfer*>(user);
     auto& bytes = self->response.body.vector();
+    if (size * count > self->request.maximumBodySize - bytes.size()) {
+      self->bodyTooLarge = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
     bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(data),
                  reinterpret_cast<uint8_t*>(data) + size * count);
     return size * count;
@@ -248,6 +281,10 @@ struct Transfer {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    // A body announced longer than allowed is refused before it is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<size_t>(
+                         request.maximumBodySize, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onPrerequest);
@@ -375,6 +412,12 @@ struct HttpClient::Engine {
           continue;
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         active.erase(it);
+        if (code == CURLE_FILESIZE_EXCEEDED || (code != CURLE_OK && transfer->bodyTooLarge)) {
+          std::string text = "The answer's body is longer than the " +
+                             std::to_string(transfer->request.maximumBodySize) + " bytes allowed.";
+          complete(std::move(transfer), fail(urlError(URLError::dataLengthExceedsMaximum, text)));
+          continue;
+        }
         if (code != CURLE_OK) {
           std::string text = transfer->errorBuffer[0] ? std::string(transfer->errorBuffer)
                                                       : std::string(curl_easy_strerror(code));

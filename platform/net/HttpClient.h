@@ -7,7 +7,9 @@
 // answer is on its way (unless a simulated peer holds it on purpose, see LoopbackPeer.h). A
 // request's time-out (timeoutInterval) runs on platform::Clock and ends it with
 // URLError::timedOut. The certificate authorities of NetworkSettings::extraTrustedCAFile() are
-// trusted besides the system's. Nothing of a request (URL, headers, body) is logged.
+// trusted besides the system's. An answer's body is held up to the request's maximumBodySize; a
+// longer one ends the request with URLError::dataLengthExceedsMaximum. Nothing of a request (URL,
+// headers, body) is logged.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 // every earlier value of it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ struct HttpRequest {
   // Seconds allowed for the whole exchange (connecting, sending, receiving); 0 or less means no
   // limit of our own.
   double timeoutInterval = 60.0;
+  // The most bytes of an answer's body the client holds: a longer body (announced or received)
+  // ends the request with URLError::dataLengthExceedsMaximum, whatever the status.
+  size_t maximumBodySize = kDefaultMaximumBodySize;
+  static constexpr size_t kDefaultMaximumBodySize = 8u << 20;
 
   void setValue(std::string value, std::string_view field);
   std::optional<std::string> value(std::string_view field) const;

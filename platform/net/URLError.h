@@ -22,6 +22,9 @@ struct URLError {
   static constexpr int64_t networkConnectionLost = -1005;
   static constexpr int64_t resourceUnavailable = -1008;
   static constexpr int64_t badServerResponse = -1011;
+  static constexpr int64_t cannotDecodeContentData = -1016;
+  static constexpr int64_t cannotParseResponse = -1017;
+  static constexpr int64_t dataLengthExceedsMaximum = -1103;
   static constexpr int64_t secureConnectionFailed = -1200;
   static constexpr int64_t serverCertificateUntrusted = -1202;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/foundation/Calendar.h"
 #include "platform/tests/TestDates.h"
 
@@ -170,4 +172,33 @@ TEST(Calendar, DaysAndDifferences) {
   EXPECT_EQ(cal.range(C::day, C::month, utc(2023, 2, 10)), (Calendar::Range{1, 29}));
   EXPECT_EQ(cal.range(C::day, C::year, utc(2024, 2, 10)), (Calendar::Range{1, 367}));
   EXPECT_FALSE(cal.range(C::year, C::day, utc(2024, 2, 10)));
+}
+
+// The calendar is proleptic Gregorian: dates before 1582-10-15 split into Gregorian fields and
+// build back into the same instant (no Julian ten days), and ISO 8601 text agrees with it.
+TEST(Calendar, DatesBeforeTheReformAreGregorian) {
+  Calendar cal(TimeZone::gmt(), Locale("en_US_POSIX"));
+  struct Case {
+    double seconds;  // since 1970 in UTC
+    int year, month, day;
+    const char* iso;
+  };
+  const Case cases[] = {
+      {-12219724800.0, 1582, 10, 10, "1582-10-10T00:00:00.000Z"},
+      {-12219638400.0, 1582, 10, 11, "1582-10-11T00:00:00.000Z"},
+      {-12219379200.0, 1582, 10, 14, "1582-10-14T00:00:00.000Z"},
+      {-62135596800.0, 1, 1, 1, "0001-01-01T00:00:00.000Z"},
+      {-0.001, 1969, 12, 31, "1969-12-31T23:59:59.999Z"},
+      {951782400.5, 2000, 2, 29, "2000-02-29T00:00:00.500Z"},
+      {253402300799.0, 9999, 12, 31, "9999-12-31T23:59:59.000Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iso);
+    auto parts = cal.dateComponents({C::year, C::month, C::day}, Date(c.seconds));
+    EXPECT_EQ(parts.year, c.year);
+    EXPECT_EQ(parts.month, c.month);
+    EXPECT_EQ(parts.day, c.day);
+    EXPECT_EQ(cal.date(local(c.year, c.month, c.day)), Date(std::floor(c.seconds / 86400) * 86400));
+    EXPECT_EQ(Date(c.seconds).iso8601(), c.iso);
+  }
 }

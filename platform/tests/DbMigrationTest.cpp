@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "DbTestSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/testing/VirtualClockScope.h"
 
 using namespace dbtest;
 using platform::Array;
@@ -233,6 +237,92 @@ TEST_F(DbMigrationTest, TheRoutineCanRemoveRecordsThatANewKeyWouldDuplicate) {
   EXPECT_EQ(database->objects("Night").count(), 2u);
   EXPECT_EQ(database->object("Night", Value(10))->value("note"), Value("second"));
   EXPECT_EQ(database->object("Night", Value(20))->value("note"), Value("other"));
+}
+
+// The check is decided by the registry's content, not by its address: a registry that gained a
+// kind since the file was prepared gets its table, and another registry at a reused address is
+// checked like any other.
+TEST_F(DbMigrationTest, AFileIsCheckedAgainWhenItsRegistryChanged) {
+  makeOldFile();
+  platform::testing::resetAll();
+  auto c = config("vitals.sqlite", 526);
+  auto registry = std::make_shared<db::Registry>();
+  registry->add(oldVital());
+  c.registry = registry;
+  ASSERT_TRUE(open(c));  // the handle goes, what the process knows of the file stays
+  registry->add(Device::schema());
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  EXPECT_EQ(database->objects("Vital").count(), 2u);
+  EXPECT_EQ(database->objects<Device>().count(), 0u) << "the new kind has its table";
+
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_FALSE(db::Database::open(versioned(newVital(), 526))) << round;
+  }
+}
+
+// A file whose own tables were tampered with is damage (an unusable file, which the app moves
+// aside), never an exception out of open and never a migration over the user's records.
+TEST_F(DbMigrationTest, ATamperedSchemaIsADamagedFile) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"field name that is no identifier",
+       "UPDATE \"__schema\" SET name = 'bad name' WHERE kind = 'Vital' AND name = 'note'"},
+      {"field twice",
+       "UPDATE \"__schema\" SET name = 'isSynced' WHERE kind = 'Vital' AND name = 'note'"},
+      {"primary key on no field",
+       "UPDATE \"__schema\" SET primaryKey = 1 WHERE kind = 'Vital' AND name = 'isSynced'; "
+       "UPDATE \"__schema\" SET name = '' WHERE kind = 'Vital' AND name = 'isSynced'"},
+      {"kind name that is no identifier", "UPDATE \"__schema\" SET kind = 'Vi tal'"},
+      {"version that is no number",
+       "UPDATE \"__meta\" SET value = 'seven' WHERE key = 'schemaVersion'"},
+      {"negative version", "UPDATE \"__meta\" SET value = -3 WHERE key = 'schemaVersion'"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    db::Database::deleteFiles(versioned(oldVital(), 526));
+    makeOldFile();
+    open(versioned(oldVital(), 526))->connection().exec(t.sql);
+    platform::testing::resetAll();
+
+    int migrations = 0;
+    auto c = versioned(newVital(), 533);
+    c.migrationBlock = [&](db::Migration&, uint64_t) { ++migrations; };
+    auto opened = db::Database::open(c);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(db::errorCode(opened.error()), db::ErrorCode::corrupt);
+    EXPECT_TRUE(db::isUnusableFile(opened.error()));
+    EXPECT_EQ(migrations, 0);
+    EXPECT_TRUE(std::filesystem::exists(c.fileURL));
+
+    // The same through the asynchronous open, whose worker has nobody to catch for it.
+    platform::testing::VirtualClockScope clock;
+    std::optional<platform::Error> error;
+    db::Database::asyncOpen(c, [&](platform::Result<std::shared_ptr<db::Database>> result) {
+      error = result ? platform::Error() : result.error();
+    });
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(db::errorCode(*error), db::ErrorCode::corrupt);
+  }
+}
+
+// A file of a newer version is left alone even when its schema could not be read by this one.
+TEST_F(DbMigrationTest, ANewerFileIsTooNewWhateverItsSchemaHolds) {
+  makeOldFile();
+  {
+    auto database = open(versioned(oldVital(), 526));
+    database->connection().exec(
+        "UPDATE \"__meta\" SET value = 900 WHERE key = 'schemaVersion'; UPDATE \"__schema\" "
+        "SET type = 'futureType', name = 'new field' WHERE name = 'note'");
+  }
+  platform::testing::resetAll();
+  auto opened = db::Database::open(versioned(newVital(), 533));
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(db::errorCode(opened.error()), db::ErrorCode::schemaVersionTooNew);
 }
 
 }  // namespace

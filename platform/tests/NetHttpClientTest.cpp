@@ -139,6 +139,46 @@ TEST_F(NetHttpClientTest, TransportFailuresAreURLErrors) {
   }
 }
 
+// An answer is held only up to the request's limit, whatever its status: a longer body ends the
+// request with a clear error, and a header line too long to hold is no "unknown" failure.
+TEST_F(NetHttpClientTest, AnswersBeyondWhatIsHeldAreClearErrors) {
+  struct Case {
+    const char* name;
+    size_t limit;
+    sim::ScriptedResponse answer;
+    int64_t code;  // 0: answered
+  };
+  const size_t defaultLimit = HttpRequest::kDefaultMaximumBodySize;
+  const Case cases[] = {
+      {"default limit, error status", defaultLimit,
+       sim::ScriptedResponse::withStatus(500, std::string(defaultLimit + 1, 'x')),
+       URLError::dataLengthExceedsMaximum},
+      {"at the limit", 4096, sim::ScriptedResponse::withStatus(200, std::string(4096, 'x')), 0},
+      {"a byte over a raised limit", 4096,
+       sim::ScriptedResponse::withStatus(200, std::string(4097, 'x')),
+       URLError::dataLengthExceedsMaximum},
+      {"header line of 200 KB", defaultLimit,
+       sim::ScriptedResponse{200, "{}", "application/json", {{"X-Big", std::string(200000, 'h')}}},
+       URLError::cannotParseResponse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.enqueue(c.answer);
+    HttpRequest r = request("/big");
+    r.maximumBodySize = c.limit;
+    calls = 0;
+    Answer answer = send(r);
+    if (c.code == 0) {
+      ASSERT_TRUE(answer.result) << answer.result.error().description();
+      EXPECT_EQ(answer.result->body.size(), c.limit);
+      continue;
+    }
+    ASSERT_FALSE(answer.result);
+    EXPECT_EQ(answer.result.error().domain(), URLErrorDomain);
+    EXPECT_EQ(answer.result.error().code(), c.code) << answer.result.error().description();
+  }
+}
+
 TEST_F(NetHttpClientTest, HeaderFieldsThatWouldSplitTheRequestAreRefusedUnsent) {
   HttpRequest r = request("/h");
   r.setValue("a\r\nX-Injected: 1", "X-Value");

@@ -132,8 +132,16 @@ platform::Dictionary DeviceDefinitionParser::getModelDefinitionWithFolderPath(
     return {};
   }
   auto text = platform::files::readText(*file);
-  if (!text || !isValidUtf8DeviceDefinitionParser(*text))
+  if (!text) {
+    MBRTDebugLog::e(kDeviceDefinitionParserClass, DebugLog::KIND_MESSAGE,
+                    {"The device definition file cannot be read: ", *file});
     return {};
+  }
+  if (!isValidUtf8DeviceDefinitionParser(*text)) {
+    MBRTDebugLog::e(kDeviceDefinitionParserClass, DebugLog::KIND_MESSAGE,
+                    {"The device definition file is not valid UTF-8 and is not used: ", *file});
+    return {};
+  }
   return parseDefinitionText(*text);
 }
 

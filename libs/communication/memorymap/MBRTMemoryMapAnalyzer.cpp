@@ -145,6 +145,23 @@ Dictionary MBRTMemoryMapAnalyzer::repeatCountDictionary() const {
 }
 
 namespace {
+
+// The format version the document names; 1 when it names none, or names one beyond 32 bits (logged:
+// such a version is no version of any format, and cutting it down would pick one at random).
+int32_t formatVersionOfOtherInfo(const Value& otherInfo) {
+  Value version = otherInfo[kDecompositionFormatKeyFormatVersion];
+  if (!version.isNumber())
+    return 1;
+  if (!fitsInt32(version)) {
+    logError({"formatVersion = ", version.stringValue(), " does not fit 32 bits."});
+    return 1;
+  }
+  return version.intValue();
+}
+
+}  // namespace
+
+namespace {
 // Only a JSON object is kept as a document; anything else leaves the field empty.
 Value asDocument(Value v) {
   return v.isDictionary() ? v : Value();
@@ -160,8 +177,7 @@ void MBRTMemoryMapAnalyzer::setConvertFormatWithEquipmentName(std::string_view e
   vitalDataIndexesConvertFormat_ =
       asDocument(QMVJsonParser::getProtocolFileWithEquipmentName(equipmentName, 2));
   otherInfo_ = asDocument(QMVJsonParser::getProtocolFileWithEquipmentName(equipmentName, 3));
-  formatVersion_ =
-      static_cast<int32_t>(number(otherInfo_, kDecompositionFormatKeyFormatVersion, 1));
+  formatVersion_ = formatVersionOfOtherInfo(otherInfo_);
 }
 
 void MBRTMemoryMapAnalyzer::setConvertFormatWithFolderPath(std::string_view folderPath) {
@@ -173,8 +189,7 @@ void MBRTMemoryMapAnalyzer::setConvertFormatWithFolderPath(std::string_view fold
   vitalDataIndexesConvertFormat_ =
       asDocument(QMVJsonParser::getProtocolFileWithFolderPath(folderPath, 2));
   otherInfo_ = asDocument(QMVJsonParser::getProtocolFileWithFolderPath(folderPath, 3));
-  formatVersion_ =
-      static_cast<int32_t>(number(otherInfo_, kDecompositionFormatKeyFormatVersion, 1));
+  formatVersion_ = formatVersionOfOtherInfo(otherInfo_);
 }
 
 bool MBRTMemoryMapAnalyzer::setEquipmentDefinitionInfoWithDictionary(const Value& dictionary) {

@@ -28,16 +28,36 @@ struct RepeatWalk {
   int64_t count = 1;
   int64_t step = 0;
   std::optional<std::string> key;
-  explicit RepeatWalk(const Value& repeatMap) {
-    count = static_cast<int32_t>(number(repeatMap, kDecompositionFormatKeyRepeatCount, 1));
-    step = static_cast<int32_t>(number(repeatMap, kDecompositionFormatKeyRepeatAddressStep, 0));
+  // The bytes of the record the repetitions walk over.
+  int64_t recordSize = 0;
+  RepeatWalk(const Value& repeatMap, const Data& record)
+      : recordSize(static_cast<int64_t>(record.size())) {
+    count = number(repeatMap, kDecompositionFormatKeyRepeatCount, 1);
+    step = number(repeatMap, kDecompositionFormatKeyRepeatAddressStep, 0);
     key = text(repeatMap, kDecompositionFormatKeyRepeatCountKey);
+  }
+
+  // A walk stays inside its record: no more repetitions than the record has bytes (plus one, for
+  // a record read in place), and the last one starts inside it. Like repeatTimes, a count beyond
+  // that is refused before any work is done, whatever the step (a step of 0 repeats one place).
+  bool insideRecord() const {
+    if (count > recordSize + 1)
+      return false;
+    int64_t last = 0;
+    return count <= 1 || step == 0 ||
+           (!__builtin_mul_overflow(count - 1, step, &last) && last >= -recordSize &&
+            last <= recordSize);
   }
 
   // Runs parse(map, repetition) for every map of the list in each repetition, with the
   // repetition's number under key in counts meanwhile; nullopt as soon as one parse fails.
   template <typename Parse>
   std::optional<Array> collect(const Array& list, Dictionary& counts, Parse parse) const {
+    if (!insideRecord()) {
+      logError({"repeat count = ", count, ", addressStep = ", step, " beyond the record of ",
+                recordSize, " bytes."});
+      return std::nullopt;
+    }
     std::optional<Array> result = Array();
     for (int64_t i = 0; i < count && result; ++i) {
       if (key)
@@ -162,7 +182,7 @@ std::optional<Array> MBRTMemoryMapAnalyzer::parseDividedDataWithMaps(const Value
     logError({"dividedDataMaps is null."});
     return std::nullopt;
   }
-  RepeatWalk walk(repeatMap);
+  RepeatWalk walk(repeatMap, byteData);
   std::lock_guard g(repeatLock_);
   return walk.collect(
       *list, repeatCountDictionary_, [&](const Value& map, int64_t i) -> std::optional<Dictionary> {
@@ -232,7 +252,7 @@ std::optional<Array> MBRTMemoryMapAnalyzer::parseDividedDetailWithMaps(const Val
     logError({"dividedDetailMaps is null."});
     return std::nullopt;
   }
-  RepeatWalk walk(repeatMap);
+  RepeatWalk walk(repeatMap, byteData);
   std::lock_guard g(repeatLock_);
   return walk.collect(
       *list, repeatCountDictionary_, [&](const Value& map, int64_t i) -> std::optional<Dictionary> {

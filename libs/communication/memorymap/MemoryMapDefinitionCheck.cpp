@@ -1,9 +1,11 @@
 #include "memorymap/MemoryMapDefinitionCheck.h"
 
 #include <charconv>
+#include <limits>
 #include <set>
 
 #include "memorymap/MBRTMemoryMapKeys.h"
+#include "memorymap/MemoryMapSupport.h"
 
 namespace velmo {
 
@@ -82,6 +84,11 @@ std::vector<std::string> MemoryMapDefinitionCheck::check(const MBRTMemoryMapAnal
       findTextNumbers(documents[k], "", kFileTypeName[k], problems);
   }
 
+  Value version = analyzer.otherInfo()[kDecompositionFormatKeyFormatVersion];
+  if (version.isNumber() && !memorymap::fitsInt32(version))
+    problems.push_back("\"" + std::string(kDecompositionFormatKeyFormatVersion) +
+                       "\" = " + version.stringValue() + " in OtherInfo does not fit 32 bits");
+
   platform::Dictionary definition = analyzer.equipmentDefinition();
   if (!definition.get("model").isDictionary())
     problems.push_back("the device definition has no section \"model\"");
@@ -92,6 +99,27 @@ std::vector<std::string> MemoryMapDefinitionCheck::check(const MBRTMemoryMapAnal
   }
   std::optional<int64_t> frame =
       decimal(definition.get("model"), "single_access_read_frame_length");
+  // Counts and sizes the transfers loop over: a word has bytes, a count is not negative, and no
+  // more data types are named than the memory has addresses.
+  struct Count {
+    const char* key;
+    int64_t least;
+    int64_t most;
+    const char* what;
+  };
+  for (const Count& c : {Count{"word_size_in_bytes", 1, 8, "a word size from 1 to 8 bytes"},
+                         Count{"index_setting_info_num_of_blocks", 0, kMaxAddress + 1,
+                               "a block count the memory can hold"},
+                         Count{"index_num_of_datatypes", 0, kMaxAddress + 1,
+                               "a count of data types the memory can hold"}}) {
+    Value given = (*mm.asDictionary()).get(c.key);
+    if (!given.isPresent())
+      continue;
+    auto n = decimal(mm, c.key);
+    if (!n || *n < c.least || *n > c.most)
+      problems.push_back("\"" + std::string(c.key) + "\" = " + given.stringValue() + " is not " +
+                         c.what);
+  }
   for (const auto& [key, value] : *mm.asDictionary()) {
     bool isAddress = key == "index_setting_read_address" || key == "index_setting_write_address" ||
                      (key.rfind("data_", 0) == 0 && endsWith(key, "_address"));

@@ -53,6 +53,12 @@ inline std::optional<int64_t> number(const platform::Value& map, std::string_vie
 inline int64_t number(const platform::Value& map, std::string_view key, int64_t fallback) {
   return number(map, key).value_or(fallback);
 }
+// True for a number whose integer part fits 32 bits (an unsigned one read as itself, not wrapped).
+inline bool fitsInt32(const platform::Value& v) {
+  if (v.kind() == platform::Value::Kind::UInt)
+    return v.unsignedLongLongValue() <= uint64_t{INT32_MAX};
+  return v.longLongValue() >= INT32_MIN && v.longLongValue() <= INT32_MAX;
+}
 inline std::optional<std::string> text(const platform::Value& map, std::string_view key) {
   platform::Value v = map[key];
   if (!v.isString())

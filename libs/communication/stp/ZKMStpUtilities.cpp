@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Calendar.h"
@@ -240,7 +241,13 @@ std::optional<platform::Date> ZKMStpUtilities::convertDateTimeToDate(int64_t yea
       day > daysInMonth(year, month) || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 ||
       seconds < 0 || seconds > 59)
     return std::nullopt;
-  platform::Calendar calendar(platform::TimeZone::current(), platform::Locale("en_US_POSIX"));
+  // One calendar per thread, built again only when the phone's zone changed: building one costs
+  // far more than the conversion itself.
+  thread_local std::optional<platform::Calendar> calendarOfThread;
+  platform::TimeZone zone = platform::TimeZone::current();
+  if (!calendarOfThread || !(calendarOfThread->timeZone() == zone))
+    calendarOfThread.emplace(std::move(zone), platform::Locale("en_US_POSIX"));
+  const platform::Calendar& calendar = *calendarOfThread;
   platform::DateComponents components;
   components.era = 1;
   components.year = static_cast<int>(year);

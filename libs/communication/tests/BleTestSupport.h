@@ -31,7 +31,8 @@ inline int64_t nowMs() {
       .count();
 }
 
-// What one scan listener was told.
+// What one scan listener was told. The library may hold the listener (and call it) after the
+// recorder is gone, so what it records lives as long as the listener does.
 class ScanRecorder {
  public:
   struct Call {
@@ -42,20 +43,20 @@ class ScanRecorder {
   };
 
   ScanRecorder()
-      : listener(BLEOnScanListener::create([this](const std::shared_ptr<BLEDevice>& device,
-                                                  const platform::Value&,
-                                                  const platform::Value& advertisement,
-                                                  const std::shared_ptr<ErrorInfo>& info) {
-          std::lock_guard lock(mutex_);
-          calls_.push_back(
+      : listener(BLEOnScanListener::create([log = log_](const std::shared_ptr<BLEDevice>& device,
+                                                        const platform::Value&,
+                                                        const platform::Value& advertisement,
+                                                        const std::shared_ptr<ErrorInfo>& info) {
+          std::lock_guard lock(log->mutex);
+          log->calls.push_back(
               Call{nowMs(), device,
                    advertisement[BLEAdvertiseDataKeys::ADVERTISE_LOCALNAME()].stringOr(""),
                    info ? info->errorCode() : -1});
         })) {}
 
   std::vector<Call> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
+    std::lock_guard lock(log_->mutex);
+    return log_->calls;
   }
   std::vector<Call> matches() const {
     std::vector<Call> out;
@@ -72,11 +73,15 @@ class ScanRecorder {
     return out;
   }
 
-  const std::shared_ptr<BLEOnScanListener> listener;
-
  private:
-  mutable std::mutex mutex_;
-  std::vector<Call> calls_;
+  struct Log {
+    std::mutex mutex;
+    std::vector<Call> calls;
+  };
+  const std::shared_ptr<Log> log_ = std::make_shared<Log>();
+
+ public:
+  const std::shared_ptr<BLEOnScanListener> listener;
 };
 
 class BleFixture : public ::testing::Test {

@@ -93,9 +93,13 @@ TEST_F(DefinitionFolderTest, LinksAreNotFollowedOutOfTheFolder) {
   fs::remove_all(outside);
 }
 
-TEST_F(DefinitionFolderTest, InvalidUtf8GivesAnEmptyDefinition) {
+// One byte that is not UTF-8 drops the file, and the log names it as an error.
+TEST_F(DefinitionFolderTest, InvalidUtf8GivesAnEmptyDefinitionAndAnError) {
   writeFile(root_ / "m.sys", std::string("[model]\nk=\xC3\x28\n"));
+  testsupport::LogRecorder log;
   EXPECT_TRUE(DeviceDefinitionParser().getModelDefinitionWithFolderPath(root_.string()).empty());
+  EXPECT_TRUE(log.contains("The device definition file is not valid UTF-8 and is not used: " +
+                           (root_ / "m.sys").string()));
 }
 
 TEST_F(DefinitionFolderTest, JsonDocumentsByFolder) {

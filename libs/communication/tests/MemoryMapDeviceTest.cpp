@@ -444,6 +444,10 @@ TEST(MemoryMapDeviceTest, NegativeFixturesGiveClearErrors) {
       {"block-longer-than-frame", "\"data_1_size\" = 80 is longer than a read frame of 64"},
       {"pointer-max-below-min", "\"index_1_data_pointer_max\" = 3 is below"},
       {"invalid-json", "\"VitalDataIndexes\" is missing or is not a valid JSON object"},
+      {"hostile-counts", "\"word_size_in_bytes\" = 0 is not a word size from 1 to 8 bytes"},
+      {"hostile-counts", "\"index_setting_info_num_of_blocks\" = -1 is not a block count"},
+      {"hostile-counts", "\"index_num_of_datatypes\" = 2000000 is not a count of data types"},
+      {"hostile-counts", "\"formatVersion\" = 4294967298 in OtherInfo does not fit 32 bits"},
   };
   for (auto& c : cases) {
     auto a = loadFolder((fixtures() / "negative" / c.folder).string());
@@ -465,6 +469,10 @@ TEST(MemoryMapDeviceTest, NegativeFixturesGiveClearErrors) {
   EXPECT_EQ(ring->getDataPointer(1, hex("8005")), -1);
   EXPECT_TRUE(log.contains("data pointer max below min"));
   EXPECT_FALSE(loadFolder((fixtures() / "negative" / "invalid-json").string())->isReady());
+  // A format version beyond 32 bits is not cut down to one that happens to exist.
+  LogRecorder versionLog;
+  EXPECT_EQ(loadFolder((fixtures() / "negative" / "hostile-counts").string())->formatVersion(), 1);
+  EXPECT_TRUE(versionLog.contains("formatVersion = 4294967298 does not fit 32 bits."));
 }
 
 }  // namespace

@@ -193,5 +193,38 @@ TEST(MemoryMapMetaDataTest, NestedRepeatsPublishCounters) {
   EXPECT_TRUE(log.contains("timeOffset = -1, timeLength = 1"));
 }
 
+// A memory map that repeats without bound is refused at once, with a line that says why: every
+// repeat stays inside the bytes of the record it walks.
+TEST(MemoryMapMetaDataTest, RepeatsBeyondTheRecordAreRefusedBeforeAnyWork) {
+  auto a = makeAnalyzer("{}", R"({"formatVersion":2})");
+  Data d(16, 1);
+  Value details = json(R"([{"timeOffset":{"literal":0},"timeLength":{"literal":1},
+                            "detailMeasurement":{"addressOffset":0}}])");
+  const char* hostile[] = {
+      R"({"count":2147483647,"addressStep":0})",
+      R"({"count":4294967298,"addressStep":1})",  // once read as 2
+      R"({"count":18,"addressStep":0})",         R"({"count":3,"addressStep":9223372036854775807})",
+      R"({"count":5,"addressStep":-8})",
+  };
+  for (const char* repeat : hostile) {
+    SCOPED_TRACE(repeat);
+    LogRecorder log;
+    // As the repeat of the details, and as the repeat of the divided data around them.
+    auto divided =
+        platform::Dictionary{{"dividedDetails", details}, {"dividedDetailsRepeat", json(repeat)}};
+    EXPECT_FALSE(a->parseDividedDataWithMaps(Value(Array{Value(divided)}), d, Value(), 0));
+    EXPECT_TRUE(log.contains("beyond the record of 16 bytes"));
+    auto plain = platform::Dictionary{{"dividedDetails", details}};
+    EXPECT_FALSE(a->parseDividedDataWithMaps(Value(Array{Value(plain)}), d, json(repeat), 0));
+    EXPECT_TRUE(a->repeatCountDictionary().empty());
+  }
+  // The largest walks the record allows still run.
+  auto most = a->parseDividedDataWithMaps(
+      Value(Array{Value(platform::Dictionary{{"dividedDetails", details}})}), d,
+      json(R"({"count":16,"addressStep":1})"), 0);
+  ASSERT_TRUE(most);
+  EXPECT_EQ(most->size(), 16u);
+}
+
 }  // namespace
 }  // namespace velmo

@@ -117,6 +117,41 @@ TEST_F(StpCharacteristicParserTest, TimeDataForTheDevice) {
   EXPECT_EQ(back->mDate.timeIntervalSince1970, 1710086400.0);
 }
 
+// Dates before the Gregorian reform are Gregorian too: each comes back as the fields it was read
+// from, never moved by the ten days of the Julian calendar.
+TEST_F(StpCharacteristicParserTest, EarlyTimesRoundTripOnTheGregorianCalendar) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  struct Case {
+    int year, month, day;
+  };
+  for (Case c : {Case{1582, 10, 10}, Case{1582, 10, 4}, Case{1582, 10, 15}, Case{1582, 1, 1},
+                 Case{1600, 2, 29}, Case{9999, 12, 31}}) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                 std::to_string(c.day));
+    Data sent{static_cast<uint8_t>(c.year & 0xFF),
+              static_cast<uint8_t>(c.year >> 8),
+              static_cast<uint8_t>(c.month),
+              static_cast<uint8_t>(c.day),
+              13,
+              14,
+              15,
+              0,
+              0,
+              0};
+    auto read = CurrentTimeAnalyzer::analyze(sent);
+    ASSERT_TRUE(read);
+    Data written = CurrentTimeAnalyzer::getTimeData(read->mDate);
+    ASSERT_EQ(written.size(), 10u);
+    EXPECT_EQ(Data(std::vector<uint8_t>(written.begin(), written.begin() + 7)),
+              Data(std::vector<uint8_t>(sent.begin(), sent.begin() + 7)));
+  }
+  // 1582-10-15 is the day after 1582-10-14, as on every other Gregorian date.
+  auto before = CurrentTimeAnalyzer::analyze(Data{0x2E, 0x06, 10, 14, 0, 0, 0, 0, 0, 0});
+  auto after = CurrentTimeAnalyzer::analyze(Data{0x2E, 0x06, 10, 15, 0, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(after->mDate.timeIntervalSince1970 - before->mDate.timeIntervalSince1970, 86400.0);
+}
+
 TEST_F(StpCharacteristicParserTest, DateTimeKeepsFieldsAsSent) {
   auto t = DateTimeAnalyzer::analyze(Data{0xFF, 0xFF, 0xFF, 0x00, 0x63, 0x00, 0xFF});
   ASSERT_TRUE(t);

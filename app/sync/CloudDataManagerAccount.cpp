@@ -46,8 +46,9 @@ std::string lowerCased(std::string text) {
 void answerNotSent(ResponseCompletion completion) {
   if (!completion)
     return;
-  platform::DispatchQueue::main()->async(
-      [completion = std::move(completion)] { completion(platform::Dictionary{{"success", false}}); });
+  platform::DispatchQueue::main()->async([completion = std::move(completion)] {
+    completion(platform::Dictionary{{"success", false}});
+  });
 }
 
 bool isCloudUser() {
@@ -186,9 +187,9 @@ void CloudDataManager::deletePushToken(ResponseCompletion completion) {
   }
   ProfileRequestType::Payload payload;
   payload.token = *token;
-  performProfileRequest(ProfileRequestType(ProfileRequestType::Case::deletePushToken,
-                                           std::move(payload)),
-                        std::move(completion));
+  performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::deletePushToken, std::move(payload)),
+      std::move(completion));
 }
 
 void CloudDataManager::uploadProfileImage(const platform::graphics::Image& image,
@@ -264,10 +265,9 @@ void CloudDataManager::requestSivaroSessionToken(ResponseCompletion completion) 
   VitalDataRequestType::Payload payload;
   payload.locale = requestparameters::appLanguage();
   payload.timeZone = requestparameters::timeZoneOffsetText();
-  performVitalDataRequest(
-      VitalDataRequestType(VitalDataRequestType::Case::getSessionTokenForSivaro,
-                           std::move(payload)),
-      std::move(completion));
+  performVitalDataRequest(VitalDataRequestType(VitalDataRequestType::Case::getSessionTokenForSivaro,
+                                               std::move(payload)),
+                          std::move(completion));
 }
 
 void CloudDataManager::fetchUserProfile(ResponseCompletion completion) {

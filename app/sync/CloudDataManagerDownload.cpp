@@ -115,8 +115,7 @@ std::optional<double> wholeNumber(const std::string& text) {
 
 // The key of the page after this answer; none when the feed is over. `keyless` is set when a
 // next page follows but carries no key (a text key that is no number, for a numeric kind).
-std::optional<platform::Value> nextPageKey(VitalDataCategory category,
-                                           const platform::Value& key) {
+std::optional<platform::Value> nextPageKey(VitalDataCategory category, const platform::Value& key) {
   const bool textual = category == VitalDataCategory::medicationReading;
   if (key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
     if (textual)
@@ -136,8 +135,9 @@ std::optional<platform::Value> nextPageKey(VitalDataCategory category,
 bool regionOffers(VitalDataCategory category) {
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
   const RegionDevicesConfiguration devices =
-      settings && settings->devicesConfiguration ? *settings->devicesConfiguration
-                                                 : RegionDevicesConfiguration(platform::Dictionary());
+      settings && settings->devicesConfiguration
+          ? *settings->devicesConfiguration
+          : RegionDevicesConfiguration(platform::Dictionary());
   switch (category) {
     case VitalDataCategory::ekg:
       return devices.isEKGFeatureAvailable();
@@ -193,13 +193,11 @@ void finishMedicationReadings(ResponseCompletion completion) {
   if (!completion)
     completion = [](const platform::Dictionary&) {};
   CloudDataManager::downloadPage(
-      VitalDataCategory::medicationReading,
-      storedPageKey(VitalDataCategory::medicationReading),
+      VitalDataCategory::medicationReading, storedPageKey(VitalDataCategory::medicationReading),
       storedLastSyncTime(VitalDataCategory::medicationReading),
       [completion = std::move(completion)](const platform::Dictionary& response) {
-        platform::DispatchQueue::main()->async([] {
-          platform::NotificationCenter::defaultCenter().post("reloadMyMedicationsData");
-        });
+        platform::DispatchQueue::main()->async(
+            [] { platform::NotificationCenter::defaultCenter().post("reloadMyMedicationsData"); });
         completion(response);
       });
 }
@@ -222,22 +220,22 @@ void syncMedicationDetailsPage(const std::optional<std::string>& pageKey,
             completion(response);
           return;
         }
-        platform::DispatchQueue::global()->async([records, response,
-                                                  completion = std::move(completion)]() mutable {
-          CloudDataManager::handleCategoryPage(
-              response, VitalDataCategory::userMedication, records,
-              [response, completion = std::move(completion)](bool stored) mutable {
-                const platform::Value key = response.get("nextpaginationKey");
-                const double nextTime = numberOr0(response.get("lastSyncedTime"));
-                if (stored && key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
-                  syncMedicationDetailsPage(std::nullopt, nextTime, std::move(completion));
-                } else if (stored && key.isString() && !key.asString()->empty()) {
-                  syncMedicationDetailsPage(*key.asString(), nextTime, std::move(completion));
-                } else {
-                  answerOnMain(std::move(completion), response);
-                }
-              });
-        });
+        platform::DispatchQueue::global()->async(
+            [records, response, completion = std::move(completion)]() mutable {
+              CloudDataManager::handleCategoryPage(
+                  response, VitalDataCategory::userMedication, records,
+                  [response, completion = std::move(completion)](bool stored) mutable {
+                    const platform::Value key = response.get("nextpaginationKey");
+                    const double nextTime = numberOr0(response.get("lastSyncedTime"));
+                    if (stored && key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
+                      syncMedicationDetailsPage(std::nullopt, nextTime, std::move(completion));
+                    } else if (stored && key.isString() && !key.asString()->empty()) {
+                      syncMedicationDetailsPage(*key.asString(), nextTime, std::move(completion));
+                    } else {
+                      answerOnMain(std::move(completion), response);
+                    }
+                  });
+            });
       });
 }
 
@@ -333,8 +331,8 @@ void CloudDataManager::handleCategoryUpload(const platform::Dictionary& response
                                              false, records);
 }
 
-#define VANTALINE_CATEGORY_DOWNLOAD(Name, Category)           \
-  void CloudDataManager::Name(ResponseCompletion completion) { \
+#define VANTALINE_CATEGORY_DOWNLOAD(Name, Category)                       \
+  void CloudDataManager::Name(ResponseCompletion completion) {            \
     downloadCategory(VitalDataCategory::Category, std::move(completion)); \
   }
 VANTALINE_CATEGORY_DOWNLOAD(downloadBloodPressure, bloodPressure)
@@ -401,7 +399,8 @@ void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
 
 void CloudDataManager::syncUserTags(ResponseCompletion completion) {
   auto defaults = platform::UserDefaults::standard();
-  const double lastSyncTime = clouddownload::numberOr0(defaults->objectForKey("userTagLastSyncTime"));
+  const double lastSyncTime =
+      clouddownload::numberOr0(defaults->objectForKey("userTagLastSyncTime"));
   const double key = clouddownload::numberOr0(defaults->objectForKey("userTagNextPageKey"));
   auto unsynced = UserDailyTags::fetchUnsynced();
   std::vector<UserDailyTags> sent = unsynced.value_or(std::vector<UserDailyTags>());
@@ -414,8 +413,8 @@ void CloudDataManager::syncUserTags(ResponseCompletion completion) {
   payload.tags = std::move(tags);
   performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::syncUserTag, std::move(payload)),
-      [sent = std::move(sent), completion = std::move(completion)](
-          const platform::Dictionary& response) {
+      [sent = std::move(sent),
+       completion = std::move(completion)](const platform::Dictionary& response) {
         // Only the days sent, on success, and only those unchanged since they were read.
         if (clouddownload::succeeded(response) && !sent.empty())
           UserDailyTags::markSynced(sent);

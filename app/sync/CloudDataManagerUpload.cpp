@@ -237,19 +237,18 @@ void CloudDataManager::uploadPPWData(ResponseCompletion completion) {
             completion(response);
           return;
         }
-        platform::DispatchQueue::global()->async(
-            [records, response, completion = std::move(completion)]() mutable {
-              VitalDataManager::shared().applySyncResult(VitalDataCategory::ppwData, false, false,
-                                                         records);
-              if (records.size() == 10) {
-                platform::DispatchQueue::main()->async(
-                    [completion = std::move(completion)]() mutable {
-                      uploadPPWData(std::move(completion));
-                    });
-                return;
-              }
-              cloudupload::answerOnMain(std::move(completion), response);
+        platform::DispatchQueue::global()->async([records, response,
+                                                  completion = std::move(completion)]() mutable {
+          VitalDataManager::shared().applySyncResult(VitalDataCategory::ppwData, false, false,
+                                                     records);
+          if (records.size() == 10) {
+            platform::DispatchQueue::main()->async([completion = std::move(completion)]() mutable {
+              uploadPPWData(std::move(completion));
             });
+            return;
+          }
+          cloudupload::answerOnMain(std::move(completion), response);
+        });
       });
 }
 
@@ -261,7 +260,8 @@ void CloudDataManager::uploadEventRecords(ResponseCompletion completion) {
     return;
   }
   VitalDataRequestType::Payload payload;
-  payload.details = platform::Dictionary{{"app", "TDM"}, {"type", "record"}, {"measurements", records}};
+  payload.details =
+      platform::Dictionary{{"app", "TDM"}, {"type", "record"}, {"measurements", records}};
   performVitalDataRequest(
       VitalDataRequestType(VitalDataRequestType::Case::saveRecords, std::move(payload)),
       [completion = std::move(completion)](const platform::Dictionary& response) {

@@ -17,9 +17,9 @@
 #include "account/CloudUser.h"
 #include "data/VitalDataManager.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Json.h"
 #include "platform/keychain/Keychain.h"
 #include "region/FeatureManager.h"
-#include "platform/foundation/Json.h"
 #include "tests/WebServiceTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -130,8 +130,8 @@ class CloudSyncTest : public WebServiceTest {
   void checkNoSecretLeft() {
     std::vector<std::string> secrets{kPassword, kEmail, tokens_.accessToken, tokens_.refreshToken,
                                      tokens_.idToken};
-    if (auto stored = platform::Keychain::string(vantaline::Authentication::keychainService(),
-                                                 "accessToken"))
+    if (auto stored =
+            platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken"))
       secrets.push_back(*stored);
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))

@@ -97,7 +97,7 @@ TEST_F(CloudDownloadTest, ThePageKeyOfAnAnswerLeadsTheNextRequest) {
   struct Case {
     VitalDataCategory category;
     const char* path;
-    const char* key;  // JSON
+    const char* key;                     // JSON
     std::optional<std::string> nextKey;  // none: no further request
     bool keySent;
   };
@@ -156,7 +156,11 @@ TEST_F(CloudDownloadTest, DailyTagsAreMarkedOnlyWhenSentAcceptedAndUnchanged) {
     day.setTags({{"coffee", answer}});
     ASSERT_TRUE(day.saveToday(*database_));
   };
-  auto unsynced = [] { return vantaline::UserDailyTags::fetchUnsynced().value_or(std::vector<vantaline::UserDailyTags>()).size(); };
+  auto unsynced = [] {
+    return vantaline::UserDailyTags::fetchUnsynced()
+        .value_or(std::vector<vantaline::UserDailyTags>())
+        .size();
+  };
   save(true);
   standIn().addFault("/sync/user-tag", WebServiceStandIn::Fault::held());
   Completions first;

@@ -51,8 +51,8 @@ TEST_F(CloudAccountTest, SignInStoresTheTokensAndAnswersWithTheInitialDetails) {
   const Dictionary answer = signInAs(upperCased(kEmail), kPassword);
   EXPECT_EQ(requests(), (std::vector<std::string>{"POST /login 200", "GET /init-user 200"}));
   EXPECT_TRUE(answer["data"]["user"].isDictionary()) << "the initial details' answer";
-  const auto stored = platform::Keychain::string(vantaline::Authentication::keychainService(),
-                                                 "accessToken");
+  const auto stored =
+      platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken");
   ASSERT_TRUE(stored);
   EXPECT_EQ(standIn().userOfAccessToken(*stored).has_value(), true);
   EXPECT_NE(*stored, tokens_.accessToken) << "the sign-in's own token";
@@ -95,9 +95,9 @@ TEST_F(CloudAccountTest, TheInitialDetailsStoreReadingsAndTheECGFlagsForACloudUs
   EXPECT_EQ(defaultsValue("ekgDataAvailableInCloud"), Value(false));
   EXPECT_FALSE(defaults->boolForKey("differentUserLoggedIn"));
 
-  CloudDataManager::importInitialDetails(Dictionary{
-      {"ekg", Array{Value(Dictionary{{"deviceType", "other"}}),
-                    Value(Dictionary{{"deviceType", "KVQDeviceTypeQuillon"}})}}});
+  CloudDataManager::importInitialDetails(
+      Dictionary{{"ekg", Array{Value(Dictionary{{"deviceType", "other"}}),
+                               Value(Dictionary{{"deviceType", "KVQDeviceTypeQuillon"}})}}});
   EXPECT_TRUE(defaults->boolForKey("ekgDataAvailableInCloud"));
   EXPECT_TRUE(defaults->boolForKey("ekgDataFromPulsorMobile6LAvailableInCloud"));
 

@@ -47,6 +47,15 @@ struct Completions {
   }
 };
 
+// The user keeps data in the cloud (or not), as the CloudUser feature answers.
+inline void setCloudUserFeature(bool cloud) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = cloud;
+  feature->cloudUserFromProfile = cloud;
+}
+
 class CloudSyncTest : public WebServiceTest {
  protected:
   void SetUp() override {
@@ -64,13 +73,7 @@ class CloudSyncTest : public WebServiceTest {
     WebServiceTest::TearDown();
   }
 
-  static void setCloudUser(bool cloud) {
-    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
-        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
-    ASSERT_TRUE(feature);
-    feature->isRegionCloudCapable = cloud;
-    feature->cloudUserFromProfile = cloud;
-  }
+  static void setCloudUser(bool cloud) { setCloudUserFeature(cloud); }
 
   // A reading taken `index` minutes after 2023-11-12 14:40 UTC, in Tokyo, changed now.
   static int64_t readingStart(int index) { return 1699800000000 + int64_t{index} * 60000; }

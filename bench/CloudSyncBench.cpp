@@ -125,8 +125,8 @@ void BM_UploadPendingReadings(benchmark::State& state) {
   }
   state.counters["records_per_second"] =
       benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["cpu_ms_per_batch"] = cpu * 1000 / (static_cast<double>(state.iterations()) *
-                                                     (kRecords / kPerRequest));
+  state.counters["cpu_ms_per_batch"] =
+      cpu * 1000 / (static_cast<double>(state.iterations()) * (kRecords / kPerRequest));
 }
 BENCHMARK(BM_UploadPendingReadings)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -153,8 +153,8 @@ void BM_DownloadPagedWeights(benchmark::State& state) {
   }
   state.counters["records_per_second"] =
       benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["cpu_ms_per_page"] = cpu * 1000 / (static_cast<double>(state.iterations()) *
-                                                    (kRecords / kPerRequest));
+  state.counters["cpu_ms_per_page"] =
+      cpu * 1000 / (static_cast<double>(state.iterations()) * (kRecords / kPerRequest));
 }
 BENCHMARK(BM_DownloadPagedWeights)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

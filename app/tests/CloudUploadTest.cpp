@@ -4,6 +4,7 @@
 // in the middle of a run, and the uploads that answer at once.
 #include "analytics/CrashReporter.h"
 #include "migration/TDGlobalMigrationStatus.h"
+#include "sync/UnsyncedDataError.h"
 #include "tests/CloudSyncTestSupport.h"
 
 namespace apptest {
@@ -181,6 +182,38 @@ TEST_F(CloudUploadTest, UploadsWithNothingToSendAnswerAtOnce) {
     EXPECT_EQ(done.last(), c.answer);
   }
   EXPECT_TRUE(standIn().journal().empty());
+}
+
+TEST_F(CloudUploadTest, ReadingsLeftUnsyncedAreDescribed) {
+  platform::UserDefaults::standard()->setInteger(1700000000000, "bpLastSync");
+  platform::UserDefaults::standard()->setDouble(3, "bloodPressureNextPageKey");
+  EXPECT_FALSE(vantaline::makeUnsyncedDataErrorUseCase(VitalDataCategory::sleep, database_));
+  auto useCase =
+      vantaline::makeUnsyncedDataErrorUseCase(VitalDataCategory::bloodPressure, database_);
+  ASSERT_TRUE(useCase);
+  EXPECT_FALSE(useCase->check()) << "nothing unsynced";
+  // The blood-pressure check counts the readings of read-all transfers.
+  auto storeHistoric = [&](int count) {
+    storeReadings(count);
+    database_->refresh();
+    ASSERT_TRUE(database_->write([&] {
+      for (auto reading : database_->objects<vantaline::BloodPressure>())
+        reading.setIsHistoricData(true);
+    }));
+  };
+  storeHistoric(1);
+  auto one = useCase->check();
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->localizedDescription(),
+            "For bloodPressure, the UserDefaults last sync timestamp is 1700000000000.0, and "
+            "pagination timestamp is 3.0. Total number of unsynced reading is 1, among them one of "
+            "the reading's sync timestamp is 0.0 which is less than the UserDefaults last sync "
+            "timestamp (2023-11-14 22:13:20 +0000).");
+  storeHistoric(2);
+  auto two = useCase->check();
+  ASSERT_TRUE(two);
+  EXPECT_NE(two->localizedDescription().find("Total number of unsynced readings are 2,"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // in the middle of a run, and the uploads that answer at once.
 #include "analytics/CrashReporter.h"
 #include "migration/TDGlobalMigrationStatus.h"
+#include "sync/SyncError.h"
 #include "sync/UnsyncedDataError.h"
 #include "tests/CloudSyncTestSupport.h"
 
@@ -214,6 +215,14 @@ TEST_F(CloudUploadTest, ReadingsLeftUnsyncedAreDescribed) {
   ASSERT_TRUE(two);
   EXPECT_NE(two->localizedDescription().find("Total number of unsynced readings are 2,"),
             std::string::npos);
+}
+
+TEST(CloudSyncErrorTest, AFailedSingleUploadReadsAsItsFourMembers) {
+  EXPECT_EQ(vantaline::SyncError::fromResponse(Dictionary{{"success", false}}, 0, 17, 1).logText(),
+            R"("errorCode": "UNKNOWN_ERROR_CODE", "syncTimestamp": 0, "updatedTimestamp": 17, )"
+            R"("lastTimestamp": 1)");
+  EXPECT_EQ(vantaline::SyncError::fromResponse(Dictionary{{"errorCode", "E1"}}, 5, 6, 7).errorCode,
+            "E1");
 }
 
 }  // namespace

@@ -236,7 +236,11 @@ class CloudDataManager {
   static void updatePushNotificationToken(ResponseCompletion completion = {});
   // "date": local midnight today in ms as text, "timeZone": the UTC offset in seconds as text.
   static void sendAppStatistics(ResponseCompletion completion = {});
+  // The answer carries the application settings: their "cmsArticleAvailable" is kept (user
+  // default and the signed-in user's profile) before the completion gets the answer.
   static void fetchHeartEducationArticle(ResponseCompletion completion = {});
+  static void handleHeartEducationArticleResponse(const platform::Dictionary& response,
+                                                  ResponseCompletion completion);
   static void requestSivaroSessionToken(ResponseCompletion completion = {});
   static void fetchUserProfile(ResponseCompletion completion = {});
   // Forgets the ECG download cursor and starts the ECG upload.

@@ -16,6 +16,7 @@
 #include "network/RequestFamily.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
@@ -126,6 +127,8 @@ void CloudDataManager::checkDifferentUserLoggedIn(const std::string& email) {
 }
 
 void CloudDataManager::importInitialDetails(const platform::Dictionary& data) {
+  if (data.get("user").isDictionary())
+    updatePushNotificationToken();
   if (!cloudaccount::isCloudUser())
     return;
   auto defaults = platform::UserDefaults::standard();
@@ -258,7 +261,28 @@ void CloudDataManager::fetchHeartEducationArticle(ResponseCompletion completion)
   payload.region = *country;
   performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::getHeartEducationArticle, std::move(payload)),
-      std::move(completion));
+      [completion = std::move(completion)](const platform::Dictionary& response) {
+        handleHeartEducationArticleResponse(response, completion);
+      });
+}
+
+void CloudDataManager::handleHeartEducationArticleResponse(const platform::Dictionary& response,
+                                                           ResponseCompletion completion) {
+  const platform::Value available = response.get("data")["cmsArticleAvailable"];
+  if (cloudaccount::succeeded(response) && available.isBool()) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(available.boolValue(), "cmsArticleAvailable");
+    defaults->synchronize();
+    if (auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail())) {
+      UserProfile profile(stored->detachedCopy());
+      profile.setIsHeartEducationArticleAvailable(available.boolValue());
+      if (auto database = platform::db::Database::open())
+        (void)(*database)->write(
+            [&] { (*database)->add(profile, platform::db::UpdatePolicy::all); });
+    }
+  }
+  if (completion)
+    completion(response);
 }
 
 void CloudDataManager::requestSivaroSessionToken(ResponseCompletion completion) {

@@ -12,9 +12,10 @@ SyncError SyncError::fromResponse(const platform::Dictionary& response,
 }
 
 std::string SyncError::logText() const {
-  return "\"errorCode\": \"" + errorCode + "\", \"syncTimestamp\": " +
-         std::to_string(syncTimestamp) + ", \"updatedTimestamp\": " +
-         std::to_string(updatedTimestamp) + ", \"lastTimestamp\": " + std::to_string(lastSyncTime);
+  return "\"errorCode\": \"" + errorCode +
+         "\", \"syncTimestamp\": " + std::to_string(syncTimestamp) +
+         ", \"updatedTimestamp\": " + std::to_string(updatedTimestamp) +
+         ", \"lastTimestamp\": " + std::to_string(lastSyncTime);
 }
 
 }  // namespace vantaline

@@ -41,9 +41,9 @@ class RepositoryGetUnsyncedDataUse : public GetUnsyncedDataUseCase {
   std::optional<UnsyncedRecords> unsyncedRecords(int64_t since) const override {
     auto found = repository->fetchUnsyncedData(since);
     if (!found) {
-      platform::Log::write(platform::LogLevel::Error, "",
-                           "Fetching the unsynced records from the database failed: " +
-                               found.error().description());
+      platform::Log::write(
+          platform::LogLevel::Error, "",
+          "Fetching the unsynced records from the database failed: " + found.error().description());
       LogManager::addError(found.error(), found.error().localizedDescription());
       return std::nullopt;
     }
@@ -95,9 +95,9 @@ std::optional<UnsyncedDataError> UnsyncedDataErrorUseCase::check() const {
   if (!found || found->count == 0)
     return std::nullopt;
   UnsyncedDataError error;
-  error.info = DataSyncEventErrorInfo{category, static_cast<int>(found->count),
-                                      found->firstSyncTimestamp, lastSyncTimestamp,
-                                      paginationTimestamp};
+  error.info =
+      DataSyncEventErrorInfo{category, static_cast<int>(found->count), found->firstSyncTimestamp,
+                             lastSyncTimestamp, paginationTimestamp};
   return error;
 }
 

@@ -142,6 +142,17 @@ TEST_F(CloudAccountTest, SingleRequestsThatSendNothingStillAnswerOnce) {
   CloudDataManager::fetchHeartEducationArticle(article.completion());
   ASSERT_TRUE(runUntilAnswered(article));
   EXPECT_EQ(standIn().journal().size(), 1u);
+
+  // The settings' article flag is kept in the defaults and the user's profile.
+  Completions handled;
+  CloudDataManager::handleHeartEducationArticleResponse(
+      Dictionary{{"success", true}, {"data", Dictionary{{"cmsArticleAvailable", true}}}},
+      handled.completion());
+  EXPECT_EQ(handled.count(), 1u);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("cmsArticleAvailable"));
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->isHeartEducationArticleAvailable());
 }
 
 TEST_F(CloudAccountTest, AppStatisticsCarryTheDayStartAndTheOffset) {

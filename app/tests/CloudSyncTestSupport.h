@@ -139,7 +139,8 @@ class CloudSyncTest : public WebServiceTest {
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
       // The test's database is opened without the key the app gives it; it holds the profile.
-      if (entry.is_regular_file() && entry.path().extension() != ".db") {
+      if (entry.is_regular_file() &&
+          entry.path().filename().string().find(".db") == std::string::npos) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

@@ -28,7 +28,17 @@ struct UploadRun {
   // When the run read its first batch: the last-upload time it stores when it leaves nothing.
   int64_t startedAt = 0;
   ResponseCompletion completion;
+  // The answer of the last accepted batch; empty before the first.
+  platform::Dictionary lastResponse;
 };
+
+void storeRunTime(const UploadRun& run) {
+  if (auto key = lastSyncKey(run.category)) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setInteger(run.startedAt, *key);
+    defaults->synchronize();
+  }
+}
 
 bool succeeded(const platform::Dictionary& response) {
   return response.get("success") == platform::Value(true);
@@ -65,18 +75,14 @@ void finishBatch(const std::shared_ptr<UploadRun>& run,
                  const platform::Array& records) {
   auto& vitals = VitalDataManager::shared();
   vitals.applySyncResult(run->category, run->alternate, false, records);
+  run->lastResponse = response;
   const bool remaining = !vitals.pendingRecords(run->category, run->alternate, false, 1).empty();
   if (remaining && CloudDataManager::migrationAllowsUpload()) {
     sendBatch(run, false);
     return;
   }
-  if (!remaining) {
-    if (auto key = lastSyncKey(run->category)) {
-      auto defaults = platform::UserDefaults::standard();
-      defaults->setInteger(run->startedAt, *key);
-      defaults->synchronize();
-    }
-  }
+  if (!remaining)
+    storeRunTime(*run);
   answerOnMain(std::move(run->completion), response);
 }
 
@@ -86,7 +92,10 @@ void sendBatch(const std::shared_ptr<UploadRun>& run, bool first) {
   platform::Array records =
       VitalDataManager::shared().pendingRecords(run->category, run->alternate, false, run->limit);
   if (records.empty()) {
-    answerOnMain(std::move(run->completion), platform::Dictionary());
+    // Nothing (left) to send: a run that sent batches ends as the last one left it.
+    if (!first)
+      storeRunTime(*run);
+    answerOnMain(std::move(run->completion), run->lastResponse);
     return;
   }
   auto request = VitalDataRequestType::upload(run->category, records);

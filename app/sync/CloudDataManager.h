@@ -51,6 +51,14 @@ class ShopProductsRequestType;
 
 class CloudDataManager {
  public:
+  // The process-wide manager, made on first use (the app makes it at launch): it holds a
+  // background task for the app's life ("app moving to suspended state" is logged when the task
+  // expires, and the task ends) and answers "forceLogoutUser" with resetAfterSignOut().
+  static CloudDataManager& shared();
+  // The background task held, or the invalid identifier once it ended.
+  uint64_t bgTask() const;
+  void backgroundTaskExpired();
+
   static void performRequest(const std::shared_ptr<WebService>& webService,
                              std::shared_ptr<const RequestTypeProtocol> request,
                              ResponseCompletion completion);
@@ -249,6 +257,11 @@ class CloudDataManager {
   // The bundle's "ErrorCodes.plist": server error code (upper case) to localisation key, read on
   // every call; empty when the file is missing, unreadable or not such a table.
   static std::map<std::string, std::string> loadErrorCodes();
+
+ private:
+  CloudDataManager();
+  struct LifeCycle;
+  std::shared_ptr<LifeCycle> lifeCycle_;
 };
 
 }  // namespace vantaline

@@ -5,6 +5,8 @@
 #include "account/UserProfileManager.h"
 #include "legal/ConsentManager.h"
 #include "network/AuthenticationRequestType.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/CloudSyncTestSupport.h"
 
@@ -195,6 +197,22 @@ TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {
   EXPECT_TRUE(consents.consents.empty());
   EXPECT_FALSE(defaultsValue("onlineConsentCachingKey").isPresent());
   EXPECT_TRUE(consents.clientDataCleared());
+}
+
+TEST_F(CloudAccountTest, TheManagerHoldsABackgroundTaskAndAnswersAForcedSignOut) {
+  auto& application = platform::ApplicationState::shared();
+  auto& manager = CloudDataManager::shared();
+  EXPECT_NE(manager.bgTask(), platform::ApplicationState::invalidBackgroundTask);
+  EXPECT_EQ(application.runningBackgroundTasks(), std::vector<std::string>{"CloudDataManager"});
+  application.expireBackgroundTasks();
+  EXPECT_TRUE(log_->contains("app moving to suspended state"));
+  EXPECT_EQ(manager.bgTask(), platform::ApplicationState::invalidBackgroundTask);
+
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  platform::NotificationCenter::defaultCenter().post("forceLogoutUser");
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(defaultsValue("isUserLoggedIn").isPresent());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "network/RequestPerformer.h"
@@ -237,6 +238,15 @@ class CloudDataManager {
   // The message of a server error code from "ErrorCodes.plist"; an unknown code gives the
   // localisation of the empty key.
   static std::string localizedMessage(const std::string& errorCode);
+
+  // The medicine list's path: "data" when the answer succeeded and it is a text, else nothing.
+  static void handleTextDataResponse(const platform::Dictionary& response,
+                                     std::function<void(std::optional<std::string>)> completion);
+  // The downloaded medicine list: the bytes as a JSON list of dictionaries (nothing when absent,
+  // not JSON or not such a list), handed on with the bytes.
+  static void decodeDictionaryList(const std::optional<platform::Data>& bytes,
+                                   std::function<void(std::optional<platform::Array>,
+                                                      std::optional<platform::Data>)> completion);
 
   // --- Single requests ---
   // Each sends one request; one that sends nothing calls a given completion once with

@@ -21,6 +21,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "region/FeatureManager.h"
@@ -200,7 +201,7 @@ void CloudDataManager::uploadProfileImage(const platform::graphics::Image& image
   auto jpeg = image.jpegData(0.5);
   static const platform::Data kJfifStart{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
   if (!jpeg || jpeg->size() < kJfifStart.size() ||
-      !std::equal(kJfifStart.begin(), kJfifStart.end(), jpeg->begin())) {
+      !std::equal(kJfifStart.vector().begin(), kJfifStart.vector().end(), jpeg->vector().begin())) {
     if (completion)
       platform::DispatchQueue::main()->async([completion = std::move(completion)] {
         completion(platform::Dictionary{{"errorCode", ""}});
@@ -218,6 +219,38 @@ std::string CloudDataManager::localizedMessage(const std::string& errorCode) {
   const auto codes = loadErrorCodes();
   auto it = codes.find(errorCode);
   return platform::Bundle::main().localizedString(it == codes.end() ? std::string() : it->second);
+}
+
+void CloudDataManager::handleTextDataResponse(
+    const platform::Dictionary& response,
+    std::function<void(std::optional<std::string>)> completion) {
+  const platform::Value data = response.get("data");
+  if (!completion)
+    return;
+  if (cloudaccount::succeeded(response) && data.isString())
+    completion(*data.asString());
+  else
+    completion(std::nullopt);
+}
+
+void CloudDataManager::decodeDictionaryList(
+    const std::optional<platform::Data>& bytes,
+    std::function<void(std::optional<platform::Array>, std::optional<platform::Data>)> completion) {
+  if (!completion)
+    return;
+  std::optional<platform::Array> list;
+  if (bytes) {
+    auto parsed = platform::Json::parse(bytes->toString());
+    if (parsed && parsed->isArray()) {
+      list = *parsed->asArray();
+      for (const auto& item : *list)
+        if (!item.isDictionary()) {
+          list.reset();
+          break;
+        }
+    }
+  }
+  completion(std::move(list), bytes);
 }
 
 void CloudDataManager::updatePushNotificationToken(ResponseCompletion completion) {

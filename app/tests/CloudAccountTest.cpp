@@ -215,5 +215,39 @@ TEST_F(CloudAccountTest, TheManagerHoldsABackgroundTaskAndAnswersAForcedSignOut)
   EXPECT_FALSE(defaultsValue("isUserLoggedIn").isPresent());
 }
 
+TEST(CloudAnswerTest, TheMedicineListPathAndFileAreReadOnlyWhenWellFormed) {
+  std::vector<std::optional<std::string>> paths;
+  auto keep = [&](std::optional<std::string> path) { paths.push_back(std::move(path)); };
+  CloudDataManager::handleTextDataResponse(Dictionary{{"success", true}, {"data", "a/b.json"}},
+                                           keep);
+  CloudDataManager::handleTextDataResponse(Dictionary{{"success", false}, {"data", "a"}}, keep);
+  CloudDataManager::handleTextDataResponse(Dictionary{{"success", true}, {"data", 3}}, keep);
+  EXPECT_EQ(paths,
+            (std::vector<std::optional<std::string>>{"a/b.json", std::nullopt, std::nullopt}));
+
+  struct Case {
+    std::optional<std::string> bytes;
+    std::optional<size_t> entries;
+  };
+  for (const auto& c : std::vector<Case>{{R"([{"id":1},{"id":2}])", 2},
+                                         {R"([{"id":1},3])", std::nullopt},
+                                         {R"({"id":1})", std::nullopt},
+                                         {"not json", std::nullopt},
+                                         {std::nullopt, std::nullopt}}) {
+    SCOPED_TRACE(c.bytes.value_or("(none)"));
+    std::optional<platform::Data> bytes;
+    if (c.bytes)
+      bytes = platform::Data::fromString(*c.bytes);
+    int calls = 0;
+    CloudDataManager::decodeDictionaryList(
+        bytes, [&](std::optional<Array> list, std::optional<platform::Data> handed) {
+          ++calls;
+          EXPECT_EQ(list ? std::optional<size_t>(list->size()) : std::nullopt, c.entries);
+          EXPECT_EQ(handed.has_value(), bytes.has_value());
+        });
+    EXPECT_EQ(calls, 1);
+  }
+}
+
 }  // namespace
 }  // namespace apptest

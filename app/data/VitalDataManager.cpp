@@ -189,6 +189,13 @@ struct VitalKind {
   // Stores records downloaded from the cloud; without it they are dropped with a warning.
   std::function<void(VitalDataManager&, const platform::Array& records, bool appleHealth)>
       saveDownloaded = nullptr;
+  // The same for kinds that write on a queue of their own: `stored` runs once, after the write,
+  // with whether it committed.
+  std::function<void(VitalDataManager&,
+                     const platform::Array& records,
+                     bool appleHealth,
+                     std::function<void(bool)> stored)>
+      saveDownloadedThen = nullptr;
 };
 
 const std::vector<VitalKind>& vitalKinds() {
@@ -238,11 +245,16 @@ const std::vector<VitalKind>& vitalKinds() {
               [](const platform::Array& records, bool alternate, bool flag) {
                 BloodPressureDataManager::shared().applySyncResult(flag, alternate, records);
               },
-          .saveDownloaded =
-              [](Manager& manager, const platform::Array& records, bool appleHealth) {
+          .saveDownloadedThen =
+              [](Manager& manager, const platform::Array& records, bool appleHealth,
+                 std::function<void(bool)> stored) {
                 BloodPressureDataManager::shared().saveDownloadedReadings(
                     {}, records, true, appleHealth,
-                    [&manager](bool) { manager.updateBloodPressureOnboardingFlag(); });
+                    [&manager, stored = std::move(stored)](bool committed) {
+                      manager.updateBloodPressureOnboardingFlag();
+                      if (stored)
+                        stored(committed);
+                    });
               },
       },
       {
@@ -709,12 +721,19 @@ void VitalDataManager::applySyncResult(VitalDataCategory category,
 
 void VitalDataManager::saveDownloadedRecords(const platform::Array& records,
                                              VitalDataCategory category,
-                                             bool appleHealth) {
+                                             bool appleHealth,
+                                             std::function<void(bool)> stored) {
   const VitalKind* kind = vitalKind(category);
+  if (kind && kind->saveDownloadedThen) {
+    kind->saveDownloadedThen(*this, records, appleHealth, std::move(stored));
+    return;
+  }
   if (kind && kind->saveDownloaded)
     kind->saveDownloaded(*this, records, appleHealth);
   else
     logNotStored(category, records.size());
+  if (stored)
+    stored(true);
 }
 
 void VitalDataManager::postDataChangedNotifications(

@@ -116,10 +116,13 @@ class VitalDataManager {
                        bool alternate,
                        bool flag,
                        const platform::Array& records);
-  // Hands records downloaded from the cloud to the category's manager for storing.
+  // Hands records downloaded from the cloud to the category's manager for storing. `stored`, when
+  // given, runs once after the records were written (for blood pressure on the main queue, after
+  // the background write; for the other kinds at once), with whether the write committed.
   void saveDownloadedRecords(const platform::Array& records,
                              VitalDataCategory category,
-                             bool appleHealth);
+                             bool appleHealth,
+                             std::function<void(bool)> stored = nullptr);
   // Posts "bloodPressureSyncCompleted" / "weightSyncCompleted" on the main queue.
   void postDataChangedNotifications(const std::vector<VitalDataCategory>& categories);
   // Starts the upload of everything pending after a transfer.

@@ -11,6 +11,7 @@
 #include "data/DataManager.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "sync/CloudDataManager.h"
 
 namespace vantaline {
 
@@ -62,6 +63,7 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
   platform::UserNotificationCenter::current().setDelegate(weak_from_this());
   LogManager::shared();
   LogManager::setUpLogging();
+  CloudDataManager::shared();
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   platform::RemoteNotifications::shared().setRegistrationHandler(
       [weak](const platform::Result<platform::Data>& answer) {

@@ -17,9 +17,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "network/RequestPerformer.h"
+#include "platform/foundation/Value.h"
+#include "sync/VitalDataCategory.h"
+
+namespace platform::graphics {
+class Image;
+}
 
 namespace vantaline {
 
@@ -45,6 +52,14 @@ class ShopProductsRequestType;
 
 class CloudDataManager {
  public:
+  // The process-wide manager, made on first use (the app makes it at launch): it holds a
+  // background task for the app's life ("app moving to suspended state" is logged when the task
+  // expires, and the task ends) and answers "forceLogoutUser" with resetAfterSignOut().
+  static CloudDataManager& shared();
+  // The background task held, or the invalid identifier once it ended.
+  uint64_t bgTask() const;
+  void backgroundTaskExpired();
+
   static void performRequest(const std::shared_ptr<WebService>& webService,
                              std::shared_ptr<const RequestTypeProtocol> request,
                              ResponseCompletion completion);
@@ -109,9 +124,154 @@ class CloudDataManager {
                                ResponseCompletion completion = {});
   static void getRecommendedUpsellProducts(ResponseCompletion completion = {});
 
+  // --- Uploads of the records waiting for the cloud ---
+  // A run sends the category's pending records 100 at a time (10 pulse-wave series), one request
+  // in flight, marks each accepted batch (a record changed since it was handed out stays
+  // pending) and goes on until nothing waits. Only a run that leaves nothing pending stores the
+  // category's last-upload time ("bpLastSync", ...), and the time stored is the one at which the
+  // run read its first batch, so records changed during the run go with the next one. A refused
+  // batch ends the run: its line "errorCode: <code>, message: <message>" is logged, a
+  // NetworkError recorded and the batch stays pending. A run that meets a migration transfer
+  // stops after its current batch. The completion is called once, on the main queue, with the
+  // last answer, or an empty dictionary when nothing was pending.
+  static void uploadVitalData(VitalDataCategory category, ResponseCompletion completion = {});
+  // The same for the region-gated kinds; an empty dictionary when the region does not offer it.
+  static void uploadTemperature(ResponseCompletion completion = {});
+  static void uploadBloodOxygen(ResponseCompletion completion = {});
+  static void uploadEKG(ResponseCompletion completion = {});
+  // One edited reading: its answer is stored as a page of the kind (the reading marked, the
+  // cursor moved); the kind's last-upload time is left alone, since other records of the kind may
+  // still wait.
+  static void uploadSingleRecord(const platform::Dictionary& record,
+                                 VitalDataCategory kind,
+                                 ResponseCompletion completion);
+  // The historic (or health-store) readings of bloodPressure or weight through
+  // "/sync-all-readings", 100 at a time; {"": ""} when nothing was pending. The completion runs
+  // on the main queue.
+  static void syncAllReadings(VitalDataCategory category,
+                              bool historic,
+                              bool fromAppleHealth,
+                              ResponseCompletion completion = {});
+  // The stored pulse-wave series, 10 at a time: after an accepted full batch the next follows;
+  // a refused batch ends the upload (the series stay for the next one).
+  static void uploadPPWData(ResponseCompletion completion = {});
+  // Every pending event record in one "/settings" document; {"success": true} when none waits.
+  static void uploadEventRecords(ResponseCompletion completion = {});
+  // False only while the older app's data transfer is in progress.
+  static bool migrationAllowsUpload();
+
+  // --- Downloads (change feeds read page by page from the stored cursor) ---
+  // Each starts from the kind's cursor (its last-sync time and page key in the user defaults),
+  // stores every page before it moves the cursor, and asks for the next page while the answer
+  // carries a usable page key. The completion gets the answer that ended the run: a failure (the
+  // cursor then holds the last stored page) or the last page. A kind the region does not offer
+  // answers an empty dictionary at once.
+  static void downloadCategory(VitalDataCategory category, ResponseCompletion completion = {});
+  static void downloadBloodPressure(ResponseCompletion completion = {});
+  static void downloadActivity(ResponseCompletion completion = {});
+  static void downloadSleep(ResponseCompletion completion = {});
+  static void downloadWeight(ResponseCompletion completion = {});
+  static void downloadRecords(ResponseCompletion completion = {});
+  static void downloadSymptoms(ResponseCompletion completion = {});
+  static void downloadEKG(ResponseCompletion completion = {});
+  static void downloadBloodOxygen(ResponseCompletion completion = {});
+  static void downloadAppleHealthActivity(ResponseCompletion completion = {});
+  static void downloadTemperature(ResponseCompletion completion = {});
+  static void downloadReminders(ResponseCompletion completion = {});
+  static void downloadCardiograms(ResponseCompletion completion = {});
+  // Medication readings; when the run ends, "reloadMyMedicationsData" is posted on the main queue.
+  static void downloadMedicationReadings(ResponseCompletion completion = {});
+  // Medication schedules, both ways: each page request carries the next 100 pending schedules.
+  static void downloadMedicationDetails(ResponseCompletion completion = {});
+  // The processed medication readings of a period (ms); the page key is kept under
+  // "medicationProcessedReadingNextPageKey". For today's period the stored readings of the day
+  // are cleared once per run, before its first page is stored.
+  static void downloadProcessedMedicationReadings(int64_t from,
+                                                  int64_t to,
+                                                  ResponseCompletion completion);
+  // Daily tags: uploads the unsynced days and stores the answer's days and cursor. Only the days
+  // sent are marked synced, on a successful answer, and only when unchanged since.
+  static void syncUserTags(ResponseCompletion completion = {});
+  // One page request of a kind's feed and the pages after it.
+  static void downloadPage(VitalDataCategory category,
+                           const platform::Value& pageKey,
+                           double lastSyncTime,
+                           ResponseCompletion completion);
+  // Stores an answer page: nothing unless "success" is true; the records the request carried
+  // are marked, the page's records stored, and only after they committed the kind's cursor is
+  // written. `stored`, when given, runs once with whether the page was stored.
+  static void handleCategoryPage(const platform::Dictionary& response,
+                                 VitalDataCategory category,
+                                 const platform::Array& records,
+                                 std::function<void(bool)> stored = nullptr);
+  // An upload answer without a page: on success the records are marked; nothing else.
+  static void handleCategoryUpload(const platform::Dictionary& response,
+                                   VitalDataCategory category,
+                                   const platform::Array& records);
+  // Stores the days of a daily-tag answer and, on success, its cursor.
+  static void handleUserTagPage(const platform::Dictionary& response);
+
+  // --- Sign-in and the account ---
+  // The sign-in answer: on success the different-user check, the tokens, the signed-in markers,
+  // the user's database, the country, then the initial details, whose answer the completion
+  // gets. A failed sign-in answer goes to the completion as it is.
+  static void handleSignInResponse(const platform::Dictionary& response,
+                                   const std::string& email,
+                                   const std::string& country,
+                                   ResponseCompletion completion);
+  static void handleInitialDetailsResponse(const platform::Dictionary& response,
+                                           ResponseCompletion completion);
+  // Wipes what the previous user left when another address (compared in lower case) signs in.
+  static void checkDifferentUserLoggedIn(const std::string& email);
+  // Stores the readings of the initial details for a cloud user and the ECG flags.
+  static void importInitialDetails(const platform::Dictionary& data);
+  // The app's state after a sign-out: the user's data (database kept), the language, the
+  // consents and the login state.
+  static void resetAfterSignOut();
+  // Removes the push token from the account; without a stored token nothing is sent and a given
+  // completion gets {"success": false}.
+  static void deletePushToken(ResponseCompletion completion = {});
+  // Sends the profile picture when its JPEG form is a JFIF file; otherwise a given completion
+  // gets {"errorCode": ""} and nothing is sent.
+  static void uploadProfileImage(const platform::graphics::Image& image,
+                                 ResponseCompletion completion = {});
+  // The message of a server error code from "ErrorCodes.plist"; an unknown code gives the
+  // localisation of the empty key.
+  static std::string localizedMessage(const std::string& errorCode);
+
+  // The medicine list's path: "data" when the answer succeeded and it is a text, else nothing.
+  static void handleTextDataResponse(const platform::Dictionary& response,
+                                     std::function<void(std::optional<std::string>)> completion);
+  // The downloaded medicine list: the bytes as a JSON list of dictionaries (nothing when absent,
+  // not JSON or not such a list), handed on with the bytes.
+  static void decodeDictionaryList(const std::optional<platform::Data>& bytes,
+                                   std::function<void(std::optional<platform::Array>,
+                                                      std::optional<platform::Data>)> completion);
+
+  // --- Single requests ---
+  // Each sends one request; one that sends nothing calls a given completion once with
+  // {"success": false}.
+  static void updatePushNotificationToken(ResponseCompletion completion = {});
+  // "date": local midnight today in ms as text, "timeZone": the UTC offset in seconds as text.
+  static void sendAppStatistics(ResponseCompletion completion = {});
+  // The answer carries the application settings: their "cmsArticleAvailable" is kept (user
+  // default and the signed-in user's profile) before the completion gets the answer.
+  static void fetchHeartEducationArticle(ResponseCompletion completion = {});
+  static void handleHeartEducationArticleResponse(const platform::Dictionary& response,
+                                                  ResponseCompletion completion);
+  static void requestSivaroSessionToken(ResponseCompletion completion = {});
+  static void fetchUserProfile(ResponseCompletion completion = {});
+  // Forgets the ECG download cursor and starts the ECG upload.
+  static void restartEKGSync();
+
   // The bundle's "ErrorCodes.plist": server error code (upper case) to localisation key, read on
   // every call; empty when the file is missing, unreadable or not such a table.
   static std::map<std::string, std::string> loadErrorCodes();
+
+ private:
+  CloudDataManager();
+  struct LifeCycle;
+  std::shared_ptr<LifeCycle> lifeCycle_;
 };
 
 }  // namespace vantaline

@@ -1,0 +1,440 @@
+// CloudDataManager: the paged downloads and the storing of answer pages with their cursors.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "data/VitalDataManager.h"
+#include "network/ContentRequestTypes.h"
+#include "network/ProfileRequestType.h"
+#include "network/RequestFamily.h"
+#include "network/VitalDataRequestType.h"
+#include "network/WebService.h"
+#include "platform/app/Device.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "sync/CloudDataManager.h"
+#include "sync/SyncCursor.h"
+#include "vitals/bloodpressure/UserDailyTags.h"
+
+namespace vantaline {
+
+namespace clouddownload {
+
+bool succeeded(const platform::Dictionary& response) {
+  return response.get("success") == platform::Value(true);
+}
+
+void answerOnMain(ResponseCompletion completion, platform::Dictionary response) {
+  if (!completion)
+    return;
+  platform::DispatchQueue::main()->async(
+      [completion = std::move(completion), response = std::move(response)] {
+        completion(response);
+      });
+}
+
+// "data" when it is a list of dictionaries.
+std::optional<platform::Array> dictionaryList(const platform::Dictionary& response) {
+  const platform::Value data = response.get("data");
+  const platform::Array* list = data.asArray();
+  if (!list)
+    return std::nullopt;
+  for (const auto& item : *list)
+    if (!item.isDictionary())
+      return std::nullopt;
+  return *list;
+}
+
+double numberOr0(const platform::Value& value) {
+  return value.isNumber() ? value.doubleValue() : 0;
+}
+
+// The vendor identifier without "-", in lower case.
+std::optional<std::string> phoneIdentifier() {
+  auto identifier = platform::Device::identifierForVendor();
+  if (!identifier)
+    return std::nullopt;
+  std::string text;
+  for (char c : *identifier)
+    if (c != '-')
+      text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::optional<VitalDataRequestType::Case> downloadCase(VitalDataCategory category) {
+  using C = VitalDataCategory;
+  using R = VitalDataRequestType::Case;
+  switch (category) {
+    case C::bloodPressure:
+      return R::getBloodPressure;
+    case C::activity:
+      return R::getActivity;
+    case C::sleep:
+      return R::getSleep;
+    case C::weight:
+      return R::getWeight;
+    case C::record:
+      return R::getRecord;
+    case C::symptom:
+      return R::getSymptom;
+    case C::medicationReading:
+      return R::getMedicationReading;
+    case C::ekg:
+      return R::getEKG;
+    case C::bloodOxygen:
+      return R::getOxygen;
+    case C::activityAH:
+      return R::getActivityFromAppleHealth;
+    case C::temperature:
+      return R::getTemperature;
+    case C::reminder:
+      return R::getReminder;
+    case C::sivaro:
+      return R::cardiogramReading;
+    case C::userMedication:
+    case C::ppwData:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A whole text read as a decimal number (C locale).
+std::optional<double> wholeNumber(const std::string& text) {
+  double value = 0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+// The key of the page after this answer; none when the feed is over. `keyless` is set when a
+// next page follows but carries no key (a text key that is no number, for a numeric kind).
+std::optional<platform::Value> nextPageKey(VitalDataCategory category, const platform::Value& key) {
+  const bool textual = category == VitalDataCategory::medicationReading;
+  if (key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
+    if (textual)
+      return platform::Value(decimalDoubleText(key.doubleValue()));
+    return platform::Value(key.doubleValue());
+  }
+  if (const std::string* text = key.asString(); text && !text->empty()) {
+    if (textual)
+      return key;
+    if (auto number = wholeNumber(*text))
+      return platform::Value(*number);
+    return platform::Value();  // next page without a key
+  }
+  return std::nullopt;
+}
+
+bool regionOffers(VitalDataCategory category) {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const RegionDevicesConfiguration devices =
+      settings && settings->devicesConfiguration
+          ? *settings->devicesConfiguration
+          : RegionDevicesConfiguration(platform::Dictionary());
+  switch (category) {
+    case VitalDataCategory::ekg:
+      return devices.isEKGFeatureAvailable();
+    case VitalDataCategory::temperature:
+      return devices.isTemperatureAvailable;
+    case VitalDataCategory::bloodOxygen:
+      return devices.isOxygenAvailable;
+    default:
+      return true;
+  }
+}
+
+void writeCursor(VitalDataCategory category, const platform::Dictionary& response) {
+  auto keys = syncCursorKeys(category);
+  if (!keys) {
+    platform::Log::write(platform::LogLevel::Info, "",
+                         "Unhandled VitalDataCategory: " + std::string(rawValue(category)));
+    return;
+  }
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setDouble(numberOr0(response.get("lastSyncedTime")), keys->lastSyncTime);
+  defaults->setObject(response.get("nextpaginationKey"), keys->nextPageKey);
+  defaults->synchronize();
+}
+
+void continuePaging(const platform::Dictionary& response,
+                    VitalDataCategory category,
+                    ResponseCompletion completion) {
+  CloudDataManager::handleCategoryPage(
+      response, category, {},
+      [response, category, completion = std::move(completion)](bool stored) mutable {
+        if (!stored) {
+          answerOnMain(std::move(completion),
+                       platform::Dictionary{{"success", false},
+                                            {"errorCode", "DATABASE_ERROR"},
+                                            {"message", "The downloaded page was not stored."}});
+          return;
+        }
+        auto next = nextPageKey(category, response.get("nextpaginationKey"));
+        if (!next) {
+          answerOnMain(std::move(completion), response);
+          return;
+        }
+        const double nextTime = numberOr0(response.get("lastSyncedTime"));
+        platform::DispatchQueue::global()->async(
+            [category, key = *next, nextTime, completion = std::move(completion)]() mutable {
+              CloudDataManager::downloadPage(category, key, nextTime, std::move(completion));
+            });
+      });
+}
+
+void finishMedicationReadings(ResponseCompletion completion) {
+  if (!completion)
+    completion = [](const platform::Dictionary&) {};
+  CloudDataManager::downloadPage(
+      VitalDataCategory::medicationReading, storedPageKey(VitalDataCategory::medicationReading),
+      storedLastSyncTime(VitalDataCategory::medicationReading),
+      [completion = std::move(completion)](const platform::Dictionary& response) {
+        platform::DispatchQueue::main()->async(
+            [] { platform::NotificationCenter::defaultCenter().post("reloadMyMedicationsData"); });
+        completion(response);
+      });
+}
+
+void syncMedicationDetailsPage(const std::optional<std::string>& pageKey,
+                               double lastSyncTime,
+                               ResponseCompletion completion) {
+  platform::Array records = VitalDataManager::shared().pendingRecords(
+      VitalDataCategory::userMedication, false, false, 100);
+  VitalDataRequestType::Payload payload;
+  payload.lastSyncTime = lastSyncTime;
+  payload.nextPageKey = pageKey;
+  payload.onlineFeature = true;
+  payload.measurements = records;
+  CloudDataManager::performVitalDataRequest(
+      VitalDataRequestType(VitalDataRequestType::Case::syncUserMedication, std::move(payload)),
+      [records, completion = std::move(completion)](const platform::Dictionary& response) mutable {
+        if (!succeeded(response)) {
+          if (completion)
+            completion(response);
+          return;
+        }
+        platform::DispatchQueue::global()->async(
+            [records, response, completion = std::move(completion)]() mutable {
+              CloudDataManager::handleCategoryPage(
+                  response, VitalDataCategory::userMedication, records,
+                  [response, completion = std::move(completion)](bool stored) mutable {
+                    const platform::Value key = response.get("nextpaginationKey");
+                    const double nextTime = numberOr0(response.get("lastSyncedTime"));
+                    if (stored && key.isNumber() && !key.isBool() && key.doubleValue() != 0) {
+                      syncMedicationDetailsPage(std::nullopt, nextTime, std::move(completion));
+                    } else if (stored && key.isString() && !key.asString()->empty()) {
+                      syncMedicationDetailsPage(*key.asString(), nextTime, std::move(completion));
+                    } else {
+                      answerOnMain(std::move(completion), response);
+                    }
+                  });
+            });
+      });
+}
+
+}  // namespace clouddownload
+
+void CloudDataManager::downloadCategory(VitalDataCategory category, ResponseCompletion completion) {
+  if (!clouddownload::downloadCase(category)) {
+    clouddownload::answerOnMain(std::move(completion), {});
+    return;
+  }
+  if (category == VitalDataCategory::medicationReading) {
+    clouddownload::finishMedicationReadings(std::move(completion));
+    return;
+  }
+  if (!clouddownload::regionOffers(category)) {
+    clouddownload::answerOnMain(std::move(completion), {});
+    return;
+  }
+  downloadPage(category, storedPageKey(category), storedLastSyncTime(category),
+               std::move(completion));
+}
+
+void CloudDataManager::downloadPage(VitalDataCategory category,
+                                    const platform::Value& pageKey,
+                                    double lastSyncTime,
+                                    ResponseCompletion completion) {
+  auto requestCase = clouddownload::downloadCase(category);
+  if (!requestCase) {
+    clouddownload::answerOnMain(std::move(completion), {});
+    return;
+  }
+  VitalDataRequestType::Payload payload;
+  payload.lastSyncTime = lastSyncTime;
+  if (lastSyncTime != 0)
+    payload.phoneIdentifier = clouddownload::phoneIdentifier();
+  if (category == VitalDataCategory::medicationReading) {
+    if (const std::string* text = pageKey.asString())
+      payload.nextPageKey = *text;
+    payload.timeZone = requestparameters::timeZoneOffsetText();
+  } else if (pageKey.isNumber()) {
+    payload.nextPage = pageKey.doubleValue();
+  }
+  performVitalDataRequest(
+      VitalDataRequestType(*requestCase, std::move(payload)),
+      [category, completion = std::move(completion)](const platform::Dictionary& response) mutable {
+        if (!clouddownload::succeeded(response)) {
+          if (completion)
+            completion(response);
+          return;
+        }
+        platform::DispatchQueue::global()->async(
+            [response, category, completion = std::move(completion)]() mutable {
+              clouddownload::continuePaging(response, category, std::move(completion));
+            });
+      });
+}
+
+void CloudDataManager::handleCategoryPage(const platform::Dictionary& response,
+                                          VitalDataCategory category,
+                                          const platform::Array& records,
+                                          std::function<void(bool)> stored) {
+  if (!clouddownload::succeeded(response)) {
+    if (stored)
+      stored(false);
+    return;
+  }
+  const bool alternate = category == VitalDataCategory::activityAH;
+  auto& vitals = VitalDataManager::shared();
+  vitals.applySyncResult(category, alternate, false, records);
+  auto data = clouddownload::dictionaryList(response);
+  if (!data) {
+    clouddownload::writeCursor(category, response);
+    if (stored)
+      stored(true);
+    return;
+  }
+  // The cursor moves only once the page's records are in the database.
+  vitals.saveDownloadedRecords(*data, category, alternate,
+                               [response, category, stored = std::move(stored)](bool committed) {
+                                 if (committed)
+                                   clouddownload::writeCursor(category, response);
+                                 if (stored)
+                                   stored(committed);
+                               });
+}
+
+void CloudDataManager::handleCategoryUpload(const platform::Dictionary& response,
+                                            VitalDataCategory category,
+                                            const platform::Array& records) {
+  if (!clouddownload::succeeded(response))
+    return;
+  VitalDataManager::shared().applySyncResult(category, category == VitalDataCategory::activityAH,
+                                             false, records);
+}
+
+#define VANTALINE_CATEGORY_DOWNLOAD(Name, Category)                       \
+  void CloudDataManager::Name(ResponseCompletion completion) {            \
+    downloadCategory(VitalDataCategory::Category, std::move(completion)); \
+  }
+VANTALINE_CATEGORY_DOWNLOAD(downloadBloodPressure, bloodPressure)
+VANTALINE_CATEGORY_DOWNLOAD(downloadActivity, activity)
+VANTALINE_CATEGORY_DOWNLOAD(downloadSleep, sleep)
+VANTALINE_CATEGORY_DOWNLOAD(downloadWeight, weight)
+VANTALINE_CATEGORY_DOWNLOAD(downloadRecords, record)
+VANTALINE_CATEGORY_DOWNLOAD(downloadSymptoms, symptom)
+VANTALINE_CATEGORY_DOWNLOAD(downloadEKG, ekg)
+VANTALINE_CATEGORY_DOWNLOAD(downloadBloodOxygen, bloodOxygen)
+VANTALINE_CATEGORY_DOWNLOAD(downloadAppleHealthActivity, activityAH)
+VANTALINE_CATEGORY_DOWNLOAD(downloadTemperature, temperature)
+VANTALINE_CATEGORY_DOWNLOAD(downloadReminders, reminder)
+VANTALINE_CATEGORY_DOWNLOAD(downloadCardiograms, sivaro)
+VANTALINE_CATEGORY_DOWNLOAD(downloadMedicationReadings, medicationReading)
+#undef VANTALINE_CATEGORY_DOWNLOAD
+
+void CloudDataManager::downloadMedicationDetails(ResponseCompletion completion) {
+  const platform::Value key = platform::UserDefaults::standard()->objectForKey(
+      syncCursorKeys(VitalDataCategory::userMedication)->nextPageKey);
+  std::optional<std::string> pageKey;
+  if (const std::string* text = key.asString())
+    pageKey = *text;
+  clouddownload::syncMedicationDetailsPage(
+      pageKey, storedLastSyncTime(VitalDataCategory::userMedication), std::move(completion));
+}
+
+void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
+                                                           int64_t to,
+                                                           ResponseCompletion completion) {
+  auto defaults = platform::UserDefaults::standard();
+  MedicationRequestType::Payload payload;
+  payload.fromDate = from;
+  payload.toDate = to;
+  payload.nextPaginationKey = defaults->stringForKey("medicationProcessedReadingNextPageKey");
+  payload.timezone = requestparameters::timeZoneOffsetText();
+  performMedicationRequest(
+      MedicationRequestType(MedicationRequestType::Case::getMedicationTrackReadings,
+                            std::move(payload)),
+      [from, to, completion = std::move(completion)](const platform::Dictionary& response) {
+        if (!clouddownload::succeeded(response)) {
+          if (completion)
+            completion(response);
+          return;
+        }
+        if (auto data = clouddownload::dictionaryList(response))
+          VitalDataManager::shared().saveDownloadedRecords(
+              *data, VitalDataCategory::medicationReading, false);
+        const platform::Value keyValue = response.get("nextpaginationKey");
+        const std::string key = keyValue.isString() ? *keyValue.asString() : std::string();
+        platform::Log::write(platform::LogLevel::Debug, "",
+                             "Medication Processed Reading Response Pagination key - " + key);
+        auto defaults = platform::UserDefaults::standard();
+        defaults->setObject(platform::Value(key), "medicationProcessedReadingNextPageKey");
+        defaults->synchronize();
+        if (!key.empty()) {
+          downloadProcessedMedicationReadings(from, to, completion);
+          return;
+        }
+        if (completion)
+          completion(response);
+      });
+}
+
+void CloudDataManager::syncUserTags(ResponseCompletion completion) {
+  auto defaults = platform::UserDefaults::standard();
+  const double lastSyncTime =
+      clouddownload::numberOr0(defaults->objectForKey("userTagLastSyncTime"));
+  const double key = clouddownload::numberOr0(defaults->objectForKey("userTagNextPageKey"));
+  auto unsynced = UserDailyTags::fetchUnsynced();
+  std::vector<UserDailyTags> sent = unsynced.value_or(std::vector<UserDailyTags>());
+  platform::Array tags;
+  for (const auto& day : sent)
+    tags.push_back(platform::Value(day.toDictionary()));
+  ProfileRequestType::Payload payload;
+  payload.lastSyncTime = lastSyncTime;
+  payload.nextPage = key;
+  payload.tags = std::move(tags);
+  performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::syncUserTag, std::move(payload)),
+      [sent = std::move(sent),
+       completion = std::move(completion)](const platform::Dictionary& response) {
+        // Only the days sent, on success, and only those unchanged since they were read.
+        if (clouddownload::succeeded(response) && !sent.empty())
+          UserDailyTags::markSynced(sent);
+        handleUserTagPage(response);
+        if (completion)
+          completion(response);
+      });
+}
+
+void CloudDataManager::handleUserTagPage(const platform::Dictionary& response) {
+  if (const platform::Array* days = response.get("data").asArray())
+    UserDailyTags::saveDownloaded(*days);
+  if (!clouddownload::succeeded(response))
+    return;
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setDouble(clouddownload::numberOr0(response.get("lastSyncedTime")),
+                      "userTagLastSyncTime");
+  defaults->setDouble(clouddownload::numberOr0(response.get("nextpaginationKey")),
+                      "userTagNextPageKey");
+  defaults->synchronize();
+}
+
+}  // namespace vantaline

@@ -1,0 +1,253 @@
+// The account side of the cloud client against the web-service stand-in: the sign-in road with
+// its different-user check, the initial-details import, the single requests (those that send
+// nothing still answer once), the ECG restart and the sign-out reset.
+#include "account/Authentication.h"
+#include "account/UserProfileManager.h"
+#include "legal/ConsentManager.h"
+#include "network/AuthenticationRequestType.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
+#include "tests/CloudSyncTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::CloudDataManager;
+
+class CloudAccountTest : public CloudSyncTest {
+ protected:
+  // Signs in through "/login" and the sign-in answer handler; the handler's one answer.
+  Dictionary signInAs(const std::string& typed, const std::string& password) {
+    Completions done;
+    auto completion = done.completion();
+    CloudDataManager::performAuthenticationRequest(
+        vantaline::AuthenticationRequestType::login(typed, password, "US"),
+        [typed, completion](const Dictionary& answer) {
+          CloudDataManager::handleSignInResponse(answer, typed, "US", completion);
+        });
+    EXPECT_TRUE(runUntilAnswered(done));
+    vclock().runFor(1.0);
+    EXPECT_EQ(done.count(), 1u);
+    return done.last();
+  }
+  static Value defaultsValue(const char* key) {
+    return platform::UserDefaults::standard()->objectForKey(key);
+  }
+  static std::string upperCased(std::string text) {
+    for (char& c : text)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  }
+};
+
+TEST_F(CloudAccountTest, SignInStoresTheTokensAndAnswersWithTheInitialDetails) {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setDouble(5, "bloodPressureLastSyncTime");
+  defaults->removeObjectForKey("isUserLoggedIn");
+  standIn().clearJournal();
+
+  const Dictionary answer = signInAs(upperCased(kEmail), kPassword);
+  EXPECT_EQ(requests(), (std::vector<std::string>{"POST /login 200", "GET /init-user 200"}));
+  EXPECT_TRUE(answer["data"]["user"].isDictionary()) << "the initial details' answer";
+  const auto stored =
+      platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(standIn().userOfAccessToken(*stored).has_value(), true);
+  EXPECT_NE(*stored, tokens_.accessToken) << "the sign-in's own token";
+  EXPECT_TRUE(defaults->boolForKey("isUserLoggedIn"));
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), kEmail) << "kept in lower case";
+  // The same user in capitals: nothing wiped.
+  EXPECT_EQ(defaultsValue("bloodPressureLastSyncTime"), Value(5.0));
+  EXPECT_FALSE(defaults->boolForKey("differentUserLoggedIn"));
+
+  // Another user: the previous user's state goes before the new tokens are stored.
+  standIn().addUser("sam.lee@example.org", "Other#Pass-77");
+  signInAs("sam.lee@example.org", "Other#Pass-77");
+  EXPECT_FALSE(defaultsValue("bloodPressureLastSyncTime").isPresent());
+  EXPECT_TRUE(defaults->boolForKey("differentUserLoggedIn"));
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "sam.lee@example.org");
+  EXPECT_TRUE(defaults->boolForKey("isUserLoggedIn"));
+
+  // A refused sign-in goes to the completion as it is, and changes nothing.
+  const Dictionary refused = signInAs(kEmail, "wrong");
+  EXPECT_EQ(refused["errorCode"], Value("INVALID_GRANT"));
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "sam.lee@example.org");
+}
+
+TEST_F(CloudAccountTest, TheInitialDetailsStoreReadingsAndTheECGFlagsForACloudUser) {
+  auto defaults = platform::UserDefaults::standard();
+  auto reading = [](int hour) {
+    return Value(Dictionary{{"measurementDate", readingStart(hour * 60)},
+                            {"modifiedDate", int64_t{1699990000000}},
+                            {"timeZone", "32400"},
+                            {"systolic", "118"},
+                            {"diastolic", "76"},
+                            {"pulse", "64"}});
+  };
+  defaults->setBool(true, "differentUserLoggedIn");
+  CloudDataManager::importInitialDetails(
+      Dictionary{{"bp", Array{reading(0), reading(1)}}, {"ekg", Array{}}});
+  ASSERT_TRUE(vclock().runUntil([&] { return storedReading(readingStart(60)).has_value(); }, 60.0));
+  EXPECT_EQ(storedReading(readingStart(0))->systolic(), 118);
+  EXPECT_EQ(defaultsValue("ekgDataAvailableInCloud"), Value(false));
+  EXPECT_FALSE(defaults->boolForKey("differentUserLoggedIn"));
+
+  CloudDataManager::importInitialDetails(
+      Dictionary{{"ekg", Array{Value(Dictionary{{"deviceType", "other"}}),
+                               Value(Dictionary{{"deviceType", "KVQDeviceTypeQuillon"}})}}});
+  EXPECT_TRUE(defaults->boolForKey("ekgDataAvailableInCloud"));
+  EXPECT_TRUE(defaults->boolForKey("ekgDataFromPulsorMobile6LAvailableInCloud"));
+
+  // Without cloud storage: no readings, no flags, and the different-user flag stays.
+  setCloudUser(false);
+  defaults->setBool(true, "differentUserLoggedIn");
+  defaults->removeObjectForKey("ekgDataAvailableInCloud");
+  CloudDataManager::importInitialDetails(Dictionary{{"bp", Array{reading(2)}}, {"ekg", Array{}}});
+  vclock().runFor(5.0);
+  EXPECT_FALSE(storedReading(readingStart(120)).has_value());
+  EXPECT_FALSE(defaultsValue("ekgDataAvailableInCloud").isPresent());
+  EXPECT_TRUE(defaults->boolForKey("differentUserLoggedIn"));
+}
+
+TEST_F(CloudAccountTest, SingleRequestsThatSendNothingStillAnswerOnce) {
+  platform::UserDefaults::standard()->removeObjectForKey("countrySelection");
+  standIn().clearJournal();
+  struct Case {
+    const char* name;
+    std::function<void(vantaline::ResponseCompletion)> start;
+  };
+  const std::vector<Case> cases{
+      {"heart education without a country",
+       [](auto c) { CloudDataManager::fetchHeartEducationArticle(c); }},
+      {"push token removal without a token", [](auto c) { CloudDataManager::deletePushToken(c); }},
+      {"push token update without a token",
+       [](auto c) { CloudDataManager::updatePushNotificationToken(c); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Completions done;
+    c.start(done.completion());
+    ASSERT_TRUE(runUntilAnswered(done));
+    vclock().runFor(1.0);
+    EXPECT_EQ(done.count(), 1u);
+    EXPECT_EQ(done.last(), (Dictionary{{"success", false}}));
+  }
+  EXPECT_TRUE(standIn().journal().empty());
+
+  platform::UserDefaults::standard()->setObject(Value("us"), "countrySelection");
+  Completions article;
+  CloudDataManager::fetchHeartEducationArticle(article.completion());
+  ASSERT_TRUE(runUntilAnswered(article));
+  EXPECT_EQ(standIn().journal().size(), 1u);
+
+  // The settings' article flag is kept in the defaults and the user's profile.
+  Completions handled;
+  CloudDataManager::handleHeartEducationArticleResponse(
+      Dictionary{{"success", true}, {"data", Dictionary{{"cmsArticleAvailable", true}}}},
+      handled.completion());
+  EXPECT_EQ(handled.count(), 1u);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("cmsArticleAvailable"));
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->isHeartEducationArticleAvailable());
+}
+
+TEST_F(CloudAccountTest, AppStatisticsCarryTheDayStartAndTheOffset) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Etc/GMT-2"));  // two hours east
+  standIn().clearJournal();
+  for (int i = 0; i < 2; ++i) {
+    Completions done;
+    CloudDataManager::sendAppStatistics(done.completion());
+    ASSERT_TRUE(runUntilAnswered(done));
+    vclock().runFor(600.0);
+  }
+  platform::TimeZone::setDefault(std::nullopt);
+  const auto journal = standIn().journal();
+  ASSERT_EQ(journal.size(), 2u);
+  auto first = platform::Json::parse(journal[0].body);
+  auto second = platform::Json::parse(journal[1].body);
+  ASSERT_TRUE(first && second);
+  // 2023-11-15 00:00 at +2 h, which the clock's 2023-11-14 22:13:20 UTC already is.
+  EXPECT_EQ((*first)["date"], Value("1699999200000"));
+  EXPECT_EQ((*second)["date"], (*first)["date"]);
+  EXPECT_EQ((*first)["timeZone"], Value("7200"));
+}
+
+TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setDouble(12, "ekgLastSyncTime");
+  defaults->setDouble(3, "ekgNextPageKey");
+  CloudDataManager::restartEKGSync();
+  EXPECT_FALSE(defaultsValue("ekgLastSyncTime").isPresent());
+  EXPECT_FALSE(defaultsValue("ekgNextPageKey").isPresent());
+
+  auto& consents = vantaline::ConsentManager::shared();
+  consents.isInitialized = true;
+  defaults->setObject(Value("cached"), "onlineConsentCachingKey");
+  CloudDataManager::resetAfterSignOut();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(defaultsValue("isUserLoggedIn").isPresent());
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(consents.isInitialized);
+  EXPECT_TRUE(consents.consents.empty());
+  EXPECT_FALSE(defaultsValue("onlineConsentCachingKey").isPresent());
+  EXPECT_TRUE(consents.clientDataCleared());
+}
+
+TEST_F(CloudAccountTest, TheManagerHoldsABackgroundTaskAndAnswersAForcedSignOut) {
+  auto& application = platform::ApplicationState::shared();
+  auto& manager = CloudDataManager::shared();
+  EXPECT_NE(manager.bgTask(), platform::ApplicationState::invalidBackgroundTask);
+  EXPECT_EQ(application.runningBackgroundTasks(), std::vector<std::string>{"CloudDataManager"});
+  application.expireBackgroundTasks();
+  EXPECT_TRUE(log_->contains("app moving to suspended state"));
+  EXPECT_EQ(manager.bgTask(), platform::ApplicationState::invalidBackgroundTask);
+
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  platform::NotificationCenter::defaultCenter().post("forceLogoutUser");
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(defaultsValue("isUserLoggedIn").isPresent());
+}
+
+TEST(CloudAnswerTest, TheMedicineListPathAndFileAreReadOnlyWhenWellFormed) {
+  std::vector<std::optional<std::string>> paths;
+  auto keep = [&](std::optional<std::string> path) { paths.push_back(std::move(path)); };
+  CloudDataManager::handleTextDataResponse(Dictionary{{"success", true}, {"data", "a/b.json"}},
+                                           keep);
+  CloudDataManager::handleTextDataResponse(Dictionary{{"success", false}, {"data", "a"}}, keep);
+  CloudDataManager::handleTextDataResponse(Dictionary{{"success", true}, {"data", 3}}, keep);
+  EXPECT_EQ(paths,
+            (std::vector<std::optional<std::string>>{"a/b.json", std::nullopt, std::nullopt}));
+
+  struct Case {
+    std::optional<std::string> bytes;
+    std::optional<size_t> entries;
+  };
+  for (const auto& c : std::vector<Case>{{R"([{"id":1},{"id":2}])", 2},
+                                         {R"([{"id":1},3])", std::nullopt},
+                                         {R"({"id":1})", std::nullopt},
+                                         {"not json", std::nullopt},
+                                         {std::nullopt, std::nullopt}}) {
+    SCOPED_TRACE(c.bytes.value_or("(none)"));
+    std::optional<platform::Data> bytes;
+    if (c.bytes)
+      bytes = platform::Data::fromString(*c.bytes);
+    int calls = 0;
+    CloudDataManager::decodeDictionaryList(
+        bytes, [&](std::optional<Array> list, std::optional<platform::Data> handed) {
+          ++calls;
+          EXPECT_EQ(list ? std::optional<size_t>(list->size()) : std::nullopt, c.entries);
+          EXPECT_EQ(handed.has_value(), bytes.has_value());
+        });
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+}  // namespace
+}  // namespace apptest

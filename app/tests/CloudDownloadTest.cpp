@@ -124,8 +124,9 @@ TEST_F(CloudDownloadTest, ThePageKeyOfAnAnswerLeadsTheNextRequest) {
       continue;
     EXPECT_EQ(journal[1].queryItems["lastSyncedTime"].doubleValue(), 5.0);
     EXPECT_EQ(journal[1].queryItems.contains("nextpaginationKey"), c.keySent);
-    if (c.keySent)
+    if (c.keySent) {
       EXPECT_EQ(journal[1].queryItems["nextpaginationKey"], Value(*c.nextKey));
+    }
   }
 }
 

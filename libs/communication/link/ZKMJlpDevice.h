@@ -63,6 +63,7 @@ class ZKMJlpDevice {
   // Held weakly.
   virtual void setOnReceiveSysCommandCallback(
       const std::shared_ptr<ZKMOnReceiveSysCommandCallback>& callback) = 0;
+  // Held weakly.
   virtual std::shared_ptr<ErrorInfo> setOnStreamingCallback(
       const std::shared_ptr<ZKMOnStreamingCallback>& callback) = 0;
   virtual std::shared_ptr<ErrorInfo> clearReqCommandList() = 0;

@@ -1,7 +1,8 @@
 // The proprietary device session on a stand-in access object and link, virtual time: argument
 // checks of the public operations, the machine's structure, connection, identification by product
 // index, device settings and unsent counts, ignorable and terminating results, the access end and
-// its kind, the keep-connection model and the state reports of the disconnection.
+// its kind, the keep-connection model, the state reports of the disconnection and the release of a
+// finished session.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -591,6 +592,32 @@ TEST_F(JlpSessionTest, StreamedDataReachesTheReceiver) {
       5.0));
   std::lock_guard lock(streams->m);
   EXPECT_EQ(streams->got[0], Value(Data{0x01, 0x02}));
+}
+
+// Nothing inside the session, its machine, its link or the access object holds on to the session:
+// once a finished session's last outside reference goes, all of them are freed.
+TEST_F(JlpSessionTest, FinishedSessionIsFreedWithItsMachineAndLink) {
+  auto streams = std::make_shared<MBRTOnStreamingCallback>();
+  setParameters();
+  connect();
+  ASSERT_TRUE(session->setStreamingCallback(streams)->isSuccess());
+  ASSERT_EQ(session->getProductIndex(rec)->errorCode(), 0);
+  ASSERT_TRUE(waitFor(std::string("productIndex ") + kSerial + " 0x0000000000000000"));
+  ASSERT_EQ(session->connectCancel(true)->errorCode(), 0);
+  ASSERT_TRUE(waitFor(disconnected(0)));
+
+  std::weak_ptr<MBRTJlpDevice> weakSession = session;
+  std::weak_ptr<StateMachine> weakMachine = session->getStateMachine();
+  std::weak_ptr<jlptest::FakeLink> weakLink = link;
+  std::weak_ptr<jlptest::FakeAccess> weakAccess = access;
+  session.reset();
+  link.reset();
+  access.reset();
+  clock_->runFor(60.0);
+  EXPECT_TRUE(weakSession.expired());
+  EXPECT_TRUE(weakMachine.expired());
+  EXPECT_TRUE(weakLink.expired());
+  EXPECT_TRUE(weakAccess.expired());
 }
 
 }  // namespace

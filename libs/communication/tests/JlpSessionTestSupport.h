@@ -177,7 +177,7 @@ class FakeLink : public ZKMJlpDevice {
       std::shared_ptr<ZKMOnStreamingCallback> receiver;
       {
         std::lock_guard lock(mutex_);
-        receiver = streamReceiver_;
+        receiver = streamReceiver_.lock();
       }
       if (receiver)
         receiver->onStreaming(data, ErrorInfo::make(0x100000000));
@@ -234,7 +234,7 @@ class FakeLink : public ZKMJlpDevice {
   std::vector<std::string> askedDetails_;
   std::weak_ptr<ZKMOnReceiveJlCommandCallback> jlReceiver_;
   std::weak_ptr<ZKMOnReceiveSysCommandCallback> sysReceiver_;
-  std::shared_ptr<ZKMOnStreamingCallback> streamReceiver_;
+  std::weak_ptr<ZKMOnStreamingCallback> streamReceiver_;
 };
 
 // Reports 2 then 3 after a connect and 4 then 1 (with the cancel reason) after a cancel, on its
@@ -572,7 +572,7 @@ class JlpSessionFixture : public ::testing::Test {
     rec = std::make_shared<Recorder>();
   }
   void TearDown() override {
-    if (session->getDeviceState() == 3)
+    if (session && session->getDeviceState() == 3)
       session->connectCancel(true);
     clock_->runFor(60.0);
     platform::testing::resetAll();

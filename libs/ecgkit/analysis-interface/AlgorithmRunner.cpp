@@ -53,16 +53,16 @@ std::shared_ptr<KVQEcgEvaluation> AlgorithmRunner::evaluationFromPulsorAIResult(
 namespace {
 
 constexpr const char* kKitDeterminationsByReported[] = {
-    KVQAlgorithmDeterminationNoAnalysis,  KVQAlgorithmDeterminationUnreadable,
-    KVQAlgorithmDeterminationTooShort,    KVQAlgorithmDeterminationTooLong,
-    KVQAlgorithmDeterminationUnclassified, KVQAlgorithmDeterminationNormal,
+    KVQAlgorithmDeterminationNoAnalysis,         KVQAlgorithmDeterminationUnreadable,
+    KVQAlgorithmDeterminationTooShort,           KVQAlgorithmDeterminationTooLong,
+    KVQAlgorithmDeterminationUnclassified,       KVQAlgorithmDeterminationNormal,
     KVQAlgorithmDeterminationAtrialFibrillation, KVQAlgorithmDeterminationBradycardia,
     KVQAlgorithmDeterminationTachycardia};
 
 constexpr const char* kKitDeterminationsByAnalysisResult[] = {
-    KVQAlgorithmDeterminationNoAnalysis, KVQAlgorithmDeterminationUnclassified,
-    KVQAlgorithmDeterminationTooShort,   KVQAlgorithmDeterminationTooLong,
-    KVQAlgorithmDeterminationNormal,     KVQAlgorithmDeterminationAtrialFibrillation,
+    KVQAlgorithmDeterminationNoAnalysis,  KVQAlgorithmDeterminationUnclassified,
+    KVQAlgorithmDeterminationTooShort,    KVQAlgorithmDeterminationTooLong,
+    KVQAlgorithmDeterminationNormal,      KVQAlgorithmDeterminationAtrialFibrillation,
     KVQAlgorithmDeterminationBradycardia, KVQAlgorithmDeterminationTachycardia,
     KVQAlgorithmDeterminationUnreadable};
 
@@ -77,8 +77,7 @@ std::string ZQEcgAlgorithmDetermination::ecgAlgorithmDeterminationForAlgorithmDe
 std::string ZQEcgAlgorithmDetermination::ecgAlgorithmDeterminationForAnalysisResult(
     int64_t analysisResult) {
   const auto code = static_cast<uint64_t>(analysisResult);
-  return code <= 8 ? kKitDeterminationsByAnalysisResult[code]
-                   : KVQAlgorithmDeterminationNoAnalysis;
+  return code <= 8 ? kKitDeterminationsByAnalysisResult[code] : KVQAlgorithmDeterminationNoAnalysis;
 }
 
 std::string ZQEcgAlgorithmDetermination::ecgAlgorithmDeterminationForAfibDetected(
@@ -169,8 +168,8 @@ void KVQPaiProcessor::handleResultsForEcgRecord(std::shared_ptr<KVQEcgRecord> re
                                                 const AlgorithmRunnerResult& result,
                                                 const RecordCompletion& completionHandler) {
   record->kvq_setEcgEvaluation(std::make_shared<KVQEcgEvaluation>(
-      result.version, result.algorithmDetermination,
-      static_cast<double>(result.averageHeartRate), result.isInverted));
+      result.version, result.algorithmDetermination, static_cast<double>(result.averageHeartRate),
+      result.isInverted));
 
   const std::string& d = result.algorithmDetermination;
   const bool unreadable = d == KVQAlgorithmDeterminationUnreadable;
@@ -234,8 +233,8 @@ std::shared_ptr<KVQEcgEvaluation> KVQPulsorAI::evaluateJKWSamples(const int16_t*
                                                                   uint64_t length,
                                                                   uint64_t sampleRate,
                                                                   int64_t frequency) const {
-  const auto signal = ECGSignal::createWithJKWSamples(samples, length,
-                                                      KVQUtils::ostrelSampleRateFrom(sampleRate));
+  const auto signal =
+      ECGSignal::createWithJKWSamples(samples, length, KVQUtils::ostrelSampleRateFrom(sampleRate));
   return kvqEvaluateSignal(*signal, frequency);
 }
 

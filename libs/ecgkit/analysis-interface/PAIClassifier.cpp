@@ -45,8 +45,7 @@ PAIClassifier::PAIClassifier(std::unique_ptr<zq::PulsorAI> pulsorAI)
 std::unique_ptr<PAIClassifier> PAIClassifier::initWithAlgSuite(bool noiseEnabled) {
   zq::AlgSuiteModel model;
   model.noise_enabled = noiseEnabled;
-  return std::unique_ptr<PAIClassifier>(
-      new PAIClassifier(std::make_unique<zq::PulsorAI>(model)));
+  return std::unique_ptr<PAIClassifier>(new PAIClassifier(std::make_unique<zq::PulsorAI>(model)));
 }
 
 PAIClassifier::~PAIClassifier() = default;

@@ -115,13 +115,13 @@ std::shared_ptr<ECGSignal> PAIEnhancedOfflineFilter::filter(const ECGSignal& sig
   return paiOfflineFilter<zq::EnhancedOfflineFilter>(signal, mainsFrequency());
 }
 
-double PAIStreamingFilter::filterSample(double sample, std::shared_ptr<PAIHeartRateUpdate>* update) {
+double PAIStreamingFilter::filterSample(double sample,
+                                        std::shared_ptr<PAIHeartRateUpdate>* update) {
   (void)update;
   return sample;
 }
 
-PAIStandardStreamingFilter::PAIStandardStreamingFilter(uint64_t sampleRate,
-                                                       uint64_t mainsFrequency)
+PAIStandardStreamingFilter::PAIStandardStreamingFilter(uint64_t sampleRate, uint64_t mainsFrequency)
     : filter_(std::make_unique<zq::StandardStreamingFilter>(paiRate(sampleRate),
                                                             paiMains(mainsFrequency))) {}
 
@@ -161,8 +161,7 @@ uint64_t PAINotchStreamingFilter::delay() const {
   return static_cast<uint64_t>(filter_->delay());
 }
 
-PAIEnhancedStreamingFilter::PAIEnhancedStreamingFilter(uint64_t sampleRate,
-                                                       uint64_t mainsFrequency)
+PAIEnhancedStreamingFilter::PAIEnhancedStreamingFilter(uint64_t sampleRate, uint64_t mainsFrequency)
     : filter_(std::make_unique<zq::EnhancedStreamingFilter>(paiRate(sampleRate),
                                                             paiMains(mainsFrequency))) {}
 

@@ -16,8 +16,8 @@ KVQEcgEvaluation::KVQEcgEvaluation(std::string paiVersion,
 std::shared_ptr<KVQEcgEvaluation> KVQEcgEvaluation::evaluationFromAlgorithmRunnerResult(
     const AlgorithmRunnerResult& result) {
   auto evaluation = std::make_shared<KVQEcgEvaluation>(
-      result.version, result.algorithmDetermination,
-      static_cast<double>(result.averageHeartRate), result.isInverted);
+      result.version, result.algorithmDetermination, static_cast<double>(result.averageHeartRate),
+      result.isInverted);
   if (result.errors)
     evaluation->errors_ = *result.errors;
   return evaluation;

@@ -132,8 +132,9 @@ TEST(PaiClassifier, MapperOfTheFormatHeader) {
 }
 
 TEST(PaiDeterminationMappings, TablesRowsAndSupport) {
-  const char* reported[] = {"no_analysis",  "unreadable", "too_short",   "too_long",   "unclassified",
-                            "normal",       "afib",       "bradycardia", "tachycardia"};
+  const char* reported[] = {"no_analysis", "unreadable",   "too_short",
+                            "too_long",    "unclassified", "normal",
+                            "afib",        "bradycardia",  "tachycardia"};
   const char* byAnalysis[] = {"no_analysis", "unclassified", "too_short",   "too_long",  "normal",
                               "afib",        "bradycardia",  "tachycardia", "unreadable"};
   for (uint64_t i = 0; i < 9; ++i) {
@@ -142,8 +143,8 @@ TEST(PaiDeterminationMappings, TablesRowsAndSupport) {
     EXPECT_EQ(ZQEcgAlgorithmDetermination::ecgAlgorithmDeterminationForAnalysisResult(
                   static_cast<int64_t>(i)),
               byAnalysis[i]);
-    EXPECT_TRUE(ZQEcgAlgorithmDetermination::isEcgAlgorithmDeterminationSupportedByClient(
-        reported[i]));
+    EXPECT_TRUE(
+        ZQEcgAlgorithmDetermination::isEcgAlgorithmDeterminationSupportedByClient(reported[i]));
   }
   EXPECT_EQ(ZQEcgAlgorithmDetermination::ecgAlgorithmDeterminationForAlgorithmDetermination(9),
             "no_analysis");
@@ -156,23 +157,22 @@ TEST(PaiDeterminationMappings, TablesRowsAndSupport) {
     const char* expected;
   };
   const Row rows[] = {
-      {true, true, true, 29999, "too_short"},    {false, false, false, 29999, "too_short"},
-      {true, true, false, 30000, "unclassified"}, {true, false, true, 30000, "afib"},
-      {false, true, true, 30000, "normal"},      {false, false, true, 30000, "unreadable"},
+      {true, true, true, 29999, "too_short"},       {false, false, false, 29999, "too_short"},
+      {true, true, false, 30000, "unclassified"},   {true, false, true, 30000, "afib"},
+      {false, true, true, 30000, "normal"},         {false, false, true, 30000, "unreadable"},
       {false, false, false, 30000, "unclassified"},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(KVQEcgEvaluation::ecgAlgorithmDeterminationForAfibDetected(r.afib, r.nsr, r.noise,
-                                                                         r.ms),
-              r.expected)
+    EXPECT_EQ(
+        KVQEcgEvaluation::ecgAlgorithmDeterminationForAfibDetected(r.afib, r.nsr, r.noise, r.ms),
+        r.expected)
         << r.afib << r.nsr << r.noise << " " << r.ms;
   }
 
   EXPECT_FALSE(ZQEcgAlgorithmDetermination::isEcgAlgorithmDeterminationSupportedByClient("Normal"));
   for (const char* unusable : {"no_analysis", "unreadable", "too_short", "too_long"}) {
-    EXPECT_FALSE(
-        ZQEcgAlgorithmDetermination::isEcgAlgorithmDeterminationUsableForFurtherProcessing(
-            unusable));
+    EXPECT_FALSE(ZQEcgAlgorithmDetermination::isEcgAlgorithmDeterminationUsableForFurtherProcessing(
+        unusable));
   }
   EXPECT_TRUE(
       ZQEcgAlgorithmDetermination::isEcgAlgorithmDeterminationUsableForFurtherProcessing("afib"));
@@ -279,14 +279,14 @@ class PaiRecordRoad : public ::testing::Test {
                    bool interfered,
                    std::optional<std::string> wav = std::nullopt) {
     Outcome outcome;
-    KVQPaiProcessor::evaluateEcgRecord(rec, wav, interfered,
-                                       [&outcome](std::shared_ptr<KVQEcgRecord> r,
-                                                  std::optional<platform::Error> e) {
-                                         ++outcome.calls;
-                                         outcome.onMain = platform::RunLoop::isMainThread();
-                                         outcome.record = std::move(r);
-                                         outcome.error = std::move(e);
-                                       });
+    KVQPaiProcessor::evaluateEcgRecord(
+        rec, wav, interfered,
+        [&outcome](std::shared_ptr<KVQEcgRecord> r, std::optional<platform::Error> e) {
+          ++outcome.calls;
+          outcome.onMain = platform::RunLoop::isMainThread();
+          outcome.record = std::move(r);
+          outcome.error = std::move(e);
+        });
     platform::RunLoop::main().runUntilIdle();
     return outcome;
   }

@@ -73,12 +73,12 @@ TEST(PaiProtoMatcher, ToleranceOfDoubles) {
     bool match;
   };
   const Case cases[] = {
-      {0.5, 0.5 + 5e-7, true},   {0.5, 0.5 + 2e-6, false},  {1000.0, 1000.0005, true},
-      {1000.0, 1000.002, false}, {nan, nan, false},          {0.0, 0.0, true},
+      {0.5, 0.5 + 5e-7, true},   {0.5, 0.5 + 2e-6, false}, {1000.0, 1000.0005, true},
+      {1000.0, 1000.002, false}, {nan, nan, false},        {0.0, 0.0, true},
   };
   for (const Case& c : cases) {
-    const auto [match, text] = matchFilterResult(samplesResult({1.0, c.expected}),
-                                                 samplesResult({1.0, c.actual}));
+    const auto [match, text] =
+        matchFilterResult(samplesResult({1.0, c.expected}), samplesResult({1.0, c.actual}));
     EXPECT_EQ(match, c.match) << c.expected << " " << c.actual;
     EXPECT_EQ(text.empty(), c.match) << text;
   }
@@ -184,8 +184,7 @@ TEST_F(PaiValidationFiles, MissingInputsAndUnwritableOutputsAreReported) {
   EXPECT_FALSE(zq::testGenericFilterResult(zq::ValidationSignal(), malformed, &errors));
   EXPECT_EQ(errors, "Could not parse " + malformed + ".");
 
-  EXPECT_FALSE(
-      zq::testOfflineFilterAccuracy(folder.path("none.jkw"), missing, &standard, &errors));
+  EXPECT_FALSE(zq::testOfflineFilterAccuracy(folder.path("none.jkw"), missing, &standard, &errors));
   EXPECT_EQ(errors, "Failed to read JKW file.");
   EXPECT_FALSE(zq::saveOfflineFilterResult(folder.path("none.jkw"), missing, &standard));
   ASSERT_EQ(lines.size(), 1u);
@@ -273,10 +272,17 @@ TEST_F(PaiValidationFiles, TesterOverTheInterfaceClasses) {
 
 TEST(PaiAlgorithmTesterMapper, KeysAndDictionary) {
   const std::pair<const char*, const char*> keys[] = {
-      {"no_analysis", "none"},      {"unreadable", "noise"},        {"too_short", "too short"},
-      {"too_long", "too long"},     {"unclassified", "undetermined"}, {"normal", "normal"},
-      {"afib", "afib"},             {"bradycardia", "undetermined"}, {"tachycardia", "undetermined"},
-      {"", "unknown"},              {"Normal", "unknown"},
+      {"no_analysis", "none"},
+      {"unreadable", "noise"},
+      {"too_short", "too short"},
+      {"too_long", "too long"},
+      {"unclassified", "undetermined"},
+      {"normal", "normal"},
+      {"afib", "afib"},
+      {"bradycardia", "undetermined"},
+      {"tachycardia", "undetermined"},
+      {"", "unknown"},
+      {"Normal", "unknown"},
   };
   for (const auto& [determination, key] : keys) {
     EXPECT_EQ(AlgorithmTesterPulsorAiMapper::algorithmTesterKeyForDetermination(

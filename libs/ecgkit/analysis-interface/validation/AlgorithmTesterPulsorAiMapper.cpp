@@ -15,7 +15,8 @@ platform::Dictionary AlgorithmTesterPulsorAiMapper::jsonForFilename(
   json.set("key", platform::Value(filename));
   json.set("determination",
            platform::Value(algorithmTesterKeyForDetermination(result.algorithmDetermination)));
-  json.set("afibResult", platform::Value(algorithmResultForDetection(result.afibAlgorithmDetected)));
+  json.set("afibResult",
+           platform::Value(algorithmResultForDetection(result.afibAlgorithmDetected)));
   json.set("nsrResult", platform::Value(algorithmResultForDetection(result.nsrAlgorithmDetected)));
   json.set("nsrProbability", platform::Value(1));
   json.set("noiseResult",

@@ -17,8 +17,7 @@ Status filterValidationLeadI(const std::string& recording_path, ValidationSignal
   const JKWReader reader(recording_path);
   if (reader.status() != 0)
     return makeStatus(Status::INPUT_ERROR, "Failed to read JKW file.");
-  *signal =
-      reader.GetECGSamples<SampleRate::Hz300>(ECGLead::LeadI).Convert<units::mV<double>>();
+  *signal = reader.GetECGSamples<SampleRate::Hz300>(ECGLead::LeadI).Convert<units::mV<double>>();
   return OKStatus();
 }
 

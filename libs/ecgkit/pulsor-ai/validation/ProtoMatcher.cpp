@@ -24,8 +24,8 @@ void AddIgnoredFieldsToDifferencer(const google::protobuf::Descriptor* descripto
     const google::protobuf::Message& expected) {
   std::string text;
   ZQ_CHECK(google::protobuf::TextFormat::PrintToString(expected, &text));
-  return ::testing::MakePolymorphicMatcher(EqualsProtoMatcher(
-      std::move(text), google::protobuf::util::MessageDifferencer::FULL, {}));
+  return ::testing::MakePolymorphicMatcher(
+      EqualsProtoMatcher(std::move(text), google::protobuf::util::MessageDifferencer::FULL, {}));
 }
 
 }  // namespace ritmova::zq

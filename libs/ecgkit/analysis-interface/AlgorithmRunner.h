@@ -96,12 +96,13 @@ class KVQPaiProcessor {
                                         const RecordCompletion& completionHandler);
 };
 
-class KVQPulsorAI {
+class KVQPulsorAI : public std::enable_shared_from_this<KVQPulsorAI> {
  public:
   static std::shared_ptr<KVQPulsorAI> sharedInstance();
   // The shared instance; reports no error.
   static std::shared_ptr<KVQPulsorAI> initWithError(platform::Error* error);
-  std::shared_ptr<KVQPulsorAI> copy() const { return sharedInstance(); }
+  // The receiver itself.
+  std::shared_ptr<const KVQPulsorAI> copy() const { return shared_from_this(); }
 
   // sampleRate is the kit's sample-rate value, frequency the mains frequency in Hz. A failed
   // analysis shows only as the evaluation's determination.

@@ -22,10 +22,12 @@ void AddIgnoredFieldsToDifferencer(const google::protobuf::Descriptor* descripto
 
 ::testing::PolymorphicMatcher<EqualsProtoMatcher> EqualsProto(
     const google::protobuf::Message& expected) {
-  std::string text;
-  ZQ_CHECK(google::protobuf::TextFormat::PrintToString(expected, &text));
-  return ::testing::MakePolymorphicMatcher(
-      EqualsProtoMatcher(std::move(text), google::protobuf::util::MessageDifferencer::FULL, {}));
+  using google::protobuf::TextFormat;
+  const google::protobuf::Message& expected_proto = expected;
+  std::string expected_proto_str;
+  ZQ_CHECK(TextFormat::PrintToString(expected_proto, &expected_proto_str));
+  return ::testing::MakePolymorphicMatcher(EqualsProtoMatcher(
+      std::move(expected_proto_str), google::protobuf::util::MessageDifferencer::FULL, {}));
 }
 
 }  // namespace ritmova::zq

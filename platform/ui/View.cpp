@@ -377,6 +377,12 @@ void View::layoutIfNeeded() {
     s->layoutIfNeeded();
 }
 
+void View::invalidateIntrinsicContentSize() {
+  needsLayout_ = true;
+  if (auto parent = superview_.lock())
+    parent->setNeedsLayout();
+}
+
 void View::layoutSubviews() {
   LayoutSolver::layoutSubviews(*this);
 }

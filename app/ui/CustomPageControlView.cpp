@@ -56,7 +56,8 @@ void CustomPageControlView::reloadPages() {
   auto arranged = stackView->arrangedSubviews();
   for (auto& view : arranged) {
     stackView->removeArrangedSubview(view.get());
-    LayoutConstraint::deactivate(view->constraints());
+    auto held = view->constraints();
+    LayoutConstraint::deactivate(held);
     view->removeFromSuperview();
   }
   views.clear();

@@ -210,6 +210,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   friend class ViewController;
   void willRemoveSubview(View* view);
   void notifyWindowChange();
+  // Points subviews added before this view had an owner at it.
+  void adoptPendingSubviews();
 
   Rect frame_;
   Point boundsOrigin_;
@@ -226,6 +228,7 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   bool needsLayout_ = true;
+  bool pendingSubviewLinks_ = false;
   bool translatesAutoresizing_ = true;
   unsigned autoresizingMask_ = autoresizingNone;
   EdgeInsets layoutMargins_{8, 8, 8, 8};

@@ -314,7 +314,8 @@ TEST_F(BarButtonsAndControlsTest, TheCarouselRestsOnAnItemAndScrollsByPages) {
   c.layout->scrollToItem(2, true);
   EXPECT_FALSE(c.view->lastOffsetChangeAnimated()) << "a move of a point or less";
 
-  platform::ui::View::setDefaultLayoutDirection(platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft);
   EXPECT_TRUE(c.layout->flipsHorizontallyInOppositeLayoutDirection());
   EXPECT_EQ(c.layout->developmentLayoutDirection(),
             platform::ui::UserInterfaceLayoutDirection::rightToLeft);
@@ -322,7 +323,8 @@ TEST_F(BarButtonsAndControlsTest, TheCarouselRestsOnAnItemAndScrollsByPages) {
   EXPECT_FALSE(other->flipsHorizontallyInOppositeLayoutDirection());
   EXPECT_EQ(other->developmentLayoutDirection(),
             platform::ui::UserInterfaceLayoutDirection::leftToRight);
-  platform::ui::View::setDefaultLayoutDirection(platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::leftToRight);
 }
 
 }  // namespace

@@ -42,9 +42,8 @@ class ProgressAndDecorativeViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerViewClasses(platform::ui::ClassRegistry::shared());
-    platform::ui::Storyboard::setLocalizer([](const std::string& key) {
-      return key == "step_one" ? std::string("Step one") : key;
-    });
+    platform::ui::Storyboard::setLocalizer(
+        [](const std::string& key) { return key == "step_one" ? std::string("Step one") : key; });
   }
   void TearDown() override {
     platform::ui::Storyboard::setLocalizer(nullptr);
@@ -62,8 +61,7 @@ TEST_F(ProgressAndDecorativeViewsTest, TheMessageProgressViewAsksForItsMessagesH
   EXPECT_EQ(view->requiredHeight(), 157);
   std::string message = "Moving your readings to the new format, this takes a while";
   view->progressText->setText(message);
-  EXPECT_EQ(view->requiredHeight(),
-            height(message, 300, fontNamed("Lato-Regular", 14)) + 57);
+  EXPECT_EQ(view->requiredHeight(), height(message, 300, fontNamed("Lato-Regular", 14)) + 57);
 
   auto& bar = *view->progressBar;
   EXPECT_EQ(bar.trackColor, hex("#EFF5FA"));

@@ -117,8 +117,8 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   caption(root, "Buttons", Rect(8, 126, 170, 12));
   auto green = std::make_shared<DayGreenNightBlueButton>(Rect(8, 140, 100, 30));
   add(green);
-  green->configure(std::string("Taken"), true, platform::ui::imageNamed("SyncIcon"),
-                   hex("#009E6A"), nullptr);
+  green->configure(std::string("Taken"), true, platform::ui::imageNamed("SyncIcon"), hex("#009E6A"),
+                   nullptr);
   auto white = std::make_shared<DayWhiteNightBlueButton>(Rect(8, 176, 80, 28));
   white->setTitle("White");
   setBorderWidth(*white, 1);

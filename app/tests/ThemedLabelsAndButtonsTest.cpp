@@ -15,6 +15,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/ColorHelpers.h"
 #include "shell/NotificationExtensions.h"
+#include "ui/SmallControls.h"
 #include "ui/ThemeUtility.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
@@ -257,6 +258,8 @@ TEST_F(RegionPictureTest, ARegionsOwnPictureWinsOverTheCatalogues) {
         R"({"DISPLAY_CONFIGURATION": {"ASSETS_BUNDLE": "RegionA"}})");
   picture("Images/Moon", 10);
   picture("RegionA.bundle/Dashboard/Sleep/Moon.imageset/Moon", 30);
+  picture("Images/up_arrow", 10);
+  picture("RegionA.bundle/Dashboard/Sleep/up_arrow.imageset/up_arrow", 30);
   auto level = [](const std::optional<platform::graphics::Image>& image) {
     return image ? int(image->pixel(0, 0)->red) : -1;
   };
@@ -266,7 +269,82 @@ TEST_F(RegionPictureTest, ARegionsOwnPictureWinsOverTheCatalogues) {
     CustomImageThemeButton button;
     button.setDayImage(std::string("Moon"));
     EXPECT_EQ(level(button.imageForState(platform::ui::ControlState::normal)), expected) << country;
+    UpAndDownArrowButton arrow;
+    EXPECT_EQ(level(arrow.imageForState(platform::ui::ControlState::normal)), expected) << country;
+    CustomAddOrEditButton addOrEdit;
+    addOrEdit.setAddDayImage(std::string("Moon"));
+    EXPECT_EQ(level(addOrEdit.imageForState(platform::ui::ControlState::normal)), expected)
+        << country;
   }
+}
+
+TEST_F(ThemedLabelsAndButtonsTest, ScenesMakeEveryComponentByName) {
+  const char* names[] = {"DefaultLabel",
+                         "PaddingLabel",
+                         "UnderStandingYourReadingLabel",
+                         "LocalizedLabel",
+                         "CustomLabel",
+                         "DayBlueNightGreyLabel",
+                         "DayWhiteNightBlackLabel",
+                         "DayBlackNightWhiteLabel",
+                         "DayBlueNightGreyBackgroundLabel",
+                         "DayGreenNightBlueButton",
+                         "DayWhiteNightBlueButton",
+                         "DayBlackNightWhiteTextColorButton",
+                         "DayBlueNightGreyTextColorButton",
+                         "DayBlueNightWhiteTextColorButton",
+                         "EnableGreenDisableGreyButton",
+                         "CustomImageThemeButton",
+                         "CustomImageTextColorThemeButton",
+                         "DashboardUnderlinedButton",
+                         "DayBlueNightGreyBackgroundView",
+                         "CustomLineView",
+                         "CustomBarButton",
+                         "CustomRightImageBarButton",
+                         "CustomAddOrEditButton",
+                         "CustomRadioButton",
+                         "CustomSwitch",
+                         "CollapsibleButton",
+                         "UpAndDownArrowButton",
+                         "PreviousButton",
+                         "NextButton",
+                         "NonMandatoryButtonTableViewCell",
+                         "CustomPageControlView",
+                         "CarouselCollectionViewCell",
+                         "StrippedProgressBar",
+                         "HorizontalProgressView",
+                         "CustomProgressBarView",
+                         "CustomHeaderFooter",
+                         "HeaderFooterContent",
+                         "CustomHeaderWithLabel",
+                         "CustomHeaderContent",
+                         "DynamicSizeTableView",
+                         "DynamicHeightCollectionView",
+                         "DashLineVerticalView",
+                         "DashLineHorizontalView",
+                         "DashBlackLineView",
+                         "DashLineView",
+                         "GradientView",
+                         "CustomBorderView",
+                         "CustomImageView"};
+  auto& registry = platform::ui::ClassRegistry::shared();
+  for (const char* name : names) {
+    auto view = registry.instantiate<platform::ui::View>(name);
+    ASSERT_TRUE(view) << name;
+    EXPECT_EQ(registry.className(*view), name);
+  }
+  // The themed classes answer "themeChange" once the theme has registered them.
+  auto screen = std::make_shared<BaseViewController>();
+  screen->loadViewIfNeeded();
+  for (const auto& name : ThemeUtility::themedViewClassNames())
+    if (registry.contains(name))
+      screen->view()->addSubview(registry.instantiate<platform::ui::View>(name));
+  ThemeUtility::addThemeObservers(screen->view());
+  for (auto& view : screen->view()->subviews())
+    EXPECT_TRUE(platform::NotificationCenter::defaultCenter().isObserving(
+        view.get(), notificationname::themeChange()))
+        << registry.className(*view);
+  ThemeUtility::removeThemeObservers(screen->view());
 }
 
 }  // namespace

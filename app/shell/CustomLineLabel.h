@@ -25,7 +25,7 @@ class CustomLineLabel : public platform::ui::Label, public ThemeChangeObserver {
   const std::optional<platform::graphics::Color>& nightColor() const { return nightColor_; }
   void setNightColor(std::optional<platform::graphics::Color> color);
 
-  void awakeFromNib();
+  void awakeFromNib() override;
   void prepareForInterfaceBuilder();
   void themeChangeAction() override;
   // Calls themeChangeAction on every "themeChange" post of the default centre; once per label.

@@ -158,9 +158,15 @@ void Button::layoutSubviews() {
   Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
   double tw = std::min(t.width, std::max(0.0, content.size.width - iw));
   double x = content.midX() - (iw + tw) / 2;
-  imageView_->setFrame(insetRect(Rect(x, content.midY() - ih / 2, iw, ih), imageEdgeInsets));
+  // With the content centred, an edge inset moves its part by half the difference of the two
+  // opposite insets and keeps its size.
+  auto moved = [](Rect r, const EdgeInsets& in) {
+    return Rect(r.origin.x + (in.left - in.right) / 2, r.origin.y + (in.top - in.bottom) / 2,
+                r.size.width, r.size.height);
+  };
+  imageView_->setFrame(moved(Rect(x, content.midY() - ih / 2, iw, ih), imageEdgeInsets));
   titleLabel_->setFrame(
-      insetRect(Rect(x + iw, content.origin.y, tw, content.size.height), titleEdgeInsets));
+      moved(Rect(x + iw, content.origin.y, tw, content.size.height), titleEdgeInsets));
   View::layoutSubviews();
 }
 

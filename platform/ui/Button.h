@@ -1,7 +1,8 @@
 // Button: a control with a title (plain or attributed), title colour, image and background image
 // for each state, falling back to the normal state's; content, title and image insets. Its title
-// label and image view are subviews placed by layout; its intrinsic size is the title and image
-// side by side plus the content insets.
+// label and image view are subviews placed by layout, centred together; an image or title edge
+// inset moves its part (by half the difference of opposite insets) without resizing it. Its
+// intrinsic size is the title and image side by side plus the content insets.
 #pragma once
 
 #include <map>

@@ -16,6 +16,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/StripedProgressBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -53,6 +54,7 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<TextView>("TextView");
   registerClass<Switch>("Switch");
   registerClass<ProgressView>("ProgressView");
+  registerClass<StripedProgressBar>("StripedProgressBar");
   registerClass<PickerView>("PickerView");
   registerClass<DatePicker>("DatePicker");
   registerClass<WebView>("WebView");

@@ -6,6 +6,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 
 namespace platform::ui {
@@ -38,6 +39,40 @@ void MessagePresenter::reset() {
     Application::shared().removeWindow(window_.get());
   }
   window_.reset();
+}
+
+const std::shared_ptr<View>& MessageView::backgroundView() {
+  if (!backgroundView_) {
+    backgroundView_ = std::make_shared<View>(bounds());
+    insertSubview(backgroundView_, 0);
+    setNeedsLayout();
+  }
+  return backgroundView_;
+}
+
+std::optional<double> MessageView::backgroundHeight() const {
+  if (!backgroundView_)
+    return std::nullopt;
+  std::optional<double> height;
+  for (auto& c : backgroundView_->constraints())
+    if (c->isActive() && c->firstItem() == backgroundView_ && !c->secondItem() &&
+        c->firstAttribute() == LayoutAttribute::height && c->relation() == LayoutRelation::equal)
+      height = c->constant();
+  return height;
+}
+
+void MessageView::layoutSubviews() {
+  View::layoutSubviews();
+  if (backgroundView_) {
+    Rect b = bounds();
+    backgroundView_->setFrame(Rect(0, 0, b.size.width, backgroundHeight().value_or(b.size.height)));
+  }
+}
+
+Size MessageView::sizeThatFits(Size size) const {
+  if (auto height = backgroundHeight())
+    return {size.width, *height};
+  return View::sizeThatFits(size);
 }
 
 void MessagePresenter::show(std::shared_ptr<MessageView> view, MessageConfig config) {

@@ -22,6 +22,18 @@ class MessageView : public View {
   using View::View;
   // The message's identity: a message with the same id as the one shown is not queued again.
   std::string id;
+
+  // The container laid around the content: the first subview, made on first use, across the
+  // message's width from its top. Its height is its own active height constraint (the last one
+  // added) when it has one, else the message's; a message shown without a height of its own takes
+  // the container's.
+  const std::shared_ptr<View>& backgroundView();
+  void layoutSubviews() override;
+  Size sizeThatFits(Size size) const override;
+
+ private:
+  std::optional<double> backgroundHeight() const;
+  std::shared_ptr<View> backgroundView_;
 };
 
 enum class MessagePosition { top = 0, center = 1, bottom = 2 };

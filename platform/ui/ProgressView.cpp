@@ -7,15 +7,63 @@
 
 namespace platform::ui {
 
-void ProgressView::setProgress(double p, bool) {
-  progress_ = std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0);
+namespace progressview {
+
+// A part of the bar painted in its bar's current colour.
+class ProgressPart : public View {
+ public:
+  ProgressPart(const ProgressView* bar, bool fill) : bar_(bar), fill_(fill) {
+    setUserInteractionEnabled(false);
+  }
+  void draw(graphics::GraphicsContext& ctx, const Rect& rect) override {
+    Color c = fill_ ? bar_->progressTintColor.value_or(bar_->tintColor())
+                    : bar_->trackTintColor.value_or(Color::white(0.85));
+    ctx.setFillColor(c);
+    ctx.fillRect(rect);
+  }
+
+ private:
+  const ProgressView* bar_;
+  bool fill_;
+};
+
+}  // namespace progressview
+
+ProgressView::ProgressView() : ProgressView(Rect()) {}
+
+ProgressView::ProgressView(Rect frame) : View(frame) {
+  track_ = std::make_shared<progressview::ProgressPart>(this, false);
+  fill_ = std::make_shared<progressview::ProgressPart>(this, true);
+  addSubview(track_);
+  addSubview(fill_);
+  layer()->addSublayer(track_->layer());
+  layer()->addSublayer(fill_->layer());
+  placeParts();
 }
 
-void ProgressView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
-  ctx.setFillColor(trackTintColor.value_or(Color::white(0.85)));
-  ctx.fillRect(rect);
-  ctx.setFillColor(progressTintColor.value_or(tintColor()));
-  ctx.fillRect(Rect(rect.origin.x, rect.origin.y, rect.size.width * progress_, rect.size.height));
+void ProgressView::setProgress(double p, bool) {
+  progress_ = std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0);
+  placeParts();
 }
+
+void ProgressView::layoutSubviews() {
+  View::layoutSubviews();
+  placeParts();
+}
+
+void ProgressView::boundsSizeChanged(Size old) {
+  View::boundsSizeChanged(old);
+  placeParts();
+}
+
+void ProgressView::placeParts() {
+  Rect b = bounds();
+  track_->setFrame(Rect(0, 0, b.size.width, b.size.height));
+  double w = b.size.width * progress_;
+  bool rtl = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  fill_->setFrame(Rect(rtl ? b.size.width - w : 0, 0, w, b.size.height));
+}
+
+void ProgressView::draw(graphics::GraphicsContext&, const Rect&) {}
 
 }  // namespace platform::ui

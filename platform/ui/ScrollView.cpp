@@ -4,9 +4,10 @@
 
 namespace platform::ui {
 
-void ScrollView::setContentOffset(Point p, bool) {
+void ScrollView::setContentOffset(Point p, bool animated) {
   if (p == contentOffset())
     return;
+  lastAnimated_ = animated;
   setBounds(Rect(p, bounds().size));
   if (auto d = scrollDelegate_.lock())
     d->scrollViewDidScroll(*this);

@@ -23,8 +23,15 @@ class ScrollView : public View {
   void setContentSize(Size s) { contentSize_ = s; }
   Point contentOffset() const { return bounds().origin; }
   void setContentOffset(Point p, bool animated = false);
+  // Whether the last change of the offset was asked to be animated.
+  bool lastOffsetChangeAnimated() const { return lastAnimated_; }
   EdgeInsets contentInset;
   bool isScrollEnabled = true;
+  bool isPagingEnabled = false;
+  // How fast a flick slows down: the normal rate, or the fast one that paging layouts ask for.
+  static constexpr double decelerationRateNormal = 0.998;
+  static constexpr double decelerationRateFast = 0.99;
+  double decelerationRate = decelerationRateNormal;
   bool bounces = true;
   bool showsVerticalScrollIndicator = true;
   bool showsHorizontalScrollIndicator = true;
@@ -37,6 +44,7 @@ class ScrollView : public View {
 
  private:
   Size contentSize_;
+  bool lastAnimated_ = false;
   std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
 };
 

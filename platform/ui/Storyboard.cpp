@@ -173,6 +173,15 @@ class Builder {
   Dictionary cells;
   // Made by the caller for the first node built (a nib's top-level object).
   std::shared_ptr<Object> premade;
+  // Every view built, in order, for awakeFromNib.
+  std::vector<std::shared_ptr<View>> built;
+
+  void awakeAll() {
+    auto views = std::move(built);
+    built.clear();
+    for (auto& v : views)
+      v->awakeFromNib();
+  }
 
   std::shared_ptr<View> build(const Value& node) {
     auto object = premade ? std::move(premade) : make(node["class"].stringOr("View"), false);
@@ -183,6 +192,7 @@ class Builder {
     std::string id = node["id"].stringOr("");
     if (!id.empty())
       objects[id] = view;
+    built.push_back(view);
     apply(*view, node);
     auto stack = std::dynamic_pointer_cast<StackView>(view);
     if (auto* subs = node["subviews"].asArray())
@@ -550,11 +560,17 @@ std::shared_ptr<View> Storyboard::buildScene(const std::string& identifier,
         cb.constraints(spec["constraints"], identifier);
         for (auto& p : cb.connect(spec, cell.get(), identifier))
           Log::write(LogLevel::Warning, "UI", p);
+        cb.awakeAll();
+        cell->awakeFromNib();
         return cell;
       });
     }
-  for (auto& p : b.connect(scene, owner, identifier))
+  // A nib loaded without an owner connects to its root view (a view class with outlets of its
+  // own).
+  OutletOwner* target = owner ? owner : root.get();
+  for (auto& p : b.connect(scene, target, identifier))
     Log::write(LogLevel::Warning, "UI", p);
+  b.awakeAll();
   return root;
 }
 

@@ -48,8 +48,8 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
   std::shared_ptr<T> instantiate(const std::string& identifier) {
     return std::dynamic_pointer_cast<T>(instantiateViewController(identifier));
   }
-  // A nib: the scene's root view with its outlets and actions connected to `owner` (may be
-  // nullptr).
+  // A nib: the scene's root view with its outlets and actions connected to `owner`; without an
+  // owner, to the root view itself.
   std::shared_ptr<View> instantiateNib(const std::string& identifier, OutletOwner* owner);
   // Every scene's root object, in the file's order, connected to `owner` (may be nullptr).
   std::vector<std::shared_ptr<Object>> instantiateNibObjects(OutletOwner* owner);

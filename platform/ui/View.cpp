@@ -236,7 +236,12 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index) {
       old->willRemoveSubview(view.get());
     }
   }
+  adoptPendingSubviews();
+  view->adoptPendingSubviews();
   view->superview_ = weak_from_this();
+  // A view adding subviews while it is being made has no owner yet to point them at: they are
+  // linked once it has one.
+  pendingSubviewLinks_ = pendingSubviewLinks_ || view->superview_.expired();
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   needsLayout_ = true;
@@ -339,6 +344,7 @@ Window* View::window() const {
 }
 
 void View::collect(const std::function<void(const std::shared_ptr<View>&)>& visit) {
+  adoptPendingSubviews();
   visit(shared_from_this());
   auto subs = subviews_;
   for (auto& s : subs)
@@ -362,7 +368,20 @@ std::shared_ptr<View> View::hitTest(Point point) {
   return shared_from_this();
 }
 
+void View::adoptPendingSubviews() {
+  if (!pendingSubviewLinks_)
+    return;
+  auto self = weak_from_this();
+  if (self.expired())
+    return;
+  pendingSubviewLinks_ = false;
+  for (auto& s : subviews_)
+    if (s->superview_.expired())
+      s->superview_ = self;
+}
+
 void View::layoutIfNeeded() {
+  adoptPendingSubviews();
   if (needsLayout_) {
     needsLayout_ = false;
     auto owner = owner_.lock();
@@ -375,6 +394,12 @@ void View::layoutIfNeeded() {
   auto subs = subviews_;
   for (auto& s : subs)
     s->layoutIfNeeded();
+}
+
+void View::invalidateIntrinsicContentSize() {
+  needsLayout_ = true;
+  if (auto parent = superview_.lock())
+    parent->setNeedsLayout();
 }
 
 void View::layoutSubviews() {
@@ -486,6 +511,7 @@ bool View::endEditing(bool) {
 void View::draw(graphics::GraphicsContext&, const Rect&) {}
 
 void View::drawHierarchy(graphics::GraphicsContext& ctx) {
+  adoptPendingSubviews();
   if (hidden_ || alpha_ <= 0)
     return;
   ctx.saveGState();

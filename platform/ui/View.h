@@ -123,6 +123,10 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   // The screen whose view this is, or nullptr.
   std::shared_ptr<ViewController> owningViewController() const { return owner_.lock(); }
 
+  // Called by a scene or nib once its whole tree is built, its properties set and its outlets
+  // and actions connected, on every view it made, in the order they were made.
+  virtual void awakeFromNib() {}
+
   // Called after the view moved into or out of a window or superview.
   virtual void didMoveToSuperview() {}
   virtual void didMoveToWindow() {}
@@ -140,6 +144,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   // The default solves the constraints of the subviews (see LayoutSolver).
   virtual void layoutSubviews();
   virtual Size intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
+  // Tells layout that the intrinsic size changed: the next pass over the superview reads it again.
+  virtual void invalidateIntrinsicContentSize();
   virtual Size sizeThatFits(Size size) const;
   void sizeToFit();
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizing_; }
@@ -204,6 +210,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   friend class ViewController;
   void willRemoveSubview(View* view);
   void notifyWindowChange();
+  // Points subviews added before this view had an owner at it.
+  void adoptPendingSubviews();
 
   Rect frame_;
   Point boundsOrigin_;
@@ -220,6 +228,7 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   bool needsLayout_ = true;
+  bool pendingSubviewLinks_ = false;
   bool translatesAutoresizing_ = true;
   unsigned autoresizingMask_ = autoresizingNone;
   EdgeInsets layoutMargins_{8, 8, 8, 8};

@@ -1,0 +1,331 @@
+// Bar buttons, small controls, the page control and the carousel layout: sizes from content,
+// insets by direction, the wrapped navigation title, the add-or-edit modes, the radio picture,
+// bars of the page control and taps on them, the carousel's side-item effect, spacing, resting
+// place, scrolling and mirroring.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/BaseViewController.h"
+#include "shell/ColorHelpers.h"
+#include "ui/BarButtons.h"
+#include "ui/CarouselFlowLayout.h"
+#include "ui/CustomPageControlView.h"
+#include "ui/LabelTextHelpers.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewClasses.h"
+#include "ui/WQFonts.h"
+
+namespace apptest::barbuttonsandcontrolstest {
+namespace {
+
+using namespace vantaline;
+using platform::graphics::Color;
+using platform::ui::Rect;
+
+class BarButtonsAndControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerViewClasses(platform::ui::ClassRegistry::shared());
+    platform::ui::Storyboard::setLocalizer([](const std::string& key) {
+      if (key == "add_goal")
+        return std::string("Add goal");
+      if (key == "edit_goal")
+        return std::string("Edit goal");
+      return key;
+    });
+  }
+  void TearDown() override {
+    platform::ui::Storyboard::setLocalizer(nullptr);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+  }
+  static void rightToLeft(bool on) {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        on ? platform::ui::SemanticContentAttribute::forceRightToLeft
+           : platform::ui::SemanticContentAttribute::unspecified);
+  }
+
+  platform::ui::AppHarness harness;
+};
+
+TEST_F(BarButtonsAndControlsTest, ABarButtonSizesItselfToImageAndTitle) {
+  auto image = platform::ui::imageNamed("SyncIcon");
+  ASSERT_TRUE(image);
+  double w = image->size().width;
+  struct Case {
+    bool centred;
+    bool rtl;
+    double inset;
+    double margin;
+  };
+  const Case cases[] = {
+      {false, false, 5, 20}, {false, true, -5, 20}, {true, false, 0, 10}, {true, true, 0, 10}};
+  for (const auto& c : cases) {
+    rightToLeft(c.rtl);
+    CustomBarButton button(Rect(7, 3, 0, 0));
+    button.setImage(std::string("SyncIcon"));
+    button.setContentCenter(c.centred);
+    button.setTitle("Report");
+    double t = themedviews::textWidth("Report", fontNamed("Lato-Bold", 12));
+    EXPECT_DOUBLE_EQ(button.frame().size.width, w + t + c.margin) << c.centred << c.rtl;
+    EXPECT_EQ(button.frame().size.height, 28);
+    EXPECT_EQ(button.frame().origin, (platform::ui::Point{7, 3}));
+    EXPECT_EQ(button.imageEdgeInsets.right, c.inset);
+    EXPECT_EQ(button.titleEdgeInsets.left, c.inset);
+    EXPECT_EQ(button.titleForState(platform::ui::ControlState::normal), "Report")
+        << "shown as given";
+  }
+  rightToLeft(false);
+  CustomBarButton titleOnly;
+  titleOnly.setImage(std::string("NoSuchPicture"));
+  titleOnly.setTitle("Help");
+  EXPECT_DOUBLE_EQ(titleOnly.frame().size.width,
+                   themedviews::textWidth("Help", fontNamed("Lato-Bold", 12)) + 20);
+
+  CustomBarButton mirrored;
+  mirrored.setImage(std::string("SyncIcon"));
+  mirrored.setContentRightToLeft(true);
+  EXPECT_EQ(mirrored.transform(), platform::ui::AffineTransform::scale(-1, 1));
+  EXPECT_EQ(mirrored.titleLabel()->font(), fontNamed("Lato-Bold", 14));
+
+  CustomRightImageBarButton link;
+  link.setTitle("Website");
+  EXPECT_DOUBLE_EQ(link.frame().size.width,
+                   themedviews::textWidth("Website", fontNamed("Lato-Bold", 15)) + 20);
+}
+
+TEST_F(BarButtonsAndControlsTest, OnlyTheSharePictureIsMirroredRightToLeft) {
+  auto png = [](const std::optional<platform::graphics::Image>& image) {
+    return image ? image->pngData().value() : platform::Data();
+  };
+  for (const char* name : {"Share", "SyncIcon"}) {
+    auto picture = platform::ui::imageNamed(name);
+    ASSERT_TRUE(picture);
+    auto mirrored = themedviews::horizontallyFlipped(*picture);
+    EXPECT_EQ(mirrored.pixel(0, 20), picture->pixel(picture->pixelWidth() - 1, 20));
+    for (bool rtl : {false, true}) {
+      rightToLeft(rtl);
+      CustomBarButton button;
+      button.setImage(std::string(name));
+      bool flips = rtl && std::string(name) == "Share";
+      EXPECT_EQ(png(button.imageForState(platform::ui::ControlState::normal)),
+                png(flips ? mirrored : *picture))
+          << name << " rtl " << rtl;
+      EXPECT_TRUE(button.imageView()->isTemplate);
+    }
+  }
+}
+
+TEST_F(BarButtonsAndControlsTest, ANavigationColourWrapsTheTitleOnceAfterTheLastFittingCharacter) {
+  const double screenWidth = platform::ui::Screen::main().bounds().size.width;
+  auto wrapped = [&](const std::string& title, std::optional<double> titleWidth) {
+    CustomBarButton button;
+    button.navigationRightBarButtonColor = colorFromHexString("#FFFFFF", 1);
+    button.navigationBarTitleWidth = titleWidth;
+    button.setTitle(title);
+    EXPECT_EQ(button.titleLabel()->numberOfLines(), 2);
+    return button.titleForState(platform::ui::ControlState::normal).value_or("");
+  };
+  EXPECT_EQ(wrapped("Add", screenWidth - 200), "Add");
+  std::string longTitle = "Add care team member now";
+  std::string shown = wrapped(longTitle, screenWidth - 60);
+  size_t breakAt = shown.find('\n');
+  ASSERT_NE(breakAt, std::string::npos);
+  EXPECT_EQ(shown.find('\n', breakAt + 1), std::string::npos) << "one break";
+  EXPECT_EQ(shown.substr(0, breakAt) + shown.substr(breakAt + 1), longTitle);
+  // The part before the break fits the wrapping width (30 + 20); one character more does not.
+  platform::ui::Label probe(Rect(0, 0, 50, 28));
+  probe.setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
+  probe.setText(longTitle);
+  EXPECT_EQ(visibleTextLength(probe), breakAt);
+  EXPECT_EQ(wrapped(longTitle, std::nullopt), longTitle) << "no title width: no wrapping";
+}
+
+TEST_F(BarButtonsAndControlsTest, AddOrEditModesAndTheRadioPicture) {
+  CustomAddOrEditButton button;
+  button.setTitle("From the scene");
+  EXPECT_EQ(button.currentTitle(), "From the scene") << "no add title keeps the scene's";
+  button.setAddTitle(std::string("add_goal"));
+  auto title = button.attributedTitleForState(platform::ui::ControlState::normal);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->string(), "Add goal");
+  button.setIsAdd(false);
+  EXPECT_EQ(button.attributedTitleForState(platform::ui::ControlState::normal)->string(),
+            "Add goal")
+      << "edit mode without an edit title leaves the add title";
+  button.setEditTitle(std::string("edit_goal"));
+  EXPECT_EQ(button.attributedTitleForState(platform::ui::ControlState::normal)->string(),
+            "Edit goal");
+  button.setShowUnderline(false);
+  button.setDefaultFont(false);
+  auto attributes = button.titleAttributes();
+  EXPECT_FALSE(attributes.underline);
+  EXPECT_FALSE(attributes.font.has_value());
+  EXPECT_EQ(attributes.foregroundColor, colorFromHexString("#0168B5", 1));
+
+  auto radio = std::make_shared<CustomRadioButton>(Rect(0, 0, 24, 24));
+  radio->setSelect(false);
+  EXPECT_TRUE(radio->isSelected());
+  auto png = [](const std::optional<platform::graphics::Image>& image) {
+    return image ? image->pngData().value() : platform::Data();
+  };
+  EXPECT_EQ(png(radio->currentImage()), png(platform::ui::imageNamed("RadioButtonUnSelect")))
+      << "selected state, unselected picture";
+  radio->isSelect = true;
+  radio->layoutSubviews();
+  EXPECT_EQ(png(radio->currentImage()), png(platform::ui::imageNamed("RadioButtonSelect")));
+}
+
+TEST_F(BarButtonsAndControlsTest, ThePageControlBuildsEqualBarsThatReportTheirPage) {
+  auto screen = std::make_shared<BaseViewController>();
+  screen->loadViewIfNeeded();
+  auto control = std::make_shared<CustomPageControlView>(Rect(20, 300, 200, 20));
+  screen->view()->addSubview(control);
+  control->numberOfPages = 3;
+  control->reloadPages();
+  EXPECT_EQ(control->stackView->arrangedSubviews()[0]->layer()->cornerRadius, 0)
+      << "built before layout";
+  harness.show(screen);
+  control->reloadPages();
+  harness.settle();
+  ASSERT_EQ(control->views.size(), 3u);
+  EXPECT_EQ(control->stackView->arrangedSubviews().size(), 3u);
+  const double xs[] = {0, 77.33, 154.67};
+  for (size_t i = 0; i < 3; ++i) {
+    auto& bar = control->views[i];
+    auto cell = bar->superview();
+    Rect inControl(cell->frame().origin.x + bar->frame().origin.x,
+                   cell->frame().origin.y + bar->frame().origin.y, bar->frame().size.width,
+                   bar->frame().size.height);
+    EXPECT_NEAR(inControl.origin.x, xs[i], 0.01) << i;
+    EXPECT_NEAR(inControl.size.width, (200 - 2 * 32) / 3.0, 0.01);
+    EXPECT_EQ(inControl.size.height, 1);
+    EXPECT_NEAR(inControl.midY(), 10, 1e-9);
+  }
+  std::vector<int> tapped;
+  control->tapEvent = [&](int page) { tapped.push_back(page); };
+  ASSERT_TRUE(harness.tap(control->stackView->arrangedSubviews()[2]));
+  EXPECT_EQ(tapped, std::vector<int>{2});
+  control->numberOfPages = 0;
+  control->reloadPages();
+  EXPECT_TRUE(control->views.empty());
+}
+
+// A collection view of n items showing the carousel.
+class CarouselItems : public platform::ui::CollectionViewDataSource {
+ public:
+  explicit CarouselItems(int n) : n_(n) {}
+  int numberOfItemsInSection(platform::ui::CollectionView&, int) override { return n_; }
+  std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(
+      platform::ui::CollectionView& view,
+      platform::ui::IndexPath ip) override {
+    return view.dequeueReusableCell("CarouselCollectionViewCell", ip);
+  }
+
+ private:
+  int n_;
+};
+
+struct Carousel {
+  std::shared_ptr<CarouselFlowLayout> layout;
+  std::shared_ptr<platform::ui::CollectionView> view;
+  std::shared_ptr<CarouselItems> items;
+};
+
+Carousel carousel(int n, std::string from = "WelcomeViewController") {
+  Carousel c;
+  c.layout = std::make_shared<CarouselFlowLayout>(std::move(from));
+  c.layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
+  c.layout->itemSize = {200, 300};
+  c.view = std::make_shared<platform::ui::CollectionView>(Rect(0, 0, 300, 400), c.layout);
+  c.view->registerCellClass("CarouselCollectionViewCell", "CarouselCollectionViewCell");
+  c.items = std::make_shared<CarouselItems>(n);
+  c.view->setDataSource(c.items);
+  c.view->layoutIfNeeded();
+  return c;
+}
+
+TEST_F(BarButtonsAndControlsTest, TheCarouselFadesShrinksAndLiftsItemsByDistance) {
+  auto c = carousel(5);
+  EXPECT_NEAR(c.layout->minimumLineSpacing, -0.15 * 200, 1e-9) << "fixed 0 with scale 0.7";
+  EXPECT_EQ(c.layout->sectionInset.left, 50);
+  EXPECT_EQ(c.layout->sectionInset.top, 50);
+  EXPECT_EQ(c.view->decelerationRate, platform::ui::ScrollView::decelerationRateFast);
+  double page = c.layout->pageLength();
+  EXPECT_EQ(page, 170);
+  struct Case {
+    double offset;
+    int item;
+    double alpha;
+    double scale;
+    int z;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 1, 10}, {0, 1, 0.6, 0.7, 6}, {0, 2, 0.6, 0.7, 6}, {85, 0, 0.8, 0.85, 8}};
+  for (const auto& k : cases) {
+    c.view->setContentOffset({k.offset, 0});
+    auto all = c.layout->layoutAttributesForElementsInRect(Rect(0, 0, 2000, 400));
+    ASSERT_GT(all.size(), size_t(k.item));
+    auto& a = all[k.item];
+    EXPECT_NEAR(a.alpha, k.alpha, 1e-9) << k.offset << " " << k.item;
+    EXPECT_NEAR(a.transform.a, k.scale, 1e-9);
+    EXPECT_NEAR(a.transform.d, k.scale, 1e-9);
+    EXPECT_EQ(a.zIndex, k.z);
+  }
+  c.view->setContentOffset({0, 0});
+  c.view->layoutIfNeeded();
+  EXPECT_EQ(c.layout->centeredItemIndex(), 0);
+
+  // No room between items: the ratio is 1 at the middle and 0 elsewhere, never NaN.
+  c.layout->itemSize = {0, 0};
+  c.layout->minimumLineSpacing = 0;
+  platform::ui::CollectionViewLayoutAttributes middle, aside;
+  middle.frame = Rect(150, 200, 0, 0);
+  aside.frame = Rect(40, 200, 0, 0);
+  c.layout->applySideItemEffect(middle);
+  c.layout->applySideItemEffect(aside);
+  EXPECT_EQ(middle.alpha, 1);
+  EXPECT_EQ(middle.zIndex, 10);
+  EXPECT_EQ(aside.alpha, 0.6);
+  EXPECT_EQ(aside.zIndex, 6);
+}
+
+TEST_F(BarButtonsAndControlsTest, TheCarouselRestsOnAnItemAndScrollsByPages) {
+  auto c = carousel(5);
+  auto rest = c.layout->targetContentOffset({100, 7}, {0, 0});
+  // Item 0's centre is at 150, item 1's at 150 + 170 = 320; the goal 100 + 150 lies nearest item 1.
+  EXPECT_EQ(rest, (platform::ui::Point{320 - 150, 7}));
+  c.view->isPagingEnabled = true;
+  EXPECT_EQ(c.layout->targetContentOffset({100, 7}, {0, 0}), (platform::ui::Point{100, 7}));
+  c.view->isPagingEnabled = false;
+
+  c.layout->scrollToItem(2, true);
+  EXPECT_EQ(c.view->contentOffset().x, 340);
+  EXPECT_TRUE(c.view->lastOffsetChangeAnimated());
+  c.view->setContentOffset({339.5, 0});
+  c.layout->scrollToItem(2, true);
+  EXPECT_FALSE(c.view->lastOffsetChangeAnimated()) << "a move of a point or less";
+
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+  EXPECT_TRUE(c.layout->flipsHorizontallyInOppositeLayoutDirection());
+  EXPECT_EQ(c.layout->developmentLayoutDirection(),
+            platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+  auto other = CarouselFlowLayout::fromInterfaceFile();
+  EXPECT_FALSE(other->flipsHorizontallyInOppositeLayoutDirection());
+  EXPECT_EQ(other->developmentLayoutDirection(),
+            platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::leftToRight);
+}
+
+}  // namespace
+}  // namespace apptest::barbuttonsandcontrolstest

@@ -1,0 +1,225 @@
+#include "ui/SmallControls.h"
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/TextField.h"
+#include "region/AppIconsManager.h"
+#include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+using platform::ui::ControlState;
+using themedviews::hex;
+
+CustomAddOrEditButton::CustomAddOrEditButton() : CustomAddOrEditButton(platform::ui::Rect()) {}
+
+CustomAddOrEditButton::CustomAddOrEditButton(platform::ui::Rect frame) : Button(frame) {
+  showCurrentMode();
+}
+
+CustomAddOrEditButton::~CustomAddOrEditButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void CustomAddOrEditButton::setIsAdd(bool on) {
+  isAdd_ = on;
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setAddTitle(std::optional<std::string> key) {
+  addTitle_ = std::move(key);
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setEditTitle(std::optional<std::string> key) {
+  editTitle_ = std::move(key);
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setAddNightImage(std::optional<std::string> name) {
+  addNightImage_ = std::move(name);
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setAddDayImage(std::optional<std::string> name) {
+  addDayImage_ = std::move(name);
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setEditNightImage(std::optional<std::string> name) {
+  editNightImage_ = std::move(name);
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setEditDayImage(std::optional<std::string> name) {
+  editDayImage_ = std::move(name);
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setDefaultFont(bool on) {
+  defaultFont_ = on;
+  showCurrentMode();
+}
+
+void CustomAddOrEditButton::setShowUnderline(bool on) {
+  showUnderline_ = on;
+  showCurrentMode();
+}
+
+platform::graphics::TextAttributes CustomAddOrEditButton::titleAttributes() const {
+  platform::graphics::TextAttributes attributes(std::nullopt, hex("#0168B5"));
+  attributes.withUnderline(showUnderline_);
+  if (defaultFont_)
+    attributes.font = fontNamed("Lato-Bold", 13);
+  return attributes;
+}
+
+void CustomAddOrEditButton::showAddMode() {
+  if (addTitle_)
+    setAttributedTitle(
+        platform::graphics::AttributedString(localized(*addTitle_), titleAttributes()));
+  if (addDayImage_)
+    setImage(themedviews::regionOrAppImage(*addDayImage_, RegionImageFolder::dashboardSleep));
+}
+
+void CustomAddOrEditButton::showEditMode() {
+  if (editTitle_) {
+    titleLabel()->adjustsFontSizeToFitWidth = true;
+    setAttributedTitle(
+        platform::graphics::AttributedString(localized(*editTitle_), titleAttributes()));
+  }
+  if (editDayImage_)
+    setImage(themedviews::regionOrAppImage(*editDayImage_, RegionImageFolder::dashboardSleep));
+}
+
+void CustomAddOrEditButton::showCurrentMode() {
+  if (isAdd_)
+    showAddMode();
+  else
+    showEditMode();
+}
+
+bool CustomAddOrEditButton::setInspectableValue(const std::string& key,
+                                                const platform::Value& value) {
+  if (key == "isAdd")
+    setIsAdd(value.boolValue());
+  else if (key == "addTitle")
+    setAddTitle(themedviews::textValue(value));
+  else if (key == "editTitle")
+    setEditTitle(themedviews::textValue(value));
+  else if (key == "addNightImage")
+    setAddNightImage(themedviews::textValue(value));
+  else if (key == "addDayImage")
+    setAddDayImage(themedviews::textValue(value));
+  else if (key == "editNightImage")
+    setEditNightImage(themedviews::textValue(value));
+  else if (key == "editDayImage")
+    setEditDayImage(themedviews::textValue(value));
+  else if (key == "defaultFont")
+    setDefaultFont(value.boolValue());
+  else if (key == "showUnderline")
+    setShowUnderline(value.boolValue());
+  else
+    return Button::setInspectableValue(key, value);
+  return true;
+}
+
+CustomRadioButton::CustomRadioButton() : CustomRadioButton(platform::ui::Rect()) {}
+
+CustomRadioButton::CustomRadioButton(platform::ui::Rect frame) : Button(frame) {
+  applyTheme();
+}
+
+CustomRadioButton::~CustomRadioButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void CustomRadioButton::applyTheme() {
+  setImage(platform::ui::imageNamed("RadioButtonUnSelect"));
+  setImage(platform::ui::imageNamed("RadioButtonSelect"), ControlState::selected);
+}
+
+void CustomRadioButton::setSelect(bool on) {
+  isSelect = on;
+  accessibilityTraits = 0;
+  setSelected(true);
+  setImage(std::nullopt);
+  setImage(platform::ui::imageNamed(on ? "RadioButtonSelect" : "RadioButtonUnSelect"),
+           ControlState::selected);
+}
+
+void CustomRadioButton::layoutSubviews() {
+  Button::layoutSubviews();
+  setSelect(isSelect);
+}
+
+CustomSwitch::CustomSwitch() {
+  applyTheme();
+}
+
+CustomSwitch::~CustomSwitch() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void CustomSwitch::applyTheme() {
+  setBackgroundColor(hex("#C7C7C7"));
+  setTintColor(hex("#C7C7C7"));
+  setCornerRadius(*this, 16);
+}
+
+template <ArrowButtonKind Kind>
+ArrowImageButton<Kind>::ArrowImageButton(platform::ui::Rect frame) : Button(frame) {
+  applyTheme();
+}
+
+template <ArrowButtonKind Kind>
+ArrowImageButton<Kind>::~ArrowImageButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+template <ArrowButtonKind Kind>
+void ArrowImageButton<Kind>::applyTheme() {
+  switch (Kind) {
+    case ArrowButtonKind::collapsible:
+      setImage(platform::ui::imageNamed("Dashboard_sleep_collapsable_arrow"));
+      break;
+    case ArrowButtonKind::upAndDown:
+      setImage(themedviews::regionOrAppImage("up_arrow", RegionImageFolder::dashboardSleep));
+      setImage(themedviews::regionOrAppImage("Dashboard_sleep_collapsable_arrow",
+                                             RegionImageFolder::dashboardSleep),
+               ControlState::selected);
+      break;
+    case ArrowButtonKind::previous:
+      setImage(platform::ui::imageNamed("Previous"));
+      break;
+    case ArrowButtonKind::next:
+      setImage(platform::ui::imageNamed("NextDay"));
+      break;
+  }
+}
+
+template class ArrowImageButton<ArrowButtonKind::collapsible>;
+template class ArrowImageButton<ArrowButtonKind::upAndDown>;
+template class ArrowImageButton<ArrowButtonKind::previous>;
+template class ArrowImageButton<ArrowButtonKind::next>;
+
+NonMandatoryButtonTableViewCell::NonMandatoryButtonTableViewCell() {
+  declareOutlet("conditionNameTextField", conditionNameTextField);
+  declareOutlet("addConditionButton", addConditionButton);
+  declareOutlet("nextButton", nextButton);
+}
+
+void NonMandatoryButtonTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (conditionNameTextField)
+    conditionNameTextField->attributedPlaceholder = platform::graphics::AttributedString(
+        localized("questionnaire_condition_name"),
+        platform::graphics::TextAttributes(fontNamed("Lato-Light", 15), hex("#53627C")));
+  if (addConditionButton)
+    addConditionButton->setTitle(localized("questionnaire_add_condition_label"));
+}
+
+}  // namespace vantaline

@@ -1,0 +1,324 @@
+#include "ui/ThemedButtons.h"
+
+#include "platform/foundation/Value.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "region/AppIconsManager.h"
+#include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+using platform::graphics::Color;
+using platform::ui::ControlState;
+using themedviews::hex;
+
+namespace themedbuttons {
+constexpr const char* kCustomButtonClickedAction = "customButtonClicked:";
+}
+
+DayGreenNightBlueButton::DayGreenNightBlueButton()
+    : DayGreenNightBlueButton(platform::ui::Rect()) {}
+
+DayGreenNightBlueButton::DayGreenNightBlueButton(platform::ui::Rect frame) : Button(frame) {
+  applyTheme();
+}
+
+DayGreenNightBlueButton::~DayGreenNightBlueButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void DayGreenNightBlueButton::applyTheme() {
+  setTitleColor(Color::whiteColor());
+  setBackgroundColor(hex("#009E6A"));
+  titleLabel()->adjustsFontSizeToFitWidth = true;
+}
+
+void DayGreenNightBlueButton::configure(const std::optional<std::string>& title,
+                                        bool showsImage,
+                                        const std::optional<platform::graphics::Image>& image,
+                                        const Color& backgroundColor,
+                                        std::function<void(bool)> onTap) {
+  setTitle(title);
+  setTitleColor(Color::whiteColor());
+  setBackgroundColor(backgroundColor);
+  // One action however often the button is configured, so a tap calls the handler once.
+  bool targetAdded = false;
+  for (auto& name : actionsForEvent(platform::ui::ControlEvent::touchUpInside))
+    targetAdded = targetAdded || name == themedbuttons::kCustomButtonClickedAction;
+  if (!targetAdded)
+    addTarget(
+        platform::ui::ControlEvent::touchUpInside,
+        [this](platform::ui::Control&) { customButtonClicked(); },
+        themedbuttons::kCustomButtonClickedAction);
+  handleButtonClickCallback = std::move(onTap);
+  titleLabel()->setFont(fontNamed("Lato-Bold", 11));
+  titleLabel()->minimumScaleFactor = 0.5;
+  if (!showsImage)
+    return;
+  double width = 0;
+  if (image) {
+    setImage(image);
+    imageEdgeInsets = {0, 0, 0, 10};
+    width += image->size().width;
+  }
+  std::string text = currentTitle();
+  if (!text.empty())
+    width += themedviews::textWidth(text, titleLabel()->font());
+  // The width constraint of an earlier call gives way to this one.
+  if (widthConstraint_)
+    widthConstraint_->setActive(false);
+  widthConstraint_ = platform::ui::LayoutConstraint::constant(
+      std::static_pointer_cast<platform::ui::View>(shared_from_this()),
+      platform::ui::LayoutAttribute::width, width + offsetWidth);
+  widthConstraint_->setActive(true);
+}
+
+void DayGreenNightBlueButton::customButtonClicked() {
+  if (handleButtonClickCallback)
+    handleButtonClickCallback(true);
+}
+
+template <TextColorButtonStyle Style>
+TextColorThemeButton<Style>::TextColorThemeButton(platform::ui::Rect frame) : Button(frame) {
+  applyTheme();
+}
+
+template <TextColorButtonStyle Style>
+TextColorThemeButton<Style>::~TextColorThemeButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+template <TextColorButtonStyle Style>
+void TextColorThemeButton<Style>::applyTheme() {
+  switch (Style) {
+    case TextColorButtonStyle::whiteNightBlue:
+      setBackgroundColor(hex("#ffffff"));
+      setTitleColor(hex("#0168B5"));
+      break;
+    case TextColorButtonStyle::blackNightWhite:
+      setTitleColor(hex("0A1F44"));
+      break;
+    case TextColorButtonStyle::blueNightGrey: {
+      Color color = hex(tag() == 101 ? "#CF1B1B" : "#0168B5");
+      setTitleColor(color);
+      setBorderColor(*this, color);
+      break;
+    }
+    case TextColorButtonStyle::blueNightWhite:
+      setTitleColor(hex("#0168B5"));
+      setBackgroundColor(Color::whiteColor());
+      break;
+  }
+}
+
+template class TextColorThemeButton<TextColorButtonStyle::whiteNightBlue>;
+template class TextColorThemeButton<TextColorButtonStyle::blackNightWhite>;
+template class TextColorThemeButton<TextColorButtonStyle::blueNightGrey>;
+template class TextColorThemeButton<TextColorButtonStyle::blueNightWhite>;
+
+EnableGreenDisableGreyButton::EnableGreenDisableGreyButton()
+    : EnableGreenDisableGreyButton(platform::ui::Rect()) {}
+
+EnableGreenDisableGreyButton::EnableGreenDisableGreyButton(platform::ui::Rect frame)
+    : Button(frame) {
+  setTitleColor(hex("#ffffff"));
+  titleLabel()->adjustsFontSizeToFitWidth = true;
+  defaultBackgroundColor = hex("#009E6A");
+  setBackgroundColor(defaultBackgroundColor);
+  disabledBackgroundColor = hex("#A9B0BD");
+}
+
+void EnableGreenDisableGreyButton::setEnabled(bool on) {
+  Button::setEnabled(on);
+  if (isEnabled())
+    setBackgroundColor(defaultBackgroundColor);
+  else if (disabledBackgroundColor)
+    setBackgroundColor(disabledBackgroundColor);
+}
+
+void EnableGreenDisableGreyButton::awakeFromNib() {
+  setBackgroundColor(defaultBackgroundColor);
+}
+
+CustomImageThemeButton::CustomImageThemeButton() : CustomImageThemeButton(platform::ui::Rect()) {}
+
+CustomImageThemeButton::CustomImageThemeButton(platform::ui::Rect frame) : Button(frame) {
+  applyTheme();
+}
+
+CustomImageThemeButton::~CustomImageThemeButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void CustomImageThemeButton::setDayImage(std::optional<std::string> name) {
+  dayImage_ = std::move(name);
+  applyTheme();
+}
+
+void CustomImageThemeButton::setDayImageSelected(std::optional<std::string> name) {
+  dayImageSelected_ = std::move(name);
+  applyTheme();
+}
+
+void CustomImageThemeButton::setNightImage(std::optional<std::string> name) {
+  nightImage_ = std::move(name);
+  applyTheme();
+}
+
+void CustomImageThemeButton::setNightImageSelected(std::optional<std::string> name) {
+  nightImageSelected_ = std::move(name);
+  applyTheme();
+}
+
+void CustomImageThemeButton::applyTheme() {
+  if (dayImage_)
+    setImage(themedviews::regionOrAppImage(*dayImage_, RegionImageFolder::dashboardSleep));
+  if (dayImageSelected_)
+    setImage(themedviews::regionOrAppImage(*dayImageSelected_, RegionImageFolder::dashboardSleep),
+             ControlState::selected);
+}
+
+bool CustomImageThemeButton::setInspectableValue(const std::string& key,
+                                                 const platform::Value& value) {
+  if (key == "dayImage")
+    setDayImage(themedviews::textValue(value));
+  else if (key == "dayImageSelected")
+    setDayImageSelected(themedviews::textValue(value));
+  else if (key == "nightImage")
+    setNightImage(themedviews::textValue(value));
+  else if (key == "nightImageSelected")
+    setNightImageSelected(themedviews::textValue(value));
+  else
+    return Button::setInspectableValue(key, value);
+  return true;
+}
+
+CustomImageTextColorThemeButton::CustomImageTextColorThemeButton()
+    : CustomImageTextColorThemeButton(platform::ui::Rect()) {}
+
+CustomImageTextColorThemeButton::CustomImageTextColorThemeButton(platform::ui::Rect frame)
+    : Button(frame) {
+  CustomImageTextColorThemeButton::applyTheme();
+}
+
+CustomImageTextColorThemeButton::~CustomImageTextColorThemeButton() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void CustomImageTextColorThemeButton::setDayColor(std::optional<Color> color) {
+  dayColor_ = color;
+  applyTheme();
+}
+
+void CustomImageTextColorThemeButton::setNightColor(std::optional<Color> color) {
+  nightColor_ = color;
+  applyTheme();
+}
+
+void CustomImageTextColorThemeButton::setDayImage(std::optional<std::string> name) {
+  dayImage_ = std::move(name);
+  applyTheme();
+}
+
+void CustomImageTextColorThemeButton::setNightImage(std::optional<std::string> name) {
+  nightImage_ = std::move(name);
+  applyTheme();
+}
+
+void CustomImageTextColorThemeButton::applyTheme() {
+  setTitle(localized(titleLabel()->text()));
+  if (dayImage_)
+    setImage(themedviews::regionOrAppImage(*dayImage_, RegionImageFolder::history));
+  if (dayColor_)
+    setTitleColor(dayColor_);
+  if (themedviews::appearanceIsRightToLeft()) {
+    titleEdgeInsets = {};
+    imageEdgeInsets = {};
+  }
+}
+
+bool CustomImageTextColorThemeButton::setInspectableValue(const std::string& key,
+                                                          const platform::Value& value) {
+  if (key == "dayColor")
+    setDayColor(themedviews::colorValue(value));
+  else if (key == "nightColor")
+    setNightColor(themedviews::colorValue(value));
+  else if (key == "dayImage")
+    setDayImage(themedviews::textValue(value));
+  else if (key == "nightImage")
+    setNightImage(themedviews::textValue(value));
+  else
+    return Button::setInspectableValue(key, value);
+  return true;
+}
+
+DashboardUnderlinedButton::DashboardUnderlinedButton()
+    : DashboardUnderlinedButton(platform::ui::Rect()) {}
+
+DashboardUnderlinedButton::DashboardUnderlinedButton(platform::ui::Rect frame)
+    : CustomImageTextColorThemeButton(frame) {
+  DashboardUnderlinedButton::applyTheme();
+}
+
+void DashboardUnderlinedButton::applyTheme() {
+  CustomImageTextColorThemeButton::applyTheme();
+  platform::graphics::TextAttributes link(fontNamed("Lato-Bold", 13), hex("#0168B5"));
+  link.withUnderline();
+  setAttributedTitle(platform::graphics::AttributedString(localized(titleLabel()->text()), link));
+}
+
+DayBlueNightGreyBackgroundView::~DayBlueNightGreyBackgroundView() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void DayBlueNightGreyBackgroundView::setViewBackGroundColor(Color color) {
+  background_ = color;
+  applyTheme();
+}
+
+void DayBlueNightGreyBackgroundView::applyTheme() {
+  setBackgroundColor(hex("#00589A"));
+}
+
+bool DayBlueNightGreyBackgroundView::setInspectableValue(const std::string& key,
+                                                         const platform::Value& value) {
+  if (key != "viewBackGroundColor")
+    return View::setInspectableValue(key, value);
+  if (auto color = themedviews::colorValue(value))
+    setViewBackGroundColor(*color);
+  return true;
+}
+
+CustomLineView::~CustomLineView() {
+  themedviews::stopObservingThemeChange(this);
+}
+
+void CustomLineView::setDayColor(std::optional<Color> color) {
+  dayColor_ = color;
+  applyTheme();
+}
+
+void CustomLineView::setNightColor(std::optional<Color> color) {
+  nightColor_ = color;
+  applyTheme();
+}
+
+void CustomLineView::applyTheme() {
+  if (dayColor_)
+    setBackgroundColor(dayColor_);
+}
+
+bool CustomLineView::setInspectableValue(const std::string& key, const platform::Value& value) {
+  if (key == "dayColor")
+    setDayColor(themedviews::colorValue(value));
+  else if (key == "nightColor")
+    setNightColor(themedviews::colorValue(value));
+  else
+    return View::setInspectableValue(key, value);
+  return true;
+}
+
+}  // namespace vantaline

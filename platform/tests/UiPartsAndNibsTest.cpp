@@ -1,0 +1,127 @@
+// Stand-in details that views built on them count on: scenes wake every view they made once the
+// tree is connected, a nib without an owner connects to its root, subviews added while a view is
+// being made find their superview, the progress view's two parts, the striped bar's drawing, the
+// message container's height and intrinsic-size invalidation.
+#include <gtest/gtest.h>
+
+#include "platform/graphics/BitmapContext.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StripedProgressBar.h"
+
+namespace platformtest::uipartsandnibstest {
+namespace {
+
+using namespace platform::ui;
+
+// Records what it found when woken: its text and whether its outlet was connected.
+class WakingView : public View {
+ public:
+  WakingView() { declareOutlet("caption", caption); }
+  std::shared_ptr<Label> caption;
+  std::vector<std::string> woken;
+  void awakeFromNib() override { woken.push_back(caption ? caption->text() : "none"); }
+};
+
+class MadeWithAChild : public View {
+ public:
+  MadeWithAChild() : child(std::make_shared<View>(Rect(0, 0, 10, 10))) { addSubview(child); }
+  std::shared_ptr<View> child;
+};
+
+TEST(UiPartsAndNibsTest, ANibWakesItsViewsAfterConnectingThemToItsRoot) {
+  AppHarness harness;
+  ClassRegistry::shared().registerClass<WakingView>("WakingView");
+  auto board = Storyboard::parse(
+      R"({"scenes": {"W": {"nib": true, "view": {"id": "root", "class": "WakingView",
+          "subviews": [{"id": "c", "class": "Label", "text": "hello"}]},
+          "outlets": {"caption": "c"}}}})",
+      "W");
+  ASSERT_TRUE(board);
+  auto root = std::dynamic_pointer_cast<WakingView>((*board)->instantiateNib("W", nullptr));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->woken, std::vector<std::string>{"hello"});
+
+  auto parent = std::make_shared<MadeWithAChild>();
+  EXPECT_EQ(parent->child->superview(), nullptr) << "no owner yet while being made";
+  auto holder = std::make_shared<View>();
+  holder->addSubview(parent);
+  EXPECT_EQ(parent->child->superview(), parent);
+}
+
+TEST(UiPartsAndNibsTest, TheProgressViewsPartsAreItsSecondLayerAndSubview) {
+  AppHarness harness;
+  auto bar = std::make_shared<ProgressView>(Rect(0, 0, 100, 10));
+  ASSERT_EQ(bar->subviews().size(), 2u);
+  ASSERT_EQ(bar->layer()->sublayers().size(), 2u);
+  EXPECT_EQ(bar->layer()->sublayers()[1], bar->subviews()[1]->layer());
+  bar->setProgress(0.25);
+  EXPECT_EQ(bar->fillView()->frame(), Rect(0, 0, 25, 10));
+  bar->setFrame(Rect(0, 0, 200, 10));
+  EXPECT_EQ(bar->fillView()->frame().size.width, 50);
+  bar->progressTintColor = Color::rgba(1, 0, 0, 1);
+  bar->trackTintColor = Color::rgba(0, 0, 1, 1);
+  auto picture = snapshotImage(*bar, 1);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->pixel(10, 5)->red, 255);
+  EXPECT_EQ(picture->pixel(150, 5)->blue, 255);
+}
+
+TEST(UiPartsAndNibsTest, TheStripedBarDrawsStripesOnlyOverItsFill) {
+  AppHarness harness;
+  auto bar = std::make_shared<StripedProgressBar>(Rect(0, 0, 200, 20));
+  bar->trackColor = Color::rgba(0, 0, 1, 1);
+  bar->progressColor = Color::rgba(0, 1, 0, 1);
+  bar->stripeColor = Color::rgba(1, 0, 0, 1);
+  bar->stripeWidth = 10;
+  bar->hidesGloss = true;
+  bar->hidesInnerShadow = true;
+  bar->barType = 1;
+  bar->setProgress(0.5);
+  auto picture = snapshotImage(*bar, 1);
+  ASSERT_TRUE(picture);
+  bool red = false, green = false;
+  for (int x = 0; x < 100; ++x) {
+    auto p = *picture->pixel(x, 10);
+    red = red || (p.red > 200 && p.green < 50);
+    green = green || (p.green > 200 && p.red < 50);
+  }
+  EXPECT_TRUE(red && green) << "stripes over the fill";
+  for (int x = 105; x < 200; x += 5)
+    EXPECT_EQ(picture->pixel(x, 10)->blue, 255) << x;
+  for (double p : {-1.0, 2.0, std::nan("")}) {
+    bar->setProgress(p);
+    EXPECT_GE(bar->progress(), 0);
+    EXPECT_LE(bar->progress(), 1);
+  }
+}
+
+TEST(UiPartsAndNibsTest, AMessageTakesItsContainersHeightAndIntrinsicChangesRelayout) {
+  AppHarness harness;
+  auto message = std::make_shared<MessageView>();
+  auto container = message->backgroundView();
+  EXPECT_EQ(message->subviews().front(), container);
+  LayoutConstraint::constant(container, LayoutAttribute::height, 240)->setActive(true);
+  MessagePresenter::shared().show(message, {});
+  harness.settle();
+  EXPECT_EQ(message->frame().size.height, 240);
+  EXPECT_EQ(container->frame().size, (Size{message->frame().size.width, 240}));
+  MessagePresenter::shared().hideAll();
+
+  auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));
+  auto child = std::make_shared<View>();
+  parent->addSubview(child);
+  parent->layoutIfNeeded();
+  EXPECT_FALSE(parent->needsLayout());
+  child->invalidateIntrinsicContentSize();
+  EXPECT_TRUE(parent->needsLayout());
+}
+
+}  // namespace
+}  // namespace platformtest::uipartsandnibstest

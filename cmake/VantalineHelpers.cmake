@@ -8,14 +8,19 @@ function(vantaline_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# vantaline_unity(TARGET): compiles the target's .cpp files in batches of VANTALINE_UNITY_BATCH,
+# vantaline_unity(TARGET [BATCH n]): compiles the target's .cpp files in batches of n files
+# (VANTALINE_UNITY_BATCH when not given),
 # each batch one generated source that includes its files by a path relative to itself (so the
 # compiler cache hits from any checkout). Files sorted by path, so a batch holds neighbours.
 # A file with the source property VANTALINE_NO_UNITY is compiled alone.
 # File-local names (anonymous namespaces, static functions) must be unique within a target.
 function(vantaline_unity target)
+  cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
   if(NOT VANTALINE_UNITY)
     return()
+  endif()
+  if(NOT U_BATCH)
+    set(U_BATCH ${VANTALINE_UNITY_BATCH})
   endif()
   get_target_property(sources ${target} SOURCES)
   set(batchable)
@@ -44,7 +49,7 @@ function(vantaline_unity target)
     file(RELATIVE_PATH rel ${dir} ${src})
     string(APPEND content "#include \"${rel}\"\n")
     math(EXPR inBatch "${inBatch} + 1")
-    if(inBatch EQUAL VANTALINE_UNITY_BATCH)
+    if(inBatch EQUAL U_BATCH)
       file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${content}")
       list(APPEND generated ${dir}/unity_${index}.cpp)
       math(EXPR index "${index} + 1")
@@ -74,7 +79,7 @@ function(vantaline_test name)
   if(VANTALINE_TEST_OPTIMIZATION AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${name} PRIVATE ${VANTALINE_TEST_OPTIMIZATION})
   endif()
-  vantaline_unity(${name})
+  vantaline_unity(${name} BATCH ${VANTALINE_TEST_UNITY_BATCH})
   if(T_FIXTURES)
     file(CREATE_LINK ${T_FIXTURES} ${CMAKE_CURRENT_BINARY_DIR}/fixtures SYMBOLIC)
   endif()

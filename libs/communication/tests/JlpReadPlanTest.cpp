@@ -70,7 +70,7 @@ Frame frameOf(const std::shared_ptr<ZKMJLCommand>& command) {
   return Frame{((f[2] & 0x3F) << 16) | (f[3] << 8) | f[4], f[5]};
 }
 
-sim::Clock at(int y, int mo, int d, int h = 0, int mi = 0) {
+sim::Clock planClockAt(int y, int mo, int d, int h = 0, int mi = 0) {
   return sim::Clock{y, mo, d, h, mi, 0};
 }
 
@@ -79,14 +79,14 @@ sim::Clock at(int y, int mo, int d, int h = 0, int mi = 0) {
 sim::BloodPressureMonitorImage monitor(int user1, int user2) {
   sim::BloodPressureMonitorImage m;
   m.productIndex = testsupport::hex("0102030405060708090a0b");
-  m.clock = at(2024, 5, 1, 10, 30);
+  m.clock = planClockAt(2024, 5, 1, 10, 30);
   for (int u = 0; u < 2; ++u) {
     int count = u == 0 ? user1 : user2;
     m.users[u].lastSequence = count;
     m.users[u].unsent = count;
     for (int k = 1; k <= count; ++k) {
       sim::BloodPressureImageReading r;
-      r.time = at(2024, 3, 1 + (k - 1) % 28, 7 + u, k % 60);
+      r.time = planClockAt(2024, 3, 1 + (k - 1) % 28, 7 + u, k % 60);
       r.systolic = 100 + k % 100;
       r.sequence = k;
       r.meanArterial[0] = 80 + k % 50;

@@ -328,10 +328,12 @@ TEST_F(PaiRecordRoad, DeterminationsAndTheUsersErrors) {
     EXPECT_EQ(evaluation->paiResult(), c.determination);
     EXPECT_EQ(evaluation->paiVersion(), "1.2.4");
     EXPECT_TRUE(evaluation->errors().empty());
-    if (std::string(c.determination) == "normal")
+    if (std::string(c.determination) == "normal") {
       EXPECT_NEAR(evaluation->averageHeartRate(), 70, 2);
-    if (std::string(c.determination) == "too_short")
+    }
+    if (std::string(c.determination) == "too_short") {
       EXPECT_EQ(evaluation->averageHeartRate(), 0.0);
+    }
     if (c.code == 0) {
       EXPECT_FALSE(outcome.error.has_value());
       continue;

@@ -125,7 +125,7 @@ class TransferDriversTest : public RegistryTest {
 // --- Queue ---
 
 TEST_F(TransferDriversTest, ASyncRunsTheDevicesOneAfterAnotherInPriorityOrder) {
-  device(kScale272, "Scale");        // catalogue priority 6
+  device(kScale272, "Scale");         // catalogue priority 6
   device(kSampleMonitor, "Monitor");  // 3
   device(kDuetra337, "Duetra");       // 2, the combined monitor: the list is ordered
   auto& shared = ConnectivityManager::shared();
@@ -222,8 +222,8 @@ TEST_F(TransferDriversTest, PairedWatchesTransferThroughTheirAutomaticTransfers)
 // --- Registry ---
 
 TEST_F(TransferDriversTest, TransferOrderAndOneObservationOfTheRescan) {
-  device(kScale272, "Scale");            // 6
-  device(kMonitorB, "Other");             // 3
+  device(kScale272, "Scale");                          // 6
+  device(kMonitorB, "Other");                          // 3
   const auto given = device(kSampleMonitor, "Given");  // 3
   std::vector<std::string> order;
   for (const auto& each : registry().transferOrder(given))
@@ -246,8 +246,9 @@ TEST_F(TransferDriversTest, AManualTransferReportsItsSessionAndEnds) {
   ASSERT_TRUE(registry().manualDataTransferConnection);
   EXPECT_EQ(postedNames(), std::vector<std::string>{"startTransferAnimation"});
   runFor(5);
-  EXPECT_TRUE(log_->contains("ManualDataTransfer: Transfer executing from delay iteration for "
-                             "device Monitor"));
+  EXPECT_TRUE(
+      log_->contains("ManualDataTransfer: Transfer executing from delay iteration for "
+                     "device Monitor"));
   EXPECT_FALSE(registry().manualDataTransferConnection);
   const auto* notified = lastPosted("dataTransferNotifyUserAction");
   ASSERT_TRUE(notified);
@@ -266,9 +267,9 @@ TEST_F(TransferDriversTest, ASuccessfulManualTransferPostsTheResultAndReleasesIt
   transfer->onTransferSuccess();
   EXPECT_FALSE(registry().manualDataTransferConnection);
   transfer.reset();
-  EXPECT_EQ(postedNames(),
-            (std::vector<std::string>{"startTransferAnimation", "dataTransferSyncStatusNotifyAction",
-                                      "dataTransferNotifyUserAction", "stopTransferAnimation"}));
+  EXPECT_EQ(postedNames(), (std::vector<std::string>{
+                               "startTransferAnimation", "dataTransferSyncStatusNotifyAction",
+                               "dataTransferNotifyUserAction", "stopTransferAnimation"}));
   EXPECT_EQ(posted_[2].object, Value(true));
   EXPECT_EQ(posted_[1].object["data"][monitor.deviceLocalName()], Value(true));
 }
@@ -336,18 +337,20 @@ TEST_F(TransferDriversTest, TheFailureCounterAndTheMarker) {
     EXPECT_FALSE(AutomationDataTransfer::needToStopAutoSync(serial, 5));
     AutomationDataTransfer::updateFailureCounter(serial);
   }
-  EXPECT_TRUE(log_->contains("Update autosync failure counter as 5 for device serialID SN-Monitor."));
+  EXPECT_TRUE(
+      log_->contains("Update autosync failure counter as 5 for device serialID SN-Monitor."));
   EXPECT_TRUE(AutomationDataTransfer::needToStopAutoSync(serial, 5));
   AutomationDataTransfer::markAutoSyncFailedPopUp(serial);
   AutomationDataTransfer::markAutoSyncFailedPopUp("SN-unknown");
-  auto markers = platform::UserDefaults::standard()->dictionaryForKey(
-      "showAutoSyncFailedPopUpForDevices");
+  auto markers =
+      platform::UserDefaults::standard()->dictionaryForKey("showAutoSyncFailedPopUpForDevices");
   ASSERT_TRUE(markers);
   EXPECT_EQ(markers->size(), 1u);
   EXPECT_EQ(markers->get(monitor.deviceLocalName()), Value(true));
   AutomationDataTransfer::resetFailureCounter(serial);
-  EXPECT_TRUE(log_->contains("Reset autosync failure counter for device serialID SN-Monitor as "
-                             "sync was successful."));
+  EXPECT_TRUE(
+      log_->contains("Reset autosync failure counter for device serialID SN-Monitor as "
+                     "sync was successful."));
   EXPECT_FALSE(AutomationDataTransfer::needToStopAutoSync(serial, 5));
 }
 

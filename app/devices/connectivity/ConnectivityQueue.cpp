@@ -66,8 +66,8 @@ void ConnectivityManager::startDataTransfer(bool isManualSync,
   auto devices = registry.devicesForTransfer(isManualSync ? -1 : 1);
   if (!devices || devices->empty())
     return;
-  LogManager::addLog("", "Start transfer operation for device count " +
-                             std::to_string(devices->size()));
+  LogManager::addLog(
+      "", "Start transfer operation for device count " + std::to_string(devices->size()));
   const ConnectedDevice& first = devices->front();
   if (ConnectedDevice::isKorvaneWatch(first.deviceLocalName())) {
     registry.transferNowThroughAutoDataTransfer(first);
@@ -216,7 +216,8 @@ void ConnectivityManager::startAutomaticTransfer() {
       return;
     }
   }
-  LogManager::addLog("", "Start Auto transfer in application state - " + cq::applicationStateText());
+  LogManager::addLog("",
+                     "Start Auto transfer in application state - " + cq::applicationStateText());
   startDataTransfer(false, std::nullopt, false, false);
 }
 

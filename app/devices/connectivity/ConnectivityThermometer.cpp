@@ -105,7 +105,8 @@ void ConnectivityManager::handleThermometerReading(
   audioStrengthTimer.reset();
   platform::Dictionary reading;
   if (data)
-    reading = VitalDataParser::temperatureData(connectivitythermometer::ThermometerReadingView(*data));
+    reading =
+        VitalDataParser::temperatureData(connectivitythermometer::ThermometerReadingView(*data));
   std::weak_ptr<ConnectivityManager> weak = weak_from_this();
   auto report = [weak, reading](bool stored) {
     auto self = weak.lock();

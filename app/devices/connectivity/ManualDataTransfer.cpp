@@ -62,8 +62,9 @@ void ManualDataTransfer::startTransfer() {
         registry.manualDataTransferConnection.reset();
       return;
     }
-    LogManager::addLog("", "ManualDataTransfer: Transfer executing from delay iteration for device " +
-                               self->connectedDevice.name());
+    LogManager::addLog("",
+                       "ManualDataTransfer: Transfer executing from delay iteration for device " +
+                           self->connectedDevice.name());
     auto& manager = *self->velmoComLibManager();
     manager.connectivityMode = ConnectionMode::transfer;
     WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA",
@@ -77,9 +78,8 @@ void ManualDataTransfer::onTransferSuccess() {
 }
 
 void ManualDataTransfer::onTransferFailureWithError(const platform::Error& error) {
-  LogManager::addLog(
-      "", "ManualDataTransfer: Transfer Failure in onTransferFailure and Error - " +
-              error.description());
+  LogManager::addLog("", "ManualDataTransfer: Transfer Failure in onTransferFailure and Error - " +
+                             error.description());
   // The result report that follows at once releases this transfer: the announcement keeps it
   // until it has been posted.
   auto self = shared_from_this();
@@ -98,9 +98,9 @@ void ManualDataTransfer::onTransferFailureWithError(const platform::Error& error
 }
 
 void ManualDataTransfer::onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) {
-  LogManager::addLog("",
-                     "ManualDataTransfer: Transfer Failure in onTransferFailureForZKM and Error - " +
-                         (error ? error->toString() : std::string("nil")));
+  LogManager::addLog(
+      "", "ManualDataTransfer: Transfer Failure in onTransferFailureForZKM and Error - " +
+              (error ? error->toString() : std::string("nil")));
   notifyTransferResult(nullptr, true);
 }
 

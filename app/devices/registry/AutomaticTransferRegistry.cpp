@@ -17,10 +17,9 @@ namespace vantaline {
 void ConnectedDeviceManager::startAutoDataTransfer() {
   auto& center = platform::NotificationCenter::defaultCenter();
   center.removeObserver(this, "scanDeviceForDataTransferFailed");
-  center.addObserver(this, "scanDeviceForDataTransferFailed", platform::Value(), nullptr,
-                     [this](const platform::Notification&) {
-                       scanDevicesToAddAutoSyncDataTransfer();
-                     });
+  center.addObserver(
+      this, "scanDeviceForDataTransferFailed", platform::Value(), nullptr,
+      [this](const platform::Notification&) { scanDevicesToAddAutoSyncDataTransfer(); });
   auto devices = devicesForTransfer(-1);
   if (!devices || devices->empty())
     return;
@@ -44,10 +43,10 @@ void ConnectedDeviceManager::addDeviceToAutoDataTransfer(const ConnectedDevice& 
   const std::string serialID = device.serialId();
   if (autoDataTransferConnectionList().count(serialID))
     return;
-  LogManager::addLog("", "ConnectedDeviceManager: Add new device to Auto Data Transfer with "
-                         "serialID " +
-                             serialID + " and Device " + device.displayName() + " - " +
-                             device.name());
+  LogManager::addLog("",
+                     "ConnectedDeviceManager: Add new device to Auto Data Transfer with "
+                     "serialID " +
+                         serialID + " and Device " + device.displayName() + " - " + device.name());
   auto transfer = AutomationDataTransfer::create(device);
   transfer->startAutoDataTransfer();
   setAutoDataTransferConnection(serialID, transfer);
@@ -115,15 +114,15 @@ void ConnectedDeviceManager::startManualDataTransfer(const ConnectedDevice& devi
   }
   std::weak_ptr<ManualDataTransfer> weak = transfer;
   const bool notify = transfer->needToNotifyUser;
-  transfer->velmoComLibManager()->onStopScanCompletion = [weak, notify](
-                                                             ConnectivityManager::ErrorInfoPtr error) {
-    DataTransferProtocol::reportStopScan(weak, error, notify, [weak] {
-      // Only this transfer is released: a newer manual transfer keeps running.
-      auto& registry = ConnectedDeviceManager::shared();
-      if (auto self = weak.lock(); self && registry.manualDataTransferConnection == self)
-        registry.manualDataTransferConnection.reset();
-    });
-  };
+  transfer->velmoComLibManager()->onStopScanCompletion =
+      [weak, notify](ConnectivityManager::ErrorInfoPtr error) {
+        DataTransferProtocol::reportStopScan(weak, error, notify, [weak] {
+          // Only this transfer is released: a newer manual transfer keeps running.
+          auto& registry = ConnectedDeviceManager::shared();
+          if (auto self = weak.lock(); self && registry.manualDataTransferConnection == self)
+            registry.manualDataTransferConnection.reset();
+        });
+      };
   transfer->prepareConnectivityManager();
   transfer->startTransfer();
 }
@@ -146,7 +145,7 @@ std::vector<ConnectedDevice> ConnectedDeviceManager::transferOrder(
 }
 
 std::vector<std::map<int, std::string>> ConnectedDeviceManager::filterIds(bool isPrimary,
-                                                                         bool isLegacy) {
+                                                                          bool isLegacy) {
   std::vector<std::map<int, std::string>> result;
   for (const auto& model : deviceConfigList())
     if (model && model->isPrimary == isPrimary && model->isLegacy == isLegacy)

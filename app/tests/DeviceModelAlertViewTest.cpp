@@ -64,9 +64,10 @@ class DeviceDialogTest : public DataTest {
     platform::graphics::Image image(120, 80);
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 120; ++x)
-        image.setPixel(x, y, (y > 20 && y < 70 && x > 10 && x < 110)
-                                 ? platform::graphics::Pixel{1, 104, 181, 255}
-                                 : platform::graphics::Pixel{240, 244, 248, 255});
+        image.setPixel(x, y,
+                       (y > 20 && y < 70 && x > 10 && x < 110)
+                           ? platform::graphics::Pixel{1, 104, 181, 255}
+                           : platform::graphics::Pixel{240, 244, 248, 255});
     return image;
   }
 

@@ -44,8 +44,7 @@ class DiscardedReadingScreenTest : public DataTest {
   // A held-back reading `hoursAgo` before now, stored with a time zone of UTC+9.
   void storeWeight(double kg, int64_t hoursAgo, bool discarded = true) {
     Weight reading;
-    const int64_t now =
-        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
     reading.setStartDate(now - hoursAgo * kHour);
     reading.setMeasurementLocalDate(now - hoursAgo * kHour);
     reading.setMeasurement(kg);
@@ -90,9 +89,9 @@ TEST_F(DiscardedReadingScreenTest, KeepTwoOfThreeThenDeleteTheLast) {
   storeWeight(82.4, 1);
   storeWeight(81.0, 2);
   storeWeight(79.8, 3);
-  storeWeight(0, 4);                  // no weight: not listed
-  storeWeight(90, -5);                // measured "later than now": not listed
-  storeWeight(80, 6, false);          // a kept reading
+  storeWeight(0, 4);          // no weight: not listed
+  storeWeight(90, -5);        // measured "later than now": not listed
+  storeWeight(80, 6, false);  // a kept reading
   auto screen = open();
   auto table = screen->discardedReadingsTableView;
   ASSERT_EQ(table->numberOfRowsInSection(0), 4);  // select-all and three readings

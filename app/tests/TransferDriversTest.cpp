@@ -10,9 +10,13 @@
 
 #include "VelmoCommunicationLib.h"
 #include "account/Authentication.h"
+#include "data/TransferWriter.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/ManualDataTransfer.h"
 #include "devices/registry/AutomationDataTransfer.h"
+#include "devices/registry/DebugMockTransferData.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "medication/MedicationReading.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
@@ -22,6 +26,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/DeviceRegistryTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {
@@ -369,6 +375,44 @@ TEST_F(TransferDriversTest, EveryThirdTickStartsACycle) {
   ConnectivityManager::shared().setIsSyncingStatus(true);
   transfer->onPeriodicTick();
   EXPECT_EQ(transfer->periodicCounter, 1);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// --- Debug sample data ---
+
+TEST_F(TransferDriversTest, TheDebugSampleStoresOnlyTheMedicationEntries) {
+  std::vector<std::string> steps;
+  for (int run = 0; run < 2; ++run)
+    vantaline::DebugMockTransferData::mockTransferData([&] { steps.push_back("stop"); },
+                                                       [&] { steps.push_back("reload"); },
+                                                       [&] { steps.push_back("sync"); });
+  vantaline::TransferWriter::queue()->sync([] {});
+  runFor(2);
+  EXPECT_EQ(steps, (std::vector<std::string>{"stop", "reload", "sync", "stop", "reload", "sync"}));
+  database_->refresh();
+  EXPECT_EQ(database_->objects<vantaline::MedicationReading>().count(), 4u);
+  EXPECT_EQ(database_->objects<vantaline::BloodPressure>().count(), 0u);
+  EXPECT_EQ(database_->objects<vantaline::Weight>().count(), 0u);
+
+  using vantaline::TeleHealthPairDeviceModel;
+  TeleHealthPairDeviceModel monitor(Dictionary{{"category", Value(int64_t{0})}}, "BP");
+  TeleHealthPairDeviceModel scale(Dictionary{{"category", Value(int64_t{1})}}, "Scale");
+  TeleHealthPairDeviceModel other(Dictionary{{"category", Value(int64_t{2})}}, "Other");
+  const auto monitorInfo = vantaline::DebugMockTransferData::mockDeviceInformation(&monitor);
+  const auto scaleInfo = vantaline::DebugMockTransferData::mockDeviceInformation(&scale);
+  EXPECT_EQ(monitorInfo.size(), 5u);
+  EXPECT_EQ(monitorInfo.get("VELMODeviceInformationSerialIdKey").stringOr("").size(), 28u);
+  EXPECT_EQ(monitorInfo.get("VELMODeviceInformationUUIDKey"),
+            scaleInfo.get("VELMODeviceInformationUUIDKey"));
+  EXPECT_NE(monitorInfo.get("VELMODeviceInformationLocalNameKey"),
+            scaleInfo.get("VELMODeviceInformationLocalNameKey"));
+  EXPECT_TRUE(vantaline::DebugMockTransferData::mockDeviceInformation(&other).empty());
+  EXPECT_TRUE(vantaline::DebugMockTransferData::mockDeviceInformation(nullptr).empty());
 }
 
 }  // namespace

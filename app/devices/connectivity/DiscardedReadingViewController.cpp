@@ -6,10 +6,10 @@
 #include "platform/db/Database.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ImageAsset.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
@@ -40,15 +40,16 @@ class DiscardedReadingRow : public platform::ui::TableViewCell {
   void attach() {
     if (checkBox->superview())
       return;
-    title->setFont(fontNamed(DiscardedReadingCell::titleFontName,
-                             DiscardedReadingCell::titleFontSize));
+    title->setFont(
+        fontNamed(DiscardedReadingCell::titleFontName, DiscardedReadingCell::titleFontSize));
     title->setTextColor(*Color::fromHex("#0A1F44"));
     weight->setFont(appFont(FontStyle::regular, 15));
     weight->setTextColor(*Color::fromHex("#0A1F44"));
     weight->setTextAlignment(platform::ui::TextAlignment::right);
     checkBox->setContentMode(platform::ui::ContentMode::scaleAspectFit);
     checkBox->setUserInteractionEnabled(false);
-    for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{checkBox, title, weight})
+    for (const auto& view :
+         std::vector<std::shared_ptr<platform::ui::View>>{checkBox, title, weight})
       contentView()->addSubview(view);
   }
   void layoutSubviews() override {
@@ -90,14 +91,15 @@ DiscardedReadingViewModel::DiscardedReadingViewModel() {
 }
 
 void DiscardedReadingViewModel::reload() {
-  weightReadings =
-      WeightDataManager::shared().fetchPositiveReadings(false, false, true).value_or(
-          std::vector<Weight>());
+  weightReadings = WeightDataManager::shared()
+                       .fetchPositiveReadings(false, false, true)
+                       .value_or(std::vector<Weight>());
 }
 
 bool DiscardedReadingViewModel::isSelected(const Weight& reading) const {
-  return std::any_of(selectedReadings.begin(), selectedReadings.end(),
-                     [&](const Weight& selected) { return selected.startDate() == reading.startDate(); });
+  return std::any_of(selectedReadings.begin(), selectedReadings.end(), [&](const Weight& selected) {
+    return selected.startDate() == reading.startDate();
+  });
 }
 
 bool DiscardedReadingViewModel::writeSelected(const std::function<void(Weight&)>& change) {
@@ -142,12 +144,13 @@ void DiscardedReadingViewController::viewDidLoad() {
   numberOfDiscardedReadingLabel = discarded::headerLabel(FontStyle::bold, 17);
   discardedReadingTitleLabel = discarded::headerLabel(FontStyle::bold, 15);
   discardedReadingSubtitleLabel = discarded::headerLabel(FontStyle::regular, 14);
-  for (const auto& label : {numberOfDiscardedReadingLabel, discardedReadingTitleLabel,
-                            discardedReadingSubtitleLabel})
+  for (const auto& label :
+       {numberOfDiscardedReadingLabel, discardedReadingTitleLabel, discardedReadingSubtitleLabel})
     headerView->addSubview(label);
   configureNavigationBarAppearance();
   const Color blue = *Color::fromHex("#0168B5");
-  transferButton = discarded::actionButton("transfer_readings_button_title", blue, Color::whiteColor());
+  transferButton =
+      discarded::actionButton("transfer_readings_button_title", blue, Color::whiteColor());
   deleteButton = discarded::actionButton("delete_selected_button_title", Color::whiteColor(), blue);
   deleteButton->layer()->borderWidth = 1;
   deleteButton->layer()->borderColor = blue;
@@ -178,9 +181,8 @@ void DiscardedReadingViewController::viewDidLoad() {
   discardedReadingsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(
           std::static_pointer_cast<DiscardedReadingViewController>(shared_from_this())));
-  discardedReadingsTableView->setDelegate(
-      std::static_pointer_cast<platform::ui::TableViewDelegate>(
-          std::static_pointer_cast<DiscardedReadingViewController>(shared_from_this())));
+  discardedReadingsTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(
+      std::static_pointer_cast<DiscardedReadingViewController>(shared_from_this())));
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            discardedReadingsTableView, transferButton, deleteButton})
     this->view()->addSubview(view);
@@ -225,13 +227,14 @@ std::shared_ptr<platform::ui::TableViewCell> DiscardedReadingViewController::cel
     selected = viewModel.selectedReadings.size() == viewModel.weightReadings.size();
   } else if (static_cast<size_t>(ip.row) <= viewModel.weightReadings.size()) {
     const Weight& reading = viewModel.weightReadings[ip.row - 1];
-    cell->weight->setText(
-        discarded::joined(DiscardedReadingCell::weightText(reading.measurement(), cellEnvironment)));
-    cell->title->setText(DiscardedReadingCell::dateTimeText(reading.startDate(),
-                                                            reading.timeZone(), cellEnvironment));
+    cell->weight->setText(discarded::joined(
+        DiscardedReadingCell::weightText(reading.measurement(), cellEnvironment)));
+    cell->title->setText(DiscardedReadingCell::dateTimeText(reading.startDate(), reading.timeZone(),
+                                                            cellEnvironment));
     selected = viewModel.isSelected(reading);
   }
-  cell->checkBox->setImage(platform::ui::imageNamed(DiscardedReadingCell::checkBoxImageName(selected)));
+  cell->checkBox->setImage(
+      platform::ui::imageNamed(DiscardedReadingCell::checkBoxImageName(selected)));
   return cell;
 }
 
@@ -262,8 +265,8 @@ std::shared_ptr<platform::ui::View> DiscardedReadingViewController::viewForHeade
     int) {
   const double width = table.bounds().size.width - 32;
   double y = 12;
-  for (const auto& label : {numberOfDiscardedReadingLabel, discardedReadingTitleLabel,
-                            discardedReadingSubtitleLabel}) {
+  for (const auto& label :
+       {numberOfDiscardedReadingLabel, discardedReadingTitleLabel, discardedReadingSubtitleLabel}) {
     const double height = label->sizeThatFits({width, 1000}).height;
     label->setFrame(platform::ui::Rect(16, y, width, height));
     y += height + 8;

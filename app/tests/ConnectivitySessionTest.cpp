@@ -558,3 +558,48 @@ TEST_F(ConnectivitySessionTest, AutomaticTransferGivesUpAfterFiveRefusedConnecti
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();  // the sample monitor: catalogue priority 3
+  measureUser2(2);
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  // Two more registered devices that are out of reach: the combined monitor (priority 2) orders
+  // the list, a scale (priority 6) comes last.
+  store(kDuetra337, Dictionary{{"serialId", Value("SN-DUETRA")}, {"name", Value("Duetra")}});
+  store(kScale272, Dictionary{{"serialId", Value("SN-SCALE")}, {"name", Value("Scale")}});
+  log_->clear();
+  ConnectivityManager::shared().startDataTransfer(true, std::nullopt, false, false);
+  EXPECT_TRUE(log_->contains("Start transfer operation for device count 3"));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return log_->contains("Start Transfer for Scale") &&
+               ConnectivityManager::shared().pendingTransferCount() == 0;
+      },
+      900));
+  clock_->clock().runFor(std::chrono::seconds(120));
+  std::vector<std::string> order;
+  for (const auto& line : log_->lines())
+    if (auto at = line.find("Start Transfer for ");
+        at != std::string::npos && line.find(" with Resume Info") != std::string::npos)
+      order.push_back(line.substr(at + 19, line.find(' ', at + 19) - at - 19));
+  EXPECT_EQ(order, (std::vector<std::string>{"Duetra", "Sample", "Scale"}));
+  // The scale's session starts only once the monitor's has ended.
+  const auto lines = log_->lines();
+  auto firstLine = [&](const std::string& fragment) {
+    return std::find_if(
+               lines.begin(), lines.end(),
+               [&](const std::string& line) { return line.find(fragment) != std::string::npos; }) -
+           lines.begin();
+  };
+  EXPECT_LT(firstLine("Start Transfer Connection Success for device Sample monitor"),
+            firstLine("Start Transfer for Scale with"));
+  EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
+}
+
+}  // namespace
+}  // namespace apptest

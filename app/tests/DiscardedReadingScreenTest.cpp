@@ -14,6 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/AppClasses.h"
 #include "tests/DataTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/weight/Weight.h"
@@ -64,7 +66,16 @@ class DiscardedReadingScreenTest : public DataTest {
     auto root = std::make_shared<platform::ui::ViewController>();
     navigation_ = platform::ui::NavigationController::create(root);
     harness_->show(navigation_);
-    auto screen = DiscardedReadingViewController::create();
+    // As the weight dashboard opens it.
+    vantaline::registerAppClasses();
+    auto storyboard = platform::ui::Storyboard::named("Weight");
+    EXPECT_TRUE(storyboard);
+    auto screen = storyboard ? storyboard->instantiate<DiscardedReadingViewController>(
+                                   "DiscardedReadingViewController")
+                             : nullptr;
+    EXPECT_TRUE(screen);
+    if (!screen)
+      screen = DiscardedReadingViewController::create();
     screen->cellEnvironment.currentWeightUnit = [] { return std::optional<std::string>("kg"); };
     screen->cellEnvironment.localized = [](const std::string& key) {
       return key == "def_kg" ? std::string("kg") : key;

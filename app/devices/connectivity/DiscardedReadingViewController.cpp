@@ -130,10 +130,12 @@ bool DiscardedReadingViewModel::deleteSelectedReadings() {
 
 // --- Screen ---
 
+DiscardedReadingViewController::DiscardedReadingViewController() {
+  cellEnvironment.localized = [](const std::string& key) { return localized(key); };
+}
+
 std::shared_ptr<DiscardedReadingViewController> DiscardedReadingViewController::create() {
-  std::shared_ptr<DiscardedReadingViewController> screen(new DiscardedReadingViewController());
-  screen->cellEnvironment.localized = [](const std::string& key) { return localized(key); };
-  return screen;
+  return std::make_shared<DiscardedReadingViewController>();
 }
 
 void DiscardedReadingViewController::viewDidLoad() {

@@ -1,7 +1,7 @@
 // The discarded-readings screen: the weight readings the weight filter held back, newest first,
 // with a select-all row; the user keeps (transfers) or deletes the ticked ones. After either,
 // the weight upload is asked for, the list is read again, and the screen leaves when no
-// held-back reading is left. Built in code (the weight screens' "DiscardedReadingViewController").
+// held-back reading is left. Its views are built in code.
 // Main thread only.
 #pragma once
 
@@ -43,7 +43,9 @@ class DiscardedReadingViewController : public BaseViewController,
                                        public platform::ui::TableViewDataSource,
                                        public platform::ui::TableViewDelegate {
  public:
+  // Made from the storyboard "Weight" (identifier "DiscardedReadingViewController") or here.
   static std::shared_ptr<DiscardedReadingViewController> create();
+  DiscardedReadingViewController();
 
   std::shared_ptr<platform::ui::Button> transferButton;
   std::shared_ptr<platform::ui::Button> deleteButton;
@@ -75,7 +77,6 @@ class DiscardedReadingViewController : public BaseViewController,
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return 56; }
 
  private:
-  DiscardedReadingViewController() = default;
   void afterOperation(bool written);
   void updateCountLabel();
 };

@@ -44,16 +44,20 @@ platform::Array motionTriples(int count) {
   return triples;
 }
 
-platform::Dictionary sleepRecord(int64_t start, int64_t end, int64_t total, int64_t arousal,
+platform::Dictionary sleepRecord(int64_t start,
+                                 int64_t end,
+                                 int64_t total,
+                                 int64_t arousal,
                                  int motions) {
-  return platform::Dictionary{{"VELMOSleepDataStartDateKey", platform::Value(start)},
-                              {"VELMOSleepDataEndDateKey", platform::Value(end)},
-                              {"VELMOSleepTimeInBedKey", platform::Value(start)},
-                              {"VELMOSleepSleepOnsetTimeKey", platform::Value(start)},
-                              {"VELMOSleepWakeTimeKey", platform::Value(end)},
-                              {"VELMOSleepTotalSleepTimeKey", platform::Value(total)},
-                              {"VELMOSleepArousalDuringSleepTimeKey", platform::Value(arousal)},
-                              {"VELMOSleepBodyMotionLevelKey", platform::Value(motionTriples(motions))}};
+  return platform::Dictionary{
+      {"VELMOSleepDataStartDateKey", platform::Value(start)},
+      {"VELMOSleepDataEndDateKey", platform::Value(end)},
+      {"VELMOSleepTimeInBedKey", platform::Value(start)},
+      {"VELMOSleepSleepOnsetTimeKey", platform::Value(start)},
+      {"VELMOSleepWakeTimeKey", platform::Value(end)},
+      {"VELMOSleepTotalSleepTimeKey", platform::Value(total)},
+      {"VELMOSleepArousalDuringSleepTimeKey", platform::Value(arousal)},
+      {"VELMOSleepBodyMotionLevelKey", platform::Value(motionTriples(motions))}};
 }
 
 void saveSample(const platform::Dictionary& data, const platform::Dictionary& deviceInfo) {
@@ -111,9 +115,11 @@ platform::Dictionary DebugMockTransferData::mockActivityDay(platform::Date start
       {"VELMOActivityStartDateKey", platform::Value(start)},
       {"VELMOActivitySequenceNumberKey", platform::Value(int64_t{47})},
       {"VELMOActivityStepsPerDay", measurement(static_cast<double>(total))},
-      {"VELMOActivityAerobicStepsPerDay", measurement(static_cast<double>(dmd::randomBelow(15000)))},
+      {"VELMOActivityAerobicStepsPerDay",
+       measurement(static_cast<double>(dmd::randomBelow(15000)))},
       {"VELMOActivityDistancePerDay", measurement(static_cast<double>(total) / 1000)},
-      {"VELMOActivityWalkingCaloriesPerDay", measurement(static_cast<double>(dmd::randomBelow(200)))},
+      {"VELMOActivityWalkingCaloriesPerDay",
+       measurement(static_cast<double>(dmd::randomBelow(200)))},
       {"VELMOActivityNormalStepsPerDay", measurement(static_cast<double>(normal))},
       {"VELMOActivityJoggingStepsPerDay", measurement(static_cast<double>(jogging))},
       {"VELMOActivityFastStepsPerDay", measurement(static_cast<double>(fast))}};
@@ -133,9 +139,10 @@ platform::Dictionary DebugMockTransferData::mockRecordData() {
   const int64_t now = dmd::nowSeconds();
   platform::Array records;
   for (int day = 0; day < 3; ++day)
-    records.push_back(platform::Value(platform::Dictionary{
-        {"VELMORecordDataDateKey", platform::Value(now - day * static_cast<int64_t>(dmd::kDaySeconds))},
-        {"VELMORecordDataSequenceKey", platform::Value(int64_t{0})}}));
+    records.push_back(platform::Value(
+        platform::Dictionary{{"VELMORecordDataDateKey",
+                              platform::Value(now - day * static_cast<int64_t>(dmd::kDaySeconds))},
+                             {"VELMORecordDataSequenceKey", platform::Value(int64_t{0})}}));
   return platform::Dictionary{{"VELMOVitalDataRecordKey", platform::Value(std::move(records))}};
 }
 
@@ -144,8 +151,8 @@ platform::Dictionary DebugMockTransferData::mockWeightData() {
   platform::Array readings;
   for (int day = 0; day < 3; ++day)
     readings.push_back(platform::Value(platform::Dictionary{
-        {"VELMOWeightDataStartDateKey",
-         platform::Value(static_cast<int64_t>(std::llround((now - day * dmd::kDaySeconds) * 1000)))},
+        {"VELMOWeightDataStartDateKey", platform::Value(static_cast<int64_t>(
+                                            std::llround((now - day * dmd::kDaySeconds) * 1000)))},
         {"VELMOWeightKey", platform::Value(100.0 + static_cast<double>(dmd::randomBelow(40)))},
         {"VELMOWeightBMIKey", platform::Value(10.0 + static_cast<double>(dmd::randomBelow(20)))},
         {"VELMOWeightVisceralFatLevelKey",
@@ -177,7 +184,8 @@ platform::Dictionary DebugMockTransferData::mockDeviceInformation(
 std::vector<platform::Dictionary> DebugMockTransferData::mockMedications() {
   const double now = platform::Clock::now().timeIntervalSince1970;
   auto ms = [now](double days) {
-    return platform::Value(static_cast<int64_t>(std::llround((now + days * dmd::kDaySeconds) * 1000)));
+    return platform::Value(
+        static_cast<int64_t>(std::llround((now + days * dmd::kDaySeconds) * 1000)));
   };
   auto days = [](std::initializer_list<const char*> on) {
     platform::Dictionary reminder;
@@ -219,8 +227,8 @@ void DebugMockTransferData::saveMockMedications() {
       return;
     MedicationReading reading;
     reading.setReadingId(entry.get("id").stringOr(""));
-    reading.setUpdatedTimestamp(static_cast<int64_t>(
-        std::llround(platform::Clock::now().timeIntervalSince1970 * 1000)));
+    reading.setUpdatedTimestamp(
+        static_cast<int64_t>(std::llround(platform::Clock::now().timeIntervalSince1970 * 1000)));
     (void)(*database)->write([&] { (*database)->add(reading); });
   }
 }

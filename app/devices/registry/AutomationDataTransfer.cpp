@@ -80,10 +80,13 @@ void AutomationDataTransfer::startAutoDataTransfer() {
                                 ? std::string()
                                 : connectedDevice.displayName() + " - " + connectedDevice.name();
   LogManager::addLog("", "AutomationDataTransfer: Start auto data transfer for device " + names);
-  auto self = shared_from_this();
-  velmoComLibManager()->onStopScanCompletion = [self](ErrorInfoPtr error) {
-    std::weak_ptr<AutomationDataTransfer> weak = self;
-    reportStopScan(weak, error, true, [self] { self->scheduleRestartCheck(); });
+  // The handler is held by this object's own manager: it holds the object weakly.
+  std::weak_ptr<AutomationDataTransfer> weak = weak_from_this();
+  velmoComLibManager()->onStopScanCompletion = [weak](ErrorInfoPtr error) {
+    reportStopScan(weak, error, true, [weak] {
+      if (auto self = weak.lock())
+        self->scheduleRestartCheck();
+    });
   };
   prepareConnectivityManager();
   if (!connectedDevice.isInvalidated())

@@ -2,6 +2,7 @@
 
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
+#include "devices/connectivity/DiscardedReadingViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/ui/ClassRegistry.h"
 #include "shell/BaseNavigationController.h"
@@ -21,6 +22,7 @@ void registerAppClasses() {
   registry.registerClass<HistoricInsightViewController>("HistoricInsightViewController");
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
+  registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
 }
 
 }  // namespace vantaline

@@ -107,6 +107,7 @@ class SessionServices : public vantaline::ConnectivityServices {
 
 class CountingAutoTransfer : public vantaline::AutomationDataTransfer {
  public:
+  CountingAutoTransfer() : vantaline::AutomationDataTransfer(vantaline::ConnectedDevice()) {}
   void stopAutoDataTransfer(std::function<void()> completion) override {
     ++stops;
     if (completion)
@@ -480,6 +481,124 @@ TEST_F(ConnectivitySessionTest, FailuresReachTheDriverWithTheAppCodes) {
   log_->clear();
   EXPECT_EQ(transfer(), std::vector<std::string>{"library 0x0000000000000022"});
   EXPECT_TRUE(log_->contains("Initialize with new Communication Library"));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The failure count of the serial ID in "autoSyncFailedCounterForDevices".
+int64_t autoSyncFailures(const std::string& serial) {
+  auto counters =
+      platform::UserDefaults::standard()->dictionaryForKey("autoSyncFailedCounterForDevices");
+  const Value value = counters ? counters->get(serial) : Value();
+  return value.isNumber() ? value.integerValue() : 0;
+}
+
+TEST_F(ConnectivitySessionTest, AutomaticTransferGivesUpAfterFiveRefusedConnections) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(1);
+  const ConnectedDevice device = storedDevice();
+  const std::string serial = device.serialId();
+  ASSERT_FALSE(serial.empty());
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  monitor_->failConnects(1000);
+  std::vector<platform::Notification> results;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "dataTransferNotifyUserAction",
+      [&](const platform::Notification& n) { results.push_back(n); });
+
+  log_->clear();
+  const auto start = platform::Clock::monotonicNow();
+  registry().startAutoDataTransfer();
+  ASSERT_EQ(registry().autoDataTransferConnectionList().count(serial), 1u);
+  std::vector<double> failedAt;
+  for (int64_t n = 1; n <= 5; ++n) {
+    ASSERT_TRUE(runUntil([&] { return autoSyncFailures(serial) >= n; }, 600)) << n;
+    failedAt.push_back(
+        std::chrono::duration<double>(platform::Clock::monotonicNow() - start).count());
+  }
+  EXPECT_LT(failedAt[0], 30.0) << "the first attempt starts at once";
+  // Later attempts wait 60 s, then the refused connection runs into the library's time-out.
+  for (size_t i = 1; i < failedAt.size(); ++i) {
+    EXPECT_GE(failedAt[i] - failedAt[i - 1], 60.0);
+    EXPECT_LT(failedAt[i] - failedAt[i - 1], 180.0);
+  }
+  const std::string stopped = "Stopped auto sync transfer for device " + device.displayName() + ".";
+  ASSERT_TRUE(runUntil([&] { return log_->contains(stopped); }, 600));
+  clock_->clock().runFor(std::chrono::seconds(5));
+  EXPECT_EQ(autoSyncFailures(serial), 5);
+  EXPECT_EQ(registry().autoDataTransferConnectionList().count(serial), 0u);
+  auto markers =
+      platform::UserDefaults::standard()->dictionaryForKey("showAutoSyncFailedPopUpForDevices");
+  ASSERT_TRUE(markers);
+  EXPECT_EQ(markers->get(device.deviceLocalName()), Value(true));
+  const auto limit =
+      std::find_if(results.begin(), results.end(), [&](const platform::Notification& n) {
+        auto error = n.userInfo["error"][device.deviceLocalName()].objectAs<velmo::ErrorInfo>();
+        return error && error->errorCode() == 6131;
+      });
+  ASSERT_NE(limit, results.end());
+  EXPECT_EQ(limit->object, Value(true));
+  EXPECT_EQ(storedDevice().resume(), device.resume()) << "nothing was read";
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+  // A successful transfer resets the counter; the rescan takes the device up again.
+  monitor_->failConnects(0);
+  EXPECT_EQ(transfer(), std::vector<std::string>{"success"});
+  EXPECT_EQ(autoSyncFailures(serial), 0);
+  platform::NotificationCenter::defaultCenter().post("scanDeviceForDataTransferFailed");
+  EXPECT_EQ(registry().autoDataTransferConnectionList().count(serial), 1u);
+  registry().stopAllAutoDataTransfer();
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();  // the sample monitor: catalogue priority 3
+  measureUser2(2);
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  // Two more registered devices that are out of reach: the combined monitor (priority 2) orders
+  // the list, a scale (priority 6) comes last.
+  store(kDuetra337, Dictionary{{"serialId", Value("SN-DUETRA")}, {"name", Value("Duetra")}});
+  store(kScale272, Dictionary{{"serialId", Value("SN-SCALE")}, {"name", Value("Scale")}});
+  log_->clear();
+  ConnectivityManager::shared().startDataTransfer(true, std::nullopt, false, false);
+  EXPECT_TRUE(log_->contains("Start transfer operation for device count 3"));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return log_->contains("Start Transfer for Scale") &&
+               ConnectivityManager::shared().pendingTransferCount() == 0;
+      },
+      900));
+  clock_->clock().runFor(std::chrono::seconds(120));
+  std::vector<std::string> order;
+  for (const auto& line : log_->lines())
+    if (auto at = line.find("Start Transfer for ");
+        at != std::string::npos && line.find(" with Resume Info") != std::string::npos)
+      order.push_back(line.substr(at + 19, line.find(' ', at + 19) - at - 19));
+  EXPECT_EQ(order, (std::vector<std::string>{"Duetra", "Sample", "Scale"}));
+  // The scale's session starts only once the monitor's has ended.
+  const auto lines = log_->lines();
+  auto firstLine = [&](const std::string& fragment) {
+    return std::find_if(
+               lines.begin(), lines.end(),
+               [&](const std::string& line) { return line.find(fragment) != std::string::npos; }) -
+           lines.begin();
+  };
+  EXPECT_LT(firstLine("Start Transfer Connection Success for device Sample monitor"),
+            firstLine("Start Transfer for Scale with"));
+  EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
 }
 
 }  // namespace

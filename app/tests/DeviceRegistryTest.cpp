@@ -7,6 +7,7 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/SmartCapDevice.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace {
@@ -269,6 +270,7 @@ TEST_F(DeviceRegistryTest, AnUploadedSmartCapIsMarked) {
 // An automatic transfer that records its stop and ends on the main queue.
 class StoppingTransfer : public vantaline::AutomationDataTransfer {
  public:
+  StoppingTransfer() : vantaline::AutomationDataTransfer(vantaline::ConnectedDevice()) {}
   void stopAutoDataTransfer(std::function<void()> completion) override {
     ++stops;
     vantaline::AutomationDataTransfer::stopAutoDataTransfer(std::move(completion));
@@ -277,6 +279,8 @@ class StoppingTransfer : public vantaline::AutomationDataTransfer {
 };
 
 TEST_F(DeviceRegistryTest, StoppingAutomaticTransfers) {
+  // Signed in: a new manager does not stop every automatic transfer.
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
   int ran = 0;
   registry().stopAutoDataTransfer("SERIAL-0", [&] { ++ran; });
   EXPECT_EQ(ran, 1);  // no automatic transfer: at once

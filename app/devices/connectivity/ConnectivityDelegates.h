@@ -69,6 +69,18 @@ class ConnectivityManagerTransferDelegate {
                                                 std::function<void()> /*completion*/) {}
 };
 
+// The recording screen of the sonic thermometer.
+class TemperatureTransferDelegate {
+ public:
+  virtual ~TemperatureTransferDelegate() = default;
+  // The stored reading's transfer dictionary ("VELMOVitalDataTemperatureKey").
+  virtual void temperatureDataReceived(const platform::Dictionary& data) = 0;
+  // Signal level as bars, 0 to 5.
+  virtual void signalStrengthChanged(int64_t bars) = 0;
+  // The receiver's error code (or the app's save-failure code).
+  virtual void temperatureTransferFailed(int64_t code) = 0;
+};
+
 // The automatic transfer that owns a manager: the manager sets its tick counter and delivers the
 // library's periodic tick.
 class DeviceConnectionStateChangeDelegate {

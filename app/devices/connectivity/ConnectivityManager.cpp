@@ -10,6 +10,7 @@
 #include "platform/app/ApplicationState.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchWorkItem.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -57,6 +58,10 @@ std::optional<DeviceProfileValues> ConnectivityServices::userProfile() {
 
 std::vector<UserReminder> ConnectivityServices::watchReminders() {
   return {};
+}
+
+void ConnectivityServices::startAutoDataTransfer() {
+  ConnectedDeviceManager::shared().startAutoDataTransfer();
 }
 
 bool ConnectivityServices::ppwConsentRequired() {
@@ -137,6 +142,12 @@ void ConnectivityManager::setUp() {
     }
   });
   onMain([](ConnectivityManager& self) { self.observeSignIn(); });
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, platform::ApplicationState::willEnterForegroundNotification, platform::Value(),
+      platform::DispatchQueue::main(), [weak](const platform::Notification& notification) {
+        if (auto self = weak.lock())
+          self->syncWithNotification(notification);
+      });
 }
 
 ConnectivityManager::~ConnectivityManager() {
@@ -203,6 +214,8 @@ void ConnectivityManager::endBackgroundTask() {
     platform::UserDefaults::standard()->removeObserver(*observer_);
     observer_.reset();
   }
+  platform::NotificationCenter::defaultCenter().removeObserver(
+      this, platform::ApplicationState::willEnterForegroundNotification);
   if (connectivityWorkItem_)
     connectivityWorkItem_->cancel();
 }
@@ -241,9 +254,14 @@ void ConnectivityManager::migrateCommunicationLibrary(
   });
 }
 
-void ConnectivityManager::updateConnectivityMode(ConnectionMode mode, bool /*stopSyncTimer*/) {
-  // The automatic-transfer timer is not built: only the mode is kept.
+void ConnectivityManager::updateConnectivityMode(ConnectionMode mode, bool stopSyncTimer) {
   connectivityMode = mode;
+  if (mode != ConnectionMode::unknown || !stopSyncTimer)
+    return;
+  if (syncTimer && syncTimer->isValid())
+    syncTimer->invalidate();
+  syncTimer.reset();
+  scheduleAutomaticTransfer(false);
 }
 
 void ConnectivityManager::resetConnectionState() {
@@ -287,14 +305,6 @@ void ConnectivityManager::cancelConnection() {
 
 bool ConnectivityManager::hasBluetoothPermission() const {
   return velmo::MBRTManager::getBluetoothState() != velmo::MBRTBluetoothState::UNAUTHORIZED;
-}
-
-void ConnectivityManager::startDataTransfer(bool isManualSync,
-                                            const std::optional<ConnectedDevice>& /*device*/,
-                                            bool readAllData,
-                                            bool /*isAutoConnect*/) {
-  this->isManualSync = isManualSync;
-  this->readAllData = readAllData;
 }
 
 // --- Manager callbacks ---

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,13 +41,21 @@
 namespace platform {
 class DispatchQueue;
 class DispatchWorkItem;
+class Timer;
+struct Notification;
 }  // namespace platform
+
+namespace sonolink {
+class SCThermometerData;
+class SCThermometerListener;
+}  // namespace sonolink
 
 namespace vantaline {
 
 class DeviceDefinitionFileManager;
 class PairDeviceModel;
 struct ScanData;
+struct TeleHealthConnectedDevice;
 
 class ConnectivityManager : public velmo::MBRTManagerCallback,
                             public velmo::MBRTScanCallback,
@@ -125,6 +134,11 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   std::map<std::string, ErrorInfoPtr> errorInOperations;
   std::map<std::string, bool> dataInOperations;
   platform::Dictionary vitalDataDict;
+  // The automatic-transfer timer of telehealth devices (on the main run loop), while scheduled.
+  std::shared_ptr<platform::Timer> syncTimer;
+  // The thermometer's signal-level timer, while recording.
+  std::shared_ptr<platform::Timer> audioStrengthTimer;
+  std::weak_ptr<TemperatureTransferDelegate> temperatureTransferDelegate;
 
   // --- Core ---
   // Ends the background task, the sign-in observation and the foreground observation, and cancels
@@ -139,12 +153,50 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   bool onlyActivityDataTransferred() const;
   void cancelConnection();
   bool hasBluetoothPermission() const;
-  // A request to transfer from the registered devices, or from the given one; the queue of such
-  // requests is not built yet, so it only takes over the request's flags.
+
+  // --- Transfer queue ---
+  // A request to transfer from the registered devices, or from the given one. A watch goes to its
+  // automatic transfer; any other device's automatic transfer is stopped first.
   void startDataTransfer(bool isManualSync,
                          const std::optional<ConnectedDevice>& device,
                          bool readAllData,
                          bool isAutoConnect);
+  void startTransferOperation(bool isAutoConnect, const ConnectedDevice& device, bool isManualSync);
+  // Selects and orders the devices and queues them. The queued devices transfer one after
+  // another on this instance, in order: each starts when the previous session has ended, however
+  // it ended (a session holds one device at a time).
+  void queueTransfers(const std::vector<ConnectedDevice>& devices,
+                      bool isManualSync,
+                      bool isSelectedDevice);
+  // Starts the transfer of one device at once (a telehealth device through its own transfer).
+  void addTransferOperation(const ConnectedDevice& device, int64_t type);
+  // Arms the 60-second automatic-transfer timer while active telehealth devices are registered;
+  // a valid timer is kept. The timer runs on the main run loop.
+  void scheduleAutomaticTransfer(bool repeats);
+  // The timer's fire (main queue).
+  void startAutomaticTransfer();
+  // The will-enter-foreground observer: a watch as current device transfers at once.
+  void syncWithNotification(const platform::Notification& notification);
+  // Starts the telehealth transfer of the device (its start runs as a barrier item of
+  // concurrentDevicePairQueue). The telehealth transfer itself belongs to the telehealth
+  // devices; here the start is logged and the queued session ends.
+  void startTeleHealthTransfer(const TeleHealthConnectedDevice& device);
+  // Devices waiting in the transfer queue of this instance.
+  size_t pendingTransferCount() const { return pendingTransfers_.size(); }
+
+  // --- Sonic thermometer (main queue) ---
+  // Starts the 0.4 s signal-level timer and the receiver (60 s limit) with this instance as
+  // listener.
+  void startThermometerRecording();
+  void sendAudioSignalStrength();
+  // A reading: stops, saves it as a temperature record and tells the delegate once it is stored
+  // (a failed save reports temperatureTransferFailed with kTemperatureSaveFailedCode).
+  void handleThermometerReading(const std::shared_ptr<sonolink::SCThermometerData>& data);
+  void handleThermometerError(int64_t code);
+  // Bars 0 to 5 for a receiver level in dB (each bound exclusive).
+  static int64_t signalBars(double level);
+  // The code given to temperatureTransferFailed when a received reading could not be stored.
+  static constexpr int64_t kTemperatureSaveFailedCode = 6019;
 
   // --- Monitoring ---
   std::vector<std::string> getMonitoringList();
@@ -312,7 +364,15 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   void finishAutoTransferAfterSettings();
   void endAutoTransfer();
 
+  // The transfer queue (see queueTransfers).
+  void startNextQueuedTransfer();
+  // The end of a session started by this instance; the queue goes on with its next device.
+  void transferSessionFinished();
+
   bool isSyncingStatus_ = false;
+  std::deque<ConnectedDevice> pendingTransfers_;
+  bool queuedSessionRunning_ = false;
+  std::shared_ptr<sonolink::SCThermometerListener> thermometerListener_;
   std::mutex lazyMutex_;
   std::unique_ptr<VitalDataParser> parser_;
   std::unique_ptr<DeviceDefinitionFileManager> deviceDefinitionFileManager_;

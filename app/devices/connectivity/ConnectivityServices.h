@@ -5,8 +5,9 @@
 // composition root installs the real answers; the defaults answer from what the app stores today:
 // the profile's weight unit and date of birth (the profile record keeps no gender or body
 // values), no goals, no watch settings, no reminders, the region's flag and the application
-// state; the pulse-wave upload, the notification and the restart of automatic transfers do
-// nothing until their owners install them.
+// state; the pulse-wave upload and the notification do nothing until their owners install them;
+// the restart of automatic transfers is the registry's start; the location authorisation is
+// not determined.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +66,11 @@ class ConnectivityServices {
   virtual void uploadPPWData() {}
   virtual void scheduleBackgroundTransferNotification(const ConnectedDevice& /*device*/,
                                                       int64_t /*category*/) {}
-  // Restarts the automatic transfer of every registered device.
-  virtual void startAutoDataTransfer() {}
+  // Restarts the automatic transfer of every registered device (the registry's start).
+  virtual void startAutoDataTransfer();
+  // The app's location authorisation: 0 not determined, 1 restricted, 2 denied, 3 always,
+  // 4 when in use.
+  virtual int64_t locationAuthorizationStatus() { return 0; }
 };
 
 }  // namespace vantaline

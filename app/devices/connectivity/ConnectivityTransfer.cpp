@@ -7,6 +7,7 @@
 #include "data/VitalDataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
+#include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/db/Database.h"
@@ -144,14 +145,17 @@ void ConnectivityManager::continueTransfer(const ConnectedDevice& device,
           prepareAndConnect(device, copy);
           return;
         case velmo::MBRTConnectionState::DISCONNECT:
-          if (isSharedInstance())
+          if (isSharedInstance()) {
+            transferSessionFinished();
             return;
+          }
           if (previousBluetoothStateZKM == velmo::MBRTConnectionState::DISCONNECT)
             prepareAndConnect(device, copy);
           else
             startReconnectScan(device, resumes, true);
           return;
         default:
+          transferSessionFinished();
           return;
       }
     }
@@ -227,8 +231,10 @@ void ConnectivityManager::recheckConnectingState(const std::shared_ptr<ScanData>
 void ConnectivityManager::prepareAndConnect(const ConnectedDevice& device,
                                             const std::shared_ptr<ScanData>& scanData) {
   if (auto database = platform::db::Database::open(); database && *database) {
-    if (!ConnectedDevice::device(device.deviceLocalName(), false, **database))
+    if (!ConnectedDevice::device(device.deviceLocalName(), false, **database)) {
+      transferSessionFinished();
       return;  // the record was deleted meanwhile
+    }
   }
   isPPWDataReceived = false;
   auto model = ConnectedDeviceManager::shared().pairDeviceModel(device.deviceLocalName());
@@ -442,6 +448,7 @@ void ConnectivityManager::handleVitalDataCompleted(const ct::ResumeList& resumes
                                                    const platform::Dictionary& settings,
                                                    bool isKeptConnected,
                                                    const ErrorInfoPtr& error) {
+  AutomationDataTransfer::resetFailureCounter(connectedMBRTDeviceSerialID);
   platform::NotificationCenter::defaultCenter().post("dataTransferStopAction");
   if (isPPWDataReceived)
     vitalDataDict = vitalDataParser().appendPPWData();
@@ -488,6 +495,7 @@ void ConnectivityManager::afterVitalDataSaved(const ct::ResumeList& resumes,
   if (!isKeptConnected && isAutoConnect) {
     LogManager::addLog("", "ConnectivityMananger: Finish auto data transfer");
     stopAutoDataTransfer();
+    transferSessionFinished();
     return;
   }
   if (ConnectedDeviceManager::shared().isGroupSixSubgroupTwoDevice(localName)) {
@@ -581,14 +589,18 @@ void ConnectivityManager::onTransferSessionEnded(const ErrorInfoPtr& error,
       }
     });
     stopSyncing(failure);
+    transferSessionFinished();
     return;
   }
-  if (!connectedMBRTDeviceInfo)
+  if (!connectedMBRTDeviceInfo) {
+    transferSessionFinished();
     return;
+  }
   LogManager::addLog("", "Start Transfer Connection Success for device " + device.name() + " - ",
                      connectedMBRTDeviceInfo->localName, connectedMBRTDeviceInfo->bdAdress);
   WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA_SUCCESSFUL",
                                    WQAnalytics::deviceProperties(&device));
+  AutomationDataTransfer::resetFailureCounter(device.serialId());
   if (dataAvailable.first) {
     const int64_t category = dataAvailable.second;
     if (!services()->isApplicationActive()) {
@@ -615,6 +627,7 @@ void ConnectivityManager::onTransferSessionEnded(const ErrorInfoPtr& error,
   }
   if (auto delegate = transferDelegate.lock())
     delegate->onTransferSuccess();
+  transferSessionFinished();
 }
 
 void ConnectivityManager::onReconnectScanFailure(const ErrorInfoPtr& error,
@@ -630,6 +643,7 @@ void ConnectivityManager::onReconnectScanFailure(const ErrorInfoPtr& error,
   WQAnalytics::shared().trackEvent("DEVICE_SCAN_FAILED", WQAnalytics::deviceProperties(&device));
   if (delegate)
     delegate->onTransferFailureForZKMWithError(error);
+  transferSessionFinished();
 }
 
 void ConnectivityManager::stopAutoDataTransfer() {

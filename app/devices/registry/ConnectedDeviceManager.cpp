@@ -6,6 +6,7 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/testing/Reset.h"
 
@@ -70,6 +71,7 @@ void ConnectedDeviceManager::reset() {
     transfers.swap(autoDataTransferConnectionList_);
   }
   autoSyncRestartIfNeeded = false;
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
   manualDataTransferConnection.reset();
   rpmKitEligibleDevicesList.reset();
   skippedMigratedDevices.clear();

@@ -192,6 +192,28 @@ class ConnectedDeviceManager {
   void stopAutoDataTransfer(const std::string& serialID, std::function<void()> completion);
   void stopAllAutoDataTransfer();
 
+  // --- Automatic transfer (main queue) ---
+  // Observes "scanDeviceForDataTransferFailed" once (a repeated start keeps one observation) and
+  // registers every device for transfer; a telehealth first device arms the shared manager's timer
+  // instead.
+  void startAutoDataTransfer();
+  void addDeviceToAutoDataTransfer(const ConnectedDevice& device);
+  // The rescan: registers the devices with autoSync 1 not yet registered, and 3 s later removes
+  // the registrations whose device is gone.
+  void scanDevicesToAddAutoSyncDataTransfer();
+  void removeUnregisteredAutoDataTransfers();
+  // A watch's manual sync runs on its automatic transfer (shown to the user).
+  void transferNowThroughAutoDataTransfer(const ConnectedDevice& device);
+  // Replaces the manual transfer in progress with a new one for the device and starts it.
+  void startManualDataTransfer(const ConnectedDevice& device,
+                               bool readAllData,
+                               bool needToNotifyUser);
+  // The device first, then the other automatic-transfer devices by ascending catalogue priority
+  // (equal priorities keep their order; devices without a model are left out).
+  std::vector<ConnectedDevice> transferOrder(const ConnectedDevice& startingWith);
+  // The filter ids of the catalogue entries with these flags, in catalogue order.
+  std::vector<std::map<int, std::string>> filterIds(bool isPrimary, bool isLegacy);
+
   // --- Watch reminders ---
   // The value of a watch reminder setting item (hour, minute, day mask or kind of slot 1 to 5)
   // from the reminders in order; the empty text when the code gives no value.

@@ -22,6 +22,9 @@ class Weight : public platform::db::Object {
     kUpdatedTimestamp = 5,
     kSyncTimestamp = 6,
     kUserId = 7,
+    kIsDiscarded = 8,
+    kIsDeleted = 9,
+    kIsHealthAppSynced = 10,
   };
 
   static platform::db::SchemaPtr schema();
@@ -52,6 +55,20 @@ class Weight : public platform::db::Object {
   // The device user the reading belongs to.
   int64_t userId() const { return integer(kUserId); }
   void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
+  // Held back by the weight filter (kept apart from the kept readings).
+  bool isDiscarded() const { return boolean(kIsDiscarded); }
+  void setIsDiscarded(bool v) { set(kIsDiscarded, platform::Value(v)); }
+  // Marked deleted; the deletion still has to reach the cloud.
+  bool isDeleted() const { return boolean(kIsDeleted); }
+  void setIsDeleted(bool v) { set(kIsDeleted, platform::Value(v)); }
+  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
+  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
+
+  // Inside a write transaction. Holds the reading back (true) or keeps it (false) and marks it for
+  // upload; the reading keeps its own time zone.
+  void setDiscarded(bool discarded);
+  // Inside a write transaction. Marks the reading deleted and for upload.
+  void markDeleted();
 };
 
 }  // namespace vantaline

@@ -122,4 +122,28 @@ void WeightDataManager::markSynced(const platform::Array& results, bool /*histor
   weightSync().markSynced(results);
 }
 
+std::optional<std::vector<Weight>> WeightDataManager::fetchPositiveReadings(bool ascending,
+                                                                            bool includeDeleted,
+                                                                            bool discarded) {
+  using platform::db::Predicate;
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return std::nullopt;
+  Predicate predicate =
+      Predicate::compare("isDiscarded", Predicate::Op::equal, platform::Value(discarded)) &&
+      Predicate::compare("measurementLocalDate", Predicate::Op::lessOrEqual,
+                         platform::Value(localMilliseconds(currentTimeMilliseconds())));
+  if (!includeDeleted)
+    predicate = predicate &&
+                Predicate::compare("isDeleted", Predicate::Op::notEqual, platform::Value(true));
+  std::vector<Weight> readings;
+  for (const Weight& reading :
+       (*database)->objects<Weight>().filter(predicate).sorted("measurementLocalDate", ascending))
+    if (reading.measurement() > 0)
+      readings.push_back(reading);
+  if (readings.empty())
+    return std::nullopt;
+  return readings;
+}
+
 }  // namespace vantaline

@@ -43,6 +43,12 @@ class WeightDataManager {
   void saveDownloadedReadings(const platform::Array& downloaded);
 
   platform::Array fetchUnsyncedReadings(int64_t limit, bool historic);
+  // The default database's readings with isDiscarded equal to `discarded` (deleted ones only with
+  // includeDeleted) measured not later than now, by measurementLocalDate in the given order,
+  // those of a weight above 0; none when the query finds nothing or the database does not open.
+  std::optional<std::vector<Weight>> fetchPositiveReadings(bool ascending,
+                                                           bool includeDeleted,
+                                                           bool discarded);
   bool hasUnsyncedReadings();
   // Marks the readings named by the answers ("measurementDate") as synchronised, unless they
   // changed since they were handed out for upload.

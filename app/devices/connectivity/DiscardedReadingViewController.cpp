@@ -1,0 +1,316 @@
+#include "devices/connectivity/DiscardedReadingViewController.h"
+
+#include <algorithm>
+
+#include "data/VitalDataManager.h"
+#include "platform/db/Database.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace vantaline {
+namespace discardedreadings {
+
+using platform::graphics::Color;
+using platform::ui::Rect;
+
+constexpr double kButtonAreaHeight = 76;
+
+std::string joined(const StyledText& text) {
+  std::string out;
+  for (const auto& run : text)
+    out += run.text;
+  return out;
+}
+
+// One row: a check box, the reading's date and time (or "select all") and its weight.
+class DiscardedReadingRow : public platform::ui::TableViewCell {
+ public:
+  std::shared_ptr<platform::ui::ImageView> checkBox = std::make_shared<platform::ui::ImageView>();
+  std::shared_ptr<platform::ui::Label> title = std::make_shared<platform::ui::Label>();
+  std::shared_ptr<platform::ui::Label> weight = std::make_shared<platform::ui::Label>();
+
+  void attach() {
+    if (checkBox->superview())
+      return;
+    title->setFont(
+        fontNamed(DiscardedReadingCell::titleFontName, DiscardedReadingCell::titleFontSize));
+    title->setTextColor(*Color::fromHex("#0A1F44"));
+    weight->setFont(appFont(FontStyle::regular, 15));
+    weight->setTextColor(*Color::fromHex("#0A1F44"));
+    weight->setTextAlignment(platform::ui::TextAlignment::right);
+    checkBox->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+    checkBox->setUserInteractionEnabled(false);
+    for (const auto& view :
+         std::vector<std::shared_ptr<platform::ui::View>>{checkBox, title, weight})
+      contentView()->addSubview(view);
+  }
+  void layoutSubviews() override {
+    TableViewCell::layoutSubviews();
+    const auto size = contentView()->bounds().size;
+    checkBox->setFrame(Rect(16, (size.height - 24) / 2, 24, 24));
+    title->setFrame(Rect(52, 0, size.width - 52 - 130, size.height));
+    weight->setFrame(Rect(size.width - 126, 0, 110, size.height));
+  }
+};
+
+std::shared_ptr<platform::ui::Label> headerLabel(FontStyle style, double size) {
+  auto label = std::make_shared<platform::ui::Label>();
+  label->setFont(appFont(style, size));
+  label->setTextColor(*Color::fromHex("#0A1F44"));
+  label->setNumberOfLines(0);
+  return label;
+}
+
+std::shared_ptr<platform::ui::Button> actionButton(const std::string& titleKey,
+                                                   const Color& background,
+                                                   const Color& text) {
+  auto button = std::make_shared<platform::ui::Button>();
+  button->layer()->cornerRadius = 5;
+  button->setBackgroundColor(background);
+  button->setTitleColor(text);
+  button->setTitle(localized(titleKey) + "   ");
+  return button;
+}
+
+}  // namespace discardedreadings
+
+namespace discarded = discardedreadings;
+
+// --- View model ---
+
+DiscardedReadingViewModel::DiscardedReadingViewModel() {
+  reload();
+}
+
+void DiscardedReadingViewModel::reload() {
+  weightReadings = WeightDataManager::shared()
+                       .fetchPositiveReadings(false, false, true)
+                       .value_or(std::vector<Weight>());
+}
+
+bool DiscardedReadingViewModel::isSelected(const Weight& reading) const {
+  return std::any_of(selectedReadings.begin(), selectedReadings.end(), [&](const Weight& selected) {
+    return selected.startDate() == reading.startDate();
+  });
+}
+
+bool DiscardedReadingViewModel::writeSelected(const std::function<void(Weight&)>& change) {
+  if (selectedReadings.empty())
+    return false;
+  size_t written = 0;
+  for (Weight& reading : selectedReadings) {
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      continue;
+    auto stored = (*database)->object<Weight>(platform::Value(reading.startDate()));
+    if (!stored)
+      continue;
+    Weight record = *stored;
+    if ((*database)->write([&] { change(record); }))
+      ++written;
+  }
+  return written == selectedReadings.size();
+}
+
+bool DiscardedReadingViewModel::transferSelectedReadings() {
+  return writeSelected([](Weight& reading) { reading.setDiscarded(false); });
+}
+
+bool DiscardedReadingViewModel::deleteSelectedReadings() {
+  return writeSelected([](Weight& reading) { reading.markDeleted(); });
+}
+
+// --- Screen ---
+
+DiscardedReadingViewController::DiscardedReadingViewController() {
+  cellEnvironment.localized = [](const std::string& key) { return localized(key); };
+}
+
+std::shared_ptr<DiscardedReadingViewController> DiscardedReadingViewController::create() {
+  return std::make_shared<DiscardedReadingViewController>();
+}
+
+void DiscardedReadingViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  using platform::graphics::Color;
+  view()->setBackgroundColor(Color::whiteColor());
+  headerView = std::make_shared<platform::ui::View>();
+  numberOfDiscardedReadingLabel = discarded::headerLabel(FontStyle::bold, 17);
+  discardedReadingTitleLabel = discarded::headerLabel(FontStyle::bold, 15);
+  discardedReadingSubtitleLabel = discarded::headerLabel(FontStyle::regular, 14);
+  for (const auto& label :
+       {numberOfDiscardedReadingLabel, discardedReadingTitleLabel, discardedReadingSubtitleLabel})
+    headerView->addSubview(label);
+  configureNavigationBarAppearance();
+  const Color blue = *Color::fromHex("#0168B5");
+  transferButton =
+      discarded::actionButton("transfer_readings_button_title", blue, Color::whiteColor());
+  deleteButton = discarded::actionButton("delete_selected_button_title", Color::whiteColor(), blue);
+  deleteButton->layer()->borderWidth = 1;
+  deleteButton->layer()->borderColor = blue;
+  std::weak_ptr<DiscardedReadingViewController> weak =
+      std::static_pointer_cast<DiscardedReadingViewController>(shared_from_this());
+  transferButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak](platform::ui::Control&) {
+        if (auto self = weak.lock())
+          self->actionTransfer();
+      },
+      "actionTransfer");
+  deleteButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak](platform::ui::Control&) {
+        if (auto self = weak.lock())
+          self->actionDeleteDiscarded();
+      },
+      "actionDeleteDiscarded");
+  updateCountLabel();
+  discardedReadingTitleLabel->setText(localized("readings_to_be_discarded_label"));
+  discardedReadingSubtitleLabel->setText(localized("discarded_readings_detail_label"));
+  setTitle(localized("def_discarded_readings"));
+  discardedReadingsTableView = std::make_shared<platform::ui::TableView>();
+  discardedReadingsTableView->registerCell(DiscardedReadingCell::reuseIdentifier, [] {
+    return std::make_shared<discarded::DiscardedReadingRow>();
+  });
+  discardedReadingsTableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(
+          std::static_pointer_cast<DiscardedReadingViewController>(shared_from_this())));
+  discardedReadingsTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(
+      std::static_pointer_cast<DiscardedReadingViewController>(shared_from_this())));
+  for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
+           discardedReadingsTableView, transferButton, deleteButton})
+    this->view()->addSubview(view);
+}
+
+void DiscardedReadingViewController::viewDidLayoutSubviews() {
+  const auto size = view()->bounds().size;
+  const double top = view()->safeAreaInsets().top;
+  const double bottom = view()->safeAreaInsets().bottom;
+  discardedReadingsTableView->setFrame(platform::ui::Rect(
+      0, top, size.width, size.height - top - bottom - discarded::kButtonAreaHeight));
+  const double buttonWidth = (size.width - 48) / 2;
+  const double y = size.height - bottom - discarded::kButtonAreaHeight + 14;
+  deleteButton->setFrame(platform::ui::Rect(16, y, buttonWidth, 48));
+  transferButton->setFrame(platform::ui::Rect(32 + buttonWidth, y, buttonWidth, 48));
+}
+
+void DiscardedReadingViewController::updateCountLabel() {
+  numberOfDiscardedReadingLabel->setText(
+      Utilities::formatted(localized("discarded_readings_count_label"),
+                           {std::to_string(viewModel.weightReadings.size())}));
+}
+
+int DiscardedReadingViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return viewModel.weightReadings.empty() ? 0
+                                          : static_cast<int>(viewModel.weightReadings.size()) + 1;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> DiscardedReadingViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath ip) {
+  auto cell = std::dynamic_pointer_cast<discarded::DiscardedReadingRow>(
+      table.dequeueReusableCell(DiscardedReadingCell::reuseIdentifier, ip));
+  if (!cell)
+    cell = std::make_shared<discarded::DiscardedReadingRow>();
+  cell->attach();
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  bool selected = false;
+  if (ip.row == 0) {
+    cell->title->setText(localized("def_select_all"));
+    cell->weight->setText(std::string());
+    selected = viewModel.selectedReadings.size() == viewModel.weightReadings.size();
+  } else if (static_cast<size_t>(ip.row) <= viewModel.weightReadings.size()) {
+    const Weight& reading = viewModel.weightReadings[ip.row - 1];
+    cell->weight->setText(discarded::joined(
+        DiscardedReadingCell::weightText(reading.measurement(), cellEnvironment)));
+    cell->title->setText(DiscardedReadingCell::dateTimeText(reading.startDate(), reading.timeZone(),
+                                                            cellEnvironment));
+    selected = viewModel.isSelected(reading);
+  }
+  cell->checkBox->setImage(
+      platform::ui::imageNamed(DiscardedReadingCell::checkBoxImageName(selected)));
+  return cell;
+}
+
+void DiscardedReadingViewController::didSelectRowAt(platform::ui::TableView& table,
+                                                    platform::ui::IndexPath ip) {
+  auto& selected = viewModel.selectedReadings;
+  if (ip.row == 0) {
+    if (selected.size() == viewModel.weightReadings.size())
+      selected.clear();
+    else
+      selected = viewModel.weightReadings;
+  } else if (static_cast<size_t>(ip.row) <= viewModel.weightReadings.size()) {
+    const Weight& reading = viewModel.weightReadings[ip.row - 1];
+    if (viewModel.isSelected(reading))
+      selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                    [&](const Weight& each) {
+                                      return each.startDate() == reading.startDate();
+                                    }),
+                     selected.end());
+    else
+      selected.push_back(reading);
+  }
+  table.reloadData();
+}
+
+std::shared_ptr<platform::ui::View> DiscardedReadingViewController::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int) {
+  const double width = table.bounds().size.width - 32;
+  double y = 12;
+  for (const auto& label :
+       {numberOfDiscardedReadingLabel, discardedReadingTitleLabel, discardedReadingSubtitleLabel}) {
+    const double height = label->sizeThatFits({width, 1000}).height;
+    label->setFrame(platform::ui::Rect(16, y, width, height));
+    y += height + 8;
+  }
+  headerView->setFrame(platform::ui::Rect(0, 0, table.bounds().size.width, y + 4));
+  return headerView;
+}
+
+double DiscardedReadingViewController::heightForHeaderInSection(platform::ui::TableView& table,
+                                                                int section) {
+  return viewForHeaderInSection(table, section)->frame().size.height;
+}
+
+std::shared_ptr<platform::ui::View> DiscardedReadingViewController::viewForFooterInSection(
+    platform::ui::TableView&,
+    int) {
+  return std::make_shared<platform::ui::View>();
+}
+
+double DiscardedReadingViewController::heightForFooterInSection(platform::ui::TableView&, int) {
+  return 1;
+}
+
+void DiscardedReadingViewController::actionTransfer() {
+  afterOperation(viewModel.transferSelectedReadings());
+}
+
+void DiscardedReadingViewController::actionDeleteDiscarded() {
+  afterOperation(viewModel.deleteSelectedReadings());
+}
+
+void DiscardedReadingViewController::afterOperation(bool written) {
+  if (!written)
+    return;
+  VitalDataManager::shared().services()->syncVitalData({VitalDataCategory::weight}, "POST");
+  viewModel.selectedReadings.clear();
+  viewModel.reload();
+  updateCountLabel();
+  discardedReadingsTableView->reloadData();
+  if (viewModel.weightReadings.empty())
+    if (auto* navigation = navigationController())
+      navigation->popViewController(true);
+}
+
+}  // namespace vantaline

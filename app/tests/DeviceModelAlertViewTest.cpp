@@ -1,0 +1,144 @@
+// The device information dialog over the signed-in user's registered devices: its lines, the own
+// name of one of two scales of a model, the lettered user of a 279 device, the close button; one
+// dialog drawn to build/app/gallery/DeviceModelAlertView.png.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "devices/registry/DeviceModelAlertView.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/foundation/Files.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
+#include "tests/DeviceRegistryTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::DeviceModelAlertView;
+using vantaline::DeviceReadingKind;
+
+// The registry test's user and catalogue inside a screen harness.
+class DeviceDialogTest : public DataTest {
+ protected:
+  void SetUp() override {
+    harness_.emplace("phone");
+    signInCloud("dialog-user", "client-d");
+    ASSERT_TRUE(manager().openDatabaseSynchronously());
+    database_ = openDefault();
+    ASSERT_TRUE(database_);
+    platform::Bundle::setResourceRoot(platform::testing::fixturesFolder() / "registry");
+    services_ = std::make_shared<FakeRegistryServices>();
+    services_->supported = {{"0", "512"}, {"1", "272"}, {"1", "279"}};
+    services_->strings["device_model_icon_label"] = "%@: %@";
+    services_->strings["device_connected_weight_scale_title"] = "Weight scale";
+    services_->strings["device_dialog_model_label"] = "Model %@";
+    services_->strings["def_name"] = "Name";
+    services_->strings["connected_devices_user_number"] = "User";
+    services_->strings["def_quorel"] = "Averaged reading";
+    services_->strings["def_close_button"] = "Close";
+    registry().setServices(services_);
+  }
+  void TearDown() override {
+    database_.reset();
+    harness_.reset();
+  }
+  static vantaline::ConnectedDeviceManager& registry() {
+    return vantaline::ConnectedDeviceManager::shared();
+  }
+  void store(const std::string& localName, const std::string& displayName) {
+    vantaline::ConnectedDevice record;
+    record.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(localName));
+    record.setUuid("UUID-" + localName);
+    record.setApp("TDM");
+    record.setDisplayName(displayName);
+    ASSERT_TRUE(database_->write([&] { database_->add(record); }));
+  }
+  static platform::graphics::Image scalePicture() {
+    platform::graphics::Image image(120, 80);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x)
+        image.setPixel(x, y,
+                       (y > 20 && y < 70 && x > 10 && x < 110)
+                           ? platform::graphics::Pixel{1, 104, 181, 255}
+                           : platform::graphics::Pixel{240, 244, 248, 255});
+    return image;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::shared_ptr<platform::db::Database> database_;
+  std::shared_ptr<FakeRegistryServices> services_;
+};
+
+TEST_F(DeviceDialogTest, LinesOfTheDialog) {
+  // One scale of the model: no own-name line; a single-user monitor hides user 1.
+  store(kScale272, "Kitchen scale");
+  auto single = DeviceModelAlertView::create();
+  single->configure(kScale272, 0, DeviceReadingKind::none, std::nullopt, "weight");
+  EXPECT_EQ(single->modelNameLabel->text(), "Weight scale: Scale 272");
+  EXPECT_TRUE(single->displayNameLabel->isHidden());
+  EXPECT_TRUE(single->readingLabel->isHidden());
+  EXPECT_TRUE(single->modelImageView->isHidden());
+  EXPECT_TRUE(single->accessibilityElements.empty());
+  auto monitor = DeviceModelAlertView::create();
+  monitor->configure(kSampleMonitor, 1, DeviceReadingKind::quorel, std::nullopt, "bp");
+  EXPECT_EQ(monitor->modelNameLabel->text(), "Model VBP-200");
+  EXPECT_FALSE(monitor->userLabel->isHidden()) << "the sample monitor has two users";
+  EXPECT_EQ(monitor->readingLabel->text(), "Averaged reading");
+
+  // Two scales of one model code: the own name of the one that took the reading.
+  store("Nodarvix_00010110S2", "Hall scale");
+  auto twin = DeviceModelAlertView::create();
+  twin->configure(kScale272, 0, DeviceReadingKind::none, scalePicture(), "weight");
+  EXPECT_FALSE(twin->displayNameLabel->isHidden());
+  EXPECT_EQ(twin->displayNameLabel->text(), "Name: Kitchen scale");
+  EXPECT_EQ(twin->closeButton->accessibilityLabel, "Close");
+  EXPECT_EQ(twin->accessibilityElements.size(), 6u);
+
+  // User 2 of a multi-user device of included group 279 is "B".
+  auto models = registry().deviceConfigList();
+  for (auto& model : models)
+    if (model->deviceGroupIncludedGroupIDKey == "279")
+      model->noOfUsers = 2;
+  registry().setDeviceConfigList(models);
+  store(kLetterScale, "Letter scale");
+  auto lettered = DeviceModelAlertView::create();
+  lettered->configure(kLetterScale, 2, DeviceReadingKind::none, scalePicture(), "weight");
+  EXPECT_EQ(lettered->userLabel->text(), "User: B");
+  EXPECT_FALSE(lettered->userLabel->isHidden());
+}
+
+TEST_F(DeviceDialogTest, ShownCentredAndClosedByItsButton) {
+  store(kScale272, "Kitchen scale");
+  store("Nodarvix_00010110S2", "Hall scale");
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  harness_->show(screen);
+  screen->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto dialog = DeviceModelAlertView::create();
+  dialog->configure(kScale272, 3, DeviceReadingKind::none, scalePicture(), "weight");
+  bool dismissed = false;
+  dialog->dismissButtonAction = [&] { dismissed = true; };
+  platform::ui::MessagePresenter::shared().show(dialog, dialog->config);
+  harness_->advance(1);
+  ASSERT_TRUE(dialog->window());
+  EXPECT_DOUBLE_EQ(dialog->window()->windowLevel(), platform::ui::WindowLevel::alert + 1.2);
+
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto written = platform::ui::snapshot(folder / "DeviceModelAlertView.png");
+  ASSERT_TRUE(written) << written.error();
+
+  ASSERT_TRUE(harness_->tap(dialog->closeButton).has_value());
+  harness_->advance(1);
+  EXPECT_TRUE(dismissed);
+  EXPECT_FALSE(dialog->window());
+}
+
+}  // namespace
+}  // namespace apptest

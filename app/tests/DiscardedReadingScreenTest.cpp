@@ -1,0 +1,155 @@
+// The discarded-readings screen over the signed-in user's held-back weights: ticking, keeping
+// two of three (their own time zone stays), deleting the last, which pops the screen. The screen
+// is drawn to build/app/gallery/DiscardedReadings.png.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "data/VitalDataManager.h"
+#include "devices/connectivity/DiscardedReadingViewController.h"
+#include "platform/foundation/Files.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/AppClasses.h"
+#include "tests/DataTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
+#include "vitals/weight/Weight.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::DiscardedReadingViewController;
+using vantaline::Weight;
+
+constexpr int64_t kHour = 3600 * 1000;
+
+class DiscardedReadingScreenTest : public DataTest {
+ protected:
+  void SetUp() override {
+    harness_.emplace("phone");
+    signInCloud("weight-user", "client-w");
+    ASSERT_TRUE(manager().openDatabaseSynchronously());
+    database_ = openDefault();
+    ASSERT_TRUE(database_);
+    services_ = std::make_shared<RecordingServices>();
+    vantaline::VitalDataManager::shared().setServices(services_);
+  }
+  void TearDown() override {
+    database_.reset();
+    harness_.reset();
+  }
+  // A held-back reading `hoursAgo` before now, stored with a time zone of UTC+9.
+  void storeWeight(double kg, int64_t hoursAgo, bool discarded = true) {
+    Weight reading;
+    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+    reading.setStartDate(now - hoursAgo * kHour);
+    reading.setMeasurementLocalDate(now - hoursAgo * kHour);
+    reading.setMeasurement(kg);
+    reading.setTimeZone("32400");
+    reading.setIsDiscarded(discarded);
+    reading.setSyncTimestamp(1700000000000);
+    ASSERT_TRUE(database_->write([&] { database_->add(reading); }));
+  }
+  std::vector<Weight> weights() {
+    database_->refresh();
+    std::vector<Weight> out;
+    for (const auto& reading : database_->objects<Weight>().sorted("startDate", false))
+      out.push_back(reading);
+    return out;
+  }
+  std::shared_ptr<DiscardedReadingViewController> open() {
+    auto root = std::make_shared<platform::ui::ViewController>();
+    navigation_ = platform::ui::NavigationController::create(root);
+    harness_->show(navigation_);
+    // As the weight dashboard opens it.
+    vantaline::registerAppClasses();
+    auto storyboard = platform::ui::Storyboard::named("Weight");
+    EXPECT_TRUE(storyboard);
+    auto screen = storyboard ? storyboard->instantiate<DiscardedReadingViewController>(
+                                   "DiscardedReadingViewController")
+                             : nullptr;
+    EXPECT_TRUE(screen);
+    if (!screen)
+      screen = DiscardedReadingViewController::create();
+    screen->cellEnvironment.currentWeightUnit = [] { return std::optional<std::string>("kg"); };
+    screen->cellEnvironment.localized = [](const std::string& key) {
+      return key == "def_kg" ? std::string("kg") : key;
+    };
+    screen->cellEnvironment.conversionKgLbsStLb = [](float kg, int, int, int) { return kg; };
+    screen->cellEnvironment.appLocalizedLanguage = [] { return std::string("en-US"); };
+    screen->cellEnvironment.is24HourTime = [] { return std::optional<bool>(true); };
+    screen->cellEnvironment.convertTimeString = [](const std::string& time, std::optional<bool>,
+                                                   const std::string&) { return time; };
+    navigation_->pushViewController(screen, false);
+    harness_->settle();
+    return screen;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::shared_ptr<platform::db::Database> database_;
+  std::shared_ptr<RecordingServices> services_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+};
+
+TEST_F(DiscardedReadingScreenTest, KeepTwoOfThreeThenDeleteTheLast) {
+  storeWeight(82.4, 1);
+  storeWeight(81.0, 2);
+  storeWeight(79.8, 3);
+  storeWeight(0, 4);          // no weight: not listed
+  storeWeight(90, -5);        // measured "later than now": not listed
+  storeWeight(80, 6, false);  // a kept reading
+  auto screen = open();
+  auto table = screen->discardedReadingsTableView;
+  ASSERT_EQ(table->numberOfRowsInSection(0), 4);  // select-all and three readings
+  EXPECT_EQ(screen->numberOfDiscardedReadingLabel->text(), "discarded_readings_count_label");
+
+  // Ticking all one by one ticks select-all; select-all then clears them.
+  for (int row = 1; row <= 3; ++row)
+    ASSERT_TRUE(harness_->selectRow(table, {0, row}).has_value());
+  EXPECT_EQ(screen->viewModel.selectedReadings.size(), 3u);
+  ASSERT_TRUE(harness_->selectRow(table, {0, 0}).has_value());
+  EXPECT_TRUE(screen->viewModel.selectedReadings.empty());
+  ASSERT_TRUE(harness_->tap(screen->transferButton).has_value());
+  EXPECT_TRUE(services_->syncCalls.empty()) << "nothing ticked: nothing happens";
+
+  ASSERT_TRUE(harness_->selectRow(table, {0, 1}).has_value());
+  ASSERT_TRUE(harness_->selectRow(table, {0, 2}).has_value());
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto written = platform::ui::snapshot(folder / "DiscardedReadings.png");
+  ASSERT_TRUE(written) << written.error();
+
+  ASSERT_TRUE(harness_->tap(screen->transferButton).has_value());
+  auto stored = weights();
+  ASSERT_GE(stored.size(), 3u);
+  for (int i : {1, 2}) {  // 82.4 and 81.0 (stored newest first after the future one)
+    const Weight& kept = stored[i];
+    EXPECT_FALSE(kept.isDiscarded()) << kept.measurement();
+    EXPECT_EQ(kept.syncTimestamp(), 0);
+    EXPECT_EQ(kept.timeZone(), "32400") << "the reading keeps its own time zone";
+    EXPECT_FALSE(kept.isHealthAppSynced());
+  }
+  EXPECT_TRUE(stored[3].isDiscarded());
+  ASSERT_EQ(services_->syncCalls.size(), 1u);
+  EXPECT_EQ(services_->syncCalls[0].first,
+            std::vector<vantaline::VitalDataCategory>{vantaline::VitalDataCategory::weight});
+  EXPECT_EQ(services_->syncCalls[0].second, "POST");
+  EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(screen->viewModel.weightReadings.size(), 1u);
+
+  // Deleting the last held-back reading marks it deleted and pops the screen.
+  ASSERT_TRUE(harness_->selectRow(table, {0, 1}).has_value());
+  ASSERT_TRUE(harness_->tap(screen->deleteButton).has_value());
+  harness_->advance(1);
+  stored = weights();
+  EXPECT_TRUE(stored[3].isDeleted());
+  EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,185 @@
+// The synchronisation operations against the web-service stand-in on the virtual clock: uploads
+// before downloads on one serial queue, the blood-pressure upload's delay, one download per
+// category in list order, categories without a step passed over, and every operation finishing
+// when cancelled before it starts, when there is nothing to do and when the answer fails.
+#include "platform/dispatch/OperationQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "shell/NotificationExtensions.h"
+#include "sync/SynchronizationOperation.h"
+#include "sync/VitalOperation.h"
+#include "tests/CloudSyncTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::NotificationCenter;
+using platform::Value;
+using sim::WebServiceStandIn;
+using vantaline::SynchronizationOperation;
+using vantaline::VitalDataCategory;
+using State = vantaline::SynchronizationOperation::OperationState;
+
+class SynchronizationOperationTest : public CloudSyncTest {
+ protected:
+  void SetUp() override {
+    CloudSyncTest::SetUp();
+    queue_ = platform::OperationQueue::create("sync-test");
+    queue_->setMaxConcurrentOperationCount(1);
+    for (const auto& name : {vantaline::notificationname::vitalSyncCompleted(),
+                             vantaline::notificationname::bloodPressureSyncCompleted()})
+      observers_.push_back(NotificationCenter::defaultCenter().addObserver(
+          name, [this](const platform::Notification& note) {
+            std::lock_guard lock(mutex_);
+            posted_.push_back(note.name);
+          }));
+  }
+  void TearDown() override {
+    for (const auto& token : observers_)
+      NotificationCenter::defaultCenter().removeObserver(token);
+    CloudSyncTest::TearDown();
+  }
+  std::vector<std::string> posted() {
+    std::lock_guard lock(mutex_);
+    return posted_;
+  }
+  bool runUntilFinished(const std::shared_ptr<platform::Operation>& op) {
+    return vclock().runUntil([&] { return op->isFinished(); }, 300.0);
+  }
+  std::vector<std::string> paths() const {
+    std::vector<std::string> found;
+    for (const auto& entry : standIn_->journal())
+      found.push_back(entry.method + " " + entry.path);
+    return found;
+  }
+
+  std::shared_ptr<platform::OperationQueue> queue_;
+  std::vector<NotificationCenter::Token> observers_;
+  std::mutex mutex_;
+  std::vector<std::string> posted_;
+};
+
+TEST_F(SynchronizationOperationTest, AnUploadThenItsDownloadOnOneQueue) {
+  storeReadings(1);
+  auto upload = std::make_shared<vantaline::VitalOperation>();
+  upload->vitalCategoryArray = {VitalDataCategory::bloodPressure};
+  auto download = std::make_shared<vantaline::VitalGetOperation>();
+  download->vitalCategoryArray = {VitalDataCategory::bloodPressure};
+  queue_->addOperation(upload);
+  queue_->addOperation(download);
+
+  vclock().runFor(0.9);
+  EXPECT_TRUE(paths().empty());  // the blood-pressure upload waits a second
+  EXPECT_EQ(upload->state(), State::executing);
+  ASSERT_TRUE(runUntilFinished(download));
+  vclock().runFor(1.0);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"POST /v2/sync/bp", "GET /v2/sync/bp"}));
+  EXPECT_EQ(posted(),
+            (std::vector<std::string>{vantaline::notificationname::bloodPressureSyncCompleted(),
+                                      vantaline::notificationname::vitalSyncCompleted(),
+                                      vantaline::notificationname::vitalSyncCompleted()}));
+  EXPECT_EQ(pendingReadings(), 0u);
+  EXPECT_TRUE(storedReading(readingStart(0)).has_value());
+  EXPECT_EQ(vantaline::VitalOperation::reportUnsyncedData(
+                vantaline::VitalOperation::makeUnsyncedDataErrorUseCases(database_)),
+            0u);
+}
+
+TEST_F(SynchronizationOperationTest, EachCategoryIsDownloadedOnceInListOrder) {
+  using C = VitalDataCategory;
+  struct Case {
+    std::vector<C> list;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases{
+      {{C::bloodPressure, C::weight, C::bloodPressure}, {"GET /v2/sync/bp", "GET /v2/sync/weight"}},
+      {{C::symptom, C::weight}, {"GET /v2/sync/weight"}},
+      {{C::symptom, C::reminder}, {}},
+  };
+  for (const auto& c : cases) {
+    standIn().clearJournal();
+    {
+      std::lock_guard lock(mutex_);
+      posted_.clear();
+    }
+    auto op = std::make_shared<vantaline::VitalGetOperation>();
+    op->vitalCategoryArray = c.list;
+    queue_->addOperation(op);
+    ASSERT_TRUE(runUntilFinished(op));
+    vclock().runFor(0.5);
+    EXPECT_EQ(paths(), c.expected);
+    EXPECT_EQ(posted(),
+              std::vector<std::string>{vantaline::notificationname::vitalSyncCompleted()});
+  }
+}
+
+TEST_F(SynchronizationOperationTest, CancelledDuringADownloadFinishesWhenItReportsBack) {
+  standIn().addFault("/v2/sync/bp", WebServiceStandIn::Fault::held());
+  auto op = std::make_shared<vantaline::VitalGetOperation>();
+  op->vitalCategoryArray = {VitalDataCategory::bloodPressure, VitalDataCategory::weight};
+  queue_->addOperation(op);
+  ASSERT_TRUE(runUntilHeld());
+  op->cancel();
+  vclock().runFor(5.0);
+  EXPECT_FALSE(op->isFinished());
+  standIn().releaseHeld();
+  ASSERT_TRUE(runUntilFinished(op));
+  vclock().runFor(0.5);
+  EXPECT_EQ(paths(), std::vector<std::string>{"GET /v2/sync/bp"});
+  EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
+  using Make = std::function<std::shared_ptr<SynchronizationOperation>()>;
+  const std::vector<std::pair<const char*, Make>> operations{
+      {"VitalGetOperation", [] { return std::make_shared<vantaline::VitalGetOperation>(); }},
+      {"SymptomGetOperation", [] { return std::make_shared<vantaline::SymptomGetOperation>(); }},
+      {"SymptomOperation", [] { return std::make_shared<vantaline::SymptomOperation>(); }},
+      {"MyReminderOperation", [] { return std::make_shared<vantaline::MyReminderOperation>(); }},
+      {"MedicationDetailOperation",
+       [] { return std::make_shared<vantaline::MedicationDetailOperation>(); }},
+      {"VitalOperation", [] { return std::make_shared<vantaline::VitalOperation>(); }},
+      {"SyncAllVitalOperation",
+       [] { return std::make_shared<vantaline::SyncAllVitalOperation>(); }},
+      {"SyncAllVitalOperation (health)",
+       [] {
+         auto op = std::make_shared<vantaline::SyncAllVitalOperation>();
+         op->isAppleHeathData = true;
+         return op;
+       }},
+  };
+  storeReadings(2);
+  for (const auto& [name, make] : operations) {
+    SCOPED_TRACE(name);
+    standIn().clearJournal();
+    auto cancelled = make();
+    cancelled->cancel();
+    queue_->addOperation(cancelled);
+    ASSERT_TRUE(runUntilFinished(cancelled));
+    EXPECT_EQ(cancelled->state(), State::finished);
+    EXPECT_TRUE(standIn().journal().empty());
+
+    // Every request of the run fails.
+    standIn().addFault("*", WebServiceStandIn::Fault::withStatus(503).repeating(-1));
+    auto failing = make();
+    queue_->addOperation(failing);
+    ASSERT_TRUE(runUntilFinished(failing));
+    EXPECT_EQ(failing->state(), State::finished);
+    standIn().clearFaults();
+
+    auto plain = make();
+    queue_->addOperation(plain);
+    ASSERT_TRUE(runUntilFinished(plain));
+    EXPECT_EQ(plain->state(), State::finished);
+  }
+  EXPECT_EQ(pendingReadings(), 0u);  // the plain blood-pressure upload sent the readings
+}
+
+TEST(SynchronizationOperationState, KeysFollowTheRawValues) {
+  EXPECT_EQ(SynchronizationOperation::rawValue(State::executing), "executing");
+  EXPECT_EQ(SynchronizationOperation::keyPath(State::ready), "isReady");
+  EXPECT_EQ(SynchronizationOperation::keyPath(State::cancelled), "isCancelled");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,25 @@
+#include "data/SaveOrUpdateObject.h"
+
+#include "analytics/CrashReporter.h"
+#include "data/RealmProvider.h"
+#include "platform/db/Database.h"
+
+namespace vantaline {
+
+bool saveOrUpdateObject(platform::db::Object object) {
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    CrashReporter::shared().recordError(provider.error());
+    return false;
+  }
+  const auto& database = (*provider)->database();
+  auto written =
+      database->write([&] { database->add(object, platform::db::UpdatePolicy::modified); });
+  if (!written) {
+    CrashReporter::shared().recordError(written.error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vantaline

@@ -111,6 +111,14 @@ void MyReminderOperation::run(std::function<void(const platform::Dictionary&)> d
   CloudDataManager::uploadVitalData(VitalDataCategory::reminder, std::move(done));
 }
 
+void DailyTagsOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  CloudDataManager::syncUserTags(std::move(done));
+}
+
+void MedicationTrackingOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  CloudDataManager::uploadVitalData(VitalDataCategory::medicationReading, std::move(done));
+}
+
 void MedicationDetailOperation::run(std::function<void(const platform::Dictionary&)> done) {
   CloudDataManager::downloadMedicationDetails(std::move(done));
 }

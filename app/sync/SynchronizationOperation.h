@@ -5,8 +5,9 @@
 // thread; the operation finishes exactly once.
 //
 // VitalGetOperation downloads its categories one after the other and posts "vitalSyncCompleted"
-// when the list is used up. The single-request jobs (SymptomGetOperation, SymptomOperation,
-// MyReminderOperation, MedicationDetailOperation) finish when their one call reports back.
+// when the list is used up. The single-request jobs (DailyTagsOperation, SymptomGetOperation,
+// SymptomOperation, MyReminderOperation, MedicationTrackingOperation, MedicationDetailOperation)
+// finish when their one call reports back.
 #pragma once
 
 #include <atomic>
@@ -85,6 +86,19 @@ class SymptomOperation : public SingleCallSyncOperation {
 
 // CloudDataManager::uploadVitalData with reminder.
 class MyReminderOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
+// CloudDataManager::syncUserTags: the daily tags, both ways.
+class DailyTagsOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
+// CloudDataManager::uploadVitalData with medicationReading: the pending intake records, 100 a
+// request, until none is left or an answer fails.
+class MedicationTrackingOperation : public SingleCallSyncOperation {
  protected:
   void run(std::function<void(const platform::Dictionary&)> done) override;
 };

@@ -133,9 +133,12 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
   using Make = std::function<std::shared_ptr<SynchronizationOperation>()>;
   const std::vector<std::pair<const char*, Make>> operations{
       {"VitalGetOperation", [] { return std::make_shared<vantaline::VitalGetOperation>(); }},
+      {"DailyTagsOperation", [] { return std::make_shared<vantaline::DailyTagsOperation>(); }},
       {"SymptomGetOperation", [] { return std::make_shared<vantaline::SymptomGetOperation>(); }},
       {"SymptomOperation", [] { return std::make_shared<vantaline::SymptomOperation>(); }},
       {"MyReminderOperation", [] { return std::make_shared<vantaline::MyReminderOperation>(); }},
+      {"MedicationTrackingOperation",
+       [] { return std::make_shared<vantaline::MedicationTrackingOperation>(); }},
       {"MedicationDetailOperation",
        [] { return std::make_shared<vantaline::MedicationDetailOperation>(); }},
       {"VitalOperation", [] { return std::make_shared<vantaline::VitalOperation>(); }},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "network/ApplicationRequestTypes.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
@@ -89,6 +91,24 @@ void VitalGetOperation::downloadNext() {
   std::erase(vitalCategoryArray, first);
   CloudDataManager::downloadCategory(
       first, [op = self<VitalGetOperation>()](const platform::Dictionary&) { op->downloadNext(); });
+}
+
+void DeviceOperation::main() {
+  if (!beginMain())
+    return;
+  auto devices = ConnectedDeviceManager::shared().unsyncedDeviceDictionaries();
+  if (devices.empty()) {
+    setState(OperationState::finished);
+    return;
+  }
+  for (const auto& device : devices)
+    CloudDataManager::performDeviceRequest(
+        DeviceRequestType(DeviceRequestType::Case::saveDevice, device),
+        [op = self<DeviceOperation>(), device](const platform::Dictionary& answer) {
+          if (answer["success"].isBool() && answer["success"].boolValue())
+            ConnectedDeviceManager::shared().markDeviceSynced(device);
+          op->setState(OperationState::finished);
+        });
 }
 
 void SingleCallSyncOperation::main() {

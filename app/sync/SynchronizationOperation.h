@@ -63,6 +63,14 @@ class VitalGetOperation : public SynchronizationOperation {
   void downloadNext();
 };
 
+// Sends every unsynced device record, each in its own request; a device is marked synced when
+// its answer carries "success" true. The operation finishes when the first answer has been
+// handled (the other requests go on), at once when no device waits.
+class DeviceOperation : public SynchronizationOperation {
+ public:
+  void main() override;
+};
+
 // An operation whose job is one cloud call that takes a completion.
 class SingleCallSyncOperation : public SynchronizationOperation {
  public:

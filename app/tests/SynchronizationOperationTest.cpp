@@ -2,6 +2,7 @@
 // before downloads on one serial queue, the blood-pressure upload's delay, one download per
 // category in list order, categories without a step passed over, and every operation finishing
 // when cancelled before it starts, when there is nothing to do and when the answer fails.
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/NotificationExtensions.h"
@@ -133,6 +134,7 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
   using Make = std::function<std::shared_ptr<SynchronizationOperation>()>;
   const std::vector<std::pair<const char*, Make>> operations{
       {"VitalGetOperation", [] { return std::make_shared<vantaline::VitalGetOperation>(); }},
+      {"DeviceOperation", [] { return std::make_shared<vantaline::DeviceOperation>(); }},
       {"DailyTagsOperation", [] { return std::make_shared<vantaline::DailyTagsOperation>(); }},
       {"SymptomGetOperation", [] { return std::make_shared<vantaline::SymptomGetOperation>(); }},
       {"SymptomOperation", [] { return std::make_shared<vantaline::SymptomOperation>(); }},
@@ -176,6 +178,27 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
     EXPECT_EQ(plain->state(), State::finished);
   }
   EXPECT_EQ(pendingReadings(), 0u);  // the plain blood-pressure upload sent the readings
+}
+
+TEST_F(SynchronizationOperationTest, DevicesAreSentEachInItsRequestAndMarkedWhenAccepted) {
+  for (const char* name : {"nodarvix_00000200a1", "nodarvix_00010110s1", "nodarvix_00060002x1"}) {
+    vantaline::ConnectedDevice record;
+    record.setDeviceLocalName(name);
+    record.setUuid(std::string("UUID-") + name);
+    record.setApp("TDM");
+    ASSERT_TRUE(database_->write([&] { database_->add(record, platform::db::UpdatePolicy::all); }));
+  }
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  ASSERT_EQ(registry.unsyncedDeviceDictionaries().size(), 3u);
+  standIn().addFault("/user-device", WebServiceStandIn::Fault::withErrorCode("E1"));
+  auto op = std::make_shared<vantaline::DeviceOperation>();
+  queue_->addOperation(op);
+  ASSERT_TRUE(runUntilFinished(op));
+  ASSERT_TRUE(vclock().runUntil([&] { return standIn().journal().size() >= 3; }, 60.0));
+  vclock().runFor(1.0);
+  EXPECT_EQ(paths(), std::vector<std::string>(3, "POST /user-device"));
+  database_->refresh();
+  EXPECT_EQ(registry.unsyncedDeviceDictionaries().size(), 1u);  // the refused one waits
 }
 
 TEST(SynchronizationOperationState, KeysFollowTheRawValues) {

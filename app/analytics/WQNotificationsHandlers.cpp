@@ -87,7 +87,7 @@ RegionAppDisplaySettingsConfiguration displaySettings() {
 }
 
 void showInfoPopUp(const std::string& message, const std::string& title) {
-  auto popUp = std::make_shared<CustomInfoAlertView>();
+  auto popUp = CustomInfoAlertView::create();
   popUp->configure(message, title);
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
 }

@@ -14,6 +14,10 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/Localization.h"
+#include "ui/MultiButtonCustomAlertView.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest::customalertviewtest {
 namespace {
@@ -71,10 +75,12 @@ TEST_F(CustomAlertViewTest, ButtonSetsDecideVisibilityHeightsAndAccessibility) {
     EXPECT_EQ(alert->destructiveButton->isHidden(), !c.destructive);
     EXPECT_EQ(alert->positiveButtonHeight, c.positive ? 40 : 0);
     EXPECT_EQ(alert->destructiveButtonHeight, c.destructive ? 40 : 0);
-    if (c.positive)
+    if (c.positive) {
       EXPECT_TRUE(alert->positiveButton->isAccessibilityElement);
-    if (c.destructive)
+    }
+    if (c.destructive) {
       EXPECT_TRUE(alert->destructiveButton->isAccessibilityElement);
+    }
     EXPECT_FALSE(alert->closeButton->isHidden());
     // Without a picture the picture is hidden and takes no height; an absent title clears.
     EXPECT_TRUE(alert->instructionImageView->isHidden());
@@ -237,3 +243,133 @@ TEST_F(CustomAlertViewTest, ASubclassSetUpRunsAfterTheBaseOne) {
 
 }  // namespace
 }  // namespace apptest::customalertviewtest
+
+namespace apptest::otheralertviewstest {
+namespace {
+
+using vantaline::CustomAlertButtons;
+using vantaline::CustomInfoAlertView;
+using vantaline::MultiButtonCustomAlertView;
+
+using OtherAlertViewsTest = AnalyticsAppTest;
+
+std::shared_ptr<platform::ui::View> dimOfPresenter() {
+  auto window = platform::ui::MessagePresenter::shared().window();
+  return window && !window->subviews().empty() ? window->subviews().front() : nullptr;
+}
+
+TEST_F(OtherAlertViewsTest, TheInfoPopUpSpacesByPictureClosesSilentlyAndRaisesItsWindow) {
+  struct Case {
+    bool picture;
+    double stackTop, messageTop;
+  };
+  for (auto c : {Case{false, 0, 12}, Case{true, 28, 28}}) {
+    SCOPED_TRACE(c.picture);
+    auto info = CustomInfoAlertView::create();
+    info->configure("Message", "Title",
+                    c.picture ? std::optional(platform::graphics::Image(10, 10)) : std::nullopt);
+    EXPECT_EQ(info->infoImageView->isHidden(), !c.picture);
+    EXPECT_EQ(info->stackViewTopConstraint, c.stackTop);
+    EXPECT_EQ(info->messageLabelTopConstraint, c.messageTop);
+    EXPECT_EQ(info->closeButton->accessibilityLabel, vantaline::localized("def_close_button"));
+    platform::ui::MessagePresenter::shared().show(info, info->popupConfig);
+    app().advance(0.21);
+    EXPECT_DOUBLE_EQ(info->window()->windowLevel(), 2001.2);
+    const auto before = events().size();
+    ASSERT_TRUE(app().tap(info->closeButton));
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+    EXPECT_EQ(events().size(), before);
+  }
+}
+
+TEST_F(OtherAlertViewsTest, TheDimClosesOnlyTheInfoPopUpMadeWhileVoiceOverRan) {
+  platform::ui::Accessibility::setVoiceOverRunning(true);
+  auto info = CustomInfoAlertView::create();
+  auto multiple = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
+  auto buttons = MultiButtonCustomAlertView::create();
+  info->configure("M", "T");
+  multiple->configure("Title", "OK", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  buttons->configure("T", "M", "One", "Two");
+  EXPECT_EQ(multiple->topMessageLabel->text(), "");
+  EXPECT_EQ(multiple->bottomMessageLabel->text(), "");
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  for (const auto& [view, config, closes] :
+       std::vector<std::tuple<std::shared_ptr<platform::ui::MessageView>,
+                              platform::ui::MessageConfig, bool>>{
+           {multiple, multiple->popupConfig, false},
+           {buttons, buttons->popupConfig, false},
+           {info, info->popupConfig, true}}) {
+    presenter.show(view, config);
+    ASSERT_TRUE(app().tapAt(dimOfPresenter(), {4, 4}));
+    EXPECT_EQ(presenter.current() == nullptr, closes);
+    presenter.hideAll();
+  }
+}
+
+TEST_F(OtherAlertViewsTest, VerticalButtonsStackWithTheDestructiveBelowInWhite) {
+  auto alert = vantaline::CustomAlertView::create<vantaline::CustomVerticalButtonAlert>();
+  alert->configure("Message", "Sign in", "Not now", CustomAlertButtons::positiveAndDestructive);
+  const auto positive = alert->positiveButton->frame();
+  const auto destructive = alert->destructiveButton->frame();
+  EXPECT_GT(destructive.origin.y, positive.origin.y + positive.size.height - 1);
+  EXPECT_EQ(positive.size.height, destructive.size.height);
+  EXPECT_EQ(positive.size.width, destructive.size.width);
+  EXPECT_EQ(alert->destructiveButton->backgroundColor(), platform::graphics::Color::whiteColor());
+  EXPECT_EQ(alert->destructiveButton->titleColorForState(platform::ui::ControlState::normal),
+            vantaline::colorFromHexString("#0A1F44", 1));
+  EXPECT_FALSE(alert->closeButton->isHidden());
+  // The plain alert puts the two side by side.
+  auto plain = vantaline::CustomAlertView::create();
+  plain->configure("Message", "Yes", "No", CustomAlertButtons::positiveAndDestructive);
+  EXPECT_EQ(plain->positiveButton->frame().origin.y, plain->destructiveButton->frame().origin.y);
+}
+
+TEST_F(OtherAlertViewsTest, TheBottomImageAlertShowsOneButtonAndThePictureBelow) {
+  auto alert = vantaline::CustomAlertView::create<vantaline::CustomBottomImageAlert>();
+  alert->configure(std::string("Done"), "Your reading was saved.", "OK",
+                   platform::graphics::Image(10, 10));
+  EXPECT_TRUE(alert->destructiveButton->isHidden());
+  EXPECT_EQ(alert->descriptionLabel->text(), "Your reading was saved.");
+  EXPECT_GT(alert->instructionImageView->frame().origin.y,
+            alert->descriptionLabel->frame().origin.y);
+  EXPECT_EQ(alert->instructionImageView->frame().size.height,
+            vantaline::CustomBottomImageAlert::bottomImageHeight);
+}
+
+class RecordingMultiButtonDelegate : public vantaline::MultiButtonAlertViewDelegate {
+ public:
+  void didTapFirstPositiveButton() override { record("first"); }
+  void didTapSecondPositiveButton() override { record("second"); }
+  void record(const char* which) {
+    calls.push_back(which);
+    hiddenFirst = !platform::ui::MessagePresenter::shared().current();
+  }
+  std::vector<std::string> calls;
+  bool hiddenFirst = false;
+};
+
+TEST_F(OtherAlertViewsTest, EachMultiButtonReportsOnlyItsOwnOperationAfterHiding) {
+  for (int which : {1, 2, 0}) {
+    SCOPED_TRACE(which);
+    auto alert = MultiButtonCustomAlertView::create();
+    alert->configure(std::nullopt, "How can we help?", "FAQ", "Contact us");
+    auto delegate = std::make_shared<RecordingMultiButtonDelegate>();
+    if (which)
+      alert->delegate = delegate;
+    platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+    ASSERT_TRUE(app().tap(which == 2 ? alert->secondPositiveButton : alert->firstPositiveButton));
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+    if (which) {
+      EXPECT_EQ(delegate->calls, std::vector<std::string>{which == 1 ? "first" : "second"});
+      EXPECT_TRUE(delegate->hiddenFirst);
+    } else {
+      EXPECT_TRUE(delegate->calls.empty());
+    }
+  }
+  // Released within the 0.2 s: the delayed raise finds nothing.
+  MultiButtonCustomAlertView::create();
+  app().advance(0.3);
+}
+
+}  // namespace
+}  // namespace apptest::otheralertviewstest

@@ -12,6 +12,9 @@
 #include "platform/ui/ViewController.h"
 #include "shell/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/MultiButtonCustomAlertView.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest::popupgallerytest {
 namespace {
@@ -28,39 +31,85 @@ std::shared_ptr<platform::ui::ViewController> backdropScreen() {
   return screen;
 }
 
+using Shown = std::pair<std::shared_ptr<platform::ui::MessageView>, platform::ui::MessageConfig>;
+
+template <class T>
+Shown shownWith(const std::shared_ptr<T>& view) {
+  return {view, view->popupConfig};
+}
+
 TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
-  const std::vector<std::pair<const char*, std::function<std::shared_ptr<CustomAlertView>()>>>
-      scenes = {
-          {"Alert",
-           [] {
-             auto alert = CustomAlertView::create();
-             alert->configure("Your reading could not be transferred. Try again?", "Retry",
-                              "Cancel", CustomAlertButtons::positiveAndDestructive, std::nullopt,
-                              "I have read the instructions", std::string("Transfer failed"), true);
-             return alert;
-           }},
-          {"NumberedAlert",
-           [] {
-             auto alert = CustomAlertView::create();
-             alert->titleMessageLabel->setText("Sync your monitor");
-             alert->configure(
-                 std::vector<std::string>{"Turn the monitor on.",
-                                          "Tap PLACEHOLDER_SYNC_ICON on the dashboard.",
-                                          "Keep the phone close until it finishes."},
-                 "OK", "", CustomAlertButtons::positiveOnly, platform::ui::imageNamed("SyncIcon"));
-             return alert;
-           }},
-      };
+  const std::vector<std::pair<const char*, std::function<Shown()>>> scenes = {
+      {"Alert",
+       [] {
+         auto alert = CustomAlertView::create();
+         alert->configure("Your reading could not be transferred. Try again?", "Retry", "Cancel",
+                          CustomAlertButtons::positiveAndDestructive, std::nullopt,
+                          "I have read the instructions", std::string("Transfer failed"), true);
+         return shownWith(alert);
+       }},
+      {"NumberedAlert",
+       [] {
+         auto alert = CustomAlertView::create();
+         alert->titleMessageLabel->setText("Sync your monitor");
+         alert->configure(std::vector<std::string>{"Turn the monitor on.",
+                                                   "Tap PLACEHOLDER_SYNC_ICON on the dashboard.",
+                                                   "Keep the phone close until it finishes."},
+                          "OK", "", CustomAlertButtons::positiveOnly,
+                          platform::ui::imageNamed("SyncIcon"));
+         return shownWith(alert);
+       }},
+      {"InfoAlert",
+       [] {
+         auto info = vantaline::CustomInfoAlertView::create();
+         info->configure("Sign in with your face or fingerprint next time.", "Biometric sign-in",
+                         platform::ui::imageNamed("SyncIcon"));
+         return shownWith(info);
+       }},
+      {"MultipleMessageAlert",
+       [] {
+         auto alert = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
+         alert->configure(
+             std::string("Transfer failed"), "OK", std::string("Check that the thermometer is on."),
+             std::string("Hold it close to the phone."), platform::ui::imageNamed("SyncIcon"),
+             platform::ui::imageNamed("SyncIcon"));
+         return shownWith(alert);
+       }},
+      {"VerticalButtonAlert",
+       [] {
+         auto alert = CustomAlertView::create<vantaline::CustomVerticalButtonAlert>();
+         alert->configure("Turn on automatic sync for your monitor?", "Turn on", "Not now",
+                          CustomAlertButtons::positiveAndDestructive, std::nullopt, std::nullopt,
+                          std::string("Automatic sync"));
+         return shownWith(alert);
+       }},
+      {"BottomImageAlert",
+       [] {
+         auto alert = CustomAlertView::create<vantaline::CustomBottomImageAlert>();
+         alert->configure(std::string("Reading saved"), "Your temperature was transferred.", "OK",
+                          platform::ui::imageNamed("SyncIcon"));
+         return shownWith(alert);
+       }},
+      {"MultiButtonAlert",
+       [] {
+         auto alert = vantaline::MultiButtonCustomAlertView::create();
+         alert->configure(std::string("Help"), std::string("How can we help you?"),
+                          "Frequently asked questions", "Contact support");
+         return shownWith(alert);
+       }},
+  };
   for (const auto& [name, make] : scenes) {
     platform::ui::AppHarness harness("phone");
     harness.show(backdropScreen());
-    auto alert = make();
-    platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+    auto [alert, config] = make();
+    platform::ui::MessagePresenter::shared().show(alert, config);
     harness.advance(0.3);
     harness.settle();
-    EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
+    if (std::string(name) != "MultipleMessageAlert") {
+      EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
+    }
     auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
     ASSERT_TRUE(written) << written.error();
     platform::testing::resetAll();

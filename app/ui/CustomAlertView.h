@@ -103,6 +103,7 @@ class CustomAlertView : public platform::ui::MessageView {
   // Lifts the window that holds the view to the alert level plus 1.2; answers it (nullptr when
   // the view is in no window).
   platform::ui::Window* raiseWindowLevel();
+  static platform::ui::Window* raiseWindowLevel(platform::ui::View& view);
 
   // The button actions.
   void closeButtonAction();
@@ -142,11 +143,36 @@ class CustomAlertView : public platform::ui::MessageView {
   std::function<void()> didNegetiveTap;
   std::optional<std::vector<std::string>> orderedMessages;
 
+ protected:
+  // The positive button above the destructive one (otherwise side by side, destructive first).
+  bool buttonsStackedVertically_ = false;
+  // The picture below the description at its own height (otherwise above the message).
+  bool pictureBelowDescription_ = false;
+
  private:
   void applyButtons(CustomAlertButtons buttons, bool accessibility);
   void applyImage(const std::optional<platform::graphics::Image>& image);
   void tapped(const char* action);
   bool setUp_ = false;
+};
+
+// A CustomAlertView whose picture sits below the description, with a single positive button.
+class CustomBottomImageAlert : public CustomAlertView {
+ public:
+  static constexpr double bottomImageHeight = 120;
+  void setupView() override;
+  void configure(const std::optional<std::string>& title,
+                 const std::string& description,
+                 const std::string& positiveTitle,
+                 const std::optional<platform::graphics::Image>& image);
+  using CustomAlertView::configure;
+};
+
+// A CustomAlertView whose positive and destructive buttons are stacked, the destructive one below
+// in white with "#0A1F44" text.
+class CustomVerticalButtonAlert : public CustomAlertView {
+ public:
+  void setupView() override;
 };
 
 }  // namespace vantaline

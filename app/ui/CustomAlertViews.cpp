@@ -14,6 +14,9 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
+#include "ui/MultiButtonCustomAlertView.h"
+#include "ui/ThemedButtons.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -66,6 +69,56 @@ double stack(platform::ui::View& view,
     y += height + 12;
   }
   return y - 12 + kMargin;
+}
+
+// The settings the family's pop-ups share: centred, until hidden, the app's dim, no swipe, a tap
+// on the dim doing nothing.
+platform::ui::MessageConfig familyPopupConfig() {
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::center;
+  config.duration = std::nullopt;
+  config.dimBackground = true;
+  config.dimColor = vantaline::colorFromHexString("#21223A", 1);
+  config.dimAlpha = 0.7;
+  config.tapToHide = false;
+  config.dimTapHides = false;
+  config.swipeToHide = false;
+  return config;
+}
+
+std::shared_ptr<platform::ui::View> makeCard() {
+  auto card = std::make_shared<platform::ui::View>();
+  card->setBackgroundColor(Color::whiteColor());
+  card->layer()->cornerRadius = 12;
+  return card;
+}
+
+// Places the views one under the other in the card from `top`, hidden ones and those with
+// empty text left out; sizes the card and the message view; answers nothing.
+void stackInCard(platform::ui::View& message,
+                 platform::ui::View& card,
+                 double top,
+                 const std::vector<std::pair<std::shared_ptr<platform::ui::View>, double>>& rows) {
+  const double width = kWidth - 2 * kMargin;
+  double y = top;
+  for (const auto& [row, fixedHeight] : rows) {
+    if (row->isHidden())
+      continue;
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(row);
+        label && label->text().empty())
+      continue;
+    const double height = fixedHeight > 0 ? fixedHeight : row->sizeThatFits({width, 10000}).height;
+    row->setFrame(Rect(kMargin, y, width, height));
+    y += height + 12;
+  }
+  const double height = y - 12 + kMargin;
+  card.setFrame(Rect(16, 0, kWidth, height));
+  if (std::abs(message.frame().size.height - height) > 0.5) {
+    auto f = message.frame();
+    f.size.height = height;
+    f.size.width = kWidth + 32;
+    message.setFrame(f);
+  }
 }
 
 }  // namespace alertviews
@@ -322,7 +375,11 @@ void CustomAlertView::showOrderedMessages(const std::vector<std::string>& messag
 }
 
 platform::ui::Window* CustomAlertView::raiseWindowLevel() {
-  auto* holder = window();
+  return raiseWindowLevel(*this);
+}
+
+platform::ui::Window* CustomAlertView::raiseWindowLevel(platform::ui::View& view) {
+  auto* holder = view.window();
   if (holder)
     holder->setWindowLevel(platform::ui::WindowLevel::alert + 1.2);
   return holder;
@@ -391,7 +448,8 @@ void CustomAlertView::layoutSubviews() {
     place(titleMessageLabel, titleMessageLabel->sizeThatFits({width, 10000}).height);
   else
     titleMessageLabel->setFrame(Rect(left, y, width, 0));
-  place(instructionImageView, instructionImageViewHeight);
+  if (!pictureBelowDescription_)
+    place(instructionImageView, instructionImageViewHeight);
   if (!frontAndBackSetupView->isHidden()) {
     place(frontAndBackSetupView, frontAndBackViewHeight);
     frontDeviceImageView->setFrame(Rect(0, 0, width / 2 - 4, frontAndBackViewHeight));
@@ -409,6 +467,8 @@ void CustomAlertView::layoutSubviews() {
     orderedStackView->setNeedsLayout();
   }
   place(descriptionLabel, descriptionLabel->sizeThatFits({width, 10000}).height);
+  if (pictureBelowDescription_)
+    place(instructionImageView, CustomBottomImageAlert::bottomImageHeight);
   if (!checkBox->isHidden()) {
     checkBox->setFrame(Rect(left, y, 22, 22));
     const double labelHeight =
@@ -416,8 +476,15 @@ void CustomAlertView::layoutSubviews() {
     acknowledgeMessageLabel->setFrame(Rect(left + 32, y, width - 32, labelHeight));
     y += labelHeight + 12;
   }
-  place(positiveButton, positiveButtonHeight);
-  place(destructiveButton, destructiveButtonHeight);
+  if (!buttonsStackedVertically_ && !positiveButton->isHidden() && !destructiveButton->isHidden()) {
+    const double half = (width - 12) / 2;
+    destructiveButton->setFrame(Rect(left, y, half, destructiveButtonHeight));
+    positiveButton->setFrame(Rect(left + half + 12, y, half, positiveButtonHeight));
+    y += std::max(positiveButtonHeight, destructiveButtonHeight) + 12;
+  } else {
+    place(positiveButton, positiveButtonHeight);
+    place(destructiveButton, destructiveButtonHeight);
+  }
   const double height = y + kMargin - 12;
   holderView->setFrame(Rect(16, 0, kWidth, height));
   if (std::abs(frame().size.height - height) > 0.5) {
@@ -428,59 +495,276 @@ void CustomAlertView::layoutSubviews() {
   }
 }
 
+void CustomBottomImageAlert::setupView() {
+  CustomAlertView::setupView();
+  titleMessageLabel->setHidden(false);
+  descriptionLabel->setHidden(false);
+  pictureBelowDescription_ = true;
+  destructiveButton->setHidden(true);
+  destructiveButtonHeight = 0;
+}
+
+void CustomBottomImageAlert::configure(const std::optional<std::string>& title,
+                                       const std::string& description,
+                                       const std::string& positiveTitle,
+                                       const std::optional<platform::graphics::Image>& image) {
+  setupView();
+  titleMessageLabel->setText(title.value_or(""));
+  descriptionLabel->setText(description);
+  instructionImageView->setImage(image);
+  instructionImageView->setHidden(!image);
+  positiveButton->setTitle(positiveTitle);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void CustomVerticalButtonAlert::setupView() {
+  CustomAlertView::setupView();
+  destructiveButton->setBackgroundColor(Color::whiteColor());
+  destructiveButton->setTitleColor(colorFromHexString("#0A1F44", 1));
+  destructiveButton->layer()->borderWidth = 0;
+  buttonsStackedVertically_ = true;
+  closeButton->setHidden(false);
+}
+
+std::shared_ptr<CustomInfoAlertView> CustomInfoAlertView::create() {
+  auto view = std::make_shared<CustomInfoAlertView>();
+  std::weak_ptr<CustomInfoAlertView> weakView = view;
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weakView] {
+    if (auto alive = weakView.lock())
+      CustomAlertView::raiseWindowLevel(*alive);
+  });
+  return view;
+}
+
 CustomInfoAlertView::CustomInfoAlertView() {
   using namespace alertviews;
-  setFrame(Rect(0, 0, kWidth, 200));
-  setBackgroundColor(Color::whiteColor());
-  layer()->cornerRadius = 12;
+  setFrame(Rect(0, 0, kWidth + 32, 200));
+  holderView = std::make_shared<platform::ui::View>();
+  holderView->setBackgroundColor(Color::whiteColor());
+  holderView->layer()->cornerRadius = 12;
   closeButton = makeButton(Color::clear(), *Color::fromHex("#0168B5"));
-  closeButton->setTitle(std::string("✕"));
-  titleLabel = makeLabel(18, SystemFontWeight::bold);
+  closeButton->setTitle(std::string("\u2715"));
+  titleTextLabel = makeLabel(18, SystemFontWeight::bold);
   messageLabel = makeLabel(15, SystemFontWeight::regular);
-  imageView = std::make_shared<platform::ui::ImageView>();
+  infoImageView = std::make_shared<platform::ui::ImageView>();
+  infoImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   closeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
-      [](platform::ui::Control&) { platform::ui::MessagePresenter::shared().hide(); },
-      "closeButtonAction");
+      [this](platform::ui::Control&) { closeButtonAction(); }, "closeButtonAction:");
   popupConfig.position = platform::ui::MessagePosition::center;
   popupConfig.duration = std::nullopt;
   popupConfig.dimBackground = true;
+  popupConfig.dimColor = colorFromHexString("#21223A", 1);
+  popupConfig.dimAlpha = 0.7;
   popupConfig.tapToHide = false;
-  popupConfig.dimTapHides = false;
+  popupConfig.dimTapHides = platform::ui::Accessibility::isVoiceOverRunning();
+  popupConfig.swipeToHide = false;
+}
+
+void CustomInfoAlertView::closeButtonAction() {
+  platform::ui::MessagePresenter::shared().hide();
 }
 
 void CustomInfoAlertView::configure(const std::string& message,
                                     const std::string& title,
                                     const std::optional<platform::graphics::Image>& image) {
-  alertviews::attach(*this, {closeButton, titleLabel, imageView, messageLabel});
-  titleLabel->setText(title);
+  alertviews::attach(*this, {holderView});
+  alertviews::attach(*holderView, {closeButton, titleTextLabel, infoImageView, messageLabel});
+  closeButton->isAccessibilityElement = true;
+  closeButton->accessibilityLabel = localized("def_close_button");
+  titleTextLabel->isAccessibilityElement = true;
+  messageLabel->isAccessibilityElement = true;
   messageLabel->setText(message);
-  imageView->setImage(image);
-  imageView->setHidden(!image);
+  titleTextLabel->setText(title);
+  stackViewTopConstraint = imageSpacing;
+  messageLabelTopConstraint = imageSpacing;
+  if (image) {
+    infoImageView->setImage(image);
+    infoImageView->setHidden(false);
+  } else {
+    infoImageView->setHidden(true);
+    stackViewTopConstraint = 0;
+    messageLabelTopConstraint = messageSpacingWithoutImage;
+  }
   setNeedsLayout();
   layoutIfNeeded();
 }
 
 void CustomInfoAlertView::layoutSubviews() {
   MessageView::layoutSubviews();
-  closeButton->setFrame(platform::ui::Rect(bounds().size.width - 44, 4, 40, 40));
-  const double height =
-      alertviews::stack(*this, {{titleLabel, 0}, {imageView, 120}, {messageLabel, 0}}) + 24;
-  for (auto& view : {titleLabel, messageLabel}) {
-    auto f = view->frame();
-    f.origin.y += 24;
-    view->setFrame(f);
+  using namespace alertviews;
+  holderView->isAccessibilityElement = false;
+  accessibilityElements = {closeButton, titleTextLabel, messageLabel};
+  const double width = kWidth - 2 * kMargin;
+  closeButton->setFrame(Rect(kWidth - 40, 8, 32, 32));
+  double y = 40 + stackViewTopConstraint;
+  if (!infoImageView->isHidden()) {
+    infoImageView->setFrame(Rect(kMargin, y, width, 120));
+    y += 120 + 12;
   }
-  if (!imageView->isHidden()) {
-    auto f = imageView->frame();
-    f.origin.y += 24;
-    imageView->setFrame(f);
-  }
+  const double titleHeight = titleTextLabel->sizeThatFits({width, 10000}).height;
+  titleTextLabel->setFrame(Rect(kMargin, y, width, titleHeight));
+  y += titleHeight + messageLabelTopConstraint;
+  const double messageHeight = messageLabel->sizeThatFits({width, 10000}).height;
+  messageLabel->setFrame(Rect(kMargin, y, width, messageHeight));
+  const double height = y + messageHeight + kMargin;
+  holderView->setFrame(Rect(16, 0, kWidth, height));
   if (std::abs(frame().size.height - height) > 0.5) {
     auto f = frame();
     f.size.height = height;
     setFrame(f);
   }
+}
+
+CustomMultipleMessageAlertView::CustomMultipleMessageAlertView() {
+  using namespace alertviews;
+  setFrame(Rect(0, 0, kWidth + 32, 200));
+  titleMessageLabel = makeLabel(18, SystemFontWeight::bold);
+  topMessageLabel = makeLabel(15, SystemFontWeight::regular);
+  bottomMessageLabel = makeLabel(15, SystemFontWeight::regular);
+  topImageView = std::make_shared<platform::ui::ImageView>();
+  bottomImageView = std::make_shared<platform::ui::ImageView>();
+  for (auto& picture : {topImageView, bottomImageView})
+    picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  positiveButton = makeButton(*Color::fromHex("#0168B5"), Color::whiteColor());
+  closeButton = makeButton(Color::clear(), *Color::fromHex("#0168B5"));
+  closeButton->setTitle(std::string("\u2715"));
+  for (auto& button : {positiveButton, closeButton})
+    button->addTarget(
+        platform::ui::ControlEvent::touchUpInside,
+        [this](platform::ui::Control&) { closeButtonAction(); }, "closeButtonAction:");
+  popupConfig = familyPopupConfig();
+}
+
+void CustomMultipleMessageAlertView::configure(
+    const std::optional<std::string>& title,
+    const std::string& positiveTitle,
+    const std::optional<std::string>& topMessage,
+    const std::optional<std::string>& bottomMessage,
+    const std::optional<platform::graphics::Image>& topImage,
+    const std::optional<platform::graphics::Image>& bottomImage) {
+  using namespace alertviews;
+  if (subviews().empty())
+    addSubview(makeCard());
+  attach(*subviews().front(), {closeButton, titleMessageLabel, topImageView, topMessageLabel,
+                               bottomImageView, bottomMessageLabel, positiveButton});
+  titleMessageLabel->setText(title.value_or(""));
+  topMessageLabel->setText(topMessage.value_or(""));
+  topImageView->setImage(topImage);
+  topImageView->setHidden(!topImage);
+  bottomMessageLabel->setText(bottomMessage.value_or(""));
+  bottomImageView->setImage(bottomImage);
+  bottomImageView->setHidden(!bottomImage);
+  positiveButton->setTitle(positiveTitle);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void CustomMultipleMessageAlertView::closeButtonAction() {
+  platform::ui::MessagePresenter::shared().hide();
+}
+
+void CustomMultipleMessageAlertView::layoutSubviews() {
+  MessageView::layoutSubviews();
+  if (subviews().empty())
+    return;
+  using namespace alertviews;
+  closeButton->setFrame(Rect(kWidth - 40, 8, 32, 32));
+  stackInCard(*this, *subviews().front(), 40,
+              {{titleMessageLabel, 0},
+               {topImageView, 90},
+               {topMessageLabel, 0},
+               {bottomImageView, 90},
+               {bottomMessageLabel, 0},
+               {positiveButton, CustomAlertView::buttonHeight}});
+}
+
+std::shared_ptr<MultiButtonCustomAlertView> MultiButtonCustomAlertView::create() {
+  auto view = std::make_shared<MultiButtonCustomAlertView>();
+  std::weak_ptr<MultiButtonCustomAlertView> weakView = view;
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weakView] {
+    if (auto alive = weakView.lock())
+      CustomAlertView::raiseWindowLevel(*alive);
+  });
+  return view;
+}
+
+MultiButtonCustomAlertView::MultiButtonCustomAlertView() {
+  using namespace alertviews;
+  setFrame(Rect(0, 0, kWidth + 32, 200));
+  titleMessageLabel = makeLabel(15, SystemFontWeight::bold);
+  titleMessageLabel->setFont(fontNamed("Lato-Bold", 15));
+  messageLabel = makeLabel(15, SystemFontWeight::regular);
+  messageLabel->setFont(fontNamed("Lato-Regular", 15));
+  firstPositiveButton = std::make_shared<DayGreenNightBlueButton>();
+  secondPositiveButton = std::make_shared<DayGreenNightBlueButton>();
+  closeButton = makeButton(Color::clear(), *Color::fromHex("#0168B5"));
+  closeButton->setTitle(std::string("\u2715"));
+  for (auto& button : {firstPositiveButton, secondPositiveButton}) {
+    button->titleLabel()->setFont(fontNamed("Lato-Regular", 17));
+    button->layer()->cornerRadius = 8;
+  }
+  closeButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [this](platform::ui::Control&) { closeButtonAction(); }, "closeButtonAction:");
+  firstPositiveButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [this](platform::ui::Control&) { firstPositiveButtonAction(); },
+      "firstPositiveButtonAction:");
+  secondPositiveButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [this](platform::ui::Control&) { secondPositiveButtonAction(); },
+      "secondPositiveButtonAction:");
+  popupConfig = familyPopupConfig();
+}
+
+void MultiButtonCustomAlertView::configure(const std::optional<std::string>& title,
+                                           const std::optional<std::string>& message,
+                                           const std::string& firstButtonTitle,
+                                           const std::string& secondButtonTitle) {
+  using namespace alertviews;
+  if (subviews().empty())
+    addSubview(makeCard());
+  attach(*subviews().front(),
+         {closeButton, titleMessageLabel, messageLabel, firstPositiveButton, secondPositiveButton});
+  titleMessageLabel->setText(title.value_or(""));
+  messageLabel->setText(message.value_or(""));
+  firstPositiveButton->setTitle(firstButtonTitle);
+  secondPositiveButton->setTitle(secondButtonTitle);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void MultiButtonCustomAlertView::closeButtonAction() {
+  platform::ui::MessagePresenter::shared().hide();
+}
+
+void MultiButtonCustomAlertView::firstPositiveButtonAction() {
+  auto keep = shared_from_this();
+  platform::ui::MessagePresenter::shared().hide();
+  if (delegate)
+    delegate->didTapFirstPositiveButton();
+}
+
+void MultiButtonCustomAlertView::secondPositiveButtonAction() {
+  auto keep = shared_from_this();
+  platform::ui::MessagePresenter::shared().hide();
+  if (delegate)
+    delegate->didTapSecondPositiveButton();
+}
+
+void MultiButtonCustomAlertView::layoutSubviews() {
+  MessageView::layoutSubviews();
+  if (subviews().empty())
+    return;
+  using namespace alertviews;
+  closeButton->setFrame(Rect(kWidth - 40, 8, 32, 32));
+  stackInCard(*this, *subviews().front(), 40,
+              {{titleMessageLabel, 0},
+               {messageLabel, 0},
+               {firstPositiveButton, CustomAlertView::buttonHeight},
+               {secondPositiveButton, CustomAlertView::buttonHeight}});
 }
 
 }  // namespace vantaline

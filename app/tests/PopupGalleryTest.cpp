@@ -13,6 +13,7 @@
 #include "shell/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/CustomSelectionAlertView.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
 
@@ -99,6 +100,16 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
                           "Frequently asked questions", "Contact support");
          return shownWith(alert);
        }},
+      {"SelectionAlert",
+       [] {
+         auto alert = vantaline::CustomSelectionAlertView::create();
+         alert->alertTitleLabel->setText("Select apps");
+         alert->configure("Choose the apps whose data you want to sync.", "Proceed", "Cancel");
+         alert->setDataSources({{std::string("Activity app"), std::string("SyncIcon"), "1"},
+                                {std::string("Sleep app"), std::string("SyncIcon"), "2"}});
+         alert->toggleSelection(*alert->viewModel->sourceViewModels[1]);
+         return shownWith(alert);
+       }},
   };
   for (const auto& [name, make] : scenes) {
     platform::ui::AppHarness harness("phone");
@@ -107,7 +118,7 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
     platform::ui::MessagePresenter::shared().show(alert, config);
     harness.advance(0.3);
     harness.settle();
-    if (std::string(name) != "MultipleMessageAlert") {
+    if (std::string(name) != "MultipleMessageAlert" && std::string(name) != "SelectionAlert") {
       EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
     }
     auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));

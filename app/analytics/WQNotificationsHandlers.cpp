@@ -87,7 +87,7 @@ RegionAppDisplaySettingsConfiguration displaySettings() {
 }
 
 void showInfoPopUp(const std::string& message, const std::string& title) {
-  auto popUp = std::make_shared<CustomInfoAlertView>();
+  auto popUp = CustomInfoAlertView::create();
   popUp->configure(message, title);
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
 }
@@ -264,9 +264,10 @@ void WQNotifications::handleReportNotification(bool tapped,
       notificationhandlers::post("PremiumReportReadyNotificationReceived");
       return;
     }
-    auto alert = std::make_shared<CustomAlertView>();
-    alert->configure(body, localized("def_ok"), "", {}, std::nullopt, "", title);
-    alert->positiveHandler = [title, body, info] {
+    auto alert = CustomAlertView::create();
+    alert->configure(body, localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
+                     std::nullopt, title);
+    alert->didPossitiveTap = [title, body, info] {
       platform::DispatchQueue::main()->asyncAfter(0.5, [title, body, info] {
         WQNotifications::shared().handleReportNotification(true, title, body, info);
       });

@@ -182,7 +182,7 @@ TEST_F(NotificationHandlersTest, AnArrivingInsightPopsUpOrReloadsTheHistoricInsi
   app().advance(1);
   ASSERT_TRUE(infoPopUp());
   EXPECT_EQ(infoPopUp()->messageLabel->text(), vantaline::localized("insights_new_message"));
-  EXPECT_EQ(infoPopUp()->titleLabel->text(), vantaline::localized("insight_label"));
+  EXPECT_EQ(infoPopUp()->titleTextLabel->text(), vantaline::localized("insight_label"));
   EXPECT_TRUE(flag("showInsightDashboardBanner"));
   EXPECT_EQ(posted("insightsUpdated"), 1);
   EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("createDateOfNewInsight"),
@@ -231,7 +231,7 @@ TEST_F(NotificationHandlersTest, PartnerCardiogramsAreDownloadedAndOpenTheCardio
   EXPECT_FALSE(infoPopUp());
   app().advance(0.2);
   ASSERT_TRUE(infoPopUp());
-  EXPECT_EQ(infoPopUp()->titleLabel->text(), "New ECG");
+  EXPECT_EQ(infoPopUp()->titleTextLabel->text(), "New ECG");
   EXPECT_EQ(infoPopUp()->messageLabel->text(), "");
   platform::ui::MessagePresenter::shared().hide();
 

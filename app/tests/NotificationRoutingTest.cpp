@@ -183,7 +183,7 @@ TEST_F(NotificationRoutingTest, AReportPushOffTheReportScreenAlertsAndItsButtonO
   app().advance(0.2);
   auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(presenter.current());
   ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->titleLabel->text(), "Report ready");
+  EXPECT_EQ(alert->titleMessageLabel->text(), "Report ready");
   EXPECT_EQ(alert->messageLabel->text(), "Your report is ready.");
   EXPECT_EQ(alert->positiveButton->currentTitle(), vantaline::localized("def_ok"));
 

@@ -104,7 +104,8 @@ void MessagePresenter::present(Entry e) {
   };
   if (e.config.dimBackground) {
     auto dim = std::make_shared<View>(b);
-    dim->setBackgroundColor(Color::white(0, 0.5));
+    dim->setBackgroundColor(e.config.dimColor ? e.config.dimColor->withAlpha(e.config.dimAlpha)
+                                              : Color::white(0, e.config.dimAlpha));
     if (e.config.dimTapHides)
       dim->addGestureRecognizer(
           std::make_shared<TapGestureRecognizer>([hideIf](GestureRecognizer&) { hideIf(); }));
@@ -126,6 +127,12 @@ void MessagePresenter::present(Entry e) {
     tap->setCancelsTouchesInView(false);
     view->addGestureRecognizer(tap);
   }
+  if (e.config.swipeToHide)
+    view->addGestureRecognizer(
+        std::make_shared<PanGestureRecognizer>([hideIf](GestureRecognizer& g) {
+          if (g.state() == GestureRecognizerState::ended)
+            hideIf();
+        }));
   window_->addSubview(view);
   window_->setHidden(false);
   auto duration = e.config.duration;

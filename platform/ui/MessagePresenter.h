@@ -43,8 +43,15 @@ struct MessageConfig {
   // nullopt: shown until hidden.
   std::optional<double> duration = 2.0;
   bool dimBackground = false;
+  // The dimmed background's colour and alpha (black at 0.5 when not given).
+  std::optional<graphics::Color> dimColor;
+  double dimAlpha = 0.5;
   bool tapToHide = true;
   bool dimTapHides = false;
+  // A drag on the message hides it.
+  bool swipeToHide = false;
+  // Whether the screen the presenter hosts the message in may rotate.
+  bool shouldAutorotate = true;
   double windowLevel = WindowLevel::statusBar;
   std::function<void()> didHide;
 };

@@ -185,6 +185,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   std::string accessibilityHint;
   std::string accessibilityValue;
   uint64_t accessibilityTraits = 0;
+  // The screen reader ignores everything outside this view while it is shown.
+  bool accessibilityViewIsModal = false;
 
   // Sets a design-time property that a scene names (the platform's user-defined runtime
   // attributes); false when the view has no property of that name. Views with such properties

@@ -1,0 +1,375 @@
+// The app's standard pop-up: button sets, the acknowledgement box, the picture, the numbered list,
+// what a tap does (analytics, hiding first, handler then delegate) and the raised window level.
+#include <gtest/gtest.h>
+
+#include "analytics/WQAnalytics.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Window.h"
+#include "shell/ColorHelpers.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/Localization.h"
+#include "ui/MultiButtonCustomAlertView.h"
+#include "ui/ThemedButtons.h"
+
+namespace apptest::customalertviewtest {
+namespace {
+
+using vantaline::CustomAlertButtons;
+using vantaline::CustomAlertView;
+using vantaline::CustomCheckBox;
+
+class CustomAlertViewTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    selectCountry("US");
+    vantaline::WQAnalytics::configure();
+    optIn();
+  }
+  static std::shared_ptr<CustomAlertView> shown(CustomAlertButtons buttons,
+                                                std::optional<std::string> acknowledge = {}) {
+    auto alert = CustomAlertView::create();
+    alert->configure("Message", "OK", "Cancel", buttons, std::nullopt, acknowledge, "Title");
+    platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+    return alert;
+  }
+};
+
+// Records what reached it, and whether the alert was still shown then.
+class RecordingAlertDelegate : public vantaline::CustomAlertViewActionDelegate {
+ public:
+  void positiveButtonActionInView(CustomAlertView& view) override {
+    calls.push_back("positive");
+    stillShown = platform::ui::MessagePresenter::shared().current().get() == &view;
+  }
+  std::vector<std::string> calls;
+  bool stillShown = true;
+};
+
+class FullAlertDelegate : public RecordingAlertDelegate {
+ public:
+  void destructiveButtonActionInView(CustomAlertView&) override { calls.push_back("destructive"); }
+  void closeButtonActionInView(CustomAlertView&) override { calls.push_back("close"); }
+};
+
+TEST_F(CustomAlertViewTest, ButtonSetsDecideVisibilityHeightsAndAccessibility) {
+  struct Case {
+    CustomAlertButtons buttons;
+    bool positive, destructive;
+  };
+  for (auto c : {Case{CustomAlertButtons::none, false, false},
+                 Case{CustomAlertButtons::positiveOnly, true, false},
+                 Case{CustomAlertButtons::positiveAndDestructive, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.buttons));
+    auto alert = CustomAlertView::create();
+    alert->configure("Message", "OK", "Cancel", c.buttons);
+    EXPECT_EQ(alert->positiveButton->isHidden(), !c.positive);
+    EXPECT_EQ(alert->destructiveButton->isHidden(), !c.destructive);
+    EXPECT_EQ(alert->positiveButtonHeight, c.positive ? 40 : 0);
+    EXPECT_EQ(alert->destructiveButtonHeight, c.destructive ? 40 : 0);
+    if (c.positive) {
+      EXPECT_TRUE(alert->positiveButton->isAccessibilityElement);
+    }
+    if (c.destructive) {
+      EXPECT_TRUE(alert->destructiveButton->isAccessibilityElement);
+    }
+    EXPECT_FALSE(alert->closeButton->isHidden());
+    // Without a picture the picture is hidden and takes no height; an absent title clears.
+    EXPECT_TRUE(alert->instructionImageView->isHidden());
+    EXPECT_EQ(alert->instructionImageViewHeight, 0);
+    EXPECT_EQ(alert->titleMessageLabel->text(), "");
+  }
+  auto pictured = CustomAlertView::create();
+  pictured->configure("M", "OK", "", CustomAlertButtons::positiveOnly,
+                      platform::graphics::Image(10, 10));
+  EXPECT_FALSE(pictured->instructionImageView->isHidden());
+  EXPECT_EQ(pictured->instructionImageViewHeight, 185);
+}
+
+TEST_F(CustomAlertViewTest, AnAcknowledgementKeepsThePositiveButtonDisabledUntilTicked) {
+  auto alert = shown(CustomAlertButtons::positiveOnly, "I understand");
+  EXPECT_FALSE(alert->checkBox->isHidden());
+  EXPECT_EQ(alert->acknowledgeMessageLabel->text(), "I understand");
+  EXPECT_FALSE(alert->positiveButton->isEnabled());
+  EXPECT_EQ(alert->positiveButton->alpha(), 0.5);
+  EXPECT_FALSE(app().tap(alert->positiveButton));
+  ASSERT_TRUE(app().tap(alert->checkBox));
+  EXPECT_TRUE(alert->positiveButton->isEnabled());
+  EXPECT_EQ(alert->positiveButton->alpha(), 1);
+  ASSERT_TRUE(app().tap(alert->checkBox));
+  EXPECT_FALSE(alert->positiveButton->isEnabled());
+  EXPECT_EQ(alert->positiveButton->alpha(), 0.5);
+  EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), alert);
+}
+
+TEST_F(CustomAlertViewTest, ATapHidesRecordsRunsTheHandlerThenTellsTheDelegate) {
+  struct Case {
+    const char* button;
+    const char* action;
+    std::vector<std::string> onlyPositive, full;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"positive",
+            "CUSTOM_ALERT_CONFIRM_ACTION",
+            {"handler", "positive"},
+            {"handler", "positive"}},
+           {"destructive", "CUSTOM_ALERT_CANCEL_ACTION", {"handler"}, {"handler", "destructive"}},
+           {"close", "CUSTOM_ALERT_CLOSE_ACTION", {"handler"}, {"handler", "close"}}}) {
+    for (bool full : {false, true}) {
+      SCOPED_TRACE(std::string(c.button) + (full ? " full" : " positive only"));
+      auto alert = shown(CustomAlertButtons::positiveAndDestructive);
+      auto delegate =
+          full ? std::make_shared<FullAlertDelegate>() : std::make_shared<RecordingAlertDelegate>();
+      alert->delegate = delegate;
+      bool hiddenBeforeHandler = false;
+      auto handler = [&] {
+        delegate->calls.push_back("handler");
+        hiddenBeforeHandler = !platform::ui::MessagePresenter::shared().current();
+      };
+      std::string name = c.button;
+      auto button = name == "positive"      ? alert->positiveButton
+                    : name == "destructive" ? alert->destructiveButton
+                                            : alert->closeButton;
+      (name == "positive"      ? alert->didPossitiveTap
+       : name == "destructive" ? alert->didNegetiveTap
+                               : alert->didCloseTap) = handler;
+      const auto before = events().size();
+      ASSERT_TRUE(app().tap(button));
+      EXPECT_EQ(delegate->calls, full ? c.full : c.onlyPositive);
+      EXPECT_TRUE(hiddenBeforeHandler);
+      EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+      ASSERT_EQ(events().size(), before + 1);
+      EXPECT_EQ(events().back().name, c.action);
+      EXPECT_EQ(events().back().properties,
+                (platform::Dictionary{{"Screen Name", platform::Value("CUSTOM_ALERT_POPUP_SCREEN")},
+                                      {"eventType", platform::Value("user")}}));
+    }
+  }
+}
+
+TEST_F(CustomAlertViewTest, TheWindowIsRaisedAFifthOfASecondAfterSetUp) {
+  auto alert = shown(CustomAlertButtons::positiveOnly);
+  ASSERT_NE(alert->window(), nullptr);
+  EXPECT_EQ(alert->window()->windowLevel(), platform::ui::WindowLevel::statusBar);
+  app().advance(0.19);
+  EXPECT_EQ(alert->window()->windowLevel(), platform::ui::WindowLevel::statusBar);
+  app().advance(0.02);
+  EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
+  // Not in a window: nothing to raise.
+  EXPECT_EQ(CustomAlertView::create()->raiseWindowLevel(), nullptr);
+}
+
+TEST_F(CustomAlertViewTest, PopupSettingsDimWithTheAppColourAndFollowVoiceOverAtCreation) {
+  auto plain = CustomAlertView::create();
+  EXPECT_EQ(plain->popupConfig.position, platform::ui::MessagePosition::center);
+  EXPECT_FALSE(plain->popupConfig.duration);
+  EXPECT_EQ(plain->popupConfig.dimColor, vantaline::colorFromHexString("#21223A", 1));
+  EXPECT_EQ(plain->popupConfig.dimAlpha, 0.7);
+  EXPECT_FALSE(plain->popupConfig.swipeToHide);
+  EXPECT_FALSE(plain->popupConfig.dimTapHides);
+  EXPECT_TRUE(plain->holderView->accessibilityViewIsModal);
+  platform::ui::Accessibility::setVoiceOverRunning(true);
+  auto spoken = CustomAlertView::create();
+  platform::ui::Accessibility::setVoiceOverRunning(false);
+  EXPECT_TRUE(spoken->popupConfig.dimTapHides);
+  spoken->configurePopup("#17365E", 1);
+  EXPECT_FALSE(spoken->popupConfig.dimTapHides);
+  EXPECT_EQ(spoken->popupConfig.dimColor, vantaline::colorFromHexString("#17365E", 1));
+}
+
+TEST_F(CustomAlertViewTest, TheNumberedListShowsRowsAndTheSyncIcon) {
+  for (const auto& list : std::vector<std::optional<std::vector<std::string>>>{
+           std::nullopt, std::vector<std::string>{}}) {
+    auto alert = CustomAlertView::create();
+    alert->configure(list, "OK", "", CustomAlertButtons::positiveOnly, std::nullopt);
+    EXPECT_TRUE(alert->orderedStackView->isHidden());
+  }
+  auto alert = CustomAlertView::create();
+  alert->configure(std::vector<std::string>{"Open the app", "Tap PLACEHOLDER_SYNC_ICON", "Wait"},
+                   "OK", "", CustomAlertButtons::positiveOnly, std::nullopt);
+  ASSERT_FALSE(alert->orderedStackView->isHidden());
+  const auto& rows = alert->orderedStackView->arrangedSubviews();
+  ASSERT_EQ(rows.size(), 3u);
+  std::vector<std::string> numbers;
+  for (const auto& row : rows)
+    numbers.push_back(
+        std::dynamic_pointer_cast<vantaline::NumberedMessageView>(row)->orderLabel->text());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1.", "2.", "3."}));
+  auto second = std::dynamic_pointer_cast<vantaline::NumberedMessageView>(rows[1]);
+  const auto text = second->messageLabel->attributedText();
+  EXPECT_EQ(text.string().find("PLACEHOLDER"), std::string::npos);
+  bool icon = false;
+  for (const auto& run : text.runs())
+    if (run.attributes.attachment) {
+      icon = true;
+      EXPECT_EQ(run.attributes.attachment->bounds, platform::ui::Rect(0, -3, 32, 15));
+    }
+  EXPECT_TRUE(icon);
+}
+
+TEST_F(CustomAlertViewTest, UnderlinedNegativeTitleIsBlackAndUnderlined) {
+  auto alert = CustomAlertView::create();
+  alert->configure("M", "OK", "Not now", CustomAlertButtons::positiveAndDestructive, std::nullopt,
+                   std::nullopt, std::nullopt, true);
+  auto title =
+      alert->destructiveButton->attributedTitleForState(platform::ui::ControlState::normal);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->string(), "Not now");
+  EXPECT_TRUE(title->runs().front().attributes.underline);
+  EXPECT_EQ(title->runs().front().attributes.foregroundColor, platform::graphics::Color::black());
+  EXPECT_TRUE(alert->destructiveButton->isAccessibilityElement);
+}
+
+class SubclassedAlert : public CustomAlertView {
+ public:
+  void setupView() override {
+    CustomAlertView::setupView();
+    sawBaseSetUp = holderView != nullptr;
+  }
+  bool sawBaseSetUp = false;
+};
+
+TEST_F(CustomAlertViewTest, ASubclassSetUpRunsAfterTheBaseOne) {
+  EXPECT_TRUE(CustomAlertView::create<SubclassedAlert>()->sawBaseSetUp);
+}
+
+}  // namespace
+}  // namespace apptest::customalertviewtest
+
+namespace apptest::otheralertviewstest {
+namespace {
+
+using vantaline::CustomAlertButtons;
+using vantaline::CustomInfoAlertView;
+using vantaline::MultiButtonCustomAlertView;
+
+using OtherAlertViewsTest = AnalyticsAppTest;
+
+std::shared_ptr<platform::ui::View> dimOfPresenter() {
+  auto window = platform::ui::MessagePresenter::shared().window();
+  return window && !window->subviews().empty() ? window->subviews().front() : nullptr;
+}
+
+TEST_F(OtherAlertViewsTest, TheInfoPopUpSpacesByPictureClosesSilentlyAndRaisesItsWindow) {
+  struct Case {
+    bool picture;
+    double stackTop, messageTop;
+  };
+  for (auto c : {Case{false, 0, 12}, Case{true, 28, 28}}) {
+    SCOPED_TRACE(c.picture);
+    auto info = CustomInfoAlertView::create();
+    info->configure("Message", "Title",
+                    c.picture ? std::optional(platform::graphics::Image(10, 10)) : std::nullopt);
+    EXPECT_EQ(info->infoImageView->isHidden(), !c.picture);
+    EXPECT_EQ(info->stackViewTopConstraint, c.stackTop);
+    EXPECT_EQ(info->messageLabelTopConstraint, c.messageTop);
+    EXPECT_EQ(info->closeButton->accessibilityLabel, vantaline::localized("def_close_button"));
+    platform::ui::MessagePresenter::shared().show(info, info->popupConfig);
+    app().advance(0.21);
+    EXPECT_DOUBLE_EQ(info->window()->windowLevel(), 2001.2);
+    const auto before = events().size();
+    ASSERT_TRUE(app().tap(info->closeButton));
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+    EXPECT_EQ(events().size(), before);
+  }
+}
+
+TEST_F(OtherAlertViewsTest, TheDimClosesOnlyTheInfoPopUpMadeWhileVoiceOverRan) {
+  platform::ui::Accessibility::setVoiceOverRunning(true);
+  auto info = CustomInfoAlertView::create();
+  auto multiple = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
+  auto buttons = MultiButtonCustomAlertView::create();
+  info->configure("M", "T");
+  multiple->configure("Title", "OK", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  buttons->configure("T", "M", "One", "Two");
+  EXPECT_EQ(multiple->topMessageLabel->text(), "");
+  EXPECT_EQ(multiple->bottomMessageLabel->text(), "");
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  for (const auto& [view, config, closes] :
+       std::vector<std::tuple<std::shared_ptr<platform::ui::MessageView>,
+                              platform::ui::MessageConfig, bool>>{
+           {multiple, multiple->popupConfig, false},
+           {buttons, buttons->popupConfig, false},
+           {info, info->popupConfig, true}}) {
+    presenter.show(view, config);
+    ASSERT_TRUE(app().tapAt(dimOfPresenter(), {4, 4}));
+    EXPECT_EQ(presenter.current() == nullptr, closes);
+    presenter.hideAll();
+  }
+}
+
+TEST_F(OtherAlertViewsTest, VerticalButtonsStackWithTheDestructiveBelowInWhite) {
+  auto alert = vantaline::CustomAlertView::create<vantaline::CustomVerticalButtonAlert>();
+  alert->configure("Message", "Sign in", "Not now", CustomAlertButtons::positiveAndDestructive);
+  const auto positive = alert->positiveButton->frame();
+  const auto destructive = alert->destructiveButton->frame();
+  EXPECT_GT(destructive.origin.y, positive.origin.y + positive.size.height - 1);
+  EXPECT_EQ(positive.size.height, destructive.size.height);
+  EXPECT_EQ(positive.size.width, destructive.size.width);
+  EXPECT_EQ(alert->destructiveButton->backgroundColor(), platform::graphics::Color::whiteColor());
+  EXPECT_EQ(alert->destructiveButton->titleColorForState(platform::ui::ControlState::normal),
+            vantaline::colorFromHexString("#0A1F44", 1));
+  EXPECT_FALSE(alert->closeButton->isHidden());
+  // The plain alert puts the two side by side.
+  auto plain = vantaline::CustomAlertView::create();
+  plain->configure("Message", "Yes", "No", CustomAlertButtons::positiveAndDestructive);
+  EXPECT_EQ(plain->positiveButton->frame().origin.y, plain->destructiveButton->frame().origin.y);
+}
+
+TEST_F(OtherAlertViewsTest, TheBottomImageAlertShowsOneButtonAndThePictureBelow) {
+  auto alert = vantaline::CustomAlertView::create<vantaline::CustomBottomImageAlert>();
+  alert->configure(std::string("Done"), "Your reading was saved.", "OK",
+                   platform::graphics::Image(10, 10));
+  EXPECT_TRUE(alert->destructiveButton->isHidden());
+  EXPECT_EQ(alert->descriptionLabel->text(), "Your reading was saved.");
+  EXPECT_GT(alert->instructionImageView->frame().origin.y,
+            alert->descriptionLabel->frame().origin.y);
+  EXPECT_EQ(alert->instructionImageView->frame().size.height,
+            vantaline::CustomBottomImageAlert::bottomImageHeight);
+}
+
+class RecordingMultiButtonDelegate : public vantaline::MultiButtonAlertViewDelegate {
+ public:
+  void didTapFirstPositiveButton() override { record("first"); }
+  void didTapSecondPositiveButton() override { record("second"); }
+  void record(const char* which) {
+    calls.push_back(which);
+    hiddenFirst = !platform::ui::MessagePresenter::shared().current();
+  }
+  std::vector<std::string> calls;
+  bool hiddenFirst = false;
+};
+
+TEST_F(OtherAlertViewsTest, EachMultiButtonReportsOnlyItsOwnOperationAfterHiding) {
+  for (int which : {1, 2, 0}) {
+    SCOPED_TRACE(which);
+    auto alert = MultiButtonCustomAlertView::create();
+    alert->configure(std::nullopt, "How can we help?", "FAQ", "Contact us");
+    auto delegate = std::make_shared<RecordingMultiButtonDelegate>();
+    if (which)
+      alert->delegate = delegate;
+    platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+    ASSERT_TRUE(app().tap(which == 2 ? alert->secondPositiveButton : alert->firstPositiveButton));
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+    if (which) {
+      EXPECT_EQ(delegate->calls, std::vector<std::string>{which == 1 ? "first" : "second"});
+      EXPECT_TRUE(delegate->hiddenFirst);
+    } else {
+      EXPECT_TRUE(delegate->calls.empty());
+    }
+  }
+  // Released within the 0.2 s: the delayed raise finds nothing.
+  MultiButtonCustomAlertView::create();
+  app().advance(0.3);
+}
+
+}  // namespace
+}  // namespace apptest::otheralertviewstest

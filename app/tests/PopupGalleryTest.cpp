@@ -1,0 +1,131 @@
+// A gallery of the app's pop-ups over a screen on a phone, drawn to PNGs a person can look at:
+// build/app/gallery/PopupGallery-<name>.png.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
+#include "shell/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/CustomSelectionAlertView.h"
+#include "ui/MultiButtonCustomAlertView.h"
+#include "ui/ThemedButtons.h"
+
+namespace apptest::popupgallerytest {
+namespace {
+
+using vantaline::CustomAlertButtons;
+using vantaline::CustomAlertView;
+
+std::shared_ptr<platform::ui::ViewController> backdropScreen() {
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  screen->view()->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
+  auto label = std::make_shared<platform::ui::Label>(platform::ui::Rect(20, 80, 335, 40));
+  label->setText("A screen behind the pop-up");
+  screen->view()->addSubview(label);
+  return screen;
+}
+
+using Shown = std::pair<std::shared_ptr<platform::ui::MessageView>, platform::ui::MessageConfig>;
+
+template <class T>
+Shown shownWith(const std::shared_ptr<T>& view) {
+  return {view, view->popupConfig};
+}
+
+TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  const std::vector<std::pair<const char*, std::function<Shown()>>> scenes = {
+      {"Alert",
+       [] {
+         auto alert = CustomAlertView::create();
+         alert->configure("Your reading could not be transferred. Try again?", "Retry", "Cancel",
+                          CustomAlertButtons::positiveAndDestructive, std::nullopt,
+                          "I have read the instructions", std::string("Transfer failed"), true);
+         return shownWith(alert);
+       }},
+      {"NumberedAlert",
+       [] {
+         auto alert = CustomAlertView::create();
+         alert->titleMessageLabel->setText("Sync your monitor");
+         alert->configure(std::vector<std::string>{"Turn the monitor on.",
+                                                   "Tap PLACEHOLDER_SYNC_ICON on the dashboard.",
+                                                   "Keep the phone close until it finishes."},
+                          "OK", "", CustomAlertButtons::positiveOnly,
+                          platform::ui::imageNamed("SyncIcon"));
+         return shownWith(alert);
+       }},
+      {"InfoAlert",
+       [] {
+         auto info = vantaline::CustomInfoAlertView::create();
+         info->configure("Sign in with your face or fingerprint next time.", "Biometric sign-in",
+                         platform::ui::imageNamed("SyncIcon"));
+         return shownWith(info);
+       }},
+      {"MultipleMessageAlert",
+       [] {
+         auto alert = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
+         alert->configure(
+             std::string("Transfer failed"), "OK", std::string("Check that the thermometer is on."),
+             std::string("Hold it close to the phone."), platform::ui::imageNamed("SyncIcon"),
+             platform::ui::imageNamed("SyncIcon"));
+         return shownWith(alert);
+       }},
+      {"VerticalButtonAlert",
+       [] {
+         auto alert = CustomAlertView::create<vantaline::CustomVerticalButtonAlert>();
+         alert->configure("Turn on automatic sync for your monitor?", "Turn on", "Not now",
+                          CustomAlertButtons::positiveAndDestructive, std::nullopt, std::nullopt,
+                          std::string("Automatic sync"));
+         return shownWith(alert);
+       }},
+      {"BottomImageAlert",
+       [] {
+         auto alert = CustomAlertView::create<vantaline::CustomBottomImageAlert>();
+         alert->configure(std::string("Reading saved"), "Your temperature was transferred.", "OK",
+                          platform::ui::imageNamed("SyncIcon"));
+         return shownWith(alert);
+       }},
+      {"MultiButtonAlert",
+       [] {
+         auto alert = vantaline::MultiButtonCustomAlertView::create();
+         alert->configure(std::string("Help"), std::string("How can we help you?"),
+                          "Frequently asked questions", "Contact support");
+         return shownWith(alert);
+       }},
+      {"SelectionAlert",
+       [] {
+         auto alert = vantaline::CustomSelectionAlertView::create();
+         alert->alertTitleLabel->setText("Select apps");
+         alert->configure("Choose the apps whose data you want to sync.", "Proceed", "Cancel");
+         alert->setDataSources({{std::string("Activity app"), std::string("SyncIcon"), "1"},
+                                {std::string("Sleep app"), std::string("SyncIcon"), "2"}});
+         alert->toggleSelection(*alert->viewModel->sourceViewModels[1]);
+         return shownWith(alert);
+       }},
+  };
+  for (const auto& [name, make] : scenes) {
+    platform::ui::AppHarness harness("phone");
+    harness.show(backdropScreen());
+    auto [alert, config] = make();
+    platform::ui::MessagePresenter::shared().show(alert, config);
+    harness.advance(0.3);
+    harness.settle();
+    if (std::string(name) != "MultipleMessageAlert" && std::string(name) != "SelectionAlert") {
+      EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
+    }
+    auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
+    ASSERT_TRUE(written) << written.error();
+    platform::testing::resetAll();
+  }
+}
+
+}  // namespace
+}  // namespace apptest::popupgallerytest

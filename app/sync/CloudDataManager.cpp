@@ -1,6 +1,7 @@
 #include "sync/CloudDataManager.h"
 
 #include <mutex>
+#include <vector>
 
 #include "analytics/LogManager.h"
 #include "network/TokenRefreshQueueManager.h"
@@ -32,14 +33,17 @@ CloudDataManager::CloudDataManager() : lifeCycle_(std::make_shared<LifeCycle>())
 CloudDataManager& CloudDataManager::shared() {
   // Made again after a test reset, which forgets the one before it.
   static std::mutex made;
+  // Instances a reset forgot stay alive (callbacks may still name them) and reachable.
+  static auto* retired = new std::vector<std::unique_ptr<CloudDataManager>>();
   static std::unique_ptr<CloudDataManager>* instance = [] {
     auto* holder = new std::unique_ptr<CloudDataManager>();
     platform::testing::registerReset("vantaline.CloudDataManager", [holder] {
       std::lock_guard lock(made);
-      if (*holder)
+      if (*holder) {
         platform::NotificationCenter::defaultCenter().removeObserver(
             (*holder)->lifeCycle_->forceLogoutObserver);
-      holder->release();  // never destroyed: callbacks may still name it
+        retired->push_back(std::move(*holder));
+      }
     });
     return holder;
   }();

@@ -36,6 +36,7 @@ platform::db::SchemaPtr UserProfile::schema() {
           .field("createdDate", FieldType::integer)
           .field("dateOfBirth", FieldType::string)
           .field("pushToken", FieldType::string)
+          .field("isSynced", FieldType::boolean)
           .primaryKey("emailAddress"));
   return schema;
 }

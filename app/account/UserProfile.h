@@ -44,6 +44,7 @@ class UserProfile : public platform::db::Object {
     kCreatedDate = 13,
     kDateOfBirth = 14,
     kPushToken = 15,
+    kIsSynced = 16,
   };
 
   static platform::db::SchemaPtr schema();
@@ -106,6 +107,9 @@ class UserProfile : public platform::db::Object {
   // The push-notification token last known for the user.
   std::string pushToken() const { return string(kPushToken); }
   void setPushToken(const std::string& v) { set(kPushToken, platform::Value(v)); }
+  // False while a change of the profile still has to be uploaded.
+  bool isSynced() const { return boolean(kIsSynced); }
+  void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "account/UserProfile.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
 #include "settings/UserAppSettings.h"
 
 namespace vantaline {
@@ -62,6 +64,28 @@ class UserProfileManager {
   static bool hasPairedDevice(const std::string& includedGroupID,
                               const std::string& groupID,
                               bool includeInactive);
+
+  // --- What the synchronisation asks of the profile ---
+  // False only when the signed-in user's profile is stored and synced and the app settings are
+  // absent or synced.
+  static bool hasUnsyncedProfileData();
+  // True when a stored reminder setting changed after the reminder category's last upload and was
+  // not synchronised since.
+  static bool hasUnsyncedReminderSettings();
+  // The profile upload body: the profile's stored fields (policy versions and the push token
+  // aside), "appSettings" when the record exists, "app" "TDM" and "phoneLocale" (the phone's
+  // locale with "-" for "_"); none when the signed-in user has no profile.
+  static std::optional<platform::Dictionary> buildProfileSyncPayload();
+  // Marks the stored profile and app settings synced (updated now), each in its own write.
+  static void markUserRecordsSynced();
+  // Stores the "attributes" of a downloaded profile over the signed-in user's record (other
+  // fields kept), marked synced; answers the stored profile, none when nothing was stored.
+  static std::optional<UserProfile> saveUserData(const platform::Dictionary& data);
+  // Stores the reminder settings of a "/settings" answer's pages ("reminderList" of each) as
+  // synchronised now.
+  static void storeDownloadedReminders(const platform::Array& pages);
+  // A watch-type monitor of this app is paired (an active one when activeOnly).
+  static bool hasPairedKorvaneWatch(bool activeOnly);
 };
 
 }  // namespace vantaline

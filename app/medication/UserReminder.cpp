@@ -12,6 +12,8 @@ platform::db::SchemaPtr UserReminder::schema() {
                                    .field("hour", FieldType::integer)
                                    .field("minute", FieldType::integer)
                                    .field("id", FieldType::string)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer)
                                    .primaryKey("id"));
   return schema;
 }

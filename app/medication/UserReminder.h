@@ -21,6 +21,8 @@ class UserReminder : public platform::db::Object {
     kHour = 3,
     kMinute = 4,
     kId = 5,
+    kUpdatedTimestamp = 6,
+    kSyncTimestamp = 7,
   };
 
   static platform::db::SchemaPtr schema();
@@ -40,6 +42,12 @@ class UserReminder : public platform::db::Object {
   // Identifier; primary key.
   std::string id() const { return string(kId); }
   void setId(const std::string& v) { set(kId, platform::Value(v)); }
+  // Last change, milliseconds since 1970.
+  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
+  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
+  // Last synchronisation, milliseconds since 1970.
+  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
+  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -268,6 +268,23 @@ class CloudDataManager {
   // every call; empty when the file is missing, unreadable or not such a table.
   static std::map<std::string, std::string> loadErrorCodes();
 
+  // --- Calls of the synchronisation operations ---
+  // The reminder settings ("/settings" of type "reminder"): every stored reminder but id "1";
+  // on success each is marked synchronised now. The completion gets the answer.
+  static void uploadReminderSettings(ResponseCompletion completion = {});
+  // The "/settings" download: on success the reminder settings of its pages are stored. The
+  // completion then gets the answer.
+  static void handleSettingsResponse(const platform::Dictionary& response,
+                                     ResponseCompletion completion);
+  // The "/user" download: with "success" true and a non-empty "data"."attributes"."country" the
+  // profile is stored and the completion gets true; otherwise false.
+  static void handleUserResponse(const platform::Dictionary& response,
+                                 std::function<void(bool)> completion);
+  // A profile upload's answer: on success the profile records are marked synced. The completion
+  // then gets the answer.
+  static void handleProfileUploadResponse(const platform::Dictionary& response,
+                                          ResponseCompletion completion);
+
  private:
   CloudDataManager();
   struct LifeCycle;

@@ -64,19 +64,28 @@ bool VitalGetOperation::hasDownload(VitalDataCategory category) {
   return std::find(all.begin(), all.end(), category) != all.end();
 }
 
+std::vector<VitalDataCategory> VitalGetOperation::remainingCategories() const {
+  std::lock_guard lock(listMutex_);
+  return vitalCategoryArray;
+}
+
 void VitalGetOperation::main() {
   if (!beginMain())
     return;
-  if (!RegionAppDisplaySettingsConfiguration::selected()->isCardiogramAvailable)
+  if (!RegionAppDisplaySettingsConfiguration::selected()->isCardiogramAvailable) {
+    std::lock_guard lock(listMutex_);
     std::erase(vitalCategoryArray, VitalDataCategory::sivaro);
+  }
   downloadNext();
 }
 
 void VitalGetOperation::downloadNext() {
+  std::unique_lock lock(listMutex_);
   // Categories without a download of their own are passed over here.
   while (!vitalCategoryArray.empty() && !hasDownload(vitalCategoryArray.front()))
     std::erase(vitalCategoryArray, vitalCategoryArray.front());
   if (vitalCategoryArray.empty()) {
+    lock.unlock();
     platform::DispatchQueue::main()->async([] {
       platform::NotificationCenter::defaultCenter().post(notificationname::vitalSyncCompleted());
     });
@@ -84,11 +93,13 @@ void VitalGetOperation::downloadNext() {
     return;
   }
   if (isCancelled()) {
+    lock.unlock();
     setState(OperationState::finished);
     return;
   }
   VitalDataCategory first = vitalCategoryArray.front();
   std::erase(vitalCategoryArray, first);
+  lock.unlock();
   CloudDataManager::downloadCategory(
       first, [op = self<VitalGetOperation>()](const platform::Dictionary&) { op->downloadNext(); });
 }

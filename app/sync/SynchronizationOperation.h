@@ -7,15 +7,20 @@
 // VitalGetOperation downloads its categories one after the other and posts "vitalSyncCompleted"
 // when the list is used up. The single-request jobs (DailyTagsOperation, SymptomGetOperation,
 // SymptomOperation, MyReminderOperation, MedicationTrackingOperation, MedicationDetailOperation)
-// finish when their one call reports back.
+// finish when their one call reports back; so do the reminder and profile jobs, which choose
+// between an upload and a download first.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dispatch/AsyncOperation.h"
+#include "platform/foundation/Value.h"
 #include "sync/VitalDataCategory.h"
 
 namespace vantaline {
@@ -58,9 +63,13 @@ class VitalGetOperation : public SynchronizationOperation {
   static bool hasDownload(VitalDataCategory category);
 
   void main() override;
+  // The categories not yet started; may be asked from any thread while the operation runs.
+  std::vector<VitalDataCategory> remainingCategories() const;
 
  private:
   void downloadNext();
+  // Guards vitalCategoryArray once the operation has started.
+  mutable std::mutex listMutex_;
 };
 
 // Sends every unsynced device record, each in its own request; a device is marked synced when
@@ -113,6 +122,39 @@ class MedicationTrackingOperation : public SingleCallSyncOperation {
 
 // CloudDataManager::downloadMedicationDetails.
 class MedicationDetailOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
+// --- Reminder and profile jobs ---
+
+// CloudDataManager::downloadReminders; finishes when the download reports back, whatever it says.
+class MyReminderGetOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
+// The reminder settings: uploaded when some changed since the last upload, else downloaded and
+// stored. Then, unless an active watch-type monitor does the reminding, the older-style reminder
+// notifications are removed and planned again; the operation finishes without waiting for that.
+class ReminderOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
+// The profile: uploaded when something of it is unsynced, else downloaded and stored.
+class ProfileOperation : public SingleCallSyncOperation {
+ public:
+  // Sends the payload (or, without one, the body the profile manager builds) as the save-user
+  // request with the consent-platform flag; the answer goes through the profile-upload handling
+  // to the completion. Without any body the completion gets {"success": false} at once and
+  // nothing is sent.
+  static void uploadProfile(std::optional<platform::Dictionary> payload,
+                            bool consentFlag,
+                            std::function<void(const platform::Dictionary&)> completion);
+  // The selected region uses the consent platform and the user default "onetrustenabled" is true.
+  static bool consentFlag();
+
  protected:
   void run(std::function<void(const platform::Dictionary&)> done) override;
 };

@@ -1,0 +1,89 @@
+// CloudDataManager: the calls of the synchronisation operations: the reminder settings document,
+// and the answers of the settings and profile requests.
+#include "account/UserProfileManager.h"
+#include "data/Milliseconds.h"
+#include "medication/ReminderDay.h"
+#include "medication/UserReminder.h"
+#include "network/ProfileRequestType.h"
+#include "platform/db/Database.h"
+#include "platform/db/Predicate.h"
+#include "sync/CloudDataManager.h"
+
+namespace vantaline {
+
+namespace cloudsynccalls {
+
+bool succeeded(const platform::Dictionary& response) {
+  return response["success"].isBool() && response["success"].boolValue();
+}
+
+// The upload form of a reminder setting: its fields, the days as dictionaries.
+platform::Dictionary reminderDictionary(const UserReminder& reminder) {
+  platform::Dictionary values = reminder.toDictionary();
+  platform::Array days;
+  for (const ReminderDay& day : reminder.days())
+    days.push_back(platform::Value(day.toDictionary()));
+  values.set("days", std::move(days));
+  return values;
+}
+
+}  // namespace cloudsynccalls
+
+void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
+  using platform::db::field;
+  platform::Array reminders;
+  if (auto database = platform::db::Database::open())
+    for (const UserReminder& reminder : (*database)
+                                            ->objects<UserReminder>()
+                                            .filter(field("id") != platform::Value("1"))
+                                            .toVector())
+      reminders.push_back(platform::Value(cloudsynccalls::reminderDictionary(reminder)));
+  ProfileRequestType::Payload payload;
+  payload.details = platform::Dictionary{{"reminder", std::move(reminders)}};
+  performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::saveReminder, std::move(payload)),
+      [completion = std::move(completion)](const platform::Dictionary& response) {
+        if (cloudsynccalls::succeeded(response))
+          if (auto database = platform::db::Database::open()) {
+            const int64_t now = currentTimeMilliseconds();
+            auto stored = (*database)->objects<UserReminder>().toVector();
+            (*database)->write([&] {
+              for (UserReminder& reminder : stored)
+                reminder.setSyncTimestamp(now);
+            });
+          }
+        if (completion)
+          completion(response);
+      });
+}
+
+void CloudDataManager::handleSettingsResponse(const platform::Dictionary& response,
+                                              ResponseCompletion completion) {
+  if (cloudsynccalls::succeeded(response))
+    if (const platform::Array* pages = response["data"].asArray())
+      UserProfileManager::storeDownloadedReminders(*pages);
+  if (completion)
+    completion(response);
+}
+
+void CloudDataManager::handleUserResponse(const platform::Dictionary& response,
+                                          std::function<void(bool)> completion) {
+  const platform::Value country = response["data"]["attributes"]["country"];
+  const bool accepted =
+      cloudsynccalls::succeeded(response) && country.isString() && !country.stringOr("").empty();
+  if (accepted)
+    if (const platform::Dictionary* data = response["data"].asDictionary())
+      UserProfileManager::saveUserData(*data);
+  if (completion)
+    completion(accepted);
+}
+
+void CloudDataManager::handleProfileUploadResponse(const platform::Dictionary& response,
+                                                   ResponseCompletion completion) {
+  if (cloudsynccalls::succeeded(response))
+    UserProfileManager::markUserRecordsSynced();
+  if (completion)
+    completion(response);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,72 @@
+// The reminder and profile jobs of the synchronisation queues.
+#include "account/UserProfileManager.h"
+#include "medication/ReminderManager.h"
+#include "network/ProfileRequestType.h"
+#include "network/WebService.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
+#include "sync/CloudDataManager.h"
+#include "sync/SynchronizationOperation.h"
+
+namespace vantaline {
+
+void MyReminderGetOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  CloudDataManager::downloadReminders(std::move(done));
+}
+
+void ReminderOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  auto completionStep = [done = std::move(done)](const platform::Dictionary& answer) {
+    if (!UserProfileManager::hasPairedKorvaneWatch(true))
+      ReminderManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
+    done(answer);
+  };
+  if (UserProfileManager::hasUnsyncedReminderSettings()) {
+    CloudDataManager::uploadReminderSettings(std::move(completionStep));
+    return;
+  }
+  CloudDataManager::performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::getReminders),
+      [completionStep = std::move(completionStep)](const platform::Dictionary& answer) {
+        CloudDataManager::handleSettingsResponse(answer, completionStep);
+      },
+      WebService::create());
+}
+
+bool ProfileOperation::consentFlag() {
+  auto region = RegionSettingsManager::shared().selectedRegionSettings();
+  return region && region->oneTrustEnabled &&
+         platform::UserDefaults::standard()->boolForKey("onetrustenabled");
+}
+
+void ProfileOperation::uploadProfile(std::optional<platform::Dictionary> payload,
+                                     bool consentFlag,
+                                     std::function<void(const platform::Dictionary&)> completion) {
+  if (!payload)
+    payload = UserProfileManager::buildProfileSyncPayload();
+  if (!payload) {
+    if (completion)
+      completion(platform::Dictionary{{"success", false}});
+    return;
+  }
+  CloudDataManager::performProfileRequest(
+      ProfileRequestType::saveUser(std::move(*payload), consentFlag),
+      [completion = std::move(completion)](const platform::Dictionary& answer) {
+        CloudDataManager::handleProfileUploadResponse(answer, completion);
+      },
+      WebService::create());
+}
+
+void ProfileOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  if (UserProfileManager::hasUnsyncedProfileData()) {
+    uploadProfile(std::nullopt, consentFlag(), std::move(done));
+    return;
+  }
+  CloudDataManager::performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::getUser),
+      [done = std::move(done)](const platform::Dictionary& answer) {
+        CloudDataManager::handleUserResponse(answer, [done, answer](bool) { done(answer); });
+      },
+      WebService::create());
+}
+
+}  // namespace vantaline

@@ -1,0 +1,105 @@
+// SynchronizationManager: decides when which synchronisation job runs. It owns the reachability
+// monitor and the operation queues and offers one entry point per kind of data; each builds the
+// jobs of the kind, puts them on the kind's queue and avoids piling up duplicates. Nothing goes up
+// or down for a user who is not a cloud user (the CloudUser feature is asked first; a missing
+// feature counts as not enabled), with the exceptions each entry point names.
+//
+// Every entry point returns at once; the work runs on the queues. Looking at a queue and adding
+// to it happen in one step under the manager's lock, so entry points may be called from any
+// thread. The vital and sync-all queues run one job at a time: uploads and downloads of vitals
+// never overlap. Losing the network cancels the vital, profile, sync-all and health-store sync-all
+// queues; its return runs the pending upload, then the full synchronisation.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "network/RequestTypeProtocol.h"
+#include "platform/dispatch/OperationQueue.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "sync/VitalDataCategory.h"
+
+namespace vantaline {
+
+class VitalGetOperation;
+
+class SynchronizationManager {
+ public:
+  static SynchronizationManager& shared();
+
+  // The general network's monitor; none when it could not be made.
+  std::shared_ptr<platform::net::NetworkReachabilityManager> reachabilityManager;
+  std::shared_ptr<platform::OperationQueue> vitalOperationQueue;
+  std::shared_ptr<platform::OperationQueue> profileOperationQueue;
+  std::shared_ptr<platform::OperationQueue> deviceOperationQueue;
+  std::shared_ptr<platform::OperationQueue> medicationDetailOperationQueue;
+  std::shared_ptr<platform::OperationQueue> medicationImageOperationQueue;
+  std::shared_ptr<platform::OperationQueue> medicationTrackingOperationQueue;
+  std::shared_ptr<platform::OperationQueue> appleHealthOperationQueue;
+  std::shared_ptr<platform::OperationQueue> symptomOperationQueue;
+  std::shared_ptr<platform::OperationQueue> ekgFileDownloadOperationQueue;
+  std::shared_ptr<platform::OperationQueue> ekgFileUploadOperationQueue;
+  std::shared_ptr<platform::OperationQueue> ekgImageFileUploadOperationQueue;
+  std::shared_ptr<platform::OperationQueue> syncAllVitalOperationQueue;
+  std::shared_ptr<platform::OperationQueue> syncAllBPAppleHealthOperationQueue;
+  std::shared_ptr<platform::OperationQueue> reminderOperationQueue;
+
+  // The monitor's listener: not reachable (or no monitor, or the monitor says so now) cancels the
+  // four queues; unknown only logs; reachable runs the pending upload, then the full sync.
+  void handleReachabilityChange(platform::net::NetworkReachabilityManager::Status status);
+
+  void startFullSync();
+  void uploadPendingChanges();
+  void syncProfile();
+  void syncVitalData(const std::vector<VitalDataCategory>& categories, HTTPMethod httpMethod);
+  void syncAllVitalData(const std::vector<VitalDataCategory>& categories);
+  void syncSymptoms(HTTPMethod httpMethod);
+  void syncReminders(HTTPMethod httpMethod);
+  void syncRemindersAndMedicationDetails(HTTPMethod httpMethod);
+  void syncReminderSettings();
+  void syncMedicationDetails();
+  void syncMedicationTracking(HTTPMethod httpMethod);
+  void syncDailyTags();
+  // Cancels every job of the device queue and adds a new device upload, unless the user is a
+  // full-offline user.
+  void syncDevices();
+  // Cancels every job of the vital, profile, sync-all and health-store sync-all queues.
+  void cancelCloudQueues();
+
+  // The cloud gate: the CloudUser feature exists and is enabled.
+  static bool isCloudUser();
+  // Routes the vital data manager's upload requests (pending data, pending reading updates,
+  // pulse-wave data) to this manager; its other answers stay those installed before.
+  static void installVitalDataServices();
+
+  // --- ECG files and the health store ---
+  // With the cloud gate open and unsynced temperature readings: their upload (POST).
+  void syncPendingTemperatures();
+  // With the cloud gate open: the upload of the stored pulse-wave data sets.
+  void uploadPulseWaveData();
+
+  struct PendingKinds {
+    bool hasDownload = false;
+    bool hasUpload = false;
+  };
+  // Over every job the queue still holds; the vital, reminder and symptom queues know their
+  // download and upload kinds, any other queue answers both false.
+  PendingKinds pendingOperationKinds(const std::shared_ptr<platform::OperationQueue>& queue) const;
+
+ private:
+  SynchronizationManager();
+  void resetForTesting();
+  std::shared_ptr<VitalGetOperation> makeVitalGetOperationLocked(
+      const std::vector<VitalDataCategory>& categories);
+  void enqueueAfterLastLocked(const std::shared_ptr<platform::Operation>& op,
+                              const std::shared_ptr<platform::OperationQueue>& queue);
+  template <typename Upload, typename Download>
+  void syncPairedKindLocked(const std::shared_ptr<platform::OperationQueue>& queue,
+                            HTTPMethod httpMethod);
+
+  // Held while an entry point looks at a queue and adds to it.
+  mutable std::recursive_mutex mutex_;
+};
+
+}  // namespace vantaline

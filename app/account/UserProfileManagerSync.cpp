@@ -116,7 +116,8 @@ std::optional<UserProfile> UserProfileManager::saveUserData(const platform::Dict
   UserProfile profile = stored ? UserProfile(stored->detachedCopy()) : UserProfile();
   profile.setEmailAddress(email);
   for (const auto& [name, value] : *attributes)
-    if (UserProfile::schema()->fieldIndex(name) && name != "emailAddress" && name != "policyVersionList")
+    if (UserProfile::schema()->fieldIndex(name) && name != "emailAddress" &&
+        name != "policyVersionList")
       profile.set(name, value);
   profile.setIsSynced(true);
   auto written = database->write([&] { database->add(profile, platform::db::UpdatePolicy::all); });

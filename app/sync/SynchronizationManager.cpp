@@ -56,15 +56,11 @@ class SynchronizationVitalDataServices : public VitalDataServices {
       : installed_(std::move(installed)) {}
 
   bool isCloudSyncEnabled() override { return installed_->isCloudSyncEnabled(); }
-  std::optional<std::string> currentUserEmail() override {
-    return installed_->currentUserEmail();
-  }
+  std::optional<std::string> currentUserEmail() override { return installed_->currentUserEmail(); }
   std::optional<bool> afibDetectionNotification(const std::string& email) override {
     return installed_->afibDetectionNotification(email);
   }
-  void recordDataTransfer(bool successful) override {
-    installed_->recordDataTransfer(successful);
-  }
+  void recordDataTransfer(bool successful) override { installed_->recordDataTransfer(successful); }
   std::vector<std::pair<std::string, std::string>> teleHealthGroupIds() override {
     return installed_->teleHealthGroupIds();
   }
@@ -173,8 +169,7 @@ void SynchronizationManager::handleReachabilityChange(syncmanager::Status status
     case Status::reachableViaEthernetOrWiFi:
       syncmanager::consoleLog(
           std::string("The network is reachable over the ") +
-          (status == Status::reachableViaCellular ? "cellular" : "ethernetOrWiFi") +
-          " connection");
+          (status == Status::reachableViaCellular ? "cellular" : "ethernetOrWiFi") + " connection");
       uploadPendingChanges();
       startFullSync();
       return;
@@ -293,7 +288,8 @@ SynchronizationManager::PendingKinds SynchronizationManager::pendingOperationKin
     return {syncmanager::holds<MyReminderGetOperation>(ops),
             syncmanager::holds<MyReminderOperation>(ops)};
   if (queue == symptomOperationQueue)
-    return {syncmanager::holds<SymptomGetOperation>(ops), syncmanager::holds<SymptomOperation>(ops)};
+    return {syncmanager::holds<SymptomGetOperation>(ops),
+            syncmanager::holds<SymptomOperation>(ops)};
   return {};
 }
 
@@ -340,7 +336,7 @@ void SynchronizationManager::syncReminders(HTTPMethod httpMethod) {
     return;
   std::lock_guard lock(mutex_);
   syncPairedKindLocked<MyReminderOperation, MyReminderGetOperation>(reminderOperationQueue,
-                                                                     httpMethod);
+                                                                    httpMethod);
 }
 
 void SynchronizationManager::syncRemindersAndMedicationDetails(HTTPMethod httpMethod) {

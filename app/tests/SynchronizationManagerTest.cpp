@@ -108,9 +108,9 @@ TEST_F(SynchronizationManagerTest, AnUploadJoinsTheWaitingDownloadAfterIt) {
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::VitalOperation>(ops[1]));
   auto downloads = live<vantaline::VitalGetOperation>(queue);
   ASSERT_EQ(downloads.size(), 1u);
-  EXPECT_EQ(categorySet(downloads[0]->vitalCategoryArray),
-            (std::set<VitalDataCategory>{VitalDataCategory::bloodPressure,
-                                         VitalDataCategory::weight}));
+  EXPECT_EQ(
+      categorySet(downloads[0]->vitalCategoryArray),
+      (std::set<VitalDataCategory>{VitalDataCategory::bloodPressure, VitalDataCategory::weight}));
   queue->resume();
   ASSERT_TRUE(runUntilEmpty(queue));
   EXPECT_EQ(paths(), (std::vector<std::string>{"POST /v2/sync/bp", "GET /v2/sync/bp",
@@ -198,10 +198,10 @@ TEST_F(SynchronizationManagerTest, TheNetworksReturnSendsWhatAFailureLeftThenThe
   standIn().clearJournal();
 
   manager().handleReachabilityChange(Reach::reachableViaEthernetOrWiFi);
-  for (const auto& queue : {manager().vitalOperationQueue, manager().profileOperationQueue,
-                            manager().reminderOperationQueue, manager().symptomOperationQueue,
-                            manager().syncAllVitalOperationQueue,
-                            manager().syncAllBPAppleHealthOperationQueue})
+  for (const auto& queue :
+       {manager().vitalOperationQueue, manager().profileOperationQueue,
+        manager().reminderOperationQueue, manager().symptomOperationQueue,
+        manager().syncAllVitalOperationQueue, manager().syncAllBPAppleHealthOperationQueue})
     ASSERT_TRUE(runUntilEmpty(queue));
   vclock().runFor(1.0);
   EXPECT_EQ(pendingReadings(), 0u);
@@ -211,9 +211,8 @@ TEST_F(SynchronizationManagerTest, TheNetworksReturnSendsWhatAFailureLeftThenThe
   // On the vital queue the upload comes first, then one download of every default kind.
   std::vector<std::string> vital;
   for (const auto& path : paths())
-    if (path.find("/v2/sync/") != std::string::npos &&
-        path.find("reminder") == std::string::npos && path.find("symptom") == std::string::npos &&
-        path.find("medication") == std::string::npos)
+    if (path.find("/v2/sync/") != std::string::npos && path.find("reminder") == std::string::npos &&
+        path.find("symptom") == std::string::npos && path.find("medication") == std::string::npos)
       vital.push_back(path);
   ASSERT_FALSE(vital.empty());
   EXPECT_EQ(vital.front(), "POST /v2/sync/bp");

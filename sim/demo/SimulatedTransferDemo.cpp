@@ -133,7 +133,21 @@ std::string itemText(const Value& item) {
   return buffer;
 }
 
-int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
+// A measurement item's value rounded to a whole number; 0 when it is not an item.
+int64_t itemValue(const Value& item) {
+  if (!item.isDictionary())
+    return 0;
+  double value = static_cast<double>(item["measurement"].longLongValue());
+  for (int64_t i = 0; i < item["exponent"].longLongValue(); ++i)
+    value *= 10;
+  for (int64_t i = 0; i > item["exponent"].longLongValue(); --i)
+    value /= 10;
+  return static_cast<int64_t>(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+int runOnVirtualClock(platform::VirtualClock& clock,
+                      std::FILE* out,
+                      std::vector<TransferredReading>* readings) {
   auto radio = sim::SimulatedRadio::create();
   radio->install();
   auto monitor = sim::BloodPressureMonitor::create("BP Monitor");
@@ -251,6 +265,10 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
       if (!value.isDictionary() || !value.asDictionary()->contains("startDate"))
         continue;
       ++readingCount;
+      if (readings)
+        readings->push_back(TransferredReading{value["startDate"].stringOr(""),
+                                               itemValue(value["0001"]), itemValue(value["0002"]),
+                                               itemValue(value["0003"])});
       std::fprintf(out, "reading: user %s  %s  systolic %s  diastolic %s  pulse %s\n", user.c_str(),
                    readableDate(value["startDate"].stringOr("?")).c_str(),
                    itemText(value["0001"]).c_str(), itemText(value["0002"]).c_str(),
@@ -274,7 +292,7 @@ int runOnVirtualClock(platform::VirtualClock& clock, std::FILE* out) {
 
 }  // namespace
 
-int runSimulatedTransferDemo(std::FILE* out) {
+int runSimulatedTransferDemo(std::FILE* out, std::vector<TransferredReading>* readings) {
   const auto previousRoot = platform::Sandbox::root();
   const auto sandbox = platform::files::makeTemporaryDirectory("vantaline-demo");
   platform::Sandbox::setRoot(sandbox);
@@ -283,7 +301,7 @@ int runSimulatedTransferDemo(std::FILE* out) {
     // The scope drops what is still scheduled on the virtual clock and waits until no work runs
     // before the clock that was installed comes back.
     platform::testing::VirtualClockScope clock(platform::Clock::now());
-    result = runOnVirtualClock(clock.clock(), out);
+    result = runOnVirtualClock(clock.clock(), out, readings);
   }
   platform::Sandbox::setRoot(previousRoot);
   (void)platform::files::remove(sandbox);

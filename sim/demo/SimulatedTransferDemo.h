@@ -5,13 +5,25 @@
 // through the library's public interface and prints each one and the transfer's end code.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace sim {
 
+// One blood-pressure reading as the transfer delivered it.
+struct TransferredReading {
+  // Local time of the monitor, "yyyyMMddHHmmss".
+  std::string startDate;
+  int64_t systolic = 0;
+  int64_t diastolic = 0;
+  int64_t pulse = 0;
+};
+
 // Runs the whole road on a virtual clock (started at the current wall time) and in a temporary
 // sandbox, both put back afterwards. Returns 0 when the readings arrived and the transfer ended
-// with success, 1 otherwise.
-int runSimulatedTransferDemo(std::FILE* out);
+// with success, 1 otherwise. The readings are added to `readings` when it is given.
+int runSimulatedTransferDemo(std::FILE* out, std::vector<TransferredReading>* readings = nullptr);
 
 }  // namespace sim

@@ -1,9 +1,15 @@
 // vantaline-sim: the application's start, then the road of a blood-pressure reading on simulated
 // devices (no real Bluetooth radio is needed): the communication library on the simulated radio
 // transfers the readings of a simulated monitor and each one is printed with the transfer's end.
+// With a web-service address (VANTALINE_WEBSERVICE_URL) and a stand-in settings file naming the
+// demo user (VANTALINE_DEMO_SETTINGS), the user then signs in there and the readings go up.
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "platform/net/NetworkSettings.h"
 #include "shell/StartUp.h"
+#include "sim/demo/DemoCloudUpload.h"
 #include "sim/demo/SimulatedTransferDemo.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +17,18 @@ int main(int argc, char** argv) {
     return status;
   vantaline::printStartUpSummary(stdout);
   std::printf("\n");
-  return sim::runSimulatedTransferDemo(stdout);
+  std::vector<sim::TransferredReading> readings;
+  if (const int status = sim::runSimulatedTransferDemo(stdout, &readings); status != 0)
+    return status;
+  const auto baseURL = platform::net::NetworkSettings::webServiceBaseURL();
+  const char* settingsFile = std::getenv("VANTALINE_DEMO_SETTINGS");
+  if (!baseURL || !settingsFile)
+    return 0;
+  const auto credentials = sim::demoCredentials(settingsFile);
+  if (!credentials) {
+    std::fprintf(stderr, "vantaline-sim: %s names no demo user\n", settingsFile);
+    return 1;
+  }
+  std::printf("\n");
+  return sim::uploadTransferredReadings(stdout, readings, *baseURL, *credentials);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/testing/Reset.h"
 #include "sim/demo/SimulatedTransferDemo.h"
@@ -11,9 +12,9 @@
 namespace sim {
 namespace {
 
-std::string runAndCapture(int& result) {
+std::string runAndCapture(int& result, std::vector<TransferredReading>* readings) {
   std::FILE* out = std::tmpfile();
-  result = runSimulatedTransferDemo(out);
+  result = runSimulatedTransferDemo(out, readings);
   std::string text;
   std::rewind(out);
   char buffer[512];
@@ -26,7 +27,8 @@ std::string runAndCapture(int& result) {
 TEST(SimulatedTransferDemoTest, PrintsEachReadingAndASuccessfulEnd) {
   platform::testing::resetAll();
   int result = -1;
-  std::string text = runAndCapture(result);
+  std::vector<TransferredReading> readings;
+  std::string text = runAndCapture(result, &readings);
   platform::testing::resetAll();
 
   EXPECT_EQ(result, 0) << text;
@@ -38,6 +40,12 @@ TEST(SimulatedTransferDemoTest, PrintsEachReadingAndASuccessfulEnd) {
            "transfer ended: code 0x0000000000000000 (success), 3 readings\n",
        })
     EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+  // The readings handed on for the upload are those printed.
+  ASSERT_EQ(readings.size(), 3u);
+  EXPECT_EQ(readings[0].startDate, "20261214070512");
+  EXPECT_EQ(readings[2].systolic, 131);
+  EXPECT_EQ(readings[2].diastolic, 86);
+  EXPECT_EQ(readings[2].pulse, 74);
 }
 
 }  // namespace

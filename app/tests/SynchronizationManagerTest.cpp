@@ -160,9 +160,11 @@ TEST_F(SynchronizationManagerTest, LosingTheNetworkCancelsExactlyTheCloudQueues)
     const char* name;
     Reach reported;
     bool withMonitor;
+    bool cancels;
   };
-  for (const Case& c : {Case{"not reachable", Reach::notReachable, true},
-                        Case{"no monitor", Reach::reachableViaEthernetOrWiFi, false}}) {
+  for (const Case& c : {Case{"not reachable", Reach::notReachable, true, true},
+                        Case{"no monitor", Reach::reachableViaEthernetOrWiFi, false, true},
+                        Case{"unknown", Reach::unknown, true, false}}) {
     SCOPED_TRACE(c.name);
     std::map<std::string, std::shared_ptr<platform::Operation>> held;
     for (const auto& [name, queue] : queues) {
@@ -173,12 +175,13 @@ TEST_F(SynchronizationManagerTest, LosingTheNetworkCancelsExactlyTheCloudQueues)
     auto monitor = m.reachabilityManager;
     if (!c.withMonitor)
       m.reachabilityManager = nullptr;
-    platform::net::NetworkReachabilityManager::setTestingStatus(c.reported);
+    if (c.reported != Reach::unknown)
+      platform::net::NetworkReachabilityManager::setTestingStatus(c.reported);
     m.handleReachabilityChange(c.reported);
     m.reachabilityManager = monitor;
     platform::net::NetworkReachabilityManager::setTestingStatus(Reach::reachableViaEthernetOrWiFi);
     for (const auto& [name, queue] : queues) {
-      EXPECT_EQ(held[name]->isCancelled(), cloud.count(name) == 1) << name;
+      EXPECT_EQ(held[name]->isCancelled(), c.cancels && cloud.count(name) == 1) << name;
       queue->resume();
     }
     for (const auto& [name, queue] : queues)

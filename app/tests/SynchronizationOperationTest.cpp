@@ -2,7 +2,9 @@
 // before downloads on one serial queue, the blood-pressure upload's delay, one download per
 // category in list order, categories without a step passed over, and every operation finishing
 // when cancelled before it starts, when there is nothing to do and when the answer fails.
+#include "account/UserProfileManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "medication/UserReminder.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/NotificationExtensions.h"
@@ -203,6 +205,38 @@ TEST_F(SynchronizationOperationTest, DevicesAreSentEachInItsRequestAndMarkedWhen
   EXPECT_EQ(paths(), std::vector<std::string>(3, "POST /user-device"));
   database_->refresh();
   EXPECT_EQ(registry.unsyncedDeviceDictionaries().size(), 1u);  // the refused one waits
+}
+
+TEST_F(SynchronizationOperationTest, ProfileAndReminderJobsUploadWhatChangedElseDownload) {
+  using Make = std::function<std::shared_ptr<SynchronizationOperation>()>;
+  const Make profile = [] { return std::make_shared<vantaline::ProfileOperation>(); };
+  const Make reminders = [] { return std::make_shared<vantaline::ReminderOperation>(); };
+  auto run = [&](const Make& make) {
+    standIn().clearJournal();
+    auto op = make();
+    queue_->addOperation(op);
+    EXPECT_TRUE(runUntilFinished(op));
+    vclock().runFor(1.0);
+    return paths();
+  };
+  // The signed-in user's stored profile has not been uploaded yet.
+  EXPECT_EQ(run(profile), std::vector<std::string>{"POST /user"});
+  auto body = platform::Json::parse(standIn_->journal().front().body);
+  ASSERT_TRUE(body && body->isDictionary());
+  EXPECT_EQ((*body)["app"], Value("TDM"));
+  EXPECT_EQ((*body)["emailAddress"], Value(kEmail));
+  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedProfileData());
+  EXPECT_EQ(run(profile), std::vector<std::string>{"GET /user"});
+
+  EXPECT_EQ(run(reminders), std::vector<std::string>{"GET /settings"});
+  vantaline::UserReminder changed;
+  changed.setId("7");
+  changed.setType("weight");
+  changed.setUpdatedTimestamp(platform::Clock::now().timeIntervalSince1970 * 1000);
+  ASSERT_TRUE(database_->write([&] { database_->add(changed, platform::db::UpdatePolicy::all); }));
+  EXPECT_TRUE(vantaline::UserProfileManager::hasUnsyncedReminderSettings());
+  EXPECT_EQ(run(reminders), std::vector<std::string>{"POST /settings"});
+  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedReminderSettings());
 }
 
 TEST(SynchronizationOperationState, KeysFollowTheRawValues) {

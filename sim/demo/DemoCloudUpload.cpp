@@ -31,8 +31,8 @@ constexpr const char* kDemoCountry = "US";
 std::optional<int64_t> demoMilliseconds(const std::string& text) {
   std::tm parts{};
   if (text.size() != 14 ||
-      std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &parts.tm_year, &parts.tm_mon,
-                  &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
+      std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                  &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
     return std::nullopt;
   parts.tm_year -= 1900;
   parts.tm_mon -= 1;
@@ -64,7 +64,9 @@ bool storeReadings(const std::vector<TransferredReading>& readings) {
 }
 
 size_t pendingReadings() {
-  return vantaline::BloodPressureDataManager::shared().fetchUnsyncedReadings(-1, false, false).size();
+  return vantaline::BloodPressureDataManager::shared()
+      .fetchUnsyncedReadings(-1, false, false)
+      .size();
 }
 
 int uploadOnVirtualClock(platform::VirtualClock& clock,

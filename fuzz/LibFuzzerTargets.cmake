@@ -91,7 +91,9 @@ file(GLOB ECG_FUZZ_SOURCES CONFIGURE_DEPENDS
 list(APPEND ECG_FUZZ_SOURCES ${ECGKIT_DIR}/recording/core/ECGEnums.cpp)
 add_library(ecg_fuzz_filters STATIC ${ECG_FUZZ_SOURCES})
 target_include_directories(ecg_fuzz_filters PUBLIC ${ECGKIT_DIR})
-target_link_libraries(ecg_fuzz_filters PUBLIC platform Eigen3::Eigen PRIVATE vantaline_warnings)
+target_link_libraries(ecg_fuzz_filters PUBLIC platform Eigen3::Eigen RitmovaKitLiteSchemaHeaders
+                      PRIVATE vantaline_warnings)
+add_dependencies(ecg_fuzz_filters RitmovaKitLiteSchemas)
 target_compile_options(ecg_fuzz_filters PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                        -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)
@@ -101,7 +103,7 @@ target_compile_options(fuzz_EcgFilters PRIVATE -fsanitize=fuzzer,address,undefin
                        -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)
 target_link_options(fuzz_EcgFilters PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_libraries(fuzz_EcgFilters PRIVATE ecg_fuzz_filters vantaline_warnings)
+target_link_libraries(fuzz_EcgFilters PRIVATE ecg_fuzz_filters RitmovaKitLiteSchemas vantaline_warnings)
 
 # The device SDK's scan-result decoder (the maker's manufacturer data and the merging of
 # advertisements), compiled again with coverage from the app's sources; the harness checks that
@@ -167,9 +169,7 @@ target_link_libraries(fuzz_ZKMMeasurementDecoder PRIVATE sdk_fuzz_measurements v
 # grow with their square: seconds per input under the sanitizers)
 file(GLOB ECG_ANALYSIS_FUZZ_SOURCES CONFIGURE_DEPENDS ${ECGKIT_DIR}/pulsor-ai/af-algorithm/*.cpp)
 add_library(ecg_fuzz_analysis STATIC ${ECG_ANALYSIS_FUZZ_SOURCES})
-target_link_libraries(ecg_fuzz_analysis PUBLIC ecg_fuzz_filters RitmovaKitLiteSchemaHeaders
-                      PRIVATE vantaline_warnings)
-add_dependencies(ecg_fuzz_analysis RitmovaKitLiteSchemas)
+target_link_libraries(ecg_fuzz_analysis PUBLIC ecg_fuzz_filters PRIVATE vantaline_warnings)
 target_compile_options(ecg_fuzz_analysis PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                        -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)

@@ -184,8 +184,9 @@ target_link_libraries(fuzz_EcgAnalysis PRIVATE ecg_fuzz_analysis RitmovaKitLiteS
 
 # The communication library's readers of outside input beyond the standard profiles: the device
 # definitions and memory maps of the definition archive (fuzz_DeviceDefinition) and the JL link's
-# frames (fuzz_JlpFrames). The whole library is compiled again with coverage for them:
-#   cmake --build build-fuzz --target fuzz_DeviceDefinition fuzz_JlpFrames
+# frames (fuzz_JlpFrames), and the NFC card reader's replies (fuzz_NfcReaderFrames). The whole
+# library is compiled again with coverage for them:
+#   cmake --build build-fuzz --target fuzz_DeviceDefinition fuzz_JlpFrames fuzz_NfcReaderFrames
 file(GLOB COMM_FUZZ_LIBRARY_SOURCES CONFIGURE_DEPENDS ${COMM_DIR}/*/*.cpp)
 list(FILTER COMM_FUZZ_LIBRARY_SOURCES EXCLUDE REGEX "/tests/")
 # Compiled file by file: batching would mark the sources as batched for stp_fuzz_parsers too.
@@ -194,7 +195,7 @@ target_include_directories(comm_fuzz_library PUBLIC ${COMM_DIR} ${COMM_DIR}/incl
 target_link_libraries(comm_fuzz_library PUBLIC platform PRIVATE vantaline_warnings)
 target_compile_options(comm_fuzz_library PRIVATE -fsanitize=fuzzer-no-link,address
                        -fno-omit-frame-pointer)
-foreach(target DeviceDefinition JlpFrames)
+foreach(target DeviceDefinition JlpFrames NfcReaderFrames)
   add_executable(fuzz_${target} ${target}Fuzzer.cpp)
   target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
   target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address)

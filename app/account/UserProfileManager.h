@@ -62,6 +62,10 @@ class UserProfileManager {
   static bool hasPairedDevice(const std::string& includedGroupID,
                               const std::string& groupID,
                               bool includeInactive);
+
+  // The user's 12/24-hour choice: true when the phone's locale writes the preferred hour without
+  // an AM/PM marker (and when it gives no hour format), false when it uses a 12-hour clock.
+  static std::optional<bool> is24HourTime();
 };
 
 }  // namespace vantaline

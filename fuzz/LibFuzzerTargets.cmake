@@ -91,7 +91,9 @@ file(GLOB ECG_FUZZ_SOURCES CONFIGURE_DEPENDS
 list(APPEND ECG_FUZZ_SOURCES ${ECGKIT_DIR}/recording/core/ECGEnums.cpp)
 add_library(ecg_fuzz_filters STATIC ${ECG_FUZZ_SOURCES})
 target_include_directories(ecg_fuzz_filters PUBLIC ${ECGKIT_DIR})
-target_link_libraries(ecg_fuzz_filters PUBLIC platform Eigen3::Eigen PRIVATE vantaline_warnings)
+target_link_libraries(ecg_fuzz_filters PUBLIC platform Eigen3::Eigen RitmovaKitLiteSchemaHeaders
+                      PRIVATE vantaline_warnings)
+add_dependencies(ecg_fuzz_filters RitmovaKitLiteSchemas)
 target_compile_options(ecg_fuzz_filters PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                        -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)
@@ -101,7 +103,7 @@ target_compile_options(fuzz_EcgFilters PRIVATE -fsanitize=fuzzer,address,undefin
                        -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)
 target_link_options(fuzz_EcgFilters PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_libraries(fuzz_EcgFilters PRIVATE ecg_fuzz_filters vantaline_warnings)
+target_link_libraries(fuzz_EcgFilters PRIVATE ecg_fuzz_filters RitmovaKitLiteSchemas vantaline_warnings)
 
 # The device SDK's scan-result decoder (the maker's manufacturer data and the merging of
 # advertisements), compiled again with coverage from the app's sources; the harness checks that
@@ -167,9 +169,7 @@ target_link_libraries(fuzz_ZKMMeasurementDecoder PRIVATE sdk_fuzz_measurements v
 # grow with their square: seconds per input under the sanitizers)
 file(GLOB ECG_ANALYSIS_FUZZ_SOURCES CONFIGURE_DEPENDS ${ECGKIT_DIR}/pulsor-ai/af-algorithm/*.cpp)
 add_library(ecg_fuzz_analysis STATIC ${ECG_ANALYSIS_FUZZ_SOURCES})
-target_link_libraries(ecg_fuzz_analysis PUBLIC ecg_fuzz_filters RitmovaKitLiteSchemaHeaders
-                      PRIVATE vantaline_warnings)
-add_dependencies(ecg_fuzz_analysis RitmovaKitLiteSchemas)
+target_link_libraries(ecg_fuzz_analysis PUBLIC ecg_fuzz_filters PRIVATE vantaline_warnings)
 target_compile_options(ecg_fuzz_analysis PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                        -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)
@@ -184,8 +184,9 @@ target_link_libraries(fuzz_EcgAnalysis PRIVATE ecg_fuzz_analysis RitmovaKitLiteS
 
 # The communication library's readers of outside input beyond the standard profiles: the device
 # definitions and memory maps of the definition archive (fuzz_DeviceDefinition) and the JL link's
-# frames (fuzz_JlpFrames). The whole library is compiled again with coverage for them:
-#   cmake --build build-fuzz --target fuzz_DeviceDefinition fuzz_JlpFrames
+# frames (fuzz_JlpFrames), and the NFC card reader's replies (fuzz_NfcReaderFrames). The whole
+# library is compiled again with coverage for them:
+#   cmake --build build-fuzz --target fuzz_DeviceDefinition fuzz_JlpFrames fuzz_NfcReaderFrames
 file(GLOB COMM_FUZZ_LIBRARY_SOURCES CONFIGURE_DEPENDS ${COMM_DIR}/*/*.cpp)
 list(FILTER COMM_FUZZ_LIBRARY_SOURCES EXCLUDE REGEX "/tests/")
 # Compiled file by file: batching would mark the sources as batched for stp_fuzz_parsers too.
@@ -194,7 +195,7 @@ target_include_directories(comm_fuzz_library PUBLIC ${COMM_DIR} ${COMM_DIR}/incl
 target_link_libraries(comm_fuzz_library PUBLIC platform PRIVATE vantaline_warnings)
 target_compile_options(comm_fuzz_library PRIVATE -fsanitize=fuzzer-no-link,address
                        -fno-omit-frame-pointer)
-foreach(target DeviceDefinition JlpFrames)
+foreach(target DeviceDefinition JlpFrames NfcReaderFrames)
   add_executable(fuzz_${target} ${target}Fuzzer.cpp)
   target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
   target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address)

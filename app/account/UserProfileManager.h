@@ -65,6 +65,10 @@ class UserProfileManager {
                               const std::string& groupID,
                               bool includeInactive);
 
+  // The user's 12/24-hour choice: true when the phone's locale writes the preferred hour without
+  // an AM/PM marker (and when it gives no hour format), false when it uses a 12-hour clock.
+  static std::optional<bool> is24HourTime();
+
   // --- What the synchronisation asks of the profile ---
   // False only when the signed-in user's profile is stored and synced and the app settings are
   // absent or synced.

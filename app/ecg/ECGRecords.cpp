@@ -1,6 +1,7 @@
 #include "ecg/ECGRecords.h"
 
 #include "ecg/EKGDevice.h"
+#include "ecg/EKGFileObject.h"
 #include "ecg/EKGRecord.h"
 #include "ecg/UserEKGSettings.h"
 #include "platform/db/Registry.h"
@@ -9,6 +10,7 @@ namespace vantaline::ecg {
 
 void registerRecords(platform::db::Registry& registry) {
   registry.add(EKGDevice::schema());
+  registry.add(EKGFileObject::schema());
   registry.add(EKGRecord::schema());
   registry.add(UserEKGSettings::schema());
 }

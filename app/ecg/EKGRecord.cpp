@@ -13,7 +13,11 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .field("measurementLocalDate", FieldType::integer)
                                    .embedded("device", "EKGDevice")
                                    .field("updatedTimestamp", FieldType::integer)
-                                   .field("syncTimestamp", FieldType::integer));
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field("originalPath", FieldType::string)
+                                   .embedded("originalFile", "EKGFileObject")
+                                   .field("enhancedPath", FieldType::string)
+                                   .embedded("enhancedFile", "EKGFileObject"));
   return schema;
 }
 

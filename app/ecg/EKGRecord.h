@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "platform/db/Object.h"
+#include "platform/foundation/Value.h"
+
+namespace platform::db {
+class Database;
+}
 
 namespace vantaline {
+
+class EKGFileObject;
 
 class EKGRecord : public platform::db::Object {
  public:
@@ -22,6 +29,10 @@ class EKGRecord : public platform::db::Object {
     kDevice = 5,
     kUpdatedTimestamp = 6,
     kSyncTimestamp = 7,
+    kOriginalPath = 8,
+    kOriginalFile = 9,
+    kEnhancedPath = 10,
+    kEnhancedFile = 11,
   };
 
   static platform::db::SchemaPtr schema();
@@ -52,6 +63,30 @@ class EKGRecord : public platform::db::Object {
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
+
+  // --- The recording files: where they lie on the phone and how the web service keeps them ---
+  // Path of the unfiltered recording file on the phone.
+  std::string originalPath() const { return string(kOriginalPath); }
+  void setOriginalPath(const std::string& v) { set(kOriginalPath, platform::Value(v)); }
+  // The web service's description of the unfiltered file; none until it was uploaded.
+  std::optional<EKGFileObject> originalFile() const;
+  void setOriginalFile(const std::optional<EKGFileObject>& v);
+  // Path of the enhanced (filtered) recording file on the phone.
+  std::string enhancedPath() const { return string(kEnhancedPath); }
+  void setEnhancedPath(const std::string& v) { set(kEnhancedPath, platform::Value(v)); }
+  // The web service's description of the enhanced file; none until it was uploaded.
+  std::optional<EKGFileObject> enhancedFile() const;
+  void setEnhancedFile(const std::optional<EKGFileObject>& v);
+
+  // The first recording of `database` with this uuid.
+  static std::optional<EKGRecord> find(const std::string& uuid, platform::db::Database& database);
+  // Stores the file descriptions of a web-service answer ("jkwFile", "enhancedJkwFile") into the
+  // recording named by its "uuid", in one write on the default database; the recording's own
+  // paths and other fields stay. False when there is no such recording or the write failed.
+  static bool updateFilePaths(const platform::Dictionary& answer);
+  // The trace image "ecgfiles-images/ecg-<uuid>.png" in Documents as Base64 text (one line);
+  // nothing when it cannot be read.
+  static std::optional<std::string> imageFileURL(const EKGRecord& record);
 };
 
 }  // namespace vantaline

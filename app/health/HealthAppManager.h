@@ -2,9 +2,15 @@
 // new readings; stopObservingChanges() ends every such observation (at sign-out).
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "platform/db/NotificationToken.h"
+
+namespace platform::health {
+class HealthStore;
+}
 
 namespace vantaline {
 
@@ -17,7 +23,22 @@ class HealthAppManager {
   void stopObservingChanges();
   size_t observationCount() const { return observations_.size(); }
 
+  // --- The health store and the exports ---
+  // The health store; none while the system keeps no health data.
+  std::shared_ptr<platform::health::HealthStore> healthKitStore();
+  // The user linked the app with the health store: the user default "authorised" (false when
+  // absent).
+  static bool isAuthorised();
+  // Set when a blood-pressure import starts.
+  std::atomic<bool> isSyncing{false};
+  // Ends the export managers' database observations (at sign-out).
+  void invalidateObservers() { stopObservingChanges(); }
+  // When health data is available, asks each per-vital export manager to queue its export of the
+  // readings not yet written to the health store (today: weight).
+  void startAllExports();
+
  private:
+  std::shared_ptr<platform::health::HealthStore> healthKitStore_;
   std::vector<platform::db::NotificationToken> observations_;
 };
 

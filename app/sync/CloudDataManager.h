@@ -264,6 +264,15 @@ class CloudDataManager {
   // Forgets the ECG download cursor and starts the ECG upload.
   static void restartEKGSync();
 
+  // --- ECG recording files ---
+  // One "/ekg-doc" request with the recording's measurement time (ms) and the Base64 texts of
+  // its two recording files and, when given, of its trace image; sent on a new WebService.
+  static void uploadEKGFiles(double measurementDate,
+                             const std::string& originalFile,
+                             const std::string& enhancedFile,
+                             const std::optional<std::string>& imageFile,
+                             ResponseCompletion completion);
+
   // The bundle's "ErrorCodes.plist": server error code (upper case) to localisation key, read on
   // every call; empty when the file is missing, unreadable or not such a table.
   static std::map<std::string, std::string> loadErrorCodes();

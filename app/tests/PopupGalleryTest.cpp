@@ -3,19 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "shell/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/CustomPickerView.h"
 #include "ui/CustomSelectionAlertView.h"
+#include "ui/CustomTextView.h"
+#include "ui/DateTextField.h"
+#include "ui/DefaultTextField.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
+#include "ui/TimeSelectionView.h"
+#include "ui/WQFonts.h"
 
 namespace apptest::popupgallerytest {
 namespace {
@@ -37,6 +47,17 @@ using Shown = std::pair<std::shared_ptr<platform::ui::MessageView>, platform::ui
 template <class T>
 Shown shownWith(const std::shared_ptr<T>& view) {
   return {view, view->popupConfig};
+}
+
+// How the owners show a picker: at the bottom over a dim, until hidden.
+Shown shownAsPicker(const std::shared_ptr<platform::ui::MessageView>& view) {
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::bottom;
+  config.duration = std::nullopt;
+  config.dimBackground = true;
+  config.tapToHide = false;
+  config.dimTapHides = true;
+  return {view, config};
 }
 
 TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
@@ -110,6 +131,32 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
          alert->toggleSelection(*alert->viewModel->sourceViewModels[1]);
          return shownWith(alert);
        }},
+      {"DropDownPicker",
+       [] {
+         auto picker = vantaline::CustomDropDownPickerView::create();
+         picker->needsExtension = true;
+         picker->pickerListArrayExtension = {
+             platform::Dictionary{{"stateCode", "ON"}, {"stateName", "Ontario"}},
+             platform::Dictionary{{"stateCode", "QC"}, {"stateName", "Quebec"}}};
+         picker->selectedIndex = 1;
+         picker->scrollToSelectedRow();
+         return shownAsPicker(picker);
+       }},
+      {"CustomPicker",
+       [] {
+         auto picker = vantaline::CustomPickerView::create();
+         picker->items = {platform::Dictionary{{"LABEL", "country_name_de"}, {"KEY", "DE"}},
+                          platform::Dictionary{{"LABEL", "country_name_fr"}, {"KEY", "FR"}}};
+         picker->pickerView->selectRow(1, 0);
+         return shownAsPicker(picker);
+       }},
+      {"TimeSelection",
+       [] {
+         platform::Locale::setCurrent(platform::Locale("en_US"));
+         auto picker = vantaline::TimeSelectionView::create();
+         picker->setTime(platform::Date(1700000000));
+         return shownAsPicker(picker);
+       }},
   };
   for (const auto& [name, make] : scenes) {
     platform::ui::AppHarness harness("phone");
@@ -118,13 +165,58 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
     platform::ui::MessagePresenter::shared().show(alert, config);
     harness.advance(0.3);
     harness.settle();
-    if (std::string(name) != "MultipleMessageAlert" && std::string(name) != "SelectionAlert") {
+    if (std::string(name) != "MultipleMessageAlert" && std::string(name) != "SelectionAlert" &&
+        std::string(name) != "CustomPicker" && std::string(name) != "TimeSelection") {
       EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
     }
     auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
     ASSERT_TRUE(written) << written.error();
     platform::testing::resetAll();
   }
+}
+
+TEST(PopupGalleryTest, TheTextFieldsDrawOnAScreen) {
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  platform::ui::AppHarness harness("phone");
+  auto screen = backdropScreen();
+  auto view = screen->view();
+  auto plain = std::make_shared<vantaline::DefaultTextField>(platform::ui::Rect(20, 140, 335, 44));
+  plain->setPlaceholder("country_name_de");
+  plain->layer()->borderWidth = 1;
+  plain->setBorderColorDay(vantaline::colorFromHexString("#0168B5", 1));
+  plain->awakeFromNib();
+  auto weight = std::make_shared<vantaline::SuffixTextField>();
+  weight->setFrame(platform::ui::Rect(20, 200, 335, 44));
+  weight->layer()->borderWidth = 1;
+  weight->setBorderColorDay(vantaline::colorFromHexString("#7B92AA", 1));
+  weight->awakeFromNib();
+  weight->setText("72.5");
+  weight->suffix = "kg";
+  auto date = std::make_shared<vantaline::DateTextField>(platform::ui::Rect(20, 260, 335, 44));
+  date->layer()->borderWidth = 1;
+  date->layer()->borderColor = vantaline::colorFromHexString("#7B92AA", 1);
+  auto emptyDate = std::make_shared<vantaline::DateTextField>(platform::ui::Rect(20, 320, 335, 44));
+  emptyDate->layer()->borderWidth = 1;
+  emptyDate->layer()->borderColor = vantaline::colorFromHexString("#7B92AA", 1);
+  auto links = std::make_shared<vantaline::CustomTextView>(platform::ui::Rect(20, 380, 335, 60));
+  links->isEditable = false;
+  platform::graphics::AttributedString text("By going on you accept the ",
+                                            {vantaline::fontNamed("Lato-Regular", 15)});
+  auto linkAttributes = platform::graphics::TextAttributes(
+      vantaline::fontNamed("Lato-Bold", 15), vantaline::colorFromHexString("#0168B5", 1));
+  linkAttributes.link = "https://example.com/terms";
+  text.append("terms of use", linkAttributes.withUnderline());
+  text.append(".", {vantaline::fontNamed("Lato-Regular", 15)});
+  links->setAttributedText(text);
+  for (const auto& field :
+       std::vector<std::shared_ptr<platform::ui::View>>{plain, weight, date, emptyDate, links})
+    view->addSubview(field);
+  harness.show(screen);
+  ASSERT_TRUE(harness.type(date, "12052020"));
+  harness.settle();
+  auto written = platform::ui::snapshot(folder / "PopupGallery-TextFields.png");
+  ASSERT_TRUE(written) << written.error();
 }
 
 }  // namespace

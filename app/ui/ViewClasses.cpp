@@ -8,7 +8,10 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPageControlView.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/CustomTextView.h"
+#include "ui/DateTextField.h"
 #include "ui/DecorativeViews.h"
+#include "ui/DefaultTextField.h"
 #include "ui/HeaderViews.h"
 #include "ui/ProgressViews.h"
 #include "ui/SelectionView.h"
@@ -24,6 +27,10 @@ void registerViewClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<CustomCheckBox>("CustomCheckBox");
   registry.registerClass<CustomSegmentedControl>("CustomSegmentedControl");
   registry.registerClass<DefaultLabel>("DefaultLabel");
+  registry.registerClass<DefaultTextField>("DefaultTextField");
+  registry.registerClass<SuffixTextField>("SuffixTextField");
+  registry.registerClass<DateTextField>("DateTextField");
+  registry.registerClass<CustomTextView>("CustomTextView");
   registry.registerClass<PaddingLabel>("PaddingLabel");
   registry.registerClass<UnderStandingYourReadingLabel>("UnderStandingYourReadingLabel");
   registry.registerClass<LocalizedLabel>("LocalizedLabel");

@@ -255,9 +255,39 @@ Result<void> AppHarness::type(const std::string& text) {
     else if (c >= 0xC0)
       len = 2;
     std::string ch = text.substr(i, len);
-    field->replaceCharacters({field->text().size(), 0}, ch);
+    field->replaceCharacters(field->selectedRange(), ch);
     i += len;
   }
+  settle();
+  return {};
+}
+
+Result<void> AppHarness::paste(const std::string& text) {
+  auto key = Application::shared().keyWindow();
+  auto field = std::dynamic_pointer_cast<TextField>(key ? key->firstResponder() : nullptr);
+  if (!field)
+    return harnessError("no text field is being edited");
+  field->replaceCharacters(field->selectedRange(), text);
+  settle();
+  return {};
+}
+
+Result<void> AppHarness::deleteBackward() {
+  auto key = Application::shared().keyWindow();
+  auto field = std::dynamic_pointer_cast<TextField>(key ? key->firstResponder() : nullptr);
+  if (!field)
+    return harnessError("no text field is being edited");
+  TextRange range = field->selectedRange();
+  if (range.length == 0) {
+    if (range.location == 0)
+      return {};
+    // Back over one UTF-8 character.
+    size_t start = range.location - 1;
+    while (start > 0 && (static_cast<unsigned char>(field->text()[start]) & 0xC0) == 0x80)
+      --start;
+    range = {start, range.location - start};
+  }
+  field->replaceCharacters(range, "");
   settle();
   return {};
 }

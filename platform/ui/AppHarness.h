@@ -4,7 +4,9 @@
 //    first, and fails (an error saying why) when the view is not in a window, is hidden (or an
 //    ancestor is), is a disabled control, or something else is on top at that point; otherwise
 //    the touch goes to the gesture recognisers and controls from the view under the finger up;
-//  - type(text) types into the first responder one character at a time through its delegate;
+//  - type(text) types into the first responder one character at a time through its delegate, over
+//    its selection; paste(text) puts the whole text there in one change; deleteBackward() is
+//    the delete key;
 //  - selectRow, pickRow, pickDate, tapTab, tapAlertButton, tapBarButton, swipeBack, rotate, advance
 //  (virtual time);
 //  - topViewController, navigationStack, presented, textsShown, notificationsPosted.
@@ -61,6 +63,10 @@ class AppHarness {
   Result<void> type(const std::string& text);
   // Taps the field, then types.
   Result<void> type(const std::shared_ptr<View>& field, const std::string& text);
+  // Pastes the text over the selection of the field being edited, as one change.
+  Result<void> paste(const std::string& text);
+  // The delete key: removes the selection, or the character before the caret.
+  Result<void> deleteBackward();
   Result<void> pressReturn();
   // Scrolls the row into sight and taps its cell.
   Result<void> selectRow(const std::shared_ptr<TableView>& table, IndexPath ip);

@@ -1,11 +1,14 @@
 // DatePicker: a date (and/or time) chooser with an optional minimum and maximum. A date outside
 // the range is brought to its nearest end. A person's choice (the harness) sends valueChanged;
-// setDate from code sends nothing.
+// setDate from code sends nothing. The wheel shows the date in its locale (the current one when
+// none is set): a locale with a 12-hour clock shows AM and PM.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Control.h"
 
 namespace platform::ui {
@@ -21,10 +24,14 @@ class DatePicker : public Control {
   std::optional<Date> maximumDate;
   DatePickerMode datePickerMode = DatePickerMode::dateAndTime;
   int minuteInterval = 1;
+  std::optional<Locale> locale;
   // A person's choice: the date within range, then valueChanged.
   void userSetDate(Date date);
 
   Size intrinsicContentSize() const override { return {noIntrinsicMetric, 216}; }
+  // The shown date as the wheel writes it (the locale's short forms for the mode).
+  std::string shownText() const;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:
   Date clamp(Date d) const;

@@ -145,7 +145,8 @@ void MessagePresenter::hide() {
   if (!current_)
     return;
   auto done = current_->config.didHide;
-  current_->view->removeFromSuperview();
+  auto released = current_->view;
+  released->removeFromSuperview();
   current_.reset();
   if (window_) {
     for (auto& v : std::vector<std::shared_ptr<View>>(window_->subviews()))
@@ -159,11 +160,15 @@ void MessagePresenter::hide() {
     queue_.pop_front();
     present(std::move(next));
   }
+  released->didEndPresentation();
 }
 
 void MessagePresenter::hideAll() {
-  queue_.clear();
+  std::deque<Entry> dropped;
+  dropped.swap(queue_);
   hide();
+  for (auto& entry : dropped)
+    entry.view->didEndPresentation();
 }
 
 }  // namespace platform::ui

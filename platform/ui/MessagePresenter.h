@@ -3,7 +3,9 @@
 // duration on the clock, or until hidden), over a dimmed background or not, and whether a tap on
 // it (or on the dimmed background) hides it. One message shows at a time; others wait their turn
 // in order. hide() takes down the current message (the next one then shows), hideAll() takes it
-// down and drops the waiting ones. Screens derive their message views from MessageView.
+// down and drops the waiting ones. Screens derive their message views from MessageView. When the
+// presenter lets a view go (hidden, or dropped from the waiting line), it calls the view's
+// didEndPresentation() once, after its own bookkeeping.
 #pragma once
 
 #include <deque>
@@ -30,6 +32,9 @@ class MessageView : public View {
   const std::shared_ptr<View>& backgroundView();
   void layoutSubviews() override;
   Size sizeThatFits(Size size) const override;
+  // Called when whatever showed the view (the presenter, or another host of message views) lets
+  // it go.
+  virtual void didEndPresentation() {}
 
  private:
   std::optional<double> backgroundHeight() const;

@@ -55,6 +55,25 @@ std::string PickerView::titleForRow(int row, int component) {
   return d ? d->titleForRow(*this, row, component) : "";
 }
 
+std::shared_ptr<View> PickerView::viewForRow(int row, int component) {
+  auto d = delegate_.lock();
+  if (!d || component < 0)
+    return nullptr;
+  if (rowViews_.size() <= static_cast<size_t>(component))
+    rowViews_.resize(static_cast<size_t>(component) + 1);
+  auto& slot = rowViews_[static_cast<size_t>(component)];
+  auto view = d->viewForRow(*this, row, component, slot);
+  if (view)
+    slot = view;
+  return view;
+}
+
+double PickerView::rowHeightForComponent(int component) {
+  auto d = delegate_.lock();
+  auto height = d ? d->rowHeightForComponent(*this, component) : std::nullopt;
+  return height.value_or(32);
+}
+
 void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   int n = numberOfComponents();
   if (n == 0)
@@ -65,6 +84,16 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
     int row = selectedRowInComponent(c);
     if (row < 0)
       continue;
+    if (auto view = viewForRow(row, c)) {
+      double h = rowHeightForComponent(c);
+      ctx.setFillColor(Color::white(0.94));
+      ctx.fill(graphics::Path::rect(Rect(rect.origin.x + c * w, rect.midY() - h / 2, w, h)));
+      Size size = view->frame().size;
+      view->setFrame(Rect(rect.origin.x + c * w + (w - size.width) / 2,
+                          rect.midY() - size.height / 2, size.width, size.height));
+      view->drawHierarchy(ctx);
+      continue;
+    }
     AttributedString s(titleForRow(row, c), {font, Color::black()},
                        {TextAlignment::center, LineBreakMode::byTruncatingTail});
     ctx.drawText(

@@ -1,9 +1,12 @@
 // PickerView: wheels (components) of rows given by a data source, titled by a delegate. A
 // person's pick (the harness) selects the row and tells the delegate; selectRow from code does
-// not. Selected rows are kept in range when the data changes.
+// not. Selected rows are kept in range when the data changes. A delegate may give each row a view
+// of its own instead of a title (the wheel offers the view it gave last for reuse) and each
+// component a row height.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,17 @@ class PickerViewDelegate {
   virtual ~PickerViewDelegate() = default;
   virtual std::string titleForRow(PickerView&, int /*row*/, int /*component*/) { return ""; }
   virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) {}
+  // The row's own view, drawn centred in its row; nullptr: the title is drawn.
+  virtual std::shared_ptr<View> viewForRow(PickerView&,
+                                           int /*row*/,
+                                           int /*component*/,
+                                           std::shared_ptr<View> /*reusing*/) {
+    return nullptr;
+  }
+  // The height of the component's rows; nullopt: the wheel's own.
+  virtual std::optional<double> rowHeightForComponent(PickerView&, int /*component*/) {
+    return std::nullopt;
+  }
 };
 
 class PickerView : public View {
@@ -41,6 +55,11 @@ class PickerView : public View {
   // A person's pick; false for a row or component out of range.
   bool userSelectRow(int row, int component);
   std::string titleForRow(int row, int component);
+  // The delegate's view for the row (offered the view it gave last for this component), or
+  // nullptr.
+  std::shared_ptr<View> viewForRow(int row, int component);
+  // The delegate's height for the component's rows, else 32.
+  double rowHeightForComponent(int component);
 
   Size intrinsicContentSize() const override { return {noIntrinsicMetric, 216}; }
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
@@ -49,6 +68,7 @@ class PickerView : public View {
   std::weak_ptr<PickerViewDataSource> dataSource_;
   std::weak_ptr<PickerViewDelegate> delegate_;
   std::vector<int> selected_;
+  std::vector<std::shared_ptr<View>> rowViews_;
 };
 
 }  // namespace platform::ui

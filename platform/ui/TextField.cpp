@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/FontRegistry.h"
@@ -15,6 +16,13 @@ TextField::TextField(Rect frame)
 
 void TextField::setText(std::string text) {
   text_ = std::move(text);
+  selection_ = {text_.size(), 0};
+}
+
+void TextField::setSelectedRange(TextRange range) {
+  range.location = std::min(range.location, text_.size());
+  range.length = std::min(range.length, text_.size() - range.location);
+  selection_ = range;
 }
 
 bool TextField::becomeFirstResponder() {
@@ -54,7 +62,11 @@ bool TextField::replaceCharacters(TextRange range, const std::string& replacemen
   auto keep = shared_from_this();
   if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersIn(*this, range, replacement))
     return false;
+  // The delegate may have changed the text itself: the change applies to what is there now.
+  range.location = std::min(range.location, text_.size());
+  range.length = std::min(range.length, text_.size() - range.location);
   text_.replace(range.location, range.length, replacement);
+  selection_ = {range.location + replacement.size(), 0};
   sendActions(ControlEvent::editingChanged);
   return true;
 }

@@ -2,7 +2,9 @@
 // optional input view (a picker instead of the keyboard) and a delegate that decides whether
 // editing may begin or end, whether each change may happen and what the return key does.
 // Typing goes through replaceCharacters(): the delegate sees every change before it happens, a
-// refused change leaves the text as it was, and an accepted one sends editingChanged.
+// refused change leaves the text as it was, and an accepted one sends editingChanged. The
+// selection (a caret when empty) goes to the end when code sets the text and after the inserted
+// text when a person's change is made; a person types and pastes over it.
 #pragma once
 
 #include <memory>
@@ -30,6 +32,8 @@ class TextFieldDelegate {
   virtual bool textFieldShouldClear(TextField&) { return true; }
 };
 
+enum class TextAutocorrectionType { default_ = 0, no = 1, yes = 2 };
+
 class TextField : public Control {
  public:
   TextField();
@@ -38,6 +42,9 @@ class TextField : public Control {
   const std::string& text() const { return text_; }
   // Sets the text directly (no delegate call, no event), as code does.
   void setText(std::string text);
+  // In UTF-8 bytes of the text; kept inside the text.
+  TextRange selectedRange() const { return selection_; }
+  void setSelectedRange(TextRange range);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
   std::optional<AttributedString> attributedPlaceholder;
@@ -49,6 +56,9 @@ class TextField : public Control {
   KeyboardType keyboardType = KeyboardType::default_;
   ReturnKeyType returnKeyType = ReturnKeyType::default_;
   bool isSecureTextEntry = false;
+  TextAutocorrectionType autocorrectionType = TextAutocorrectionType::default_;
+  // The kind of content the keyboard may suggest ("one-time-code", ...); empty: none.
+  std::string textContentType;
   std::shared_ptr<View> inputView;
   std::shared_ptr<View> inputAccessoryView;
   std::shared_ptr<View> leftView;
@@ -73,6 +83,7 @@ class TextField : public Control {
 
  private:
   std::string text_;
+  TextRange selection_;
   std::string placeholder_;
   Font font_;
   std::weak_ptr<TextFieldDelegate> delegate_;

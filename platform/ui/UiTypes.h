@@ -103,6 +103,7 @@ enum class KeyboardType {
   namePhonePad = 6,
   emailAddress = 7,
   decimalPad = 8,
+  asciiCapableNumberPad = 11,
 };
 
 enum class ReturnKeyType { default_ = 0, go = 1, next = 4, search = 6, done = 9 };

@@ -365,6 +365,33 @@ struct WebServiceStandIn::State {
     return page;
   }
 
+  // The recording files of "/ekg-doc": the ECG reading stored with the body's "measurementDate"
+  // gets a description ("key", "url", "expires") of each file sent and is answered; nothing when
+  // no such reading is stored.
+  std::optional<Dictionary> storeEkgFilesLocked(UserAccount& user, const Dictionary& body) {
+    auto readings = user.records.find("/v2/sync/ekg-readings");
+    if (readings == user.records.end() || !body["measurementDate"].isNumber())
+      return std::nullopt;
+    const double date = numberOf(body["measurementDate"]);
+    for (auto& [key, stored] : readings->second) {
+      if (!stored.record["measurementDate"].isNumber() ||
+          numberOf(stored.record["measurementDate"]) != date)
+        continue;
+      const std::string name = stored.record["uuid"].stringOr(key);
+      for (const char* member : {"jkwFile", "enhancedJkwFile", "ekgImage"}) {
+        if (!body.contains(member))
+          continue;
+        const std::string fileKey = name + "-" + member;
+        stored.record.set(member, Dictionary{{"key", fileKey},
+                                             {"url", "/files/" + fileKey},
+                                             {"expires", nowMilliseconds() + 3600000}});
+      }
+      stored.changedAt = nextChangeTimeLocked();
+      return stored.record;
+    }
+    return std::nullopt;
+  }
+
   // --- routes (under the lock)
   Answer login(const Dictionary& body) {
     if (const Value* refresh = body.find("refreshToken")) {
@@ -444,6 +471,9 @@ struct WebServiceStandIn::State {
       owner.documents.clear();
       return Answer{200, R"({"success":true})"};
     }
+    if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
+      if (auto stored = storeEkgFilesLocked(owner, parameters))
+        return ok(Value(*stored));
     if (documentPaths().count(path)) {
       if (method == "POST") {
         owner.documents[path] = Value(parameters);

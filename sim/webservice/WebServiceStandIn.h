@@ -24,6 +24,8 @@
 // "nextpaginationKey", answers the records changed after "lastSyncedTime", `pageSize` at a time:
 // a page with more to come carries "nextpaginationKey" (the next offset) and the same
 // "lastSyncedTime"; the last page carries "nextpaginationKey" 0 and the current server time.
+// "/ekg-doc" with "jkwFile" gives the ECG reading stored with the same "measurementDate" a
+// description ("key", "url", "expires") of each file sent and answers that reading as "data".
 //
 // Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
 // an error code, a held answer (answered when released, or when the stand-in stops; the HTTP

@@ -15,6 +15,8 @@ namespace vantaline::sdk {
 // The maker's Bluetooth company identifier, first in its manufacturer-specific advertisement data
 // (a placeholder: the value reserved for tests, assigned to nobody).
 inline constexpr uint16_t ZKMMakerCompanyIdentifier = 0xFFFF;
+// The maker's company name where the app names the maker of a reading (a placeholder).
+inline constexpr const char* ZKMMakerCompanyName = "Manufacturer";
 
 struct ZKMUUIDs {
   using UUID = platform::bluetooth::BluetoothUUID;

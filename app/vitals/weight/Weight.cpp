@@ -21,6 +21,9 @@ platform::db::SchemaPtr Weight::schema() {
           .field("isDiscarded", FieldType::boolean, platform::Value(false))
           .field("isDeleted", FieldType::boolean, platform::Value(false))
           .field("isHealthAppSynced", FieldType::boolean, platform::Value(false))
+          .field("bmi", FieldType::real, platform::Value(-1.0))
+          .field("bodyFatPercentage", FieldType::real, platform::Value(-1.0))
+          .field("sequenceNumber", FieldType::integer, platform::Value(int64_t{0}))
           .primaryKey("startDate"));
   return schema;
 }

@@ -25,6 +25,9 @@ class Weight : public platform::db::Object {
     kIsDiscarded = 8,
     kIsDeleted = 9,
     kIsHealthAppSynced = 10,
+    kBmi = 11,
+    kBodyFatPercentage = 12,
+    kSequenceNumber = 13,
   };
 
   static platform::db::SchemaPtr schema();
@@ -69,6 +72,21 @@ class Weight : public platform::db::Object {
   void setDiscarded(bool discarded);
   // Inside a write transaction. Marks the reading deleted and for upload.
   void markDeleted();
+
+  // --- Body composition and the health-store export ---
+  // Body-mass index (kg/m²); -1 when not measured.
+  double bmi() const { return real(kBmi); }
+  void setBmi(double v) { set(kBmi, platform::Value(v)); }
+  // Body fat in percent; -1 when not measured.
+  double bodyFatPercentage() const { return real(kBodyFatPercentage); }
+  void setBodyFatPercentage(double v) { set(kBodyFatPercentage, platform::Value(v)); }
+  // The scale's record sequence number.
+  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
+  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
+  // The readings of the default database (opened for this thread) still to be written to the
+  // health store: not isHealthAppSynced, measured not after the start of tomorrow, not historic;
+  // in the database's order. Empty when there are none or the database does not open.
+  static std::vector<Weight> healthAppPendingReadings();
 };
 
 }  // namespace vantaline

@@ -1,0 +1,22 @@
+#include "settings/SyncDashboardTutorialManager.h"
+
+#include "platform/testing/Reset.h"
+
+namespace vantaline {
+
+SyncDashboardTutorialManager::SyncDashboardTutorialManager() {
+  tutorialScreenName = TutorialScreenName::syncDashboard;
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+}
+
+SyncDashboardTutorialManager& SyncDashboardTutorialManager::shared() {
+  static SyncDashboardTutorialManager* instance = [] {
+    auto* made = new SyncDashboardTutorialManager();
+    platform::testing::registerReset("vantaline.SyncDashboardTutorialManager",
+                                     [made] { *made = SyncDashboardTutorialManager(); });
+    return made;
+  }();
+  return *instance;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,53 @@
+#include "ui/PickerPopupLayout.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "shell/ColorHelpers.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline::pickerpopup {
+
+namespace {
+constexpr double kPickerPopupHeight = 280;
+constexpr double kPickerCloseSize = 44;
+constexpr double kPickerInset = 8;
+}  // namespace
+
+platform::ui::Rect defaultFrame() {
+  return platform::ui::Rect(0, 0, platform::ui::Screen::main().bounds().size.width,
+                            kPickerPopupHeight);
+}
+
+std::shared_ptr<platform::ui::View> makeHolderView() {
+  auto holder = std::make_shared<platform::ui::View>();
+  holder->setBackgroundColor(platform::graphics::Color::whiteColor());
+  holder->layer()->cornerRadius = 12;
+  return holder;
+}
+
+std::shared_ptr<platform::ui::Button> makeCloseButton() {
+  auto button = std::make_shared<platform::ui::Button>();
+  button->setTitle(std::string("\u2715"));
+  button->setTitleColor(colorFromHexString("#0168B5", 1));
+  button->titleLabel()->setFont(fontNamed("Lato-Bold", 18));
+  button->accessibilityLabel = "Close";
+  return button;
+}
+
+void layoutHolder(platform::ui::View& popup,
+                  platform::ui::View& holder,
+                  platform::ui::View& wheel,
+                  platform::ui::View* closeButton) {
+  const auto size = popup.bounds().size;
+  holder.setFrame(platform::ui::Rect(0, 0, size.width, size.height));
+  double top = kPickerInset;
+  if (closeButton) {
+    closeButton->setFrame(platform::ui::Rect(size.width - kPickerCloseSize - kPickerInset,
+                                             kPickerInset, kPickerCloseSize, kPickerCloseSize));
+    top += kPickerCloseSize;
+  }
+  wheel.setFrame(platform::ui::Rect(kPickerInset, top, std::max(0.0, size.width - 2 * kPickerInset),
+                                    std::max(0.0, size.height - top - kPickerInset)));
+}
+
+}  // namespace vantaline::pickerpopup

@@ -1,0 +1,27 @@
+// The look the picker pop-ups share: a white card across the screen's width holding the wheel,
+// with a close button at its top right where the pop-up has one. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/UiTypes.h"
+
+namespace platform::ui {
+class Button;
+class View;
+}  // namespace platform::ui
+
+namespace vantaline::pickerpopup {
+
+// The main screen's width, 280 points high.
+platform::ui::Rect defaultFrame();
+std::shared_ptr<platform::ui::View> makeHolderView();
+std::shared_ptr<platform::ui::Button> makeCloseButton();
+// The holder fills the pop-up; the close button (when given) sits at its top right and the wheel
+// fills the rest.
+void layoutHolder(platform::ui::View& popup,
+                  platform::ui::View& holder,
+                  platform::ui::View& wheel,
+                  platform::ui::View* closeButton);
+
+}  // namespace vantaline::pickerpopup

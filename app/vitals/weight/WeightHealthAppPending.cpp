@@ -1,0 +1,21 @@
+// Weight: the readings waiting for the health-store export.
+#include "platform/db/Database.h"
+#include "vitals/sleep/StartOfTomorrow.h"
+#include "vitals/weight/Weight.h"
+
+namespace vantaline {
+
+std::vector<Weight> Weight::healthAppPendingReadings() {
+  using platform::db::FieldRef;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return {};
+  return (*database)
+      ->objects<Weight>()
+      .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
+              FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowMilliseconds()) &&
+              FieldRef("isHistoricData") != platform::Value(true))
+      .toVector();
+}
+
+}  // namespace vantaline

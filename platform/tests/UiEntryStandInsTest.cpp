@@ -1,0 +1,161 @@
+// Row views and heights of a picker, the date picker's locale, typing and pasting at a text
+// field's caret and the delete key, and the presenter letting each message go once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+namespace platformtest::uientrystandins {
+namespace {
+
+using namespace platform::ui;
+
+class LabelledRows : public PickerViewDataSource, public PickerViewDelegate {
+ public:
+  int numberOfComponents(PickerView&) override { return 2; }
+  int numberOfRowsInComponent(PickerView&, int) override { return 3; }
+  std::shared_ptr<View> viewForRow(PickerView&,
+                                   int row,
+                                   int component,
+                                   std::shared_ptr<View> reusing) override {
+    if (component == 1)
+      return nullptr;
+    offered.push_back(reusing);
+    auto label = reusing ? std::static_pointer_cast<Label>(reusing) : std::make_shared<Label>();
+    label->setText("row " + std::to_string(row));
+    return label;
+  }
+  std::optional<double> rowHeightForComponent(PickerView&, int component) override {
+    return component == 0 ? std::optional<double>(40) : std::nullopt;
+  }
+  std::vector<std::shared_ptr<View>> offered;
+};
+
+// Refuses a typed "x"; on "!" shortens the text itself and lets the change go ahead.
+class Refusing : public TextFieldDelegate {
+ public:
+  bool textFieldShouldChangeCharactersIn(TextField& field,
+                                         TextRange,
+                                         const std::string& text) override {
+    if (text == "!")
+      field.setText(field.text().substr(0, 1));
+    return text != "x";
+  }
+};
+
+class CountingMessage : public MessageView {
+ public:
+  using MessageView::MessageView;
+  void didEndPresentation() override { ++ended; }
+  int ended = 0;
+};
+
+class UiEntryStandInsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::make_shared<ViewController>();
+    app.show(root);
+  }
+  AppHarness app;
+  std::shared_ptr<ViewController> root;
+};
+
+TEST_F(UiEntryStandInsTest, PickerRowsMayBeViewsOfTheirOwnWithTheirOwnHeight) {
+  auto rows = std::make_shared<LabelledRows>();
+  auto picker = std::make_shared<PickerView>(Rect(0, 400, 375, 216));
+  picker->setDataSource(rows);
+  picker->setDelegate(rows);
+  auto first = picker->viewForRow(0, 0);
+  auto second = picker->viewForRow(2, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(second, first) << "the view given last is offered again";
+  EXPECT_EQ(rows->offered, (std::vector<std::shared_ptr<View>>{nullptr, first}));
+  EXPECT_EQ(std::static_pointer_cast<Label>(first)->text(), "row 2");
+  EXPECT_FALSE(picker->viewForRow(0, 1));
+  EXPECT_DOUBLE_EQ(picker->rowHeightForComponent(0), 40);
+  EXPECT_DOUBLE_EQ(picker->rowHeightForComponent(1), 32);
+  PickerView bare;
+  EXPECT_FALSE(bare.viewForRow(0, 0));
+}
+
+TEST_F(UiEntryStandInsTest, TheDatePickerWritesTheTimeInItsLocale) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  DatePicker picker;
+  picker.datePickerMode = DatePickerMode::time;
+  picker.setDate(platform::Date(1700000000));  // 22:13 UTC
+  picker.locale = platform::Locale("en_US_POSIX");
+  EXPECT_EQ(picker.shownText(), "10:13\xE2\x80\xAFPM");  // a narrow no-break space
+  picker.locale = platform::Locale("fr_FR");
+  EXPECT_EQ(picker.shownText(), "22:13");
+  platform::TimeZone::setDefault(std::nullopt);
+}
+
+TEST_F(UiEntryStandInsTest, TypingAndPastingGoAtTheCaretAndDeleteTakesTheCharacterBefore) {
+  auto field = std::make_shared<TextField>(Rect(20, 100, 300, 44));
+  auto refusing = std::make_shared<Refusing>();
+  field->setDelegate(refusing);
+  root->view()->addSubview(field);
+  ASSERT_TRUE(app.type(field, "abc"));
+  EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
+  field->setSelectedRange({1, 0});
+  ASSERT_TRUE(app.type("Zx"));
+  EXPECT_EQ(field->text(), "aZbc");
+  ASSERT_TRUE(app.paste("\xC3\xA9\xC3\xA9"));
+  EXPECT_EQ(field->text(),
+            "aZ\xC3\xA9\xC3\xA9"
+            "bc");
+  EXPECT_EQ(field->selectedRange(), (TextRange{6, 0}));
+  ASSERT_TRUE(app.deleteBackward());
+  EXPECT_EQ(field->text(),
+            "aZ\xC3\xA9"
+            "bc")
+      << "one whole character";
+  field->setSelectedRange({0, 2});
+  ASSERT_TRUE(app.deleteBackward());
+  EXPECT_EQ(field->text(),
+            "\xC3\xA9"
+            "bc");
+  field->setSelectedRange({0, 99});
+  EXPECT_EQ(field->selectedRange(), (TextRange{0, 4}));
+  field->setText("hello");
+  EXPECT_EQ(field->selectedRange(), (TextRange{5, 0}));
+  // The delegate cut the text to "h": the change applies to what is left.
+  ASSERT_TRUE(app.type("!"));
+  EXPECT_EQ(field->text(), "h!");
+  EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
+}
+
+TEST_F(UiEntryStandInsTest, ThePresenterLetsEachMessageGoOnce) {
+  auto& presenter = MessagePresenter::shared();
+  MessageConfig forever;
+  forever.duration = std::nullopt;
+  auto shown = std::make_shared<CountingMessage>(Rect(0, 0, 0, 60));
+  auto next = std::make_shared<CountingMessage>(Rect(0, 0, 0, 60));
+  auto waiting = std::make_shared<CountingMessage>(Rect(0, 0, 0, 60));
+  presenter.show(shown, forever);
+  presenter.show(next, forever);
+  presenter.show(waiting, forever);
+  presenter.hide();
+  EXPECT_EQ(shown->ended, 1);
+  EXPECT_EQ(next->ended, 0);
+  EXPECT_EQ(presenter.current(), next);
+  presenter.hideAll();
+  presenter.hide();
+  EXPECT_EQ(shown->ended, 1);
+  EXPECT_EQ(next->ended, 1);
+  EXPECT_EQ(waiting->ended, 1) << "dropped from the waiting line";
+}
+
+}  // namespace
+}  // namespace platformtest::uientrystandins

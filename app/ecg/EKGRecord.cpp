@@ -17,7 +17,8 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .field("originalPath", FieldType::string)
                                    .embedded("originalFile", "EKGFileObject")
                                    .field("enhancedPath", FieldType::string)
-                                   .embedded("enhancedFile", "EKGFileObject"));
+                                   .embedded("enhancedFile", "EKGFileObject")
+                                   .field("voiceNotes", FieldType::string));
   return schema;
 }
 

@@ -33,6 +33,7 @@ class EKGRecord : public platform::db::Object {
     kOriginalFile = 9,
     kEnhancedPath = 10,
     kEnhancedFile = 11,
+    kVoiceNotes = 12,
   };
 
   static platform::db::SchemaPtr schema();
@@ -77,6 +78,9 @@ class EKGRecord : public platform::db::Object {
   // The web service's description of the enhanced file; none until it was uploaded.
   std::optional<EKGFileObject> enhancedFile() const;
   void setEnhancedFile(const std::optional<EKGFileObject>& v);
+  // Path of the voice note recorded with the recording on the phone.
+  std::string voiceNotes() const { return string(kVoiceNotes); }
+  void setVoiceNotes(const std::string& v) { set(kVoiceNotes, platform::Value(v)); }
 
   // The first recording of `database` with this uuid.
   static std::optional<EKGRecord> find(const std::string& uuid, platform::db::Database& database);

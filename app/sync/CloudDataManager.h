@@ -108,9 +108,9 @@ class CloudDataManager {
                            const std::string& sendTo,
                            ResponseCompletion completion = {});
   static void viewReport(const std::string& reportId, ResponseCompletion completion = {});
-  // The step before a report is generated: uploads the ECG images of the period that still need
-  // one and then calls `done` on the main queue. Today no ECG image upload is built, so `done`
-  // runs at once.
+  // The step before a report is generated: uploads the trace images of the recordings of the
+  // period (not deleted, measured from `from` to `to`, ms) that have one on the phone, then calls
+  // `done` once on the main queue, after every upload has reported back.
   static void uploadReportECGImages(int64_t from, int64_t to, std::function<void()> done);
 
   // Rewards and shop. The dates are ms since 1970, sent truncated as decimal text.

@@ -93,10 +93,6 @@ void CloudDataManager::generateReport(int64_t from,
                         });
 }
 
-void CloudDataManager::uploadReportECGImages(int64_t, int64_t, std::function<void()> done) {
-  done();
-}
-
 void CloudDataManager::getReports(const std::string& nextPaginationKey,
                                   bool standard,
                                   ResponseCompletion completion) {

@@ -2,12 +2,14 @@
 // and the answers of the settings and profile requests.
 #include "account/UserProfileManager.h"
 #include "data/Milliseconds.h"
+#include "ecg/EKGRecord.h"
 #include "medication/ReminderDay.h"
 #include "medication/UserReminder.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
 
 namespace vantaline {
 
@@ -84,6 +86,22 @@ void CloudDataManager::handleProfileUploadResponse(const platform::Dictionary& r
     UserProfileManager::markUserRecordsSynced();
   if (completion)
     completion(response);
+}
+
+void CloudDataManager::uploadReportECGImages(int64_t from, int64_t to, std::function<void()> done) {
+  using platform::db::field;
+  std::vector<EKGRecord> withImage;
+  if (auto database = platform::db::Database::open())
+    for (const EKGRecord& record : (*database)
+                                       ->objects<EKGRecord>()
+                                       .filter(field("measurementDate") >= platform::Value(from) &&
+                                               field("measurementDate") <= platform::Value(to) &&
+                                               field("isDeleted") != platform::Value(true))
+                                       .sorted("measurementDate", true)
+                                       .toVector())
+      if (EKGRecord::imageFileURL(record))
+        withImage.emplace_back(record.detachedCopy());
+  SynchronizationManager::shared().uploadECGImages(withImage, std::move(done));
 }
 
 }  // namespace vantaline

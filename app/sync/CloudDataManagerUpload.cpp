@@ -15,6 +15,7 @@
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LastSyncKey.h"
+#include "sync/SynchronizationManager.h"
 
 namespace vantaline {
 
@@ -75,6 +76,9 @@ void finishBatch(const std::shared_ptr<UploadRun>& run,
                  const platform::Array& records) {
   auto& vitals = VitalDataManager::shared();
   vitals.applySyncResult(run->category, run->alternate, false, records);
+  // The recording files of the accepted ECG records follow in their own requests.
+  if (run->category == VitalDataCategory::ekg && !records.empty())
+    SynchronizationManager::shared().uploadECGFiles(records);
   run->lastResponse = response;
   const bool remaining = !vitals.pendingRecords(run->category, run->alternate, false, 1).empty();
   if (remaining && CloudDataManager::migrationAllowsUpload()) {

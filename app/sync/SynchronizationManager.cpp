@@ -8,6 +8,7 @@
 #include "data/SymptomDataManager.h"
 #include "data/VitalDataManager.h"
 #include "data/VitalDataServices.h"
+#include "health/HealthAppManager.h"
 #include "medication/MedicationManager.h"
 #include "medication/ReminderDataManager.h"
 #include "platform/foundation/Log.h"
@@ -189,6 +190,8 @@ void SynchronizationManager::startFullSync() {
   syncDevices();
   if (cloud)
     syncMedicationTracking(HTTPMethod::get);
+  HealthAppManager::shared().startAllExports();
+  startHealthAppSync();
   if (cloud)
     syncSymptoms(HTTPMethod::get);
   syncAllVitalData({});

@@ -11,18 +11,22 @@
 // queues; its return runs the pending upload, then the full synchronisation.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "network/RequestTypeProtocol.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "platform/foundation/Value.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "sync/VitalDataCategory.h"
 
 namespace vantaline {
 
+class EKGRecord;
 class VitalGetOperation;
+enum class EKGFileType;
 
 class SynchronizationManager {
  public:
@@ -74,6 +78,20 @@ class SynchronizationManager {
   static void installVitalDataServices();
 
   // --- ECG files and the health store ---
+  // Each adds a download of that file of the record dictionary (its description under
+  // "enhancedFile", "jkwFile" or "audioFile", the address under its "url") to the ECG download
+  // queue; nothing when the record has no such description. No gate, no duplicate check.
+  void downloadEnhancedFile(const platform::Dictionary& record);
+  void downloadOriginalFile(const platform::Dictionary& record);
+  void downloadAudioFile(const platform::Dictionary& record);
+  // For each uploaded record dictionary with a "uuid" whose stored recording lacks the cloud
+  // description of either recording file: an upload of its files on the ECG upload queue.
+  void uploadECGFiles(const platform::Array& records);
+  // One image upload per recording on the ECG image queue; the completion runs once on the main
+  // queue after every one has reported back (at once for none).
+  void uploadECGImages(const std::vector<EKGRecord>& records, std::function<void()> completion);
+  // With a health store the user linked the app with: the store's imports (those the app has).
+  void startHealthAppSync();
   // With the cloud gate open and unsynced temperature readings: their upload (POST).
   void syncPendingTemperatures();
   // With the cloud gate open: the upload of the stored pulse-wave data sets.
@@ -94,6 +112,7 @@ class SynchronizationManager {
       const std::vector<VitalDataCategory>& categories);
   void enqueueAfterLastLocked(const std::shared_ptr<platform::Operation>& op,
                               const std::shared_ptr<platform::OperationQueue>& queue);
+  void downloadFile(const platform::Dictionary& record, EKGFileType type);
   template <typename Upload, typename Download>
   void syncPairedKindLocked(const std::shared_ptr<platform::OperationQueue>& queue,
                             HTTPMethod httpMethod);

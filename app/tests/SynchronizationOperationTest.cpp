@@ -4,10 +4,13 @@
 // when cancelled before it starts, when there is nothing to do and when the answer fails.
 #include "account/UserProfileManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "ecg/EKGRecord.h"
 #include "medication/UserReminder.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/NotificationExtensions.h"
+#include "sync/EKGFileOperations.h"
 #include "sync/SynchronizationOperation.h"
 #include "sync/VitalOperation.h"
 #include "tests/CloudSyncTestSupport.h"
@@ -60,6 +63,7 @@ class SynchronizationOperationTest : public CloudSyncTest {
   std::vector<NotificationCenter::Token> observers_;
   std::mutex mutex_;
   std::vector<std::string> posted_;
+  std::atomic<int> imageCompletions_{0};
 };
 
 TEST_F(SynchronizationOperationTest, AnUploadThenItsDownloadOnOneQueue) {
@@ -149,6 +153,20 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
        [] { return std::make_shared<vantaline::MyReminderGetOperation>(); }},
       {"ReminderOperation", [] { return std::make_shared<vantaline::ReminderOperation>(); }},
       {"ProfileOperation", [] { return std::make_shared<vantaline::ProfileOperation>(); }},
+      {"EKGFileDownloadOperation",
+       [this] {
+         auto op = std::make_shared<vantaline::EKGFileDownloadOperation>();
+         op->ekgRecord = platform::Dictionary{{"uuid", "ecg-1"}};
+         op->fileUrl = standIn().baseURL() + "/faq";
+         return op;
+       }},
+      {"EKGImageUploadOperation",
+       [this] {
+         auto op = std::make_shared<vantaline::EKGImageUploadOperation>();
+         op->ekgRecord = platform::Dictionary{{"uuid", "ecg-1"}};
+         op->completion = [this](const platform::Dictionary&) { ++imageCompletions_; };
+         return op;
+       }},
       {"VitalOperation", [] { return std::make_shared<vantaline::VitalOperation>(); }},
       {"SyncAllVitalOperation",
        [] { return std::make_shared<vantaline::SyncAllVitalOperation>(); }},
@@ -160,6 +178,14 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
        }},
   };
   storeReadings(2);
+  // A recording with a trace image, whose image upload has something to send.
+  vantaline::EKGRecord recording;
+  recording.setUuid("ecg-1");
+  recording.setMeasurementDate(1700000000000);
+  ASSERT_TRUE(database_->write([&] { database_->add(recording); }));
+  auto images = platform::Sandbox::documents() / "ecgfiles-images";
+  ASSERT_TRUE(platform::files::createDirectories(images));
+  ASSERT_TRUE(platform::files::writeTextAtomically(images / "ecg-ecg-1.png", "trace"));
   for (const auto& [name, make] : operations) {
     SCOPED_TRACE(name);
     standIn().clearJournal();
@@ -184,6 +210,21 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
     EXPECT_EQ(plain->state(), State::finished);
   }
   EXPECT_EQ(pendingReadings(), 0u);  // the plain blood-pressure upload sent the readings
+  // Once on each path (the completion follows the finish).
+  EXPECT_TRUE(vclock().runUntil([&] { return imageCompletions_.load() >= 3; }, 10.0));
+  vclock().runFor(1.0);
+  EXPECT_EQ(imageCompletions_.load(), 3);
+  // Without a recording to read, the image upload sends nothing and still reports once.
+  imageCompletions_ = 0;
+  auto nothing = std::make_shared<vantaline::EKGImageUploadOperation>();
+  nothing->completion = [this](const platform::Dictionary& result) {
+    EXPECT_TRUE(result.empty());
+    ++imageCompletions_;
+  };
+  queue_->addOperation(nothing);
+  ASSERT_TRUE(runUntilFinished(nothing));
+  EXPECT_TRUE(vclock().runUntil([&] { return imageCompletions_.load() >= 1; }, 10.0));
+  EXPECT_EQ(imageCompletions_.load(), 1);
 }
 
 TEST_F(SynchronizationOperationTest, DevicesAreSentEachInItsRequestAndMarkedWhenAccepted) {

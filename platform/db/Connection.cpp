@@ -413,7 +413,7 @@ void Connection::beginWrite() {
   check();
   if (inWrite_)
     throw Exception("IllegalStateException", "The database is already in a write transaction");
-  writeLock_ = std::unique_lock<std::mutex>(file_->writeMutex);
+  writeLock_ = std::unique_lock<WriteMutex>(file_->writeMutex);
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     writeLock_.unlock();

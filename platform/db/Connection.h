@@ -22,6 +22,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Object.h"
 #include "platform/db/Results.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/foundation/Object.h"
 
 namespace platform::db::detail {
@@ -49,9 +50,21 @@ struct Observer {
   std::atomic<bool> active{true};
 };
 
+// The lock of a file's writers. A writer that meets another connection's lock waits on the
+// platform clock while holding it, so the threads queued behind it wait in a dispatch primitive,
+// which a virtual clock sees as idle (a plain mutex would stop that clock for good).
+class WriteMutex {
+ public:
+  void lock() { semaphore_.wait(); }
+  void unlock() { semaphore_.signal(); }
+
+ private:
+  DispatchSemaphore semaphore_{1};
+};
+
 struct FileState {
   std::string path;
-  std::mutex writeMutex;  // held for the whole of a write transaction (and of schema set-up)
+  WriteMutex writeMutex;  // held for the whole of a write transaction (and of schema set-up)
   std::mutex mutex;       // guards the fields below
   std::vector<std::shared_ptr<Observer>> observers;
   bool prepared = false;
@@ -166,7 +179,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::unordered_map<const RecordSchema*, std::string> insertSql_;
   bool inWrite_ = false;
-  std::unique_lock<std::mutex> writeLock_;
+  std::unique_lock<WriteMutex> writeLock_;
   std::map<std::string, TableChanges> changes_;
   uint64_t localVersion_ = 0;
 

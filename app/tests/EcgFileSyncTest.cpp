@@ -121,7 +121,10 @@ TEST_F(EcgFileSyncTest, EachFileDescriptionGetsItsDownload) {
       {"enhanced only", {{"uuid", "r"}, {"enhancedFile", described}}, {EKGFileType::enhancedFile}},
       {"audio as text", {{"uuid", "r"}, {"audioFile", "https://files.example/b"}}, {}},
       {"all three",
-       {{"uuid", "r"}, {"enhancedFile", described}, {"jkwFile", described}, {"audioFile", described}},
+       {{"uuid", "r"},
+        {"enhancedFile", described},
+        {"jkwFile", described},
+        {"audioFile", described}},
        {EKGFileType::enhancedFile, EKGFileType::originalFile, EKGFileType::audioFile}},
   };
   for (const auto& c : cases) {
@@ -149,8 +152,7 @@ TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt
   SynchronizationManager::shared().downloadOriginalFile(record);
   auto queue = SynchronizationManager::shared().ekgFileDownloadOperationQueue;
   ASSERT_TRUE(vclock().runUntil(
-      [&] { return queue->operationCount() == 0 && stored("ecg-d")->originalPath() != ""; },
-      60.0));
+      [&] { return queue->operationCount() == 0 && stored("ecg-d")->originalPath() != ""; }, 60.0));
   const auto path = kitFolder_ / "ecg-d.jkw";
   EXPECT_EQ(stored("ecg-d")->originalPath(), path.string());
   EXPECT_EQ(stored("ecg-d")->syncTimestamp(), 0);
@@ -173,10 +175,9 @@ TEST_F(EcgFileSyncTest, FilesAreUploadedOnlyForRecordingsTheCloudLacksFilesOf) {
   auto& manager = SynchronizationManager::shared();
   auto queue = manager.ekgFileUploadOperationQueue;
   queue->suspend();
-  manager.uploadECGFiles(platform::Array{Value(Dictionary{{"measurementDate", kEcgDay}}),
-                                         Value(Dictionary{{"uuid", "ecg-both"}}),
-                                         Value(Dictionary{{"uuid", "ecg-one"}}),
-                                         Value(Dictionary{{"uuid", "ecg-unknown"}})});
+  manager.uploadECGFiles(platform::Array{
+      Value(Dictionary{{"measurementDate", kEcgDay}}), Value(Dictionary{{"uuid", "ecg-both"}}),
+      Value(Dictionary{{"uuid", "ecg-one"}}), Value(Dictionary{{"uuid", "ecg-unknown"}})});
   auto ops = queue->operations();
   ASSERT_EQ(ops.size(), 1u);
   auto upload = std::dynamic_pointer_cast<vantaline::EKGFileUploadOperation>(ops[0]);

@@ -54,7 +54,7 @@ class BaseViewController : public platform::ui::ViewController {
   // The index of the key window's tab bar's tab (a BaseNavigationController) whose root screen has
   // exactly that title, tabs listed under "More" included; none without a key window, a tab bar
   // root or such a tab.
-  static std::optional<size_t> tabIndexForTitle(const std::string& title);
+  static std::optional<size_t> tabIndex(const std::string& title);
   // "bluetooth_off_message", or "bluetooth_unauthorized_message" with the app's name put in.
   static std::string bluetoothStatusMessage(bool isUnauthorized);
   // Opens the app's page of the system settings.

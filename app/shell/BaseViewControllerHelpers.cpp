@@ -111,11 +111,11 @@ void BaseViewController::showProfileTab() {
   if (!tabs)
     return;
   tabs->rebuildTabs();
-  if (auto index = tabIndexForTitle("Profile"))
+  if (auto index = tabIndex("Profile"))
     tabs->setSelectedIndex(*index);
 }
 
-std::optional<size_t> BaseViewController::tabIndexForTitle(const std::string& title) {
+std::optional<size_t> BaseViewController::tabIndex(const std::string& title) {
   auto tabs =
       std::dynamic_pointer_cast<DashboardTabBarViewController>(keyWindowRootViewController());
   if (!tabs)

@@ -12,6 +12,7 @@
 
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudUser.h"
+#include "account/UserProfile.h"
 #include "analytics/CrashReporter.h"
 #include "data/DataManager.h"
 #include "medication/MedicationViewController.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "reports/UserQuestionnaire.h"
 #include "rewards/ShopViewController.h"
@@ -42,6 +44,7 @@
 #include "shell/MenuViewController.h"
 #include "tests/DataTestSupport.h"
 #include "tests/DeviceRegistryTestSupport.h"
+#include "tests/RegionTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -249,11 +252,11 @@ TEST_F(ScreenHelpersTabTest, ATabIsFoundByItsRootTitleAlsoUnderMore) {
       {"", std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(BaseViewController::tabIndexForTitle(c.title), c.index) << c.title;
+    EXPECT_EQ(BaseViewController::tabIndex(c.title), c.index) << c.title;
 
   // Another root: nothing.
   harness_.window()->setRootViewController(bchTitledScreen("Tab 0"));
-  EXPECT_EQ(BaseViewController::tabIndexForTitle("Tab 0"), std::nullopt);
+  EXPECT_EQ(BaseViewController::tabIndex("Tab 0"), std::nullopt);
 }
 
 TEST_F(ScreenHelpersTabTest, TheProfileTabAndTheTabBarAsRootNeedTheAppDelegatesWindow) {
@@ -510,6 +513,33 @@ TEST_F(ScreenHelpersWatchTest, APrimaryKeyIsUnusedUntilAnObjectOfItsKindHoldsIt)
   ASSERT_TRUE(database_->write([&] { database_->add(reading); }));
   EXPECT_FALSE(BaseViewController::isPrimaryKeyUnused(1699800000000, reading, *database_));
   EXPECT_TRUE(BaseViewController::isPrimaryKeyUnused(1699800000001, reading, *database_));
+}
+
+// The facts the sign-in path asks: a profile without a state, a country with states.
+class ScreenHelpersProfileTest : public RegionTest {};
+
+TEST_F(ScreenHelpersProfileTest, AStateIsMissingUntilTheProfileHasOneAndCountriesMayHaveStates) {
+  writeCountries({country("US", "NA", false, R"(["Ohio", "Utah"])"), country("DE", "EU")});
+  EXPECT_TRUE(BaseViewController::isProfileStateMissing());  // nobody signed in
+  signIn("Person@example.com", "US");
+  EXPECT_TRUE(BaseViewController::isProfileStateMissing());
+  auto stored = vantaline::UserProfile::fetch("person@example.com");
+  ASSERT_TRUE(stored);
+  vantaline::UserProfile profile(stored->detachedCopy());
+  profile.setState("Ohio");
+  store(profile);
+  EXPECT_FALSE(BaseViewController::isProfileStateMissing());
+
+  auto& region = vantaline::RegionSettingsManager::shared();
+  const struct {
+    std::optional<std::string> selected;
+    bool hasStates;
+  } cases[] = {{std::nullopt, false}, {"US", true}, {"DE", false}, {"FR", false}};
+  for (const auto& c : cases) {
+    region.setSelectedCountry(c.selected);
+    EXPECT_EQ(BaseViewController::selectedCountryHasStates(), c.hasStates)
+        << c.selected.value_or("none");
+  }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "shell/AppClasses.h"
 
+#include "account/AllowCloudUploadsViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "insights/InsightsNavigation.h"
+#include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
+#include "reports/PremiumReportViewControllers.h"
+#include "rewards/ShopViewController.h"
 #include "shell/BaseNavigationController.h"
+#include "shell/BaseTableViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "shell/MenuViewController.h"
 #include "shell/SplashViewController.h"
 
 namespace vantaline {
@@ -16,6 +22,15 @@ void registerAppClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<BaseViewController>("BaseViewController");
   registry.registerClass<BaseNavigationController>("BaseNavigationController");
+  // Base table screens and the screens the shared helpers open.
+  registry.registerClass<BaseTableViewController>("BaseTableViewController");
+  registry.registerClass<MedicationViewController>("MedicationViewController");
+  registry.registerClass<ShopViewController>("ShopViewController");
+  registry.registerClass<PremiumReportInfoViewController>("PremiumReportInfoViewController");
+  registry.registerClass<PremiumReportSelectDateViewController>(
+      "PremiumReportSelectDateViewController");
+  registry.registerClass<AllowCloudUploadsViewController>("AllowCloudUploadsViewController");
+  registry.registerClass<MenuViewController>("MenuViewController");
   registry.registerClass<SplashViewController>("SplashViewController");
   registry.registerClass<DashboardTabBarViewController>("DashboardTabBarViewController");
   registry.registerClass<DashboardViewController>("DashboardViewController");

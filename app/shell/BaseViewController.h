@@ -25,13 +25,79 @@
 namespace platform::ui {
 class View;
 }
+namespace platform::db {
+class Database;
+class Object;
+}  // namespace platform::db
 
 namespace vantaline {
 
+class ConnectedDevice;
 class DashboardTabBarViewController;
 
 class BaseViewController : public platform::ui::ViewController {
  public:
+  // --- Shared screen helpers (BaseViewControllerHelpers.cpp) ---
+  // They act on the key window (or the app delegate's window), its root (the signed-in app's
+  // DashboardTabBarViewController) and the top screen: topViewController() of the key window's
+  // root. "After 0.6 s" is on the main queue; a delayed push keeps its screen until it runs.
+  // Screens come from storyboards under their class name; another class there is skipped.
+
+  // A new dashboard tab bar becomes the app delegate's window's root in a 0.5 s flip from the
+  // left; nothing without an app delegate window.
+  static void showDashboardAsRoot();
+  // With the tab bar as the app delegate's window's root: rebuilds its tabs in a 0.5 s flip.
+  static void returnToDashboardHome();
+  // With the tab bar as the app delegate's window's root: rebuilds its tabs and selects the tab
+  // titled "Profile" when there is one.
+  static void showProfileTab();
+  // The index of the key window's tab bar's tab (a BaseNavigationController) whose root screen has
+  // exactly that title, tabs listed under "More" included; none without a key window, a tab bar
+  // root or such a tab.
+  static std::optional<size_t> tabIndex(const std::string& title);
+  // "bluetooth_off_message", or "bluetooth_unauthorized_message" with the app's name put in.
+  static std::string bluetoothStatusMessage(bool isUnauthorized);
+  // Opens the app's page of the system settings.
+  static void openAppSettings();
+  // Dials the number when the phone can make calls and "tel://" with the number is a valid
+  // address; otherwise the alert "no_phone_call_capability_message" ("def_ok").
+  static void callPhoneNumber(const std::string& number);
+  // Unless the user keeps data in the cloud: the allow-cloud-uploads screen, pushed without
+  // animation on the top screen's navigation controller (after taking down the side menu).
+  static void showAllowCloudUploadsIfNeeded();
+  // The medication screen with a back button, pushed after 0.6 s.
+  static void openMedicationScreen();
+  // The shop, opened from outside its tab, pushed after 0.6 s.
+  static void openShopScreen();
+  // The extended report's information screen with a back button, pushed after 0.6 s; clears
+  // "showPremiumReportAfterLogin".
+  static void openPremiumReportInfo();
+  // With an answered questionnaire (an ethnicity given): the report's period selection (view type
+  // 1, back button) pushed after 0.6 s, clearing "showPremiumReportAfterLogin"; otherwise, and
+  // when the database cannot be opened (logged), openPremiumReportInfo().
+  static void openPremiumReport();
+  // Pushes the screen on the top screen's navigation controller; nothing without one.
+  static void pushOnTopScreen(const std::shared_ptr<platform::ui::ViewController>& screen,
+                              bool animated);
+  // A transfer from each watch of pairedWatchesForTransfer(), in its order (up to three).
+  static void startWatchDataTransfer();
+  // The newest active watch of this app paired for each watch model ("336", "592", "80", in that
+  // order), at most one each; none when the database cannot be opened (logged).
+  static std::vector<ConnectedDevice> pairedWatchesForTransfer();
+  // True until 15 whole days have passed since "dateOfShowingDisableEKGWarning" (milliseconds
+  // since 1970); true when it is missing or not an integer.
+  static bool isWithinEKGWarningPeriod();
+  // The signed-in user has no stored profile or one without a state.
+  static bool isProfileStateMissing();
+  // The selected country is in the country list with states.
+  static bool selectedCountryHasStates();
+  // No stored object of the object's kind has that primary key value. A kind without primary key
+  // is a programming error.
+  static bool isPrimaryKeyUnused(int64_t value,
+                                 const platform::db::Object& object,
+                                 platform::db::Database& database);
+  // --- End of the shared screen helpers ---
+
   BaseViewController() = default;
   ~BaseViewController() override;
 

@@ -12,11 +12,11 @@
 #include "medication/ReminderViewModel.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/db/Configuration.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/UserAppSettings.h"
-#include "platform/ui/Application.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/NavigationManager.h"
@@ -31,7 +31,8 @@ void registerApplicationClassesAndRecords() {
   // Until the splash opens the database, whatever reads a record before it (the first screen's
   // analytics ask for the profile's country) reads the shared default file of the sandbox with
   // the app's record kinds, never an unconfigured file. Nothing is opened here.
-  platform::db::Configuration::setDefaultConfiguration(DataManager::shared().defaultConfiguration());
+  platform::db::Configuration::setDefaultConfiguration(
+      DataManager::shared().defaultConfiguration());
 }
 
 void installApplicationServices() {

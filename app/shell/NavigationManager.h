@@ -17,7 +17,8 @@ class NavigationManager {
   static NavigationManager& shared();
 
   void makeRoot(const std::shared_ptr<platform::ui::ViewController>& screen);
-  // The sign-in screen ("SignInViewController" of the storyboard "Account") as the root.
+  // The sign-in screen ("SignInViewController" of the storyboard "Account") as the root; a build
+  // whose storyboard lacks the scene keeps the window as it is.
   void showSignInAsRoot();
 
  private:

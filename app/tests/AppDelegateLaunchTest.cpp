@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/WQNotifications.h"
 #include "data/DataManager.h"
 #include "data/VitalDataManager.h"
 #include "medication/ReminderViewModel.h"
@@ -64,8 +65,7 @@ class AppDelegateLaunchTest : public AnalyticsAppTest {
 
   // A resource folder whose "Account" storyboard has the sign-in scene.
   void useSignInStoryboard() {
-    platform::ui::ClassRegistry::shared().registerClass<LaunchSignInScreen>(
-        "SignInViewController");
+    platform::ui::ClassRegistry::shared().registerClass<LaunchSignInScreen>("SignInViewController");
     auto folder = app().sandbox() / "signin-resources";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(platform::files::writeTextAtomically(folder / "Account.storyboard", R"({"scenes": {
@@ -183,6 +183,22 @@ TEST_F(AppDelegateLaunchTest, UniversalLinks) {
   }
 }
 
+// Responses the delegate leaves alone are still completed, once.
+TEST_F(AppDelegateLaunchTest, IgnoredNotificationsAreCompletedOnce) {
+  vantaline::launchApplication();
+  auto& center = platform::UserNotificationCenter::current();
+  auto delivered = [&](const std::string& identifier) {
+    platform::NotificationRequest request;
+    request.identifier = identifier;
+    return center.deliver(request);
+  };
+  EXPECT_EQ(center.open(delivered("EKG_7_0")), 1);
+  EXPECT_EQ(center.open(delivered("activity"), "SNOOZE"), 1);
+  EXPECT_EQ(center.present(delivered("ekg_7_0")),
+            std::vector<unsigned>{platform::NotificationPresentationOptions::none});
+  EXPECT_FALSE(vantaline::WQNotifications::shared().didNotificationTap);
+}
+
 TEST_F(AppDelegateLaunchTest, LoggedUrlsLoseTheirQueryAndFragment) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"tandryapp://messaging/dashboard", "tandryapp://messaging/dashboard"},
@@ -196,7 +212,8 @@ TEST_F(AppDelegateLaunchTest, LoggedUrlsLoseTheirQueryAndFragment) {
 
 TEST_F(AppDelegateLaunchTest, MakeRootReplacesTheWholeHierarchy) {
   // Without an app delegate nothing changes.
-  vantaline::NavigationManager::shared().makeRoot(std::make_shared<vantaline::BaseViewController>());
+  vantaline::NavigationManager::shared().makeRoot(
+      std::make_shared<vantaline::BaseViewController>());
   EXPECT_FALSE(vantaline::AppDelegate::current());
 
   auto delegate = vantaline::launchApplication();
@@ -226,7 +243,8 @@ TEST_F(AppDelegateLaunchTest, TheInstalledServicesAnswerTheSelectedCountrysRegio
     std::string region;
     bool asia;
   };
-  for (const Case& c : std::vector<Case>{{"DE", "EU", false}, {"JP", "AS", true}, {"US", "NA", false}}) {
+  for (const Case& c :
+       std::vector<Case>{{"DE", "EU", false}, {"JP", "AS", true}, {"US", "NA", false}}) {
     selectCountry(c.country);
     EXPECT_EQ(services->selectedCountryRegionCode(), c.region) << c.country;
     EXPECT_EQ(services->isAsiaRegionCountry(), c.asia) << c.country;
@@ -239,8 +257,8 @@ TEST_F(AppDelegateLaunchTest, TheInstalledServicesAnswerTheSelectedCountrysRegio
   useSignInStoryboard();
   ASSERT_TRUE(vantaline::DataManager::shared().signInPresenter);
   vantaline::DataManager::shared().signInPresenter();
-  EXPECT_TRUE(std::dynamic_pointer_cast<LaunchSignInScreen>(
-      rootScreen(vantaline::AppDelegate::current())));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<LaunchSignInScreen>(rootScreen(vantaline::AppDelegate::current())));
 }
 
 }  // namespace

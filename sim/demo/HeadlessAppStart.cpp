@@ -50,10 +50,9 @@ void signInHeadlessUser(WebServiceStandIn& standIn) {
   vantaline::UserProfileManager::setCurrentUserEmail(kHeadlessUser);
 }
 
-// The screen the window shows (the top of a navigation controller), and what is presented over
-// it.
-std::string shownScreens(const std::shared_ptr<platform::ui::Window>& window) {
-  auto root = window ? window->rootViewController() : nullptr;
+// The screen a window shows (the top of a navigation controller) and what is presented over it.
+std::string windowScreens(const platform::ui::Window& window) {
+  auto root = window.rootViewController();
   if (!root)
     return "nothing";
   auto shown = root;
@@ -64,6 +63,15 @@ std::string shownScreens(const std::shared_ptr<platform::ui::Window>& window) {
   for (auto presented = root->presentedViewController(); presented;
        presented = presented->presentedViewController())
     text += " presenting " + presented->className();
+  return text;
+}
+
+// The app delegate's window, then every other visible window over it (alerts, overlays).
+std::string shownScreens(const std::shared_ptr<platform::ui::Window>& main) {
+  std::string text = main ? windowScreens(*main) : std::string("no window");
+  for (const auto& window : platform::ui::Application::shared().windows())
+    if (window != main && !window->isHidden() && window->rootViewController())
+      text += ", under " + windowScreens(*window);
   return text;
 }
 

@@ -13,11 +13,8 @@ std::shared_ptr<platform::ui::ViewController> topViewController(
   using namespace platform::ui;
   if (!from)
     return nullptr;
-  if (auto navigation = std::dynamic_pointer_cast<NavigationController>(from)) {
-    if (auto visible = navigation->visibleViewController())
-      return topViewController(visible);
-    return from;
-  }
+  if (auto navigation = std::dynamic_pointer_cast<NavigationController>(from))
+    return topViewController(navigation->visibleViewController());
   if (auto tabs = std::dynamic_pointer_cast<TabBarController>(from)) {
     if (auto selected = tabs->selectedViewController())
       return topViewController(selected);

@@ -11,7 +11,8 @@ class ViewController;
 namespace vantaline {
 
 // The visible screen of a navigation controller, the selected one of a tab bar controller, and
-// what they present, followed down to the screen a person sees; nullptr for nullptr.
+// what they present, followed down to the screen a person sees; nullptr for nullptr and for a
+// navigation controller without screens.
 std::shared_ptr<platform::ui::ViewController> topViewController(
     const std::shared_ptr<platform::ui::ViewController>& from);
 // The root screen of the key window, or nullptr.

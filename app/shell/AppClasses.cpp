@@ -8,6 +8,7 @@
 #include "shell/BaseNavigationController.h"
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 
 namespace vantaline {
@@ -23,6 +24,9 @@ void registerAppClasses() {
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+
+  // The screens the base screen's routing opens.
+  registerRoutedScreens();
 }
 
 }  // namespace vantaline

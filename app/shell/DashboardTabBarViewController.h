@@ -25,6 +25,9 @@ class DashboardTabBarViewController : public platform::ui::TabBarController {
   void refreshMedicationBadge(bool clear);
   // Redraws the tab bar after a navigation.
   void refreshTabBarLook() {}
+
+  // The tab selected before the side menu opened; base screens set it when they select a tab.
+  size_t lastIndexSelectedBeforeMenu = 0;
 };
 
 }  // namespace vantaline

@@ -16,6 +16,8 @@ class PremiumReportSelectDateViewController : public BaseViewController {
   int viewType = 0;
   bool isBackButtonVisible = false;
   bool showHistory = false;
+  // The tab bar stays hidden while the screen is on a tab's stack.
+  bool hidesBottomBarWhenPushed = false;
 };
 
 }  // namespace vantaline

@@ -14,6 +14,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/MenuViewController.h"
+#include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 
 namespace vantaline {
@@ -38,6 +39,9 @@ void registerAppClasses() {
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+
+  // The screens the base screen's routing opens.
+  registerRoutedScreens();
 }
 
 }  // namespace vantaline

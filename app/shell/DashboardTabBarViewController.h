@@ -28,6 +28,8 @@ class DashboardTabBarViewController : public platform::ui::TabBarController {
 
   // Builds the tabs again from the menu list; until the menu list builds them, the tabs set stay.
   virtual void rebuildTabs() {}
+  // The tab selected before the side menu opened; base screens set it when they select a tab.
+  size_t lastIndexSelectedBeforeMenu = 0;
 };
 
 }  // namespace vantaline

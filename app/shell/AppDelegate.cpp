@@ -12,6 +12,8 @@
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "sync/CloudDataManager.h"
+#include "ui/ErrorView.h"
+#include "ui/ImagePickerLayout.h"
 
 namespace vantaline {
 
@@ -64,6 +66,8 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
   LogManager::shared();
   LogManager::setUpLogging();
   CloudDataManager::shared();
+  installAlertControllerRotation();
+  installImagePickerLayout();
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   platform::RemoteNotifications::shared().setRegistrationHandler(
       [weak](const platform::Result<platform::Data>& answer) {

@@ -3,6 +3,7 @@
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
+#include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/ui/ClassRegistry.h"
 #include "shell/BaseNavigationController.h"
@@ -23,6 +24,7 @@ void registerAppClasses() {
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+  registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
 }
 
 }  // namespace vantaline

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "analytics/ReportNotificationInfo.h"
+#include "devices/pairing/PairingViewType.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
@@ -70,6 +71,14 @@ class BaseViewController : public platform::ui::ViewController {
 
   // The dashboard tab bar the screen is in, or nullptr.
   DashboardTabBarViewController* dashboardTabBar() const;
+
+  // Opens the remote patient monitoring programme's device list (storyboard "Pairing") with the
+  // flow, the position of the device to pair and where it was opened (Profile for halvernEdit).
+  // Nothing without a navigation controller. The edit flow at position 0, without such a list on
+  // the stack, presents it full screen in a new navigation controller; otherwise it is pushed.
+  void showHalvernDevicesList(PairingFromView viewType,
+                              PairingViewType pairingType,
+                              int deviceIndex);
 };
 
 // The key window's subview with tag 38482, made over the status-bar area when missing; nullptr

@@ -4,6 +4,7 @@
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
+#include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -39,6 +40,7 @@ void registerAppClasses() {
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+  registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

@@ -26,6 +26,8 @@
 #include "shell/ShellServices.h"
 #include "shell/SplashViewController.h"
 #include "sync/CloudDataManager.h"
+#include "ui/ErrorView.h"
+#include "ui/ImagePickerLayout.h"
 
 namespace vantaline {
 
@@ -99,6 +101,8 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
   LogManager::shared();
   LogManager::setUpLogging();
   CloudDataManager::shared();
+  installAlertControllerRotation();
+  installImagePickerLayout();
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   platform::RemoteNotifications::shared().setRegistrationHandler(
       [weak](const platform::Result<platform::Data>& answer) {

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "analytics/ReportNotificationInfo.h"
+#include "devices/pairing/PairingViewType.h"
 #include "medication/ReminderNotificationModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
@@ -299,6 +300,14 @@ class BaseViewController : public platform::ui::ViewController,
 
   // The dashboard tab bar the screen is in, or nullptr.
   DashboardTabBarViewController* dashboardTabBar() const;
+
+  // Opens the remote patient monitoring programme's device list (storyboard "Pairing") with the
+  // flow, the position of the device to pair and where it was opened (Profile for halvernEdit).
+  // Nothing without a navigation controller. The edit flow at position 0, without such a list on
+  // the stack, presents it full screen in a new navigation controller; otherwise it is pushed.
+  void showHalvernDevicesList(PairingFromView viewType,
+                              PairingViewType pairingType,
+                              int deviceIndex);
 
  private:
   // The screen of that class from the storyboard, or nullptr when it gives another class.

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dispatch/AsyncOperation.h"
+#include "platform/foundation/Value.h"
 #include "sync/VitalDataCategory.h"
 
 namespace vantaline {

@@ -1,13 +1,16 @@
 #include "shell/AppClasses.h"
 
+#include "account/SignInViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/ui/ClassRegistry.h"
+#include "settings/WelcomeViewController.h"
 #include "shell/BaseNavigationController.h"
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "shell/DashedView.h"
 #include "shell/SplashViewController.h"
 
 namespace vantaline {
@@ -23,6 +26,10 @@ void registerAppClasses() {
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+  // The start-up's screens and views.
+  registry.registerClass<WelcomeViewController>("WelcomeViewController");
+  registry.registerClass<SignInViewController>("SignInViewController");
+  registry.registerClass<DashedView>("DashedView");
 }
 
 }  // namespace vantaline

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 
@@ -23,6 +24,7 @@ class Window;
 namespace vantaline {
 
 class CampaignClient;
+class CustomAlertView;
 
 class AppDelegate : public platform::ui::ApplicationDelegate,
                     public platform::UserNotificationCenterDelegate,
@@ -39,6 +41,25 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   // The campaign-analytics client, or nothing.
   std::shared_ptr<CampaignClient> campaignClient;
+
+  // Server application settings, forced update and migration, maintenance
+  // (ServerApplicationSettings.cpp).
+  // Stores the switches and versions of the "/force-update" answer's data, rebuilds the region
+  // settings, adopts the running version's "appSettings" entry and the consent-platform switch.
+  void applyApplicationSettings(const platform::Dictionary& settings);
+  // Shows the blocking store-link pop-up when the settings ask for it; true when it shows.
+  bool showForceMigrateIfNeeded(const platform::Dictionary& settings);
+  bool showForceUpdateIfNeeded(const platform::Dictionary& settings);
+  void showStoreLinkPopup(const std::string& message, const std::string& link);
+  // Opens the pop-up's link (its data, when that is text that forms a URL); the pop-up stays.
+  void openStoreLink(const CustomAlertView& popup);
+  // The observer of "inMaintainance": lays the maintenance page over the window (one at most).
+  void openMaintenancePageWithNotification(const platform::Notification& notification);
+  void showMaintenanceView();
+  void resetMedicationCursorAfterUpgrade();
+  void recordBuildVersion();
+  void applyAppVersionSettings(const platform::Dictionary& entry);
+  void applyConsentPlatformSetting(const platform::Dictionary& settings);
 
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations(
       platform::ui::Window* window) override;

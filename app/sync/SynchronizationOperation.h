@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dispatch/AsyncOperation.h"
+#include "platform/foundation/Value.h"
 #include "sync/VitalDataCategory.h"
 
 namespace vantaline {

@@ -1,0 +1,17 @@
+// ForceUpdatePopUp: the blocking pop-up of a forced update or a forced migration. It is a
+// CustomAlertView without a close button whose one button does not take it down: a tap only
+// reports positiveButtonActionInView to the delegate (which opens the store link carried in
+// `data` as text), so the pop-up stays until the app ends. Main thread only.
+#pragma once
+
+#include "ui/CustomAlertView.h"
+
+namespace vantaline {
+
+class ForceUpdatePopUp : public CustomAlertView {
+ public:
+  void setupView() override;
+  void positiveButtonAction();
+};
+
+}  // namespace vantaline

@@ -7,6 +7,8 @@ namespace vantaline {
 void ForceUpdatePopUp::setupView() {
   CustomAlertView::setupView();
   closeButton->setHidden(true);
+  // Nothing takes it down, a tap on the dimmed background under VoiceOver included.
+  popupConfig.dimTapHides = false;
   // The inherited action hides the pop-up before it reports; this one only reports.
   positiveButton->removeTarget("positiveButtonAction:");
   std::weak_ptr<ForceUpdatePopUp> weakSelf =

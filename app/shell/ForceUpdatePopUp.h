@@ -1,7 +1,8 @@
 // ForceUpdatePopUp: the blocking pop-up of a forced update or a forced migration. It is a
-// CustomAlertView without a close button whose one button does not take it down: a tap only
-// reports positiveButtonActionInView to the delegate (which opens the store link carried in
-// `data` as text), so the pop-up stays until the app ends. Main thread only.
+// CustomAlertView without a close button that no tap takes down (nor does a tap on its dimmed
+// background, whether VoiceOver runs or not); its one button only reports
+// positiveButtonActionInView to the delegate (which opens the store link carried in `data` as
+// text), so the pop-up stays until the app ends. Main thread only.
 #pragma once
 
 #include "ui/CustomAlertView.h"

@@ -29,6 +29,7 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -269,6 +270,8 @@ TEST_F(SplashStartUpTest, AFreshInstallShowsTheSplashUnderTheOverlayThenTheWelco
 }
 
 TEST_F(SplashStartUpTest, TheUpdatePopUpBlocksTheStartAndItsButtonOnlyOpensTheStore) {
+  // Under VoiceOver other pop-ups go down with a tap on the dimmed background; this one stays.
+  platform::ui::Accessibility::setVoiceOverRunning(true);
   signIn();
   standIn().setApplicationSettings(updateSettings());
   auto splash = launch();
@@ -293,6 +296,10 @@ TEST_F(SplashStartUpTest, TheUpdatePopUpBlocksTheStartAndItsButtonOnlyOpensTheSt
   }
   EXPECT_EQ(platform::ui::Application::shared().openedURLs(),
             (std::vector<std::string>{kSplashStoreLink, kSplashStoreLink}));
+  auto presenterWindow = platform::ui::MessagePresenter::shared().window();
+  ASSERT_TRUE(presenterWindow);
+  ASSERT_TRUE(app().tapAt(presenterWindow, {8, 8}));
+  app().advance(1);
   EXPECT_EQ(shownPopUp(), popUp) << "the pop-up stays";
   EXPECT_EQ(rootIdentifier(), "SplashViewController");
 

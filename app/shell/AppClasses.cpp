@@ -1,6 +1,7 @@
 #include "shell/AppClasses.h"
 
 #include "account/AllowCloudUploadsViewController.h"
+#include "account/SignInViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
@@ -10,10 +11,12 @@
 #include "platform/ui/ClassRegistry.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "rewards/ShopViewController.h"
+#include "settings/WelcomeViewController.h"
 #include "shell/BaseNavigationController.h"
 #include "shell/BaseTableViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "shell/DashedView.h"
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
@@ -44,6 +47,10 @@ void registerAppClasses() {
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();
+  // The start-up's screens and views.
+  registry.registerClass<WelcomeViewController>("WelcomeViewController");
+  registry.registerClass<SignInViewController>("SignInViewController");
+  registry.registerClass<DashedView>("DashedView");
 }
 
 }  // namespace vantaline

@@ -123,19 +123,9 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
                                                 self->openMaintenancePageWithNotification(n);
                                             });
   window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
-  showLaunchSplash();
+  SplashViewController::setSplashAsRoot(window_, true);
   LogManager::addLog("", "App::didFinishLaunchingWithOptions");
   return true;
-}
-
-void AppDelegate::showLaunchSplash() {
-  auto splash = platform::ui::Storyboard::named("Account")->instantiate<SplashViewController>(
-      "SplashViewController");
-  if (!splash || !window_)
-    return;
-  splash->isLoadedFromDidFinishLaunch = true;
-  window_->setRootViewController(BaseNavigationController::make(splash));
-  window_->makeKeyAndVisible();
 }
 
 void AppDelegate::didEnterBackground() {

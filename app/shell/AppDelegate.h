@@ -34,6 +34,7 @@ class Window;
 namespace vantaline {
 
 class CampaignClient;
+class CustomAlertView;
 
 class AppDelegate : public platform::ui::ApplicationDelegate,
                     public platform::UserNotificationCenterDelegate,
@@ -52,6 +53,25 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   // The campaign-analytics client, or nothing.
   std::shared_ptr<CampaignClient> campaignClient;
+
+  // Server application settings, forced update and migration, maintenance
+  // (ServerApplicationSettings.cpp).
+  // Stores the switches and versions of the "/force-update" answer's data, rebuilds the region
+  // settings, adopts the running version's "appSettings" entry and the consent-platform switch.
+  void applyApplicationSettings(const platform::Dictionary& settings);
+  // Shows the blocking store-link pop-up when the settings ask for it; true when it shows.
+  bool showForceMigrateIfNeeded(const platform::Dictionary& settings);
+  bool showForceUpdateIfNeeded(const platform::Dictionary& settings);
+  void showStoreLinkPopup(const std::string& message, const std::string& link);
+  // Opens the pop-up's link (its data, when that is text that forms a URL); the pop-up stays.
+  void openStoreLink(const CustomAlertView& popup);
+  // The observer of "inMaintainance": lays the maintenance page over the window (one at most).
+  void openMaintenancePageWithNotification(const platform::Notification& notification);
+  void showMaintenanceView();
+  void resetMedicationCursorAfterUpgrade();
+  void recordBuildVersion();
+  void applyAppVersionSettings(const platform::Dictionary& entry);
+  void applyConsentPlatformSetting(const platform::Dictionary& settings);
 
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations(
       platform::ui::Window* window) override;
@@ -78,15 +98,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // The text logged for an opened URL: the address without its query and fragment.
   static std::string loggedURL(const std::string& url);
 
-  // --- Server application settings and maintenance -------------------------------------------
-  // The observer of "inMaintainance", from launch to termination.
-  void openMaintenancePageWithNotification(const platform::Notification& notification);
-  // --------------------------------------------------------------------------------------------
-
  private:
-  // Makes the launch's splash screen the root of the window, inside a navigation controller.
-  void showLaunchSplash();
-
   platform::ui::InterfaceOrientationMask orientationLock_ =
       platform::ui::InterfaceOrientationMask::portrait;
   std::shared_ptr<platform::ui::Window> window_;

@@ -178,12 +178,6 @@ void SplashViewController::autoLogin(const UserAccount&) {
     NavigationManager::shared().showSignInAsRoot();
 }
 
-// The app delegate's window, where the start's screens become the root.
-std::shared_ptr<platform::ui::Window> SplashViewController::startWindow() const {
-  auto appDelegate = AppDelegate::current();
-  return appDelegate ? appDelegate->window() : nullptr;
-}
-
 // The overlay covers the whole screen: the navigation stack the splash is in, bar included.
 std::shared_ptr<platform::ui::View> SplashViewController::indicatorHost() {
   auto navigation = navigationController();

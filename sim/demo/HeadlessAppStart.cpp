@@ -8,11 +8,13 @@
 
 #include "account/Authentication.h"
 #include "account/UserProfileManager.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
@@ -72,6 +74,8 @@ std::string shownScreens(const std::shared_ptr<platform::ui::Window>& main) {
   for (const auto& window : platform::ui::Application::shared().windows())
     if (window != main && !window->isHidden() && window->rootViewController())
       text += ", under " + windowScreens(*window);
+  if (auto popUp = platform::ui::MessagePresenter::shared().current())
+    text += ", pop-up " + popUp->className();
   return text;
 }
 
@@ -90,9 +94,13 @@ bool runHeadlessStage(std::FILE* out,
     stage.prepare(standIn);
 
   auto delegate = vantaline::launchApplication();
-  if (stage.settle)
-    harness.advance(*stage.settle);
-  else if (delegate->window())
+  if (stage.settle) {
+    // The start's requests go to the stand-in over loopback: the run loop serves them while the
+    // virtual clock runs.
+    platform::RunLoop::main().runUntil([] { return false; },
+                                       platform::secondsToDuration(*stage.settle));
+    harness.settle();
+  } else if (delegate->window())
     delegate->window()->layoutIfNeeded();
 
   const auto path = folder / stage.picture;
@@ -122,8 +130,12 @@ int runHeadlessAppStart(std::FILE* out, const std::filesystem::path& folder) {
       {"forced-update.png",
        [](WebServiceStandIn& standIn) {
          signInHeadlessUser(standIn);
-         standIn.setApplicationSettings(
-             platform::Dictionary{{"minimumStoreVersion", platform::Value("7.10.0")}});
+         standIn.setApplicationSettings(platform::Dictionary{
+             {"forceUpdate", platform::Value(false)},
+             {"currentStoreVersion", platform::Value("7.10.0")},
+             {"minimumStoreVersion", platform::Value("7.10.0")},
+             {"forceUpdateMessage", platform::Value("A new version is required.")},
+             {"updateStoreLink", platform::Value("https://store.example/app/vantaline")}});
        },
        kSettleSeconds},
   };

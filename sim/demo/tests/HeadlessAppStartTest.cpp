@@ -42,6 +42,15 @@ TEST(HeadlessAppStartTest, WritesAPictureOfEachStart) {
     file.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG") << picture;
   }
+  // Each start reached its screen: a fresh install the welcome, a signed-in start with an older
+  // version than the store's minimum the update pop-up over the splash.
+  EXPECT_NE(text.find((folder / "welcome.png").string() + ": WelcomeViewController"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find((folder / "forced-update.png").string() +
+                      ": SplashViewController, pop-up ForceUpdatePopUp"),
+            std::string::npos)
+      << text;
   EXPECT_FALSE(platform::ui::Application::shared().delegate());
   std::filesystem::remove_all(folder.parent_path());
   platform::testing::resetAll();

@@ -4,6 +4,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 
@@ -184,6 +185,9 @@ void CustomMessageOverlayViewController::dismissMessage() {
   if (willDismissHandler)
     willDismissHandler(childView);
   dismiss(false);
+  // A message view shown here ends its presentation as it would under the presenter.
+  if (auto message = std::dynamic_pointer_cast<platform::ui::MessageView>(childView))
+    message->didEndPresentation();
 }
 
 void CustomMessageOverlayViewController::dismissCurrent() {

@@ -16,6 +16,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 
 namespace vantaline {
@@ -219,6 +220,13 @@ bool UserProfileManager::isPolicyAcceptanceRequired() {
     return true;
   auto accepted = FeatureManager::shared().feature<PolicyAccepted>();
   return accepted && accepted->isEnabled();
+}
+
+void UserProfileManager::resetPulsatingLogicToRegion() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const bool enabled =
+      settings && settings->bpConfiguration && settings->bpConfiguration->bpPulsatingLogicEnabled;
+  platform::UserDefaults::standard()->setBool(enabled, "pulsatingLogicEnabled");
 }
 
 }  // namespace vantaline

@@ -36,6 +36,9 @@ class UserProfileManager {
   static bool isFullOfflineUser();
   // True when the country's region code is "NA".
   static bool isNorthAmericaCountry(const std::optional<std::string>& countryCode);
+  // "pulsatingLogicEnabled" = the selected region's pulsating-logic flag (false without a
+  // region configuration).
+  static void resetPulsatingLogicToRegion();
   // The user's age in whole years from the profile's date of birth to today; none without a
   // profile or a readable date of birth.
   static std::optional<int64_t> userAge();

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "medication/ReminderViewModel.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
@@ -21,6 +23,12 @@ class ReminderDataManager {
   // Marks the reminders named by "id" as synchronised, unless they changed since they were
   // handed out for upload.
   static void markSynced(const platform::Array& results);
+
+  // The localised name of a reminder kind: "def_blood_pressure" (measure),
+  // "menu_medication_title", "def_weight", "def_heart_rate" (resting heart rate),
+  // "def_temperature", "def_oxygen", "def_sivaro" (cardio), "def_medical_appointment"; the
+  // localisation of the empty key for the general kind.
+  static std::string reminderTypeName(ReminderType type);
 };
 
 }  // namespace vantaline

@@ -1,12 +1,15 @@
 // ReminderViewModel: tells the reminder screens that a new reading arrived, so that a reminder
 // waiting for that kind of reading can be cancelled. Posts "reminderSyncActionCancel" only while
 // the app is active. Notification scheduling asks it whether one day of a reminder is to be
-// skipped, and the background-transfer notice whether a reminder waits for the new reading.
+// skipped, and the background-transfer notice whether a reminder waits for the new reading. It
+// is the action delegate of the reminder skip question.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "ui/CustomAlertView.h"
 
 namespace vantaline {
 
@@ -29,9 +32,14 @@ std::string reminderTypeName(ReminderType type);
 // The type of a raw value; none for any other text.
 std::optional<ReminderType> reminderTypeFromName(const std::string& name);
 
-class ReminderViewModel {
+class ReminderViewModel : public CustomAlertViewActionDelegate {
  public:
-  virtual ~ReminderViewModel() = default;
+  ~ReminderViewModel() override = default;
+
+  // The skip question's buttons (the pop-up of tag 58 holding a ReminderNotificationModel): the
+  // skip itself is kept in the reminders' skip states, which this view model does not hold, so
+  // neither button changes anything here.
+  void positiveButtonActionInView(CustomAlertView&) override {}
 
   // Whether that day's notification of a reminder of the type at hour:minute is not to be
   // created: never for a day that is not skippable; for a skippable day, the answer of the

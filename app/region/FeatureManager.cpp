@@ -7,6 +7,13 @@
 
 namespace vantaline {
 
+namespace featuremanager {
+// The dynamic type of a registered feature, the key every lookup compares with.
+std::type_index typeOfFeature(const FeatureInterface& feature) {
+  return std::type_index(typeid(feature));
+}
+}  // namespace featuremanager
+
 FeatureManager& FeatureManager::shared() {
   static FeatureManager* instance = [] {
     auto* made = new FeatureManager();
@@ -28,7 +35,7 @@ void FeatureManager::registerFeatures() {
 
 std::shared_ptr<FeatureInterface> FeatureManager::feature(std::type_index type) const {
   for (const auto& object : features_)
-    if (std::type_index(typeid(*object)) == type)
+    if (featuremanager::typeOfFeature(*object) == type)
       return object;
   return nullptr;
 }
@@ -36,7 +43,7 @@ std::shared_ptr<FeatureInterface> FeatureManager::feature(std::type_index type) 
 std::shared_ptr<FeatureAcceptanceInterface> FeatureManager::acceptanceFeature(
     std::type_index type) const {
   for (const auto& object : features_)
-    if (std::type_index(typeid(*object)) == type)
+    if (featuremanager::typeOfFeature(*object) == type)
       if (auto adopter = std::dynamic_pointer_cast<FeatureAcceptanceInterface>(object))
         return adopter;
   return nullptr;
@@ -44,7 +51,7 @@ std::shared_ptr<FeatureAcceptanceInterface> FeatureManager::acceptanceFeature(
 
 std::shared_ptr<PPWFeatureInterface> FeatureManager::ppwFeature(std::type_index type) const {
   for (const auto& object : features_)
-    if (std::type_index(typeid(*object)) == type)
+    if (featuremanager::typeOfFeature(*object) == type)
       if (auto adopter = std::dynamic_pointer_cast<PPWFeatureInterface>(object))
         return adopter;
   return nullptr;

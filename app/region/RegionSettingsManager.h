@@ -68,6 +68,10 @@ class RegionSettingsManager {
   // Builds the configuration of the given code as makeSelectedRegionSettings does (regionCode the
   // code as given) and makes it the configuration in force; selectedCountry is not changed.
   void loadRegionSettings(const std::string& countryCode);
+  // Makes the settings the configuration in force (the server settings' rebuild at start-up).
+  void setSelectedRegionSettings(std::shared_ptr<const RegionSettings> settings) {
+    storeSettings(std::move(settings));
+  }
   // Whether the sign-in, sign-up (false) or password-reset (true) screen must ask for a country;
   // when it need not, it may select the country itself and configure analytics.
   bool requiresCountrySelection(bool forPasswordReset);

@@ -1,13 +1,24 @@
 #include "shell/AppClasses.h"
 
+#include "account/AllowCloudUploadsViewController.h"
+#include "account/SignInViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
+#include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
+#include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
+#include "reports/PremiumReportViewControllers.h"
+#include "rewards/ShopViewController.h"
+#include "settings/WelcomeViewController.h"
 #include "shell/BaseNavigationController.h"
+#include "shell/BaseTableViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "shell/DashedView.h"
+#include "shell/MenuViewController.h"
+#include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 
 namespace vantaline {
@@ -16,6 +27,15 @@ void registerAppClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<BaseViewController>("BaseViewController");
   registry.registerClass<BaseNavigationController>("BaseNavigationController");
+  // Base table screens and the screens the shared helpers open.
+  registry.registerClass<BaseTableViewController>("BaseTableViewController");
+  registry.registerClass<MedicationViewController>("MedicationViewController");
+  registry.registerClass<ShopViewController>("ShopViewController");
+  registry.registerClass<PremiumReportInfoViewController>("PremiumReportInfoViewController");
+  registry.registerClass<PremiumReportSelectDateViewController>(
+      "PremiumReportSelectDateViewController");
+  registry.registerClass<AllowCloudUploadsViewController>("AllowCloudUploadsViewController");
+  registry.registerClass<MenuViewController>("MenuViewController");
   registry.registerClass<SplashViewController>("SplashViewController");
   registry.registerClass<DashboardTabBarViewController>("DashboardTabBarViewController");
   registry.registerClass<DashboardViewController>("DashboardViewController");
@@ -23,6 +43,14 @@ void registerAppClasses() {
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+  registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
+
+  // The screens the base screen's routing opens.
+  registerRoutedScreens();
+  // The start-up's screens and views.
+  registry.registerClass<WelcomeViewController>("WelcomeViewController");
+  registry.registerClass<SignInViewController>("SignInViewController");
+  registry.registerClass<DashedView>("DashedView");
 }
 
 }  // namespace vantaline

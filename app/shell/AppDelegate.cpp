@@ -4,14 +4,30 @@
 #include <cctype>
 
 #include "account/Authentication.h"
+#include "account/UserProfileManager.h"
 #include "analytics/CampaignClient.h"
+#include "analytics/CrashReporter.h"
 #include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "data/DataManager.h"
+#include "history/HistoryViewController.h"
+#include "medication/ReminderViewModel.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/URL.h"
+#include "platform/ui/KeyboardAvoidanceManager.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/ShellServices.h"
+#include "shell/SplashViewController.h"
 #include "sync/CloudDataManager.h"
+#include "ui/ErrorView.h"
+#include "ui/ImagePickerLayout.h"
 
 namespace vantaline {
 
@@ -44,6 +60,17 @@ std::function<void(Args...)> once(std::function<void(Args...)> completion) {
   };
 }
 
+// A signed-in user with no policy acceptance outstanding has links followed.
+bool followsLinks() {
+  return Authentication::isUserLoggedIn() && UserProfileManager::isPolicyAcceptanceRequired();
+}
+
+void setAppInBackground(bool inBackground) {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(inBackground, "appInBackground");
+  defaults->synchronize();
+}
+
 constexpr unsigned kShowAll = platform::NotificationPresentationOptions::badge |
                               platform::NotificationPresentationOptions::sound |
                               platform::NotificationPresentationOptions::alert;
@@ -59,11 +86,23 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
   return std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
 }
 
+AppDelegate::~AppDelegate() {
+  if (maintenanceObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
+}
+
 bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
+  CrashReporter::shared();
+  auto& keyboard = platform::ui::KeyboardAvoidanceManager::shared();
+  keyboard.enable = true;
+  keyboard.enableAutoToolbar = false;
+  HistoryViewController::clearCustomDateRanges();
   platform::UserNotificationCenter::current().setDelegate(weak_from_this());
   LogManager::shared();
   LogManager::setUpLogging();
   CloudDataManager::shared();
+  installAlertControllerRotation();
+  installImagePickerLayout();
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   platform::RemoteNotifications::shared().setRegistrationHandler(
       [weak](const platform::Result<platform::Data>& answer) {
@@ -75,18 +114,64 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
         else
           self->didFailToRegisterForRemoteNotifications(answer.error());
       });
+  auto& center = platform::NotificationCenter::defaultCenter();
+  if (maintenanceObserver_)
+    center.removeObserver(maintenanceObserver_);
+  maintenanceObserver_ = center.addObserver(NotificationNames::inMaintainance,
+                                            [weak](const platform::Notification& n) {
+                                              if (auto self = weak.lock())
+                                                self->openMaintenancePageWithNotification(n);
+                                            });
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+  SplashViewController::setSplashAsRoot(window_, true);
   LogManager::addLog("", "App::didFinishLaunchingWithOptions");
   return true;
 }
 
 void AppDelegate::didEnterBackground() {
+  appdelegate::setAppInBackground(true);
   LogManager::addLog("", "App::didEnterTheBackground");
 }
 
+void AppDelegate::didBecomeActive() {
+  if (!Authentication::isUserLoggedIn())
+    return;
+  ReminderViewModel::postReminderSyncActionCancel(std::nullopt, false);
+}
+
 void AppDelegate::willTerminate() {
-  LogManager::addLog("", "App::willTerminate");
   if (Authentication::isUserLoggedIn())
     WQAnalytics::applyOptInState();
+  appdelegate::setAppInBackground(false);
+  if (maintenanceObserver_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
+    maintenanceObserver_.reset();
+  }
+  LogManager::addLog("", "App::willTerminate");
+}
+
+std::string AppDelegate::loggedURL(const std::string& url) {
+  return url.substr(0, url.find_first_of("?#"));
+}
+
+bool AppDelegate::openURL(const std::string& url, const platform::Dictionary& /*options*/) {
+  platform::Log::write(platform::LogLevel::Debug, LogManager::tag,
+                       "open url scheme: " + loggedURL(url));
+  if (!DataManager::shared().openDatabaseSynchronously())
+    return false;
+  if (appdelegate::followsLinks())
+    URLSchemeManager::shared().handle(url);
+  return true;
+}
+
+bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
+  if (activity.activityType != platform::UserActivity::browsingWebActivityType)
+    return false;
+  if (!activity.webpageURL || !platform::net::URL::parse(*activity.webpageURL))
+    return false;
+  if (appdelegate::followsLinks())
+    URLSchemeManager::shared().handle(*activity.webpageURL);
+  return true;
 }
 
 void AppDelegate::willEnterForeground() {

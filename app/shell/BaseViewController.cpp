@@ -2,28 +2,108 @@
 
 #include "analytics/WQAnalytics.h"
 #include "dashboard/DashboardViewController.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "medication/ReminderDataManager.h"
+#include "medication/ReminderViewModel.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "reports/PremiumReportViewControllers.h"
+#include "settings/TutorialOverlayView.h"
+#include "shell/AppDelegate.h"
+#include "shell/BaseNavigationController.h"
 #include "shell/ColorHelpers.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/NotificationExtensions.h"
+#include "shell/RoutedScreens.h"
+#include "ui/BarButtons.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
 #include "ui/SharedConstants.h"
 #include "ui/ThemeUtility.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/TopViewController.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
 
 namespace baseviewcontroller {
+
 constexpr int kStatusBarBackgroundTag = 38482;
+
+const char* const kGoalScreenMarkers[] = {"HistoryAddGoalScreen", "HistorySleepAddGoalScreen",
+                                          "HistoryActivityAddGoalScreen",
+                                          "DashBoardEditGoalScreen"};
+
+platform::graphics::Color hex(const std::string& text) {
+  return colorFromHexString(text, 1);
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+// An alert whose presentation turns with the screen.
+std::shared_ptr<CustomAlertView> makeAlert(bool autorotate) {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = autorotate;
+  return alert;
+}
+
+void showThroughPresenter(const std::shared_ptr<CustomAlertView>& alert) {
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+}  // namespace baseviewcontroller
+
+std::string rawValue(RightBarButtonType type) {
+  switch (type) {
+    case RightBarButtonType::shareAction:
+      return "shareAction";
+    case RightBarButtonType::refreshAction:
+      return "refreshAction";
+    case RightBarButtonType::createReportAction:
+      return "createReportAction";
+    case RightBarButtonType::historyReportAction:
+      return "historyReportAction";
+    case RightBarButtonType::rewardsNeedHelpAction:
+      return "rewardsNeedHelpAction";
+    case RightBarButtonType::addMedicationAction:
+      return "addMedicationAction";
+    case RightBarButtonType::tutorialHelpAction:
+      return "tutorialHelpAction";
+    case RightBarButtonType::addCareTeamMember:
+      return "addCareTeamMember";
+    case RightBarButtonType::addReminderAction:
+      return "addReminderAction";
+  }
+  return "shareAction";
 }
 
 BaseViewController::~BaseViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this,
                                                                notificationname::themeChange());
+  platform::NotificationCenter::defaultCenter().removeObserver(
+      this, notificationname::dashboardTabbarOptionChange());
 }
+
+// Life cycle
 
 void BaseViewController::viewDidLoad() {
   ViewController::viewDidLoad();
@@ -41,30 +121,100 @@ void BaseViewController::viewDidLoad() {
 
 void BaseViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  auto previous = previousViewController(*this);
-  WQAnalytics::shared().trackScreenAppearance(className(), previous ? previous->className() : "",
-                                              checkRepeatedView);
   ThemeUtility::applyTheme(*view(), *this);
   ThemeUtility::addThemeObservers(view());
-  platform::NotificationCenter::defaultCenter().post(notificationname::themeChange());
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.post(notificationname::themeChange());
+  trackScreenView();
+  if (auto delegate = AppDelegate::current()) {
+    delegate->setOrientationLock(baseviewcontroller::isPad()
+                                     ? platform::ui::InterfaceOrientationMask::all
+                                     : platform::ui::InterfaceOrientationMask::portrait);
+  }
+  if (platform::ui::ClassRegistry::shared().isKindOf(*this, "MenuViewController"))
+    view()->setBackgroundColor(platform::graphics::Color::clear());
   if (auto top = std::dynamic_pointer_cast<BaseViewController>(topMostViewController(
           std::static_pointer_cast<platform::ui::ViewController>(shared_from_this()))))
     ThemeUtility::configureTheme(*top);
+  std::weak_ptr<platform::ui::ViewController> weakSelf = weak_from_this();
+  center.addObserver(
+      this, notificationname::dashboardTabbarOptionChange(), platform::Value(), nullptr,
+      [weakSelf](const platform::Notification&) {
+        if (auto self = std::dynamic_pointer_cast<BaseViewController>(weakSelf.lock()))
+          self->dashboardTabbarOptionChanged();
+      });
+}
+
+void BaseViewController::trackScreenView() {
+  auto& analytics = WQAnalytics::shared();
+  const std::string name = className();
+  if (auto previous = previousViewController(*this)) {
+    if (name == "InsightsViewController")
+      return;
+    const std::string screen = analytics.screenName(name, previous->className());
+    if (!screen.empty())
+      analytics.trackScreen(screen);
+    return;
+  }
+  for (const char* marker : baseviewcontroller::kGoalScreenMarkers) {
+    if (checkRepeatedView == marker) {
+      analytics.trackScreen("SET_GOAL");
+      return;
+    }
+  }
+  if (platform::ui::ClassRegistry::shared().isKindOf(*this, "DashboardViewController"))
+    return;
+  const std::string screen = analytics.screenName(name, "");
+  if (!screen.empty())
+    analytics.trackScreen(screen);
 }
 
 void BaseViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
   ThemeUtility::removeThemeObservers(view());
+  platform::NotificationCenter::defaultCenter().removeObserver(
+      this, notificationname::dashboardTabbarOptionChange());
+}
+
+bool BaseViewController::shouldAutorotate() {
+  return baseviewcontroller::isPad();
+}
+
+bool BaseViewController::gestureRecognizerShouldBegin(platform::ui::GestureRecognizer&) {
+  auto* navigation = navigationController();
+  return navigation && navigation->viewControllers().size() > 1;
 }
 
 void BaseViewController::themeChangeAction() {
   ThemeUtility::applyTheme(*view(), *this);
 }
 
+void BaseViewController::removeObservers() {
+  if (auto window = platform::ui::Application::shared().keyWindow()) {
+    auto subviews = window->subviews();
+    for (const auto& subview : subviews)
+      if (std::dynamic_pointer_cast<TutorialOverlayView>(subview))
+        subview->removeFromSuperview();
+  }
+  platform::NotificationCenter::defaultCenter().removeObserver(
+      this, notificationname::dashboardTabbarOptionChange());
+}
+
+void BaseViewController::backAction() {
+  if (auto* navigation = navigationController())
+    navigation->popViewController(true);
+}
+
+void BaseViewController::locationManagerStatusChanged(const platform::Notification&) {
+  locationAuthorizationDidChange();
+}
+
+// Navigation bar
+
 void BaseViewController::configureNavigationBarAppearance() {
-  auto white = colorFromHexString("#ffffff", 1);
+  auto white = baseviewcontroller::hex("#ffffff");
   platform::graphics::TextAttributes titles(fontNamed("Lato-Regular", 15),
-                                            colorFromHexString("#0A1F44", 1));
+                                            baseviewcontroller::hex("#0A1F44"));
   if (auto* navigation = navigationController()) {
     auto bar = navigation->navigationBar();
     bar->barTintColor = white;
@@ -78,7 +228,7 @@ void BaseViewController::configureNavigationBarAppearance() {
 }
 
 void BaseViewController::setNavigationBarColored(bool) {
-  auto blue = colorFromHexString("#0168B5", 1);
+  auto blue = baseviewcontroller::hex("#0168B5");
   platform::graphics::TextAttributes titles(fontNamed("Lato-Regular", 15),
                                             platform::graphics::Color::whiteColor());
   auto* navigation = navigationController();
@@ -132,6 +282,411 @@ std::shared_ptr<platform::ui::View> statusBarBackgroundView() {
   window->addSubview(made);
   return made;
 }
+
+// Bar buttons
+
+std::shared_ptr<platform::ui::BarButtonItem> BaseViewController::barButtonItem(
+    const std::string& title,
+    const platform::graphics::Font& font,
+    const platform::graphics::Color& tintColor,
+    std::function<void()> action) {
+  auto item = std::make_shared<platform::ui::BarButtonItem>();
+  item->title = title;
+  item->style = platform::ui::BarButtonItemStyle::plain;
+  if (action)
+    item->action = [action = std::move(action)](platform::ui::BarButtonItem&) { action(); };
+  using platform::ui::ControlState;
+  item->titleTextAttributes[ControlState::normal] = platform::graphics::TextAttributes(font);
+  item->titleTextAttributes[ControlState::highlighted] = platform::graphics::TextAttributes(font);
+  item->titleTextAttributes[ControlState::disabled] =
+      platform::graphics::TextAttributes(font, tintColor.withAlpha(0.4));
+  item->tintColor =
+      ThemeUtility::isThemeExempt(*this) ? baseviewcontroller::hex("#0A1F44") : tintColor;
+  return item;
+}
+
+std::shared_ptr<platform::ui::GestureRecognizerDelegate> BaseViewController::asGestureDelegate() {
+  return std::shared_ptr<platform::ui::GestureRecognizerDelegate>(
+      shared_from_this(), static_cast<platform::ui::GestureRecognizerDelegate*>(this));
+}
+
+void BaseViewController::installBackButton(std::optional<platform::graphics::Color> itemTint) {
+  auto picture = platform::ui::imageNamed("BackButton");
+  if (picture && platform::ui::View::defaultSemanticContentAttribute() ==
+                     platform::ui::SemanticContentAttribute::forceRightToLeft)
+    picture = themedviews::horizontallyFlipped(*picture);
+  auto item = std::make_shared<platform::ui::BarButtonItem>();
+  item->image = picture;
+  item->style = platform::ui::BarButtonItemStyle::plain;
+  item->accessibilityLabel = localized("def_back");
+  item->tintColor = itemTint;
+  std::weak_ptr<platform::ui::ViewController> weakSelf = weak_from_this();
+  item->action = [weakSelf](platform::ui::BarButtonItem&) {
+    if (auto self = std::dynamic_pointer_cast<BaseViewController>(weakSelf.lock()))
+      self->backAction();
+  };
+  navigationItem().setLeftBarButtonItem(item);
+  if (auto* navigation = navigationController())
+    navigation->interactivePopGestureRecognizer()->setDelegate(asGestureDelegate());
+}
+
+void BaseViewController::setBackButton() {
+  installBackButton(std::nullopt);
+  if (auto* navigation = navigationController())
+    navigation->navigationBar()->setTintColor(baseviewcontroller::hex("#7D94AB"));
+}
+
+void BaseViewController::setBackButton(const platform::graphics::Color& tintColor) {
+  installBackButton(tintColor);
+}
+
+void BaseViewController::setRightBarButton(const std::string& title,
+                                           const std::string& image,
+                                           RightBarButtonType type,
+                                           bool isEnabled) {
+  auto button = std::make_shared<CustomBarButton>();
+  button->setTitle(title);
+  if (!image.empty())
+    button->setImage(image);
+  button->layer()->borderWidth = 1;
+  setBorderColor(*button, baseviewcontroller::hex("#0168B5"));
+  button->setTintColor(baseviewcontroller::hex("#0168B5"));
+  button->layer()->cornerRadius = 4;
+
+  std::weak_ptr<platform::ui::ViewController> weakSelf = weak_from_this();
+  void (BaseViewController::*action)() = &BaseViewController::shareAction;
+  switch (type) {
+    case RightBarButtonType::shareAction:
+      break;
+    case RightBarButtonType::refreshAction:
+      action = &BaseViewController::refreshAction;
+      break;
+    case RightBarButtonType::createReportAction:
+      action = &BaseViewController::createReportAction;
+      break;
+    case RightBarButtonType::historyReportAction:
+      // The theme shown is always the day theme, so the flag leaves the dark-blue look as it is.
+      (void)isEnabled;
+      button->applyTheme();
+      action = &BaseViewController::historyReportAction;
+      break;
+    case RightBarButtonType::rewardsNeedHelpAction: {
+      button->setContentRightToLeft(true);
+      button->navigationRightBarButtonColor = baseviewcontroller::hex("#009E6A");
+      const std::string& navigationTitle = navigationItem().title;
+      button->navigationBarTitleWidth =
+          navigationTitle.empty()
+              ? 0.0
+              : themedviews::textWidth(navigationTitle, fontNamed("Lato-Regular", 15));
+      button->configureButton();
+      button->layer()->borderWidth = 0;
+      action = &BaseViewController::needHelpAction;
+      break;
+    }
+    case RightBarButtonType::addMedicationAction:
+      action = &BaseViewController::addMedicationAction;
+      break;
+    case RightBarButtonType::tutorialHelpAction:
+      button->setContentCenter(true);
+      button->applyTheme();
+      button->accessibilityLabel = localized("help_screen_title");
+      action = &BaseViewController::tutorialHelpAction;
+      break;
+    case RightBarButtonType::addCareTeamMember:
+      action = &BaseViewController::addCareTeamMemberAction;
+      break;
+    case RightBarButtonType::addReminderAction:
+      action = &BaseViewController::addReminderAction;
+      break;
+  }
+  button->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weakSelf, action](platform::ui::Control&) {
+        if (auto self = std::dynamic_pointer_cast<BaseViewController>(weakSelf.lock()))
+          ((*self).*action)();
+      },
+      rawValue(type));
+
+  auto item = std::make_shared<platform::ui::BarButtonItem>();
+  item->customView = button;
+  if (type == RightBarButtonType::tutorialHelpAction)
+    item->tag = tutorialHelpBarButtonTag;
+  auto& items = navigationItem().rightBarButtonItems;
+  if (auto existing = navigationItem().rightBarButtonItem())
+    items = {existing, item};
+  else
+    items = {item};
+  if (auto* navigation = navigationController())
+    navigation->updateNavigationBar();
+}
+
+// Alerts, overlay, mail
+
+void BaseViewController::startLoadingIndicator() {
+  auto overlay = platform::ui::ActivityIndicatorOverlay::show(
+      view(), {activityIndicatorWidth, activityIndicatorHeight});
+  overlay->setBackgroundColor(baseviewcontroller::hex("#21223A").withAlpha(0.7));
+}
+
+void BaseViewController::showAlert(const std::string& message) {
+  auto alert = baseviewcontroller::makeAlert(shouldAutorotate());
+  alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
+                   std::nullopt, "", false);
+  baseviewcontroller::showThroughPresenter(alert);
+}
+
+void BaseViewController::showAlert(const std::optional<std::string>& message,
+                                   const std::string& title,
+                                   const std::shared_ptr<CustomAlertView>& alertView,
+                                   int buttons) {
+  if (!message || !alertView)
+    return;
+  alertView->popupConfig.shouldAutorotate = shouldAutorotate();
+  alertView->configure(*message, localized("def_ok"), "", static_cast<CustomAlertButtons>(buttons),
+                       std::nullopt, std::nullopt, title, false);
+  baseviewcontroller::showThroughPresenter(alertView);
+}
+
+void BaseViewController::showLogoutConfirmation(
+    const std::shared_ptr<CustomAlertViewActionDelegate>& delegate) {
+  auto alert = baseviewcontroller::makeAlert(shouldAutorotate());
+  alert->configure(localized("profile_logout_message"), localized("def_continue"),
+                   localized("def_cancel"), CustomAlertButtons::positiveAndDestructive,
+                   std::nullopt, std::nullopt, "", false);
+  alert->delegate = delegate;
+  baseviewcontroller::showThroughPresenter(alert);
+}
+
+void BaseViewController::composeEmail(const std::string& to,
+                                      const std::string& subject,
+                                      const std::string& body,
+                                      std::weak_ptr<platform::ui::MailComposeDelegate> delegate,
+                                      const std::optional<platform::Data>& attachmentData,
+                                      const std::optional<std::string>& attachmentFileName) {
+  if (!platform::ui::MailComposeViewController::canSendMail()) {
+    auto alert = baseviewcontroller::makeAlert(true);
+    alert->configure(localized("email_capability_message"), localized("def_ok"), "",
+                     CustomAlertButtons::positiveOnly);
+    baseviewcontroller::showThroughPresenter(alert);
+    return;
+  }
+  auto composer = std::make_shared<platform::ui::MailComposeViewController>();
+  composer->setMailComposeDelegate(std::move(delegate));
+  composer->setToRecipients({to});
+  composer->setSubject(subject);
+  composer->setMessageBody(body, false);
+  if (attachmentData && attachmentFileName)
+    composer->addAttachmentData(*attachmentData, "application/zip", *attachmentFileName);
+  composer->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  present(composer, true);
+}
+
+// Tabs
+
+void BaseViewController::selectDashboardTab(size_t index, bool animated) {
+  if (!platform::ui::Application::shared().keyWindow())
+    return;
+  // Window transitions finish at once, so the animated form selects within the same turn.
+  (void)animated;
+  if (auto tabs =
+          std::dynamic_pointer_cast<DashboardTabBarViewController>(keyWindowRootViewController())) {
+    tabs->setSelectedIndex(index);
+    tabs->lastIndexSelectedBeforeMenu = index;
+  }
+}
+
+void BaseViewController::navigateToProfileScreen(const std::string& identifier) {
+  auto layout = RegionAppDisplaySettingsConfiguration::selected()->navigationFeature;
+  auto defaults = platform::UserDefaults::standard();
+  if (layout == FeatureType::EXTENDED) {
+    auto profile = instantiate<ProfileViewController>("Profile", "ProfileViewController");
+    if (!profile)
+      return;
+    defaults->setBool(true, identifier);
+    auto self = std::static_pointer_cast<BaseViewController>(shared_from_this());
+    platform::DispatchQueue::main()->asyncAfter(0.6, [self, profile] {
+      if (auto* navigation = self->navigationController())
+        navigation->pushViewController(profile, true);
+    });
+    return;
+  }
+  if (auto* tabs = tabBarController()) {
+    const auto& screens = tabs->viewControllers();
+    if (!screens.empty()) {
+      if (auto navigation =
+              std::dynamic_pointer_cast<platform::ui::NavigationController>(screens.back()))
+        navigation->popToRootViewController(false);
+    }
+    tabs->setSelectedIndex(4);
+  }
+  defaults->setBool(true, identifier);
+}
+
+// Routing
+
+template <class T>
+std::shared_ptr<T> BaseViewController::instantiate(const std::string& storyboard,
+                                                   const std::string& className) {
+  auto board = platform::ui::Storyboard::named(storyboard);
+  if (!board || !board->contains(className))
+    return nullptr;
+  return board->instantiate<T>(className);
+}
+
+void BaseViewController::push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (auto* navigation = navigationController())
+    navigation->pushViewController(screen, true);
+}
+
+void BaseViewController::showShareReport(std::optional<platform::Date> startDate,
+                                         std::optional<platform::Date> endDate,
+                                         ShareType shareType,
+                                         bool showHistory) {
+  auto screen = instantiate<ShareReportViewController>("History", "ShareReportViewController");
+  if (!screen)
+    return;
+  screen->selectedShareType = shareType;
+  if (startDate)
+    screen->startDate = startDate;
+  if (endDate)
+    screen->endDate = endDate;
+  screen->showHistory = showHistory;
+  push(screen);
+}
+
+void BaseViewController::showReportOptions(std::optional<platform::Date> startDate,
+                                           std::optional<platform::Date> endDate,
+                                           int viewType) {
+  auto screen = instantiate<ShareReportOptionsViewController>("PremiumReport",
+                                                              "ShareReportOptionsViewController");
+  if (!screen)
+    return;
+  screen->viewType = viewType;
+  screen->startDate = startDate;
+  screen->endDate = endDate;
+  push(screen);
+}
+
+void BaseViewController::showReportInfo() {
+  auto screen = instantiate<PremiumReportInfoViewController>("PremiumReport",
+                                                             "PremiumReportInfoViewController");
+  if (!screen)
+    return;
+  screen->isBackButtonVisible = true;
+  push(screen);
+}
+
+void BaseViewController::showReportDateSelection(bool showHistory) {
+  auto screen = instantiate<PremiumReportSelectDateViewController>(
+      "PremiumReport", "PremiumReportSelectDateViewController");
+  if (!screen)
+    return;
+  screen->isBackButtonVisible = true;
+  screen->showHistory = showHistory;
+  screen->hidesBottomBarWhenPushed = showHistory;
+  push(screen);
+}
+
+void BaseViewController::showMigratedDevicesList(int viewType) {
+  auto screen = instantiate<TDMigratedDevicesListViewController>(
+      "Pairing", "TDMigratedDevicesListViewController");
+  if (!screen)
+    return;
+  screen->viewType = viewType;
+  push(screen);
+}
+
+void BaseViewController::showHistoryDataMigrate() {
+  if (auto screen = instantiate<HistoryDataMigrateViewController>(
+          "Account", "HistoryDataMigrateViewController"))
+    push(screen);
+}
+
+void BaseViewController::showPersonalDetails() {
+  auto screen =
+      instantiate<PersonalDetailsViewController>("Profile", "PersonalDetailsViewController");
+  if (!screen)
+    return;
+  auto models = ConnectedDeviceManager::shared().deviceConfigList();
+  screen->selectedDeviceModel = models.empty() ? nullptr : models.front();
+  screen->viewType = 0;
+  push(screen);
+}
+
+void BaseViewController::showPairingDeviceSelection() {
+  auto screen = instantiate<PairingDeviceSelectionViewController>(
+      "Pairing", "PairingDeviceSelectionViewController");
+  if (!screen)
+    return;
+  screen->viewType = 1;
+  push(screen);
+}
+
+void BaseViewController::showZLTShareData(ZLTShareViewType viewType) {
+  auto screen = instantiate<ZLTShareDataViewController>("ZLT", "ZLTShareDataViewController");
+  if (!screen)
+    return;
+  screen->viewType = viewType;
+  push(screen);
+}
+
+void BaseViewController::showZLTIntroduction() {
+  if (auto screen =
+          instantiate<ZLTIntroductionViewController>("ZLT", "ZLTIntroductionViewController"))
+    push(screen);
+}
+
+void BaseViewController::showLocationPermission(std::optional<int> viewType) {
+  auto screen = instantiate<LocationPermissionViewController>("LocationPermission",
+                                                              "LocationPermissionViewController");
+  if (!screen)
+    return;
+  if (viewType)
+    screen->viewType = *viewType;
+  auto* navigation = navigationController();
+  if (!navigation)
+    return;
+  auto wrapper = BaseNavigationController::make(screen);
+  wrapper->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  navigation->present(wrapper, true, [] {});
+}
+
+// The reminder skip question
+
+void BaseViewController::showReminder(const ReminderNotificationModel& model) {
+  auto self = std::static_pointer_cast<BaseViewController>(shared_from_this());
+  platform::DispatchQueue::main()->asyncAfter(1.5,
+                                              [self, model] { self->showReminderPopUp(model); });
+}
+
+void BaseViewController::showReminderPopUp(const ReminderNotificationModel& model) {
+  auto alert = CustomAlertView::create();
+  alert->setTag(reminderPopUpTag);
+  alert->data = model;
+  platform::DateComponents components;
+  components.hour = model.hour;
+  components.minute = model.minute;
+  auto date = platform::Calendar::current().date(components);
+  if (!date)
+    return;
+  platform::DateFormatter formatter;
+  formatter.setDateFormat("h:mm a");
+  const std::string time = formatter.string(*date);
+  const std::string typeName = ReminderDataManager::reminderTypeName(model.type);
+  const std::string message =
+      Utilities::formatted(localized("reminder_popup_message"), {typeName, time, typeName});
+  const std::string title = Utilities::formatted(localized("reminder_popup_title"), {time});
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(message, localized("def_dismiss_reminder"), localized("def_keep_reminder"),
+                   CustomAlertButtons::positiveAndDestructive, std::nullopt, std::nullopt, title,
+                   false);
+  alert->delegate = std::make_shared<ReminderViewModel>();
+  if (std::dynamic_pointer_cast<BaseViewController>(
+          topViewController(keyWindowRootViewController())))
+    baseviewcontroller::showThroughPresenter(alert);
+}
+
+// Tab shortcuts
 
 DashboardTabBarViewController* BaseViewController::dashboardTabBar() const {
   for (auto screen = parent(); screen; screen = screen->parent())

@@ -25,6 +25,11 @@ class DashboardTabBarViewController : public platform::ui::TabBarController {
   void refreshMedicationBadge(bool clear);
   // Redraws the tab bar after a navigation.
   void refreshTabBarLook() {}
+
+  // Builds the tabs again from the menu list; until the menu list builds them, the tabs set stay.
+  virtual void rebuildTabs() {}
+  // The tab selected before the side menu opened; base screens set it when they select a tab.
+  size_t lastIndexSelectedBeforeMenu = 0;
 };
 
 }  // namespace vantaline

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "analytics/NotificationRequests.h"
+#include "network/ContentRequestTypes.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/CloudDataManager.h"
 
 namespace vantaline {
 
@@ -37,27 +39,56 @@ bool CustomInAppMessageViewModel::succeeded() const {
   return success && success->isBool() && success->boolValue();
 }
 
-void CustomInAppMessageViewModel::fetch(std::function<void()> completion) {
+platform::Dictionary CustomInAppMessageViewModel::requestDetails() const {
   std::string language = appLocalizedLanguage();
   std::transform(language.begin(), language.end(), language.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  platform::Dictionary details{{"locale", platform::Value(language)},
-                               {"uuid", platform::Value(uuid.value_or(""))}};
-  auto done = std::make_shared<std::function<void()>>(std::move(completion));
+  platform::Dictionary details{{"locale", platform::Value(language)}};
+  if (uuid)
+    details.set("uuid", platform::Value(*uuid));
+  return details;
+}
+
+void CustomInAppMessageViewModel::handleResponse(const platform::Dictionary& response,
+                                                 const std::function<void()>& completion) {
+  apiStatus = response;
+  if (succeeded()) {
+    const platform::Value data = response.get("data");
+    if (const platform::Dictionary* table = data.asDictionary())
+      message = InAppMessage::fromDictionary(*table);
+  }
+  if (completion)
+    completion();
+}
+
+namespace inappmessage {
+
+// The completion, callable once.
+std::function<void(const platform::Dictionary&)> answerOnce(CustomInAppMessageViewModel* model,
+                                                            std::function<void()> completion) {
+  auto pending = std::make_shared<std::function<void()>>(std::move(completion));
+  auto answered = std::make_shared<bool>(false);
+  return [model, pending, answered](const platform::Dictionary& response) {
+    if (*answered)
+      return;
+    *answered = true;
+    auto call = std::move(*pending);
+    *pending = nullptr;
+    model->handleResponse(response, call);
+  };
+}
+
+}  // namespace inappmessage
+
+void CustomInAppMessageViewModel::fetchMessage(std::function<void()> completion) {
+  CloudDataManager::performInAppMessageRequest(
+      InAppMessageRequestType(requestDetails()),
+      inappmessage::answerOnce(this, std::move(completion)));
+}
+
+void CustomInAppMessageViewModel::fetch(std::function<void()> completion) {
   NotificationRequests::shared().getInAppMessage(
-      details, [this, done](const platform::Dictionary& response) {
-        apiStatus = response;
-        if (succeeded()) {
-          const platform::Value data = response.get("data");
-          if (const platform::Dictionary* table = data.asDictionary())
-            message = InAppMessage::fromDictionary(*table);
-        }
-        if (*done) {
-          auto call = std::move(*done);
-          *done = nullptr;
-          call();
-        }
-      });
+      requestDetails(), inappmessage::answerOnce(this, std::move(completion)));
 }
 
 }  // namespace vantaline

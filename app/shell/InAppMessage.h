@@ -1,8 +1,10 @@
 // InAppMessage: a message held by the web service for the in-app pop-up, read from the "data" of
 // the service's answer: "title", "subTitle", "description", "imageUrl", "action" (a link) and
 // "actionLabel", each an optional text.
-// CustomInAppMessageViewModel: fetches the message of a uuid (getInAppMessage with the app language
-// in lower case), keeping the answer as apiStatus and the message when "success" is true.
+// CustomInAppMessageViewModel: fetches the message of a uuid (GET "/get-push-notification" with
+// "locale", the app language in lower case, and "uuid" when one is set), keeping the answer as
+// apiStatus and the message when "success" is true. The owner keeps the view model until the
+// completion ran.
 #pragma once
 
 #include <functional>
@@ -31,10 +33,18 @@ class CustomInAppMessageViewModel {
   platform::Dictionary apiStatus;
   InAppMessage message;
 
-  // Sends getInAppMessage with {"locale": app language in lower case, "uuid"}; the completion runs
-  // once with the answer, after apiStatus (and message, when "success" is the Bool true and "data"
-  // a dictionary) are set.
+  // Sends the in-app message request of the web client's request families on a new web service;
+  // the completion runs once when the answer (also a failure) was handled by handleResponse().
+  void fetchMessage(std::function<void()> completion);
+  // The same request sent through the notification requests that the app installed (the in-app
+  // pop-up's road).
   void fetch(std::function<void()> completion);
+  // {"locale": app language in lower case} and "uuid" when it is set (also when empty).
+  platform::Dictionary requestDetails() const;
+  // Keeps the whole answer in apiStatus; replaces message when "data" is a dictionary and
+  // "success" the Bool true; then calls the completion.
+  void handleResponse(const platform::Dictionary& response,
+                      const std::function<void()>& completion);
   bool succeeded() const;
 };
 

@@ -73,8 +73,9 @@ class NotificationAppTest : public AnalyticsAppTest {
     vantaline::NotificationRequests::install(requests_);
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
-    delegate_->setWindow(app().window());
     delegate_->didFinishLaunching({});
+    // The screens are shown in the harness's window rather than the launch's own.
+    delegate_->setWindow(app().window());
     platform::ui::Application::shared().becomeActive();
   }
   void TearDown() override {

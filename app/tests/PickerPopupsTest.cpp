@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "shell/CustomMessageOverlay.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomPickerView.h"
@@ -84,6 +85,23 @@ TEST_F(PickerPopupsTest, PlainListReportsTheTextAndTagWhenThePresenterLetsItGo) 
 
   picker.reset();
   EXPECT_EQ(delegate->calls.size(), 1u);
+}
+
+TEST_F(PickerPopupsTest, InTheMessageOverlayCloseEndsTheOverlayAndReportsOnce) {
+  auto delegate = std::make_shared<RecordingDropDownDelegate>();
+  auto picker = CustomDropDownPickerView::create();
+  picker->pickerListArray = {"country_name_de", "country_name_fr"};
+  picker->pickerType = 3;
+  picker->delegate = delegate;
+  vantaline::CustomMessageOverlay::show(picker);
+  app().settle();
+  ASSERT_TRUE(vantaline::CustomMessageOverlay::shared().viewController);
+  ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 1));
+
+  ASSERT_TRUE(app().tap(picker->closeButton));
+  app().settle();
+  EXPECT_FALSE(vantaline::CustomMessageOverlay::shared().viewController);
+  EXPECT_EQ(delegate->calls, std::vector<std::string>{"report France 3"});
 }
 
 TEST_F(PickerPopupsTest, StateAndCodeListsReportValueCodeAndRowInOrder) {

@@ -22,8 +22,9 @@ class SessionStateTest : public NotificationAppTest {};
 TEST_F(SessionStateTest, ASignedInStartHandsTheIdentityAndHoldsPushOff) {
   selectCountry("US");
   signIn("s@example.com");
+  // A splash screen that is not shown: a shown one runs the start itself.
   auto splash = std::make_shared<vantaline::SplashViewController>();
-  app().show(splash);
+  app().show(std::make_shared<vantaline::BaseViewController>());
   auto next = std::make_shared<vantaline::BaseViewController>();
   vantaline::updateSessionState(true, next, *splash);
   EXPECT_EQ(CrashReporter::shared().customValue("uniqueID"),
@@ -49,7 +50,7 @@ TEST_F(SessionStateTest, ASignedOutStartClearsTheIdentityAndTheCustomRanges) {
   defaults->setObject(platform::Value(platform::Date(2.0)), "weightHistoryCustomEndDate");
   defaults->setBool(true, "bpHistoryViewTypeList");
   auto splash = std::make_shared<vantaline::SplashViewController>();
-  app().show(splash);
+  app().show(std::make_shared<vantaline::BaseViewController>());
   vantaline::updateSessionState(false, std::make_shared<vantaline::BaseViewController>(), *splash);
   EXPECT_FALSE(CrashReporter::shared().customValue("uniqueID"));
   EXPECT_TRUE(defaults->boolForKey("isLoggedOut"));
@@ -63,7 +64,6 @@ TEST_F(SessionStateTest, SigningOutPutsANewSplashScreenAtTheRoot) {
   signIn("o@example.com");
   showHome();
   vantaline::clearLoginState();
-  app().settle();
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("isUserLoggedIn"));
   auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
@@ -73,6 +73,9 @@ TEST_F(SessionStateTest, SigningOutPutsANewSplashScreenAtTheRoot) {
       std::dynamic_pointer_cast<vantaline::SplashViewController>(navigation->topViewController());
   ASSERT_TRUE(splash);
   EXPECT_FALSE(splash->isLoadedFromDidFinishLaunch);
+  // The new splash screen then starts the signed-out app: the sign-in screen.
+  app().settle();
+  EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "SignInViewController");
 }
 
 }  // namespace

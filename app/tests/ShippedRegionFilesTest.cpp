@@ -125,6 +125,15 @@ TEST_F(ShippedRegionFilesTest, StringTablesAgreeInKeysAndPlaceholders) {
   }
   for (const char* key : {"def_others", "def_ok", "def_kg", "def_lb", "def_lbs", "def_stone"})
     EXPECT_TRUE(english.count(key)) << key;
+  // What base screens show: the back button, help, sign-out, mail, the reminder question and the
+  // reminder kinds' names.
+  for (const char* key :
+       {"def_back", "help_screen_title", "profile_logout_message", "def_continue", "def_cancel",
+        "email_capability_message", "reminder_popup_title", "reminder_popup_message",
+        "def_dismiss_reminder", "def_keep_reminder", "def_blood_pressure", "menu_medication_title",
+        "def_weight", "def_heart_rate", "def_temperature", "def_oxygen", "def_sivaro",
+        "def_medical_appointment"})
+    EXPECT_TRUE(english.count(key)) << key;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Files.h"

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/Color.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "shell/ColorHelpers.h"
+#include "shell/CustomMessageOverlay.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
@@ -93,6 +96,12 @@ std::shared_ptr<platform::ui::View> makeCard() {
   return card;
 }
 
+// The card's left edge: 16 points in a message of the card's own width, centred in a wider one
+// (a full-width overlay).
+double cardLeft(const platform::ui::View& message) {
+  return std::max(16.0, (message.bounds().size.width - kWidth) / 2);
+}
+
 // Places the views one under the other in the card from `top`, hidden ones and those with
 // empty text left out; sizes the card and the message view; answers nothing.
 void stackInCard(platform::ui::View& message,
@@ -112,11 +121,11 @@ void stackInCard(platform::ui::View& message,
     y += height + 12;
   }
   const double height = y - 12 + kMargin;
-  card.setFrame(Rect(16, 0, kWidth, height));
+  card.setFrame(Rect(cardLeft(message), 0, kWidth, height));
   if (std::abs(message.frame().size.height - height) > 0.5) {
     auto f = message.frame();
     f.size.height = height;
-    f.size.width = kWidth + 32;
+    f.size.width = std::max(f.size.width, kWidth + 32);
     message.setFrame(f);
   }
 }
@@ -388,6 +397,7 @@ platform::ui::Window* CustomAlertView::raiseWindowLevel(platform::ui::View& view
 void CustomAlertView::tapped(const char* action) {
   WQAnalytics::shared().trackAction(action, "CUSTOM_ALERT_POPUP_SCREEN", {});
   platform::ui::MessagePresenter::shared().hide();
+  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 void CustomAlertView::positiveButtonAction() {
@@ -486,11 +496,11 @@ void CustomAlertView::layoutSubviews() {
     place(destructiveButton, destructiveButtonHeight);
   }
   const double height = y + kMargin - 12;
-  holderView->setFrame(Rect(16, 0, kWidth, height));
+  holderView->setFrame(Rect(alertviews::cardLeft(*this), 0, kWidth, height));
   if (std::abs(frame().size.height - height) > 0.5) {
     auto f = frame();
     f.size.height = height;
-    f.size.width = kWidth + 32;
+    f.size.width = std::max(f.size.width, kWidth + 32);
     setFrame(f);
   }
 }
@@ -564,6 +574,7 @@ CustomInfoAlertView::CustomInfoAlertView() {
 
 void CustomInfoAlertView::closeButtonAction() {
   platform::ui::MessagePresenter::shared().hide();
+  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 void CustomInfoAlertView::configure(const std::string& message,

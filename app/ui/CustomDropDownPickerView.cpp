@@ -1,4 +1,5 @@
 #include "ui/CustomDropDownPickerView.h"
+#include "shell/CustomMessageOverlay.h"
 
 #include "analytics/WQAnalytics.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -118,11 +119,13 @@ void CustomDropDownPickerView::valueChanged() {
 
 void CustomDropDownPickerView::backgroundAction() {
   platform::ui::MessagePresenter::shared().hide();
+  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 void CustomDropDownPickerView::closeButtonAction() {
   WQAnalytics::shared().trackAction("CUSTOM_ALERT_CLOSE_ACTION", "CUSTOM_ALERT_POPUP_SCREEN", {});
   platform::ui::MessagePresenter::shared().hide();
+  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 int CustomDropDownPickerView::numberOfComponents(platform::ui::PickerView&) {

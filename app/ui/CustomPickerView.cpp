@@ -1,4 +1,5 @@
 #include "ui/CustomPickerView.h"
+#include "shell/CustomMessageOverlay.h"
 
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
@@ -25,6 +26,7 @@ void CustomPickerView::valueChanged() {}
 
 void CustomPickerView::backgroundAction() {
   platform::ui::MessagePresenter::shared().hide();
+  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 int CustomPickerView::numberOfComponents(platform::ui::PickerView&) {

@@ -9,22 +9,26 @@
 namespace vantaline {
 
 std::shared_ptr<platform::ui::ViewController> topViewController(
-    const std::shared_ptr<platform::ui::ViewController>& from) {
-  using namespace platform::ui;
-  if (!from)
-    return nullptr;
-  if (auto navigation = std::dynamic_pointer_cast<NavigationController>(from)) {
-    if (auto visible = navigation->visibleViewController())
-      return topViewController(visible);
-    return from;
+    std::shared_ptr<platform::ui::ViewController> from) {
+  while (from) {
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(from)) {
+      auto visible = navigation->visibleViewController();
+      if (visible == from)
+        return from;
+      from = visible;
+      continue;
+    }
+    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(from)) {
+      if (auto selected = tabs->selectedViewController(); selected && selected != from) {
+        from = selected;
+        continue;
+      }
+    }
+    auto presented = from->presentedViewController();
+    if (!presented)
+      return from;
+    from = presented;
   }
-  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(from)) {
-    if (auto selected = tabs->selectedViewController())
-      return topViewController(selected);
-    return from;
-  }
-  if (auto presented = from->presentedViewController())
-    return topViewController(presented);
   return from;
 }
 

@@ -11,9 +11,10 @@ class ViewController;
 namespace vantaline {
 
 // The visible screen of a navigation controller, the selected one of a tab bar controller, and
-// what they present, followed down to the screen a person sees; nullptr for nullptr.
+// what they present, followed down to the screen a person sees; nullptr for nullptr and for a
+// navigation controller that shows nothing.
 std::shared_ptr<platform::ui::ViewController> topViewController(
-    const std::shared_ptr<platform::ui::ViewController>& from);
+    std::shared_ptr<platform::ui::ViewController> from);
 // The root screen of the key window, or nullptr.
 std::shared_ptr<platform::ui::ViewController> keyWindowRootViewController();
 

@@ -23,6 +23,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UiTypes.h"
+#include "ui/TopViewController.h"
 
 namespace platform::ui {
 class ViewController;
@@ -157,10 +158,6 @@ class Utilities {
   static std::string formatted(std::string_view format, const std::vector<std::string>& arguments);
 };
 
-// The screen to present on, from `from`: inside navigation controllers (their visible screen),
-// tab-bar controllers with a selection (their selected screen), and then what is presented.
-std::shared_ptr<platform::ui::ViewController> topViewController(
-    std::shared_ptr<platform::ui::ViewController> from);
 // The date stored by Utilities::saveTimestamp: a 64-bit integer other than 0, as milliseconds.
 std::optional<platform::Date> savedDate(const std::string& key);
 // "EU", "AF" and "ME" (exactly) get the ISO 8601 calendar (weeks from Monday); any other code,

@@ -40,30 +40,6 @@ int64_t integerOfText(const std::string& text) {
 
 }  // namespace utilitiesshared
 
-std::shared_ptr<platform::ui::ViewController> topViewController(
-    std::shared_ptr<platform::ui::ViewController> from) {
-  while (from) {
-    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(from)) {
-      auto visible = navigation->visibleViewController();
-      if (visible == from)
-        return from;
-      from = visible;
-      continue;
-    }
-    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(from)) {
-      if (auto selected = tabs->selectedViewController(); selected && selected != from) {
-        from = selected;
-        continue;
-      }
-    }
-    auto presented = from->presentedViewController();
-    if (!presented)
-      return from;
-    from = presented;
-  }
-  return from;
-}
-
 std::optional<platform::Date> savedDate(const std::string& key) {
   platform::Value stored = platform::UserDefaults::standard()->objectForKey(key);
   if (!stored.isInteger() || stored.longLongValue() == 0)

@@ -9,9 +9,11 @@
 #include "ui/CustomPageControlView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/CustomTextView.h"
+#include "ui/CustomWebView.h"
 #include "ui/DateTextField.h"
 #include "ui/DecorativeViews.h"
 #include "ui/DefaultTextField.h"
+#include "ui/ErrorView.h"
 #include "ui/HeaderViews.h"
 #include "ui/ProgressViews.h"
 #include "ui/SelectionView.h"
@@ -50,6 +52,13 @@ void registerViewClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<DashboardUnderlinedButton>("DashboardUnderlinedButton");
   registry.registerClass<DayBlueNightGreyBackgroundView>("DayBlueNightGreyBackgroundView");
   registry.registerClass<CustomLineView>("CustomLineView");
+  registry.add(
+      "ErrorView", typeid(ErrorView),
+      [] { return std::static_pointer_cast<platform::Object>(ErrorView::create()); },
+      [](const platform::Object& object) {
+        return dynamic_cast<const ErrorView*>(&object) != nullptr;
+      });
+  registry.registerClass<CustomWebView>("CustomWebView");
   registry.registerClass<CustomBarButton>("CustomBarButton");
   registry.registerClass<CustomRightImageBarButton>("CustomRightImageBarButton");
   registry.registerClass<CustomAddOrEditButton>("CustomAddOrEditButton");

@@ -19,25 +19,34 @@ ApplicationState::State ApplicationState::applicationState() const {
   return state_;
 }
 
-void ApplicationState::change(State state, const char* notification) {
+void ApplicationState::change(State state, Transition transition, const char* notification) {
+  TransitionObserver observer;
   {
     std::lock_guard lock(mutex_);
     state_ = state;
+    observer = observer_;
   }
+  if (observer)
+    observer(transition);
   NotificationCenter::defaultCenter().post(notification);
 }
 
 void ApplicationState::resignActive() {
-  change(State::inactive, willResignActiveNotification);
+  change(State::inactive, Transition::willResignActive, willResignActiveNotification);
 }
 void ApplicationState::enterBackground() {
-  change(State::background, didEnterBackgroundNotification);
+  change(State::background, Transition::didEnterBackground, didEnterBackgroundNotification);
 }
 void ApplicationState::enterForeground() {
-  change(State::inactive, willEnterForegroundNotification);
+  change(State::inactive, Transition::willEnterForeground, willEnterForegroundNotification);
 }
 void ApplicationState::becomeActive() {
-  change(State::active, didBecomeActiveNotification);
+  change(State::active, Transition::didBecomeActive, didBecomeActiveNotification);
+}
+
+void ApplicationState::setTransitionObserver(TransitionObserver observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
 }
 
 ApplicationState::BackgroundTaskIdentifier ApplicationState::beginBackgroundTask(

@@ -1,9 +1,12 @@
-// ApplicationState: the application's run state (active, inactive, background), the notifications
-// the platform posts on the default NotificationCenter when it changes, and background tasks.
+// ApplicationState: the process's one holder of the application's run state (active, inactive,
+// background), the icon badge and the background tasks; the notifications the platform posts on
+// the default NotificationCenter when the state changes. platform::ui::Application keeps the
+// windows, the delegate and the URLs and reads and changes its state, badge and tasks here.
 // Changes are made by whoever drives the application's life cycle (the shell, or a test); each
-// change posts its notification on the calling thread after the state is set. Background tasks
-// are recorded; the system may expire them, which calls their expiration handlers.
-// resetAll() returns it to inactive with no tasks.
+// change sets the state, tells the transition observer (the UI application, which tells its
+// delegate) and then posts its notification once, on the calling thread. Background tasks are
+// recorded; the system may expire them, which calls their expiration handlers.
+// resetAll() returns it to inactive with no tasks and badge 0 (the observer stays).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,15 @@ class ApplicationState {
   static constexpr const char* willEnterForegroundNotification =
       "UIApplicationWillEnterForegroundNotification";
 
+  enum class Transition {
+    willResignActive,
+    didEnterBackground,
+    willEnterForeground,
+    didBecomeActive
+  };
+  // Told of each change after the state is set and before the notification is posted.
+  using TransitionObserver = std::function<void(Transition)>;
+
   using BackgroundTaskIdentifier = uint64_t;
   static constexpr BackgroundTaskIdentifier invalidBackgroundTask = 0;
 
@@ -41,6 +53,9 @@ class ApplicationState {
   void enterBackground();
   void enterForeground();
   void becomeActive();
+
+  // One observer at a time; the UI application installs itself when it is first made.
+  void setTransitionObserver(TransitionObserver observer);
 
   // A task that keeps the application running in the background until it is ended or expires.
   BackgroundTaskIdentifier beginBackgroundTask(const std::string& name,
@@ -59,7 +74,7 @@ class ApplicationState {
 
  private:
   ApplicationState() = default;
-  void change(State state, const char* notification);
+  void change(State state, Transition transition, const char* notification);
 
   struct Task {
     BackgroundTaskIdentifier identifier;
@@ -72,6 +87,7 @@ class ApplicationState {
   std::vector<Task> tasks_;
   BackgroundTaskIdentifier nextTask_ = 1;
   int64_t badge_ = 0;
+  TransitionObserver observer_;
 };
 
 }  // namespace platform

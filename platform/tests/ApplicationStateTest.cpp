@@ -4,6 +4,7 @@
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
+#include "platform/ui/Application.h"
 
 namespace platform {
 namespace {
@@ -47,6 +48,86 @@ TEST_F(ApplicationStateTest, BackgroundTasksEndOrExpire) {
   app.expireBackgroundTasks();
   EXPECT_EQ(expired, 1);
   EXPECT_TRUE(app.runningBackgroundTasks().empty());
+}
+
+// The UI application keeps no state of its own: each step through either object changes the one
+// holder, tells the delegate once and posts once.
+TEST_F(ApplicationStateTest, EitherStateObjectChangesTheOneHolderAndPostsOnce) {
+  class Recorder : public ui::ApplicationDelegate {
+   public:
+    void didBecomeActive() override { calls.push_back("didBecomeActive"); }
+    void willResignActive() override { calls.push_back("willResignActive"); }
+    void didEnterBackground() override { calls.push_back("didEnterBackground"); }
+    void willEnterForeground() override { calls.push_back("willEnterForeground"); }
+    std::vector<std::string> calls;
+  };
+  auto& holder = ApplicationState::shared();
+  auto& application = ui::Application::shared();
+  auto delegate = std::make_shared<Recorder>();
+  application.setDelegate(delegate);
+  std::vector<std::string> posted;
+  auto token = NotificationCenter::defaultCenter().addObserver("", [&](const Notification& n) {
+    if (n.name.rfind("UIApplication", 0) == 0)
+      posted.push_back(n.name);
+  });
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    ApplicationState::State state;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Step> steps = {
+      {"ui active",
+       [&] { application.becomeActive(); },
+       ApplicationState::State::active,
+       {"didBecomeActive"}},
+      {"holder resign",
+       [&] { holder.resignActive(); },
+       ApplicationState::State::inactive,
+       {"willResignActive"}},
+      {"ui background",
+       [&] { application.enterBackground(); },
+       ApplicationState::State::background,
+       {"didEnterBackground"}},
+      {"holder foreground",
+       [&] { holder.enterForeground(); },
+       ApplicationState::State::inactive,
+       {"willEnterForeground"}},
+      {"holder active",
+       [&] { holder.becomeActive(); },
+       ApplicationState::State::active,
+       {"didBecomeActive"}},
+      {"ui active again", [&] { application.becomeActive(); }, ApplicationState::State::active, {}},
+      {"ui background from active",
+       [&] { application.enterBackground(); },
+       ApplicationState::State::background,
+       {"willResignActive", "didEnterBackground"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    delegate->calls.clear();
+    posted.clear();
+    step.change();
+    EXPECT_EQ(holder.applicationState(), step.state);
+    EXPECT_EQ(application.applicationState(), step.state);
+    EXPECT_EQ(delegate->calls, step.calls);
+    // One notification per delegate call, of the same step.
+    ASSERT_EQ(posted.size(), step.calls.size());
+    for (size_t i = 0; i < posted.size(); ++i)
+      EXPECT_NE(posted[i].find(std::string(1, static_cast<char>(std::toupper(step.calls[i][0]))) +
+                               step.calls[i].substr(1)),
+                std::string::npos)
+          << posted[i];
+  }
+  NotificationCenter::defaultCenter().removeObserver(token);
+
+  application.setApplicationIconBadgeNumber(3);
+  EXPECT_EQ(holder.applicationIconBadgeNumber(), 3);
+  auto task = holder.beginBackgroundTask("sync", nullptr);
+  EXPECT_THAT(application.runningBackgroundTasks(), ElementsAre("sync"));
+  application.endBackgroundTask(task);
+  EXPECT_TRUE(holder.runningBackgroundTasks().empty());
+  application.setDelegate(nullptr);
 }
 
 }  // namespace

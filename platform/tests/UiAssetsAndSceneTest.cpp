@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -104,6 +105,50 @@ TEST_F(UiAssetsAndSceneTest, AGeometryRequestTurnsTheScreenWithinTheSupportedOri
   scene->requestGeometryUpdate(InterfaceOrientationMask::all, nullptr);
   EXPECT_EQ(scene->interfaceOrientation(), InterfaceOrientation::portrait);
   Application::shared().setDelegate(nullptr);
+}
+
+// A container that makes its children compact in width.
+class CompactWidthContainer : public ViewController {
+ public:
+  std::optional<TraitCollection> overrideTraitCollectionForChild(const ViewController&) override {
+    return TraitCollection{UserInterfaceIdiom::unspecified, UserInterfaceSizeClass::compact,
+                           UserInterfaceSizeClass::unspecified};
+  }
+};
+
+TEST_F(UiAssetsAndSceneTest, TraitsFollowTheDeviceAndOrientationAndAContainersOverride) {
+  using SizeClass = UserInterfaceSizeClass;
+  const struct {
+    const char* profile;
+    InterfaceOrientation orientation;
+    SizeClass width;
+    SizeClass height;
+  } cases[] = {
+      {"phone", InterfaceOrientation::portrait, SizeClass::compact, SizeClass::regular},
+      {"phone", InterfaceOrientation::landscapeLeft, SizeClass::compact, SizeClass::compact},
+      {"phone-large", InterfaceOrientation::landscapeRight, SizeClass::regular, SizeClass::compact},
+      {"tablet", InterfaceOrientation::portrait, SizeClass::regular, SizeClass::regular},
+      {"tablet", InterfaceOrientation::landscapeLeft, SizeClass::regular, SizeClass::regular},
+  };
+  for (const auto& c : cases) {
+    AppHarness harness(c.profile);
+    harness.rotate(c.orientation);
+    auto screen = std::make_shared<ViewController>();
+    auto traits = screen->traitCollection();
+    EXPECT_EQ(traits.horizontalSizeClass, c.width) << c.profile;
+    EXPECT_EQ(traits.verticalSizeClass, c.height) << c.profile;
+    EXPECT_EQ(traits.userInterfaceIdiom, Screen::main().userInterfaceIdiom()) << c.profile;
+  }
+
+  AppHarness harness("tablet");
+  auto container = std::make_shared<CompactWidthContainer>();
+  auto middle = std::make_shared<ViewController>();
+  auto child = std::make_shared<ViewController>();
+  container->addChild(middle);
+  middle->addChild(child);
+  const TraitCollection expected{UserInterfaceIdiom::pad, SizeClass::compact, SizeClass::regular};
+  EXPECT_EQ(middle->traitCollection(), expected);
+  EXPECT_EQ(child->traitCollection(), expected);  // passed down through a plain container
 }
 
 TEST_F(UiAssetsAndSceneTest, ALabelFindsTheCharacterItDrawsAtAPoint) {

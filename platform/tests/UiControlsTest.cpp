@@ -216,7 +216,7 @@ TEST_F(UiControlsTest, ApplicationStatesPostInThePlatformsOrder) {
   application.setDelegate(delegate);
   application.becomeActive();
   application.enterBackground();
-  EXPECT_EQ(application.applicationState(), ApplicationState::background);
+  EXPECT_EQ(application.applicationState(), platform::ui::ApplicationState::background);
   application.becomeActive();
   EXPECT_EQ(delegate->calls,
             (std::vector<std::string>{"didBecomeActive", "willResignActive", "didEnterBackground",

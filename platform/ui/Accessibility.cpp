@@ -13,6 +13,7 @@ struct AccessibilityState {
   std::mutex mutex;
   bool voiceOverRunning = false;
   std::vector<AccessibilityAnnouncement> announcements;
+  std::string language;
 };
 
 AccessibilityState& accessibilityState() {
@@ -22,6 +23,7 @@ AccessibilityState& accessibilityState() {
       std::lock_guard lock(made->mutex);
       made->voiceOverRunning = false;
       made->announcements.clear();
+      made->language.clear();
     });
     return made;
   }();
@@ -53,6 +55,18 @@ std::vector<AccessibilityAnnouncement> Accessibility::announcements() {
   auto& state = accessibilityState();
   std::lock_guard lock(state.mutex);
   return state.announcements;
+}
+
+std::string Accessibility::language() {
+  auto& state = accessibilityState();
+  std::lock_guard lock(state.mutex);
+  return state.language;
+}
+
+void Accessibility::setLanguage(const std::string& language) {
+  auto& state = accessibilityState();
+  std::lock_guard lock(state.mutex);
+  state.language = language;
 }
 
 }  // namespace platform::ui

@@ -24,6 +24,10 @@ class Accessibility {
   // The announcement notification with the text as its argument.
   static void postAnnouncement(const std::string& text);
   static std::vector<AccessibilityAnnouncement> announcements();
+
+  // The application's accessibility language (a language code; empty until set).
+  static std::string language();
+  static void setLanguage(const std::string& language);
 };
 
 }  // namespace platform::ui

@@ -3,10 +3,38 @@
 #include <algorithm>
 
 #include "platform/graphics/FontRegistry.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Screen.h"
 
 namespace platform::ui {
+
+namespace alertrotation {
+AlertController::RotationRule& rule() {
+  static auto* made = [] {
+    auto* r = new AlertController::RotationRule();
+    platform::testing::registerReset("ui.AlertController.rotation",
+                                     [r] { *r = AlertController::RotationRule(); });
+    return r;
+  }();
+  return *made;
+}
+}  // namespace alertrotation
+
+void AlertController::setRotationRule(RotationRule rule) {
+  alertrotation::rule() = std::move(rule);
+}
+
+bool AlertController::shouldAutorotate() {
+  const auto& rule = alertrotation::rule();
+  return rule.shouldAutorotate ? rule.shouldAutorotate() : ViewController::shouldAutorotate();
+}
+
+InterfaceOrientationMask AlertController::supportedInterfaceOrientations() {
+  const auto& rule = alertrotation::rule();
+  return rule.supportedInterfaceOrientations ? rule.supportedInterfaceOrientations()
+                                             : ViewController::supportedInterfaceOrientations();
+}
 
 AlertController::AlertController() {
   modalPresentationStyle = ModalPresentationStyle::custom;

@@ -59,6 +59,16 @@ class AlertController : public ViewController {
 
   void loadView() override;
 
+  // The app's rotation rule for every alert and action sheet, set once at start: how they answer
+  // shouldAutorotate() and supportedInterfaceOrientations(). Without one they answer as any screen.
+  struct RotationRule {
+    std::function<bool()> shouldAutorotate;
+    std::function<InterfaceOrientationMask()> supportedInterfaceOrientations;
+  };
+  static void setRotationRule(RotationRule rule);
+  bool shouldAutorotate() override;
+  InterfaceOrientationMask supportedInterfaceOrientations() override;
+
  private:
   void layoutCard();
   void tapped(const std::shared_ptr<AlertAction>& action);

@@ -12,6 +12,8 @@ Application& Application::shared() {
   static Application* app = [] {
     auto* a = new Application();
     platform::testing::registerReset("ui.Application", [a] { a->reset(); });
+    ::platform::ApplicationState::shared().setTransitionObserver(
+        [a](::platform::ApplicationState::Transition t) { a->transitioned(t); });
     return a;
   }();
   return *app;
@@ -21,12 +23,34 @@ void Application::reset() {
   delegate_.reset();
   windows_.clear();
   key_.reset();
-  state_ = ApplicationState::inactive;
   opened_.clear();
   schemes_.clear();
-  badge_ = 0;
-  tasks_.clear();
   isIdleTimerDisabled = false;
+}
+
+ApplicationState Application::applicationState() const {
+  return ::platform::ApplicationState::shared().applicationState();
+}
+
+void Application::transitioned(::platform::ApplicationState::Transition transition) {
+  auto delegate = delegate_;
+  if (!delegate)
+    return;
+  using T = ::platform::ApplicationState::Transition;
+  switch (transition) {
+    case T::willResignActive:
+      delegate->willResignActive();
+      break;
+    case T::didEnterBackground:
+      delegate->didEnterBackground();
+      break;
+    case T::willEnterForeground:
+      delegate->willEnterForeground();
+      break;
+    case T::didBecomeActive:
+      delegate->didBecomeActive();
+      break;
+  }
 }
 
 std::vector<std::shared_ptr<Window>> Application::windows() const {
@@ -67,7 +91,6 @@ void Application::post(const char* name) {
 }
 
 void Application::launch(const Dictionary& options) {
-  state_ = ApplicationState::inactive;
   if (delegate_)
     delegate_->didFinishLaunching(options);
   post(didFinishLaunchingNotification);
@@ -75,42 +98,30 @@ void Application::launch(const Dictionary& options) {
 }
 
 void Application::becomeActive() {
-  if (state_ == ApplicationState::active)
+  if (applicationState() == ApplicationState::active)
     return;
-  if (state_ == ApplicationState::background)
+  if (applicationState() == ApplicationState::background)
     enterForeground();
-  state_ = ApplicationState::active;
-  if (delegate_)
-    delegate_->didBecomeActive();
-  post(didBecomeActiveNotification);
+  ::platform::ApplicationState::shared().becomeActive();
 }
 
 void Application::resignActive() {
-  if (state_ != ApplicationState::active)
+  if (applicationState() != ApplicationState::active)
     return;
-  state_ = ApplicationState::inactive;
-  if (delegate_)
-    delegate_->willResignActive();
-  post(willResignActiveNotification);
+  ::platform::ApplicationState::shared().resignActive();
 }
 
 void Application::enterBackground() {
-  if (state_ == ApplicationState::background)
+  if (applicationState() == ApplicationState::background)
     return;
   resignActive();
-  state_ = ApplicationState::background;
-  if (delegate_)
-    delegate_->didEnterBackground();
-  post(didEnterBackgroundNotification);
+  ::platform::ApplicationState::shared().enterBackground();
 }
 
 void Application::enterForeground() {
-  if (state_ != ApplicationState::background)
+  if (applicationState() != ApplicationState::background)
     return;
-  state_ = ApplicationState::inactive;
-  if (delegate_)
-    delegate_->willEnterForeground();
-  post(willEnterForegroundNotification);
+  ::platform::ApplicationState::shared().enterForeground();
 }
 
 void Application::terminate() {
@@ -135,31 +146,30 @@ bool Application::canOpenURL(const std::string& url) const {
   return std::find(schemes_.begin(), schemes_.end(), scheme) != schemes_.end();
 }
 
+int64_t Application::applicationIconBadgeNumber() const {
+  return ::platform::ApplicationState::shared().applicationIconBadgeNumber();
+}
+
+void Application::setApplicationIconBadgeNumber(int64_t n) {
+  ::platform::ApplicationState::shared().setApplicationIconBadgeNumber(n);
+}
+
 Application::BackgroundTaskIdentifier Application::beginBackgroundTask(
     const std::string& name,
     std::function<void()> expiration) {
-  BackgroundTaskIdentifier id = nextTask_++;
-  tasks_.push_back({id, name, std::move(expiration)});
-  return id;
+  return ::platform::ApplicationState::shared().beginBackgroundTask(name, std::move(expiration));
 }
 
 void Application::endBackgroundTask(BackgroundTaskIdentifier id) {
-  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [id](auto& t) { return t.id == id; }),
-               tasks_.end());
+  ::platform::ApplicationState::shared().endBackgroundTask(id);
 }
 
 std::vector<std::string> Application::runningBackgroundTasks() const {
-  std::vector<std::string> out;
-  for (auto& t : tasks_)
-    out.push_back(t.name);
-  return out;
+  return ::platform::ApplicationState::shared().runningBackgroundTasks();
 }
 
 void Application::expireBackgroundTasks() {
-  auto copy = tasks_;
-  for (auto& t : copy)
-    if (t.expiration)
-      t.expiration();
+  ::platform::ApplicationState::shared().expireBackgroundTasks();
 }
 
 }  // namespace platform::ui

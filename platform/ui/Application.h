@@ -1,7 +1,11 @@
-// Application: the process's application object. It knows the windows and the key window, its
-// state (active, inactive, background) and posts the state notifications in the platform's order
-// after telling its delegate; it records the URLs it was asked to open and answers can-open from a
-// table of schemes; it keeps the icon badge and the background tasks begun and ended.
+// Application: the process's application object. It knows the windows, the key window and the
+// delegate; it records the URLs it was asked to open and answers can-open from a table of schemes.
+// Its state, icon badge and background tasks are those of platform::ApplicationState, the one
+// holder: a change made here steps through the platform's order (entering the background from
+// active resigns first; becoming active from the background enters the foreground first) and
+// skips a step that would not change the state; each step is one change of the holder, which
+// tells the delegate and posts the notification once. A change made on the holder directly tells
+// the delegate as well.
 #pragma once
 
 #include <functional>
@@ -9,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/ApplicationState.h"
+#include "platform/app/UserActivity.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UiTypes.h"
 
@@ -16,7 +22,8 @@ namespace platform::ui {
 
 class Window;
 
-enum class ApplicationState { active = 0, inactive = 1, background = 2 };
+// The holder's states: active, inactive, background.
+using ApplicationState = ::platform::ApplicationState::State;
 
 class ApplicationDelegate {
  public:
@@ -28,6 +35,8 @@ class ApplicationDelegate {
   virtual void willEnterForeground() {}
   virtual void willTerminate() {}
   virtual bool openURL(const std::string& /*url*/, const Dictionary& /*options*/) { return false; }
+  // A universal link or another activity handed over by the system; whether it was taken.
+  virtual bool continueUserActivity(const UserActivity& /*activity*/) { return false; }
   // The orientations the app's screens may take in the window.
   virtual InterfaceOrientationMask supportedInterfaceOrientations(Window* /*window*/) {
     return InterfaceOrientationMask::allButUpsideDown;
@@ -48,8 +57,9 @@ class Application {
       "UIApplicationWillEnterForegroundNotification";
   static constexpr const char* willTerminateNotification = "UIApplicationWillTerminateNotification";
 
-  using BackgroundTaskIdentifier = uint64_t;
-  static constexpr BackgroundTaskIdentifier invalidBackgroundTask = 0;
+  using BackgroundTaskIdentifier = ::platform::ApplicationState::BackgroundTaskIdentifier;
+  static constexpr BackgroundTaskIdentifier invalidBackgroundTask =
+      ::platform::ApplicationState::invalidBackgroundTask;
 
   static Application& shared();
 
@@ -63,7 +73,7 @@ class Application {
   void addWindow(const std::shared_ptr<Window>& w);
   void removeWindow(const Window* w);
 
-  ApplicationState applicationState() const { return state_; }
+  ApplicationState applicationState() const;
   // Launch: the delegate's didFinishLaunching, the launch notification, then active.
   void launch(const Dictionary& options = {});
   // active -> inactive -> background, with the delegate calls and notifications of each step.
@@ -81,15 +91,15 @@ class Application {
   bool canOpenURL(const std::string& url) const;
   void setOpenableSchemes(std::vector<std::string> schemes) { schemes_ = std::move(schemes); }
 
-  int64_t applicationIconBadgeNumber() const { return badge_; }
-  void setApplicationIconBadgeNumber(int64_t n) { badge_ = n; }
+  int64_t applicationIconBadgeNumber() const;
+  void setApplicationIconBadgeNumber(int64_t n);
 
   BackgroundTaskIdentifier beginBackgroundTask(const std::string& name,
                                                std::function<void()> expiration = nullptr);
   void endBackgroundTask(BackgroundTaskIdentifier id);
-  // Names of the tasks begun and not yet ended.
+  // Names of the tasks begun and not yet ended or expired.
   std::vector<std::string> runningBackgroundTasks() const;
-  // Calls the expiration handler of every running task (the system's time ran out).
+  // The system's time ran out: every running task is dropped and its handler called.
   void expireBackgroundTasks();
 
   bool isIdleTimerDisabled = false;
@@ -99,21 +109,14 @@ class Application {
  private:
   Application() = default;
   void post(const char* name);
+  // Tells the delegate of a change of the state holder.
+  void transitioned(::platform::ApplicationState::Transition transition);
 
-  struct Task {
-    BackgroundTaskIdentifier id;
-    std::string name;
-    std::function<void()> expiration;
-  };
   std::shared_ptr<ApplicationDelegate> delegate_;
   std::vector<std::weak_ptr<Window>> windows_;
   std::weak_ptr<Window> key_;
-  ApplicationState state_ = ApplicationState::inactive;
   std::vector<std::string> opened_;
   std::vector<std::string> schemes_;
-  int64_t badge_ = 0;
-  std::vector<Task> tasks_;
-  BackgroundTaskIdentifier nextTask_ = 1;
 };
 
 }  // namespace platform::ui

@@ -15,7 +15,27 @@ std::atomic<bool>& camera() {
   }();
   return *flag;
 }
+
+std::function<void(ImagePickerController&)>& pickerLayoutStep() {
+  static auto* step = [] {
+    auto* made = new std::function<void(ImagePickerController&)>();
+    platform::testing::registerReset("ui.ImagePicker.layoutStep", [made] { *made = nullptr; });
+    return made;
+  }();
+  return *step;
+}
 }  // namespace
+
+void ImagePickerController::setWillLayoutSubviewsStep(
+    std::function<void(ImagePickerController&)> step) {
+  pickerLayoutStep() = std::move(step);
+}
+
+void ImagePickerController::viewWillLayoutSubviews() {
+  ViewController::viewWillLayoutSubviews();
+  if (pickerLayoutStep())
+    pickerLayoutStep()(*this);
+}
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type) {
   return type != ImagePickerSourceType::camera || camera();

@@ -38,6 +38,13 @@ class ImagePickerController : public ViewController {
   void pick(const Image& image);
   void cancel();
 
+  // The picker's navigation bar shows this item (its title view and bar buttons).
+  NavigationItem& topItem() { return navigationItem(); }
+  // The app's own step for every picker's layout, set once at start; it runs after the picker's
+  // own viewWillLayoutSubviews.
+  static void setWillLayoutSubviewsStep(std::function<void(ImagePickerController&)> step);
+  void viewWillLayoutSubviews() override;
+
  private:
   std::weak_ptr<ImagePickerControllerDelegate> delegate_;
 };

@@ -5,6 +5,7 @@
 // it back. Inequalities are kept and reported but the solver does not use them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ class LayoutConstraint : public Object, public std::enable_shared_from_this<Layo
   static std::shared_ptr<LayoutConstraint> constant(const std::shared_ptr<View>& first,
                                                     LayoutAttribute attribute,
                                                     double constant);
+
+  // The constraints a visual format describes, inactive, in the order of the format. Read: an
+  // optional "H:" or "V:" (horizontal when absent), "|" for the superview at either end, one view
+  // "[name]" or "[name(size)]" from `views`, and connections "-" (the standard 8 points), "-n-"
+  // or "-(n)-"; each number is a literal or a name of `metrics`, with an optional "@priority"
+  // (again a literal or a metric). Horizontal edges are leading and trailing. A format outside
+  // this, an unknown name, or "|" for a view without a superview throws
+  // "NSInvalidArgumentException".
+  static std::vector<std::shared_ptr<LayoutConstraint>> constraintsWithVisualFormat(
+      const std::string& format,
+      const std::map<std::string, double>& metrics,
+      const std::map<std::string, std::shared_ptr<View>>& views);
 
   static void activate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
   static void deactivate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);

@@ -48,6 +48,8 @@ void NavigationBar::show(NavigationItem& item,
     v->removeFromSuperview();
   left_.clear();
   right_.clear();
+  leftShown_.clear();
+  rightShown_.clear();
   backButton_.reset();
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
@@ -69,12 +71,14 @@ void NavigationBar::show(NavigationItem& item,
   for (auto& i : item.leftBarButtonItems) {
     auto b = makeButton(i);
     left_.push_back(b);
-    addSubview(i->customView ? i->customView : b);
+    leftShown_.push_back(i->customView ? i->customView : b);
+    addSubview(leftShown_.back());
   }
   for (auto& i : item.rightBarButtonItems) {
     auto b = makeButton(i);
     right_.push_back(b);
-    addSubview(i->customView ? i->customView : b);
+    rightShown_.push_back(i->customView ? i->customView : b);
+    addSubview(rightShown_.back());
   }
   setNeedsLayout();
 }
@@ -93,25 +97,36 @@ void NavigationBar::layoutSubviews() {
   applyTitleAttributes();
   double top = frame().size.height - height;
   double x = 8;
-  auto place = [&](const std::shared_ptr<View>& v, bool fromLeft) {
+  // A custom view keeps its own size (its width when it has no intrinsic one) and is centred.
+  auto frameAt = [&](const std::shared_ptr<View>& v, double atX) {
+    auto isView = [&v](const std::shared_ptr<Button>& b) { return b.get() == v.get(); };
+    const bool custom = v != backButton_ && std::none_of(left_.begin(), left_.end(), isView) &&
+                        std::none_of(right_.begin(), right_.end(), isView);
     Size s = v->intrinsicContentSize();
     double w = s.width > 0 ? std::max(s.width, 30.0) : std::max(v->frame().size.width, 30.0);
-    if (fromLeft) {
-      v->setFrame(Rect(x, top, w, height));
-      x += w + 8;
-    }
-    return w;
+    if (custom && v->frame().size.width > 0)
+      w = v->frame().size.width;
+    double h =
+        custom && v->frame().size.height > 0 ? std::min(v->frame().size.height, height) : height;
+    return Rect(atX, top + (height - h) / 2, w, h);
   };
-  if (backButton_)
-    place(backButton_, true);
-  for (auto& b : left_)
-    place(b, true);
+  if (backButton_) {
+    auto f = frameAt(backButton_, x);
+    backButton_->setFrame(f);
+    x += f.size.width + 8;
+  }
+  for (auto& v : leftShown_) {
+    auto f = frameAt(v, x);
+    v->setFrame(f);
+    x += f.size.width + 8;
+  }
   double left = x;
   double rx = frame().size.width - 8;
-  for (auto& b : right_) {
-    double w = place(b, false);
-    rx -= w;
-    b->setFrame(Rect(rx, top, w, height));
+  for (auto& v : rightShown_) {
+    auto f = frameAt(v, 0);
+    rx -= f.size.width;
+    f.origin.x = rx;
+    v->setFrame(f);
     rx -= 8;
   }
   double margin = std::max(left, frame().size.width - rx);

@@ -52,7 +52,9 @@ class NavigationBar : public View {
   std::optional<NavigationBarAppearance> standardAppearance;
   std::optional<NavigationBarAppearance> scrollEdgeAppearance;
 
-  // Shows the item: title, back button (when `backTitle` is set) and bar buttons.
+  // Shows the item: title, back button (when `backTitle` is set) and bar buttons (an item's
+  // custom view in its place, at its own height, centred in the bar). The first right item is
+  // the outermost.
   void show(NavigationItem& item,
             std::optional<std::string> backTitle,
             std::function<void()> backAction);
@@ -73,7 +75,9 @@ class NavigationBar : public View {
   std::shared_ptr<Button> backButton_;
   std::vector<std::shared_ptr<Button>> left_;
   std::vector<std::shared_ptr<Button>> right_;
-  std::vector<std::shared_ptr<View>> customViews_;
+  // The views shown for the left and right items: an item's custom view, else its button.
+  std::vector<std::shared_ptr<View>> leftShown_;
+  std::vector<std::shared_ptr<View>> rightShown_;
 };
 
 class NavigationController : public ViewController {

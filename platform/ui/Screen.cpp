@@ -59,4 +59,14 @@ EdgeInsets Screen::safeAreaInsets() const {
   return {0, side, in.bottom > 0 ? 21.0 : 0.0, side};
 }
 
+TraitCollection Screen::traitCollection() const {
+  using SizeClass = UserInterfaceSizeClass;
+  if (profile_.idiom == UserInterfaceIdiom::pad)
+    return {profile_.idiom, SizeClass::regular, SizeClass::regular};
+  if (!isLandscape())
+    return {profile_.idiom, SizeClass::compact, SizeClass::regular};
+  const bool wide = profile_.size.height >= 736;
+  return {profile_.idiom, wide ? SizeClass::regular : SizeClass::compact, SizeClass::compact};
+}
+
 }  // namespace platform::ui

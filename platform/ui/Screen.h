@@ -49,6 +49,10 @@ class Screen {
            orientation_ == InterfaceOrientation::landscapeRight;
   }
   UserInterfaceIdiom userInterfaceIdiom() const { return profile_.idiom; }
+  // The device's traits in its current orientation: a tablet is regular both ways; a phone is
+  // compact in width (regular in landscape when the long side reaches 736 points) and regular in
+  // height in portrait, compact in landscape.
+  TraitCollection traitCollection() const;
 
  private:
   Screen();

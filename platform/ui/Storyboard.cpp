@@ -493,10 +493,11 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewController(
     programmingError("scene " + identifier + " does not name a view controller class");
   if ((*scene).contains("title"))
     vc->setTitle(text((*scene)["title"]));
-  std::weak_ptr<Storyboard> weak = weak_from_this();
-  vc->setStoryboard(shared_from_this(), identifier, [weak, identifier](ViewController& owner) {
-    auto self = weak.lock();
-    return self ? self->buildScene(identifier, &owner) : nullptr;
+  // The screen keeps its storyboard until its view is loaded, so a screen made from a
+  // storyboard nobody else holds still gets its scene. The storyboard holds no screens: no cycle.
+  std::shared_ptr<Storyboard> self = shared_from_this();
+  vc->setStoryboard(self, identifier, [self, identifier](ViewController& owner) {
+    return self->buildScene(identifier, &owner);
   });
   // A navigation scene shows its root scene.
   if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {

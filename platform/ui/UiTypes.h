@@ -154,4 +154,17 @@ enum AutoresizingMask : unsigned {
 
 enum class UserInterfaceIdiom { unspecified = -1, phone = 0, pad = 1 };
 
+// Size classes as the platform numbers them.
+enum class UserInterfaceSizeClass { unspecified = 0, compact = 1, regular = 2 };
+
+// The traits a screen lays out for: the idiom and the width and height classes. Unspecified
+// fields of a container's override for a child are taken from the container's own traits.
+struct TraitCollection {
+  UserInterfaceIdiom userInterfaceIdiom = UserInterfaceIdiom::unspecified;
+  UserInterfaceSizeClass horizontalSizeClass = UserInterfaceSizeClass::unspecified;
+  UserInterfaceSizeClass verticalSizeClass = UserInterfaceSizeClass::unspecified;
+
+  friend bool operator==(const TraitCollection&, const TraitCollection&) = default;
+};
+
 }  // namespace platform::ui

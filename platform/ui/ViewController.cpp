@@ -25,6 +25,23 @@ std::string ViewController::description() const {
   return "<" + className() + ">";
 }
 
+TraitCollection ViewController::traitCollection() const {
+  auto container = parent();
+  if (!container)
+    return Screen::main().traitCollection();
+  TraitCollection traits = container->traitCollection();
+  auto override = container->overrideTraitCollectionForChild(*this);
+  if (!override)
+    return traits;
+  if (override->userInterfaceIdiom != UserInterfaceIdiom::unspecified)
+    traits.userInterfaceIdiom = override->userInterfaceIdiom;
+  if (override->horizontalSizeClass != UserInterfaceSizeClass::unspecified)
+    traits.horizontalSizeClass = override->horizontalSizeClass;
+  if (override->verticalSizeClass != UserInterfaceSizeClass::unspecified)
+    traits.verticalSizeClass = override->verticalSizeClass;
+  return traits;
+}
+
 std::string ViewController::className() const {
   return ClassRegistry::shared().className(*this);
 }

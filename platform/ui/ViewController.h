@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,15 @@ class ViewController : public Object,
   }
   virtual StatusBarStyle preferredStatusBarStyle() { return StatusBarStyle::default_; }
   virtual bool prefersStatusBarHidden() { return false; }
+
+  // The traits the screen lays out for: the screen's, or, inside a container, the container's
+  // traits with what the container overrides for this child.
+  TraitCollection traitCollection() const;
+  // What a container gives a child in place of its own traits; none: the child inherits them.
+  virtual std::optional<TraitCollection> overrideTraitCollectionForChild(
+      const ViewController& /*child*/) {
+    return std::nullopt;
+  }
 
   // The storyboard the screen came from and its identifier there.
   std::shared_ptr<Storyboard> storyboard() const { return storyboard_.lock(); }

@@ -1,11 +1,31 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/ui/ScrollView.h"
 
 namespace platform::ui {
 
 void WebView::load(const std::string& url) {
-  navigate(url, NavigationType::other);
+  load(WebRequest{url});
+}
+
+void WebView::load(const WebRequest& request) {
+  requests_.push_back(request);
+  navigate(request.url, NavigationType::other);
+}
+
+const std::shared_ptr<ScrollView>& WebView::scrollView() {
+  if (!scrollView_) {
+    scrollView_ = std::make_shared<ScrollView>(Rect(Point(), frame().size));
+    addSubview(scrollView_);
+  }
+  return scrollView_;
+}
+
+void WebView::layoutSubviews() {
+  View::layoutSubviews();
+  if (scrollView_)
+    scrollView_->setFrame(Rect(Point(), frame().size));
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
@@ -45,16 +65,27 @@ void WebView::navigate(const std::string& url, NavigationType type) {
     self->loading_ = true;
     if (d)
       d->didStartProvisionalNavigation(*self);
+    auto redirect = self->redirects_.find(url);
+    if (redirect != self->redirects_.end()) {
+      self->loading_ = false;
+      self->navigate(redirect->second, NavigationType::other);
+      return;
+    }
     auto failure = self->failures_.find(url);
-    if (failure != self->failures_.end()) {
+    if (failure != self->failures_.end() && !failure->second.afterCommit) {
       self->loading_ = false;
       if (d)
-        d->didFailNavigation(*self, failure->second);
+        d->didFailProvisionalNavigation(*self, failure->second.error);
       return;
     }
     if (d)
       d->didCommitNavigation(*self);
     self->loading_ = false;
+    if (failure != self->failures_.end()) {
+      if (d)
+        d->didFailNavigation(*self, failure->second.error);
+      return;
+    }
     if (d)
       d->didFinishNavigation(*self);
   });

@@ -1,7 +1,10 @@
-// WebView: shows web pages. Nothing is fetched: the view records what it was asked to load, and a
-// scripted engine plays each load's events on the main queue: the navigation delegate decides
-// (link activated, or other), then start, commit and finish, or fail with the error scripted for
-// that address. A person's tap on a link is activateLink().
+// WebView: shows web pages. Nothing is fetched: the view records what it was asked to load (with
+// the request's cache policy and time-out), and a scripted engine plays each load's events on the
+// main queue: the navigation delegate decides (link activated, or other), then start, commit and
+// finish, or fail with the error scripted for that address, before or after the commit. A redirect
+// scripted for an address is a further navigation of kind other that the delegate decides. A
+// person's tap on a link is activateLink(). The page scrolls in scrollView(), a subview made on
+// first use whose delegate the owner may set.
 #pragma once
 
 #include <functional>
@@ -17,6 +20,23 @@
 namespace platform::ui {
 
 class WebView;
+class ScrollView;
+
+enum class URLRequestCachePolicy {
+  useProtocolCachePolicy = 0,
+  reloadIgnoringLocalCacheData = 1,
+  returnCacheDataElseLoad = 2,
+  returnCacheDataDontLoad = 3,
+  reloadIgnoringLocalAndRemoteCacheData = 4,
+  reloadRevalidatingCacheData = 5,
+};
+
+// What a load asks for: the address, how caches may serve it and its time-out in seconds.
+struct WebRequest {
+  std::string url;
+  URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::useProtocolCachePolicy;
+  double timeoutInterval = 60;
+};
 
 enum class NavigationType {
   linkActivated = 0,
@@ -37,7 +57,12 @@ class WebViewNavigationDelegate {
   virtual void didStartProvisionalNavigation(WebView&) {}
   virtual void didCommitNavigation(WebView&) {}
   virtual void didFinishNavigation(WebView&) {}
+  // A failure after the commit.
   virtual void didFailNavigation(WebView&, const Error&) {}
+  // A failure before the commit; the default reports it as didFailNavigation.
+  virtual void didFailProvisionalNavigation(WebView& webView, const Error& error) {
+    didFailNavigation(webView, error);
+  }
 };
 
 class WebView : public View {
@@ -48,6 +73,7 @@ class WebView : public View {
   }
 
   void load(const std::string& url);
+  void load(const WebRequest& request);
   void loadHTMLString(const std::string& html, const std::string& baseURL = "");
   void reload();
   void stopLoading() {
@@ -62,15 +88,28 @@ class WebView : public View {
 
   // What was loaded, in order (HTML strings appear as their base address, or "about:blank").
   const std::vector<std::string>& loadedURLs() const { return loaded_; }
+  // The requests given to load(), in order.
+  const std::vector<WebRequest>& requests() const { return requests_; }
   const std::string& lastHTML() const { return html_; }
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
   std::optional<std::string> url() const { return url_; }
   bool isLoading() const { return loading_; }
 
-  // The engine's script: loads of `url` fail with `error`.
-  void scriptFailure(const std::string& url, Error error) { failures_[url] = std::move(error); }
+  // The engine's script: loads of `url` fail with `error`, before the commit or after it.
+  void scriptFailure(const std::string& url, Error error, bool afterCommit = false) {
+    failures_[url] = ScriptedFailure{std::move(error), afterCommit};
+  }
+  // The engine's script: a load of `from` is redirected to `to` once it started.
+  void scriptRedirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
+
+  const std::shared_ptr<ScrollView>& scrollView();
+  void layoutSubviews() override;
 
  private:
+  struct ScriptedFailure {
+    Error error;
+    bool afterCommit = false;
+  };
   void navigate(const std::string& url, NavigationType type);
 
   std::weak_ptr<WebViewNavigationDelegate> delegate_;
@@ -80,7 +119,10 @@ class WebView : public View {
   std::optional<std::string> url_;
   bool loading_ = false;
   uint64_t generation_ = 0;
-  std::map<std::string, Error> failures_;
+  std::map<std::string, ScriptedFailure> failures_;
+  std::map<std::string, std::string> redirects_;
+  std::vector<WebRequest> requests_;
+  std::shared_ptr<ScrollView> scrollView_;
 };
 
 }  // namespace platform::ui

@@ -1,15 +1,19 @@
 // vantaline-sim: the application's start, then the road of a blood-pressure reading on simulated
 // devices (no real Bluetooth radio is needed): the communication library on the simulated radio
 // transfers the readings of a simulated monitor and each one is printed with the transfer's end.
-// With a web-service address (VANTALINE_WEBSERVICE_URL) and a stand-in settings file naming the
-// demo user (VANTALINE_DEMO_SETTINGS), the user then signs in there and the readings go up.
+// Then the application starts headless beside the simulated radio and the web-service stand-in,
+// and pictures of its first screens are written to a new folder, which is printed. With a
+// web-service address (VANTALINE_WEBSERVICE_URL) and a stand-in settings file naming the demo user
+// (VANTALINE_DEMO_SETTINGS), the user then signs in there and the transferred readings go up.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/foundation/Files.h"
 #include "platform/net/NetworkSettings.h"
 #include "shell/StartUp.h"
 #include "sim/demo/DemoCloudUpload.h"
+#include "sim/demo/HeadlessAppStart.h"
 #include "sim/demo/SimulatedTransferDemo.h"
 
 int main(int argc, char** argv) {
@@ -17,10 +21,15 @@ int main(int argc, char** argv) {
     return status;
   vantaline::printStartUpSummary(stdout);
   std::printf("\n");
-  std::vector<sim::TransferredReading> readings;
-  if (const int status = sim::runSimulatedTransferDemo(stdout, &readings); status != 0)
-    return status;
+  // The address given to the program, before the headless start puts its own stand-in's in place.
   const auto baseURL = platform::net::NetworkSettings::webServiceBaseURL();
+  std::vector<sim::TransferredReading> readings;
+  const int transfer = sim::runSimulatedTransferDemo(stdout, &readings);
+  std::printf("\n");
+  const int start = sim::runHeadlessAppStart(
+      stdout, platform::files::makeTemporaryDirectory("vantaline-screens"));
+  if (transfer != 0 || start != 0)
+    return transfer != 0 ? transfer : start;
   const char* settingsFile = std::getenv("VANTALINE_DEMO_SETTINGS");
   if (!baseURL || !settingsFile)
     return 0;

@@ -43,7 +43,7 @@ void MakerAdvertiser::setStatus(int user, UserStatus status) {
   if (user < 1 || user > 2)
     return;
   if (!status_)
-    status_.emplace();
+    status_ = std::array<UserStatus, 2>{};
   (*status_)[static_cast<size_t>(user - 1)] = status;
   statusUsers_ = std::max(statusUsers_, user);
   users_ = std::max(users_, user);

@@ -424,8 +424,8 @@ void ZKMDeviceManager::startSessionOnQueue(const platform::UUID& identifier,
     const uint64_t token = nextTimeoutToken_++;
     std::weak_ptr<ZKMDeviceManager> weakManager = weak_from_this();
     std::weak_ptr<ZKMSessionInfo> weakRecord = record;
-    record->connectionTimeoutHandler = [weakManager, weakRecord, token, peripheral,
-                                        identifier](uint64_t given) {
+    record->connectionTimeoutHandler = [weakManager, weakRecord, token,
+                                        peripheral](uint64_t given) {
       auto self = weakManager.lock();
       auto session = weakRecord.lock();
       if (!self || !session || given != token ||

@@ -67,11 +67,14 @@ std::vector<std::shared_ptr<ZKMStateNode>> ZKMStateNode::stateNodeHierarchy() co
 }
 
 bool ZKMStateNode::isEqual(const ZKMStateNode& other) const {
-  return typeid(*state_) == typeid(*other.state_);
+  const ZKMState& mine = *state_;
+  const ZKMState& theirs = *other.state_;
+  return typeid(mine) == typeid(theirs);
 }
 
 size_t ZKMStateNode::hash() const {
-  return std::type_index(typeid(*state_)).hash_code();
+  const ZKMState& mine = *state_;
+  return std::type_index(typeid(mine)).hash_code();
 }
 
 std::string ZKMStateNode::description() const {

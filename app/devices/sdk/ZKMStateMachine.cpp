@@ -34,9 +34,11 @@ ZKMStateMachine::ZKMStateMachine(std::shared_ptr<platform::DispatchQueue> queue)
 ZKMStateMachine::~ZKMStateMachine() = default;
 
 bool ZKMStateMachine::containsStateOfClass(const ZKMState& state) const {
-  for (const auto& node : stateNodes_)
-    if (typeid(*node->state()) == typeid(state))
+  for (const auto& node : stateNodes_) {
+    const ZKMState& held = *node->state();
+    if (typeid(held) == typeid(state))
       return true;
+  }
   return false;
 }
 

@@ -1,0 +1,123 @@
+#include "shell/CompositionRoot.h"
+
+#include <memory>
+
+#include "account/CloudUser.h"
+#include "account/UserProfileManager.h"
+#include "data/DataManager.h"
+#include "data/VitalDataManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "medication/ReminderViewModel.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/db/Configuration.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "settings/UserAppSettings.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/NavigationManager.h"
+#include "sync/CloudDataManager.h"
+#include "ui/ViewClasses.h"
+
+namespace vantaline {
+
+void registerApplicationClassesAndRecords() {
+  registerViewClasses(platform::ui::ClassRegistry::shared());
+  registerAppClasses();
+  // Until the splash opens the database, whatever reads a record before it (the first screen's
+  // analytics ask for the profile's country) reads the shared default file of the sandbox with
+  // the app's record kinds, never an unconfigured file. Nothing is opened here.
+  platform::db::Configuration::setDefaultConfiguration(
+      DataManager::shared().defaultConfiguration());
+}
+
+void installApplicationServices() {
+  VitalDataManager::shared().setServices(std::make_shared<AppVitalDataServices>());
+  ReminderViewModel::setApplicationActiveCheck([] {
+    return platform::ApplicationState::shared().applicationState() ==
+           platform::ApplicationState::State::active;
+  });
+  DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
+}
+
+std::shared_ptr<AppDelegate> launchApplication() {
+  registerApplicationClassesAndRecords();
+  installApplicationServices();
+  auto delegate = std::make_shared<AppDelegate>();
+  auto& application = platform::ui::Application::shared();
+  application.setDelegate(delegate);
+  application.launch();
+  return delegate;
+}
+
+bool AppVitalDataServices::isCloudSyncEnabled() {
+  auto feature = FeatureManager::shared().feature<CloudUser>();
+  return feature && feature->isEnabled();
+}
+
+std::optional<std::string> AppVitalDataServices::currentUserEmail() {
+  std::string email = UserProfileManager::currentUserEmail();
+  if (email.empty())
+    return std::nullopt;
+  return email;
+}
+
+std::optional<bool> AppVitalDataServices::afibDetectionNotification(const std::string& email) {
+  auto settings = UserAppSettings::find(email);
+  if (!settings)
+    return std::nullopt;
+  return settings->afibDetectionNotification();
+}
+
+std::vector<std::pair<std::string, std::string>> AppVitalDataServices::teleHealthGroupIds() {
+  std::vector<std::pair<std::string, std::string>> ids;
+  for (const auto& model : ConnectedDeviceManager::shared().teleHealthDeviceConfigList())
+    if (model)
+      ids.emplace_back(model->deviceGroupIncludedGroupIDKey,
+                       model->secondaryDeviceGroupIncludedGroupIDKey);
+  return ids;
+}
+
+bool AppVitalDataServices::isManualSync() {
+  return ConnectivityManager::shared().isManualSync;
+}
+
+std::optional<std::string> AppVitalDataServices::selectedCountryRegionCode() {
+  auto& regions = RegionSettingsManager::shared();
+  auto code = regions.currentCountryCode();
+  if (!code || code->empty())
+    return std::nullopt;
+  auto country = regions.countryWithCode(*code);
+  if (!country)
+    return std::nullopt;
+  return country->regionCode;
+}
+
+bool AppVitalDataServices::isAsiaRegionCountry() {
+  return selectedCountryRegionCode() == std::optional<std::string>("AS");
+}
+
+void AppVitalDataServices::syncVitalData(const std::vector<VitalDataCategory>& categories,
+                                         const std::string& httpMethod) {
+  for (auto category : categories) {
+    if (httpMethod == "GET")
+      CloudDataManager::downloadCategory(category);
+    else
+      CloudDataManager::uploadVitalData(category);
+  }
+}
+
+void AppVitalDataServices::syncAllVitalData(const std::vector<VitalDataCategory>& categories) {
+  for (auto category : categories)
+    CloudDataManager::syncAllReadings(category, true, false);
+}
+
+void AppVitalDataServices::uploadPPWData() {
+  CloudDataManager::uploadPPWData();
+}
+
+}  // namespace vantaline

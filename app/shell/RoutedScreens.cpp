@@ -1,0 +1,23 @@
+#include "shell/RoutedScreens.h"
+
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerRoutedScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<ShareReportViewController>("ShareReportViewController");
+  registry.registerClass<ShareReportOptionsViewController>("ShareReportOptionsViewController");
+  registry.registerClass<TDMigratedDevicesListViewController>(
+      "TDMigratedDevicesListViewController");
+  registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
+  registry.registerClass<PersonalDetailsViewController>("PersonalDetailsViewController");
+  registry.registerClass<PairingDeviceSelectionViewController>(
+      "PairingDeviceSelectionViewController");
+  registry.registerClass<ZLTShareDataViewController>("ZLTShareDataViewController");
+  registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
+  registry.registerClass<LocationPermissionViewController>("LocationPermissionViewController");
+  registry.registerClass<ProfileViewController>("ProfileViewController");
+}
+
+}  // namespace vantaline

@@ -1,0 +1,120 @@
+// A gallery of the error box on a form, a custom view in the message overlay and the euro notice
+// in it, on a phone, drawn to PNGs a person can look at:
+// build/app/gallery/FeedbackGallery-<name>.png.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "shell/ColorHelpers.h"
+#include "shell/CustomMessageOverlay.h"
+#include "ui/CroatiaCurrencyChangeNotice.h"
+#include "ui/ErrorView.h"
+#include "ui/WQFonts.h"
+
+namespace apptest::feedbackgallerytest {
+namespace {
+
+std::shared_ptr<platform::ui::Label> galleryLabel(platform::ui::Rect frame,
+                                                  const std::string& text) {
+  auto label = std::make_shared<platform::ui::Label>(frame);
+  label->setFont(vantaline::fontNamed("Lato-Regular", 15));
+  label->setText(text);
+  return label;
+}
+
+// Places the box as a form does: across the screen 20 points from its sides, at a height.
+void pinBelow(const std::shared_ptr<platform::ui::View>& root,
+              const std::shared_ptr<platform::ui::View>& box,
+              double top,
+              double height) {
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  using platform::ui::LayoutRelation;
+  root->addSubview(box);
+  LayoutConstraint::activate(
+      {LayoutConstraint::create(box, LayoutAttribute::leading, LayoutRelation::equal, root,
+                                LayoutAttribute::leading, 1, 20),
+       LayoutConstraint::create(root, LayoutAttribute::trailing, LayoutRelation::equal, box,
+                                LayoutAttribute::trailing, 1, 20),
+       LayoutConstraint::create(box, LayoutAttribute::top, LayoutRelation::equal, root,
+                                LayoutAttribute::top, 1, top),
+       LayoutConstraint::constant(box, LayoutAttribute::height, height)});
+}
+
+// A form with an oxygen field and the error box under it.
+std::shared_ptr<platform::ui::ViewController> formScreen() {
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  auto root = screen->view();
+  root->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
+  root->addSubview(galleryLabel(platform::ui::Rect(20, 60, 335, 24), "Blood oxygen (%)"));
+  auto field = std::make_shared<platform::ui::TextField>(platform::ui::Rect(20, 90, 335, 44));
+  field->setText("104");
+  field->setBackgroundColor(platform::graphics::Color::whiteColor());
+  root->addSubview(field);
+  auto box = vantaline::ErrorView::create();
+  box->errorLabel->setText(
+      "Enter a value between 70 and 100 percent. Readings outside this range cannot be saved.");
+  pinBelow(root, box, 142, 56);
+  pinBelow(root, vantaline::ErrorView::create(), 214, 24);
+  return screen;
+}
+
+std::shared_ptr<platform::ui::ViewController> backdrop() {
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  screen->view()->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
+  screen->view()->addSubview(
+      galleryLabel(platform::ui::Rect(20, 80, 335, 40), "A screen behind the overlay"));
+  return screen;
+}
+
+TEST(FeedbackGalleryTest, TheErrorBoxAndTheOverlayDraw) {
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  const std::vector<std::pair<const char*, std::function<void(platform::ui::AppHarness&)>>> scenes =
+      {
+          {"ErrorView", [](platform::ui::AppHarness& app) { app.show(formScreen()); }},
+          {"Overlay",
+           [](platform::ui::AppHarness& app) {
+             app.show(backdrop());
+             auto card = std::make_shared<vantaline::CustomMessageOverlayView>();
+             card->setBackgroundColor(platform::graphics::Color::whiteColor());
+             card->addSubview(galleryLabel(platform::ui::Rect(20, 20, 335, 24),
+                                           "A screen's own pop-up view, 160 points high"));
+             vantaline::CustomMessageOverlay::show(card, 160.0);
+           }},
+          {"EuroNotice",
+           [](platform::ui::AppHarness& app) {
+             platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(1685577600));
+             app.show(backdrop());
+             vantaline::showCroatiaCurrencyChangeNotice();
+           }},
+      };
+  for (const auto& [name, build] : scenes) {
+    platform::ui::AppHarness app("phone");
+    build(app);
+    app.advance(0.5);
+    app.settle();
+    auto written =
+        platform::ui::snapshot(folder / (std::string("FeedbackGallery-") + name + ".png"));
+    ASSERT_TRUE(written) << written.error();
+    platform::testing::resetAll();
+  }
+}
+
+}  // namespace
+}  // namespace apptest::feedbackgallerytest

@@ -1,0 +1,48 @@
+// ErrorView: the red box that form screens show under a field whose input is wrong: one label,
+// `errorLabel`, white "Lato-Regular" 14 on "#D35050" with a 1-point "#BF1919" border and rounded
+// corners, wrapped over as many lines as it needs, 10 points from the sides and 8 above and below.
+// The vertical spacing yields (priority 999), so a screen may collapse the box to a height of 0.
+// Screens show and hide the box themselves. Make it with create() (scenes do, by class name).
+//
+// installAlertControllerRotation: the rotation rule of every system alert and action sheet: all
+// four orientations, rotating only on a pad. The app installs it once at start.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+class Label;
+class LayoutConstraint;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+class ErrorView : public platform::ui::View {
+ public:
+  static constexpr double labelFontSize = 14;
+  static constexpr double horizontalSpacing = 10;
+  static constexpr double verticalSpacing = 8;
+
+  static std::shared_ptr<ErrorView> create(platform::ui::Rect frame = {});
+
+  ErrorView();
+  explicit ErrorView(platform::ui::Rect frame);
+
+  // Styles the box and the label and pins the label inside (called by create()).
+  void setupView();
+  // Replaces the label's constraints: "H:|-(spacing)-[view]-(spacing)-|" with the given spacing and
+  // "V:|-(spacing@999)-[view]-(spacing@999)-|" with 8. A second call replaces the first one's pins.
+  void layoutErrorLabel(double horizontalSpacing);
+
+  std::shared_ptr<platform::ui::Label> errorLabel;
+
+ private:
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> labelPins_;
+};
+
+void installAlertControllerRotation();
+
+}  // namespace vantaline

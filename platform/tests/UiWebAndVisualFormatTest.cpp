@@ -1,0 +1,176 @@
+// The visual-format reader of layout constraints, the web view's requests, redirects, late
+// failures and scroll view, and the process-wide steps of alerts and image pickers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+
+namespace uiwebandformattest {
+namespace {
+
+using namespace platform::ui;
+
+class Recorder : public WebViewNavigationDelegate {
+ public:
+  std::vector<std::string> events;
+  bool decidePolicyForNavigation(WebView&, const std::string& url, NavigationType type) override {
+    events.push_back("decide " + url + (type == NavigationType::other ? " other" : " link"));
+    return true;
+  }
+  void didStartProvisionalNavigation(WebView&) override { events.push_back("start"); }
+  void didCommitNavigation(WebView&) override { events.push_back("commit"); }
+  void didFinishNavigation(WebView&) override { events.push_back("finish"); }
+  void didFailNavigation(WebView&, const platform::Error& e) override {
+    events.push_back("fail " + std::to_string(e.code()));
+  }
+  void didFailProvisionalNavigation(WebView&, const platform::Error& e) override {
+    events.push_back("fail early " + std::to_string(e.code()));
+  }
+};
+
+class Scrolls : public ScrollViewDelegate {
+ public:
+  int count = 0;
+  void scrollViewDidScroll(ScrollView&) override { ++count; }
+};
+
+class UiWebAndVisualFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::make_shared<ViewController>();
+    app.show(root);
+  }
+  AppHarness app;
+  std::shared_ptr<ViewController> root;
+};
+
+TEST_F(UiWebAndVisualFormatTest, VisualFormatsPlaceOneViewWithLiteralsMetricsAndPriorities) {
+  struct Row {
+    std::vector<std::string> formats;
+    Rect frame;
+  };
+  // The box is 300 x 100 at the root's origin; each row lays a fresh view out in it.
+  const std::vector<Row> rows = {
+      {{"H:|-(m)-[view]-(m)-|", "V:|-(8@999)-[view]-(8@999)-|"}, Rect(10, 8, 280, 84)},
+      {{"|-20-[view(120)]", "V:|[view(==40)]"}, Rect(20, 0, 120, 40)},
+      {{"H:[view(w@750)]-|", "V:|-[view]-(m)-|"}, Rect(262, 8, 30, 82)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.formats.front());
+    auto box = std::make_shared<View>(Rect(0, 0, 300, 100));
+    root->view()->addSubview(box);
+    auto view = std::make_shared<View>();
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    box->addSubview(view);
+    for (const auto& format : row.formats)
+      for (const auto& c : LayoutConstraint::constraintsWithVisualFormat(
+               format, {{"m", 10}, {"w", 30}}, {{"view", view}}))
+        box->addConstraint(c);
+    box->layoutIfNeeded();
+    EXPECT_EQ(view->frame(), row.frame);
+    box->removeFromSuperview();
+  }
+
+  auto box = std::make_shared<View>(Rect(0, 0, 300, 100));
+  root->view()->addSubview(box);
+  auto view = std::make_shared<View>();
+  box->addSubview(view);
+  auto made = LayoutConstraint::constraintsWithVisualFormat("V:|-(s@999)-[view]", {{"s", 8}},
+                                                            {{"view", view}});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->priority(), 999);
+  EXPECT_EQ(made[0]->firstAttribute(), LayoutAttribute::top);
+  EXPECT_FALSE(made[0]->isActive());
+
+  auto alone = std::make_shared<View>();
+  for (const char* bad :
+       {"H:|-(x)-[view]", "H:|-[other]", "H:[view][view]", "H:|-(8)-view", "H:[view]-8"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(LayoutConstraint::constraintsWithVisualFormat(bad, {}, {{"view", view}}),
+                 platform::Exception);
+  }
+  EXPECT_THROW(LayoutConstraint::constraintsWithVisualFormat("H:|[view]|", {}, {{"view", alone}}),
+               platform::Exception);
+}
+
+TEST_F(UiWebAndVisualFormatTest, TheWebViewKeepsRequestsFollowsRedirectsAndFailsLate) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 375, 600));
+  auto recorder = std::make_shared<Recorder>();
+  web->setNavigationDelegate(recorder);
+  root->view()->addSubview(web);
+
+  web->load(WebRequest{"https://example.com/a",
+                       URLRequestCachePolicy::reloadIgnoringLocalAndRemoteCacheData, 30});
+  web->scriptRedirect("https://example.com/old", "https://example.com/new");
+  app.settle();
+  web->load("https://example.com/old");
+  app.settle();
+  EXPECT_EQ(recorder->events,
+            (std::vector<std::string>{"decide https://example.com/a other", "start", "commit",
+                                      "finish", "decide https://example.com/old other", "start",
+                                      "decide https://example.com/new other", "start", "commit",
+                                      "finish"}));
+  ASSERT_EQ(web->requests().size(), 2u);
+  EXPECT_EQ(web->requests()[0].cachePolicy,
+            URLRequestCachePolicy::reloadIgnoringLocalAndRemoteCacheData);
+  EXPECT_EQ(web->requests()[0].timeoutInterval, 30);
+  EXPECT_EQ(web->requests()[1].cachePolicy, URLRequestCachePolicy::useProtocolCachePolicy);
+  EXPECT_EQ(web->url(), "https://example.com/new");
+
+  recorder->events.clear();
+  web->scriptFailure("https://example.com/late", platform::Error("NSURLErrorDomain", -1001), true);
+  web->scriptFailure("https://example.com/early", platform::Error("NSURLErrorDomain", -1009));
+  web->load("https://example.com/late");
+  app.settle();
+  web->load("https://example.com/early");
+  app.settle();
+  EXPECT_EQ(recorder->events,
+            (std::vector<std::string>{"decide https://example.com/late other", "start", "commit",
+                                      "fail -1001", "decide https://example.com/early other",
+                                      "start", "fail early -1009"}));
+
+  auto scrolls = std::make_shared<Scrolls>();
+  web->scrollView()->setScrollViewDelegate(scrolls);
+  EXPECT_EQ(web->scrollView()->superview(), web);
+  web->scrollView()->setContentSize(Size(375, 2000));
+  web->scrollView()->setContentOffset(Point(0, 300));
+  EXPECT_EQ(scrolls->count, 1);
+  app.settle();
+  EXPECT_EQ(web->scrollView()->frame(), Rect(0, 0, 375, 600));
+  EXPECT_EQ(web->scrollView()->contentOffset(), Point(0, 300));
+}
+
+TEST_F(UiWebAndVisualFormatTest, AlertsAndPickersFollowTheStepsSetForTheProcess) {
+  auto alert = AlertController::create("Title", "Message", AlertControllerStyle::alert);
+  EXPECT_EQ(alert->supportedInterfaceOrientations(),
+            ViewController().supportedInterfaceOrientations());
+  AlertController::setRotationRule(
+      {[] { return false; }, [] { return InterfaceOrientationMask::all; }});
+  EXPECT_FALSE(alert->shouldAutorotate());
+  EXPECT_EQ(alert->supportedInterfaceOrientations(), InterfaceOrientationMask::all);
+
+  auto picker = std::make_shared<ImagePickerController>();
+  int steps = 0;
+  ImagePickerController::setWillLayoutSubviewsStep([&](ImagePickerController& p) {
+    ++steps;
+    EXPECT_EQ(&p, picker.get());
+  });
+  picker->viewWillLayoutSubviews();
+  EXPECT_EQ(steps, 1);
+}
+
+}  // namespace
+}  // namespace uiwebandformattest

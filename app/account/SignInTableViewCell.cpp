@@ -167,8 +167,7 @@ void SignInTableViewCell::awakeFromNib() {
   for (const auto& field : {emailTextField, passwordTextField}) {
     field->textAlignment =
         rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
-    field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(
-        self()));
+    field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
     field->addTarget(ControlEvent::editingChanged, on(&SignInTableViewCell::textFieldDidChange),
                      "textFieldDidChange:");
   }
@@ -202,8 +201,7 @@ void SignInTableViewCell::awakeFromNib() {
   passwordLabel->setText(localized("def_password"));
   passwordLabel->setFont(appFont(FontStyle::light, 13));
   passwordLabel->setTextColor(Color::whiteColor());
-  showPasswordButton->setImage(platform::ui::imageNamed("showPassword"));
-  showPasswordButton->setTitle(std::string("\xF0\x9F\x91\x81"));
+  showPasswordButton->accessibilityLabel = localized("def_password");
   std::weak_ptr<SignInTableViewCell> weakForShow = weak;
   showPasswordButton->addTarget(
       ControlEvent::touchUpInside,
@@ -281,7 +279,8 @@ void SignInTableViewCell::awakeFromNib() {
     biometricTitleButton->setTitleColor(Color::whiteColor());
     biometricTitleButton->contentEdgeInsets.left = 10;
     biometricTitleButton->contentEdgeInsets.right = 10;
-    biometricImageView->setImage(platform::ui::imageNamed(touch ? "SignInTouchId" : "SignInFaceId"));
+    biometricImageView->setImage(
+        platform::ui::imageNamed(touch ? "SignInTouchId" : "SignInFaceId"));
   }
 
   // 4. Face.
@@ -321,10 +320,14 @@ void SignInTableViewCell::awakeFromNib() {
 }
 
 void SignInTableViewCell::setAccessibilityOrder() {
-  accessibilityOrder = {logoImageView, topTitle, countryView, signInLabel, tandryHintLabel,
-                            emailTextField, emailErrorStackView, passwordLabel, passwordStackView,
-                            errorView, howDataBeUsedButton, forgotPasswordButton, dashboardButton,
-                            createNewAccountButton, biometricContainer, getStartedButton};
+  accessibilityOrder = {logoImageView,       topTitle,
+                        countryView,         signInLabel,
+                        tandryHintLabel,     emailTextField,
+                        emailErrorStackView, passwordLabel,
+                        passwordStackView,   errorView,
+                        howDataBeUsedButton, forgotPasswordButton,
+                        dashboardButton,     createNewAccountButton,
+                        biometricContainer,  getStartedButton};
 }
 
 // --- Faces ---
@@ -452,9 +455,10 @@ void SignInTableViewCell::showError(const std::string& message,
     errorLabel->setAttributedText(std::nullopt);
     errorLabel->setText(message);
   }
-  const double width = std::max(1.0, errorLabel->bounds().size.width > 0
-                                          ? errorLabel->bounds().size.width
-                                          : bounds().size.width - 2 * cellns::kSignInCellMargin - 16);
+  const double width =
+      std::max(1.0, errorLabel->bounds().size.width > 0
+                        ? errorLabel->bounds().size.width
+                        : bounds().size.width - 2 * cellns::kSignInCellMargin - 16);
   heightConstraintForErrorView =
       heightForLabel(errorLabel->attributedText().string(), errorLabel->font(), width) + 10;
   std::weak_ptr<SignInTableViewCell> weak = self();
@@ -670,7 +674,8 @@ void SignInTableViewCell::layoutSubviews() {
   }
   if (!errorView->isHidden()) {
     errorView->setFrame(platform::ui::Rect(margin, y, inner, heightConstraintForErrorView));
-    errorLabel->setFrame(platform::ui::Rect(8, 5, inner - 16, std::max(0.0, heightConstraintForErrorView - 10)));
+    errorLabel->setFrame(
+        platform::ui::Rect(8, 5, inner - 16, std::max(0.0, heightConstraintForErrorView - 10)));
     if (heightConstraintForErrorView > 0)
       y += heightConstraintForErrorView + 12;
   }

@@ -122,7 +122,8 @@ void SignInViewController::setupTableView() {
   tableView->showsVerticalScrollIndicator = false;
   tableView->registerCell(SignInTableViewCell::reuseIdentifier,
                           [] { return SignInTableViewCell::create(); });
-  tableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(selfScreen()));
+  tableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(selfScreen()));
   tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(selfScreen()));
   view()->addSubview(tableView);
 }

@@ -5,6 +5,7 @@
 // build/app/gallery/SignIn-<name>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/localauth/LocalAuthentication.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
@@ -461,6 +463,68 @@ TEST_F(SignInScreenTest, ACountryChoiceIsTheWholeTextCountry) {
   EXPECT_EQ(vantaline::RegionSettingsManager::shared().selectedCountry(),
             std::optional<std::string>("US"))
       << "an unlisted code changes nothing";
+}
+
+TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLandingStartsLocally) {
+  using platform::localauth::LABiometryType;
+  struct Row {
+    LABiometryType type;
+    bool shown;
+    std::string title;
+  };
+  const std::vector<Row> rows = {
+      {LABiometryType::none, false, ""},
+      {LABiometryType::touchID, true, vantaline::localized("touch_id_title")},
+      {LABiometryType::faceID, true, vantaline::localized("face_id_title")},
+  };
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    platform::localauth::BiometricDevice::shared().setBiometry(row.type);
+    auto cell = SignInTableViewCell::create();
+    EXPECT_EQ(!cell->biometricTitleButton->isHidden(), row.shown);
+    EXPECT_EQ(cell->biometricTitleButton->isEnabled(), row.shown);
+    if (row.shown)
+      EXPECT_EQ(cell->biometricTitleButton->currentTitle(), row.title);
+  }
+
+  // A full-offline country: the get-started button hands the country over without a form check.
+  struct OfflineHost : vantaline::SignInTableViewCellDelegate {
+    std::vector<std::string> offline;
+    int signIns = 0;
+    void signIn(const std::string&,
+                const std::string&,
+                const std::optional<std::string>&) override {
+      ++signIns;
+    }
+    void getStartedOffline(const std::string& code) override { offline.push_back(code); }
+    void showDataUsageInfo() override {}
+    void forgotPassword() override {}
+    void createNewAccount() override {}
+  };
+  auto host = std::make_shared<OfflineHost>();
+  auto cell = SignInTableViewCell::create();
+  cell->delegate = host;
+  const auto list = vantaline::RegionSettingsManager::shared().sortedCountryList();
+  auto offline = std::find_if(list->begin(), list->end(),
+                              [](const vantaline::Country& c) { return c.fullOffline; });
+  if (offline != list->end()) {
+    cell->didSelectCountryCode(offline->countryCode);
+    cell->countryPickerDidHide();
+    EXPECT_FALSE(cell->getStartedButton->isHidden());
+    EXPECT_TRUE(cell->emailTextField->isHidden());
+    cell->signInButtonPressed();
+    EXPECT_EQ(host->offline, std::vector<std::string>{offline->countryCode});
+    EXPECT_EQ(host->signIns, 0);
+  }
+  // Show/hide: the field turns readable and back.
+  cell->passwordTextField->setText("secret");
+  cell->showPasswordButtonPressed(*cell->showPasswordButton);
+  EXPECT_FALSE(cell->passwordTextField->isSecureTextEntry);
+  EXPECT_TRUE(cell->showPasswordButton->isSelected());
+  EXPECT_EQ(cell->passwordTextField->text(), "secret");
+  cell->showPasswordButtonPressed(*cell->showPasswordButton);
+  EXPECT_TRUE(cell->passwordTextField->isSecureTextEntry);
 }
 
 }  // namespace

@@ -229,6 +229,8 @@ TEST_F(SignInScreenTest, ABurstOfTapsSendsOneSignInAfterTheDebounceAndTheDelay) 
   EXPECT_EQ((*body)["app"], Value("TDM"));
   EXPECT_TRUE(hasToken()) << "the sign-in answer handler stored the tokens";
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(screen->signInCellHeight, 670) << "no country to choose: the shorter form";
+  EXPECT_GE(screen->rowHeight(), 670);
 }
 
 TEST_F(SignInScreenTest, AnotherSpellingOfTheStoredAddressAsksFirst) {
@@ -364,6 +366,28 @@ TEST_F(SignInScreenTest, AnUnverifiedAccountOffersToResendTheEmail) {
   auto body = platform::Json::parse(journal[0].body);
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["emailAddress"], Value(kSignInUser));
+  app().advance(0.5);
+  auto sent = shownAlert();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->messageLabel->text(), vantaline::localized("email_sent_successfully"));
+  sent->positiveButtonAction();
+}
+
+TEST_F(SignInScreenTest, WithTheResendFlagOnAProcessingErrorOffersTheResend) {
+  standIn().addFault("/login", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  auto screen = showSignIn("DE");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  submit(screen, cell);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  std::string text = vantaline::Utilities::formatted(
+      vantaline::localized("sign_in_incorrect_login_message_usa"), {""});
+  for (auto at = text.find("()"); at != std::string::npos; at = text.find("()"))
+    text.erase(at, 2);
+  EXPECT_EQ(alert->messageLabel->text(), text);
+  EXPECT_EQ(cell->heightConstraintForErrorView, 0);
 }
 
 TEST_F(SignInScreenTest, MaintenanceDuringSignInShowsThePageAndSignsNobodyIn) {

@@ -1,0 +1,555 @@
+// The sign-in screen driven on the screen harness against the web-service stand-in: the
+// debounced request, the different-address question, the failure answers (the North-America
+// message with its contact link, elsewhere, deletion, unverified, offline, maintenance) and the
+// form cell's own checks. The screen with its error area open is drawn to
+// build/app/gallery/SignIn-<name>.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/Authentication.h"
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
+#include "account/UserProfileManager.h"
+#include "data/DataManager.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/localauth/LocalAuthentication.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/LocalizedErrorMessage.h"
+#include "shell/MaintenanceView.h"
+#include "sim/webservice/WebServiceStandIn.h"
+#include "sync/CloudDataManager.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/Utilities.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::SignInTableViewCell;
+using vantaline::SignInViewController;
+
+constexpr const char* kSignInUser = "ada@example.com";
+constexpr const char* kSignInPassword = "Right#Pass-42";
+
+// The screen as the storyboard makes it, recording when each request goes out.
+class RecordingSignIn : public SignInViewController {
+ public:
+  static inline std::vector<double> sentAt;
+  void sendSignInRequest(const vantaline::LoginRequest& request) override {
+    sentAt.push_back(platform::Clock::now().timeIntervalSince1970);
+    SignInViewController::sendSignInRequest(request);
+  }
+};
+
+class SignInScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    makeResources();
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    setOnline(true);
+    vantaline::registerAppClasses();
+    platform::ui::ClassRegistry::shared().registerClass<RecordingSignIn>("SignInViewController");
+    RecordingSignIn::sentAt.clear();
+    standIn_->addUser(kSignInUser, kSignInPassword);
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    delegate_ = std::make_shared<vantaline::AppDelegate>();
+    delegate_->setWindow(app().window());
+    platform::ui::Application::shared().setDelegate(delegate_);
+  }
+  void TearDown() override {
+    platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+    standIn_.reset();
+    harness_.reset();
+    std::error_code ec;
+    fs::remove_all(resources_, ec);
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  // The shipped resources, with the North-American region's resend flag off and its maintenance
+  // status at the stand-in.
+  void makeResources() {
+    platform::Bundle::setResourceRoot({});
+    const fs::path shipped = platform::Bundle::main().resourcePath();
+    resources_ = platform::files::makeTemporaryDirectory("signin-resources");
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.path().filename() != "NADefaultConfiguration.json")
+        fs::create_symlink(fs::canonical(entry.path()), resources_ / entry.path().filename());
+    auto region =
+        platform::Json::parse(*platform::files::readText(shipped / "NADefaultConfiguration.json"));
+    ASSERT_TRUE(region && region->isDictionary());
+    Dictionary configuration = *region->asDictionary();
+    Dictionary support = *configuration.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+    support.set("APP_MAINTENANCE_URL", Dictionary{{"PROD", standIn_->maintenanceURL()}});
+    configuration.set("APP_SUPPORT_CONFIGURATION", support);
+    Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+    display.set("ACCOUNT_RESEND_VERIFICATION", false);
+    configuration.set("DISPLAY_CONFIGURATION", display);
+    ASSERT_TRUE(
+        platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
+                                             *platform::Json::serialize(Value(configuration))));
+    platform::Bundle::setResourceRoot(resources_);
+  }
+  static void setOnline(bool online) {
+    using Status = platform::net::NetworkReachabilityManager::Status;
+    platform::net::NetworkReachabilityManager::setTestingStatus(
+        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
+  }
+
+  // The sign-in screen as the window's root for a phone whose saved country is `country`.
+  std::shared_ptr<RecordingSignIn> showSignIn(const std::string& country) {
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(country);
+    SignInViewController::setAsRoot(app().window());
+    app().settle();
+    auto screen = std::dynamic_pointer_cast<RecordingSignIn>(app().topViewController());
+    EXPECT_TRUE(screen);
+    return screen;
+  }
+  std::shared_ptr<SignInTableViewCell> cellOf(const std::shared_ptr<RecordingSignIn>& screen) {
+    auto cell = screen ? screen->signInCell() : nullptr;
+    EXPECT_TRUE(cell);
+    return cell;
+  }
+  // Types the address and the password into the form.
+  void fillForm(const std::shared_ptr<SignInTableViewCell>& cell,
+                const std::string& email,
+                const std::string& password) {
+    cell->emailTextField->setText("");
+    ASSERT_TRUE(app().type(cell->emailTextField, email));
+    ASSERT_TRUE(app().type(cell->passwordTextField, password));
+  }
+  // Runs until the screen's loading overlay is down (its request answered) or `limit` seconds.
+  void settleRequests(const std::shared_ptr<SignInViewController>& screen, double limit = 30) {
+    platform::RunLoop::main().runUntil(
+        [&] { return !platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()); },
+        platform::secondsToDuration(limit));
+    app().settle();
+  }
+  // The screen's one request: tap, wait out the debounce and the send delay, let it answer.
+  void submit(const std::shared_ptr<SignInViewController>& screen,
+              const std::shared_ptr<SignInTableViewCell>& cell) {
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(0.81);
+    settleRequests(screen);
+  }
+  size_t loginCount() const {
+    size_t count = 0;
+    for (const auto& entry : standIn_->journal())
+      count += entry.path == "/login";
+    return count;
+  }
+  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
+    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+  static bool hasToken() {
+    return platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken")
+        .has_value();
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("SignIn-" + name + ".png");
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  fs::path resources_;
+  platform::NotificationCenter::Token maintenanceObserver_;
+};
+
+TEST_F(SignInScreenTest, ABurstOfTapsSendsOneSignInAfterTheDebounceAndTheDelay) {
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(0.2);
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(0.2);
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  const double lastTap = platform::Clock::now().timeIntervalSince1970;
+  app().advance(0.79);
+  EXPECT_TRUE(RecordingSignIn::sentAt.empty()) << "nothing before 0.8 s after the last tap";
+  app().advance(0.02);
+  ASSERT_EQ(RecordingSignIn::sentAt.size(), 1u);
+  EXPECT_NEAR(RecordingSignIn::sentAt[0] - lastTap, 0.8, 1e-6);
+  settleRequests(screen);
+  app().advance(2);
+  settleRequests(screen);
+  EXPECT_EQ(loginCount(), 1u);
+  const auto login = standIn().journal().front();
+  EXPECT_EQ(login.path, "/login");
+  auto body = platform::Json::parse(login.body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["country"], Value("US"));
+  EXPECT_EQ((*body)["app"], Value("TDM"));
+  EXPECT_TRUE(hasToken()) << "the sign-in answer handler stored the tokens";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(screen->signInCellHeight, 670) << "no country to choose: the shorter form";
+  EXPECT_GE(screen->rowHeight(), 670);
+}
+
+TEST_F(SignInScreenTest, AnotherSpellingOfTheStoredAddressAsksFirst) {
+  vantaline::UserProfileManager::setCurrentUserEmail(kSignInUser);
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, "Ada@example.com", kSignInPassword);
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(1);
+  EXPECT_EQ(loginCount(), 0u);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), SignInViewController::differentEmailAlertTag);
+  EXPECT_FALSE(cell->dashboardButton->isEnabled());
+  EXPECT_FALSE(cell->emailTextField->isEnabled());
+
+  // Confirmed: the request goes out; the controls come back 2 s later.
+  alert->positiveButtonAction();
+  app().advance(0.81);
+  settleRequests(screen);
+  EXPECT_EQ(loginCount(), 1u);
+  EXPECT_FALSE(cell->passwordTextField->isEnabled());
+  app().advance(1.2);
+  EXPECT_TRUE(cell->passwordTextField->isEnabled());
+}
+
+// The failure answers of "/login", each on a fresh screen.
+TEST_F(SignInScreenTest, FailedAnswersShowTheirMessages) {
+  namespace a11y = platform::ui;
+  struct Row {
+    const char* name;
+    const char* country;
+    std::optional<const char*> code;  // a scripted "/login" error; none: the real answer
+    bool offline;
+    std::string expected;
+    bool announced;
+  };
+  const std::vector<Row> rows = {
+      {"elsewhere wrong password", "DE", std::nullopt, false,
+       vantaline::Utilities::formatted(vantaline::localized("sign_in_incorrect_login_message"),
+                                       {vantaline::localized("sign_in_contact_us")}),
+       true},
+      {"marked for deletion", "US", "ACCOUNT_FOR_DELETION", false,
+       vantaline::localized("error_code_deleted_account"), false},
+      {"lower-case code", "DE", "invalid_grant", false,
+       vantaline::Utilities::formatted(vantaline::localized("sign_in_incorrect_login_message"),
+                                       {vantaline::localized("sign_in_contact_us")}),
+       true},
+      {"offline", "US", std::nullopt, true,
+       vantaline::CloudDataManager::localizedMessage("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"),
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    standIn().clearFaults();
+    if (row.code)
+      standIn().addFault("/login", sim::WebServiceStandIn::Fault::withErrorCode(*row.code));
+    setOnline(!row.offline);
+    auto screen = showSignIn(row.country);
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell);
+    fillForm(cell, kSignInUser, row.code ? kSignInPassword : "Wrong#Pass-1");
+    const size_t spokenBefore = a11y::Accessibility::announcements().size();
+    submit(screen, cell);
+    const double answeredAt = platform::Clock::now().timeIntervalSince1970;
+    EXPECT_EQ(cell->errorLabel->attributedText().string(), row.expected);
+    EXPECT_GT(cell->heightConstraintForErrorView, 10);
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+    app().advance(3.1);
+    const auto spoken = a11y::Accessibility::announcements();
+    if (row.announced) {
+      ASSERT_EQ(spoken.size(), spokenBefore + 1);
+      EXPECT_EQ(spoken.back().text, row.expected);
+      EXPECT_NEAR(spoken.back().postedAt.timeIntervalSince1970 - answeredAt, 3.0, 0.05);
+    } else {
+      EXPECT_EQ(spoken.size(), spokenBefore);
+    }
+    EXPECT_FALSE(hasToken());
+  }
+  setOnline(true);
+}
+
+TEST_F(SignInScreenTest, AWrongPasswordInTheUSOffersTheContactPage) {
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, "Wrong#Pass-1");
+  submit(screen, cell);
+  const auto shown = cell->errorLabel->attributedText();
+  std::string text = vantaline::Utilities::formatted(
+      vantaline::localized("sign_in_incorrect_login_message_usa"), {""});
+  for (auto at = text.find("()"); at != std::string::npos; at = text.find("()"))
+    text.erase(at, 2);
+  const std::string link = "(" + vantaline::localized("sign_in_contact_us") + ")";
+  EXPECT_EQ(shown.string(), text + link);
+  ASSERT_FALSE(shown.runs().empty());
+  EXPECT_EQ(shown.runs().back().text, link);
+  EXPECT_TRUE(shown.runs().back().attributes.underline);
+  EXPECT_FALSE(shown.runs().front().attributes.underline);
+
+  const auto picture = gallery("ErrorArea");
+  auto written = platform::ui::snapshot(picture);
+  EXPECT_TRUE(written) << written.error().description();
+
+  ASSERT_TRUE(app().tap(cell->errorLabel));
+  const auto& opened = platform::ui::Application::shared().openedURLs();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://www.tandry.example/en-us/na/contact");
+}
+
+TEST_F(SignInScreenTest, AnUnverifiedAccountOffersToResendTheEmail) {
+  standIn().addFault("/login",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INVALID_CREDS_VERIFICATION"));
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  submit(screen, cell);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->messageLabel->text(),
+            vantaline::localizedErrorMessage(
+                Dictionary{{"success", false}, {"errorCode", "INVALID_CREDS_VERIFICATION"}}));
+  EXPECT_EQ(cell->heightConstraintForErrorView, 0) << "not in the error area";
+  standIn().clearJournal();
+  alert->positiveButtonAction();
+  settleRequests(screen);
+  const auto journal = standIn().journal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].path, "/resend-verification");
+  auto body = platform::Json::parse(journal[0].body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["emailAddress"], Value(kSignInUser));
+  app().advance(0.5);
+  auto sent = shownAlert();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->messageLabel->text(), vantaline::localized("email_sent_successfully"));
+  sent->positiveButtonAction();
+}
+
+TEST_F(SignInScreenTest, WithTheResendFlagOnAProcessingErrorOffersTheResend) {
+  standIn().addFault("/login", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  auto screen = showSignIn("DE");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  submit(screen, cell);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  std::string text = vantaline::Utilities::formatted(
+      vantaline::localized("sign_in_incorrect_login_message_usa"), {""});
+  for (auto at = text.find("()"); at != std::string::npos; at = text.find("()"))
+    text.erase(at, 2);
+  EXPECT_EQ(alert->messageLabel->text(), text);
+  EXPECT_EQ(cell->heightConstraintForErrorView, 0);
+}
+
+TEST_F(SignInScreenTest, MaintenanceDuringSignInShowsThePageAndSignsNobodyIn) {
+  std::weak_ptr<vantaline::AppDelegate> weak = delegate_;
+  maintenanceObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      "inMaintainance", [weak](const platform::Notification& notification) {
+        if (auto delegate = weak.lock())
+          delegate->openMaintenancePageWithNotification(notification);
+      });
+  standIn().setMaintenanceDocument(200, R"({"underMaintenance": true})");
+  standIn().addFault("/login", sim::WebServiceStandIn::Fault::withStatus(403));
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  submit(screen, cell);
+  settleRequests(screen);
+  bool pageShown = false;
+  for (const auto& subview : app().window()->subviews())
+    pageShown |= std::dynamic_pointer_cast<vantaline::MaintenanceView>(subview) != nullptr;
+  EXPECT_TRUE(pageShown);
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"));
+  EXPECT_FALSE(hasToken());
+}
+
+// The form cell's own checks: the address as typed, the password's ends, the button's state.
+TEST_F(SignInScreenTest, TheFormChecksTheAddressAndThePasswordAsTyped) {
+  struct Row {
+    const char* email;
+    const char* password;
+    const char* message;  // empty: handed to the screen
+  };
+  const std::vector<Row> rows = {
+      {"first.last@mail.example.org", "a b", ""},
+      {"ada@example", "x", "def_invalid_email"},
+      {"ada@.example.com", "x", "def_invalid_email"},
+      {"ada @example.com", "x", "def_invalid_email"},
+      {"ada@example.com ", "x", "def_invalid_email"},
+      {"ada@example.com", " x", "error_codes_password_empty_space"},
+      {"ada@example.com", "x\t", "error_codes_password_empty_space"},
+      {"ada@example.com", "x\n", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.email) + " / " + row.password);
+    EXPECT_EQ(SignInTableViewCell::isValidEmail(row.email),
+              std::string(row.message) != "def_invalid_email");
+  }
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  cell->emailTextField->setText("   ");
+  cell->passwordTextField->setText("x");
+  cell->updateSignInButtonState();
+  EXPECT_FALSE(cell->dashboardButton->isEnabled()) << "an address of spaces";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.email) + " / " + row.password);
+    cell->hideError();
+    cell->emailTextField->setText(row.email);
+    cell->passwordTextField->setText(row.password);
+    cell->updateSignInButtonState();
+    EXPECT_TRUE(cell->dashboardButton->isEnabled());
+    RecordingSignIn::sentAt.clear();
+    cell->validateAndSignIn();
+    app().advance(0.9);
+    if (*row.message)
+      EXPECT_EQ(cell->errorLabel->attributedText().string(), vantaline::localized(row.message));
+    EXPECT_EQ(RecordingSignIn::sentAt.size(), *row.message ? 0u : 1u);
+    settleRequests(screen);
+  }
+}
+
+TEST_F(SignInScreenTest, ACountryChoiceIsTheWholeTextCountry) {
+  // No saved country: the first start asks for one.
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::nullopt);
+  auto cell = SignInTableViewCell::create();
+  ASSERT_TRUE(vantaline::RegionSettingsManager::shared().requiresCountrySelection(false));
+  EXPECT_FALSE(cell->countryView->isHidden());
+  EXPECT_TRUE(cell->emailTextField->isHidden()) << "the country-first face";
+  for (const auto& [text, valid] : std::vector<std::pair<std::string, bool>>{
+           {"", false}, {"Country", false}, {"Country of origin", true}, {"Germany", true}}) {
+    SCOPED_TRACE(text);
+    cell->countryTextField->setText(text);
+    EXPECT_EQ(cell->isCountryValid(), valid);
+  }
+  cell->didSelectCountryName("country_name_de");
+  cell->didSelectCountryCode("DE");
+  cell->didSelectCountryRow(2);
+  cell->countryPickerDidHide();
+  EXPECT_FALSE(cell->emailTextField->isHidden()) << "the form after the picker";
+  EXPECT_EQ(cell->emailLabelTopConstraints, 5);
+  EXPECT_FALSE(cell->tandryHintLabel->text().empty());
+  cell->applyCountry(std::string("US"));
+  EXPECT_EQ(cell->emailLabelTopConstraints, -50);
+  EXPECT_TRUE(cell->tandryHintLabel->isHidden());
+  cell->applyCountry(std::string("ZZ"));
+  EXPECT_EQ(vantaline::RegionSettingsManager::shared().selectedCountry(),
+            std::optional<std::string>("US"))
+      << "an unlisted code changes nothing";
+}
+
+TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLandingStartsLocally) {
+  using platform::localauth::LABiometryType;
+  struct Row {
+    LABiometryType type;
+    bool shown;
+    std::string title;
+  };
+  const std::vector<Row> rows = {
+      {LABiometryType::none, false, ""},
+      {LABiometryType::touchID, true, vantaline::localized("touch_id_title")},
+      {LABiometryType::faceID, true, vantaline::localized("face_id_title")},
+  };
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    platform::localauth::BiometricDevice::shared().setBiometry(row.type);
+    auto cell = SignInTableViewCell::create();
+    EXPECT_EQ(!cell->biometricTitleButton->isHidden(), row.shown);
+    EXPECT_EQ(cell->biometricTitleButton->isEnabled(), row.shown);
+    if (row.shown)
+      EXPECT_EQ(cell->biometricTitleButton->currentTitle(), row.title);
+  }
+
+  // A full-offline country: the get-started button hands the country over without a form check.
+  struct OfflineHost : vantaline::SignInTableViewCellDelegate {
+    std::vector<std::string> offline;
+    int signIns = 0;
+    void signIn(const std::string&,
+                const std::string&,
+                const std::optional<std::string>&) override {
+      ++signIns;
+    }
+    void getStartedOffline(const std::string& code) override { offline.push_back(code); }
+    void showDataUsageInfo() override {}
+    void forgotPassword() override {}
+    void createNewAccount() override {}
+  };
+  auto host = std::make_shared<OfflineHost>();
+  auto cell = SignInTableViewCell::create();
+  cell->delegate = host;
+  const auto list = vantaline::RegionSettingsManager::shared().sortedCountryList();
+  auto offline = std::find_if(list->begin(), list->end(),
+                              [](const vantaline::Country& c) { return c.fullOffline; });
+  if (offline != list->end()) {
+    cell->didSelectCountryCode(offline->countryCode);
+    cell->countryPickerDidHide();
+    EXPECT_FALSE(cell->getStartedButton->isHidden());
+    EXPECT_TRUE(cell->emailTextField->isHidden());
+    cell->signInButtonPressed();
+    EXPECT_EQ(host->offline, std::vector<std::string>{offline->countryCode});
+    EXPECT_EQ(host->signIns, 0);
+  }
+  // Show/hide: the field turns readable and back.
+  cell->passwordTextField->setText("secret");
+  cell->showPasswordButtonPressed(*cell->showPasswordButton);
+  EXPECT_FALSE(cell->passwordTextField->isSecureTextEntry);
+  EXPECT_TRUE(cell->showPasswordButton->isSelected());
+  EXPECT_EQ(cell->passwordTextField->text(), "secret");
+  cell->showPasswordButtonPressed(*cell->showPasswordButton);
+  EXPECT_TRUE(cell->passwordTextField->isSecureTextEntry);
+}
+
+}  // namespace
+}  // namespace apptest

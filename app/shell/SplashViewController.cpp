@@ -163,7 +163,7 @@ void SplashViewController::biometricCheckFinished(const std::optional<std::strin
     return;
   }
   // The message is not shown: the sign-in screen offers the other ways in.
-  NavigationManager::shared().showSignInAsRoot();
+  SignInViewController::setAsRoot(startWindow());
 }
 
 void SplashViewController::continueStart(bool userDatabaseOpened, const UserAccount& account) {
@@ -175,7 +175,13 @@ void SplashViewController::autoLogin(const UserAccount&) {
   // A signed-out user goes to the sign-in screen; the signed-in user's set-up takes over from
   // the sign-in completion.
   if (!Authentication::isUserLoggedIn())
-    NavigationManager::shared().showSignInAsRoot();
+    SignInViewController::setAsRoot(startWindow());
+}
+
+// The app delegate's window, where the start's screens become the root.
+std::shared_ptr<platform::ui::Window> SplashViewController::startWindow() const {
+  auto appDelegate = AppDelegate::current();
+  return appDelegate ? appDelegate->window() : nullptr;
 }
 
 // The overlay covers the whole screen: the navigation stack the splash is in, bar included.

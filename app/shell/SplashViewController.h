@@ -73,6 +73,7 @@ class SplashViewController : public BaseViewController, public AutoLoginManagerD
   void show(const std::shared_ptr<platform::ui::ViewController>& next);
 
  private:
+  std::shared_ptr<platform::ui::Window> startWindow() const;
   std::shared_ptr<platform::ui::View> indicatorHost();
   void startSplashIndicator();
   void stopSplashIndicator();

@@ -18,6 +18,7 @@
 #include "region/RegionSettingsManager.h"
 #include "region/TabBarFilterStrategy.h"
 #include "region/ViewManager.h"
+#include "reports/UserQuestionnaire.h"
 #include "shell/Menu.h"
 #include "shell/MenuAvailability.h"
 #include "shell/MenuViewModel.h"
@@ -386,6 +387,22 @@ TEST_F(MenuListTest, TheOlderDictionaryArrangementIsConvertedOnce) {
                       "tabBarRearrangeList");
   EXPECT_EQ(menuIds(fetcher.loadMenus(flags)),
             (std::vector<std::string>{"DASHBOARD", "HISTORY", "HELP"}));
+}
+
+TEST_F(MenuListTest, AMergedPremiumReportOpensTheDateChoiceOnceTheQuestionnaireHasAnEthnicity) {
+  selectRegion("US", {{"REARRANGE_MENU", true}});
+  writeMenuFile({menuEntry("DASHBOARD"), menuEntry("PREMIUM_REPORTS"), menuEntry("HELP")});
+  storeJSONList({menuEntry("PREMIUM_REPORTS"), menuEntry("DASHBOARD"), menuEntry("HELP")},
+                "tabBarRearrangeList");
+  MenuAvailability flags;
+  flags.isCloudUser = true;
+  const MenuListFetcher fetcher(4, "DashboardTabBarItems");
+  EXPECT_EQ(fetcher.loadMenus(flags).front().rootViewController, "PREMIUM_REPORTSViewController");
+  vantaline::UserQuestionnaire answers;
+  answers.setEthnicity("2");
+  ASSERT_TRUE(database_->write([&] { database_->add(answers); }));
+  EXPECT_EQ(fetcher.loadMenus(flags).front().rootViewController,
+            "PremiumReportSelectDateViewController");
 }
 
 TEST_F(MenuListTest, AMissingMenuFileGivesAnEmptyStoredList) {

@@ -108,7 +108,7 @@ void DataManager::clearSignedInState(bool reopen) {
   resetBadgeCount();
   TDGlobalMigrationManager::clearMigrationState();
   TDGlobalDataMigrationErrorManager::shared().clearCopyProgress();
-  ViewManager::clearHistoryViewChoices();
+  ViewManager::shared().resetHistoryViewChoices();
   ConsentManager::shared().resetClient();
   defaults->synchronize();
 }

@@ -1,0 +1,78 @@
+// The tab filter strategies: each guards the one menu entry whose id equals its featureKey and
+// keeps every other entry. A menu entry is shown only when every strategy keeps it. They hold no
+// state besides their key.
+#pragma once
+
+#include <string>
+
+#include "shell/MenuAvailability.h"
+
+namespace vantaline {
+
+struct Menu;
+using TabAvailabilityFlags = MenuAvailability;
+
+// The flag that stands for a feature key: "HEART_EDUCATION", "SHOP", "IDEAS", "SIVARO",
+// "AFIB_REPORT"; false for any other key.
+bool tabFeatureFlag(const std::string& featureKey, const TabAvailabilityFlags& flags);
+
+class TabBarFilterStrategy {
+ public:
+  explicit TabBarFilterStrategy(std::string featureKey) : featureKey(std::move(featureKey)) {}
+  virtual ~TabBarFilterStrategy() = default;
+
+  // True for an entry of another id (exact comparison); for its own entry, the class's rule.
+  bool isAvailable(const Menu& menu, const TabAvailabilityFlags& flags) const;
+
+  const std::string featureKey;
+
+ protected:
+  virtual bool keepsOwnEntry(const TabAvailabilityFlags& flags) const = 0;
+};
+
+// Cloud user, not full-offline, heart education enabled.
+class HeartFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
+};
+
+// An "EU" country that is not full-offline, with the cardiogram offered.
+class SivaroFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
+};
+
+// Cloud user with the idea feature offered.
+class IdeaFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
+};
+
+// The shop offered.
+class ShopSignalFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
+};
+
+// The AFib report offered.
+class AfibReportFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
+};
+
+}  // namespace vantaline

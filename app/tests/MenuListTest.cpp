@@ -19,6 +19,7 @@
 #include "region/TabBarFilterStrategy.h"
 #include "region/ViewManager.h"
 #include "reports/UserQuestionnaire.h"
+#include "shell/Decodable.h"
 #include "shell/Menu.h"
 #include "shell/MenuAvailability.h"
 #include "shell/MenuViewModel.h"

@@ -103,6 +103,8 @@ void SignUpViewController::viewDidLoad() {
         std::pair{countryTextField, countryErrorview}, std::pair{stateTextField, stateErrorview}}) {
     field->setFrame({{signupscreen::kSignUpMargin, y}, {width, signupscreen::kSignUpFieldHeight}});
     y += signupscreen::kSignUpFieldHeight;
+    // The form places its boxes by frame; the box's own constraints lay out its label.
+    errorView->setTranslatesAutoresizingMaskIntoConstraints(true);
     errorView->setFrame(
         {{signupscreen::kSignUpMargin, y}, {width, signupscreen::kSignUpErrorHeight}});
     y += signupscreen::kSignUpErrorHeight;

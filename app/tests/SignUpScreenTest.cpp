@@ -1,7 +1,8 @@
 // The sign-up screen's Next, driven on the screen harness against the web-service stand-in: the
 // field checks with their messages and the one announcement, then "/force-update" and "/signup"
 // to the e-mail verification screen, the refused address, the password rule of the country and
-// the full-offline country that sends no sign-up.
+// the full-offline country that sends no sign-up. The form with its messages is drawn to
+// build/app/gallery/SignUp-Errors.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "account/Authentication.h"
 #include "account/SignUpViewController.h"
+#include "data/DataManager.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -21,10 +24,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "region/RegionSettingsManager.h"
@@ -162,6 +167,10 @@ TEST_F(SignUpScreenTest, EmptyFormShowsEveryMessageAndAnnouncesOnlyTheFirst) {
   // The United States have states: the empty state field shows its placeholder with a full stop.
   ASSERT_TRUE(shownError(*screen->stateErrorview));
   EXPECT_EQ(shownError(*screen->stateErrorview)->back(), '.');
+  const fs::path gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  fs::create_directories(gallery);
+  auto written = platform::ui::snapshot(gallery / "SignUp-Errors.png");
+  EXPECT_TRUE(written) << written.error().description();
   harness_->advance(3);
   auto announced = platform::ui::Accessibility::announcements();
   ASSERT_EQ(announced.size(), 1u);
@@ -213,6 +222,9 @@ TEST_F(SignUpScreenTest, FieldRulesShowTheirMessages) {
 
 TEST_F(SignUpScreenTest, NextAsksForTheSettingsThenSignsUpAndOpensTheVerification) {
   platform::UserDefaults::standard()->setBool(true, "enabledBiometric");
+  // A local-only account is still signed in on the phone: the sign-up signs it out.
+  vantaline::Authentication::setUserLoggedIn();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
   standIn_->setApplicationSettings(Dictionary{{"showStudyPolicy", true}});
   auto screen = openSignUp("US");
   fill(*screen, "Ada@Example.com", kSignUpScreenPassword, "NY");
@@ -241,6 +253,7 @@ TEST_F(SignUpScreenTest, NextAsksForTheSettingsThenSignsUpAndOpensTheVerificatio
   EXPECT_EQ(defaults->objectForKey("policyVersion"), Value("v1"));
   EXPECT_TRUE(defaults->boolForKey("showStudyPolicy"));
   EXPECT_FALSE(defaults->boolForKey("enabledBiometric"));
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   auto stack = harness_->navigationStack();
   ASSERT_EQ(stack.size(), 2u);
   EXPECT_EQ(stack[0], screen);

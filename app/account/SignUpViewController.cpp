@@ -55,6 +55,13 @@ bool isTrue(const platform::Value& value) {
   return value.isBool() && value.boolValue();
 }
 
+// The characters (code points) of UTF-8 text.
+size_t characterCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 std::string upperCasedCode(const platform::Dictionary& response) {
   std::string code = response["errorCode"].stringOr("");
   std::transform(code.begin(), code.end(), code.begin(),
@@ -113,6 +120,22 @@ void SignUpViewController::viewDidLoad() {
   }
   if (auto state = RegionSettingsManager::shared().defaultStateSelectionText())
     stateTextField->setPlaceholder(*state);
+  auto delegate = std::dynamic_pointer_cast<platform::ui::TextFieldDelegate>(shared_from_this());
+  passwordTextField->setDelegate(delegate);
+  confirmPasswordTextField->setDelegate(delegate);
+}
+
+bool SignUpViewController::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
+                                                             platform::ui::TextRange range,
+                                                             const std::string& replacement) {
+  if (&field != passwordTextField.get() && &field != confirmPasswordTextField.get())
+    return true;
+  std::string changed = field.text();
+  if (range.location > changed.size() || range.length > changed.size() - range.location)
+    return false;
+  changed.replace(range.location, range.length, replacement);
+  return signupscreen::characterCount(changed) <=
+         static_cast<size_t>(viewModel->maximumPasswordLength());
 }
 
 void SignUpViewController::copyFormValues() {

@@ -3,8 +3,9 @@
 // announced to the screen reader 3 s later; a valid form asks "/force-update" for the server
 // settings and stores them, then creates the account: a local-only one for a full-offline
 // country, otherwise "/signup" with the form's sign-up body, which continues on the e-mail
-// verification screen or shows the refusal in an alert while the form keeps its values. Main
-// thread only.
+// verification screen or shows the refusal in an alert while the form keeps its values. The
+// password fields take no character beyond the rule's longest password (20 or 128). Main thread
+// only.
 #pragma once
 
 #include <memory>
@@ -13,17 +14,14 @@
 
 #include "account/SignUpViewModel.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/TextField.h"
 #include "shell/BaseViewController.h"
-
-namespace platform::ui {
-class TextField;
-}
 
 namespace vantaline {
 
 class ErrorView;
 
-class SignUpViewController : public BaseViewController {
+class SignUpViewController : public BaseViewController, public platform::ui::TextFieldDelegate {
  public:
   SignUpViewController();
 
@@ -43,6 +41,10 @@ class SignUpViewController : public BaseViewController {
   std::shared_ptr<ErrorView> stateErrorview;
 
   void viewDidLoad() override;
+  // Refuses a change that makes a password field longer than the rule allows.
+  bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
+                                         platform::ui::TextRange range,
+                                         const std::string& replacement) override;
 
   // The Next button.
   void verifyemail();

@@ -293,6 +293,18 @@ TEST_F(SignUpScreenTest, OldRuleCountryRefusesTheTwentyFirstCharacter) {
   fill(*screen, "ada@example.com", "Abcdefghijklmnopq1!x", std::nullopt);
   screen->countryTextField->setText("France");
   EXPECT_TRUE(screen->validateAllFields());
+
+  // Typing stops at the twentieth character.
+  screen->passwordTextField->setText("");
+  ASSERT_TRUE(harness_->type(screen->passwordTextField, "Abcdefghijklmnopq1!xy"));
+  EXPECT_EQ(screen->passwordTextField->text(), "Abcdefghijklmnopq1!x");
+}
+
+TEST_F(SignUpScreenTest, NewRuleCountryTakesLongPassPhrases) {
+  auto screen = openSignUp("US");
+  EXPECT_EQ(screen->viewModel->passwordLengthRuleText(), localized("def_password_limit_us_ca"));
+  ASSERT_TRUE(harness_->type(screen->confirmPasswordTextField, std::string(130, 'a')));
+  EXPECT_EQ(screen->confirmPasswordTextField->text(), std::string(128, 'a'));
 }
 
 TEST_F(SignUpScreenTest, FullOfflineCountrySendsNoSignUp) {

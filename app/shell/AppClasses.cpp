@@ -2,6 +2,7 @@
 
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/SignInViewController.h"
+#include "account/SignUpViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
@@ -51,6 +52,9 @@ void registerAppClasses() {
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
+
+  // The sign-up screen.
+  registry.registerClass<SignUpViewController>("SignUpViewController");
 }
 
 }  // namespace vantaline

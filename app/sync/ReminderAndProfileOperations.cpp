@@ -4,6 +4,7 @@
 #include "network/ProfileRequestType.h"
 #include "network/WebService.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationOperation.h"

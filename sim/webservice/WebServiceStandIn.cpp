@@ -243,6 +243,9 @@ struct WebServiceStandIn::State {
                                  {"showStudyPolicy", false},
                                  {"oneTrustEnabled", false},
                                  {"forceUpdate", false}};
+  // Sign-up accounts: the users that are not (yet) allowed to sign in, by lower-cased address.
+  std::map<std::string, AccountState> accountStates;
+
   // The store of requests made without a signed-in user (on the public paths).
   UserAccount anonymous;
   int64_t lastChange = 0;
@@ -406,11 +409,58 @@ struct WebServiceStandIn::State {
     auto user = users.find(userKey);
     if (user == users.end() || user->second.password != body["password"].stringOr(""))
       return Answer{400, envelopeError("INVALID_GRANT", "Incorrect username or password.")};
+    if (auto refusal = signInRefusalLocked(userKey))
+      return *refusal;
     if (const std::string* country = body["country"].asString(); country && !country->empty())
       user->second.profile.set("country", *country);
     Tokens tokens = issueLocked(userKey, std::nullopt);
     return tokenAnswer(tokens, user->second);
   }
+
+  // --- sign-up accounts (under the lock)
+  std::optional<Answer> signInRefusalLocked(const std::string& userKey) const {
+    auto state = accountStates.find(userKey);
+    if (state == accountStates.end())
+      return std::nullopt;
+    if (state->second == AccountState::unverified)
+      return Answer{400, envelopeError("INVALID_CREDS_VERIFICATION",
+                                       "The e-mail address is not verified yet.")};
+    if (state->second == AccountState::markedForDeletion)
+      return Answer{400,
+                    envelopeError("ACCOUNT_FOR_DELETION", "The account is marked for deletion.")};
+    return std::nullopt;
+  }
+
+  UserAccount& addUserLocked(const std::string& emailAddress, const std::string& password) {
+    std::string key = lowerCased(emailAddress);
+    UserAccount& user = users[key];
+    if (user.id.empty())
+      user.id = lowerCased(platform::UUID().uuidString());
+    user.emailAddress = emailAddress;
+    user.password = password;
+    user.profile.set("emailAddress", key);
+    user.profile.set("userId", user.id);
+    return user;
+  }
+
+  Answer signUp(const Dictionary& body) {
+    const std::string* emailAddress = body["emailAddress"].asString();
+    const std::string* password = body["password"].asString();
+    if (!emailAddress || emailAddress->empty() || !password || password->empty())
+      return Answer{400, envelopeError("INVALID_REQUEST", "An address and a password are needed.")};
+    std::string key = lowerCased(*emailAddress);
+    if (users.count(key))
+      return Answer{400, envelopeError("PROCESSING_ERROR", "The user already exists.")};
+    UserAccount& user = addUserLocked(*emailAddress, *password);
+    for (const auto& [name, value] : body)
+      if (name != "emailAddress" && name != "password")
+        user.profile.set(name, value);
+    accountStates[key] = AccountState::unverified;
+    return Answer{200, jsonText(Value(Dictionary{{"success", true},
+                                                 {"message", "User registered."},
+                                                 {"data", Value(Dictionary{})}}))};
+  }
+  // --- end of the sign-up accounts
 
   Answer route(const std::string& method,
                const std::string& path,
@@ -424,6 +474,8 @@ struct WebServiceStandIn::State {
       return login(parameters);
     if (path == "/force-update" && method == "GET")
       return ok(Value(applicationSettings));
+    if (path == "/signup" && method == "POST")
+      return signUp(parameters);
     UserAccount& owner = user ? *user : anonymous;
     if (recordPaths().count(path)) {
       std::string collection = collectionOf(path, parameters);
@@ -456,6 +508,7 @@ struct WebServiceStandIn::State {
         std::erase_if(accessTokens, [&](const auto& e) { return e.second.userKey == key; });
         std::erase_if(refreshTokens, [&](const auto& e) { return e.second == key; });
         users.erase(key);
+        accountStates.erase(key);
         return Answer{200, R"({"success":true})"};
       }
     }
@@ -700,6 +753,36 @@ std::string WebServiceStandIn::addUser(const std::string& emailAddress,
   user.profile.set("userId", user.id);
   return user.id;
 }
+
+// --- Sign-up accounts
+
+std::string WebServiceStandIn::addSignUpAccount(const std::string& emailAddress,
+                                                const std::string& password,
+                                                AccountState state) {
+  std::lock_guard lock(state_->mutex);
+  std::string id = state_->addUserLocked(emailAddress, password).id;
+  state_->accountStates[lowerCased(emailAddress)] = state;
+  return id;
+}
+
+void WebServiceStandIn::setAccountState(const std::string& emailAddress, AccountState state) {
+  std::lock_guard lock(state_->mutex);
+  std::string key = lowerCased(emailAddress);
+  if (state_->users.count(key))
+    state_->accountStates[key] = state;
+}
+
+std::optional<WebServiceStandIn::AccountState> WebServiceStandIn::accountState(
+    const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  std::string key = lowerCased(emailAddress);
+  if (!state_->users.count(key))
+    return std::nullopt;
+  auto it = state_->accountStates.find(key);
+  return it == state_->accountStates.end() ? AccountState::verified : it->second;
+}
+
+// --- End of the sign-up accounts
 
 WebServiceStandIn::Tokens WebServiceStandIn::issueTokens(const std::string& emailAddress) {
   std::lock_guard lock(state_->mutex);

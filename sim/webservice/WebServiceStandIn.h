@@ -12,7 +12,13 @@
 //    "/force-update" needs "Authorization" to be a live access token, as issued (401
 //    "INVALID_TOKEN");
 //  - "/login" answers a wrong password or an unknown user with 400 "INVALID_GRANT" and an unknown
-//    refresh token with 400 "INVALID_REFRESH_TOKEN".
+//    refresh token with 400 "INVALID_REFRESH_TOKEN"; the right password of an account not yet
+//    verified with 400 "INVALID_CREDS_VERIFICATION", of one marked for deletion with 400
+//    "ACCOUNT_FOR_DELETION".
+// "/signup" POST with an "emailAddress" and a "password" adds an account not yet verified, its
+// profile the body's other members, and answers success; an address already known (without
+// regard to case) is refused with 400 "PROCESSING_ERROR", a body without both with 400
+// "INVALID_REQUEST".
 // The maintenance document's path is answered before any check. Access tokens live
 // `tokenLifetime` seconds of platform::Clock; identity tokens are JSON Web Tokens (HS256 under a
 // key made at start) whose body carries "username" (the user's id) and "client_id".
@@ -123,6 +129,18 @@ class WebServiceStandIn {
 
   // Adds a user (the address compares without regard to case); returns the user's id.
   std::string addUser(const std::string& emailAddress, const std::string& password);
+  // --- Sign-up accounts
+  enum class AccountState { verified, unverified, markedForDeletion };
+  // Adds a user in that state; returns the user's id.
+  std::string addSignUpAccount(const std::string& emailAddress,
+                               const std::string& password,
+                               AccountState state = AccountState::unverified);
+  // Changes a known user's state (verifying the e-mail address, marking it for deletion).
+  void setAccountState(const std::string& emailAddress, AccountState state);
+  // The state of a known user; none for an unknown address.
+  std::optional<AccountState> accountState(const std::string& emailAddress) const;
+  // --- End of the sign-up accounts
+
   // Issues tokens as a successful "/login" would.
   Tokens issueTokens(const std::string& emailAddress);
   // The user's id of a live access token.

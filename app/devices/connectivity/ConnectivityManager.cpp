@@ -3,6 +3,7 @@
 #include "account/UserProfile.h"
 #include "account/UserProfileManager.h"
 #include "analytics/LogManager.h"
+#include "data/VitalDataManager.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"

@@ -1,0 +1,335 @@
+#include "account/SignUpViewController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "account/Authentication.h"
+#include "analytics/WQAnalytics.h"
+#include "data/DataManager.h"
+#include "network/ApplicationRequestTypes.h"
+#include "network/WebService.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/LocalizedErrorMessage.h"
+#include "sync/CloudDataManager.h"
+#include "ui/ErrorView.h"
+#include "ui/Localization.h"
+#include "ui/TextValidation.h"
+#include "ui/ViewExtensions.h"
+
+namespace vantaline {
+
+namespace signupscreen {
+
+constexpr const char* kSignUpScreenTag = "SignUpViewController";
+constexpr double kSignUpFieldHeight = 44;
+constexpr double kSignUpErrorHeight = 36;
+constexpr double kSignUpMargin = 20;
+
+bool isTrimmedSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string trimmedText(const std::string& text) {
+  auto begin = std::find_if_not(text.begin(), text.end(), isTrimmedSpace);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), isTrimmedSpace).base();
+  return begin < end ? std::string(begin, end) : std::string();
+}
+
+// Only blanks (spaces) removed at both ends: the password's leading or trailing space check.
+std::string withoutOuterSpaces(const std::string& text) {
+  auto begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos)
+    return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+bool isTrue(const platform::Value& value) {
+  return value.isBool() && value.boolValue();
+}
+
+// The characters (code points) of UTF-8 text.
+size_t characterCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string upperCasedCode(const platform::Dictionary& response) {
+  std::string code = response["errorCode"].stringOr("");
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return code;
+}
+
+}  // namespace signupscreen
+
+SignUpViewController::SignUpViewController() {
+  nameTextField = std::make_shared<platform::ui::TextField>();
+  emailTextField = std::make_shared<platform::ui::TextField>();
+  passwordTextField = std::make_shared<platform::ui::TextField>();
+  confirmPasswordTextField = std::make_shared<platform::ui::TextField>();
+  countryTextField = std::make_shared<platform::ui::TextField>();
+  stateTextField = std::make_shared<platform::ui::TextField>();
+  passwordTextField->isSecureTextEntry = true;
+  confirmPasswordTextField->isSecureTextEntry = true;
+  nameErrorview = ErrorView::create();
+  emailErrorview = ErrorView::create();
+  passwordErrorview = ErrorView::create();
+  confirmPasswordErrorView = ErrorView::create();
+  countryErrorview = ErrorView::create();
+  stateErrorview = ErrorView::create();
+  int tag = 1;
+  for (const auto& [field, errorView] :
+       {std::pair{nameTextField, nameErrorview}, std::pair{emailTextField, emailErrorview},
+        std::pair{passwordTextField, passwordErrorview},
+        std::pair{confirmPasswordTextField, confirmPasswordErrorView},
+        std::pair{countryTextField, countryErrorview}, std::pair{stateTextField, stateErrorview}}) {
+    field->setTag(tag);
+    errorView->setTag(tag + viewModel->tagOffset);
+    errorView->setHidden(true);
+    ++tag;
+  }
+}
+
+void SignUpViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  const double width = view()->frame().size.width - 2 * signupscreen::kSignUpMargin;
+  double y = signupscreen::kSignUpMargin;
+  for (const auto& [field, errorView] :
+       {std::pair{nameTextField, nameErrorview}, std::pair{emailTextField, emailErrorview},
+        std::pair{passwordTextField, passwordErrorview},
+        std::pair{confirmPasswordTextField, confirmPasswordErrorView},
+        std::pair{countryTextField, countryErrorview}, std::pair{stateTextField, stateErrorview}}) {
+    field->setFrame({{signupscreen::kSignUpMargin, y}, {width, signupscreen::kSignUpFieldHeight}});
+    y += signupscreen::kSignUpFieldHeight;
+    // The form places its boxes by frame; the box's own constraints lay out its label.
+    errorView->setTranslatesAutoresizingMaskIntoConstraints(true);
+    errorView->setFrame(
+        {{signupscreen::kSignUpMargin, y}, {width, signupscreen::kSignUpErrorHeight}});
+    y += signupscreen::kSignUpErrorHeight;
+    view()->addSubview(field);
+    view()->addSubview(errorView);
+  }
+  if (auto state = RegionSettingsManager::shared().defaultStateSelectionText())
+    stateTextField->setPlaceholder(*state);
+  auto delegate = std::dynamic_pointer_cast<platform::ui::TextFieldDelegate>(shared_from_this());
+  passwordTextField->setDelegate(delegate);
+  confirmPasswordTextField->setDelegate(delegate);
+}
+
+bool SignUpViewController::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
+                                                             platform::ui::TextRange range,
+                                                             const std::string& replacement) {
+  if (&field != passwordTextField.get() && &field != confirmPasswordTextField.get())
+    return true;
+  std::string changed = field.text();
+  if (range.location > changed.size() || range.length > changed.size() - range.location)
+    return false;
+  changed.replace(range.location, range.length, replacement);
+  return signupscreen::characterCount(changed) <=
+         static_cast<size_t>(viewModel->maximumPasswordLength());
+}
+
+void SignUpViewController::copyFormValues() {
+  auto& account = *viewModel->userAccount;
+  account.name = nameTextField->text();
+  account.email = emailTextField->text();
+  account.password = passwordTextField->text();
+}
+
+std::string SignUpViewController::emptyMessage(const platform::ui::TextField& field) {
+  if (&field == nameTextField.get())
+    return localized("sign_up_user_name_empty");
+  if (&field == emailTextField.get())
+    return localized("sign_up_email_empty");
+  if (&field == passwordTextField.get() || &field == confirmPasswordTextField.get())
+    return localized("sign_up_password_empty");
+  if (&field == countryTextField.get())
+    return localized("sign_up_country_selection_error_message");
+  return localized("def_dashboard_enter_details");
+}
+
+bool SignUpViewController::fail(const platform::ui::TextField&,
+                                ErrorView& errorView,
+                                const std::string& message) {
+  errorView.errorLabel->setText(message);
+  errorView.setHidden(false);
+  if (!isErrorAnnouncementDone) {
+    announceForAccessibilityAfterDelay(message);
+    isErrorAnnouncementDone = true;
+  }
+  return false;
+}
+
+bool SignUpViewController::validate(const platform::ui::TextField& field, ErrorView& errorView) {
+  using signupscreen::trimmedText;
+  if (field.isEditing()) {
+    errorView.setHidden(true);
+    return true;
+  }
+  const std::string trimmed = trimmedText(field.text());
+  if (&field == confirmPasswordTextField.get() && !passwordTextField->text().empty() &&
+      trimmed.empty())
+    return fail(field, errorView, localized("sign_up_confirm_password_invalid"));
+  if (trimmed.empty()) {
+    if (&field != stateTextField.get())
+      return fail(field, errorView, emptyMessage(field));
+    if (!viewModel->isCountrySelectionRequired())
+      return false;
+    auto placeholder = RegionSettingsManager::shared().defaultStateSelectionText();
+    if (!placeholder)
+      return false;
+    return fail(field, errorView, *placeholder + ".");
+  }
+  const std::string& text = field.text();
+  if (&field == emailTextField.get() && !isValidEmail(text))
+    return fail(field, errorView, localized("def_invalid_email"));
+  if (&field == passwordTextField.get()) {
+    if (signupscreen::withoutOuterSpaces(text).size() != text.size())
+      return fail(field, errorView, localized("error_codes_password_empty_space"));
+    if (!viewModel->isValidPassword(text))
+      return fail(field, errorView, localized("error_codes_invalid_password_format"));
+  }
+  if (&field == countryTextField.get() && text == "Select")
+    return fail(field, errorView, localized("sign_up_country_selection_error_message") + ".");
+  if (&field == confirmPasswordTextField.get() && text != passwordTextField->text())
+    return fail(field, errorView, localized("sign_up_confirm_password_invalid"));
+  errorView.setHidden(true);
+  return true;
+}
+
+bool SignUpViewController::validateAllFields() {
+  isErrorAnnouncementDone = false;
+  bool valid = validate(*nameTextField, *nameErrorview);
+  valid = validate(*emailTextField, *emailErrorview) && valid;
+  valid = validate(*passwordTextField, *passwordErrorview) && valid;
+  valid = validate(*confirmPasswordTextField, *confirmPasswordErrorView) && valid;
+  if (!viewModel->isCountrySelectionRequired())
+    return valid;
+  valid = validate(*countryTextField, *countryErrorview) && valid;
+  auto& manager = RegionSettingsManager::shared();
+  if (auto code = manager.selectedCountry())
+    if (auto country = manager.countryWithCode(*code); country && !country->states.empty())
+      valid = validate(*stateTextField, *stateErrorview) && valid;
+  return valid;
+}
+
+void SignUpViewController::verifyemail() {
+  view()->endEditing(true);
+  copyFormValues();
+  isErrorAnnouncementDone = false;
+  if (!validateAllFields())
+    return;
+  WQAnalytics::shared().trackAction("CREATE_YOUR_ACCOUNT_NEXT_TERM_ACTION", "CREATE_ACCOUNT", {});
+  startLoadingIndicator();
+  checkForceUpdate();
+}
+
+void SignUpViewController::checkForceUpdate() {
+  auto weak = std::weak_ptr<SignUpViewController>(
+      std::static_pointer_cast<SignUpViewController>(shared_from_this()));
+  CloudDataManager::performApplicationRequest(
+      ApplicationRequestType(ApplicationRequestType::Case::forceUpdate),
+      [weak](const platform::Dictionary& response) {
+        if (auto self = weak.lock())
+          self->handleForceUpdateResponse(response);
+      },
+      WebService::create());
+}
+
+void SignUpViewController::handleForceUpdateResponse(const platform::Dictionary& response) {
+  hideActivityIndicator();
+  if (!signupscreen::isTrue(response["success"])) {
+    showAlert(localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
+    return;
+  }
+  if (const platform::Dictionary* data = response["data"].asDictionary()) {
+    auto defaults = platform::UserDefaults::standard();
+    const std::string* version = (*data)["policyVersion"].asString();
+    defaults->setObject(platform::Value(version ? *version : std::string("v1")), "policyVersion");
+    defaults->synchronize();
+    if (const platform::Value show = (*data)["showStudyPolicy"]; show.isBool()) {
+      defaults->setBool(show.boolValue(), "showStudyPolicy");
+      defaults->synchronize();
+    }
+    if (auto delegate = AppDelegate::current())
+      delegate->applyConsentPlatformSetting(*data);
+  }
+  RegionSettingsManager::shared().saveDeviceLanguage(false);
+  continueSignUp();
+}
+
+bool SignUpViewController::isFullOfflineCountrySelected() const {
+  auto& manager = RegionSettingsManager::shared();
+  auto code = manager.selectedCountry();
+  if (!code)
+    return false;
+  auto country = manager.countryWithCode(*code);
+  return country && country->fullOffline;
+}
+
+void SignUpViewController::continueSignUp() {
+  if (isFullOfflineCountrySelected()) {
+    signUpAsLocalOnlyUser();
+    return;
+  }
+  startLoadingIndicator();
+  auto weak = std::weak_ptr<SignUpViewController>(
+      std::static_pointer_cast<SignUpViewController>(shared_from_this()));
+  viewModel->signUp([weak] {
+    if (auto self = weak.lock())
+      self->handleSignUpResponse();
+  });
+}
+
+void SignUpViewController::signUpAsLocalOnlyUser() {
+  platform::Log::write(platform::LogLevel::Info, signupscreen::kSignUpScreenTag,
+                       "local-only sign-up requested");
+}
+
+void SignUpViewController::handleSignUpResponse() {
+  hideActivityIndicator();
+  const platform::Dictionary& answer = viewModel->apiStaus;
+  if (signupscreen::isTrue(answer["success"])) {
+    auto defaults = platform::UserDefaults::standard();
+    if (Authentication::isUserLoggedIn()) {
+      defaults->removeObjectForKey("isUserLoggedIn");
+      Authentication::removeUserLoggedIn();
+      defaults->synchronize();
+      DataManager::shared().openDatabase(false);
+      DataManager::shared().clearAllUserData(true);
+    }
+    defaults->setBool(false, "enabledBiometric");
+    showEmailVerification();
+    return;
+  }
+  if (signupscreen::upperCasedCode(answer) == "PROCESSING_ERROR") {
+    showAlert(localized("error_codes_user_and_email_exists"));
+    return;
+  }
+  if (auto message = localizedErrorMessage(answer))
+    showAlert(*message);
+}
+
+void SignUpViewController::showEmailVerification() {
+  auto storyboard = platform::ui::Storyboard::named("Account");
+  auto navigation = navigationController();
+  if (!navigation || !storyboard->contains("EmailVerificationViewController"))
+    return;
+  navigation->pushViewController(
+      storyboard->instantiateViewController("EmailVerificationViewController"), true);
+}
+
+void SignUpViewController::hideActivityIndicator() {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+}
+
+}  // namespace vantaline

@@ -159,8 +159,9 @@ void PasswordResetViewController::viewDidLoad() {
           self->updateResetButtonState();
       },
       "textFieldDidChange:");
-  emailTextField->textAlignment = themedviews::appearanceIsRightToLeft() ? platform::ui::TextAlignment::right
-                                                            : platform::ui::TextAlignment::left;
+  emailTextField->textAlignment = themedviews::appearanceIsRightToLeft()
+                                      ? platform::ui::TextAlignment::right
+                                      : platform::ui::TextAlignment::left;
   emailTextField->keyboardType = platform::ui::KeyboardType::asciiCapable;
 
   auto dismiss = std::make_shared<platform::ui::TapGestureRecognizer>(
@@ -265,6 +266,7 @@ void PasswordResetViewController::showResetAnswer() {
       errorCode == "INVALID_RESPONSE") {
     platform::Dictionary answer = viewModel->apiStaus;
     answer.set("success", false);
+    messageLabel->setAttributedText(std::nullopt);
     messageLabel->setText(localizedErrorMessage(answer).value_or(""));
     return;
   }

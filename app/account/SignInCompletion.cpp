@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "account/Authentication.h"
+#include "account/EmailVerificationViewController.h"
+#include "account/PasswordResetViewController.h"
 #include "account/UserAccount.h"
 #include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
@@ -17,6 +19,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -72,15 +75,22 @@ std::shared_ptr<TermsAndConditionsViewController> TermsAndConditionsViewControll
     bool isMigratedUserWithPendingTermsAgreement,
     std::shared_ptr<UserAccount> model,
     TermsAndConditionScreenFlow flow) {
-  auto screen = platform::ui::Storyboard::named("Account")
-                    ->instantiate<TermsAndConditionsViewController>(
-                        "TermsAndConditionsViewController");
+  auto screen =
+      platform::ui::Storyboard::named("Account")->instantiate<TermsAndConditionsViewController>(
+          "TermsAndConditionsViewController");
   if (!screen)
     return nullptr;
   screen->isMigratedUserWithPendingTermsAgreement = isMigratedUserWithPendingTermsAgreement;
   screen->model = std::move(model);
   screen->flow = flow;
   return screen;
+}
+
+void registerSignInCompletionClasses() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<TermsAndConditionsViewController>("TermsAndConditionsViewController");
+  registry.registerClass<EmailVerificationViewController>("EmailVerificationViewController");
+  registry.registerClass<PasswordResetViewController>("PasswordResetViewController");
 }
 
 SignInCompletion::SignInCompletion(std::weak_ptr<BaseViewController> screen,
@@ -186,15 +196,15 @@ void SignInCompletion::biometricSignIn() {
     if (!hasStoredSignIn())
       return;
     std::weak_ptr<SignInCompletion> weak = weak_from_this();
-    BiometricHandler::shared().authenticate(
-        localized("touch_id_using_reason"), [weak](const std::optional<std::string>& message) {
-          if (message)
-            return;
-          platform::DispatchQueue::main()->async([weak] {
-            if (auto self = weak.lock())
-              self->restoreSignedInState();
-          });
-        });
+    BiometricHandler::shared().authenticate(localized("touch_id_using_reason"),
+                                            [weak](const std::optional<std::string>& message) {
+                                              if (message)
+                                                return;
+                                              platform::DispatchQueue::main()->async([weak] {
+                                                if (auto self = weak.lock())
+                                                  self->restoreSignedInState();
+                                              });
+                                            });
     return;
   }
   const bool face = BiometricHandler::shared().biometryType() == 2;

@@ -53,6 +53,9 @@ class TermsAndConditionsViewController : public BaseViewController {
   TermsAndConditionScreenFlow flow = TermsAndConditionScreenFlow::signIn;
 };
 
+// Registers the terms, e-mail verification and password reset screens by class name.
+void registerSignInCompletionClasses();
+
 class SignInCompletion : public std::enable_shared_from_this<SignInCompletion> {
  public:
   // The screen owns the completion; both the screen and the host are the sign-in screen.

@@ -1,6 +1,7 @@
 #include "shell/AppClasses.h"
 
 #include "account/AllowCloudUploadsViewController.h"
+#include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
@@ -51,6 +52,9 @@ void registerAppClasses() {
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
+
+  // The sign-in completion's terms screen, the e-mail verification and the password reset.
+  registerSignInCompletionClasses();
 }
 
 }  // namespace vantaline

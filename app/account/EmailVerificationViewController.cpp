@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/ColorHelpers.h"
 #include "shell/LocalizedErrorMessage.h"
 #include "sync/CloudDataManager.h"
 #include "ui/CustomAlertView.h"
@@ -72,6 +73,10 @@ void EmailVerificationViewController::buildViews() {
   const double width = view()->bounds().size.width;
   resendEmailButton = std::make_shared<platform::ui::Button>(Rect(20, 220, width - 40, 48));
   signInButton = std::make_shared<platform::ui::Button>(Rect(20, 284, width - 40, 48));
+  // The theme paints the screen; the buttons keep the app's blue.
+  const auto blue = colorFromHexString("#0168B5", 1);
+  resendEmailButton->setTitleColor(blue);
+  signInButton->setTitleColor(blue);
   view()->addSubview(resendEmailButton);
   view()->addSubview(signInButton);
 }

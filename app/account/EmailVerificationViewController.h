@@ -19,8 +19,7 @@ namespace vantaline {
 
 struct UserAccount;
 
-class EmailVerificationViewModel
-    : public std::enable_shared_from_this<EmailVerificationViewModel> {
+class EmailVerificationViewModel : public std::enable_shared_from_this<EmailVerificationViewModel> {
  public:
   EmailVerificationViewModel();
 

@@ -131,6 +131,8 @@ void PasswordResetViewController::buildViews() {
   countryTextField =
       std::make_shared<platform::ui::TextField>(Rect(0, 0, countryView->bounds().size.width, 44));
   countryTextField->setEnabled(false);
+  emailTextField->textColor = passwordreset::white();
+  countryTextField->textColor = passwordreset::white();
   countryView->addSubview(countryTextField);
   errorView = ErrorView::create(Rect(20, 150, width - 40, 36));
   errorView->setHidden(true);

@@ -17,6 +17,7 @@
 #include "account/UserProfileManager.h"
 #include "data/DataManager.h"
 #include "network/AuthenticationRequestType.h"
+#include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Base64.h"
@@ -28,6 +29,7 @@
 #include "platform/localauth/LocalAuthentication.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -35,6 +37,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
@@ -180,6 +184,14 @@ class SignInCompletionTest : public ::testing::Test {
         (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
   }
 
+  // build/app/gallery/SignIn-<name>.png
+  static void drawGallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("SignIn-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+
   std::shared_ptr<platform::RecordingLogSink> logLines_;
 
  private:
@@ -226,14 +238,36 @@ TEST_F(SignInCompletionTest, ASignInWithTheCountryIsRoutedAndLeavesNoSecretOutsi
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
+TEST_F(SignInCompletionTest, AForcedSignOutAfterARefusedRefreshLeavesNoTokenItem) {
+  vantaline::CloudDataManager::shared();  // answers "forceLogoutUser" with the sign-out reset
+  standIn().addUser(kCompletionEmail, kCompletionPassword);
+  auto screen = showScreen();
+  signIn(*screen, "US");
+  ASSERT_EQ(tokenItems(), 4u);
+  // The access token runs out and the refresh token is refused.
+  ASSERT_TRUE(platform::Keychain::setString(
+      "refused-refresh", vantaline::Authentication::keychainService(), "refreshToken"));
+  app().advance(3600);
+  vantaline::CloudDataManager::performProfileRequest(
+      vantaline::ProfileRequestType(vantaline::ProfileRequestType::Case::getUser));
+  // The refresh is tried again a few times before the user is signed out.
+  for (int step = 0; step < 24 && vantaline::Authentication::isUserLoggedIn(); ++step) {
+    settle();
+    app().advance(5);
+  }
+  EXPECT_TRUE(contains(requestedPaths(), "POST /login"));
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_EQ(tokenItems(), 0u);
+}
+
 TEST_F(SignInCompletionTest, InitialDetailsWithoutTheCountryUndoTheWholeSignIn) {
   standIn().addUser(kCompletionEmail, kCompletionPassword);
   auto screen = showScreen();
   signIn(*screen, "");
 
   EXPECT_TRUE(screen->routed.empty());
-  EXPECT_EQ(screen->errors, std::vector<std::string>{vantaline::localized(
-                                "def_something_went_wrong")});
+  EXPECT_EQ(screen->errors,
+            std::vector<std::string>{vantaline::localized("def_something_went_wrong")});
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   auto defaults = platform::UserDefaults::standard();
   EXPECT_FALSE(defaults->objectForKey("isUserLoggedIn").isPresent());
@@ -313,9 +347,9 @@ TEST_F(SignInCompletionTest, BiometricsOffExplainTheSetUpForTheDevicesBiometry) 
     platform::localauth::LABiometryType type;
     const char* title;
   };
-  for (const Case& c : {Case{platform::localauth::LABiometryType::faceID, "face_id_alert_message"},
-                        Case{platform::localauth::LABiometryType::touchID,
-                             "finger_print_not_setup_title"}}) {
+  for (const Case& c :
+       {Case{platform::localauth::LABiometryType::faceID, "face_id_alert_message"},
+        Case{platform::localauth::LABiometryType::touchID, "finger_print_not_setup_title"}}) {
     SCOPED_TRACE(c.title);
     platform::UserDefaults::standard()->setBool(false, "enabledBiometric");
     BiometricDevice::shared().reset();
@@ -375,7 +409,9 @@ TEST_F(SignInCompletionTest, TheFullOfflineStartWithoutNetworkOnlyAlerts) {
 class PasswordResetTest : public SignInCompletionTest {
  protected:
   std::shared_ptr<vantaline::PasswordResetViewController> showReset(const std::string& email) {
-    auto screen = std::make_shared<vantaline::PasswordResetViewController>();
+    auto screen =
+        platform::ui::Storyboard::named("Account")
+            ->instantiate<vantaline::PasswordResetViewController>("PasswordResetViewController");
     screen->emailString = email;
     auto root = std::make_shared<vantaline::BaseViewController>();
     auto navigation = std::make_shared<vantaline::BaseNavigationController>();
@@ -430,9 +466,8 @@ TEST_F(PasswordResetTest, ThreeCodesShowTheirTextAndEveryOtherAnswerTheConfirmat
     } else {
       std::string upper = *c.code;
       std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-      EXPECT_EQ(screen->messageLabel->text(),
-                vantaline::localizedErrorMessage(
-                    Dictionary{{"success", false}, {"errorCode", upper}}));
+      EXPECT_EQ(screen->messageLabel->text(), vantaline::localizedErrorMessage(Dictionary{
+                                                  {"success", false}, {"errorCode", upper}}));
       EXPECT_NE(screen->messageLabel->text(), confirmation);
     }
   }
@@ -464,6 +499,7 @@ TEST_F(PasswordResetTest, TheLinkOpensOneCharacterLate) {
     double top = (box.height - text.usedRect(box).size.height) / 2;
     return platform::graphics::Point{rect->midX(), top + rect->midY()};
   };
+  drawGallery("PasswordReset-Confirmation");
   auto& application = platform::ui::Application::shared();
   application.setOpenableSchemes({"https"});
   const size_t before = application.openedURLs().size();
@@ -482,7 +518,9 @@ class EmailVerificationTest : public SignInCompletionTest {
  protected:
   std::shared_ptr<vantaline::EmailVerificationViewController> showVerification(
       const std::string& email) {
-    auto screen = std::make_shared<vantaline::EmailVerificationViewController>();
+    auto screen = platform::ui::Storyboard::named("Account")
+                      ->instantiate<vantaline::EmailVerificationViewController>(
+                          "EmailVerificationViewController");
     auto account = std::make_shared<vantaline::UserAccount>();
     account->email = email;
     screen->viewModel->userAccount = account;
@@ -497,6 +535,8 @@ class EmailVerificationTest : public SignInCompletionTest {
 
 TEST_F(EmailVerificationTest, AResendConfirmsTheSentMailOrShowsTheError) {
   auto screen = showVerification("Ada@Example.com");
+  app().advance(1);
+  drawGallery("EmailVerification");
   screen->resendEmailAction();
   settle();
   auto journal = standIn().journal();
@@ -507,6 +547,7 @@ TEST_F(EmailVerificationTest, AResendConfirmsTheSentMailOrShowsTheError) {
   EXPECT_EQ((*body)["emailAddress"].stringOr(""), "Ada@Example.com") << "sent as typed";
   auto sent = shownAlert();
   ASSERT_TRUE(sent);
+  drawGallery("EmailVerification-Sent");
   EXPECT_EQ(sent->messageLabel->text(), vantaline::localized("email_sent_successfully"));
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
 

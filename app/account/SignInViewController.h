@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "account/SignInCompletion.h"
 #include "account/SignInTableViewCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
@@ -109,12 +110,15 @@ class SignInViewController : public BaseViewController,
   virtual void signInSucceeded(const platform::Dictionary& answer, const std::string& email);
   void getStartedOffline(const std::string& countryCode) override;
   virtual void biometricSignIn();
+  // The completion of this screen's sign-ins, made on first use with the screen as its host.
+  SignInCompletion& completion();
+  // The form cell's account gets the region's selected country when it has none.
+  void ensureSelectedCountry();
   // --- End of the continuation ---
 
  private:
   void setupTableView();
   void performSegueWhenBuilt(const std::string& identifier);
-  void ensureSelectedCountry();
   void configureFullOfflineCell(SignInTableViewCell& cell);
   void prefillEmail(SignInTableViewCell& cell);
   void showFailure(const platform::Dictionary& answer, const std::string& message);
@@ -123,6 +127,8 @@ class SignInViewController : public BaseViewController,
   std::shared_ptr<SignInViewController> selfScreen();
 
   std::shared_ptr<SignInTableViewCell> cell_;
+  std::unique_ptr<SignInCompletionHost> completionHost_;
+  std::shared_ptr<SignInCompletion> completion_;
   platform::NotificationCenter::Token foregroundObserver_;
   std::shared_ptr<platform::ui::GestureRecognizer> closeKeyboardRecognizer_;
   std::shared_ptr<platform::ui::GestureRecognizer> contactUsRecognizer_;

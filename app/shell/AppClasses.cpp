@@ -1,6 +1,7 @@
 #include "shell/AppClasses.h"
 
 #include "account/AllowCloudUploadsViewController.h"
+#include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
@@ -55,6 +56,8 @@ void registerAppClasses() {
 
   // The sign-up screen.
   registry.registerClass<SignUpViewController>("SignUpViewController");
+  // The sign-in completion's terms screen, the e-mail verification and the password reset.
+  registerSignInCompletionClasses();
 }
 
 }  // namespace vantaline

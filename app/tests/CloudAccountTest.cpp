@@ -69,7 +69,8 @@ TEST_F(CloudAccountTest, SignInStoresTheTokensAndAnswersWithTheInitialDetails) {
   standIn().addUser("sam.lee@example.org", "Other#Pass-77");
   signInAs("sam.lee@example.org", "Other#Pass-77");
   EXPECT_FALSE(defaultsValue("bloodPressureLastSyncTime").isPresent());
-  EXPECT_TRUE(defaults->boolForKey("differentUserLoggedIn"));
+  // The initial details carry the user's country, so their import ran and consumed the flag.
+  EXPECT_FALSE(defaults->boolForKey("differentUserLoggedIn"));
   EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "sam.lee@example.org");
   EXPECT_TRUE(defaults->boolForKey("isUserLoggedIn"));
 

@@ -462,6 +462,19 @@ struct WebServiceStandIn::State {
   }
   // --- end of the sign-up accounts
 
+  // --- account recovery: "/forgot-password" and "/resend-verification" take an address and
+  // answer success whether or not an account has it, so the answers tell nothing about accounts.
+  std::optional<Answer> accountRecoveryRoute(const std::string& method,
+                                             const std::string& path,
+                                             const Dictionary& parameters) {
+    if (method != "POST" || (path != "/forgot-password" && path != "/resend-verification"))
+      return std::nullopt;
+    const std::string* address = parameters["emailAddress"].asString();
+    if (!address || address->empty())
+      return Answer{400, envelopeError("INVALID_REQUEST", "An e-mail address is required.")};
+    return Answer{200, R"({"success":true})"};
+  }
+
   Answer route(const std::string& method,
                const std::string& path,
                const Dictionary& parameters,
@@ -476,6 +489,8 @@ struct WebServiceStandIn::State {
       return ok(Value(applicationSettings));
     if (path == "/signup" && method == "POST")
       return signUp(parameters);
+    if (auto answer = accountRecoveryRoute(method, path, parameters))
+      return *answer;
     UserAccount& owner = user ? *user : anonymous;
     if (recordPaths().count(path)) {
       std::string collection = collectionOf(path, parameters);
@@ -517,7 +532,10 @@ struct WebServiceStandIn::State {
       if (auto it = owner.records.find("/user-device"); it != owner.records.end())
         for (const auto& [key, stored] : it->second)
           devices.push_back(Value(stored.record));
-      return ok(Value(Dictionary{{"user", Value(owner.profile)}, {"deviceList", Value(devices)}}));
+      // The user's profile fields under "attributes", as the service's initial details carry
+      // them.
+      return ok(Value(Dictionary{{"user", Value(Dictionary{{"attributes", Value(owner.profile)}})},
+                                 {"deviceList", Value(devices)}}));
     }
     if (path == "/cloud-user-data" && method == "DELETE") {
       owner.records.clear();

@@ -51,6 +51,9 @@ void registerAppClasses() {
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
+
+  // The side menu and the edit-menu screen with their cells and grid.
+  registerMenuScreenClasses();
 }
 
 }  // namespace vantaline

@@ -15,6 +15,12 @@ struct Menu {
 
   std::string name;
 
+  // Read by the side menu and the edit-menu screen: the entry's stable identifier, its side-menu
+  // image and whether it is one of the tab bar's entries.
+  std::string id;
+  std::string menuImage;
+  bool isPrimary = false;
+
   // Fails unless the value is a dictionary whose "name" is a text.
   static platform::Result<Menu> decode(const platform::Value& value);
   platform::Value encode() const;

@@ -132,12 +132,11 @@ void EditMenuViewController::setNavigationButtons(const std::string& rightTitleK
   rightButton_->accessibilityLabel = localized(rightTitleKey);
   rightButton_->configureButton();
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-  rightButton_->addTarget(platform::ui::ControlEvent::touchUpInside,
-                          [weak](platform::ui::Control&) {
-                            if (auto self =
-                                    std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
-                              self->saveRearrangeListAction();
-                          });
+  rightButton_->addTarget(
+      platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
+        if (auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
+          self->saveRearrangeListAction();
+      });
   auto item = std::make_shared<platform::ui::BarButtonItem>();
   item->customView = rightButton_;
   navigationItem().setRightBarButtonItem(item);
@@ -211,9 +210,8 @@ void EditMenuViewController::saveEditedOrder() {
     return;
   tabs->lastIndexSelectedBeforeMenu = 0;
   if (!editmenu::storeEditedMenu(list, editmenu::kRearrangeListKey)) {
-    std::string message =
-        std::string("Fail to store edited menu into Userdefaults for key: ") +
-        editmenu::kRearrangeListKey;
+    std::string message = std::string("Fail to store edited menu into Userdefaults for key: ") +
+                          editmenu::kRearrangeListKey;
     CrashReporter::shared().log(message);
     CrashReporter::shared().recordError(platform::Error("EditMenu", 1, platform::Value(message)));
   }

@@ -339,8 +339,8 @@ platform::ui::Size MenuViewController::itemSize(
     const platform::ui::CollectionViewFlowLayout& layout) {
   double used = layout.sectionInset.left + layout.sectionInset.right +
                 (numberOfColumnsInRow - 1) * layout.minimumInteritemSpacing;
-  cellSize = static_cast<int>(std::floor((collectionView.bounds().width() - used) /
-                                         numberOfColumnsInRow));
+  cellSize =
+      static_cast<int>(std::floor((collectionView.bounds().width() - used) / numberOfColumnsInRow));
   // Only a change lays the screen out again (each pass reloads the grid).
   double height = static_cast<double>(cellSize) * numberOfRows();
   if (collectionViewHeightConstant && collectionViewHeightConstant->constant() != height)
@@ -350,8 +350,8 @@ platform::ui::Size MenuViewController::itemSize(
 
 platform::ui::Size MenuViewController::sizeForItemAt(platform::ui::CollectionView& collectionView,
                                                      platform::ui::IndexPath) {
-  auto* flow =
-      dynamic_cast<platform::ui::CollectionViewFlowLayout*>(collectionView.collectionViewLayout().get());
+  auto* flow = dynamic_cast<platform::ui::CollectionViewFlowLayout*>(
+      collectionView.collectionViewLayout().get());
   if (!flow)
     return {-1, -1};
   return itemSize(collectionView, *flow);

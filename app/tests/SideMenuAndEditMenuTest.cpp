@@ -1,7 +1,7 @@
 // The side menu and the edit-menu screen in the app harness, on a notched and a small phone: the
 // grid's rows and insets, the cells' separators and badge, choosing an entry and closing on the
-// background; the edit list, edit mode, saving and cancelling. The open menu is drawn to
-// build/app/gallery/SideMenu-<profile>.png.
+// background; the edit list, edit mode, saving and cancelling. The open menu and the edit list
+// in edit mode are drawn to build/app/gallery/SideMenu-<profile>.png and EditMenu-<profile>.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,8 +109,8 @@ class MenuTabBar : public DashboardTabBarViewController,
     chosen.push_back(index);
     auto screen = std::make_shared<BaseViewController>();
     screen->setTitle("entry " + std::to_string(index));
-    if (auto* nav = dynamic_cast<platform::ui::NavigationController*>(
-            viewControllers()[placeholder].get()))
+    if (auto* nav =
+            dynamic_cast<platform::ui::NavigationController*>(viewControllers()[placeholder].get()))
       nav->pushViewController(screen, false);
   }
   std::shared_ptr<MenuViewController> openMenu() {
@@ -223,8 +223,7 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
 
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(
-      platform::ui::snapshot(folder / (std::string("SideMenu-") + GetParam() + ".png")));
+  EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("SideMenu-") + GetParam() + ".png")));
 
   // No badge while the app icon has none.
   platform::ui::Application::shared().setApplicationIconBadgeNumber(0);
@@ -287,8 +286,7 @@ TEST_P(SideMenuTest, StaleCellIndexGivesAnEmptyCell) {
 
 class EditMenuTest : public SideMenuTest {
  protected:
-  std::shared_ptr<EditMenuViewController> showEditMenu(
-      const std::shared_ptr<MenuTabBar>& tabs) {
+  std::shared_ptr<EditMenuViewController> showEditMenu(const std::shared_ptr<MenuTabBar>& tabs) {
     auto screen = platform::ui::Storyboard::named("MenuStoryBoard")
                       ->instantiate<EditMenuViewController>("EditMenuViewController");
     auto* nav = dynamic_cast<platform::ui::NavigationController*>(
@@ -321,8 +319,8 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 3);
   auto why = app().untappableReason(screen->rightButton());
   EXPECT_FALSE(why) << *why;
-  auto first = std::dynamic_pointer_cast<EditMenuTableCell>(
-      screen->tableView->cellForRow(IndexPath{0, 0}));
+  auto first =
+      std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
   EXPECT_FALSE(screen->navigationItem().leftBarButtonItem());
@@ -336,6 +334,10 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   EXPECT_EQ(screen->rightButton()->alpha(), 0.5);
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
   EXPECT_TRUE(screen->rightButton()->isEnabled());
+  app().settle();
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("EditMenu-") + GetParam() + ".png")));
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 0}, IndexPath{0, 2}));
   EXPECT_FALSE(screen->rightButton()->isEnabled());
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
@@ -367,8 +369,8 @@ TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
   EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
   EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("heartEducationIndex"),
             platform::Value());
-  auto first = std::dynamic_pointer_cast<EditMenuTableCell>(
-      screen->tableView->cellForRow(IndexPath{0, 0}));
+  auto first =
+      std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
   EXPECT_EQ(tabs->rebuilt, 0);
@@ -391,8 +393,7 @@ TEST_P(EditMenuTest, SavingWithoutTheTabBarAsRootStoresNothing) {
 TEST(MenuStoryBoardTest, ScenesConnectEveryOutlet) {
   platform::ui::AppHarness harness;
   registerAppClasses();
-  EXPECT_EQ(platform::ui::Storyboard::named("MenuStoryBoard")->lint(),
-            std::vector<std::string>{});
+  EXPECT_EQ(platform::ui::Storyboard::named("MenuStoryBoard")->lint(), std::vector<std::string>{});
   EXPECT_EQ(platform::ui::Storyboard::nibNamed("MenuCollectionViewCell")->lint(),
             std::vector<std::string>{});
   platform::testing::resetAll();

@@ -36,10 +36,8 @@ using platform::ui::IndexPath;
 using platform::ui::Size;
 
 constexpr const char* kSideMenuBrandBlue = "#0168B5";
-constexpr double kSideMenuBadgeAlpha = 1;
-
 platform::graphics::Color sideMenuColor(const char* text) {
-  return colorFromHexString(text, kSideMenuBadgeAlpha);
+  return colorFromHexString(text, 1);
 }
 
 bool sideMenuOnPad() {

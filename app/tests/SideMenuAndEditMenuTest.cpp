@@ -317,19 +317,19 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   auto screen = showEditMenu(tabs);
 
   EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 3);
-  auto why = app().untappableReason(screen->rightButton());
-  EXPECT_FALSE(why) << *why;
   auto first =
       std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
   EXPECT_FALSE(screen->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(screen->rightButton()->title(), "Edit");
 
   // Edit mode: save disabled until the order differs; a move and its undo disable it again.
   ASSERT_TRUE(app().tap(screen->rightButton()));
   EXPECT_TRUE(screen->editModeEnabled);
   EXPECT_TRUE(screen->tableView->isEditing());
   ASSERT_TRUE(screen->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(screen->rightButton()->title(), "Save");
   EXPECT_FALSE(screen->rightButton()->isEnabled());
   EXPECT_EQ(screen->rightButton()->alpha(), 0.5);
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
@@ -362,7 +362,7 @@ TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
   auto screen = showEditMenu(tabs);
   ASSERT_TRUE(app().tap(screen->rightButton()));
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
-  ASSERT_TRUE(app().tapBarButton("def_cancel") || app().tapBarButton("Cancel"));
+  ASSERT_TRUE(app().tapBarButton("Cancel"));
   app().advance(1);
 
   EXPECT_FALSE(screen->editModeEnabled);
@@ -374,6 +374,20 @@ TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
   EXPECT_EQ(tabs->rebuilt, 0);
+}
+
+TEST_P(EditMenuTest, LeavingTheScreenWhileEditingDiscardsTheMoves) {
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  auto tabs = showTabBar();
+  auto screen = showEditMenu(tabs);
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  screen->navigationController()->popViewController(false);
+  app().advance(1);
+
+  EXPECT_FALSE(screen->editModeEnabled);
+  EXPECT_EQ(screen->viewModel->editedTabBarItemList().front().id, "REMINDERS");
+  EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
 }
 
 TEST_P(EditMenuTest, SavingWithoutTheTabBarAsRootStoresNothing) {

@@ -58,6 +58,8 @@ void registerAppClasses() {
   registry.registerClass<SignUpViewController>("SignUpViewController");
   // The sign-in completion's terms screen, the e-mail verification and the password reset.
   registerSignInCompletionClasses();
+  // The side menu and the edit-menu screen with their cells and grid.
+  registerMenuScreenClasses();
 }
 
 }  // namespace vantaline

@@ -1,0 +1,260 @@
+#include "shell/EditMenuViewController.h"
+
+#include "analytics/CrashReporter.h"
+#include "analytics/WQAnalytics.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/ColorHelpers.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "ui/BarButtons.h"
+#include "ui/DashboardTabBarRoot.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace editmenu {
+
+constexpr const char* kEditMenuTitleColor = "#0A1F44";
+constexpr const char* kRearrangeListKey = "tabBarRearrangeList";
+constexpr const char* kHeartEducationIndexKey = "heartEducationIndex";
+constexpr const char* kHeartEducationId = "HEART_EDUCATION";
+constexpr double kEditMenuButtonFontSize = 15;
+constexpr double kDisabledSaveAlpha = 0.5;
+
+platform::graphics::Color editMenuColor(const char* text) {
+  return colorFromHexString(text, 1);
+}
+
+// The list as JSON data of its entries under the key; false when it cannot be written.
+bool storeEditedMenu(const std::vector<Menu>& list, const std::string& key) {
+  platform::Array entries;
+  for (const auto& item : list)
+    entries.push_back(item.encode());
+  auto json = platform::Json::serialize(platform::Value(entries));
+  if (!json)
+    return false;
+  return platform::UserDefaults::standard()->setObject(
+      platform::Value(platform::Data::fromString(*json)), key);
+}
+
+}  // namespace editmenu
+
+// --- EditMenuTableCell ---
+
+EditMenuTableCell::EditMenuTableCell() {
+  declareOutlet("cellTitleLabel", cellTitleLabel);
+  declareOutlet("cellImageView", cellImageView);
+}
+
+void EditMenuTableCell::configure(const Menu& item) {
+  if (cellImageView) {
+    auto image = platform::ui::imageNamed(item.menuImage);
+    cellImageView->setImage(image);
+    cellImageView->isTemplate = image.has_value();
+    cellImageView->setTintColor(editmenu::editMenuColor("#0168B5"));
+  }
+  if (cellTitleLabel)
+    cellTitleLabel->setText(localized(item.name));
+}
+
+// --- EditMenuViewController ---
+
+EditMenuViewController::EditMenuViewController() : viewModel(MenuListModel::make()) {
+  declareOutlet("tableView", tableView);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
+  declareOutlet("editMenuDescriptionLabel", editMenuDescriptionLabel);
+}
+
+void EditMenuViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  navigationItem().title = localized("menu_edit_title");
+  if (auto* navigation = navigationController())
+    navigation->navigationBar()->isTranslucent = false;
+  if (tableView) {
+    auto self = std::dynamic_pointer_cast<EditMenuViewController>(shared_from_this());
+    tableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
+    tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
+  }
+  WQAnalytics::shared().trackScreen("EDIT_MENU_SCREEN");
+}
+
+void EditMenuViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  viewModel->prepareMenu();
+  if (tableView) {
+    tableView->tableFooterView = std::make_shared<platform::ui::View>();
+    tableView->reloadData();
+  }
+  setNavigationButtons("def_edit");
+  if (editMenuDescriptionLabel) {
+    editMenuDescriptionLabel->setText(localized("customize_main_extended_menu_message") + "\n\n" +
+                                      localized("arranging_items_list_message"));
+    editMenuDescriptionLabel->setTextColor(editmenu::editMenuColor(editmenu::kEditMenuTitleColor));
+  }
+}
+
+void EditMenuViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  leaveEditMode();
+}
+
+void EditMenuViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  double margin = padHorizontalMargin(0.67, 0);
+  bool changed = false;
+  for (auto& constraint : spaceConstraints)
+    if (constraint->constant() != margin) {
+      constraint->setConstant(margin);
+      changed = true;
+    }
+  if (changed)
+    view()->layoutIfNeeded();
+}
+
+void EditMenuViewController::setNavigationButtons(const std::string& rightTitleKey) {
+  navigationItem().rightBarButtonItems.clear();
+  navigationItem().setLeftBarButtonItem(nullptr);
+
+  auto font = fontNamed("Lato-Bold", editmenu::kEditMenuButtonFontSize);
+  auto color = editmenu::editMenuColor(editmenu::kEditMenuTitleColor);
+  rightButton_ = std::make_shared<CustomBarButton>();
+  rightButton_->setTitle(localized(rightTitleKey));
+  rightButton_->setTitleColor(color);
+  rightButton_->titleLabel()->setFont(font);
+  rightButton_->accessibilityLabel = localized(rightTitleKey);
+  rightButton_->configureButton();
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  rightButton_->addTarget(
+      platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
+        if (auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
+          self->saveRearrangeListAction();
+      });
+  auto item = std::make_shared<platform::ui::BarButtonItem>();
+  item->customView = rightButton_;
+  navigationItem().setRightBarButtonItem(item);
+
+  if (editModeEnabled) {
+    navigationItem().setLeftBarButtonItem(
+        barButtonItem(localized("def_cancel"), font, color, [weak] {
+          if (auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
+            self->cancelButtonAction();
+        }));
+    setSaveEnabled(false);
+  }
+  if (auto* navigation = navigationController())
+    navigation->updateNavigationBar();
+}
+
+void EditMenuViewController::setSaveEnabled(bool enabled) {
+  if (!rightButton_)
+    return;
+  rightButton_->setEnabled(enabled);
+  rightButton_->setAlpha(enabled ? 1 : editmenu::kDisabledSaveAlpha);
+}
+
+void EditMenuViewController::saveRearrangeListAction() {
+  if (!editModeEnabled) {
+    editModeEnabled = true;
+    if (tableView)
+      tableView->setEditing(true, true);
+    setNavigationButtons("def_save");
+    if (tableView)
+      tableView->reloadData();
+    return;
+  }
+  saveEditedOrder();
+}
+
+void EditMenuViewController::cancelButtonAction() {
+  leaveEditMode();
+}
+
+void EditMenuViewController::leaveEditMode() {
+  editModeEnabled = false;
+  if (tableView)
+    tableView->setEditing(false, true);
+  setNavigationButtons("def_edit");
+  viewModel->prepareMenu();
+  if (tableView)
+    tableView->reloadData();
+}
+
+void EditMenuViewController::saveEditedOrder() {
+  editModeEnabled = false;
+  if (tableView)
+    tableView->setEditing(false, true);
+  setNavigationButtons("def_edit");
+
+  viewModel->commitEditedOrder();
+  std::vector<Menu> list = viewModel->tabBarItemList();
+  for (size_t i = 0; i < list.size(); ++i) {
+    list[i].isPrimary = i < static_cast<size_t>(numberOfColumnsInRow);
+    if (list[i].id == editmenu::kHeartEducationId)
+      platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(i),
+                                                     editmenu::kHeartEducationIndexKey);
+  }
+  viewModel->tabBarItemList() = list;
+  if (tableView)
+    tableView->reloadData();
+
+  auto tabs = dashboardTabBarRoot();
+  if (!tabs)
+    return;
+  tabs->lastIndexSelectedBeforeMenu = 0;
+  if (!editmenu::storeEditedMenu(list, editmenu::kRearrangeListKey)) {
+    std::string message = std::string("Fail to store edited menu into Userdefaults for key: ") +
+                          editmenu::kRearrangeListKey;
+    CrashReporter::shared().log(message);
+    CrashReporter::shared().recordError(platform::Error("EditMenu", 1, platform::Value(message)));
+  }
+  platform::DispatchQueue::main()->async([] {
+    returnToDashboardHome();
+    WQAnalytics::shared().trackAction("SAVE_MENU_ORDER_ACTION", "EDIT_MENU_SCREEN", {});
+    WQAnalytics::shared().updateUserProperties();
+  });
+}
+
+int EditMenuViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return static_cast<int>(viewModel->editedTabBarItemList().size());
+}
+
+std::shared_ptr<platform::ui::TableViewCell> EditMenuViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath ip) {
+  auto cell = table.dequeueReusableCell(EditMenuTableCell::reuseIdentifier, ip);
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  const auto& items = viewModel->editedTabBarItemList();
+  if (auto editCell = std::dynamic_pointer_cast<EditMenuTableCell>(cell))
+    if (ip.row >= 0 && static_cast<size_t>(ip.row) < items.size())
+      editCell->configure(items[static_cast<size_t>(ip.row)]);
+  return cell;
+}
+
+void EditMenuViewController::moveRowAt(platform::ui::TableView&,
+                                       platform::ui::IndexPath from,
+                                       platform::ui::IndexPath to) {
+  auto& items = viewModel->editedTabBarItemList();
+  if (from.row < 0 || static_cast<size_t>(from.row) >= items.size() || to.row < 0)
+    return;
+  Menu moved = items[static_cast<size_t>(from.row)];
+  items.erase(items.begin() + from.row);
+  auto at = std::min(static_cast<size_t>(to.row), items.size());
+  items.insert(items.begin() + static_cast<long>(at), std::move(moved));
+  setSaveEnabled(viewModel->hasEditedChanges());
+}
+
+platform::ui::TableViewCellEditingStyle EditMenuViewController::editingStyleForRowAt(
+    platform::ui::TableView&,
+    platform::ui::IndexPath) {
+  return platform::ui::TableViewCellEditingStyle::none;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,420 @@
+// The side menu and the edit-menu screen in the app harness, on a notched and a small phone: the
+// grid's rows and insets, the cells' separators and badge, choosing an entry and closing on the
+// background; the edit list, edit mode, saving and cancelling. The open menu and the edit list
+// in edit mode are drawn to build/app/gallery/SideMenu-<profile>.png and EditMenu-<profile>.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "shell/EditMenuViewController.h"
+#include "shell/MenuViewController.h"
+#include "shell/NotificationExtensions.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "ui/BarButtons.h"
+
+namespace apptest::sidemenutest {
+namespace {
+
+using namespace vantaline;
+using platform::ui::IndexPath;
+
+Menu entry(const std::string& id) {
+  Menu menu;
+  menu.id = id;
+  menu.name = id;
+  return menu;
+}
+
+// The menu view model's rules over a stored order: the saved arrangement when there is one
+// (names are the ids here), else the given list; the first four entries are the tabs.
+class ListModel : public MenuListModel {
+ public:
+  explicit ListModel(std::vector<Menu> shipped) : shipped_(std::move(shipped)) {}
+  void prepareMenu() override {
+    std::vector<Menu> all = shipped_;
+    if (auto data = platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList")) {
+      all.clear();
+      auto json = platform::Json::parse(data->toString());
+      for (const auto& item : *json->asArray())
+        if (auto decoded = Menu::decode(item))
+          all.push_back(entry(decoded->name));
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+      all[i].isPrimary = i < 4;
+    tabs_ = all;
+    menu_.clear();
+    for (const auto& item : all)
+      if (!item.isPrimary)
+        menu_.push_back(item);
+    edited_.assign(tabs_.begin() + 1, tabs_.end() - 1);
+  }
+  std::vector<Menu>& menuList() override { return menu_; }
+  std::vector<Menu>& tabBarItemList() override { return tabs_; }
+  std::vector<Menu>& editedTabBarItemList() override { return edited_; }
+  bool hasEditedChanges() override {
+    for (size_t i = 0; i < edited_.size(); ++i)
+      if (edited_[i].id != tabs_[i + 1].id)
+        return true;
+    return false;
+  }
+  void commitEditedOrder() override {
+    std::vector<Menu> all{tabs_.front()};
+    all.insert(all.end(), edited_.begin(), edited_.end());
+    all.push_back(tabs_.back());
+    tabs_ = all;
+  }
+
+ private:
+  std::vector<Menu> shipped_, menu_, tabs_, edited_;
+};
+
+// The main tab bar's side of the menu: four tabs and a placeholder; an entry chosen is pushed
+// in the placeholder's stack.
+class MenuTabBar : public DashboardTabBarViewController,
+                   public SideMenuHost,
+                   public SelectedMenuOptionDelegate {
+ public:
+  static constexpr size_t placeholder = 4;
+  int rebuilt = 0;
+  std::vector<size_t> chosen;
+  std::optional<std::string> badge;
+
+  void rebuildTabs() override { ++rebuilt; }
+  double sideMenuTitleFontSize() const override { return 9; }
+  std::optional<std::string> sideMenuMedicationBadgeText() const override { return badge; }
+  void sideMenuClosedWithoutChoice() override { setSelectedIndex(lastIndexSelectedBeforeMenu); }
+  void sideMenuClosedWithChoice() override {
+    lastIndexSelectedBeforeMenu = placeholder;
+    setSelectedIndex(placeholder);
+    dismiss(true, [] {
+      platform::NotificationCenter::defaultCenter().post(notificationname::menuDismissed());
+    });
+  }
+  void didSelectMenuItem(size_t index) override {
+    chosen.push_back(index);
+    auto screen = std::make_shared<BaseViewController>();
+    screen->setTitle("entry " + std::to_string(index));
+    if (auto* nav =
+            dynamic_cast<platform::ui::NavigationController*>(viewControllers()[placeholder].get()))
+      nav->pushViewController(screen, false);
+  }
+  std::shared_ptr<MenuViewController> openMenu() {
+    auto menu = platform::ui::Storyboard::named("MenuStoryBoard")
+                    ->instantiate<MenuViewController>("MenuViewController");
+    menu->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+    menu->delegate = std::dynamic_pointer_cast<MenuTabBar>(shared_from_this());
+    present(menu, true);
+    return menu;
+  }
+};
+
+class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    harness_.reset();
+    harness_.emplace(GetParam());
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    registerAppClasses();
+    delegate_ = std::make_shared<AppDelegate>();
+    platform::ui::Application::shared().setDelegate(delegate_);
+    delegate_->setWindow(app().window());
+    useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "INSIGHTS", "HEART_EDUCATION", "SHOP",
+                "IDEAS", "SIVARO", "EditMenu"});
+  }
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  static void useEntries(std::vector<std::string> ids) {
+    std::vector<Menu> list;
+    for (auto& id : ids)
+      list.push_back(entry(id));
+    MenuListModel::setFactory([list] { return std::make_shared<ListModel>(list); });
+  }
+  std::shared_ptr<MenuTabBar> showTabBar() {
+    auto tabs = std::make_shared<MenuTabBar>();
+    std::vector<std::shared_ptr<platform::ui::ViewController>> screens;
+    for (int i = 0; i < 5; ++i) {
+      auto root = std::make_shared<BaseViewController>();
+      root->setTitle("tab " + std::to_string(i));
+      screens.push_back(BaseNavigationController::make(root));
+    }
+    tabs->setViewControllers(screens, false);
+    app().show(tabs);
+    app().settle();
+    return tabs;
+  }
+  static std::vector<std::shared_ptr<MenuCollectionViewCell>> cells(MenuViewController& menu) {
+    std::vector<std::shared_ptr<MenuCollectionViewCell>> found;
+    for (int s = 0; s < menu.menuCollectionView->numberOfSections(); ++s)
+      for (int i = 0; i < menu.menuCollectionView->numberOfItemsInSection(s); ++i)
+        found.push_back(std::dynamic_pointer_cast<MenuCollectionViewCell>(
+            menu.menuCollectionView->cellForItem(IndexPath{s, i})));
+    return found;
+  }
+
+  std::shared_ptr<AppDelegate> delegate_;
+};
+
+TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
+  auto tabs = showTabBar();
+  tabs->badge = "3";
+  platform::ui::Application::shared().setApplicationIconBadgeNumber(3);
+  useEntries({"DASHBOARD", "REMINDERS", "INSIGHTS", "SHOP", "HEART_EDUCATION", "MEDICATION",
+              "IDEAS", "SIVARO", "EditMenu"});
+  auto menu = tabs->openMenu();
+  app().settle();
+
+  ASSERT_EQ(app().presented(), menu);
+  EXPECT_EQ(menu->modalPresentationStyle, platform::ui::ModalPresentationStyle::overFullScreen);
+  EXPECT_EQ(menu->viewModel->menuList().size(), 5u);
+  ASSERT_EQ(menu->menuCollectionView->numberOfSections(), 2);
+  EXPECT_EQ(menu->menuCollectionView->numberOfItemsInSection(0), 4);
+  EXPECT_EQ(menu->menuCollectionView->numberOfItemsInSection(1), 1);
+
+  double width = menu->menuCollectionView->bounds().width();
+  int size = static_cast<int>(width / 4);
+  EXPECT_EQ(menu->cellSize, size);
+  EXPECT_EQ(menu->collectionViewHeightConstant->constant(), 2 * size);
+  EXPECT_EQ(menu->sectionInsets(0), platform::ui::EdgeInsets{});
+  int side = (3 * size) / 2;
+  EXPECT_EQ(menu->sectionInsets(1), (platform::ui::EdgeInsets{0, double(side), 0, double(side)}));
+
+  auto shown = cells(*menu);
+  ASSERT_EQ(shown.size(), 5u);
+  for (auto& cell : shown)
+    ASSERT_TRUE(cell);
+  EXPECT_EQ(shown[4]->frame().minX(), side);
+  EXPECT_EQ(shown[4]->frame().width(), size);
+  // Separators: full row bottoms shown, the fourth without its right one; the short row's single
+  // cell keeps its left and right and loses its bottom.
+  EXPECT_FALSE(shown[0]->bottomSpacingImageView->isHidden());
+  EXPECT_TRUE(shown[0]->leftSpacingImageView->isHidden());
+  EXPECT_FALSE(shown[2]->rightSpacingImageView->isHidden());
+  EXPECT_TRUE(shown[3]->rightSpacingImageView->isHidden());
+  EXPECT_TRUE(shown[4]->bottomSpacingImageView->isHidden());
+  EXPECT_FALSE(shown[4]->leftSpacingImageView->isHidden());
+  EXPECT_FALSE(shown[4]->rightSpacingImageView->isHidden());
+  // Titles, and the medication badge from the tab bar while the icon has one.
+  EXPECT_EQ(shown[0]->menuLabel->text(), "HEART_EDUCATION");
+  EXPECT_FALSE(shown[1]->badgesCountLabel->isHidden());
+  EXPECT_EQ(shown[1]->badgesCountLabel->text(), "3");
+  EXPECT_TRUE(shown[0]->badgesCountLabel->isHidden());
+  // The image's top spacing: a ninth of the cell on the 1136-pixel phone, else a quarter.
+  int top = std::string(GetParam()) == "phone-small" ? size / 9 : size / 4;
+  EXPECT_EQ(shown[0]->menuImageTopSpacingConstant->constant(), top);
+
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("SideMenu-") + GetParam() + ".png")));
+
+  // No badge while the app icon has none.
+  platform::ui::Application::shared().setApplicationIconBadgeNumber(0);
+  shown[1]->updateBadge(menu->viewModel->menuList()[1]);
+  EXPECT_TRUE(shown[1]->badgesCountLabel->isHidden());
+}
+
+TEST_P(SideMenuTest, ChoosingAnEntryHandsItToTheTabBarsPlaceholder) {
+  auto tabs = showTabBar();
+  auto menu = tabs->openMenu();
+  app().settle();
+  auto shown = cells(*menu);
+  ASSERT_EQ(shown.size(), 5u);
+  auto before = menu->menuCollectionView->indexPathForCell(*shown[4]);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->section, 1);
+  app().settle();
+  before = menu->menuCollectionView->indexPathForCell(*shown[4]);
+  EXPECT_EQ(before->section, 1);
+  auto tapped = app().tap(shown[4]);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  app().advance(1);
+
+  EXPECT_EQ(menu->indexValue, 4);
+  EXPECT_EQ(tabs->chosen, std::vector<size_t>{4});
+  EXPECT_EQ(tabs->selectedIndex(), MenuTabBar::placeholder);
+  EXPECT_FALSE(app().presented());
+  EXPECT_EQ(app().topViewController()->title(), "entry 4");
+  EXPECT_TRUE(menu->moreButton->isHidden());
+}
+
+TEST_P(SideMenuTest, BackgroundTapReturnsToThePreviousTabAndPostsMenuDismissed) {
+  auto tabs = showTabBar();
+  tabs->setSelectedIndex(2);
+  tabs->lastIndexSelectedBeforeMenu = 2;
+  auto menu = tabs->openMenu();
+  app().settle();
+  tabs->setSelectedIndex(MenuTabBar::placeholder);
+  ASSERT_TRUE(app().tapAt(menu->backgroundView, {10, 10}));
+  app().advance(1);
+
+  EXPECT_FALSE(app().presented());
+  EXPECT_EQ(tabs->selectedIndex(), 2u);
+  EXPECT_TRUE(tabs->chosen.empty());
+  auto posted = app().notificationsPosted();
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), "menuDismissed"), 1);
+}
+
+TEST_P(SideMenuTest, StaleCellIndexGivesAnEmptyCell) {
+  auto tabs = showTabBar();
+  auto menu = tabs->openMenu();
+  app().settle();
+  auto cell = cells(*menu)[4];
+  cell->configure(IndexPath{3, 2}, *menu->viewModel, 4);
+  EXPECT_EQ(cell->menuLabel->text(), "");
+  EXPECT_TRUE(cell->badgesCountLabel->isHidden());
+}
+
+// --- Edit menu ---
+
+class EditMenuTest : public SideMenuTest {
+ protected:
+  std::shared_ptr<EditMenuViewController> showEditMenu(const std::shared_ptr<MenuTabBar>& tabs) {
+    auto screen = platform::ui::Storyboard::named("MenuStoryBoard")
+                      ->instantiate<EditMenuViewController>("EditMenuViewController");
+    auto* nav = dynamic_cast<platform::ui::NavigationController*>(
+        tabs->viewControllers()[MenuTabBar::placeholder].get());
+    nav->pushViewController(screen, false);
+    tabs->setSelectedIndex(MenuTabBar::placeholder);
+    app().settle();
+    return screen;
+  }
+  static std::vector<std::string> stored() {
+    std::vector<std::string> names;
+    auto data = platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList");
+    if (!data)
+      return names;
+    auto json = platform::Json::parse(data->toString());
+    if (!json || !json->asArray())
+      return names;
+    for (const auto& item : *json->asArray())
+      if (auto decoded = Menu::decode(item))
+        names.push_back(decoded->name);
+    return names;
+  }
+};
+
+TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  auto tabs = showTabBar();
+  auto screen = showEditMenu(tabs);
+
+  EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 3);
+  auto first =
+      std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
+  EXPECT_FALSE(screen->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(screen->rightButton()->title(), "Edit");
+
+  // Edit mode: save disabled until the order differs; a move and its undo disable it again.
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  EXPECT_TRUE(screen->editModeEnabled);
+  EXPECT_TRUE(screen->tableView->isEditing());
+  ASSERT_TRUE(screen->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(screen->rightButton()->title(), "Save");
+  EXPECT_FALSE(screen->rightButton()->isEnabled());
+  EXPECT_EQ(screen->rightButton()->alpha(), 0.5);
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  EXPECT_TRUE(screen->rightButton()->isEnabled());
+  app().settle();
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("EditMenu-") + GetParam() + ".png")));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 0}, IndexPath{0, 2}));
+  EXPECT_FALSE(screen->rightButton()->isEnabled());
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+
+  EXPECT_FALSE(screen->editModeEnabled);
+  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("heartEducationIndex"), 1);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"DASHBOARD", "HEART_EDUCATION", "REMINDERS",
+                                                "MEDICATION", "EditMenu"}));
+  const auto& list = screen->viewModel->tabBarItemList();
+  ASSERT_EQ(list.size(), 5u);
+  for (size_t i = 0; i < list.size(); ++i)
+    EXPECT_EQ(list[i].isPrimary, i < 4) << i;
+  app().advance(0.5);
+  EXPECT_EQ(tabs->rebuilt, 1);
+  EXPECT_EQ(tabs->lastIndexSelectedBeforeMenu, 0u);
+}
+
+TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  auto tabs = showTabBar();
+  auto screen = showEditMenu(tabs);
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  ASSERT_TRUE(app().tapBarButton("Cancel"));
+  app().advance(1);
+
+  EXPECT_FALSE(screen->editModeEnabled);
+  EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
+  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("heartEducationIndex"),
+            platform::Value());
+  auto first =
+      std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
+  EXPECT_EQ(tabs->rebuilt, 0);
+}
+
+TEST_P(EditMenuTest, LeavingTheScreenWhileEditingDiscardsTheMoves) {
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  auto tabs = showTabBar();
+  auto screen = showEditMenu(tabs);
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  screen->navigationController()->popViewController(false);
+  app().advance(1);
+
+  EXPECT_FALSE(screen->editModeEnabled);
+  EXPECT_EQ(screen->viewModel->editedTabBarItemList().front().id, "REMINDERS");
+  EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
+}
+
+TEST_P(EditMenuTest, SavingWithoutTheTabBarAsRootStoresNothing) {
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  auto screen = platform::ui::Storyboard::named("MenuStoryBoard")
+                    ->instantiate<EditMenuViewController>("EditMenuViewController");
+  app().show(BaseNavigationController::make(screen));
+  app().settle();
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  app().advance(1);
+  EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
+  EXPECT_EQ(screen->viewModel->tabBarItemList()[1].id, "HEART_EDUCATION");
+}
+
+TEST(MenuStoryBoardTest, ScenesConnectEveryOutlet) {
+  platform::ui::AppHarness harness;
+  registerAppClasses();
+  EXPECT_EQ(platform::ui::Storyboard::named("MenuStoryBoard")->lint(), std::vector<std::string>{});
+  EXPECT_EQ(platform::ui::Storyboard::nibNamed("MenuCollectionViewCell")->lint(),
+            std::vector<std::string>{});
+  platform::testing::resetAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SideMenuTest, ::testing::Values("phone-notch", "phone-small"));
+INSTANTIATE_TEST_SUITE_P(Phones, EditMenuTest, ::testing::Values("phone-notch", "phone-small"));
+
+}  // namespace
+}  // namespace apptest::sidemenutest

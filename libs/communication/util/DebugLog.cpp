@@ -194,7 +194,14 @@ std::string DebugLog::getObjectToString(const platform::Value& value) {
 }
 
 std::string DebugLog::methodName(const std::source_location& location) {
-  std::string_view name = location.function_name();
+  // One compiler spells an unnamed namespace "(anonymous namespace)", whose parenthesis is not
+  // the parameter list's.
+  std::string spelled = location.function_name();
+  static constexpr std::string_view kAnonymous = "(anonymous namespace)";
+  for (size_t at = spelled.find(kAnonymous); at != std::string::npos;
+       at = spelled.find(kAnonymous, at))
+    spelled.replace(at, kAnonymous.size(), "{anonymous}");
+  std::string_view name = spelled;
   size_t paren = name.find('(');
   if (paren != std::string_view::npos)
     name = name.substr(0, paren);

@@ -215,7 +215,15 @@ void ZKMLogPlain(ZKMLogLevel level, std::string_view message) {
                std::string(ZKMLogLevelName(level)) + " " + std::string(message));
 }
 
-std::string ZKMFunctionName(std::string_view pretty) {
+std::string ZKMFunctionName(std::string_view spelled) {
+  // One compiler spells an unnamed namespace "(anonymous namespace)", whose parenthesis is not
+  // the parameter list's.
+  std::string normalised(spelled);
+  static constexpr std::string_view kAnonymousNamespace = "(anonymous namespace)";
+  for (size_t at = normalised.find(kAnonymousNamespace); at != std::string::npos;
+       at = normalised.find(kAnonymousNamespace, at))
+    normalised.replace(at, kAnonymousNamespace.size(), "{anonymous}");
+  std::string_view pretty = normalised;
   // Cut at the parameter list of the function itself (a lambda's suffix follows it).
   size_t depth = 0;
   size_t cut = pretty.size();
@@ -244,8 +252,7 @@ std::string ZKMFunctionName(std::string_view pretty) {
       start = i + 1;
   }
   std::string name(head.substr(start));
-  for (std::string_view prefix :
-       {"vantaline::sdk::", "vantaline::", "{anonymous}::", "(anonymous namespace)::"})
+  for (std::string_view prefix : {"vantaline::sdk::", "vantaline::", "{anonymous}::"})
     if (name.rfind(prefix, 0) == 0)
       name.erase(0, prefix.size());
   return name;

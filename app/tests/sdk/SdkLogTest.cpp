@@ -121,6 +121,8 @@ TEST(SdkLogFormat, FunctionNamesDropNamespacesReturnTypesAndLambdas) {
        "ZKMDeviceManager::stopScan"},
       {"std::optional<std::basic_string<char> > vantaline::sdk::f(int)", "f"},
       {"void logIt()", "logIt"},
+      {"int vantaline::sdk::{anonymous}::logIt()", "logIt"},
+      {"int vantaline::sdk::(anonymous namespace)::logIt()", "logIt"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ZKMFunctionName(c.pretty), c.name) << c.pretty;

@@ -43,9 +43,11 @@ class MBRTStpMeasurementCallback : public MBRTStpSigCallbackBase, public Listene
     auto device = mMbrtDevice.lock();
     if (!device)
       return;
+    // The element is spelled as a Value: in a template, clang takes a braced list of one bool
+    // for the vector's count constructor (one absent element).
     if (isSuccess)
       device->issueEventAsyncWithLog(platform::Value("EVT_ON_FINISH_GET_MEASUREMENT"),
-                                     platform::Value(platform::Array{true}));
+                                     platform::Value(platform::Array{platform::Value(true)}));
     else
       device->sendConnectCancelEvent(std::make_shared<ErrorInfo>(0x12));
   }

@@ -17,6 +17,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/DashedView.h"
+#include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
@@ -51,6 +52,9 @@ void registerAppClasses() {
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
+
+  // The screens the menu entries open.
+  registerMenuScreens();
 }
 
 }  // namespace vantaline

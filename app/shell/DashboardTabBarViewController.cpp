@@ -29,6 +29,15 @@
 
 namespace vantaline {
 
+std::vector<Menu> primaryMenuEntries(const std::vector<Menu>& list,
+                                     const std::string& rootViewController) {
+  std::vector<Menu> out;
+  for (const auto& entry : list)
+    if (entry.isPrimary && entry.rootViewController == rootViewController)
+      out.push_back(entry);
+  return out;
+}
+
 int DashboardTabBarViewController::lastSelectedTabIndex = 0;
 int DashboardTabBarViewController::lastSelectedMenuIndex = 0;
 
@@ -59,9 +68,7 @@ std::string lower(std::string text) {
 }
 
 bool hasPrimary(const std::vector<Menu>& list, const std::string& rootViewController) {
-  return std::any_of(list.begin(), list.end(), [&](const Menu& entry) {
-    return entry.isPrimary && entry.rootViewController == rootViewController;
-  });
+  return !primaryMenuEntries(list, rootViewController).empty();
 }
 
 // The analytics action of a screen opened from the menu, by its class; "" for none.

@@ -139,4 +139,9 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   platform::NotificationCenter::Token activeObserver_;
 };
 
+// The entries of the list whose rootViewController is the name (exactly) and that are primary,
+// in list order.
+std::vector<Menu> primaryMenuEntries(const std::vector<Menu>& list,
+                                     const std::string& rootViewController);
+
 }  // namespace vantaline

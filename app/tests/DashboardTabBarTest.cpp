@@ -19,6 +19,7 @@
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseNavigationController.h"
+#include "shell/ColorHelpers.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/FileLoader.h"
 #include "shell/MenuScreens.h"
@@ -222,6 +223,21 @@ TEST_F(DashboardTabBarTest, OpenScreenSelectsATabOrOpensTheSideMenuEntry) {
   EXPECT_EQ(tabs->selectedIndex(), 4u);
   EXPECT_EQ(app().topViewController()->className(), "ShopViewController");
   EXPECT_FALSE(app().presented());
+}
+
+TEST_F(DashboardTabBarTest, TheRemindersShortcutSelectsItsTabPoppedToItsRoot) {
+  auto tabs = showTabs("US");
+  auto reminders = stack(tabs, 1);
+  reminders->pushViewController(std::make_shared<BaseViewController>(), false);
+  auto dashboard =
+      std::dynamic_pointer_cast<BaseViewController>(stack(tabs, 0)->viewControllers().front());
+  ASSERT_TRUE(dashboard);
+  dashboard->openRemindersTab();
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(reminders->viewControllers().size(), 1u);
+  EXPECT_EQ(app().topViewController()->className(), "MyRemindersViewController");
+  EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(), colorFromHexString("#ffffff", 1));
 }
 
 TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsThem) {

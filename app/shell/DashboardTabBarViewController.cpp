@@ -24,6 +24,7 @@
 #include "shell/NotificationExtensions.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
+#include "ui/ThemeUtility.h"
 #include "ui/TopViewController.h"
 #include "ui/WQFonts.h"
 
@@ -338,8 +339,10 @@ void DashboardTabBarViewController::viewDidLoad() {
   }
   themeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
       notificationname::themeChange(), [weakSelf](const platform::Notification&) {
-        if (auto self = std::dynamic_pointer_cast<DashboardTabBarViewController>(weakSelf.lock()))
+        if (auto self = std::dynamic_pointer_cast<DashboardTabBarViewController>(weakSelf.lock())) {
+          ThemeUtility::applyTabBarTheme(*self->view(), *self);
           self->applyTabBarColors();
+        }
       });
   if (tabbar::navigationLayout() == FeatureType::EXTENDED)
     addMoreMenuButton();
@@ -348,6 +351,9 @@ void DashboardTabBarViewController::viewDidLoad() {
 
 void DashboardTabBarViewController::viewWillAppear(bool animated) {
   TabBarController::viewWillAppear(animated);
+  ThemeUtility::applyTabBarTheme(*view(), *this);
+  ThemeUtility::addThemeObservers(view());
+  postNotification(notificationname::themeChange());
   recountMedicationBadge();
   std::weak_ptr<platform::ui::ViewController> weakSelf = weak_from_this();
   activeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -359,6 +365,7 @@ void DashboardTabBarViewController::viewWillAppear(bool animated) {
 
 void DashboardTabBarViewController::viewWillDisappear(bool animated) {
   TabBarController::viewWillDisappear(animated);
+  ThemeUtility::removeThemeObservers(view());
   if (activeObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(activeObserver_);
   activeObserver_.reset();

@@ -26,6 +26,7 @@
 #include "ui/SharedConstants.h"
 #include "ui/ThemeUtility.h"
 #include "ui/TopViewController.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -596,6 +597,20 @@ void DashboardTabBarViewController::tabBarDidSelectItem(size_t index) {
     showsSelectionIndicator_ = true;
     updateTabBarUI();
     postNotification(notificationname::dashboardTabbarOptionChange());
+    const auto& items = tabBarItems();
+    if (tabbar::hasPrimary(items, "RewardsBenefitsViewController") &&
+        menuIndex("RewardsBenefitsViewController", true) == index)
+      openRewards();
+    if (tabbar::hasPrimary(items, "PremiumReportInfoViewController")) {
+      auto at = menuIndex("PremiumReportInfoViewController", true);
+      if (at == index && isQuestionnaireEthnicitySet())
+        if (auto navigation =
+                std::dynamic_pointer_cast<BaseNavigationController>(viewControllers()[*at]))
+          navigation->setViewControllers(
+              {platform::ui::Storyboard::named("PremiumReport")
+                   ->instantiateViewController("PremiumReportSelectDateViewController")},
+              false);
+    }
   }
   deselectMoreMenuButton();
   setSelectedTitleColor("#ffffff");
@@ -650,7 +665,56 @@ void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
   selectMoreMenuButton();
   if (position >= menuItems_->size())
     return;
-  openMenuItem((*menuItems_)[position]);
+  const Menu entry = (*menuItems_)[position];
+  if (entry.isPremium && !isCloudSyncEnabledForUser()) {
+    // Premium entries work on cloud data: a user without it is taken to the cloud opt-in.
+    if (auto navigation = selectedNavigation()) {
+      auto screen = entry.id == "SIVARO"
+                        ? platform::ui::Storyboard::named("Cardiogram")
+                              ->instantiateViewController("CardiogramViewController")
+                        : platform::ui::Storyboard::named("CloudNonCloud")
+                              ->instantiateViewController("AllowCloudUploadsViewController");
+      navigation->setViewControllers({screen}, false);
+    }
+    return;
+  }
+  if (entry.id == "PREMIUM_REPORTS") {
+    tabbar::track("PREMIUM_REPORT_MENU_ACTION", tabbar::kMenuScreenName);
+    if (isQuestionnaireEthnicitySet()) {
+      auto tab = selectedViewController();
+      auto last = tab && !tab->children().empty() ? tab->children().back() : nullptr;
+      auto navigation = selectedNavigation();
+      if (navigation && !(last && last->className() == "PremiumReportSelectDateViewController"))
+        navigation->setViewControllers(
+            {platform::ui::Storyboard::named("PremiumReport")
+                 ->instantiateViewController("PremiumReportSelectDateViewController")},
+            false);
+      return;
+    }
+    openMenuItem(entry);
+    return;
+  }
+  if (entry.id == "REWARDS") {
+    openRewards();
+    return;
+  }
+  openMenuItem(entry);
+}
+
+void DashboardTabBarViewController::openRewards() {
+  if (!platform::UserDefaults::standard()->boolForKey("rewardsBenefitsIntroduction"))
+    return;
+  auto tab = selectedViewController();
+  auto last = tab && !tab->children().empty() ? tab->children().back() : nullptr;
+  if (!last || last->className() == "RewardsViewController")
+    return;
+  auto navigation = selectedNavigation();
+  if (!navigation)
+    return;
+  if (!rewardsViewController)
+    rewardsViewController = platform::ui::Storyboard::named("Rewards")->instantiateViewController(
+        "RewardsViewController");
+  navigation->setViewControllers({rewardsViewController}, false);
 }
 
 void DashboardTabBarViewController::openScreen(const std::string& rootViewController,

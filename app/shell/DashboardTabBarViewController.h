@@ -81,7 +81,13 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   // A tap on the tab at that position (also called to act as if it was tapped).
   void tabBarDidSelectItem(size_t index);
   void openMenuItem(const Menu& entry);
+  // A side-menu entry chosen: premium entries of a user without cloud data open the cloud
+  // opt-in, premium reports their date choice once the questionnaire's ethnicity is known,
+  // rewards the kept rewards screen; others openMenuItem.
   void didSelectMenuItem(size_t position);
+  // The rewards screen, kept for reuse, as the selected tab's only screen once the rewards
+  // introduction was completed.
+  void openRewards();
   void openScreen(const std::string& rootViewController, const std::string& id);
 
   // --- Medication badge ---
@@ -117,6 +123,7 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   size_t lastIndexSelectedBeforeMenu = 0;
   int selectedMenuIndex = 0;
   MenuViewModel menuViewModel;
+  std::shared_ptr<platform::ui::ViewController> rewardsViewController;
 
   // The tab and side-menu positions last chosen, read by the cloud opt-in screen.
   static int lastSelectedTabIndex;

@@ -225,6 +225,23 @@ TEST_F(DashboardTabBarTest, OpenScreenSelectsATabOrOpensTheSideMenuEntry) {
   EXPECT_FALSE(app().presented());
 }
 
+TEST_F(DashboardTabBarTest, PremiumEntriesTakeAUserWithoutCloudDataToTheOptIn) {
+  auto tabs = showTabs("US");
+  struct Case {
+    const char* root;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"CardiogramViewController", "CardiogramViewController"},
+                        Case{"PremiumReportInfoViewController", "AllowCloudUploadsViewController"},
+                        Case{"HelpViewController", "HelpViewController"}}) {
+    tabs->openScreen(c.root, "");
+    app().settle();
+    EXPECT_EQ(tabs->selectedIndex(), 4u) << c.root;
+    EXPECT_EQ(app().topViewController()->className(), c.shown) << c.root;
+    EXPECT_EQ(stack(tabs, 4)->viewControllers().size(), 1u) << c.root;
+  }
+}
+
 TEST_F(DashboardTabBarTest, TheRemindersShortcutSelectsItsTabPoppedToItsRoot) {
   auto tabs = showTabs("US");
   auto reminders = stack(tabs, 1);

@@ -154,6 +154,19 @@ TEST_F(DashboardTabBarTest, StandardHasNoPlaceholderAndSmallPhonesGetNinePointTi
   EXPECT_EQ(tabs->tabBarHeight, DashboardTabBarViewController::REQUIRED_TABBAR_HEIGHT);
 }
 
+TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) {
+  auto tabs = showTabs("JP");
+  auto position = tabs->menuIndex("HeartEducationViewController", false);
+  ASSERT_TRUE(position);
+  tabs->didSelectMenuItem(*position);
+  app().advance(0.5);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 1u);
+  app().advance(0.2);
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 2u);
+  EXPECT_EQ(app().topViewController()->className(), "HeartEducationViewController");
+}
+
 TEST_F(DashboardTabBarTest, RebuildingKeepsSurvivingStacksAndBuildsThePlaceholderAnew) {
   auto tabs = showTabs("US");
   auto dashboard = stack(tabs, 0);

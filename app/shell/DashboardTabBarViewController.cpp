@@ -377,6 +377,29 @@ void DashboardTabBarViewController::viewWillLayoutSubviews() {
   updateTabBarUI();
 }
 
+bool DashboardTabBarViewController::shouldAutorotate() {
+  auto tab = selectedViewController();
+  if (tab && !tab->children().empty())
+    return tab->children().back()->shouldAutorotate();
+  return TabBarController::shouldAutorotate();
+}
+
+platform::ui::InterfaceOrientationMask
+DashboardTabBarViewController::supportedInterfaceOrientations() {
+  auto tab = selectedViewController();
+  if (tab && !tab->children().empty())
+    return tab->children().back()->supportedInterfaceOrientations();
+  return TabBarController::supportedInterfaceOrientations();
+}
+
+void DashboardTabBarViewController::resetViewFrame() {
+  const auto screen = platform::ui::Screen::main().bounds();
+  const platform::graphics::Rect frame(0, tabbarTopMargin, screen.size.width,
+                                       screen.size.height - tabbarTopMargin);
+  if (!(view()->frame() == frame))
+    view()->setFrame(frame);
+}
+
 std::shared_ptr<platform::ui::View> DashboardTabBarViewController::tabItemView(size_t index) const {
   return index < itemViews_.size() ? itemViews_[index] : nullptr;
 }
@@ -384,11 +407,8 @@ std::shared_ptr<platform::ui::View> DashboardTabBarViewController::tabItemView(s
 void DashboardTabBarViewController::updateTabBarUI() {
   if (!tabBar_)
     return;
-  const auto screen = platform::ui::Screen::main().bounds();
-  platform::graphics::Rect frame(0, tabbarTopMargin, screen.size.width,
-                                 screen.size.height - tabbarTopMargin);
-  if (!(view()->frame() == frame))
-    view()->setFrame(frame);
+  resetViewFrame();
+  const auto frame = view()->frame();
   if (!defaultTabBarHeight_)
     defaultTabBarHeight_ =
         TabBarController::tabBarHeight + platform::ui::Screen::main().safeAreaInsets().bottom;

@@ -109,6 +109,11 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
+  // The last child screen of the selected tab answers; without one, the platform's default.
+  bool shouldAutorotate() override;
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
+  // The view's frame below tabbarTopMargin, as wide and high as the screen allows.
+  void resetViewFrame();
 
   std::shared_ptr<platform::ui::Button> moreMenuButton;
   std::shared_ptr<platform::ui::View> moreMenuButtonView;

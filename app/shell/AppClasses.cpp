@@ -19,6 +19,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/DashedView.h"
+#include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
@@ -58,6 +59,8 @@ void registerAppClasses() {
   registry.registerClass<SignUpViewController>("SignUpViewController");
   // The sign-in completion's terms screen, the e-mail verification and the password reset.
   registerSignInCompletionClasses();
+  // The screens the menu entries open.
+  registerMenuScreens();
 }
 
 }  // namespace vantaline

@@ -213,6 +213,8 @@ TEST(BaseTableViewControllerTest, ATableScreenWithTheWhiteBarItsBarButtonsAndBac
 class ScreenHelpersTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The tab bar made as root builds its tabs from the shipped entries' scenes.
+    vantaline::registerAppClasses();
     tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
     std::vector<std::shared_ptr<platform::ui::ViewController>> list;
     for (int i = 0; i < 8; ++i) {
@@ -265,7 +267,9 @@ TEST_F(ScreenHelpersTabTest, TheProfileTabAndTheTabBarAsRootNeedTheAppDelegatesW
   bchInstallAppDelegate(harness_);
   BaseViewController::showProfileTab();
   harness_.settle();
-  EXPECT_EQ(tabs_->selectedIndex(), 6u);
+  // The tabs are rebuilt from the shipped entries first: the profile entry's tab is selected.
+  ASSERT_TRUE(BaseViewController::tabIndex("Profile"));
+  EXPECT_EQ(tabs_->selectedIndex(), *BaseViewController::tabIndex("Profile"));
   EXPECT_EQ(harness_.topViewController()->title(), "Profile");
 
   BaseViewController::showDashboardAsRoot();

@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/ColorHelpers.h"
 #include "shell/CustomMessageOverlay.h"
@@ -215,6 +216,8 @@ TEST_F(FeedbackViewsTest, TheRootTabBarIsFoundOnlyAtTheRootOfTheAppDelegatesWind
   EXPECT_EQ(vantaline::dashboardTabBarRoot(), nullptr);
   delegate->setWindow(app_.window());
   EXPECT_EQ(vantaline::dashboardTabBarRoot(), nullptr);
+  // The tab bar builds its tabs from the shipped entries' scenes.
+  vantaline::registerAppClasses();
   auto tabs = std::make_shared<vantaline::DashboardTabBarViewController>();
   app_.show(tabs);
   EXPECT_EQ(vantaline::dashboardTabBarRoot(), tabs);

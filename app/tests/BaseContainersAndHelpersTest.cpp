@@ -213,8 +213,10 @@ TEST(BaseTableViewControllerTest, ATableScreenWithTheWhiteBarItsBarButtonsAndBac
 class ScreenHelpersTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The tab bar made as root builds its tabs from the shipped entries' scenes.
+    // The tab bar made as root builds its tabs from the shipped entries' scenes, offered as the
+    // app's database (its paired devices, its profile) allows.
     vantaline::registerAppClasses();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
     std::vector<std::shared_ptr<platform::ui::ViewController>> list;
     for (int i = 0; i < 8; ++i) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "AnalyticsTestSupport.h"
+#include "account/CloudUser.h"
 #include "analytics/WQNotifications.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseNavigationController.h"
@@ -40,22 +44,49 @@ class DashboardTabBarTest : public AnalyticsAppTest {
   }
   // The app's classes, an app delegate holding the harness window, the country's layout and
   // the tab bar shown as the window's root.
-  std::shared_ptr<DashboardTabBarViewController> showTabs(const std::string& country,
-                                                          const std::string& profile = "") {
+  // `display` is laid over the country's shipped display switches.
+  std::shared_ptr<DashboardTabBarViewController> showTabs(
+      const std::string& country,
+      const std::string& profile = "",
+      const platform::Dictionary& display = {}) {
     if (!profile.empty()) {
       harness_.reset();
       harness_.emplace(profile);
       platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+      // A new harness starts from nothing: the app's database again.
+      EXPECT_TRUE(DataManager::shared().openDatabaseSynchronously());
     }
     registerAppClasses();
     delegate_ = std::make_shared<AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
     delegate_->setWindow(app().window());
     selectCountry(country);
+    if (!display.empty())
+      overrideDisplay(country, display);
     auto tabs = std::make_shared<DashboardTabBarViewController>();
     app().show(tabs);
     app().settle();
     return tabs;
+  }
+  // The country's shipped configuration with the display switches laid over it, in force.
+  static void overrideDisplay(const std::string& country, const platform::Dictionary& display) {
+    auto& region = RegionSettingsManager::shared();
+    const auto [regionFile, countryFile] = region.configurationFileNames(country);
+    auto configuration = RegionSettingsManager::mergeConfiguration(
+        region.loadConfigurationFile(regionFile), region.loadConfigurationFile(countryFile));
+    configuration = RegionSettingsManager::mergeConfiguration(
+        configuration, platform::Dictionary{{"DISPLAY_CONFIGURATION", platform::Value(display)}});
+    auto settings = std::make_shared<RegionSettings>(configuration);
+    settings->regionCode = region.selectedRegionSettings()->regionCode;
+    region.setSelectedRegionSettings(settings);
+  }
+  // A user whose region and profile allow the cloud.
+  static void setCloudUser() {
+    auto feature =
+        std::dynamic_pointer_cast<CloudUser>(FeatureManager::shared().feature<CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = true;
   }
   static std::shared_ptr<platform::ui::NavigationController> stack(
       const std::shared_ptr<DashboardTabBarViewController>& tabs,
@@ -155,7 +186,10 @@ TEST_F(DashboardTabBarTest, StandardHasNoPlaceholderAndSmallPhonesGetNinePointTi
 }
 
 TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) {
-  auto tabs = showTabs("JP");
+  // Heart education is offered to a cloud user of a region showing it, once an article exists.
+  setCloudUser();
+  platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
+  auto tabs = showTabs("JP", "", platform::Dictionary{{"HEART_EDUCATION_FEATURE", true}});
   auto position = tabs->menuIndex("HeartEducationViewController", false);
   ASSERT_TRUE(position);
   tabs->didSelectMenuItem(*position);
@@ -239,7 +273,8 @@ TEST_F(DashboardTabBarTest, OpenScreenSelectsATabOrOpensTheSideMenuEntry) {
 }
 
 TEST_F(DashboardTabBarTest, PremiumEntriesTakeAUserWithoutCloudDataToTheOptIn) {
-  auto tabs = showTabs("US");
+  // The cardiogram entry is offered in an EU country whose region shows the cardiogram.
+  auto tabs = showTabs("DE", "", platform::Dictionary{{"CARDIOGRAM_AVAILABLE", true}});
   struct Case {
     const char* root;
     const char* shown;

@@ -19,6 +19,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/DashedView.h"
+#include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
@@ -60,6 +61,8 @@ void registerAppClasses() {
   registerSignInCompletionClasses();
   // The side menu and the edit-menu screen with their cells and grid.
   registerMenuScreenClasses();
+  // The screens the menu entries open.
+  registerMenuScreens();
 }
 
 }  // namespace vantaline

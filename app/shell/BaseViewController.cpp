@@ -695,22 +695,6 @@ DashboardTabBarViewController* BaseViewController::dashboardTabBar() const {
   return dynamic_cast<DashboardTabBarViewController*>(keyWindowRootViewController().get());
 }
 
-void BaseViewController::openRemindersTab() {
-  if (auto* tabs = dashboardTabBar())
-    tabs->selectTab("RemindersViewController");
-}
-
-void BaseViewController::openMedicationTab(bool showToday) {
-  auto* tabs = dashboardTabBar();
-  if (!tabs || !tabs->selectTab("MedicationViewController"))
-    return;
-  if (!showToday)
-    return;
-  if (auto medication =
-          std::dynamic_pointer_cast<BaseViewController>(tabs->tabRoot("MedicationViewController")))
-    medication->showTodayPage();
-}
-
 void BaseViewController::openDashboardTab(
     ReminderType type,
     const std::optional<ReportNotificationInfo>& /*reportInfo*/) {

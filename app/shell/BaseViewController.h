@@ -287,10 +287,19 @@ class BaseViewController : public platform::ui::ViewController,
   // shown only when the screen on top of the key window is a base screen.
   void showReminderPopUp(const ReminderNotificationModel& model);
 
-  // Selects the tab of the dashboard tab bar that holds the reminders screen.
+  // --- Tab shortcuts (BaseViewControllerTabShortcuts.cpp) ---
+  // Brings the reminders screen to the front: its tab when it is one of the tab bar's (found by
+  // its localised tab title), else its side-menu entry.
   void openRemindersTab();
-  // Selects the medication tab and, with showToday, its today page.
+  // The same for the medication screen, clearing the medication badge on the tab path; with
+  // showToday the tab shows its today page. On the side-menu path the today page is asked for
+  // whatever the flag says.
   void openMedicationTab(bool showToday);
+  // Selects the tab of the root tab bar, pops the shown stack to its root and restyles the bar.
+  void selectTab(size_t index);
+  // Selects the tab and pops as selectTab; with showToday, the medication screen on top shows
+  // its today page (or is asked to through "showMedicationTodayTab" before it is loaded).
+  void selectMedicationTab(size_t index, bool showToday);
   // Selects the dashboard tab, pops its stack to its root without animation and, when the
   // dashboard is then on top, opens the tile of the type. The report is not used here.
   virtual void openDashboardTab(ReminderType type,

@@ -1,8 +1,7 @@
 // What the side menu and the edit-menu screen need of their surroundings:
 //  - MenuListModel: the menu view model's lists (the side menu's entries, the tab bar's list and
 //    its editable middle) and the operations that fill and commit them. Screens make theirs with
-//    MenuListModel::make(); the app installs the factory of its view model; without one the lists
-//    stay empty.
+//    MenuListModel::make(): the app's MenuViewModel unless a factory is installed.
 //  - SelectedMenuOptionDelegate: receives the index (in menuList) of the entry chosen in the side
 //    menu; the main tab bar opens that entry's screen.
 //  - SideMenuHost: the main tab bar's side of opening and closing the side menu.
@@ -36,7 +35,7 @@ class MenuListModel {
   virtual void commitEditedOrder() = 0;
 
   static void setFactory(Factory factory);
-  // A new model from the installed factory; one with empty lists without a factory.
+  // A new model from the installed factory; the app's MenuViewModel without a factory.
   static std::shared_ptr<MenuListModel> make();
 };
 

@@ -1,4 +1,5 @@
 #include "shell/MenuViewController.h"
+#include "shell/MenuViewModel.h"
 
 #include <cmath>
 
@@ -48,18 +49,18 @@ SideMenuHost* sideMenuHost(const std::shared_ptr<DashboardTabBarViewController>&
   return dynamic_cast<SideMenuHost*>(tabs.get());
 }
 
-// Lists that stay empty: the model screens get until the app installs its own.
-class EmptyMenuListModel : public MenuListModel {
+// The app's menu view model, the model screens get unless another is installed.
+class ViewModelMenuListModel : public MenuListModel {
  public:
-  void prepareMenu() override {}
-  std::vector<Menu>& menuList() override { return menu_; }
-  std::vector<Menu>& tabBarItemList() override { return tabs_; }
-  std::vector<Menu>& editedTabBarItemList() override { return edited_; }
-  bool hasEditedChanges() override { return false; }
-  void commitEditedOrder() override {}
+  void prepareMenu() override { model_.prepareMenu(); }
+  std::vector<Menu>& menuList() override { return model_.menuList; }
+  std::vector<Menu>& tabBarItemList() override { return model_.tabBarItemList; }
+  std::vector<Menu>& editedTabBarItemList() override { return model_.editedTabBarItemList; }
+  bool hasEditedChanges() override { return model_.hasEditedChanges(); }
+  void commitEditedOrder() override { model_.commitEditedOrder(); }
 
  private:
-  std::vector<Menu> menu_, tabs_, edited_;
+  MenuViewModel model_;
 };
 
 MenuListModel::Factory& menuListFactory() {
@@ -143,7 +144,7 @@ std::shared_ptr<MenuListModel> MenuListModel::make() {
   if (auto& factory = sidemenu::menuListFactory())
     if (auto made = factory())
       return made;
-  return std::make_shared<sidemenu::EmptyMenuListModel>();
+  return std::make_shared<sidemenu::ViewModelMenuListModel>();
 }
 
 // --- MenuCollectionViewCell ---

@@ -213,6 +213,10 @@ TEST(BaseTableViewControllerTest, ATableScreenWithTheWhiteBarItsBarButtonsAndBac
 class ScreenHelpersTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The tab bar made as root builds its tabs from the shipped entries' scenes, offered as the
+    // app's database (its paired devices, its profile) allows.
+    vantaline::registerAppClasses();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
     std::vector<std::shared_ptr<platform::ui::ViewController>> list;
     for (int i = 0; i < 8; ++i) {
@@ -265,7 +269,9 @@ TEST_F(ScreenHelpersTabTest, TheProfileTabAndTheTabBarAsRootNeedTheAppDelegatesW
   bchInstallAppDelegate(harness_);
   BaseViewController::showProfileTab();
   harness_.settle();
-  EXPECT_EQ(tabs_->selectedIndex(), 6u);
+  // The tabs are rebuilt from the shipped entries first: the profile entry's tab is selected.
+  ASSERT_TRUE(BaseViewController::tabIndex("Profile"));
+  EXPECT_EQ(tabs_->selectedIndex(), *BaseViewController::tabIndex("Profile"));
   EXPECT_EQ(harness_.topViewController()->title(), "Profile");
 
   BaseViewController::showDashboardAsRoot();
@@ -278,7 +284,9 @@ TEST_F(ScreenHelpersTabTest, TheProfileTabAndTheTabBarAsRootNeedTheAppDelegatesW
 class ScreenHelpersPushTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The side menu's entries are offered as the app's database allows.
     vantaline::registerAppClasses();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     root_ = bchTitledScreen("Home");
     harness_.show(BaseNavigationController::make(root_));
   }

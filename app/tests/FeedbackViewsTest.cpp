@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataManager.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/graphics/Geometry.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/ColorHelpers.h"
 #include "shell/CustomMessageOverlay.h"
@@ -215,6 +217,10 @@ TEST_F(FeedbackViewsTest, TheRootTabBarIsFoundOnlyAtTheRootOfTheAppDelegatesWind
   EXPECT_EQ(vantaline::dashboardTabBarRoot(), nullptr);
   delegate->setWindow(app_.window());
   EXPECT_EQ(vantaline::dashboardTabBarRoot(), nullptr);
+  // The tab bar builds its tabs from the shipped entries' scenes, offered as the app's database
+  // (its paired devices, its profile) allows.
+  vantaline::registerAppClasses();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
   auto tabs = std::make_shared<vantaline::DashboardTabBarViewController>();
   app_.show(tabs);
   EXPECT_EQ(vantaline::dashboardTabBarRoot(), tabs);

@@ -86,7 +86,9 @@ TEST_F(NotificationRoutingTest, MedicationAndAppointmentRemindersSelectTheirTabs
   tabs_->setSelectedIndex(0);
   EXPECT_EQ(center().present(notification("reminder_M_2_8_0")), std::vector<unsigned>{kShowAll});
   app().advance(0.6);
-  EXPECT_EQ(tabs_->viewControllers()[2]->tabBarItem().badgeValue, std::string("2"));
+  // Two delivered reminders and one more for the badge flag the foreground handling set.
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"));
+  EXPECT_EQ(tabs_->viewControllers()[2]->tabBarItem().badgeValue, std::string("3"));
 }
 
 TEST_F(NotificationRoutingTest, AMedicationReminderBeforeTheTabBarIsLeftForSignIn) {

@@ -11,6 +11,7 @@
 #include "analytics/NotificationRequests.h"
 #include "analytics/WQNotifications.h"
 #include "dashboard/DashboardViewController.h"
+#include "medication/MedicationViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
@@ -53,7 +54,7 @@ class RecordingRequests : public vantaline::NotificationRequests {
 
 // Stand-ins of the tab screens that notifications select.
 class TestRemindersScreen : public vantaline::BaseViewController {};
-class TestMedicationScreen : public vantaline::BaseViewController {
+class TestMedicationScreen : public vantaline::MedicationViewController {
  public:
   void showTodayPage() override { ++todayPageShown; }
   int todayPageShown = 0;
@@ -90,6 +91,9 @@ class NotificationAppTest : public AnalyticsAppTest {
     reminders_ = std::make_shared<TestRemindersScreen>();
     medication_ = std::make_shared<TestMedicationScreen>();
     reports_ = std::make_shared<TestReportHistoryScreen>();
+    // Titled as the shipped entries title their screens: the shortcuts find the tabs by title.
+    reminders_->setTitle("Reminders");
+    medication_->setTitle("Medication");
     tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
     tabs_->setViewControllers({vantaline::BaseNavigationController::make(dashboard_),
                                vantaline::BaseNavigationController::make(reminders_),

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "data/DataManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -85,9 +86,7 @@ class ListModel : public MenuListModel {
 
 // The main tab bar's side of the menu: four tabs and a placeholder; an entry chosen is pushed
 // in the placeholder's stack.
-class MenuTabBar : public DashboardTabBarViewController,
-                   public SideMenuHost,
-                   public SelectedMenuOptionDelegate {
+class MenuTabBar : public DashboardTabBarViewController {
  public:
   static constexpr size_t placeholder = 4;
   int rebuilt = 0;
@@ -131,6 +130,8 @@ class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterfa
     harness_.emplace(GetParam());
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     registerAppClasses();
+    // The tab bar works out its entries from the app's database (paired devices, profile).
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     delegate_ = std::make_shared<AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
     delegate_->setWindow(app().window());

@@ -1,0 +1,122 @@
+// The base screen's shortcuts to the reminders and medication screens, wherever the user's tab
+// layout holds them: a tab of the root tab bar, or an entry of the side menu.
+#include <algorithm>
+
+#include "medication/MedicationViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/BaseViewController.h"
+#include "shell/ColorHelpers.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "ui/SharedConstants.h"
+#include "ui/TopViewController.h"
+
+namespace vantaline {
+
+namespace tabshortcuts {
+
+std::shared_ptr<DashboardTabBarViewController> rootTabBar() {
+  return std::dynamic_pointer_cast<DashboardTabBarViewController>(keyWindowRootViewController());
+}
+
+// Asks the medication screen for its today page: at once when its view is loaded, else through
+// the user default it reads when it sets up its pages.
+void showMedicationToday(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  auto medication = std::dynamic_pointer_cast<MedicationViewController>(screen);
+  if (medication && medication->isViewLoaded()) {
+    medication->showTodayPage();
+    return;
+  }
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "showMedicationTodayTab");
+  defaults->synchronize();
+}
+
+enum class ShortcutKind { reminders, medication };
+
+void openShortcut(BaseViewController& screen, ShortcutKind kind, bool showToday) {
+  auto tabs = tabshortcuts::rootTabBar();
+  if (!tabs)
+    return;
+  const bool medication = kind == ShortcutKind::medication;
+  const std::string name = medication ? "MedicationViewController" : "MyRemindersViewController";
+  std::optional<size_t> index;
+  if (!primaryMenuEntries(tabs->tabBarItems(), name).empty())
+    index = BaseViewController::tabIndex(
+        tabs->localizedTabTitle(medication ? "Medication" : "MYREMINDERS"));
+  if (index) {
+    if (medication)
+      tabs->clearMedicationBadge();
+    std::weak_ptr<platform::ui::ViewController> weak = screen.weak_from_this();
+    auto select = [weak, medication, showToday, at = *index] {
+      auto self = std::dynamic_pointer_cast<BaseViewController>(weak.lock());
+      if (!self)
+        return;
+      if (medication)
+        self->selectMedicationTab(at, showToday);
+      else
+        self->selectTab(at);
+    };
+    auto top = topViewController(keyWindowRootViewController());
+    auto* navigation = top ? top->navigationController() : nullptr;
+    if (navigation && navigation->presentingViewController())
+      tabs->dismiss(false, select);
+    else
+      select();
+    return;
+  }
+  auto position = tabs->menuIndex(name, false);
+  if (!position)
+    return;
+  bool wasBlue = false;
+  if (medication) {
+    auto top = topMostViewController(screen.shared_from_this());
+    auto* navigation = top ? top->navigationController() : nullptr;
+    auto tint = navigation ? navigation->navigationBar()->barTintColor : std::nullopt;
+    wasBlue = tint && *tint == colorFromHexString("#0168B5", 1);
+    tabshortcuts::showMedicationToday(top);
+  }
+  tabs->lastIndexSelectedBeforeMenu = static_cast<size_t>(std::max(tabs->disableTabIndex, 0));
+  tabs->isMoreMenuButtonActive = true;
+  tabs->moreMenuButtonActionWithMenuItemSelected(false);
+  if (wasBlue)
+    screen.setNavigationBarColored(true);
+  tabs->didSelectMenuItem(*position);
+}
+
+}  // namespace tabshortcuts
+
+void BaseViewController::openRemindersTab() {
+  tabshortcuts::openShortcut(*this, tabshortcuts::ShortcutKind::reminders, false);
+}
+
+void BaseViewController::openMedicationTab(bool showToday) {
+  tabshortcuts::openShortcut(*this, tabshortcuts::ShortcutKind::medication, showToday);
+}
+
+void BaseViewController::selectTab(size_t index) {
+  auto tabs = tabshortcuts::rootTabBar();
+  if (!tabs)
+    return;
+  selectMedicationTab(index, false);
+  tabs->setSelectedTitleColor("#ffffff");
+  tabs->deselectMoreMenuButton();
+}
+
+void BaseViewController::selectMedicationTab(size_t index, bool showToday) {
+  auto tabs = tabshortcuts::rootTabBar();
+  if (!tabs)
+    return;
+  tabs->setSelectedIndex(index);
+  auto top = topMostViewController(tabs);
+  if (auto* navigation = top ? top->navigationController() : nullptr)
+    navigation->popToRootViewController(false);
+  tabs->updateTabBarUI();
+  if (!showToday)
+    return;
+  auto shown = topViewController(keyWindowRootViewController());
+  if (std::dynamic_pointer_cast<MedicationViewController>(shown))
+    tabshortcuts::showMedicationToday(shown);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,20 @@
+#include "shell/MenuScreens.h"
+
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerMenuScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<MyRemindersViewController>("MyRemindersViewController");
+  registry.registerClass<RemindersViewController>("RemindersViewController");
+  registry.registerClass<HelpViewController>("HelpViewController");
+  registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
+  registry.registerClass<CardiogramViewController>("CardiogramViewController");
+  registry.registerClass<RewardsViewController>("RewardsViewController");
+  registry.registerClass<CareTeamViewController>("CareTeamViewController");
+  registry.registerClass<IdeasViewController>("IdeasViewController");
+  registry.registerClass<AfibReportViewController>("AfibReportViewController");
+}
+
+}  // namespace vantaline

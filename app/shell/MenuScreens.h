@@ -1,0 +1,22 @@
+// The screens the menu entries open that the app shows as plain scenes for now: each is a base
+// screen of its own class (its storyboard identifier is its class name). registerMenuScreens()
+// registers them by class name.
+#pragma once
+
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+class MyRemindersViewController : public BaseViewController {};
+class RemindersViewController : public BaseViewController {};
+class HelpViewController : public BaseViewController {};
+class HeartEducationViewController : public BaseViewController {};
+class CardiogramViewController : public BaseViewController {};
+class RewardsViewController : public BaseViewController {};
+class CareTeamViewController : public BaseViewController {};
+class IdeasViewController : public BaseViewController {};
+class AfibReportViewController : public BaseViewController {};
+
+void registerMenuScreens();
+
+}  // namespace vantaline

@@ -1,0 +1,355 @@
+// The signed-in tab bar in the app harness: the shipped entry list, the tabs each navigation
+// layout builds, the tab titles' size on a small phone, rebuilding with kept stacks, the
+// more-menu button and the side menu, screens opened from elsewhere, and the medication badge.
+// The EXTENDED tab bar is drawn to build/app/gallery/DashboardTabBar.png.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "AnalyticsTestSupport.h"
+#include "account/CloudUser.h"
+#include "analytics/WQNotifications.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/ColorHelpers.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "shell/FileLoader.h"
+#include "shell/MenuScreens.h"
+#include "shell/MenuViewController.h"
+#include "shell/NotificationExtensions.h"
+
+namespace apptest::dashboardtabbartest {
+namespace {
+
+using namespace vantaline;
+
+class DashboardTabBarTest : public AnalyticsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  // The app's classes, an app delegate holding the harness window, the country's layout and
+  // the tab bar shown as the window's root.
+  // `display` is laid over the country's shipped display switches.
+  std::shared_ptr<DashboardTabBarViewController> showTabs(
+      const std::string& country,
+      const std::string& profile = "",
+      const platform::Dictionary& display = {}) {
+    if (!profile.empty()) {
+      harness_.reset();
+      harness_.emplace(profile);
+      platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+      // A new harness starts from nothing: the app's database again.
+      EXPECT_TRUE(DataManager::shared().openDatabaseSynchronously());
+    }
+    registerAppClasses();
+    delegate_ = std::make_shared<AppDelegate>();
+    platform::ui::Application::shared().setDelegate(delegate_);
+    delegate_->setWindow(app().window());
+    selectCountry(country);
+    if (!display.empty())
+      overrideDisplay(country, display);
+    auto tabs = std::make_shared<DashboardTabBarViewController>();
+    app().show(tabs);
+    app().settle();
+    return tabs;
+  }
+  // The country's shipped configuration with the display switches laid over it, in force.
+  static void overrideDisplay(const std::string& country, const platform::Dictionary& display) {
+    auto& region = RegionSettingsManager::shared();
+    const auto [regionFile, countryFile] = region.configurationFileNames(country);
+    auto configuration = RegionSettingsManager::mergeConfiguration(
+        region.loadConfigurationFile(regionFile), region.loadConfigurationFile(countryFile));
+    configuration = RegionSettingsManager::mergeConfiguration(
+        configuration, platform::Dictionary{{"DISPLAY_CONFIGURATION", platform::Value(display)}});
+    auto settings = std::make_shared<RegionSettings>(configuration);
+    settings->regionCode = region.selectedRegionSettings()->regionCode;
+    region.setSelectedRegionSettings(settings);
+  }
+  // A user whose region and profile allow the cloud.
+  static void setCloudUser() {
+    auto feature =
+        std::dynamic_pointer_cast<CloudUser>(FeatureManager::shared().feature<CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = true;
+  }
+  static std::shared_ptr<platform::ui::NavigationController> stack(
+      const std::shared_ptr<DashboardTabBarViewController>& tabs,
+      size_t index) {
+    return std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->viewControllers().at(index));
+  }
+  static std::string rootClass(const std::shared_ptr<DashboardTabBarViewController>& tabs,
+                               size_t index) {
+    return stack(tabs, index)->viewControllers().front()->className();
+  }
+  static void deliver(const std::string& identifier) {
+    platform::NotificationRequest request;
+    request.identifier = identifier;
+    platform::UserNotificationCenter::current().deliver(request);
+  }
+  static size_t delivered() {
+    size_t count = 0;
+    platform::UserNotificationCenter::current().getDeliveredNotifications(
+        [&count](auto list) { count = list.size(); });
+    platform::RunLoop::main().runUntilIdle();
+    return count;
+  }
+  int posted(const std::string& name) {
+    auto all = app().notificationsPosted();
+    return static_cast<int>(std::count(all.begin(), all.end(), name));
+  }
+
+  std::shared_ptr<AppDelegate> delegate_;
+};
+
+TEST_F(DashboardTabBarTest, TheShippedEntriesDecodeNameExistingScenesAndHaveUniqueIds) {
+  auto entries = FileLoader::load<std::vector<Menu>>("DashboardTabBarItems", FileType::plist,
+                                                     PropertyListDecoder());
+  ASSERT_TRUE(entries) << entries.error().message;
+  std::set<std::string> ids;
+  for (const auto& entry : *entries) {
+    EXPECT_TRUE(ids.insert(entry.id).second) << "twice: " << entry.id;
+    EXPECT_TRUE(
+        platform::ui::Storyboard::named(entry.storyBoard)->contains(entry.rootViewController))
+        << entry.id << ": " << entry.storyBoard << "/" << entry.rootViewController;
+  }
+  for (const char* id : {"REWARDS", "MEDICATION", "PREMIUM_REPORTS", "INSIGHTS", "CARE_TEAM",
+                         "HEART_EDUCATION", "SIVARO", "IDEAS", "SHOP", "AFIB_REPORT", "REMINDERS",
+                         "EditMenu", "PROFILE", "MYREMINDERS"})
+    EXPECT_TRUE(ids.count(id)) << "missing: " << id;
+}
+
+TEST_F(DashboardTabBarTest, ExtendedShowsFourTabsAndTheMoreMenuButtonOverADisabledPlaceholder) {
+  auto tabs = showTabs("US", "phone-notch");
+  // Four tabs and the placeholder are shown; the side menu's entries follow, out of sight.
+  ASSERT_GT(tabs->viewControllers().size(), 5u);
+  ASSERT_TRUE(tabs->tabItemView(4));
+  EXPECT_FALSE(tabs->tabItemView(5));
+  const std::vector<std::string> roots = {"DashboardViewController", "MyRemindersViewController",
+                                          "MedicationViewController",
+                                          "HistoricInsightViewController"};
+  for (size_t i = 0; i < roots.size(); ++i) {
+    EXPECT_EQ(rootClass(tabs, i), roots[i]);
+    EXPECT_TRUE(tabs->viewControllers()[i]->tabBarItem().isEnabled);
+    EXPECT_EQ(tabs->viewControllers()[i]->tabBarItem().tag, static_cast<int>(i));
+  }
+  EXPECT_EQ(tabs->viewControllers()[1]->tabBarItem().title, "Reminders");
+  auto& placeholder = tabs->viewControllers()[4]->tabBarItem();
+  EXPECT_FALSE(placeholder.isEnabled);
+  EXPECT_EQ(placeholder.title, "");
+  EXPECT_FALSE(placeholder.image);
+  auto button =
+      tabs->tabBarView()->viewWithTag(DashboardTabBarViewController::moreMenuButtonTagValue);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button, tabs->moreMenuButtonView);
+  // The button covers the placeholder: the last fifth of the bar.
+  EXPECT_NEAR(button->frame().origin.x, tabs->tabBarView()->bounds().size.width * 4 / 5, 1);
+  EXPECT_EQ(tabs->tabBarHeight, 83);
+  EXPECT_EQ(tabs->tabBarTitleFontSize, 11);
+
+  deliver("med-reminder-1");
+  tabs->recountMedicationBadge();
+  app().settle();
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardTabBar.png"));
+}
+
+TEST_F(DashboardTabBarTest, StandardHasNoPlaceholderAndSmallPhonesGetNinePointTitles) {
+  auto tabs = showTabs("JP", "phone-small");
+  EXPECT_EQ(tabs->disableTabIndex, -1);
+  EXPECT_GT(tabs->viewControllers().size(), 5u);
+  for (auto& tab : tabs->viewControllers()) {
+    EXPECT_TRUE(tab->tabBarItem().isEnabled);
+    EXPECT_FALSE(tab->tabBarItem().title.empty());
+  }
+  EXPECT_FALSE(
+      tabs->tabBarView()->viewWithTag(DashboardTabBarViewController::moreMenuButtonTagValue));
+  EXPECT_EQ(tabs->tabBarTitleFontSize, 9);
+  EXPECT_EQ(tabs->tabBarHeight, DashboardTabBarViewController::REQUIRED_TABBAR_HEIGHT);
+}
+
+TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) {
+  // Heart education is offered to a cloud user of a region showing it, once an article exists.
+  setCloudUser();
+  platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
+  auto tabs = showTabs("JP", "", platform::Dictionary{{"HEART_EDUCATION_FEATURE", true}});
+  auto position = tabs->menuIndex("HeartEducationViewController", false);
+  ASSERT_TRUE(position);
+  tabs->didSelectMenuItem(*position);
+  app().advance(0.5);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 1u);
+  app().advance(0.2);
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 2u);
+  EXPECT_EQ(app().topViewController()->className(), "HeartEducationViewController");
+}
+
+TEST_F(DashboardTabBarTest, RebuildingKeepsSurvivingStacksAndBuildsThePlaceholderAnew) {
+  auto tabs = showTabs("US");
+  auto dashboard = stack(tabs, 0);
+  dashboard->pushViewController(std::make_shared<BaseViewController>(), false);
+  auto oldPlaceholder = tabs->viewControllers()[4];
+  const size_t count = tabs->viewControllers().size();
+  tabs->rebuildTabs();
+  app().settle();
+  ASSERT_EQ(tabs->viewControllers().size(), count);
+  EXPECT_EQ(tabs->viewControllers()[0], dashboard);
+  EXPECT_EQ(dashboard->viewControllers().size(), 2u);
+  EXPECT_NE(tabs->viewControllers()[4], oldPlaceholder);
+  EXPECT_FALSE(tabs->viewControllers()[4]->tabBarItem().isEnabled);
+
+  // Before any tab was set, the tabs come on the next turn of the main queue.
+  auto fresh = std::make_shared<DashboardTabBarViewController>();
+  fresh->rebuildTabs();
+  EXPECT_TRUE(fresh->viewControllers().empty());
+  app().settle();
+  EXPECT_EQ(fresh->viewControllers().size(), count);
+}
+
+TEST_F(DashboardTabBarTest, TheMoreMenuButtonOpensTheSideMenuAndAChoiceShowsInThePlaceholder) {
+  auto tabs = showTabs("US", "phone-notch");
+  ASSERT_TRUE(app().tapTab(2));
+  EXPECT_EQ(tabs->lastIndexSelectedBeforeMenu, 2u);
+  ASSERT_TRUE(app().tap(tabs->moreMenuButton));
+  EXPECT_TRUE(tabs->isMoreMenuButtonActive);
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(app().presented());
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->modalPresentationStyle, platform::ui::ModalPresentationStyle::overFullScreen);
+
+  tabs->moreMenuButtonActionWithMenuItemSelected(false);
+  app().settle();
+
+  // Closed without a choice: back to the tab before, "menuDismissed" posted.
+  EXPECT_FALSE(app().presented());
+  EXPECT_EQ(tabs->selectedIndex(), 2u);
+  EXPECT_EQ(posted(notificationname::menuDismissed()), 1);
+
+  // A side-menu entry: shown alone in the placeholder tab's stack.
+  ASSERT_TRUE(app().tap(tabs->moreMenuButton));
+  auto position = tabs->menuIndex("HelpViewController", false);
+  ASSERT_TRUE(position);
+  tabs->moreMenuButtonActionWithMenuItemSelected(true);
+  tabs->didSelectMenuItem(*position);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 4u);
+  EXPECT_EQ(app().topViewController()->className(), "HelpViewController");
+  EXPECT_EQ(stack(tabs, 4)->viewControllers().size(), 1u);
+  EXPECT_TRUE(tabs->isScreenShowing("HELP") ||
+              tabs->selectedMenuIndex == static_cast<int>(*position));
+}
+
+TEST_F(DashboardTabBarTest, OpenScreenSelectsATabOrOpensTheSideMenuEntry) {
+  auto tabs = showTabs("US");
+  stack(tabs, 0)->pushViewController(std::make_shared<BaseViewController>(), false);
+  // A primary entry: its tab selected as if tapped; the tab left is cut back to its root.
+  tabs->openScreen("MyRemindersViewController", "MYREMINDERS");
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(tabs->lastIndexSelectedBeforeMenu, 1u);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 1u);
+  // A side-menu entry: the placeholder tab shows it.
+  tabs->openScreen("ShopViewController", "SHOP");
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 4u);
+  EXPECT_EQ(app().topViewController()->className(), "ShopViewController");
+  EXPECT_FALSE(app().presented());
+}
+
+TEST_F(DashboardTabBarTest, PremiumEntriesTakeAUserWithoutCloudDataToTheOptIn) {
+  // The cardiogram entry is offered in an EU country whose region shows the cardiogram.
+  auto tabs = showTabs("DE", "", platform::Dictionary{{"CARDIOGRAM_AVAILABLE", true}});
+  struct Case {
+    const char* root;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"CardiogramViewController", "CardiogramViewController"},
+                        Case{"PremiumReportInfoViewController", "AllowCloudUploadsViewController"},
+                        Case{"HelpViewController", "HelpViewController"}}) {
+    tabs->openScreen(c.root, "");
+    app().settle();
+    EXPECT_EQ(tabs->selectedIndex(), 4u) << c.root;
+    EXPECT_EQ(app().topViewController()->className(), c.shown) << c.root;
+    EXPECT_EQ(stack(tabs, 4)->viewControllers().size(), 1u) << c.root;
+  }
+}
+
+TEST_F(DashboardTabBarTest, TheRemindersShortcutSelectsItsTabPoppedToItsRoot) {
+  auto tabs = showTabs("US");
+  auto reminders = stack(tabs, 1);
+  reminders->pushViewController(std::make_shared<BaseViewController>(), false);
+  auto dashboard =
+      std::dynamic_pointer_cast<BaseViewController>(stack(tabs, 0)->viewControllers().front());
+  ASSERT_TRUE(dashboard);
+  dashboard->openRemindersTab();
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(reminders->viewControllers().size(), 1u);
+  EXPECT_EQ(app().topViewController()->className(), "MyRemindersViewController");
+  EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(), colorFromHexString("#ffffff", 1));
+}
+
+TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsThem) {
+  auto tabs = showTabs("US");
+  auto defaults = platform::UserDefaults::standard();
+  auto& application = platform::ui::Application::shared();
+  const auto medication = *tabs->tabIndex("MedicationViewController");
+  auto badge = [&] { return tabs->viewControllers()[medication]->tabBarItem().badgeValue; };
+
+  // Nothing delivered, the flag off: no badge.
+  tabs->refreshMedicationBadge(false);
+  app().settle();
+  EXPECT_FALSE(badge());
+  EXPECT_FALSE(tabs->medicationBadgesCount);
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+
+  for (const char* id : {"reminder", "bpREMINDER-2", "med-reminder-3"})
+    deliver(id);
+  deliver("insight");
+  defaults->setBool(true, "showMedicationNotificationBadge");
+  struct Case {
+    bool clear;
+    const char* tab;
+    int64_t icon;
+    const char* count;
+  };
+  for (const Case& c : {Case{false, "4", 3, "3"}, Case{true, "4", 4, "4"}}) {
+    tabs->refreshMedicationBadge(c.clear);
+    app().settle();
+    EXPECT_EQ(badge(), std::optional<std::string>(c.tab)) << c.clear;
+    EXPECT_EQ(application.applicationIconBadgeNumber(), c.icon) << c.clear;
+    EXPECT_EQ(tabs->medicationBadgesCount, std::optional<std::string>(c.count)) << c.clear;
+  }
+
+  // Clearing removes the three it counted, so a recount finds none of them.
+  defaults->setObject(platform::Value(int64_t{3}), "localNotificationCount");
+  tabs->clearMedicationBadge();
+  app().settle();
+  EXPECT_EQ(delivered(), 1u);
+  EXPECT_FALSE(badge());
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+  EXPECT_TRUE(defaults->objectForKey("localNotificationCount").isAbsent());
+  defaults->setBool(false, "showMedicationNotificationBadge");
+  tabs->recountMedicationBadge();
+  app().settle();
+  EXPECT_FALSE(badge());
+}
+
+}  // namespace
+}  // namespace apptest::dashboardtabbartest

@@ -9,11 +9,11 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "shell/ColorHelpers.h"
@@ -99,8 +99,7 @@ void CloudNonCloudViewController::viewWillAppear(bool animated) {
   proceedButton->layer()->cornerRadius = 4;
   proceedButton->setEnabled(true);
 
-  platform::graphics::AttributedString description(localized("cloud_sync_message_header") +
-                                                   "\n\n");
+  platform::graphics::AttributedString description(localized("cloud_sync_message_header") + "\n\n");
   description.append(localized("cloud_sync_message_points"));
   description.append("\n\n" + localized("cloud_sync_message_footer"));
   descriptionLabel->setAttributedText(description);

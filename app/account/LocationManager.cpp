@@ -4,6 +4,7 @@
 
 #include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
+#include "data/DataManager.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -17,6 +18,7 @@ namespace locationmanager {
 
 constexpr const char* kLocationManagerScreen = "DASHBOARD";
 constexpr const char* kLocationManagerTag = "LocationManager";
+constexpr const char* kLocationManagerLogOperation = "LocationManager: ";
 
 std::string sixDecimals(double value) {
   char text[64];
@@ -76,6 +78,8 @@ void LocationManager::stopUpdatingLocation() {
   auto manager = locationManager();
   manager->stopUpdatingLocation();
   bool needsRegions = false;
+  // The default database, with the app's record kinds installed.
+  DataManager::shared().openDatabaseSynchronously();
   if (auto database = platform::db::Database::open()) {
     auto devices = ConnectedDevice::devices(-1, 1, -1, true, **database);
     for (const auto& device : devices.value_or(std::vector<ConnectedDevice>{}))

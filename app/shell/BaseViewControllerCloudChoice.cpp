@@ -9,8 +9,9 @@ void BaseViewController::showCloudNonCloudChoice(std::shared_ptr<UserAccount> us
   auto* navigation = navigationController();
   if (!navigation)
     return;
-  auto screen = platform::ui::Storyboard::named("Account")->instantiate<CloudNonCloudViewController>(
-      "CloudNonCloudViewController");
+  auto screen =
+      platform::ui::Storyboard::named("Account")->instantiate<CloudNonCloudViewController>(
+          "CloudNonCloudViewController");
   if (!screen)
     return;
   screen->viewModel->userAccount = std::move(userAccount);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
 #include "analytics/WQAnalytics.h"
-#include "data/DataManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
 #include "platform/foundation/Log.h"
@@ -60,13 +58,6 @@ size_t characterCount(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
-}
-
-std::string upperCasedCode(const platform::Dictionary& response) {
-  std::string code = response["errorCode"].stringOr("");
-  std::transform(code.begin(), code.end(), code.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return code;
 }
 
 }  // namespace signupscreen
@@ -299,19 +290,11 @@ void SignUpViewController::handleSignUpResponse() {
   hideActivityIndicator();
   const platform::Dictionary& answer = viewModel->apiStaus;
   if (signupscreen::isTrue(answer["success"])) {
-    auto defaults = platform::UserDefaults::standard();
-    if (Authentication::isUserLoggedIn()) {
-      defaults->removeObjectForKey("isUserLoggedIn");
-      Authentication::removeUserLoggedIn();
-      defaults->synchronize();
-      DataManager::shared().openDatabase(false);
-      DataManager::shared().clearAllUserData(true);
-    }
-    defaults->setBool(false, "enabledBiometric");
+    SignUpViewModel::endLeftoverSession();
     showEmailVerification();
     return;
   }
-  if (signupscreen::upperCasedCode(answer) == "PROCESSING_ERROR") {
+  if (SignUpViewModel::upperCasedErrorCode(answer) == "PROCESSING_ERROR") {
     showAlert(localized("error_codes_user_and_email_exists"));
     return;
   }

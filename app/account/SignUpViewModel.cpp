@@ -1,10 +1,14 @@
 #include "account/SignUpViewModel.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "account/Authentication.h"
 #include "analytics/WQAnalytics.h"
+#include "data/DataManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/WebService.h"
+#include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "ui/Localization.h"
@@ -68,6 +72,26 @@ void SignUpViewModel::signUp(std::function<void()> completion) {
           completion();
       },
       WebService::create());
+}
+
+void SignUpViewModel::endLeftoverSession() {
+  auto defaults = platform::UserDefaults::standard();
+  if (Authentication::isUserLoggedIn()) {
+    defaults->removeObjectForKey("isUserLoggedIn");
+    Authentication::removeUserLoggedIn();
+    defaults->synchronize();
+    DataManager::shared().openDatabase(false);
+    DataManager::shared().clearAllUserData(true);
+  }
+  defaults->setBool(false, "enabledBiometric");
+  defaults->synchronize();
+}
+
+std::string SignUpViewModel::upperCasedErrorCode(const platform::Dictionary& answer) {
+  std::string code = answer["errorCode"].stringOr("");
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return code;
 }
 
 }  // namespace vantaline

@@ -46,6 +46,13 @@ class SignUpViewModel : public std::enable_shared_from_this<SignUpViewModel> {
   // completion runs (main queue). The model must be held by a shared_ptr; an answer arriving
   // after the model is gone is dropped.
   void signUp(std::function<void()> completion);
+
+  // After an accepted sign-up: a session still marked signed in is ended (the "isUserLoggedIn"
+  // default, the sign-in marker and the user's data go; the database is kept) and biometric
+  // sign-in is turned off.
+  static void endLeftoverSession();
+  // The answer's "errorCode" upper-cased; empty when absent or not text.
+  static std::string upperCasedErrorCode(const platform::Dictionary& answer);
 };
 
 }  // namespace vantaline

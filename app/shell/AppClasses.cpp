@@ -1,6 +1,7 @@
 #include "shell/AppClasses.h"
 
 #include "account/AllowCloudUploadsViewController.h"
+#include "account/CloudNonCloudViewController.h"
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
@@ -55,8 +56,9 @@ void registerAppClasses() {
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
 
-  // The sign-up screen.
+  // The sign-up screen and its cloud choice.
   registry.registerClass<SignUpViewController>("SignUpViewController");
+  registry.registerClass<CloudNonCloudViewController>("CloudNonCloudViewController");
   // The sign-in completion's terms screen, the e-mail verification and the password reset.
   registerSignInCompletionClasses();
   // The side menu and the edit-menu screen with their cells and grid.

@@ -48,6 +48,7 @@ class Object;
 namespace vantaline {
 
 class ConnectedDevice;
+struct UserAccount;
 class CustomAlertView;
 class CustomAlertViewActionDelegate;
 class DashboardTabBarViewController;
@@ -263,6 +264,10 @@ class BaseViewController : public platform::ui::ViewController,
   // Presented full screen inside a new BaseNavigationController; no view type keeps the
   // screen's own.
   virtual void showLocationPermission(std::optional<int> viewType);
+
+  // The cloud choice of sign-up (storyboard "Account"), pushed with the sign-up form model;
+  // nothing without a navigation controller.
+  virtual void showCloudNonCloudChoice(std::shared_ptr<UserAccount> userAccount);
 
   // Default actions: the targets of the back and right bar buttons.
   virtual void backAction();

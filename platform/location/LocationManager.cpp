@@ -141,4 +141,77 @@ std::vector<BeaconRegion> LocationManager::monitoredRegions() const {
   return backend_ ? backend_->monitoredRegions() : std::vector<BeaconRegion>{};
 }
 
+std::string toString(AuthorizationStatus status) {
+  switch (status) {
+    case AuthorizationStatus::notDetermined:
+      return "notDetermined";
+    case AuthorizationStatus::restricted:
+      return "restricted";
+    case AuthorizationStatus::denied:
+      return "denied";
+    case AuthorizationStatus::authorizedAlways:
+      return "authorizedAlways";
+    case AuthorizationStatus::authorizedWhenInUse:
+      return "authorizedWhenInUse";
+  }
+  return "unknown";
+}
+
+AuthorizationStatus LocationManager::authorizationStatus() const {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+void LocationManager::requestWhenInUseAuthorization() {
+  std::lock_guard lock(mutex_);
+  requested_ = AuthorizationStatus::authorizedWhenInUse;
+}
+
+void LocationManager::requestAlwaysAuthorization() {
+  std::lock_guard lock(mutex_);
+  requested_ = AuthorizationStatus::authorizedAlways;
+}
+
+AuthorizationStatus LocationManager::requestedAuthorization() const {
+  std::lock_guard lock(mutex_);
+  return requested_;
+}
+
+void LocationManager::startUpdatingLocation() {
+  std::lock_guard lock(mutex_);
+  updating_ = true;
+}
+
+void LocationManager::stopUpdatingLocation() {
+  std::lock_guard lock(mutex_);
+  updating_ = false;
+}
+
+bool LocationManager::isUpdatingLocation() const {
+  std::lock_guard lock(mutex_);
+  return updating_;
+}
+
+void LocationManager::deliverAuthorizationStatus(AuthorizationStatus status) {
+  {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+  }
+  post([status](const auto& m, const auto& d) {
+    d->locationManagerDidChangeAuthorization(m, status);
+  });
+}
+
+void LocationManager::deliverLocations(std::vector<Location> locations) {
+  post([locations = std::move(locations)](const auto& m, const auto& d) {
+    d->locationManagerDidUpdateLocations(m, locations);
+  });
+}
+
+void LocationManager::deliverFailure(Error error) {
+  post([error = std::move(error)](const auto& m, const auto& d) {
+    d->locationManagerDidFailWithError(m, error);
+  });
+}
+
 }  // namespace platform::location

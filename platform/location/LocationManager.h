@@ -2,6 +2,9 @@
 // (held weakly) and a delegate queue (the main queue when none is given); every delegate call
 // arrives on that queue. The regions belong to the system's service, not to the manager: they
 // stay monitored when the manager goes and a manager made later (after a relaunch) reports them.
+// It also carries the app's location authorisation and the locations the system delivers: on this
+// platform the system's side (a change of authorisation, delivered locations, a failure) is fed
+// by the program through the deliver calls, and the requests it makes are recorded.
 #pragma once
 
 #include <memory>
@@ -11,6 +14,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/location/BeaconRegion.h"
+#include "platform/location/Geocoder.h"
 
 namespace platform {
 class DispatchQueue;
@@ -20,6 +24,16 @@ namespace platform::location {
 
 class LocationBackend;
 class LocationManagerDelegate;
+
+// The app's location authorisation, in the platform's numbering.
+enum class AuthorizationStatus : int32_t {
+  notDetermined = 0,
+  restricted = 1,
+  denied = 2,
+  authorizedAlways = 3,
+  authorizedWhenInUse = 4,
+};
+std::string toString(AuthorizationStatus status);
 
 class LocationManager : public Object, public std::enable_shared_from_this<LocationManager> {
  public:
@@ -35,6 +49,21 @@ class LocationManager : public Object, public std::enable_shared_from_this<Locat
   void requestStateForRegion(const BeaconRegion& region);
   std::vector<BeaconRegion> monitoredRegions() const;
 
+  AuthorizationStatus authorizationStatus() const;
+  void requestWhenInUseAuthorization();
+  void requestAlwaysAuthorization();
+  // The last authorisation asked for (notDetermined when none was).
+  AuthorizationStatus requestedAuthorization() const;
+  void startUpdatingLocation();
+  void stopUpdatingLocation();
+  bool isUpdatingLocation() const;
+
+  // The system's side: a new authorisation, reported to the delegate; locations delivered; a
+  // failure to locate. Each report reaches the delegate on its queue.
+  void deliverAuthorizationStatus(AuthorizationStatus status);
+  void deliverLocations(std::vector<Location> locations);
+  void deliverFailure(Error error);
+
   std::string description() const override { return "<LocationManager>"; }
 
  private:
@@ -49,6 +78,9 @@ class LocationManager : public Object, public std::enable_shared_from_this<Locat
   std::shared_ptr<LocationBackend> backend_;
   mutable std::mutex mutex_;
   std::weak_ptr<LocationManagerDelegate> delegate_;
+  AuthorizationStatus status_ = AuthorizationStatus::notDetermined;
+  AuthorizationStatus requested_ = AuthorizationStatus::notDetermined;
+  bool updating_ = false;
 };
 
 }  // namespace platform::location

@@ -1,15 +1,19 @@
 // LocationManagerDelegate: what a location manager tells its delegate about monitored regions.
-// Every call arrives on the manager's delegate queue; all of them are optional.
+// and about the app's authorisation and the device's location. Every call arrives on the manager's
+// delegate queue; all of them are optional.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/foundation/Error.h"
 #include "platform/location/BeaconRegion.h"
+#include "platform/location/Geocoder.h"
 
 namespace platform::location {
 
 class LocationManager;
+enum class AuthorizationStatus : int32_t;
 
 class LocationManagerDelegate {
  public:
@@ -27,6 +31,12 @@ class LocationManagerDelegate {
   virtual void locationManagerMonitoringDidFailForRegion(const std::shared_ptr<LocationManager>&,
                                                          const BeaconRegion&,
                                                          const Error&) {}
+  virtual void locationManagerDidChangeAuthorization(const std::shared_ptr<LocationManager>&,
+                                                     AuthorizationStatus) {}
+  virtual void locationManagerDidUpdateLocations(const std::shared_ptr<LocationManager>&,
+                                                 const std::vector<Location>&) {}
+  virtual void locationManagerDidFailWithError(const std::shared_ptr<LocationManager>&,
+                                               const Error&) {}
 };
 
 }  // namespace platform::location

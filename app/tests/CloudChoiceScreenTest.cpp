@@ -63,8 +63,9 @@ class CloudChoiceScreenTest : public ::testing::Test {
   // The sign-up screen with the cloud choice opened over it for the address.
   std::shared_ptr<CloudNonCloudViewController> openChoice(const std::string& email) {
     vantaline::RegionSettingsManager::shared().setSelectedCountry("DE");
-    signUp_ = platform::ui::Storyboard::named("Account")
-                  ->instantiate<vantaline::SignUpViewController>("SignUpViewController");
+    signUp_ =
+        platform::ui::Storyboard::named("Account")->instantiate<vantaline::SignUpViewController>(
+            "SignUpViewController");
     auto navigation = std::make_shared<vantaline::BaseNavigationController>();
     navigation->setViewControllers({signUp_}, false);
     harness_->show(navigation);
@@ -76,8 +77,8 @@ class CloudChoiceScreenTest : public ::testing::Test {
     account_->selectedCountry = "DE";
     signUp_->showCloudNonCloudChoice(account_);
     harness_->settle();
-    auto choice = std::dynamic_pointer_cast<CloudNonCloudViewController>(
-        harness_->navigationStack().back());
+    auto choice =
+        std::dynamic_pointer_cast<CloudNonCloudViewController>(harness_->navigationStack().back());
     EXPECT_TRUE(choice);
     return choice;
   }
@@ -257,19 +258,20 @@ TEST_F(UserLocationTest, TheFirstDeliveredLocationIsKeptWithItsGeocodedPostalCod
     SCOPED_TRACE(c.name);
     harness_.emplace();
     std::vector<platform::location::Location> asked;
-    Geocoder::installAnswerer([&](const platform::location::Location& location,
-                                  Geocoder::Completion completion) {
-      asked.push_back(location);
-      completion(c.places, c.failed ? std::optional<platform::Error>(platform::Error("test", 2))
-                                    : std::nullopt);
-    });
+    Geocoder::installAnswerer(
+        [&](const platform::location::Location& location, Geocoder::Completion completion) {
+          asked.push_back(location);
+          completion(c.places, c.failed ? std::optional<platform::Error>(platform::Error("test", 2))
+                                        : std::nullopt);
+        });
     auto& shared = vantaline::LocationManager::shared();
     auto manager = shared.locationManager();
     manager->deliverLocations({{35.6812, 139.7671}, {34.6937, 135.5023}});
     harness_->settle();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], (platform::location::Location{35.6812, 139.7671}));
-    EXPECT_EQ(shared.userLocation(), (vantaline::UserLocation{c.postal, "35.681200", "139.767100"}));
+    EXPECT_EQ(shared.userLocation(),
+              (vantaline::UserLocation{c.postal, "35.681200", "139.767100"}));
     // No device of the app needs regions: the manager no longer reports to it.
     EXPECT_FALSE(manager->delegate());
   }

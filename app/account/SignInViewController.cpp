@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "account/Authentication.h"
+#include "account/EmailVerificationViewController.h"
 #include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
 #include "network/AuthenticationRequestType.h"
@@ -549,25 +550,28 @@ void SignInViewController::resendEmail() {
 }
 
 void SignInViewController::resendVerificationEmail(const std::string& email) {
+  auto resend = std::make_shared<EmailVerificationViewModel>();
+  resend->userAccount->email = email;
+  if (!resend->canResendVerificationEmail())
+    return;
   startLoadingIndicator();
   std::weak_ptr<SignInViewController> weak = selfScreen();
-  CloudDataManager::performAuthenticationRequest(
-      AuthenticationRequestType::resendVerificationEmail(email),
-      [weak](const platform::Dictionary& answer) {
-        auto self = weak.lock();
-        if (!self)
-          return;
-        platform::ui::ActivityIndicatorOverlay::hide(self->view());
-        if (answer.get("success").isBool() && answer.get("success").boolValue())
-          self->showEmailSentAlert();
-        else
-          self->showAlert(
-              localizedErrorMessage(answer).value_or(localized("def_something_went_wrong")));
-        if (auto cell = self->signInCell()) {
-          cell->passwordTextField->becomeFirstResponder();
-          self->view()->endEditing(true);
-        }
-      });
+  resend->resendVerificationEmail([weak, resend] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    const platform::Dictionary& answer = resend->apiStaus;
+    platform::ui::ActivityIndicatorOverlay::hide(self->view());
+    if (answer.get("success").isBool() && answer.get("success").boolValue())
+      self->showEmailSentAlert();
+    else
+      self->showAlert(
+          localizedErrorMessage(answer).value_or(localized("def_something_went_wrong")));
+    if (auto cell = self->signInCell()) {
+      cell->passwordTextField->becomeFirstResponder();
+      self->view()->endEditing(true);
+    }
+  });
 }
 
 void SignInViewController::showEmailSentAlert() {

@@ -97,7 +97,7 @@ class SignInTableViewCell : public platform::ui::TableViewCell,
   // The order in which the screen reader visits the cell's views.
   std::vector<std::shared_ptr<platform::ui::View>> accessibilityOrder;
 
-  void awakeFromNib();
+  void awakeFromNib() override;
 
   // Faces.
   void showForm(bool show);

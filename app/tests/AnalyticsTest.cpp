@@ -184,8 +184,11 @@ TEST_F(AnalyticsTest, ASignedInUserIsIdentifiedWithPeopleProperties) {
   const std::vector<std::string> names = {"menu_dashboard",  "menu_history", "menu_reminders",
                                           "menu_medication", "menu_profile", "menu_help"};
   platform::Array menus;
-  for (const auto& name : names)
-    menus.push_back(vantaline::Menu{name}.encode());
+  for (const auto& name : names) {
+    vantaline::Menu menu;
+    menu.name = name;
+    menus.push_back(menu.encode());
+  }
   auto json = platform::Json::serialize(Value(menus));
   ASSERT_TRUE(json);
   platform::UserDefaults::standard()->setObject(

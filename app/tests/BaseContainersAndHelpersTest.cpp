@@ -376,8 +376,9 @@ TEST_F(ScreenHelpersPushTest, APhoneCallNeedsACellularNetworkCodeAndAValidNumber
     harness_.settle();
     const auto& urls = platform::ui::Application::shared().openedURLs();
     EXPECT_EQ(urls.size(), opened + (c.dialled ? 1 : 0));
-    if (c.dialled && !urls.empty())
+    if (c.dialled && !urls.empty()) {
       EXPECT_EQ(urls.back(), std::string("tel://") + c.number);
+    }
     auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
         platform::ui::MessagePresenter::shared().current());
     EXPECT_EQ(alert != nullptr, !c.dialled);

@@ -102,8 +102,9 @@ TEST_F(BiometricHandlerTest, EveryCheckCompletesOnceWithItsMessage) {
     EXPECT_EQ(calls.load(), 1);
     EXPECT_TRUE(onReplyQueue);
     EXPECT_EQ(message, c.messageKey ? std::optional(localized(*c.messageKey)) : std::nullopt);
-    if (c.messageKey)
+    if (c.messageKey) {
       EXPECT_NE(*message, *c.messageKey) << "the text of the key, not the key";
+    }
     if (c.sensor) {
       ASSERT_EQ(BiometricDevice::shared().prompts().size(), 1u);
       EXPECT_EQ(BiometricDevice::shared().prompts()[0].reason, "Unlock");

@@ -147,8 +147,9 @@ TEST_F(CloudChoiceScreenTest, TheBoxDecidesTheSentChoice) {
                              (c.confirmation ? c.confirmation : "") + "@example.com");
     ASSERT_TRUE(choice);
     EXPECT_TRUE(choice->cloudOptCheckBox->checked());
-    if (c.untick)
+    if (c.untick) {
       ASSERT_TRUE(harness_->tap(choice->cloudOptCheckBox));
+    }
     ASSERT_TRUE(harness_->tap(choice->proceedButton));
     if (c.confirmation) {
       EXPECT_EQ(alertMessage(), localized("cloud_sync_confirm_message"));

@@ -353,8 +353,9 @@ TEST_F(MenuListTest, LoadMenusFollowsTheSavedArrangement) {
     EXPECT_EQ(menuIds(menus), c.expected);
     EXPECT_EQ(primaryMarks(menus), c.primaries);
     EXPECT_EQ(storedIds("tabBarItemsList"), c.expected);
-    if (!c.storedArrangement.empty())
+    if (!c.storedArrangement.empty()) {
       EXPECT_EQ(storedIds("tabBarRearrangeList"), c.storedArrangement);
+    }
     if (std::string(c.what).starts_with("a merged")) {
       ASSERT_FALSE(menus.empty());
       EXPECT_EQ(menus[0].name, "saved_HELP");

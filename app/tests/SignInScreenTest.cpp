@@ -453,8 +453,9 @@ TEST_F(SignInScreenTest, TheFormChecksTheAddressAndThePasswordAsTyped) {
     RecordingSignIn::sentAt.clear();
     cell->validateAndSignIn();
     app().advance(0.9);
-    if (*row.message)
+    if (*row.message) {
       EXPECT_EQ(cell->errorLabel->attributedText().string(), vantaline::localized(row.message));
+    }
     EXPECT_EQ(RecordingSignIn::sentAt.size(), *row.message ? 0u : 1u);
     settleRequests(screen);
   }
@@ -508,8 +509,9 @@ TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLanding
     auto cell = SignInTableViewCell::create();
     EXPECT_EQ(!cell->biometricTitleButton->isHidden(), row.shown);
     EXPECT_EQ(cell->biometricTitleButton->isEnabled(), row.shown);
-    if (row.shown)
+    if (row.shown) {
       EXPECT_EQ(cell->biometricTitleButton->currentTitle(), row.title);
+    }
   }
 
   // A full-offline country: the get-started button hands the country over without a form check.

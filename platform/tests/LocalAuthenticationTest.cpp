@@ -71,8 +71,9 @@ TEST_F(LocalAuthenticationTest, CanEvaluateFollowsTheScriptedDevice) {
     EXPECT_EQ(context.canEvaluatePolicy(LAPolicy::deviceOwnerAuthenticationWithBiometrics, &error),
               c.can);
     EXPECT_EQ(c.error ? std::optional(error.code()) : std::nullopt, c.error);
-    if (c.can)
+    if (c.can) {
       EXPECT_EQ(context.biometryType(), c.type);
+    }
   }
 }
 

@@ -32,6 +32,7 @@
 #include "shell/ShellServices.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/DashboardTabBarRoot.h"
 #include "ui/FatalError.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
@@ -61,13 +62,6 @@ std::shared_ptr<platform::ui::ViewController> topScreen() {
 std::shared_ptr<AppDelegate> appDelegateWithWindow() {
   auto delegate = AppDelegate::current();
   return delegate && delegate->window() ? delegate : nullptr;
-}
-
-std::shared_ptr<DashboardTabBarViewController> dashboardTabBarRoot() {
-  auto delegate = appDelegateWithWindow();
-  return delegate ? std::dynamic_pointer_cast<DashboardTabBarViewController>(
-                        delegate->window()->rootViewController())
-                  : nullptr;
 }
 
 std::shared_ptr<BaseViewController> navigableTopScreen() {
@@ -160,7 +154,7 @@ void WQNotifications::showNewInsightPopUp(const platform::Dictionary& insight) {
     notificationhandlers::post("insightsUpdated");
   } else if (top && top->className() == "HistoricInsightViewController") {
     notificationhandlers::post("reloadInsightScreen");
-  } else if (notificationhandlers::dashboardTabBarRoot()) {
+  } else if (dashboardTabBarRoot()) {
     bannerFlags();
     notificationhandlers::showInfoPopUp(message, title);
   } else {
@@ -223,7 +217,7 @@ void WQNotifications::showZLTUnlinkedNotice() {
       return;
     }
     unlinkedFlags();
-    if (notificationhandlers::dashboardTabBarRoot())
+    if (dashboardTabBarRoot())
       notificationhandlers::showInfoPopUp(message, title);
   });
 }
@@ -243,11 +237,11 @@ void WQNotifications::handleReportNotification(bool tapped,
     if (tapped) {
       if (notificationhandlers::appDelegateWithWindow())
         self.showPremiumReportHistoryScreen = info;
-      auto tabs = notificationhandlers::dashboardTabBarRoot();
+      auto tabs = dashboardTabBarRoot();
       if (!tabs)
         return;
       notificationhandlers::unwindTabBar(tabs);
-      if (notificationhandlers::dashboardTabBarRoot() != tabs)
+      if (dashboardTabBarRoot() != tabs)
         return;
       auto top = notificationhandlers::topScreen();
       if (auto screen = std::dynamic_pointer_cast<BaseViewController>(top)) {
@@ -286,7 +280,7 @@ void WQNotifications::handleCardiogramNotification(bool tapped,
           1.0, [title, body] { notificationhandlers::showInfoPopUp(body, title); });
       return;
     }
-    if (auto tabs = notificationhandlers::dashboardTabBarRoot()) {
+    if (auto tabs = dashboardTabBarRoot()) {
       notificationhandlers::unwindTabBar(tabs);
       if (auto top =
               std::dynamic_pointer_cast<BaseViewController>(notificationhandlers::topScreen()))
@@ -339,7 +333,7 @@ void WQNotifications::openDevicePairingInstructions(const std::string& url) {
   NotificationRequests::shared().trackDevicePairingInstructions(false, std::nullopt);
   if (!platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"))
     return;
-  if (!notificationhandlers::dashboardTabBarRoot() || !notificationhandlers::navigableTopScreen())
+  if (!dashboardTabBarRoot() || !notificationhandlers::navigableTopScreen())
     return;
   notificationhandlers::setBool("gotoPairingInstructionURL", false);
   notificationhandlers::setBool("goneToPairingInstructions", true);
@@ -396,7 +390,7 @@ void WQNotifications::openTransferSuccess(int64_t deviceCategory) {
   defaults->synchronize();
   ReminderViewModel::handlePendingReminderSkip();
   const ReminderType type = deviceCategory == 1 ? ReminderType::weight : ReminderType::normal;
-  if (notificationhandlers::dashboardTabBarRoot()) {
+  if (dashboardTabBarRoot()) {
     if (auto top = notificationhandlers::navigableTopScreen())
       top->openDashboardTab(type, std::nullopt);
     return;

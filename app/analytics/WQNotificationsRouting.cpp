@@ -17,6 +17,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/ShellServices.h"
+#include "ui/DashboardTabBarRoot.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {
@@ -83,15 +84,6 @@ std::pair<std::string, std::string> alertTexts(const platform::Dictionary* info)
 }  // namespace notificationrouting
 
 namespace notificationscreens {
-
-std::shared_ptr<platform::ui::ViewController> appDelegateRoot() {
-  auto delegate = AppDelegate::current();
-  return delegate && delegate->window() ? delegate->window()->rootViewController() : nullptr;
-}
-
-std::shared_ptr<DashboardTabBarViewController> dashboardTabBarRoot() {
-  return std::dynamic_pointer_cast<DashboardTabBarViewController>(appDelegateRoot());
-}
 
 std::shared_ptr<platform::ui::ViewController> topScreen() {
   return topViewController(keyWindowRootViewController());
@@ -272,7 +264,7 @@ void WQNotifications::openMedicationReminder(const std::string& identifier) {
     else
       top->openMedicationTab(true);
   };
-  const bool tabBarRoot = notificationscreens::dashboardTabBarRoot() != nullptr;
+  const bool tabBarRoot = dashboardTabBarRoot() != nullptr;
   const bool active = platform::ui::Application::shared().applicationState() ==
                       platform::ui::ApplicationState::active;
   if (active && platform::UserDefaults::standard()->boolForKey("isUserLoggedIn") && tabBarRoot) {
@@ -288,7 +280,7 @@ void WQNotifications::openMedicationReminder(const std::string& identifier) {
 }
 
 void WQNotifications::openReminder(ReminderType type) {
-  if (notificationscreens::dashboardTabBarRoot()) {
+  if (dashboardTabBarRoot()) {
     if (auto top = notificationscreens::navigableTopScreen())
       top->openDashboardTab(type, std::nullopt);
     return;
@@ -306,7 +298,7 @@ void WQNotifications::willPresent(const platform::DeliveredNotification& notific
     return;
   }
   if (notificationrouting::containsIgnoringCase(identifier, "reminder")) {
-    if (auto tabs = notificationscreens::dashboardTabBarRoot()) {
+    if (auto tabs = dashboardTabBarRoot()) {
       std::weak_ptr<DashboardTabBarViewController> weak = tabs;
       platform::DispatchQueue::main()->asyncAfter(0.5, [weak] {
         if (auto bar = weak.lock())

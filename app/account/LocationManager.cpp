@@ -33,14 +33,15 @@ void trackLocationAction(const std::string& action) {
 }  // namespace locationmanager
 
 LocationManager& LocationManager::shared() {
-  static LocationManager* manager = [] {
-    // Held for the life of the process: the platform manager keeps its delegate weakly.
+  // Held (and reachable) for the life of the process: the platform manager keeps its delegate
+  // weakly.
+  static std::shared_ptr<LocationManager>* manager = [] {
     auto* made = new std::shared_ptr<LocationManager>(new LocationManager);
     LocationManager* raw = made->get();
     platform::testing::registerReset("vantaline.LocationManager", [raw] { raw->reset(); });
-    return raw;
+    return made;
   }();
-  return *manager;
+  return **manager;
 }
 
 void LocationManager::reset() {

@@ -12,6 +12,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/ShellServices.h"
+#include "shell/URLSchemeManager.h"
 
 namespace vantaline {
 
@@ -81,8 +82,11 @@ void PushAndInAppManager::handleInAppMessageClick(const PushClient::ClickAction&
 }
 
 void PushAndInAppManager::openInAppMessageLink(const std::string& url) {
-  if (Authentication::isUserLoggedIn() && UserProfileManager::isPolicyAcceptanceRequired())
-    URLSchemeManager::shared().handle(url);
+  if (!Authentication::isUserLoggedIn() || !UserProfileManager::isPolicyAcceptanceRequired())
+    return;
+  auto& manager = URLSchemeManager::shared();
+  bool handled = false;
+  manager.viewModel().handleDeepLink(url, manager, handled);
 }
 
 void PushAndInAppManager::disablePush() {

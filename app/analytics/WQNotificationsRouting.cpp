@@ -17,6 +17,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/ShellServices.h"
+#include "shell/URLSchemeManager.h"
 #include "ui/DashboardTabBarRoot.h"
 #include "ui/TopViewController.h"
 
@@ -349,9 +350,12 @@ bool WQNotifications::openPushMessageLink(const platform::Value& userInfo) {
       std::none_of(link->begin(), link->end(), [](unsigned char c) { return std::isspace(c); });
   if (!parses)
     return false;
-  if (Authentication::isUserLoggedIn() && UserProfileManager::isPolicyAcceptanceRequired())
-    return URLSchemeManager::shared().handle(*link);
-  return false;
+  if (!Authentication::isUserLoggedIn() || !UserProfileManager::isPolicyAcceptanceRequired())
+    return false;
+  auto& manager = URLSchemeManager::shared();
+  bool handled = false;
+  manager.viewModel().handleDeepLink(*link, manager, handled);
+  return handled;
 }
 
 }  // namespace vantaline

@@ -9,6 +9,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/ShellServices.h"
+#include "shell/URLSchemeManager.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {
@@ -44,6 +45,8 @@ void DashboardViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
   takeDeferredNavigation();
   showInAppMessageLater();
+  // A deep link kept pending is followed once the dashboard shows.
+  URLSchemeManager::shared().handlePendingLink();
 }
 
 void DashboardViewController::openTab(ReminderType type) {

@@ -8,7 +8,7 @@ VitalsFeatureManager& VitalsFeatureManager::shared() {
   static VitalsFeatureManager* instance = [] {
     auto* made = new VitalsFeatureManager();
     platform::testing::registerReset("vantaline.VitalsFeatureManager",
-                                     [made] { made->appSettings = platform::Dictionary(); });
+                                     [made] { *made = VitalsFeatureManager(); });
     return made;
   }();
   return *instance;

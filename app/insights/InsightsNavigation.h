@@ -3,6 +3,7 @@
 // view model.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/foundation/Value.h"
@@ -10,7 +11,13 @@
 
 namespace vantaline {
 
-class HistoricInsightViewController : public BaseViewController {};
+class HistoricInsightViewController : public BaseViewController {
+ public:
+  // The period shown: 3 for 3, 2 for 2, 1 for any other value.
+  void selectPeriod(int64_t period);
+  // The view model's period: 1 until another is selected.
+  int64_t viewModelType = 1;
+};
 class ActivityGoalAchievedViewController : public BaseViewController {};
 
 // Shows HistoricInsightViewController on the top-most screen's navigation stack (or presented

@@ -20,6 +20,7 @@
 #include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/DashedView.h"
+#include "shell/DeepLinkScreens.h"
 #include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
@@ -65,6 +66,10 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+
+  // --- Deep links: the screens links open or look for ---
+  registerDeepLinkScreens();
+  // --- end of deep links ---
 }
 
 }  // namespace vantaline

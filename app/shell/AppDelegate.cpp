@@ -25,6 +25,7 @@
 #include "shell/BaseNavigationController.h"
 #include "shell/ShellServices.h"
 #include "shell/SplashViewController.h"
+#include "shell/URLSchemeManager.h"
 #include "sync/CloudDataManager.h"
 #include "ui/ErrorView.h"
 #include "ui/ImagePickerLayout.h"
@@ -63,6 +64,12 @@ std::function<void(Args...)> once(std::function<void(Args...)> completion) {
 // A signed-in user with no policy acceptance outstanding has links followed.
 bool followsLinks() {
   return Authentication::isUserLoggedIn() && UserProfileManager::isPolicyAcceptanceRequired();
+}
+
+void handleDeepLink(const std::string& url) {
+  auto& manager = URLSchemeManager::shared();
+  bool handled = false;
+  manager.viewModel().handleDeepLink(url, manager, handled);
 }
 
 void setAppInBackground(bool inBackground) {
@@ -136,6 +143,7 @@ void AppDelegate::didEnterBackground() {
 void AppDelegate::didBecomeActive() {
   if (!Authentication::isUserLoggedIn())
     return;
+  URLSchemeManager::shared().handlePendingLink();
   ReminderViewModel::postReminderSyncActionCancel(std::nullopt, false);
 }
 
@@ -160,7 +168,7 @@ bool AppDelegate::openURL(const std::string& url, const platform::Dictionary& /*
   if (!DataManager::shared().openDatabaseSynchronously())
     return false;
   if (appdelegate::followsLinks())
-    URLSchemeManager::shared().handle(url);
+    appdelegate::handleDeepLink(url);
   return true;
 }
 
@@ -170,7 +178,7 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
   if (!activity.webpageURL || !platform::net::URL::parse(*activity.webpageURL))
     return false;
   if (appdelegate::followsLinks())
-    URLSchemeManager::shared().handle(*activity.webpageURL);
+    appdelegate::handleDeepLink(*activity.webpageURL);
   return true;
 }
 

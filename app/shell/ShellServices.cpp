@@ -1,6 +1,5 @@
 #include "shell/ShellServices.h"
 
-#include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Window.h"
@@ -34,30 +33,6 @@ void SwiftCustomMessage::show(const std::shared_ptr<platform::ui::MessageView>& 
   config.dimTapHides = false;
   config.didHide = std::move(willDismissHandler);
   platform::ui::MessagePresenter::shared().show(view, config);
-}
-
-URLSchemeManager& URLSchemeManager::shared() {
-  static URLSchemeManager* instance = [] {
-    auto* made = new URLSchemeManager();
-    platform::testing::registerReset("vantaline.URLSchemeManager", [made] { made->reset(); });
-    return made;
-  }();
-  return *instance;
-}
-
-void URLSchemeManager::addHandler(Handler handler) {
-  handlers_.push_back(std::move(handler));
-}
-
-bool URLSchemeManager::handle(const std::string& url) {
-  for (const auto& handler : handlers_)
-    if (handler(url))
-      return true;
-  return false;
-}
-
-void URLSchemeManager::reset() {
-  handlers_.clear();
 }
 
 }  // namespace vantaline

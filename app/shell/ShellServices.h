@@ -1,12 +1,11 @@
 // Services of the app shell that notification handling uses: the app-wide notification names,
-// opening an address with the system, the tutorial-overlay question, the full-screen overlay
-// message and the deep-link chain. Main thread only.
+// opening an address with the system, the tutorial-overlay question and the full-screen overlay
+// message. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform::ui {
 class View;
@@ -33,21 +32,6 @@ class SwiftCustomMessage {
  public:
   static void show(const std::shared_ptr<platform::ui::MessageView>& view,
                    std::function<void()> willDismissHandler = nullptr);
-};
-
-// URLSchemeManager: the deep-link chain: the registered handlers are asked in turn; the first one
-// that handles the address ends the chain.
-class URLSchemeManager {
- public:
-  using Handler = std::function<bool(const std::string& url)>;
-  static URLSchemeManager& shared();
-  void addHandler(Handler handler);
-  // Whether a handler handled the address.
-  bool handle(const std::string& url);
-  void reset();
-
- private:
-  std::vector<Handler> handlers_;
 };
 
 }  // namespace vantaline

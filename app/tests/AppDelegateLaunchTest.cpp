@@ -29,6 +29,7 @@
 #include "shell/NavigationManager.h"
 #include "shell/ShellServices.h"
 #include "shell/SplashViewController.h"
+#include "shell/URLSchemeManager.h"
 #include "tests/AnalyticsTestSupport.h"
 
 namespace apptest {
@@ -45,15 +46,10 @@ class AppDelegateLaunchTest : public AnalyticsAppTest {
     AnalyticsAppTest::SetUp();
     log_ = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(log_);
-    vantaline::URLSchemeManager::shared().addHandler([this](const std::string& url) {
-      followed_.push_back(url);
-      return true;
-    });
   }
   void TearDown() override {
     platform::Log::removeSink(log_);
     Application::shared().setDelegate(nullptr);
-    vantaline::URLSchemeManager::shared().reset();
     platform::Bundle::setResourceRoot({});
     AnalyticsAppTest::TearDown();
   }
@@ -84,7 +80,11 @@ class AppDelegateLaunchTest : public AnalyticsAppTest {
   }
 
   std::shared_ptr<platform::RecordingLogSink> log_;
-  std::vector<std::string> followed_;
+  // The link the deep-link manager keeps (the splash is the root: nothing is followed at once).
+  static std::string pendingLink() {
+    const auto& cached = vantaline::URLSchemeManager::shared().cachedUrl();
+    return cached ? cached->url() : std::string();
+  }
 };
 
 TEST_F(AppDelegateLaunchTest, TheLaunchShowsTheSplashInItsOwnKeyWindow) {
@@ -145,25 +145,25 @@ TEST_F(AppDelegateLaunchTest, UrlsAreTakenOnceTheDatabaseOpensAndFollowedOnlyWhe
   auto delegate = vantaline::launchApplication();
   const std::string url = "tandryapp://zlt_integration?code=PARTNER-SECRET";
   EXPECT_TRUE(delegate->openURL(url, {}));
-  EXPECT_TRUE(followed_.empty());
+  EXPECT_EQ(pendingLink(), "");
   EXPECT_TRUE(log_->contains("open url scheme: tandryapp://zlt_integration"));
   EXPECT_FALSE(log_->contains("PARTNER-SECRET"));
 
   signIn("pat.jones@example.org");
   EXPECT_TRUE(delegate->openURL(url, {}));
-  EXPECT_EQ(followed_, std::vector<std::string>{url});
+  EXPECT_EQ(pendingLink(), url);
   EXPECT_FALSE(log_->contains("PARTNER-SECRET"));
 }
 
 TEST_F(AppDelegateLaunchTest, UniversalLinks) {
   auto delegate = vantaline::launchApplication();
-  const std::string page = "https://www.example.com/app/sivaro";
+  const std::string page = "https://www.tandry.example/app/sivaro";
   struct Case {
     std::string type;
     std::optional<std::string> url;
     bool signedIn;
     bool taken;
-    bool followed;
+    bool followed;  // handed to the deep-link manager
   };
   const std::vector<Case> cases = {
       {"NSUserActivityTypeHandoff", page, true, false, false},
@@ -176,9 +176,9 @@ TEST_F(AppDelegateLaunchTest, UniversalLinks) {
     SCOPED_TRACE(c.type + " " + c.url.value_or("-") + (c.signedIn ? " signed in" : ""));
     if (c.signedIn)
       signIn("pat.jones@example.org");
-    followed_.clear();
+    vantaline::URLSchemeManager::shared().reset();
     EXPECT_EQ(delegate->continueUserActivity(UserActivity{c.type, c.url}), c.taken);
-    EXPECT_EQ(followed_.size(), c.followed ? 1u : 0u);
+    EXPECT_EQ(pendingLink(), c.followed ? page : "");
     vantaline::Authentication::removeUserLoggedIn();
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "shell/ShellServices.h"
 #include "shell/SplashViewController.h"
+#include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -145,18 +146,17 @@ TEST_F(NotificationRoutingTest, WithACampaignClientTheArrivalIsShownWhenItAnswer
 TEST_F(NotificationRoutingTest, APushLinkOfTheMessagingHostNeedsASignedInUser) {
   showHome();
   const Value link =
-      Dictionary{{"custom", Value(Dictionary{{"u", Value("vantaline://messaging/offer")}})}};
+      Dictionary{{"custom", Value(Dictionary{{"u", Value("tandryapp://messaging/offer")}})}};
   EXPECT_TRUE(vantaline::WQNotifications::isPushClientMessage(link));
   EXPECT_EQ(center().present(notification("push-4", link)), std::vector<unsigned>{kShowAll});
-  int handled = 0;
-  vantaline::URLSchemeManager::shared().addHandler(
-      [&](const std::string&) { return ++handled > 0; });
+  auto& links = vantaline::URLSchemeManager::shared();
   EXPECT_FALSE(notifications().openPushMessageLink(link));
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isOpenFromPushMessage"));
-  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(links.cachedUrl());
+  // Signed in on the home, the link is followed at once (its key opens nothing in the table).
   signIn("p@example.com");
   EXPECT_TRUE(notifications().openPushMessageLink(link));
-  EXPECT_EQ(handled, 1);
+  EXPECT_FALSE(links.cachedUrl());
   // Another host opens outside the app and the payload route goes on.
   platform::ui::Application::shared().setOpenableSchemes({"https"});
   const Value web =

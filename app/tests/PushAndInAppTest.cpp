@@ -24,6 +24,7 @@
 #include "platform/ui/WebView.h"
 #include "region/RegionSettings.h"
 #include "shell/ShellServices.h"
+#include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
 
 namespace apptest {
@@ -104,20 +105,20 @@ TEST_F(PushAndInAppTest, ThePushClientIsSetUpOnlyWithACountry) {
 TEST_F(PushAndInAppTest, AnInAppMessageClickWhileSignedOutOnlyDismissesThePairingSelection) {
   selectCountry("US");
   PushAndInAppManager::shared().configurePushService(std::nullopt);
-  int handled = 0;
-  vantaline::URLSchemeManager::shared().addHandler(
-      [&](const std::string&) { return ++handled > 0; });
-  ASSERT_TRUE(PushClient::shared().clickInAppMessage({std::string("vantaline://offers")}));
+  // No screen is shown, so a link handed on is kept as the pending one.
+  auto pending = [] { return vantaline::URLSchemeManager::shared().cachedUrl() != nullptr; };
+  const std::string link = "tandryapp://messaging/offers";
+  ASSERT_TRUE(PushClient::shared().clickInAppMessage({link}));
   EXPECT_EQ(posted("dismissPairingDeviceSelectionViewController"), 1);
   app().advance(2);
-  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(pending());
 
   signIn("c@example.com");
-  PushClient::shared().clickInAppMessage({std::string("vantaline://offers")});
+  PushClient::shared().clickInAppMessage({link});
   app().advance(1.4);
-  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(pending());
   app().advance(0.2);
-  EXPECT_EQ(handled, 1);
+  EXPECT_TRUE(pending());
   PushClient::shared().clickInAppMessage({});
   EXPECT_EQ(posted("dismissPairingDeviceSelectionViewController"), 2);
 }

@@ -1,0 +1,290 @@
+// Which vitals VitalsFeatureManager offers: the user's switch, the region's prerequisite, the
+// device matrix for the paired device families, then the stored readings or manual entry.
+
+#include <algorithm>
+#include <optional>
+
+#include "dashboard/VitalsFeatureManager.h"
+#include "data/Milliseconds.h"
+#include "devices/connectivity/DeviceMatrix.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGRecord.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Log.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "vitals/activity/Activity.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/oxygen/BloodOxygen.h"
+#include "vitals/sleep/Sleep.h"
+#include "vitals/temperature/Temperature.h"
+#include "vitals/weight/Weight.h"
+
+namespace vantaline {
+
+namespace vitalsoffers {
+
+constexpr int64_t kBloodPressureTile = 101;
+constexpr int64_t kBPAndEKGTile = 102;
+constexpr int64_t kEKGTile = 103;
+constexpr int64_t kActivityTile = 105;
+constexpr int64_t kSleepTile = 106;
+constexpr int64_t kWeightTile = 107;
+constexpr int64_t kMuscleFatTile = 108;
+constexpr int64_t kTemperatureTile = 109;
+constexpr int64_t kOxygenTile = 110;
+constexpr const char* kTessaroDeviceType = "KVQDeviceTypeTessaroOne";
+
+// The device matrix of the app's resources, read once.
+DeviceMatrix& appDeviceMatrix() {
+  static auto* matrix = new DeviceMatrix("DeviceMatrix");
+  return *matrix;
+}
+
+std::optional<bool> VelmoDevice::*deviceFlag(int64_t tile) {
+  switch (tile) {
+    case kBloodPressureTile:
+      return &VelmoDevice::bp;
+    case kBPAndEKGTile:
+      return &VelmoDevice::bpAndekg;
+    case kEKGTile:
+      return &VelmoDevice::ekg;
+    case kActivityTile:
+      return &VelmoDevice::activity;
+    case kSleepTile:
+      return &VelmoDevice::sleep;
+    case kWeightTile:
+      return &VelmoDevice::weight;
+    case kMuscleFatTile:
+      return &VelmoDevice::muscleAndFat;
+    case kTemperatureTile:
+      return &VelmoDevice::temperature;
+    case kOxygenTile:
+      return &VelmoDevice::oxygen;
+    default:
+      return nullptr;
+  }
+}
+
+bool hasFlag(const std::optional<VelmoDevice>& family, std::optional<bool> VelmoDevice::*flag) {
+  return family && ((*family).*flag).value_or(false);
+}
+
+RegionDevicesConfiguration devicesConfiguration() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (settings && settings->devicesConfiguration)
+    return *settings->devicesConfiguration;
+  return RegionDevicesConfiguration(platform::Dictionary());
+}
+
+std::shared_ptr<platform::db::Database> openVitalsDatabase() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "Vantaline/VitalsFeatureManager",
+                         "The database could not be opened: " + database.error().description());
+    return nullptr;
+  }
+  return *database;
+}
+
+// Whether an ECG record of a recorder of that kind is stored: the combined monitor's
+// ("KVQDeviceTypeTessaroOne") or any other.
+bool hasEKGRecords(bool tessaroOnly) {
+  auto database = openVitalsDatabase();
+  if (!database)
+    return false;
+  for (const auto& record : database->objects<EKGRecord>().toVector()) {
+    if (record.isDeleted())
+      continue;
+    auto device = record.device();
+    const bool tessaro = device && EKGDevice(*device).deviceType() == kTessaroDeviceType;
+    if (tessaro == tessaroOnly)
+      return true;
+  }
+  return false;
+}
+
+// Step 4 of a check: stored readings, else what the region lets the user enter by hand.
+bool storedOrEntered(int64_t tile) {
+  auto database = openVitalsDatabase();
+  auto display = RegionAppDisplaySettingsConfiguration::selected();
+  using platform::Value;
+  using platform::db::field;
+  switch (tile) {
+    case kBloodPressureTile:
+      if (database && BloodPressure::fetchLatestValidReading(*database))
+        return true;
+      return display && display->bloodPressureAddEnabled;
+    case kBPAndEKGTile:
+      if (hasEKGRecords(true))
+        return true;
+      return database && BloodPressure::fetchLatestDuetraReading(*database).has_value();
+    case kEKGTile:
+      return hasEKGRecords(false);
+    case kActivityTile:
+      return database && !database->objects<Activity>().isEmpty();
+    case kSleepTile: {
+      if (!database)
+        return false;
+      const int64_t now = milliseconds(platform::Clock::now());
+      return !database->objects<Sleep>()
+                  .filter(field("startDate") <= Value(now) &&
+                          field("endDate") > platform::db::FieldRef("startDate"))
+                  .isEmpty();
+    }
+    case kWeightTile:
+      if (database &&
+          !database->objects<Weight>()
+               .filter(field("isDiscarded") == Value(false) && field("isDeleted") == Value(false))
+               .isEmpty())
+        return true;
+      return display && display->weightAddEnabled;
+    case kMuscleFatTile:
+      return database &&
+             !database->objects<Weight>().filter(field("bodyFatPercentage") > Value(0.0)).isEmpty();
+    case kTemperatureTile:
+      return database && !database->objects<Temperature>().isEmpty();
+    case kOxygenTile:
+      return database &&
+             !database->objects<BloodOxygen>().filter(field("isDeleted") == Value(false)).isEmpty();
+    default:
+      return false;
+  }
+}
+
+}  // namespace vitalsoffers
+
+bool VitalsFeatureManager::isOffered(int64_t tile, bool ignoringUserSetting) {
+  namespace vo = vitalsoffers;
+  // 1. The user's own switch (the ECG switch for blood pressure with ECG).
+  if (!ignoringUserSetting && !appSettings.empty()) {
+    const int64_t switchTile = tile == vo::kBPAndEKGTile ? vo::kEKGTile : tile;
+    const platform::Value* on = appSettings.find(std::to_string(switchTile));
+    if (on && !on->boolValue())
+      return false;
+  }
+  // 2. The region's prerequisite.
+  const bool ecgKind = tile == vo::kEKGTile || tile == vo::kBPAndEKGTile;
+  if (tile == vo::kSleepTile && !RegionSettingsManager::shared().isKorvaneWatchSupported())
+    return false;
+  if (tile == vo::kTemperatureTile || tile == vo::kOxygenTile || ecgKind) {
+    const RegionDevicesConfiguration devices = vo::devicesConfiguration();
+    if (tile == vo::kTemperatureTile && !devices.isTemperatureAvailable)
+      return false;
+    if (tile == vo::kOxygenTile && !devices.isOxygenAvailable)
+      return false;
+    if (ecgKind && !devices.isEKGFeatureAvailable())
+      return false;
+  }
+  auto answer = [&](bool offered) {
+    if (tile != vo::kEKGTile)
+      return offered;
+    const auto& supported = vo::devicesConfiguration().supportedEKGDevices;
+    const bool separateRecorder =
+        std::find(supported.begin(), supported.end(), "KVQDeviceTypeMobile") != supported.end() ||
+        std::find(supported.begin(), supported.end(), "KVQDeviceTypeQuillon") != supported.end();
+    return offered && separateRecorder;
+  };
+  // 3. The device matrix for the paired families.
+  if (auto devices = vo::appDeviceMatrix().devices()) {
+    auto flag = vo::deviceFlag(tile);
+    const bool duetraOnly = tile == vo::kEKGTile && isDuetraAvailable;
+    const bool skipOximeter = tile == vo::kOxygenTile;
+    const std::pair<bool, const std::optional<VelmoDevice>*> families[] = {
+        {isKVAvailable && !duetraOnly, &devices->kv},
+        {isDuetraAvailable, &devices->duetra},
+        {isBCMAvailable && !duetraOnly, &devices->bcm},
+        {isWeightScaleAvailable, &devices->weightScale},
+        {isEKGAvailable, &devices->ekg},
+        {isBPAvailable && !duetraOnly, &devices->bp},
+        {isThermometerAvailable && !duetraOnly, &devices->thermometer},
+        {isOximeterAvailable && !duetraOnly, &devices->oximeter},
+    };
+    bool match = false;
+    for (const auto& [paired, family] : families)
+      match = match || (paired && vo::hasFlag(*family, flag));
+    // Whether any family is paired ignores the ECG exclusions (they only keep a family from
+    // matching); for oxygen it leaves the oximeter out, whose own entry still matches.
+    const bool anyFamily = isKVAvailable || isDuetraAvailable || isBCMAvailable ||
+                           isWeightScaleAvailable || isEKGAvailable || isBPAvailable ||
+                           isThermometerAvailable || (isOximeterAvailable && !skipOximeter);
+    if (match || (!anyFamily && vo::hasFlag(devices->none, flag)))
+      return answer(true);
+  }
+  // 4. Stored readings or manual entry.
+  return answer(vo::storedOrEntered(tile));
+}
+
+bool VitalsFeatureManager::isBloodPressureOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kBloodPressureTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isBPAndEKGOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kBPAndEKGTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isEKGOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kEKGTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isActivityOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kActivityTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isSleepOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kSleepTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isWeightOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kWeightTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isMuscleFatOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kMuscleFatTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isTemperatureOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kTemperatureTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isOxygenOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kOxygenTile, ignoringUserSetting);
+}
+
+bool VitalsFeatureManager::isHistoryScreenAvailable(const std::string& screenName) {
+  namespace vo = vitalsoffers;
+  static const std::pair<const char*, int64_t> kHistoryScreens[] = {
+      {"HISTORY_BP", vo::kBloodPressureTile},        {"HISTORY_BP+EKG_SCREEN", vo::kBPAndEKGTile},
+      {"HISTORY_ACTIVITY", vo::kActivityTile},       {"HISTORY_SLEEP", vo::kSleepTile},
+      {"HISTORY_WEIGHT", vo::kWeightTile},           {"HISTORY_OXYGEN", vo::kOxygenTile},
+      {"HISTORY_TEMPERATURE", vo::kTemperatureTile}, {"HISTORY_EKG_SCREEN", vo::kEKGTile},
+  };
+  for (const auto& [name, tile] : kHistoryScreens)
+    if (screenName == name)
+      return isOffered(tile, false);
+  return true;
+}
+
+std::pair<bool, int64_t> VitalsFeatureManager::dashboardScreenAvailability(
+    const std::string& screenName) {
+  namespace vo = vitalsoffers;
+  if (screenName == "DASHBOARD_DAILY_OVERVIEW_SCREEN") {
+    auto on = [this](const char* tile) {
+      const platform::Value* value = appSettings.find(tile);
+      return value && value->boolValue();
+    };
+    return on("99") || on("100") ? std::pair<bool, int64_t>{true, 99}
+                                 : std::pair<bool, int64_t>{false, 0};
+  }
+  static const std::pair<const char*, int64_t> kDashboardScreens[] = {
+      {"BP_DASHBOARD_LATEST_READING_SCREEN", vo::kBloodPressureTile},
+      {"DASHBOARD_BP_EKG_SCREEN", vo::kBPAndEKGTile},
+      {"DASHBOARD_EKG_SCREEN", vo::kEKGTile},
+      {"DASHBOARD_ACTIVITY", vo::kActivityTile},
+      {"DASHBOARD_SLEEP", vo::kSleepTile},
+      {"DASHBOARD_WEIGHT", vo::kWeightTile},
+      {"DASHBOARD_MUSCLE_AND_FAT_SCREEN", vo::kMuscleFatTile},
+      {"DASHBOARD_TEMPERATURE", vo::kTemperatureTile},
+      {"DASHBOARD_OXYGEN_SCREEN", vo::kOxygenTile},
+  };
+  for (const auto& [name, tile] : kDashboardScreens)
+    if (screenName == name)
+      return {isOffered(tile, false), tile};
+  return {false, 0};
+}
+
+}  // namespace vantaline

@@ -1,0 +1,60 @@
+#include "devices/telehealth/ZLTUrlScheme.h"
+
+#include <algorithm>
+
+#include "devices/telehealth/PartnerSettings.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/RoutedScreens.h"
+#include "shell/URLSchemeManager.h"
+#include "ui/TopViewController.h"
+
+namespace vantaline {
+
+std::optional<std::string>& ZLTUrlScheme::authorisationCode() {
+  static auto* code = [] {
+    auto* made = new std::optional<std::string>();
+    platform::testing::registerReset("vantaline.ZLTUrlScheme", [made] { made->reset(); });
+    return made;
+  }();
+  return *code;
+}
+
+bool ZLTUrlScheme::canHandle() const {
+  const LinkURL link = LinkURL::parse(url_);
+  if (!link.scheme || scheme.find(*link.scheme) == std::string::npos)
+    return false;
+  const std::string linkHost = link.host.value_or("");
+  return std::find(host.begin(), host.end(), linkHost) != host.end();
+}
+
+std::shared_ptr<platform::ui::ViewController> ZLTUrlScheme::viewControllerToPresent() {
+  const auto code = LinkURL::parse(url_).queryItem("code");
+  const bool hasCode = code && !code->empty();
+  if (hasCode)
+    authorisationCode() = code;
+  else
+    authorisationCode().reset();
+  auto top = topViewController(keyWindowRootViewController());
+  if (std::dynamic_pointer_cast<BaseViewController>(top) &&
+      !std::dynamic_pointer_cast<ZLTShareDataViewController>(top)) {
+    auto screen = platform::ui::Storyboard::named("ZLT")->instantiate<ZLTShareDataViewController>(
+        "ZLTShareDataViewController");
+    if (screen)
+      screen->viewType = ZLTShareViewType::manager;
+    return screen;
+  }
+  if (hasCode) {
+    if (!ZLTManager::isLinked()) {
+      platform::NotificationCenter::defaultCenter().post("ZLTAuth");
+      URLSchemeManager::shared().shouldEmptyCatchedLink = true;
+    }
+    return nullptr;
+  }
+  platform::NotificationCenter::defaultCenter().post("ZLTAuthError");
+  URLSchemeManager::shared().shouldEmptyCatchedLink = true;
+  return nullptr;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,22 @@
+// The screens deep links open or look for that the app shows as plain scenes for now: each is a
+// base screen of its own class (its storyboard identifier is its class name).
+// registerDeepLinkScreens() registers them by class name.
+#pragma once
+
+#include "ecg/HistoryEKGViewModel.h"
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+// The ECG history screen (storyboard "History"), in its ECG-only or blood-pressure-with-ECG form.
+class HistoryEKGViewController : public BaseViewController {
+ public:
+  EKGViewType viewType = EKGViewType::bpAndEKG;
+};
+
+// The daily report screen (storyboard "DailyReport").
+class DailyReportViewController : public BaseViewController {};
+
+void registerDeepLinkScreens();
+
+}  // namespace vantaline

@@ -2,6 +2,7 @@
 // pending link (kept while the app may not navigate, followed when it becomes active or the
 // dashboard shows, dropped for a signed-out user), the partner services' links, and the walk of
 // the navigation table (tabs, pages, tiles, pushes). The shipped table names existing screens.
+// A pushed screen on the home is drawn to build/app/gallery/DeepLinkPushedScreen.png.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "insights/InsightsNavigation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -288,6 +291,9 @@ TEST_F(DeepLinkTest, TheTableSelectsTabsPagesAndTilesAndPushesOnlyPushSteps) {
   EXPECT_EQ(*tiles, std::vector<Value>{Value(int64_t{107})});
   EXPECT_EQ(stack(0),
             (std::vector<std::string>{"DashboardViewController", "ShareReportViewController"}));
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "DeepLinkPushedScreen.png"));
   // The ECG-only history screen ends the walk; the stack was popped to its root first.
   EXPECT_TRUE(open("tandryapp://messaging/HISTORY_EKG_SCREEN"));
   app().settle();

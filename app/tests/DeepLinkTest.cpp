@@ -28,6 +28,7 @@
 #include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
+#include "vitals/temperature/Temperature.h"
 
 namespace apptest::deeplinktest {
 namespace {
@@ -367,6 +368,42 @@ TEST_F(DeepLinkTest, PathComponentsAndTheRegionTest) {
   EXPECT_FALSE(vantaline::URLSchemeManagerViewModel::isEMEARegion());
   selectCountry("DE");
   EXPECT_TRUE(vantaline::URLSchemeManagerViewModel::isEMEARegion());
+}
+
+// The checks of the deep-link targets: the user's switch, the paired families of the device
+// matrix (the entry for no device when none is paired), then the stored readings.
+TEST_F(DeepLinkTest, VitalTargetsFollowSwitchesPairedFamiliesAndStoredReadings) {
+  signIn("deep@example.com");
+  auto& vitals = vantaline::VitalsFeatureManager::shared();
+  EXPECT_TRUE(vitals.isTemperatureOffered(false));
+  EXPECT_FALSE(vitals.isMuscleFatOffered(false));
+  EXPECT_EQ(vitals.dashboardScreenAvailability("DASHBOARD_OXYGEN_SCREEN"),
+            std::make_pair(true, int64_t{110}));
+  EXPECT_EQ(vitals.dashboardScreenAvailability("DASHBOARD_DAILY_OVERVIEW_SCREEN"),
+            std::make_pair(false, int64_t{0}));
+  EXPECT_TRUE(vitals.isHistoryScreenAvailable("HISTORY_SOMETHING_ELSE"));
+
+  vitals.appSettings.set("109", Value(false));
+  EXPECT_FALSE(vitals.isTemperatureOffered(false));
+  EXPECT_TRUE(vitals.isTemperatureOffered(true));
+  EXPECT_FALSE(vitals.isHistoryScreenAvailable("HISTORY_TEMPERATURE"));
+  vitals.appSettings = Dictionary{{"100", Value(true)}};
+  EXPECT_EQ(vitals.dashboardScreenAvailability("DASHBOARD_DAILY_OVERVIEW_SCREEN"),
+            std::make_pair(true, int64_t{99}));
+
+  // A body-composition scale measures muscle and fat but not temperature, until a reading is
+  // stored; a lone oximeter measures oxygen.
+  vitals.isBCMAvailable = true;
+  EXPECT_TRUE(vitals.isMuscleFatOffered(false));
+  EXPECT_FALSE(vitals.isTemperatureOffered(false));
+  vantaline::Temperature reading;
+  reading.setStartDate(1700000000000);
+  reading.setTemperatureInCelsius(36.6);
+  store(reading);
+  EXPECT_TRUE(vitals.isTemperatureOffered(false));
+  vitals.isBCMAvailable = false;
+  vitals.isOximeterAvailable = true;
+  EXPECT_TRUE(vitals.isOxygenOffered(false));
 }
 
 // The shipped table: each entry's first step names a tab entry of the menu list by its root

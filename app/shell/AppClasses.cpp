@@ -8,6 +8,7 @@
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
@@ -65,6 +66,10 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+  // --- Transfer messages: the recovery screen of a device that lost its pairing ---
+  registry.registerClass<PairingAuthorizationErrorViewController>(
+      "PairingAuthorizationErrorViewController");
+  // --- End of transfer messages ---
 }
 
 }  // namespace vantaline

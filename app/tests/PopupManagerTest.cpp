@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "account/CloudUser.h"
 #include "account/UserProfileManager.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ViewController.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "reports/DailyReportPopup.h"
 #include "shell/PopupManager.h"
 #include "tests/DataTestSupport.h"
@@ -107,6 +111,39 @@ TEST_F(PopupManagerTest, TheSharedListOffersTheDailyReportBeforeTheHeartEducatio
   EXPECT_TRUE(popups[0]->ignoresDailyLimit());
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::IntroHeartEduPopup>(popups[1]));
   EXPECT_FALSE(popups[1]->ignoresDailyLimit());
+}
+
+TEST_F(PopupManagerTest, TheHeartEducationIntroductionComesToCloudUsersUntilDismissed) {
+  auto withHeartEducation = [](bool available) {
+    vantaline::RegionSettingsManager::shared().setSelectedRegionSettings(
+        std::make_shared<vantaline::RegionSettings>(
+            platform::Dictionary{{"DISPLAY_CONFIGURATION",
+                                  platform::Value(platform::Dictionary{
+                                      {"HEART_EDUCATION_FEATURE", platform::Value(available)}})}}));
+  };
+  auto cloudUser = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloudUser);
+  auto popup = std::make_shared<vantaline::IntroHeartEduPopup>();
+  withHeartEducation(true);
+  EXPECT_FALSE(popup->makeViewController()) << "not a cloud user";
+
+  cloudUser->isRegionCloudCapable = true;
+  cloudUser->cloudUserFromProfile = true;
+  auto screen = std::dynamic_pointer_cast<vantaline::IntroHeartEduViewController>(
+      popup->makeViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->popup, popup);
+
+  withHeartEducation(false);
+  EXPECT_FALSE(popup->makeViewController()) << "no heart education in the region";
+  withHeartEducation(true);
+  PopupManager::savePopupShownDate();
+  EXPECT_FALSE(popup->makeViewController()) << "a limited pop-up was shown today";
+  storeDate(platform::Value(platform::Clock::now().addingTimeInterval(-86400)));
+  EXPECT_TRUE(popup->makeViewController());
+  platform::UserDefaults::standard()->setBool(true, "heartEduPopupKey_first@example.com");
+  EXPECT_FALSE(popup->makeViewController()) << "dismissed for good";
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "analytics/CrashReporter.h"
 #include "analytics/WQNotifications.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/mydevices/DeviceRepairViewModel.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ErrorObject.h"
@@ -82,6 +85,13 @@ class ListeningScreen : public vantaline::BaseViewController,
   void positiveButtonActionInView(CustomAlertView&) override {}
   void showPairingUnmatchedBannerIfNeeded() override { ++bannerRequests; }
   int bannerRequests = 0;
+};
+
+// A screen that offers a retry of a failed transfer.
+class RetryingScreen : public ListeningScreen, public vantaline::DeviceRepairViewModelImplDelegate {
+ public:
+  vantaline::DeviceRepairViewModel& deviceRepairViewModel() override { return repair; }
+  vantaline::DeviceRepairViewModel repair;
 };
 
 std::shared_ptr<vantaline::PairDeviceModel> model(const std::string& group,
@@ -282,6 +292,23 @@ TEST_F(TransferMessagesTest, FailedResultsGiveTheirAlert) {
   EXPECT_EQ(delegate_->notified, static_cast<int>(std::size(cases)));
 }
 
+TEST_F(TransferMessagesTest, AScreenWithARepairModelOffersTheRetry) {
+  screen_->removeDataTransferObservers();
+  auto retrying = std::make_shared<RetryingScreen>();
+  harness_->show(vantaline::BaseNavigationController::make(retrying));
+  retrying->addDataTransferObservers();
+  postResult({{kMonitor, failure(0x000000020000000F)}}, false);
+  auto shown = alert();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->tag(), 102);
+  EXPECT_EQ(shown->titleMessageLabel->text(), localized("sync_unsuccessful"));
+  EXPECT_EQ(shown->messageLabel->text(), "Monitor did not answer.");
+  EXPECT_EQ(shown->positiveButton->currentTitle(), localized("def_try_again"));
+  EXPECT_EQ(shown->destructiveButton->currentTitle(), localized("def_cancel"));
+  EXPECT_EQ(shown->retryDeviceLocalName, kMonitor);
+  retrying->removeDataTransferObservers();
+}
+
 TEST_F(TransferMessagesTest, AResultNotToBeToldOnlyReachesTheDelegate) {
   postResult({{kMonitor, failure(0x0000000200000008)}}, false, {}, Value(false));
   EXPECT_EQ(delegate_->notified, 1);
@@ -316,6 +343,34 @@ TEST_F(TransferMessagesTest, AManualTransferThatLostThePairingUnpairsAndOpensThe
   EXPECT_EQ(record->autoSync(), 0);
   EXPECT_EQ(platform::UserDefaults::standard()->arrayForKey("pairingUnmatchedErrorDevices"),
             platform::Array{});
+}
+
+TEST_F(TransferMessagesTest, ADatabaseThatDoesNotOpenCountsAsNoRecord) {
+  store(kMonitor, {2});
+  // A database whose folder cannot be made: a file stands in its place.
+  const auto blocked = platform::Sandbox::documents() / "blocked";
+  ASSERT_TRUE(platform::files::writeTextAtomically(blocked, "not a folder"));
+  auto configuration = platform::db::Configuration::defaultConfiguration();
+  configuration.fileURL = blocked / "user.db";
+  configuration.encryptionKey.reset();
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  const size_t before = vantaline::CrashReporter::shared().recordedErrors().size();
+
+  // The two-user monitor's registered user is unknown: the plain no-readings sentence.
+  postResult({}, false, {{kMonitor, Value(false)}});
+  auto shown = alert();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->messageLabel->text(),
+            Utilities::formatted(localized("sync_empty_readings"), {"Monitor - M1"}));
+  // The recovery screen opens without the local unpair.
+  postResult({{kMonitor, failure(0x0000000200000008)}}, false);
+  harness_->advance(1);
+  auto presented =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(harness_->presented());
+  ASSERT_TRUE(presented);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::PairingAuthorizationErrorViewController>(
+      presented->topViewController()));
+  EXPECT_GE(vantaline::CrashReporter::shared().recordedErrors().size(), before + 2);
 }
 
 TEST_F(TransferMessagesTest, AnAutomaticTransferGivenUpShowsItsPopUpOnce) {
@@ -474,6 +529,19 @@ TEST_F(TransferMessagesTest, TheHealthAppPopUpAndTheExtensionHostUpdate) {
   screen_->removeDataTransferObservers();
   postFromWorker("NSExtensionHostDidBecomeActiveNotification", Value(), Value());
   EXPECT_EQ(delegate_->updated, 1);
+}
+
+TEST_F(TransferMessagesTest, AScreenThatGoesAwayLeavesNoRegistration) {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  auto other = std::make_shared<vantaline::BaseViewController>();
+  other->addDataTransferObservers();
+  const void* address = other.get();
+  EXPECT_TRUE(center.isObserving(address, "dataTransferNotifyUserAction"));
+  other.reset();
+  for (const char* name : {"dataTransferNotifyUserAction", "dataTransferStopAction",
+                           "healthAppDataTransferEndAction",
+                           "NSExtensionHostDidBecomeActiveNotification"})
+    EXPECT_FALSE(center.isObserving(address, name)) << name;
 }
 
 TEST_F(TransferMessagesTest, SyncFailureGallery) {

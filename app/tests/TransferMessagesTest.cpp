@@ -538,9 +538,9 @@ TEST_F(TransferMessagesTest, AScreenThatGoesAwayLeavesNoRegistration) {
   const void* address = other.get();
   EXPECT_TRUE(center.isObserving(address, "dataTransferNotifyUserAction"));
   other.reset();
-  for (const char* name : {"dataTransferNotifyUserAction", "dataTransferStopAction",
-                           "healthAppDataTransferEndAction",
-                           "NSExtensionHostDidBecomeActiveNotification"})
+  for (const char* name :
+       {"dataTransferNotifyUserAction", "dataTransferStopAction", "healthAppDataTransferEndAction",
+        "NSExtensionHostDidBecomeActiveNotification"})
     EXPECT_FALSE(center.isObserving(address, name)) << name;
 }
 

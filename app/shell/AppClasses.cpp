@@ -8,6 +8,7 @@
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
@@ -70,6 +71,11 @@ void registerAppClasses() {
   // --- Deep links: the screens links open or look for ---
   registerDeepLinkScreens();
   // --- end of deep links ---
+
+  // --- Transfer messages: the recovery screen of a device that lost its pairing ---
+  registry.registerClass<PairingAuthorizationErrorViewController>(
+      "PairingAuthorizationErrorViewController");
+  // --- End of transfer messages ---
 }
 
 }  // namespace vantaline

@@ -101,6 +101,9 @@ BaseViewController::~BaseViewController() {
                                                                notificationname::themeChange());
   platform::NotificationCenter::defaultCenter().removeObserver(
       this, notificationname::dashboardTabbarOptionChange());
+  // --- Transfer messages: a later screen at this address starts without these registrations ---
+  removeDataTransferObservers();
+  // --- End of transfer messages ---
 }
 
 // Life cycle

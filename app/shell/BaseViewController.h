@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analytics/ReportNotificationInfo.h"
 #include "devices/pairing/PairingViewType.h"
@@ -54,6 +55,12 @@ class CustomAlertViewActionDelegate;
 class DashboardTabBarViewController;
 enum class ShareType;
 enum class ZLTShareViewType;
+// --- Transfer messages ---
+class ConnectedDevicesViewModel;
+class DataTransferDelegate;
+class PairDeviceModel;
+class TeleHealthPairDeviceModel;
+// --- End of transfer messages ---
 
 // The kind of notification banner a screen shows.
 enum class BannerViewType {
@@ -323,6 +330,48 @@ class BaseViewController : public platform::ui::ViewController,
                               PairingViewType pairingType,
                               int deviceIndex);
 
+  // --- Transfer messages (BaseViewControllerTransfer.cpp) ---
+  // A screen that listens for transfers tells its delegate and turns each transfer result into
+  // what the user sees: the recovery screen of a device that lost its pairing in a manual
+  // transfer, the automatic-transfer failure pop-up, the pairing-failure alert (tag 6021, an
+  // unpair button), the sync-failure alert naming the failing devices, or the success pop-up
+  // (tag 1002) saying that readings came or which devices had none. An automatic transfer that
+  // ends with the pairing lost (6128 or 6021) records the device under
+  // "pairingUnmatchedErrorDevices", schedules the pairing-unmatched notification and raises its
+  // banner. Posts from another thread are handled on the main queue; a database that does not
+  // open is logged and counts as no record.
+  static constexpr int pairingFailureAlertTag = 6021;
+  static constexpr int transferSuccessAlertTag = 1002;
+
+  std::weak_ptr<DataTransferDelegate> dataTransferDelegate;
+  std::shared_ptr<ConnectedDevicesViewModel> connectedDeviceViewModel;
+
+  // Listens for "dataTransferStopAction", "NSExtensionHostDidBecomeActiveNotification",
+  // "dataTransferNotifyUserAction" and "healthAppDataTransferEndAction" (once per screen).
+  void addDataTransferObservers();
+  void removeDataTransferObservers();
+  // The transfer result entry.
+  void dataTransferNotifyUserSync(const platform::Notification& notification);
+  // The end-of-transfer entry; screens that re-implement it call this one.
+  virtual void stopDataTransferNotificationListener(const platform::Notification& notification);
+  void dataTransferUpdate();
+  // The automatic-transfer failure pop-up of the model, dropping the device's pending entry under
+  // "showAutoSyncFailedPopUpForDevices".
+  void showAutoSyncFailedPopUp(const std::shared_ptr<PairDeviceModel>& model,
+                               const std::string& localName);
+  // The device picture of a failure alert.
+  void setFailureImage(CustomAlertView& alert,
+                       const std::shared_ptr<PairDeviceModel>& model,
+                       const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel);
+  // The success side of a transfer result.
+  void showTransferSuccess(const platform::Notification& notification);
+  // Schedules showAppleHealthSyncSuccess() on the main queue.
+  void healthAppDataTransferEndNotificationListener();
+  void showAppleHealthSyncSuccess();
+  // The pairing-unmatched banner, when it is due.
+  virtual void showPairingUnmatchedBannerIfNeeded();
+  // --- End of transfer messages ---
+
  private:
   // The screen of that class from the storyboard, or nullptr when it gives another class.
   template <class T>
@@ -331,6 +380,15 @@ class BaseViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::GestureRecognizerDelegate> asGestureDelegate();
   void installBackButton(std::optional<platform::graphics::Color> itemTint);
   void trackScreenView();
+  // --- Transfer messages (BaseViewControllerTransfer.cpp) ---
+  void recoverLostPairing(const std::string& localName,
+                          const std::shared_ptr<PairDeviceModel>& model);
+  void showPairingFailure(const std::vector<std::string>& pairing);
+  void showSyncFailure(std::vector<std::string> names,
+                       std::vector<std::string> general,
+                       const std::vector<std::string>& telehealth,
+                       const std::string& retryDeviceLocalName);
+  // --- End of transfer messages ---
 };
 
 // The key window's subview with tag 38482, made over the status-bar area when missing; nullptr

@@ -18,6 +18,7 @@
 #include "analytics/WQAnalytics.h"
 #include "data/TransferWriter.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
@@ -29,8 +30,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/BaseNavigationController.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
@@ -602,6 +606,59 @@ TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) 
   EXPECT_LT(firstLine("Start Transfer Connection Success for device Sample monitor"),
             firstLine("Start Transfer for Scale with"));
   EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The base screen's transfer messages at the end of a manual transfer from the paired monitor.
+TEST_F(ConnectivitySessionTest, AManualTransferTheMonitorRefusesEndsOnTheRecoveryScreen) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(1);
+  const ConnectedDevice device = storedDevice();
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  // The recovery screen's storyboard beside the test catalogue.
+  const auto resources = root_ / "session-resources";
+  platform::Bundle::setResourceRoot({});
+  auto storyboard = platform::Bundle::main().pathForResource("OtherDevicesPairing", "storyboard");
+  ASSERT_TRUE(storyboard);
+  std::filesystem::copy(*storyboard, resources / "OtherDevicesPairing.storyboard");
+  platform::Bundle::setResourceRoot(resources);
+  vantaline::registerAppClasses();
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  auto navigation = vantaline::BaseNavigationController::make(screen);
+  auto window = std::make_shared<platform::ui::Window>();
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  screen->addDataTransferObservers();
+
+  // The monitor no longer knows the phone's user.
+  monitor_->setAuthenticateResult(0x01);
+  registry().startManualDataTransfer(device, false, true);
+  auto recovery = [&] {
+    auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        navigation->presentedViewController());
+    return presented
+               ? std::dynamic_pointer_cast<vantaline::PairingAuthorizationErrorViewController>(
+                     presented->topViewController())
+               : nullptr;
+  };
+  ASSERT_TRUE(runUntil([&] { return recovery() != nullptr; }, 600));
+  EXPECT_EQ(recovery()->viewType, vantaline::PairingViewType::pairingUnmatched);
+  ASSERT_TRUE(recovery()->selectedDeviceModel);
+  EXPECT_EQ(recovery()->selectedDeviceModel->identifier,
+            registry().pairDeviceModel(device.deviceLocalName())->identifier);
+  database_->refresh();
+  auto stored = ConnectedDevice::device(device.deviceLocalName(), true, *database_);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->isActive(), 0) << "unpaired locally";
+  screen->removeDataTransferObservers();
+  monitor_->setAuthenticateResult(std::nullopt);
 }
 
 }  // namespace

@@ -165,4 +165,10 @@ bool PairDeviceModel::isScale530Or531() const {
          (deviceGroupIncludedGroupIDKey == "530" || deviceGroupIncludedGroupIDKey == "531");
 }
 
+bool PairDeviceModel::isKorvaneWatch() const {
+  return deviceGroupIDKey == "0" &&
+         (deviceGroupIncludedGroupIDKey == "336" || deviceGroupIncludedGroupIDKey == "592" ||
+          deviceGroupIncludedGroupIDKey == "80");
+}
+
 }  // namespace vantaline

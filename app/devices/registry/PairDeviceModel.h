@@ -41,6 +41,8 @@ class PairDeviceModel {
   std::optional<platform::graphics::Image> resultImage(bool success) const;
   // The device group is 1 and the included group exactly "530" or "531".
   bool isScale530Or531() const;
+  // The device group is "0" and the included group "336", "592" or "80" (the watch monitors).
+  bool isKorvaneWatch() const;
 
   std::string name;
   std::string displayName;

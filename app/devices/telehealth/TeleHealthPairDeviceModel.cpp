@@ -30,6 +30,7 @@ TeleHealthPairDeviceModel::TeleHealthPairDeviceModel(const platform::Dictionary&
   identifier = localized("identifier");
   category = integer("category", 0);
   priorityOfTransfer = integer("priorityOfTransfer", 100);
+  syncErrorMessage = localized("syncErrorMessage");
 }
 
 }  // namespace vantaline

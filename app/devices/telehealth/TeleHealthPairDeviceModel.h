@@ -13,10 +13,10 @@ namespace vantaline {
 class TeleHealthPairDeviceModel {
  public:
   // An entry from one dictionary of "TeleHealthDeviceModels" and the device name D: the names,
-  // the group texts and the identifier are looked up in the string table (a key without an entry
-  // stays as it is, an absent one gives the empty text); "image" is copied; noOfUsers 1, category
-  // 0 and priorityOfTransfer 100 when absent or not integers; userDisplayName is the localised
-  // "device_user_display_name" formatted with D.
+  // the group texts, the identifier and the sync error message are looked up in the string table (a
+  // key without an entry stays as it is, an absent one gives the empty text); "image" is copied;
+  // noOfUsers 1, category 0 and priorityOfTransfer 100 when absent or not integers; userDisplayName
+  // is the localised "device_user_display_name" formatted with D.
   TeleHealthPairDeviceModel(const platform::Dictionary& dictionary, const std::string& deviceName);
 
   std::string name;
@@ -31,6 +31,8 @@ class TeleHealthPairDeviceModel {
   std::string identifier;
   int64_t category = 0;
   int64_t priorityOfTransfer = 100;
+  // The sentence shown when a transfer from the device failed (looked up in the string table).
+  std::string syncErrorMessage;
 };
 
 }  // namespace vantaline

@@ -1,0 +1,47 @@
+// PopupManager: picks the one promotional or informational pop-up the dashboard offers now. It
+// walks its ordered list and returns the screen of the first pop-up that applies; a pop-up bound
+// by the daily limit is skipped when the signed-in user already saw such a pop-up today. The date
+// of that pop-up is kept per user in the standard user defaults under "popupShownKey_" followed
+// by the user's e-mail address. Main thread only.
+// PopupShowable: one pop-up of the list: whether it ignores the daily limit, and its screen (none
+// when it does not apply now).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+
+namespace platform::ui {
+class ViewController;
+}
+
+namespace vantaline {
+
+class PopupShowable {
+ public:
+  virtual ~PopupShowable() = default;
+  virtual bool ignoresDailyLimit() const = 0;
+  virtual std::shared_ptr<platform::ui::ViewController> makeViewController() = 0;
+};
+
+class PopupManager {
+ public:
+  // The daily report, then the heart-education introduction.
+  static PopupManager& shared();
+
+  explicit PopupManager(std::vector<std::shared_ptr<PopupShowable>> popups);
+
+  std::vector<std::shared_ptr<PopupShowable>> showablePopups;
+
+  // Asks each pop-up for its screen at most once, in order; returns the first screen that the
+  // daily limit lets through, or none.
+  std::shared_ptr<platform::ui::ViewController> nextPopup();
+  // The current user's saved date; none when missing or not a date.
+  static std::optional<platform::Date> popupShownDate();
+  // Saves now as the current user's date.
+  static void savePopupShownDate();
+};
+
+}  // namespace vantaline

@@ -24,6 +24,10 @@
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
+// --- Sign-in routing screens (includes) ---
+#include "migration/MigrationScreens.h"
+#include "reports/ProfileSetUp.h"
+// --- End of the sign-in routing screens (includes) ---
 
 namespace vantaline {
 
@@ -65,6 +69,12 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+
+  // --- Sign-in routing screens ---
+  // The migration screens and the profile set-up the sign-in routing opens.
+  registerMigrationScreens();
+  registerProfileSetUpScreen();
+  // --- End of the sign-in routing screens ---
 }
 
 }  // namespace vantaline

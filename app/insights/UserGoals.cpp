@@ -5,10 +5,10 @@
 namespace vantaline {
 
 platform::db::SchemaPtr UserGoals::schema() {
-  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
-      platform::db::RecordSchema("UserGoals")
-          .field("emailAddress", platform::db::FieldType::string)
-          .primaryKey("emailAddress"));
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("UserGoals")
+                                   .field("emailAddress", platform::db::FieldType::string)
+                                   .primaryKey("emailAddress"));
   return schema;
 }
 

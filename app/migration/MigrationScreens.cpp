@@ -7,8 +7,7 @@ namespace vantaline {
 void registerMigrationScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<TDMigratedPrivacyViewController>("TDMigratedPrivacyViewController");
-  registry.registerClass<TDMigratedOnboardingViewController>(
-      "TDMigratedOnboardingViewController");
+  registry.registerClass<TDMigratedOnboardingViewController>("TDMigratedOnboardingViewController");
 }
 
 }  // namespace vantaline

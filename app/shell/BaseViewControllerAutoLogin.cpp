@@ -283,9 +283,8 @@ void BaseViewController::continueHomeSetUp(const std::string& language,
   auto route = [screen, account, routed] {
     if (routed->exchange(true))
       return;
-    platform::DispatchQueue::main()->async([screen, account] {
-      screen->finishSignInRouting(account);
-    });
+    platform::DispatchQueue::main()->async(
+        [screen, account] { screen->finishSignInRouting(account); });
   };
   if (UserProfileManager::isFullOfflineUser()) {
     route();
@@ -313,8 +312,7 @@ void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> accoun
     if (!UserProfileManager::isForcedPolicyAccepted()) {
       if (UserProfileManager::isCanadianUser()) {
         const MigratedUserType kind = UserProfileManager::migratedUserType();
-        if (UserProfileManager::isExternalAppRootUser() &&
-            kind != MigratedUserType::noOnboarding) {
+        if (UserProfileManager::isExternalAppRootUser() && kind != MigratedUserType::noOnboarding) {
           pushMigratedOnboarding(kind, std::nullopt, std::nullopt);
           return;
         }

@@ -114,8 +114,7 @@ void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccou
     const bool cloudHistory = !defaults->objectForKey("bloodPressureLastSyncTime").isAbsent() &&
                               signinroute::cloudUserEnabled();
     if (!cloudHistory)
-      defaults->setBool(signinroute::hasBloodPressureReading(),
-                        "visitedBPMesurmentOnboardingFlow");
+      defaults->setBool(signinroute::hasBloodPressureReading(), "visitedBPMesurmentOnboardingFlow");
   }
 
   if (!UserProfileManager::isForcedPolicyAccepted() ||
@@ -201,11 +200,11 @@ void BaseViewController::removeDevicesOnFreshInstall() {
   auto defaults = platform::UserDefaults::standard();
   if (!defaults->boolForKey("isFreshInstall"))
     return;
-  LogManager::addError(platform::Error("AppInitiationError",
-                                       static_cast<int64_t>(
-                                           AppInitiationError::DeleteDeviceDetailsException),
-                                       platform::Value("DeleteDeviceDetailsException")),
-                       "Remove devices on fresh install");
+  LogManager::addError(
+      platform::Error("AppInitiationError",
+                      static_cast<int64_t>(AppInitiationError::DeleteDeviceDetailsException),
+                      platform::Value("DeleteDeviceDetailsException")),
+      "Remove devices on fresh install");
   defaults->setBool(false, "isFreshInstall");
 
   auto database = signinroute::openDefaultDatabase("Remove devices on fresh install");

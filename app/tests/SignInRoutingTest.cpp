@@ -12,6 +12,7 @@
 
 #include "account/Authentication.h"
 #include "account/CloudUser.h"
+#include "account/TellUsAboutYourSelfViewController.h"
 #include "account/UserAccount.h"
 #include "account/UserProfile.h"
 #include "account/UserProfileManager.h"
@@ -20,6 +21,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "legal/ConsentManager.h"
 #include "migration/MigrationScreens.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
@@ -35,6 +37,8 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -48,6 +52,8 @@
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {
@@ -91,7 +97,9 @@ class SignInRoutingTest : public ::testing::Test {
   platform::ui::AppHarness& app() { return *harness_; }
 
   // The shipped resources with a US region whose catalogue holds the device pairs given.
-  void useRegion(const std::string& country, const Value& supportedDevices) {
+  void useRegion(const std::string& country,
+                 const Value& supportedDevices,
+                 bool consentClient = false) {
     platform::Bundle::setResourceRoot({});
     const fs::path shipped = platform::Bundle::main().resourcePath();
     resources_ = platform::files::makeTemporaryDirectory("routing-resources");
@@ -105,6 +113,13 @@ class SignInRoutingTest : public ::testing::Test {
     Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
     devices.set("SUPPORTED_DEVICES", supportedDevices);
     configuration.set("DEVICES_CONFIGURATION", devices);
+    if (consentClient) {
+      configuration.set("IS_ONETRUST_ENABLED", true);
+      configuration.set("ONETRUST_CONFIGURATION",
+                        Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
+                                                       {"DOMAIN_IDENTIFIER", "routing-test"}}}});
+      platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+    }
     ASSERT_TRUE(
         platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
                                              *platform::Json::serialize(Value(configuration))));
@@ -221,8 +236,8 @@ TEST_F(SignInRoutingTest, ASignedInStartFetchesTheProfileSetsUpHomeAndEndsOnTheT
   ASSERT_EQ(topIdentifier(), "DashboardTabBarViewController");
 
   auto& features = vantaline::FeatureManager::shared();
-  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
-      features.feature<vantaline::CloudUser>());
+  auto cloud =
+      std::dynamic_pointer_cast<vantaline::CloudUser>(features.feature<vantaline::CloudUser>());
   auto optIn = std::dynamic_pointer_cast<vantaline::OptInTracking>(
       features.feature<vantaline::OptInTracking>());
   ASSERT_TRUE(cloud && optIn);
@@ -259,7 +274,6 @@ TEST_F(SignInRoutingTest, TheFirstRouteFollowsDevicesCatalogueAndPolicies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
-    platform::testing::resetAll();
     SetUp();
     useRegion("US", c.oneCatalogueModel ? oneModel() : allModels());
     signIn([&](vantaline::UserProfile& profile) {
@@ -274,6 +288,101 @@ TEST_F(SignInRoutingTest, TheFirstRouteFollowsDevicesCatalogueAndPolicies) {
       standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withStatus(500).repeating(5));
     launch();
     EXPECT_EQ(topIdentifier(), c.landing);
+  }
+}
+
+// With the consent client on, its answer decides: the privacy screen, the home set-up or the
+// start-failure alert on the splash.
+TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
+  struct Case {
+    const char* name;
+    int status;
+    bool stateGiven;
+    const char* landing;
+    bool alert;
+  };
+  const Case cases[] = {
+      {"consent still to give", 3, true, "TDMigratedPrivacyViewController", false},
+      {"consent given", 4, true, "DashboardTabBarViewController", false},
+      {"consent given, state missing", 4, false, "TDMigratedPrivacyViewController", false},
+      {"client failed", 5, true, "SplashViewController", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    useRegion("US", allModels(), true);
+    signIn([&](vantaline::UserProfile& profile) { profile.setState(c.stateGiven ? "CA" : ""); });
+    addDevice(kRoutingMonitorName);
+    vantaline::ConsentManager::shared().clientStartStatus = c.status;
+    launch();
+    EXPECT_EQ(topIdentifier(), c.landing);
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    EXPECT_EQ(alert && alert->messageLabel &&
+                  alert->messageLabel->text() == vantaline::localized("def_something_went_wrong"),
+              c.alert);
+    const auto& requests = vantaline::ConsentManager::shared().startRequests;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].identifier, kRoutingUserEmail);
+    EXPECT_EQ(requests[0].countryCode, "US");
+  }
+}
+
+// Without network the stored profile serves; the profile set-up comes first unless it was seen.
+TEST_F(SignInRoutingTest, AnOfflineStartAsksForTheProfileSetUpOnceThenRoutes) {
+  useRegion("US", allModels());
+  signIn();
+  platform::UserDefaults::standard()->removeObjectForKey("isProfileSetupScreenVisited");
+  addDevice(kRoutingMonitorName);
+  setOnline(false);
+  launch();
+  auto setUp = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
+      app().topViewController());
+  ASSERT_TRUE(setUp);
+  EXPECT_TRUE(requestedPaths().empty());
+  ASSERT_TRUE(setUp->callBackFromSignInView);
+  setUp->callBackFromSignInView();
+  settle();
+  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+
+  // A stored false counts as seen.
+  TearDown();
+  SetUp();
+  useRegion("US", allModels());
+  signIn();
+  platform::UserDefaults::standard()->setBool(false, "isProfileSetupScreenVisited");
+  addDevice(kRoutingMonitorName);
+  setOnline(false);
+  launch();
+  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+}
+
+// A Canadian user without app version inside the ECG warning period: with a combined monitor the
+// ECG onboarding of that history state; without ECG history the version is saved and the start
+// routes on.
+TEST_F(SignInRoutingTest, ACanadianStartWithoutAppVersionFollowsItsECGHistory) {
+  for (const bool combinedMonitor : {true, false}) {
+    SCOPED_TRACE(combinedMonitor ? "combined monitor" : "no ECG history");
+    TearDown();
+    SetUp();
+    useRegion("CA", allModels());
+    signIn();
+    addDevice(kRoutingMonitorName);
+    if (combinedMonitor)
+      addDevice("blesmart_00000151e5f6");
+    launch();
+    if (combinedMonitor) {
+      auto onboarding = std::dynamic_pointer_cast<vantaline::TDMigratedOnboardingViewController>(
+          app().topViewController());
+      ASSERT_TRUE(onboarding);
+      EXPECT_EQ(onboarding->tdUserType, std::optional<int>(0));
+      EXPECT_FALSE(onboarding->migratedUserType);
+      EXPECT_FALSE(vantaline::UserProfileManager::hasAppVersion());
+    } else {
+      EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+      EXPECT_TRUE(vantaline::UserProfileManager::hasAppVersion());
+    }
   }
 }
 
@@ -299,7 +408,6 @@ TEST_F(SignInRoutingTest, TheOlderAppsMigrationDecidesBetweenRouteAndStatusHandO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
-    platform::testing::resetAll();
     SetUp();
     useRegion("DE", allModels());
     signIn([&](vantaline::UserProfile& profile) { profile.setAppRoot(c.appRoot); });

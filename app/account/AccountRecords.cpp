@@ -7,6 +7,7 @@ namespace vantaline::account {
 
 void registerRecords(platform::db::Registry& registry) {
   registry.add(PolicyVersion::schema());
+  registry.add(StudyPolicy::schema());
   registry.add(UserProfile::schema());
 }
 

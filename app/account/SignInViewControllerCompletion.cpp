@@ -28,9 +28,11 @@ class ScreenCompletionHost : public SignInCompletionHost {
     auto cell = screen_.signInCell();
     return std::make_shared<UserAccount>(cell ? cell->userAccount : UserAccount());
   }
-  // The post-sign-in routing (terms, policies and consents, then home) is the base screens'
-  // auto-login, which is not part of the app yet: the signed-in user stays here.
-  void routeSignedInUser(const std::shared_ptr<UserAccount>&) override {}
+  // The base screens' post-sign-in routing: policies and consents, the home set-up, then the
+  // first route.
+  void routeSignedInUser(const std::shared_ptr<UserAccount>& account) override {
+    screen_.BaseViewController::goToTermsAndPoliciesScreenOrNavigateToNextScreen(account);
+  }
 
  private:
   SignInViewController& screen_;

@@ -6,6 +6,28 @@
 #include "platform/db/Database.h"
 
 namespace vantaline {
+namespace userprofilerecord {
+
+// The embedded records of a list field, read with their own schema: a profile read after its
+// database handle is gone holds them as plain dictionaries, which need no registry lookup.
+std::vector<platform::db::Object> embeddedEntries(const platform::db::Object& owner,
+                                                  size_t index,
+                                                  const platform::db::SchemaPtr& schema) {
+  const platform::Array* entries = owner.value(index).asArray();
+  if (!entries)
+    return {};
+  bool plain = true;
+  for (const auto& entry : *entries)
+    plain = plain && entry.isDictionary();
+  if (!plain)
+    return owner.embeddedObjects(index);
+  std::vector<platform::db::Object> out;
+  for (const auto& entry : *entries)
+    out.push_back(platform::db::Object::fromDictionary(schema, *entry.asDictionary()));
+  return out;
+}
+
+}  // namespace userprofilerecord
 
 platform::db::SchemaPtr PolicyVersion::schema() {
   using platform::db::FieldType;
@@ -13,6 +35,12 @@ platform::db::SchemaPtr PolicyVersion::schema() {
       platform::db::makeSchema(platform::db::RecordSchema("PolicyVersion")
                                    .field("key", FieldType::string)
                                    .field("value", FieldType::integer));
+  return schema;
+}
+
+platform::db::SchemaPtr StudyPolicy::schema() {
+  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
+      platform::db::RecordSchema("StudyPolicy").field("name", platform::db::FieldType::string));
   return schema;
 }
 
@@ -37,6 +65,13 @@ platform::db::SchemaPtr UserProfile::schema() {
           .field("dateOfBirth", FieldType::string)
           .field("pushToken", FieldType::string)
           .field("isSynced", FieldType::boolean)
+          .field("weightRange", FieldType::integer, platform::Value(int64_t{-1}))
+          .field("isWeightFilteringActive", FieldType::boolean)
+          .field("forceAcceptPolicy", FieldType::boolean)
+          .embedded("studyPolicy", "StudyPolicy", true)
+          .field("appRoot", FieldType::string)
+          .field("appMigrationStatus", FieldType::boolean)
+          .field("zqEKGDataShare", FieldType::boolean)
           .primaryKey("emailAddress"));
   return schema;
 }
@@ -67,7 +102,8 @@ void UserProfile::setCountry(const std::optional<std::string>& v) {
 
 std::vector<std::string> UserProfile::policyVersions() const {
   std::vector<std::string> keys;
-  for (const auto& entry : embeddedObjects(kPolicyVersionList))
+  for (const auto& entry :
+       userprofilerecord::embeddedEntries(*this, kPolicyVersionList, PolicyVersion::schema()))
     keys.push_back(entry.string(PolicyVersion::kKey));
   return keys;
 }
@@ -80,6 +116,32 @@ void UserProfile::setPolicyVersions(const std::vector<std::string>& keys) {
     entries.push_back(entry);
   }
   setEmbedded(kPolicyVersionList, entries);
+}
+
+std::vector<std::string> UserProfile::studyPolicyNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry :
+       userprofilerecord::embeddedEntries(*this, kStudyPolicy, StudyPolicy::schema()))
+    names.push_back(entry.string(StudyPolicy::kName));
+  return names;
+}
+
+void UserProfile::setStudyPolicies(const std::vector<std::string>& names) {
+  std::vector<platform::db::Object> entries;
+  for (const auto& name : names) {
+    StudyPolicy entry;
+    entry.set(StudyPolicy::kName, platform::Value(name));
+    entries.push_back(entry);
+  }
+  setEmbedded(kStudyPolicy, entries);
+}
+
+bool UserProfile::isPolicyVersionAccepted(const std::string& key) const {
+  for (const auto& entry :
+       userprofilerecord::embeddedEntries(*this, kPolicyVersionList, PolicyVersion::schema()))
+    if (entry.string(PolicyVersion::kKey) == key)
+      return entry.integer(PolicyVersion::kValue) == 1;
+  return false;
 }
 
 }  // namespace vantaline

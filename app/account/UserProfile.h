@@ -25,6 +25,15 @@ class PolicyVersion : public platform::db::Object {
   int64_t value() const { return integer(kValue); }
 };
 
+// StudyPolicy: the name of one study policy the user agreed to, embedded in the profile.
+class StudyPolicy : public platform::db::Object {
+ public:
+  enum Field : size_t { kName = 0 };
+
+  static platform::db::SchemaPtr schema();
+  StudyPolicy() : Object(schema()) {}
+};
+
 class UserProfile : public platform::db::Object {
  public:
   enum Field : size_t {
@@ -45,6 +54,15 @@ class UserProfile : public platform::db::Object {
     kDateOfBirth = 14,
     kPushToken = 15,
     kIsSynced = 16,
+    // --- Sign-in routing fields ---
+    kWeightRange = 17,
+    kIsWeightFilteringActive = 18,
+    kForceAcceptPolicy = 19,
+    kStudyPolicy = 20,
+    kAppRoot = 21,
+    kAppMigrationStatus = 22,
+    kZqEKGDataShare = 23,
+    // --- End of the sign-in routing fields ---
   };
 
   static platform::db::SchemaPtr schema();
@@ -110,6 +128,32 @@ class UserProfile : public platform::db::Object {
   // False while a change of the profile still has to be uploaded.
   bool isSynced() const { return boolean(kIsSynced); }
   void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
+
+  // --- Sign-in routing fields ---
+  // The automatic weight filter's range; -1 when none is set.
+  int64_t weightRange() const { return integer(kWeightRange); }
+  void setWeightRange(int64_t v) { set(kWeightRange, platform::Value(v)); }
+  bool isWeightFilteringActive() const { return boolean(kIsWeightFilteringActive); }
+  void setIsWeightFilteringActive(bool v) { set(kIsWeightFilteringActive, platform::Value(v)); }
+  // The web service asks the user to accept the policies again.
+  bool forceAcceptPolicy() const { return boolean(kForceAcceptPolicy); }
+  void setForceAcceptPolicy(bool v) { set(kForceAcceptPolicy, platform::Value(v)); }
+  // The names of the study policies the user agreed to, in list order.
+  std::vector<std::string> studyPolicyNames() const;
+  void setStudyPolicies(const std::vector<std::string>& names);
+  // The app-root code of the account: "TDM" for this app; other codes name the older app
+  // generation ("TD") or a partner app ("ZQ", "CC") through which the account came.
+  std::string appRoot() const { return string(kAppRoot); }
+  void setAppRoot(const std::string& v) { set(kAppRoot, platform::Value(v)); }
+  // The user's data of the older app generation has been taken over.
+  bool appMigrationStatus() const { return boolean(kAppMigrationStatus); }
+  void setAppMigrationStatus(bool v) { set(kAppMigrationStatus, platform::Value(v)); }
+  // The user agreed to share the partner ECG app's data.
+  bool zqEKGDataShare() const { return boolean(kZqEKGDataShare); }
+  void setZqEKGDataShare(bool v) { set(kZqEKGDataShare, platform::Value(v)); }
+  // The accepted flag (value 1) of the policy version with that label; false when not on record.
+  bool isPolicyVersionAccepted(const std::string& key) const;
+  // --- End of the sign-in routing fields ---
 };
 
 }  // namespace vantaline

@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "account/MigratedUserType.h"
 #include "account/UserProfile.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "settings/UserAppSettings.h"
 
 namespace vantaline {
+
+class ConnectedDevice;
 
 class UserProfileManager {
  public:
@@ -93,6 +97,44 @@ class UserProfileManager {
   static void storeDownloadedReminders(const platform::Array& pages);
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
+
+  // --- What the sign-in completion and the auto-login ask (UserProfileManagerSignIn.cpp) ---
+  // False when the newest policy version still has to be accepted: for a consent-platform user
+  // the PolicyAccepted feature's state (false when it is not registered); otherwise false only
+  // when the profile forces acceptance and its newest listed version is not accepted.
+  static bool isForcedPolicyAccepted();
+  // False when the consent platform reports missing consents, or an account of a "CC" app root
+  // with study policies lacks "pilot". True without a profile.
+  static bool hasAcceptedCurrentPolicies();
+  // The newest listed version when the profile forces acceptance, else the saved version.
+  static std::string policyVersionToAccept();
+  // The profile's app root contains "TDM" (any case) / does not; both false without a profile.
+  static bool isTDMAppRootUser();
+  static bool isNonTDMAppRootUser();
+  // The profile's app root is exactly "ZQ" or "TD".
+  static bool isExternalAppRootUser();
+  static bool isCanadianUser();
+  // The profile's country is "US" (any case).
+  static bool isUSUser();
+  // The profile's state when not empty.
+  static std::optional<std::string> currentUserState();
+  // The profile's app version is not empty.
+  static bool hasAppVersion();
+  // 0 with a combined blood-pressure and ECG monitor paired; 3 when "ekgDataAvailableInCloud" is
+  // off and no ECG recording is stored; otherwise 2.
+  static int ekgHistoryState();
+  // Saves the app's version into the profile and uploads the profile. The ECG history state is
+  // the caller's; it does not change what is saved.
+  static void updateAppVersion(int skipDeviceSync);
+  static MigratedUserType migratedUserType();
+  static MigratedUSUserType migratedUSUserType();
+  // Stores a copy of the profile (unsynced, updated now); answers the stored profile, none when
+  // the database cannot be opened or written (logged).
+  static std::optional<UserProfile> saveUserProfile(const UserProfile& profile);
+  // The stored devices (with a uuid) whose model the device catalogue holds, for the activity
+  // filter (-1 any); none when there are none or the database cannot be opened (logged).
+  static std::optional<std::vector<ConnectedDevice>> fetchListedDevices(int activeFlag);
+  // --- End of the sign-in completion block ---
 };
 
 }  // namespace vantaline

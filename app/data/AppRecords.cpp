@@ -5,6 +5,7 @@
 #include "devices/connectivity/DeviceRecords.h"
 #include "ecg/ECGRecords.h"
 #include "health/HealthRecords.h"
+#include "insights/InsightsRecords.h"
 #include "medication/MedicationRecords.h"
 #include "platform/db/Registry.h"
 #include "reports/ReportRecords.h"
@@ -33,6 +34,7 @@ void registerAppRecords(platform::db::Registry& registry) {
   settings::registerRecords(registry);
   devices::registerRecords(registry);
   reports::registerRecords(registry);
+  insights::registerRecords(registry);
 }
 
 std::shared_ptr<const platform::db::Registry> appRecordRegistry() {

@@ -36,6 +36,8 @@ class HealthAppManager {
   // When health data is available, asks each per-vital export manager to queue its export of the
   // readings not yet written to the health store (today: weight).
   void startAllExports();
+  // The health-store export of every vital the app exports (startAllExports()).
+  void syncAllVitals() { startAllExports(); }
 
  private:
   std::shared_ptr<platform::health::HealthStore> healthKitStore_;

@@ -2,6 +2,8 @@
 // here is a recording one: it keeps whether its stored data was cleared and sends nothing.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,24 @@ class ConsentManager {
   void resetClient();
   // The client's stored data was cleared since it was last started.
   bool clientDataCleared() const { return clientDataCleared_; }
+
+  // --- Client start ---
+  // What the client was started with.
+  struct StartRequest {
+    std::string identifier;
+    std::string language;
+    std::string countryCode;
+    std::optional<std::string> state;
+  };
+  // Starts the client for the signed-in user (e-mail, profile locale or "en-US", country code,
+  // state; "OTHER" counts as no state) and answers on the main queue with (given, status):
+  // status 3 and false while the consent is still to be given, 4 and true once given, another
+  // status when the client fails. Without the region's consent credential or a known country the
+  // answer is (true, 2) at once.
+  void start(const std::optional<std::string>& state, std::function<void(bool, int)> completion);
+  // The recording client's answer to a start (4: consent given).
+  int clientStartStatus = 4;
+  std::vector<StartRequest> startRequests;
 
  private:
   bool clientDataCleared_ = false;

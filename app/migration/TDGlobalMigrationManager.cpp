@@ -1,8 +1,33 @@
 #include "migration/TDGlobalMigrationManager.h"
 
+#include <array>
+#include <utility>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/Application.h"
 
 namespace vantaline {
+namespace globalmigrationmanager {
+
+constexpr std::array<std::pair<TDGlobalMigrationStatus, const char*>, 9> kMigrationStatusNames{{
+    {TDGlobalMigrationStatus::notStarted, "notStarted"},
+    {TDGlobalMigrationStatus::started, "started"},
+    {TDGlobalMigrationStatus::failed, "failed"},
+    {TDGlobalMigrationStatus::dataTransferInProgress, "dataTransferInProgress"},
+    {TDGlobalMigrationStatus::dataTransferCompleted, "dataTransferCompleted"},
+    {TDGlobalMigrationStatus::disableOldGlobalAppNotStarted, "disableOldGlobalAppNotStarted"},
+    {TDGlobalMigrationStatus::disableOldGlobalStarted, "disableOldGlobalStarted"},
+    {TDGlobalMigrationStatus::disableOldGlobalFailed, "disableOldGlobalFailed"},
+    {TDGlobalMigrationStatus::completed, "completed"},
+}};
+
+// The older app's request for its stored device data.
+constexpr const char* kOlderAppDeviceDataURL = "tandry://device_data";
+
+}  // namespace globalmigrationmanager
 
 void TDGlobalMigrationManager::clearMigrationState() {
   auto defaults = platform::UserDefaults::standard();
@@ -10,6 +35,83 @@ void TDGlobalMigrationManager::clearMigrationState() {
                           "savedMigrationStatus", "isFirstTimeLoginSetupDone"})
     defaults->removeObjectForKey(key);
   defaults->synchronize();
+}
+
+TDGlobalMigrationManager& TDGlobalMigrationManager::shared() {
+  static TDGlobalMigrationManager* manager = [] {
+    auto* made = new TDGlobalMigrationManager();
+    platform::testing::registerReset("vantaline.TDGlobalMigrationManager",
+                                     [made] { made->reset(); });
+    return made;
+  }();
+  return *manager;
+}
+
+void TDGlobalMigrationManager::reset() {
+  for (const auto& observer : observers_)
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+  observers_.clear();
+  received_.clear();
+  dispatched_.clear();
+}
+
+std::string TDGlobalMigrationManager::rawValue(TDGlobalMigrationStatus status) {
+  for (const auto& [value, name] : globalmigrationmanager::kMigrationStatusNames)
+    if (value == status)
+      return name;
+  return "notStarted";
+}
+
+std::optional<TDGlobalMigrationStatus> TDGlobalMigrationManager::status(
+    const std::string& rawValue) {
+  for (const auto& [value, name] : globalmigrationmanager::kMigrationStatusNames)
+    if (rawValue == name)
+      return value;
+  return std::nullopt;
+}
+
+TDGlobalMigrationStatus TDGlobalMigrationManager::savedStatus() {
+  auto saved = platform::UserDefaults::standard()->stringForKey("savedMigrationStatus");
+  if (!saved)
+    return TDGlobalMigrationStatus::notStarted;
+  return status(*saved).value_or(TDGlobalMigrationStatus::notStarted);
+}
+
+TDGlobalMigrationStatus TDGlobalMigrationManager::currentStatus() const {
+  return globalMigrationStatus().value_or(TDGlobalMigrationStatus::notStarted);
+}
+
+void TDGlobalMigrationManager::setCurrentStatus(TDGlobalMigrationStatus status) {
+  setGlobalMigrationStatus(status);
+}
+
+void TDGlobalMigrationManager::observeMigrationNotifications() {
+  if (!observers_.empty())
+    return;
+  for (const char* name : {"TDGlobalDataMigrationStart", "TDGlobalDataMigrationSuccess",
+                           "TDGlobalDataMigrationFailed"}) {
+    std::string received = name;
+    observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, platform::Value(), platform::DispatchQueue::main(),
+        [this, received](const platform::Notification&) { received_.push_back(received); }));
+  }
+}
+
+void TDGlobalMigrationManager::dispatchStatusUpdate(TDGlobalMigrationStatus status) {
+  platform::DispatchQueue::main()->async([this, status] {
+    setCurrentStatus(status);
+    dispatched_.push_back(status);
+  });
+}
+
+void TDGlobalDataManager::startDeviceDataMigration() {
+  auto& application = platform::ui::Application::shared();
+  if (!application.canOpenURL(globalmigrationmanager::kOlderAppDeviceDataURL)) {
+    platform::NotificationCenter::defaultCenter().post(
+        platform::Notification{"TDGlobalDataMigrationFailed", {}, {}});
+    return;
+  }
+  application.openURL(globalmigrationmanager::kOlderAppDeviceDataURL);
 }
 
 }  // namespace vantaline

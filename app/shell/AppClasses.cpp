@@ -26,6 +26,10 @@
 #include "shell/MenuViewController.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
+// --- Sign-in routing screens (includes) ---
+#include "migration/MigrationScreens.h"
+#include "reports/ProfileSetUp.h"
+// --- End of the sign-in routing screens (includes) ---
 
 namespace vantaline {
 
@@ -76,6 +80,12 @@ void registerAppClasses() {
   registry.registerClass<PairingAuthorizationErrorViewController>(
       "PairingAuthorizationErrorViewController");
   // --- End of transfer messages ---
+
+  // --- Sign-in routing screens ---
+  // The migration screens and the profile set-up the sign-in routing opens.
+  registerMigrationScreens();
+  registerProfileSetUpScreen();
+  // --- End of the sign-in routing screens ---
 }
 
 }  // namespace vantaline

@@ -26,12 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "account/MigratedUserType.h"
 #include "analytics/ReportNotificationInfo.h"
 #include "devices/pairing/PairingViewType.h"
 #include "medication/ReminderNotificationModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -49,6 +51,7 @@ class Object;
 namespace vantaline {
 
 class ConnectedDevice;
+class ConnectedDevicesViewModel;
 struct UserAccount;
 class CustomAlertView;
 class CustomAlertViewActionDelegate;
@@ -318,6 +321,67 @@ class BaseViewController : public platform::ui::ViewController,
                                 const std::optional<ReportNotificationInfo>& reportInfo);
   // The medication screen shows its today page.
   virtual void showTodayPage() {}
+
+  // --- Sign-in completion and auto-login (BaseViewControllerSignIn.cpp,
+  // BaseViewControllerAutoLogin.cpp) ---
+  // Main thread. The account travels along the whole sequence; only selectedCountry is written.
+  // Steps that wait for an answer (profile fetch, consent client, profile set-up screen,
+  // heart-education article) hold the screen weakly: a screen gone by then ends the sequence.
+
+  // The start-up's hand-over for the user of the account: country, database, the profile fetch
+  // (a failed fetch is logged and the start goes on with the stored profile), consent and policy
+  // checks, then the home set-up and the first route. A signed-out user gets the sign-in screen.
+  virtual void autoLogin(const UserAccount& account);
+  // A successful answer sets the account's country, applies the language and goes on with
+  // goToTermsAndPoliciesScreenOrNavigateToNextScreen; any other answer is logged and the start
+  // goes on as without network.
+  void handleProfileFetch(const platform::Dictionary& response,
+                          std::shared_ptr<UserAccount> account);
+  // The start without a fresh profile: the consent client when it is on, else the policy check.
+  void continueWithStoredProfile(std::shared_ptr<UserAccount> account);
+  // The post-sign-in routing: the consent client when it is on, else the home set-up.
+  virtual void goToTermsAndPoliciesScreenOrNavigateToNextScreen(
+      std::shared_ptr<UserAccount> account);
+  // Status 3: the migrated privacy screen; 4: the home set-up unless the user's state is missing
+  // in a country with states; other statuses the start failure.
+  void handleConsentStart(int status, std::shared_ptr<UserAccount> account);
+  // Any status but 4: logged, then the "def_something_went_wrong" alert.
+  virtual void showConsentStartFailure(int status);
+  // The profile set-up screen first unless the user's goals exist (cloud user) or
+  // "isProfileSetupScreenVisited" holds a Boolean; then the home set-up.
+  void showProfileSetUpIfNeeded(std::shared_ptr<UserAccount> account);
+  // Prepares every manager for the user, then chooses the app language and continues with
+  // continueHomeSetUp.
+  void setUpHome(std::shared_ptr<UserAccount> account);
+  // Stores the locale and, after the heart-education article when the region offers it (without a
+  // saved country at once), queues finishSignInRouting on the main queue, exactly once.
+  void continueHomeSetUp(const std::string& language, std::shared_ptr<UserAccount> account);
+  // Older-app markers, pending policies of migrated users, the Canadian ECG onboarding, then
+  // handleLegacyAppMigrationState.
+  void finishSignInRouting(std::shared_ptr<UserAccount> account);
+  // TDMigratedOnboardingViewController ("TandryDeviceMigration") with the kinds given, pushed.
+  void pushMigratedOnboarding(std::optional<MigratedUserType> migratedUserType,
+                              std::optional<int> tdUserType,
+                              std::optional<MigratedUSUserType> migratedUSUserType);
+
+  // Completes a sign-in: the blood-pressure onboarding flag, the policy gate, the signed-in state,
+  // the older apps' devices and data, then routeAfterSignIn(). A default database that cannot be
+  // opened is logged and counts as holding no record.
+  void handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account);
+  // Once per fresh installation ("isFreshInstall"): every active device is unpaired; a 530 or 531
+  // scale resets the profile's weight filter and uploads the profile.
+  virtual void removeDevicesOnFreshInstall();
+  // The first screen: the dashboard with listed devices (or a skipped device selection), else the
+  // personal details (one catalogue model) or the device selection; after a push message the
+  // dashboard.
+  virtual void routeAfterSignIn();
+  // "isPairFlowToDashboard" when asked, the tabs recomputed, the dashboard tab bar as root.
+  virtual void goToDashboard(bool isPairFlow);
+  // TDMigratedPrivacyViewController ("TandryDeviceMigration"), back button hidden, pushed.
+  virtual void showMigratedPrivacy(std::shared_ptr<UserAccount> userAccount);
+  // The view model whose selected device the fresh-install clean-up unpairs; made on first use.
+  std::shared_ptr<ConnectedDevicesViewModel> connectedDeviceViewModel;
+  // --- End of the sign-in completion and auto-login ---
 
   // The dashboard tab bar the screen is in, or nullptr.
   DashboardTabBarViewController* dashboardTabBar() const;

@@ -19,6 +19,7 @@
 #include "settings/UserAppSettings.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppDeviceRegistryServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
 #include "ui/ViewClasses.h"
@@ -37,6 +38,7 @@ void registerApplicationClassesAndRecords() {
 
 void installApplicationServices() {
   VitalDataManager::shared().setServices(std::make_shared<AppVitalDataServices>());
+  ConnectedDeviceManager::shared().setServices(std::make_shared<AppDeviceRegistryServices>());
   ReminderViewModel::setApplicationActiveCheck([] {
     return platform::ApplicationState::shared().applicationState() ==
            platform::ApplicationState::State::active;

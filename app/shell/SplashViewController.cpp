@@ -171,11 +171,8 @@ void SplashViewController::continueStart(bool userDatabaseOpened, const UserAcco
   autoLogin(account);
 }
 
-void SplashViewController::autoLogin(const UserAccount&) {
-  // A signed-out user goes to the sign-in screen; the signed-in user's set-up takes over from
-  // the sign-in completion.
-  if (!Authentication::isUserLoggedIn())
-    SignInViewController::setAsRoot(startWindow());
+void SplashViewController::autoLogin(const UserAccount& account) {
+  BaseViewController::autoLogin(account);
 }
 
 // The app delegate's window, where the start's screens become the root.

@@ -66,7 +66,8 @@ class SplashViewController : public BaseViewController, public AutoLoginManagerD
                               const UserAccount& account);
   void continueStart(bool userDatabaseOpened, const UserAccount& account);
 
-  // The hand-over to the auto-login; a signed-out start ends on the sign-in screen.
+  // The hand-over to the base screens' auto-login: a signed-out start ends on the sign-in
+  // screen, a signed-in one on its first route.
   void autoLogin(const UserAccount& account) override;
 
   // Makes the screen the root of the window the splash screen is in (or of the key window).

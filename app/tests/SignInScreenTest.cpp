@@ -553,5 +553,22 @@ TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLanding
   EXPECT_TRUE(cell->passwordTextField->isSecureTextEntry);
 }
 
+// A successful sign-in goes on through the base screens' routing to the first screen: without
+// devices and without a one-model catalogue, the device selection.
+TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  submit(screen, cell);
+  platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
+  app().settle();
+  auto top = app().topViewController();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->storyboardIdentifier(), "PairingDeviceSelectionViewController");
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isLoggedOut"));
+}
+
 }  // namespace
 }  // namespace apptest

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "account/Authentication.h"
+#include "account/UserProfile.h"
 #include "account/UserProfileManager.h"
+#include "data/DataManager.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -50,6 +54,32 @@ void signInHeadlessUser(WebServiceStandIn& standIn) {
   vantaline::Authentication::setUserLoggedIn();
   platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
   vantaline::UserProfileManager::setCurrentUserEmail(kHeadlessUser);
+}
+
+// The signed-in user with a stored profile of this app and one paired monitor of the catalogue,
+// past the profile set-up: a start that reaches the tab bar.
+void signInHeadlessUserWithMonitor(WebServiceStandIn& standIn) {
+  signInHeadlessUser(standIn);
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  if (!vantaline::DataManager::shared().openDatabaseSynchronously())
+    return;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return;
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kHeadlessUser);
+  profile.setCountry(std::string("US"));
+  profile.setLocale("en-US");
+  profile.setAppRoot("TDM");
+  vantaline::ConnectedDevice monitor;
+  monitor.setDeviceLocalName("blesmart_00000190a1b2");
+  monitor.setUuid("headless-monitor");
+  monitor.setIsActive(1);
+  monitor.setApp("TDM");
+  (void)(*database)->write([&] {
+    (*database)->add(profile, platform::db::UpdatePolicy::all);
+    (*database)->add(monitor, platform::db::UpdatePolicy::all);
+  });
 }
 
 // The screen a window shows (the top of a navigation controller) and what is presented over it.
@@ -138,6 +168,7 @@ int runHeadlessAppStart(std::FILE* out, const std::filesystem::path& folder) {
              {"updateStoreLink", platform::Value("https://store.example/app/vantaline")}});
        },
        kSettleSeconds},
+      {"tab-bar.png", signInHeadlessUserWithMonitor, kSettleSeconds},
   };
   bool all = true;
   for (const auto& stage : stages)

@@ -1,7 +1,9 @@
 #include "devices/mydevices/ConnectedDevicesViewModel.h"
 
+#include "account/UserProfileManager.h"
 #include "analytics/LogManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "platform/db/Database.h"
 
 namespace vantaline {
 
@@ -13,8 +15,22 @@ void ConnectedDevicesViewModel::unpairSelectedDevice() {
   auto& registry = ConnectedDeviceManager::shared();
   registry.stopAutoDataTransfer(serialID, [] {});
   registry.disableAutoSync(localName);
-  if (!registry.deleteDeviceFromDatabase(localName))
-    LogManager::addLog("ConnectedDevicesViewModel: ", "Unpair not stored - " + localName);
+  if (!UserProfileManager::isFullOfflineUser()) {
+    if (!registry.deleteDeviceFromDatabase(localName))
+      LogManager::addLog("ConnectedDevicesViewModel: ", "Unpair not stored - " + localName);
+    return;
+  }
+  // A full-offline user's devices never reach the cloud: the record itself goes.
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Unpair device");
+    return;
+  }
+  auto record = ConnectedDevice::device(localName, false, **database);
+  if (!record)
+    return;
+  if (auto written = (*database)->write([&] { (*database)->remove(*record); }); !written)
+    LogManager::addError(written.error(), "Unpair device");
 }
 
 }  // namespace vantaline

@@ -1,6 +1,7 @@
 // ConnectedDevicesViewModel: the connected-devices screen's model of the selected device.
 // unpairSelectedDevice() stops the device's automatic transfer and marks its record inactive and
-// unsynchronised (the cloud learns of it with the next device upload).
+// unsynchronised (the cloud learns of it with the next device upload); a full-offline user's
+// record is deleted instead.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,8 @@ class ConnectedDevicesViewModel {
   std::optional<ConnectedDevice> device;
 
   // Stops the device's automatic transfer, turns it off on the record and marks the record
-  // removed. Nothing without a device.
+  // removed (deletes it for a full-offline user). Nothing without a device; a database that
+  // cannot be opened is logged.
   void unpairSelectedDevice();
   // The weight-reading filter bound to the device. No device keeps such a filter yet, so there is
   // nothing to reset.

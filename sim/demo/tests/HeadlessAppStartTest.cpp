@@ -34,7 +34,7 @@ TEST(HeadlessAppStartTest, WritesAPictureOfEachStart) {
   const std::string text = headlessOutput(folder, result);
   EXPECT_EQ(result, 0) << text;
   EXPECT_NE(text.find("headless start, pictures in " + folder.string()), std::string::npos);
-  for (const char* picture : {"splash.png", "welcome.png", "forced-update.png"}) {
+  for (const char* picture : {"splash.png", "welcome.png", "forced-update.png", "tab-bar.png"}) {
     const auto path = folder / picture;
     EXPECT_NE(text.find(path.string() + ": "), std::string::npos) << picture;
     std::ifstream file(path, std::ios::binary);
@@ -49,6 +49,10 @@ TEST(HeadlessAppStartTest, WritesAPictureOfEachStart) {
       << text;
   EXPECT_NE(text.find((folder / "forced-update.png").string() +
                       ": SplashViewController, pop-up ForceUpdatePopUp"),
+            std::string::npos)
+      << text;
+  // A signed-in start with a paired monitor ends on the tab bar.
+  EXPECT_NE(text.find((folder / "tab-bar.png").string() + ": DashboardTabBarViewController"),
             std::string::npos)
       << text;
   EXPECT_FALSE(platform::ui::Application::shared().delegate());

@@ -1,0 +1,234 @@
+// The profile answers that the sign-in completion and the auto-login ask: policies, the app that
+// made the account, the user's country and app version, and the listed devices.
+#include <algorithm>
+#include <cctype>
+
+#include "account/UserProfileManager.h"
+#include "analytics/LogManager.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "ecg/EKGRecordStore.h"
+#include "legal/PolicyAccepted.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/FeatureManager.h"
+#include "region/RegionAppSupportConfiguration.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "sync/SynchronizationManager.h"
+#include "ui/Utilities.h"
+
+namespace vantaline {
+namespace profilesignin {
+
+std::optional<UserProfile> signedInProfile() {
+  return UserProfile::fetch(UserProfileManager::currentUserEmail());
+}
+
+std::string upperCasedText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+bool appRootContainsTDM(const UserProfile& profile) {
+  return upperCasedText(profile.appRoot()).find("TDM") != std::string::npos;
+}
+
+// The version number of a policy key: the last piece after a "v", as a signed decimal; 0 when it
+// is empty or not a number.
+int64_t policyVersionNumber(const std::string& key) {
+  const size_t cut = key.rfind('v');
+  const std::string piece = cut == std::string::npos ? key : key.substr(cut + 1);
+  size_t i = 0;
+  bool negative = false;
+  if (i < piece.size() && (piece[i] == '+' || piece[i] == '-'))
+    negative = piece[i++] == '-';
+  if (i == piece.size())
+    return 0;
+  int64_t number = 0;
+  for (; i < piece.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(piece[i])))
+      return 0;
+    if (number > (INT64_MAX - 9) / 10)
+      return negative ? INT64_MIN : INT64_MAX;
+    number = number * 10 + (piece[i] - '0');
+  }
+  return negative ? -number : number;
+}
+
+// The newest listed policy version of a profile that forces acceptance; none otherwise.
+std::optional<std::string> forcedNewestPolicyVersion(const UserProfile& profile) {
+  if (!profile.forceAcceptPolicy())
+    return std::nullopt;
+  auto versions = profile.policyVersions();
+  if (versions.empty())
+    return std::nullopt;
+  std::stable_sort(versions.begin(), versions.end(), [](const auto& a, const auto& b) {
+    return policyVersionNumber(a) > policyVersionNumber(b);
+  });
+  if (versions.front().empty())
+    return std::nullopt;
+  return versions.front();
+}
+
+bool isConsentPlatformUser(const std::optional<UserProfile>& profile) {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  return settings && settings->oneTrustEnabled && profile && profile->oneTrustUser() &&
+         platform::UserDefaults::standard()->boolForKey("onetrustenabled");
+}
+
+bool policyAcceptedFeatureState() {
+  auto feature = FeatureManager::shared().feature<PolicyAccepted>();
+  return feature && feature->isEnabled();
+}
+
+// A combined blood-pressure and ECG monitor of this app is paired ("593" in EMEA, else "337").
+bool hasCombinedMonitor() {
+  const bool emea =
+      UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
+  return UserProfileManager::hasPairedDevice(emea ? "593" : "337", "0", false);
+}
+
+}  // namespace profilesignin
+
+bool UserProfileManager::isForcedPolicyAccepted() {
+  auto profile = profilesignin::signedInProfile();
+  if (profilesignin::isConsentPlatformUser(profile))
+    return profilesignin::policyAcceptedFeatureState();
+  if (!profile)
+    return true;
+  auto newest = profilesignin::forcedNewestPolicyVersion(*profile);
+  return !newest || profile->isPolicyVersionAccepted(*newest);
+}
+
+bool UserProfileManager::hasAcceptedCurrentPolicies() {
+  auto profile = profilesignin::signedInProfile();
+  if (profilesignin::isConsentPlatformUser(profile))
+    return profilesignin::policyAcceptedFeatureState();
+  if (!profile)
+    return true;
+  const auto studies = profile->studyPolicyNames();
+  if (profilesignin::upperCasedText(profile->appRoot()).find("CC") != std::string::npos &&
+      !studies.empty())
+    return std::find(studies.begin(), studies.end(), "pilot") != studies.end();
+  return true;
+}
+
+std::string UserProfileManager::policyVersionToAccept() {
+  if (auto profile = profilesignin::signedInProfile())
+    if (auto newest = profilesignin::forcedNewestPolicyVersion(*profile))
+      return *newest;
+  return savedPolicyVersion();
+}
+
+bool UserProfileManager::isTDMAppRootUser() {
+  auto profile = profilesignin::signedInProfile();
+  return profile && profilesignin::appRootContainsTDM(*profile);
+}
+
+bool UserProfileManager::isNonTDMAppRootUser() {
+  auto profile = profilesignin::signedInProfile();
+  return profile && !profilesignin::appRootContainsTDM(*profile);
+}
+
+bool UserProfileManager::isExternalAppRootUser() {
+  auto profile = profilesignin::signedInProfile();
+  return profile && (profile->appRoot() == "ZQ" || profile->appRoot() == "TD");
+}
+
+bool UserProfileManager::isCanadianUser() {
+  return isUserCountry("CA");
+}
+
+bool UserProfileManager::isUSUser() {
+  return isUserCountry("US");
+}
+
+std::optional<std::string> UserProfileManager::currentUserState() {
+  auto profile = profilesignin::signedInProfile();
+  if (!profile || profile->state().empty())
+    return std::nullopt;
+  return profile->state();
+}
+
+bool UserProfileManager::hasAppVersion() {
+  auto profile = profilesignin::signedInProfile();
+  return profile && !profile->appVersion().empty();
+}
+
+int UserProfileManager::ekgHistoryState() {
+  if (profilesignin::hasCombinedMonitor())
+    return 0;
+  bool recordStored = false;
+  if (auto database = platform::db::Database::open())
+    recordStored = EKGRecordStore::recordsUpToToday(false, **database).has_value() ||
+                   EKGRecordStore::recordsUpToToday(true, **database).has_value();
+  else
+    LogManager::addError(database.error(), "ECG history state");
+  if (!platform::UserDefaults::standard()->boolForKey("ekgDataAvailableInCloud") && !recordStored)
+    return 3;
+  return 2;
+}
+
+void UserProfileManager::updateAppVersion(int) {
+  auto profile = profilesignin::signedInProfile();
+  if (!profile)
+    return;
+  UserProfile copy(profile->detachedCopy());
+  copy.setAppVersion(Utilities::appVersion());
+  if (saveUserProfile(copy))
+    SynchronizationManager::shared().syncProfile();
+}
+
+MigratedUserType UserProfileManager::migratedUserType() {
+  if (profilesignin::hasCombinedMonitor())
+    return MigratedUserType::combinedMonitor;
+  if (platform::UserDefaults::standard()->boolForKey("ekgDataAvailableInCloud"))
+    return MigratedUserType::ekgData;
+  return MigratedUserType::noOnboarding;
+}
+
+MigratedUSUserType UserProfileManager::migratedUSUserType() {
+  if (platform::UserDefaults::standard()->boolForKey("ekgDataFromPulsorMobile6LAvailableInCloud"))
+    return MigratedUSUserType::sixLeadData;
+  return MigratedUSUserType::noOnboarding;
+}
+
+std::optional<UserProfile> UserProfileManager::saveUserProfile(const UserProfile& profile) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Save user profile");
+    return std::nullopt;
+  }
+  UserProfile copy(profile.detachedCopy());
+  copy.setIsSynced(false);
+  auto written =
+      (*database)->write([&] { (*database)->add(copy, platform::db::UpdatePolicy::modified); });
+  if (!written) {
+    LogManager::addError(written.error(), "Save user profile");
+    return std::nullopt;
+  }
+  return UserProfile::fetch(copy.emailAddress());
+}
+
+std::optional<std::vector<ConnectedDevice>> UserProfileManager::fetchListedDevices(int activeFlag) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Listed devices");
+    return std::nullopt;
+  }
+  auto devices = ConnectedDevice::devices(-1, activeFlag, -1, false, **database);
+  if (!devices)
+    return std::nullopt;
+  std::vector<ConnectedDevice> listed;
+  for (const auto& device : *devices)
+    if (ConnectedDeviceManager::shared().pairDeviceModel(
+            ConnectedDevice::lowercasedLocalName(device.deviceLocalName())))
+      listed.push_back(device);
+  if (listed.empty())
+    return std::nullopt;
+  return listed;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,12 @@
+#include "insights/InsightsRecords.h"
+
+#include "insights/UserGoals.h"
+#include "platform/db/Registry.h"
+
+namespace vantaline::insights {
+
+void registerRecords(platform::db::Registry& registry) {
+  registry.add(UserGoals::schema());
+}
+
+}  // namespace vantaline::insights

@@ -1,0 +1,13 @@
+#include "migration/MigrationScreens.h"
+
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerMigrationScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<TDMigratedPrivacyViewController>("TDMigratedPrivacyViewController");
+  registry.registerClass<TDMigratedOnboardingViewController>("TDMigratedOnboardingViewController");
+}
+
+}  // namespace vantaline

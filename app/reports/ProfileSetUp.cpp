@@ -1,0 +1,28 @@
+#include "reports/ProfileSetUp.h"
+
+#include "account/TellUsAboutYourSelfViewController.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vantaline {
+
+void showProfileSetUp(BaseViewController& from, std::function<void()> completion) {
+  auto navigation = from.navigationController();
+  if (!navigation)
+    return;
+  auto screen =
+      platform::ui::Storyboard::named("SetupProfile")
+          ->instantiate<TellUsAboutYourSelfViewController>("TellUsAboutYourSelfViewController");
+  if (!screen)
+    return;
+  screen->callBackFromSignInView = std::move(completion);
+  navigation->pushViewController(screen, true);
+}
+
+void registerProfileSetUpScreen() {
+  platform::ui::ClassRegistry::shared().registerClass<TellUsAboutYourSelfViewController>(
+      "TellUsAboutYourSelfViewController");
+}
+
+}  // namespace vantaline

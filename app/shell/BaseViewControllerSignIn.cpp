@@ -1,0 +1,277 @@
+// BaseViewController: the completion of a sign-in (the older apps' migration decision and the
+// first route) and the routing operations it leads to.
+#include <algorithm>
+#include <cctype>
+
+#include "account/Authentication.h"
+#include "account/CloudUser.h"
+#include "account/UserAccount.h"
+#include "account/UserProfileManager.h"
+#include "analytics/LogManager.h"
+#include "data/DataManager.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/mydevices/ConnectedDevicesViewModel.h"
+#include "health/HealthAppManager.h"
+#include "migration/MigrationScreens.h"
+#include "migration/TDGlobalMigrationManager.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "region/ViewManager.h"
+#include "shell/BaseViewController.h"
+#include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace vantaline {
+namespace signinroute {
+
+// The older app generation is installed.
+constexpr const char* kOlderAppURL = "tandry://";
+// Set by the push handling when the app was opened from a tapped push message.
+constexpr const char* kPushOpenedKey = "isOpenFromPushMessage";
+
+bool olderAppInstalled() {
+  return platform::ui::Application::shared().canOpenURL(kOlderAppURL);
+}
+
+int64_t integerDefault(const char* key) {
+  const platform::Value value = platform::UserDefaults::standard()->objectForKey(key);
+  return value.isNumber() ? value.integerValue() : 0;
+}
+
+// The default database, or none after logging why it could not be opened.
+std::shared_ptr<platform::db::Database> openDefaultDatabase(const char* purpose) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), purpose);
+    return nullptr;
+  }
+  return *database;
+}
+
+bool hasBloodPressureReading() {
+  auto database = openDefaultDatabase("Blood-pressure onboarding: the database did not open");
+  if (!database)
+    return false;
+  return BloodPressure::fetchLatestValidReading(*database).has_value() ||
+         BloodPressure::fetchLatestDeletedReading(*database).has_value();
+}
+
+bool cloudUserEnabled() {
+  auto feature = FeatureManager::shared().feature<CloudUser>();
+  return feature && feature->isEnabled();
+}
+
+bool isDisablingStatus(TDGlobalMigrationStatus status) {
+  return status == TDGlobalMigrationStatus::disableOldGlobalAppNotStarted ||
+         status == TDGlobalMigrationStatus::disableOldGlobalStarted ||
+         status == TDGlobalMigrationStatus::disableOldGlobalFailed;
+}
+
+std::string lowerCasedText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The address under "emailAddress" (Base64 of UTF-8); empty when missing or undecodable.
+std::string storedEmailAddress() {
+  auto stored = platform::UserDefaults::standard()->stringForKey("emailAddress");
+  if (!stored)
+    return {};
+  auto decoded = platform::Base64::decode(*stored);
+  return decoded ? decoded->toString() : std::string();
+}
+
+// The 530 or 531 scale's weight filter of the profile is reset, and the profile uploaded.
+void resetProfileWeightFilter() {
+  const std::string email = lowerCasedText(storedEmailAddress());
+  auto profile = UserProfile::fetch(email);
+  if (!profile)
+    return;
+  UserProfile copy(profile->detachedCopy());
+  copy.setWeightRange(-1);
+  copy.setIsWeightFilteringActive(false);
+  if (UserProfileManager::saveUserProfile(copy) && !UserProfileManager::isFullOfflineUser())
+    SynchronizationManager::shared().syncProfile();
+}
+
+}  // namespace signinroute
+
+void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account) {
+  auto defaults = platform::UserDefaults::standard();
+
+  // The blood-pressure onboarding counts as done once the user has a reading.
+  if (defaults->objectForKey("visitedBPMesurmentOnboardingFlow").isAbsent()) {
+    const bool cloudHistory = !defaults->objectForKey("bloodPressureLastSyncTime").isAbsent() &&
+                              signinroute::cloudUserEnabled();
+    if (!cloudHistory)
+      defaults->setBool(signinroute::hasBloodPressureReading(), "visitedBPMesurmentOnboardingFlow");
+  }
+
+  if (!UserProfileManager::isForcedPolicyAccepted() ||
+      !UserProfileManager::hasAcceptedCurrentPolicies()) {
+    showMigratedPrivacy(account);
+    return;
+  }
+
+  defaults->setBool(true, "isUserLoggedIn");
+  Authentication::setUserLoggedIn();
+  defaults->synchronize();
+  DataManager::shared().openDatabase(false);
+  CloudDataManager::updatePushNotificationToken();
+  if (HealthAppManager::isAuthorised())
+    HealthAppManager::shared().syncAllVitals();
+
+  // Devices of the older apps that the region lets the user take over.
+  bool otherAppsDevices = false;
+  if (auto database = signinroute::openDefaultDatabase("Older apps' devices")) {
+    auto devices = ConnectedDevice::activeDevicesFromOtherApps(*database);
+    otherAppsDevices = devices && !devices->empty();
+  }
+  auto& regions = RegionSettingsManager::shared();
+  auto settings = regions.selectedRegionSettings();
+  const bool migrationSupported =
+      settings && settings->devicesConfiguration
+          ? settings->devicesConfiguration->migrationSupportEnabled
+          : RegionDevicesConfiguration(platform::Dictionary()).migrationSupportEnabled;
+  if (otherAppsDevices && migrationSupported && !defaults->boolForKey("migrationForTDUser") &&
+      UserProfileManager::isNonTDMAppRootUser()) {
+    showMigratedDevicesList(1);
+    return;
+  }
+
+  if (UserProfileManager::isNorthAmericaCountry(regions.selectedCountry())) {
+    routeAfterSignIn();
+    return;
+  }
+
+  auto& migration = TDGlobalMigrationManager::shared();
+  const TDGlobalMigrationStatus status = TDGlobalMigrationManager::savedStatus();
+  migration.setCurrentStatus(status);
+  migration.observeMigrationNotifications();
+
+  if (UserProfileManager::isTDMAppRootUser() && signinroute::olderAppInstalled() &&
+      status != TDGlobalMigrationStatus::completed) {
+    // The older app's data migration.
+    if (status == TDGlobalMigrationStatus::dataTransferInProgress) {
+      TDGlobalDataManager::startDeviceDataMigration();
+      routeAfterSignIn();
+      return;
+    }
+    if (status == TDGlobalMigrationStatus::failed ||
+        signinroute::integerDefault("numberOfGlobalAppMigrationAttempts") > 2 ||
+        signinroute::integerDefault("numberOfGlobalAppDisableAttempts") > 2) {
+      routeAfterSignIn();
+      return;
+    }
+    defaults->setBool(false, "isFirstTimeLoginSetupDone");
+    migration.dispatchStatusUpdate(status);
+    return;
+  }
+
+  // The switch-off of the older app.
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!profile || profile->appRoot() != "TD" || !signinroute::olderAppInstalled()) {
+    routeAfterSignIn();
+    return;
+  }
+  defaults->setBool(true, "isFirstTimeLoginSetupDone");
+  if (signinroute::isDisablingStatus(status)) {
+    if (signinroute::integerDefault("numberOfGlobalAppDisableAttempts") > 2) {
+      routeAfterSignIn();
+      return;
+    }
+    migration.dispatchStatusUpdate(status);
+    return;
+  }
+  routeAfterSignIn();
+}
+
+void BaseViewController::removeDevicesOnFreshInstall() {
+  auto defaults = platform::UserDefaults::standard();
+  if (!defaults->boolForKey("isFreshInstall"))
+    return;
+  LogManager::addError(
+      platform::Error("AppInitiationError",
+                      static_cast<int64_t>(AppInitiationError::DeleteDeviceDetailsException),
+                      platform::Value("DeleteDeviceDetailsException")),
+      "Remove devices on fresh install");
+  defaults->setBool(false, "isFreshInstall");
+
+  auto database = signinroute::openDefaultDatabase("Remove devices on fresh install");
+  if (!database)
+    return;
+  auto devices = ConnectedDevice::devices(-1, 1, -1, false, *database);
+  if (!devices)
+    return;
+  if (!connectedDeviceViewModel)
+    connectedDeviceViewModel = std::make_shared<ConnectedDevicesViewModel>();
+  for (const auto& device : *devices) {
+    connectedDeviceViewModel->device = device;
+    connectedDeviceViewModel->unpairSelectedDevice();
+    const auto& selected = connectedDeviceViewModel->device;
+    if (selected && ConnectedDeviceManager::shared().isScale530Or531(
+                        signinroute::lowerCasedText(selected->deviceLocalName())))
+      signinroute::resetProfileWeightFilter();
+  }
+}
+
+void BaseViewController::routeAfterSignIn() {
+  removeDevicesOnFreshInstall();
+  auto listed = UserProfileManager::fetchListedDevices(-1);
+  if (listed && !listed->empty()) {
+    goToDashboard(false);
+    return;
+  }
+  auto defaults = platform::UserDefaults::standard();
+  const bool oneModel = ConnectedDeviceManager::shared().deviceConfigList().size() == 1;
+  if (defaults->boolForKey("deviceSelectionSkipStatus") && !oneModel) {
+    goToDashboard(false);
+    return;
+  }
+  if (!defaults->boolForKey(signinroute::kPushOpenedKey)) {
+    LogManager::addLog("", "Add Device from Sign In");
+    if (oneModel)
+      showPersonalDetails();
+    else
+      showPairingDeviceSelection();
+    return;
+  }
+  defaults->removeObjectForKey(signinroute::kPushOpenedKey);
+  goToDashboard(false);
+}
+
+void BaseViewController::goToDashboard(bool isPairFlow) {
+  if (isPairFlow) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "isPairFlowToDashboard");
+    defaults->synchronize();
+  }
+  ViewManager::shared().refreshAvailableTabs(false);
+  showDashboardAsRoot();
+}
+
+void BaseViewController::showMigratedPrivacy(std::shared_ptr<UserAccount> userAccount) {
+  auto board = platform::ui::Storyboard::named("TandryDeviceMigration");
+  if (!board || !board->contains("TDMigratedPrivacyViewController"))
+    return;
+  auto screen =
+      board->instantiate<TDMigratedPrivacyViewController>("TDMigratedPrivacyViewController");
+  if (!screen)
+    return;
+  screen->hideBackButton = true;
+  screen->userAccount = std::move(userAccount);
+  if (auto* navigation = navigationController())
+    navigation->pushViewController(screen, true);
+}
+
+}  // namespace vantaline

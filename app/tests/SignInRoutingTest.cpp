@@ -1,0 +1,485 @@
+// The sign-in completion and the auto-login, driven on the screen harness: a signed-in start
+// against the web-service stand-in runs from the splash screen through the profile fetch and the
+// home set-up to the first route (the tab bar is drawn to build/app/gallery/StartUp-TabBar.png);
+// the older apps' migration decision and the first route are driven on a plain base screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/Authentication.h"
+#include "account/CloudUser.h"
+#include "account/TellUsAboutYourSelfViewController.h"
+#include "account/UserAccount.h"
+#include "account/UserProfile.h"
+#include "account/UserProfileManager.h"
+#include "analytics/OptInTracking.h"
+#include "data/DataManager.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "legal/ConsentManager.h"
+#include "migration/MigrationScreens.h"
+#include "migration/TDGlobalMigrationManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/CompositionRoot.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "shell/RoutedScreens.h"
+#include "shell/SplashViewController.h"
+#include "sim/webservice/WebServiceStandIn.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+
+constexpr const char* kRoutingUserEmail = "sam.route@example.org";
+// Group 0, included group 400: a blood-pressure monitor of the catalogue.
+constexpr const char* kRoutingMonitorName = "blesmart_00000190a1b2";
+// Group 1, included group 530: a scale whose weight filter the profile holds.
+constexpr const char* kRoutingScaleName = "blesmart_00010212c3d4";
+
+class SignInRoutingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    setOnline(true);
+    vantaline::registerAppClasses();
+    vantaline::installApplicationServices();
+    delegate_ = std::make_shared<vantaline::AppDelegate>();
+    delegate_->setWindow(app().window());
+    platform::ui::Application::shared().setDelegate(delegate_);
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+    standIn_.reset();
+    harness_.reset();
+    platform::Bundle::setResourceRoot({});
+    std::error_code ec;
+    if (!resources_.empty())
+      fs::remove_all(resources_, ec);
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // The shipped resources with a US region whose catalogue holds the device pairs given.
+  void useRegion(const std::string& country,
+                 const Value& supportedDevices,
+                 bool consentClient = false) {
+    platform::Bundle::setResourceRoot({});
+    const fs::path shipped = platform::Bundle::main().resourcePath();
+    resources_ = platform::files::makeTemporaryDirectory("routing-resources");
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.path().filename() != "NADefaultConfiguration.json")
+        fs::create_symlink(fs::canonical(entry.path()), resources_ / entry.path().filename());
+    auto region =
+        platform::Json::parse(*platform::files::readText(shipped / "NADefaultConfiguration.json"));
+    ASSERT_TRUE(region && region->isDictionary());
+    Dictionary configuration = *region->asDictionary();
+    Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
+    devices.set("SUPPORTED_DEVICES", supportedDevices);
+    configuration.set("DEVICES_CONFIGURATION", devices);
+    if (consentClient) {
+      configuration.set("IS_ONETRUST_ENABLED", true);
+      configuration.set("ONETRUST_CONFIGURATION",
+                        Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
+                                                       {"DOMAIN_IDENTIFIER", "routing-test"}}}});
+      platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+    }
+    ASSERT_TRUE(
+        platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
+                                             *platform::Json::serialize(Value(configuration))));
+    platform::Bundle::setResourceRoot(resources_);
+    auto& regions = vantaline::RegionSettingsManager::shared();
+    regions.saveCountrySelection(country);
+    regions.setSelectedCountry(country);
+    vantaline::ConnectedDeviceManager::shared().setDeviceConfigList(
+        vantaline::ConnectedDeviceManager::shared().loadDeviceConfigList());
+  }
+  static Value allModels() {
+    return Value(platform::Array{Value(platform::Array{Value("0"), Value("400")}),
+                                 Value(platform::Array{Value("1"), Value("530")})});
+  }
+  static Value oneModel() {
+    return Value(platform::Array{Value(platform::Array{Value("0"), Value("400")})});
+  }
+
+  static void setOnline(bool online) {
+    using Status = platform::net::NetworkReachabilityManager::Status;
+    platform::net::NetworkReachabilityManager::setTestingStatus(
+        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
+  }
+
+  // A signed-in user of this app as the sign-in leaves the phone, with the stand-in's tokens.
+  void signIn(const std::function<void(vantaline::UserProfile&)>& adjust = nullptr) {
+    standIn_->addUser(kRoutingUserEmail, "Route#Pass-3");
+    auto tokens = standIn_->issueTokens(kRoutingUserEmail);
+    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
+                                                     {"refreshToken", tokens.refreshToken},
+                                                     {"idToken", tokens.idToken},
+                                                     {"expiresIn", tokens.expiresIn}});
+    vantaline::Authentication::setUserLoggedIn();
+    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+    vantaline::UserProfileManager::setCurrentUserEmail(kRoutingUserEmail);
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kRoutingUserEmail);
+    profile.setCountry(vantaline::RegionSettingsManager::shared().selectedCountry());
+    profile.setLocale("en-US");
+    profile.setAppRoot("TDM");
+    if (adjust)
+      adjust(profile);
+    write([&](platform::db::Database& db) { db.add(profile, platform::db::UpdatePolicy::all); });
+  }
+
+  static void write(const std::function<void(platform::db::Database&)>& block) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { block(**database); }));
+  }
+  static void addDevice(const std::string& localName, const std::string& app = "TDM") {
+    vantaline::ConnectedDevice device;
+    device.setDeviceLocalName(localName);
+    device.setUuid("uuid-" + localName);
+    device.setIsActive(1);
+    device.setApp(app);
+    write([&](platform::db::Database& db) { db.add(device, platform::db::UpdatePolicy::all); });
+  }
+
+  // The launch's splash screen, run until the start has settled.
+  void launch() {
+    vantaline::SplashViewController::setSplashAsRoot(app().window(), true);
+    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
+    app().settle();
+  }
+
+  // A plain base screen at the root of the window's navigation stack, as the sign-in screens are.
+  std::shared_ptr<vantaline::BaseViewController> baseScreen() {
+    auto screen = std::make_shared<vantaline::BaseViewController>();
+    app().show(vantaline::BaseNavigationController::make(screen));
+    return screen;
+  }
+  void settle() {
+    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(2));
+    app().settle();
+  }
+
+  std::string topIdentifier() {
+    if (std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+            app().window()->rootViewController()))
+      return "DashboardTabBarViewController";
+    auto top = app().topViewController();
+    return top ? top->storyboardIdentifier() : "";
+  }
+  std::vector<std::string> requestedPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : standIn_->journal())
+      paths.push_back(entry.method + " " + entry.path);
+    return paths;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("StartUp-" + name + ".png");
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  fs::path resources_;
+};
+
+TEST_F(SignInRoutingTest, ASignedInStartFetchesTheProfileSetsUpHomeAndEndsOnTheTabBar) {
+  useRegion("US", allModels());
+  signIn();
+  addDevice(kRoutingMonitorName);
+  launch();
+
+  const auto paths = requestedPaths();
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "GET /user"), paths.end());
+  ASSERT_EQ(topIdentifier(), "DashboardTabBarViewController");
+
+  auto& features = vantaline::FeatureManager::shared();
+  auto cloud =
+      std::dynamic_pointer_cast<vantaline::CloudUser>(features.feature<vantaline::CloudUser>());
+  auto optIn = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+      features.feature<vantaline::OptInTracking>());
+  ASSERT_TRUE(cloud && optIn);
+  EXPECT_TRUE(cloud->isRegionCloudCapable) << "the region reached the features";
+  EXPECT_TRUE(cloud->cloudUserFromProfile) << "the profile reached the features";
+  EXPECT_TRUE(optIn->isUserLogin) << "the sign-in state reached the features";
+
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_FALSE(defaults->boolForKey("isLoggedOut"));
+  EXPECT_EQ(defaults->objectForKey("policyVersion"), Value("v1"));
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  auto written = platform::ui::snapshot(gallery("TabBar"));
+  EXPECT_TRUE(written) << written.error().description();
+}
+
+// Where a signed-in start lands, by what the phone holds; a failed profile fetch still goes on.
+TEST_F(SignInRoutingTest, TheFirstRouteFollowsDevicesCatalogueAndPolicies) {
+  struct Case {
+    const char* name;
+    bool listedDevice;
+    bool oneCatalogueModel;
+    bool policyOutstanding;
+    bool profileFetchFails;
+    const char* landing;
+  };
+  const Case cases[] = {
+      {"listed device", true, false, false, false, "DashboardTabBarViewController"},
+      {"no device, one model", false, true, false, false, "PersonalDetailsViewController"},
+      {"no device, several models", false, false, false, false,
+       "PairingDeviceSelectionViewController"},
+      {"policy outstanding", true, false, true, false, "TDMigratedPrivacyViewController"},
+      {"failed profile fetch", true, false, false, true, "DashboardTabBarViewController"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    useRegion("US", c.oneCatalogueModel ? oneModel() : allModels());
+    signIn([&](vantaline::UserProfile& profile) {
+      if (!c.policyOutstanding)
+        return;
+      profile.setForceAcceptPolicy(true);
+      profile.setPolicyVersions({"v1", "v2"});
+    });
+    if (c.listedDevice)
+      addDevice(kRoutingMonitorName);
+    if (c.profileFetchFails)
+      standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withStatus(500).repeating(5));
+    launch();
+    EXPECT_EQ(topIdentifier(), c.landing);
+  }
+}
+
+// With the consent client on, its answer decides: the privacy screen, the home set-up or the
+// start-failure alert on the splash.
+TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
+  struct Case {
+    const char* name;
+    int status;
+    bool stateGiven;
+    const char* landing;
+    bool alert;
+  };
+  const Case cases[] = {
+      {"consent still to give", 3, true, "TDMigratedPrivacyViewController", false},
+      {"consent given", 4, true, "DashboardTabBarViewController", false},
+      {"consent given, state missing", 4, false, "TDMigratedPrivacyViewController", false},
+      {"client failed", 5, true, "SplashViewController", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    useRegion("US", allModels(), true);
+    signIn([&](vantaline::UserProfile& profile) { profile.setState(c.stateGiven ? "CA" : ""); });
+    addDevice(kRoutingMonitorName);
+    vantaline::ConsentManager::shared().clientStartStatus = c.status;
+    launch();
+    EXPECT_EQ(topIdentifier(), c.landing);
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    EXPECT_EQ(alert && alert->messageLabel &&
+                  alert->messageLabel->text() == vantaline::localized("def_something_went_wrong"),
+              c.alert);
+    const auto& requests = vantaline::ConsentManager::shared().startRequests;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].identifier, kRoutingUserEmail);
+    EXPECT_EQ(requests[0].countryCode, "US");
+  }
+}
+
+// Without network the stored profile serves; the profile set-up comes first unless it was seen.
+TEST_F(SignInRoutingTest, AnOfflineStartAsksForTheProfileSetUpOnceThenRoutes) {
+  useRegion("US", allModels());
+  signIn();
+  platform::UserDefaults::standard()->removeObjectForKey("isProfileSetupScreenVisited");
+  addDevice(kRoutingMonitorName);
+  setOnline(false);
+  launch();
+  auto setUp = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
+      app().topViewController());
+  ASSERT_TRUE(setUp);
+  EXPECT_TRUE(requestedPaths().empty());
+  ASSERT_TRUE(setUp->callBackFromSignInView);
+  setUp->callBackFromSignInView();
+  settle();
+  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+
+  // A stored false counts as seen.
+  TearDown();
+  SetUp();
+  useRegion("US", allModels());
+  signIn();
+  platform::UserDefaults::standard()->setBool(false, "isProfileSetupScreenVisited");
+  addDevice(kRoutingMonitorName);
+  setOnline(false);
+  launch();
+  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+}
+
+// A Canadian user without app version inside the ECG warning period: with a combined monitor the
+// ECG onboarding of that history state; without ECG history the version is saved and the start
+// routes on.
+TEST_F(SignInRoutingTest, ACanadianStartWithoutAppVersionFollowsItsECGHistory) {
+  for (const bool combinedMonitor : {true, false}) {
+    SCOPED_TRACE(combinedMonitor ? "combined monitor" : "no ECG history");
+    TearDown();
+    SetUp();
+    useRegion("CA", allModels());
+    signIn();
+    addDevice(kRoutingMonitorName);
+    if (combinedMonitor)
+      addDevice("blesmart_00000151e5f6");
+    launch();
+    if (combinedMonitor) {
+      auto onboarding = std::dynamic_pointer_cast<vantaline::TDMigratedOnboardingViewController>(
+          app().topViewController());
+      ASSERT_TRUE(onboarding);
+      EXPECT_EQ(onboarding->tdUserType, std::optional<int>(0));
+      EXPECT_FALSE(onboarding->migratedUserType);
+      EXPECT_FALSE(vantaline::UserProfileManager::hasAppVersion());
+    } else {
+      EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+      EXPECT_TRUE(vantaline::UserProfileManager::hasAppVersion());
+    }
+  }
+}
+
+TEST_F(SignInRoutingTest, TheOlderAppsMigrationDecidesBetweenRouteAndStatusHandOver) {
+  struct Case {
+    const char* name;
+    const char* appRoot;
+    vantaline::TDGlobalMigrationStatus status;
+    int migrationAttempts;
+    int disableAttempts;
+    bool routed;
+    std::optional<bool> firstTimeSetUpDone;
+    bool dispatched;
+  };
+  using S = vantaline::TDGlobalMigrationStatus;
+  const Case cases[] = {
+      {"data transfer resumes", "TDM", S::dataTransferInProgress, 0, 0, true, std::nullopt, false},
+      {"too many switch-off attempts", "TDM", S::notStarted, 0, 3, true, std::nullopt, false},
+      {"migration handed over", "TDM", S::notStarted, 0, 0, false, false, true},
+      {"older app switched off", "TD", S::completed, 0, 0, true, true, false},
+      {"switch-off handed over", "TD", S::disableOldGlobalStarted, 0, 2, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    useRegion("DE", allModels());
+    signIn([&](vantaline::UserProfile& profile) { profile.setAppRoot(c.appRoot); });
+    platform::ui::Application::shared().setOpenableSchemes({"tandry"});
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setObject(Value(vantaline::TDGlobalMigrationManager::rawValue(c.status)),
+                        "savedMigrationStatus");
+    defaults->setObject(Value(int64_t{c.migrationAttempts}), "numberOfGlobalAppMigrationAttempts");
+    defaults->setObject(Value(int64_t{c.disableAttempts}), "numberOfGlobalAppDisableAttempts");
+
+    auto screen = baseScreen();
+    screen->handleLegacyAppMigrationState(std::make_shared<vantaline::UserAccount>());
+    settle();
+
+    EXPECT_EQ(topIdentifier() == "PairingDeviceSelectionViewController", c.routed);
+    const Value setUpDone = defaults->objectForKey("isFirstTimeLoginSetupDone");
+    EXPECT_EQ(setUpDone.isAbsent() ? std::nullopt : std::optional(setUpDone.boolValue()),
+              c.firstTimeSetUpDone);
+    auto& migration = vantaline::TDGlobalMigrationManager::shared();
+    EXPECT_EQ(migration.dispatchedStatuses(),
+              c.dispatched ? std::vector<S>{c.status} : std::vector<S>{});
+    const auto& opened = platform::ui::Application::shared().openedURLs();
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "tandry://device_data"),
+              c.status == S::dataTransferInProgress ? 1 : 0);
+  }
+}
+
+TEST_F(SignInRoutingTest, AFreshInstallUnpairsEveryDeviceAndResetsTheScalesWeightFilter) {
+  useRegion("US", allModels());
+  signIn([](vantaline::UserProfile& profile) {
+    profile.setWeightRange(3);
+    profile.setIsWeightFilteringActive(true);
+    profile.setIsSynced(true);
+  });
+  addDevice(kRoutingMonitorName);
+  addDevice(kRoutingScaleName);
+  platform::UserDefaults::standard()->setBool(true, "isFreshInstall");
+
+  auto screen = baseScreen();
+  screen->routeAfterSignIn();
+  settle();
+
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  for (const char* name : {kRoutingMonitorName, kRoutingScaleName}) {
+    auto device = vantaline::ConnectedDevice::device(name, false, **database);
+    ASSERT_TRUE(device) << name;
+    EXPECT_EQ(device->isActive(), 0) << name;
+  }
+  auto profile = vantaline::UserProfile::fetch(kRoutingUserEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->weightRange(), -1);
+  EXPECT_FALSE(profile->isWeightFilteringActive());
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isFreshInstall"));
+  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController") << "the devices stay listed";
+
+  // Once per installation: a second route leaves the flag and the devices alone.
+  screen->routeAfterSignIn();
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isFreshInstall"));
+}
+
+TEST_F(SignInRoutingTest, AnAppOpenedFromAPushMessageGoesToTheDashboardOnce) {
+  useRegion("US", allModels());
+  signIn();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "isOpenFromPushMessage");
+  auto screen = baseScreen();
+  screen->routeAfterSignIn();
+  settle();
+  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+  EXPECT_TRUE(defaults->objectForKey("isOpenFromPushMessage").isAbsent());
+}
+
+}  // namespace
+}  // namespace apptest

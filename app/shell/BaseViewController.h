@@ -59,7 +59,6 @@ class DashboardTabBarViewController;
 enum class ShareType;
 enum class ZLTShareViewType;
 // --- Transfer messages ---
-class ConnectedDevicesViewModel;
 class DataTransferDelegate;
 class PairDeviceModel;
 class TeleHealthPairDeviceModel;
@@ -379,8 +378,6 @@ class BaseViewController : public platform::ui::ViewController,
   virtual void goToDashboard(bool isPairFlow);
   // TDMigratedPrivacyViewController ("TandryDeviceMigration"), back button hidden, pushed.
   virtual void showMigratedPrivacy(std::shared_ptr<UserAccount> userAccount);
-  // The view model whose selected device the fresh-install clean-up unpairs; made on first use.
-  std::shared_ptr<ConnectedDevicesViewModel> connectedDeviceViewModel;
   // --- End of the sign-in completion and auto-login ---
 
   // The dashboard tab bar the screen is in, or nullptr.
@@ -408,6 +405,8 @@ class BaseViewController : public platform::ui::ViewController,
   static constexpr int transferSuccessAlertTag = 1002;
 
   std::weak_ptr<DataTransferDelegate> dataTransferDelegate;
+  // The view model whose selected device the pairing-lost recovery and the fresh-install clean-up
+  // unpair; made on first use.
   std::shared_ptr<ConnectedDevicesViewModel> connectedDeviceViewModel;
 
   // Listens for "dataTransferStopAction", "NSExtensionHostDidBecomeActiveNotification",

@@ -47,7 +47,9 @@ int waitWhileBusy(void*, int attempts) {
   const Duration waited = now - waitStart;
   if (waited >= kBusyTimeout)
     return 0;
-  Clock::sleepFor(std::min(kBusyStep, kBusyTimeout - waited));
+  // Main-queue work must not run here: it could open this file again while this connection is
+  // being set up under the file's lock.
+  Clock::sleepForHoldingMainQueue(std::min(kBusyStep, kBusyTimeout - waited));
   return 1;
 }
 

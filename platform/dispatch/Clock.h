@@ -49,6 +49,10 @@ class Clock {
   // time reaches the deadline (and counts as idle meanwhile); see VirtualClock.
   static void sleepFor(Duration d);
   static void sleepFor(double seconds) { sleepFor(secondsToDuration(seconds)); }
+  // The same pause, during which the thread runs no main-queue work even where it drives the
+  // virtual clock: for waits inside a lock (a database's busy wait), where that work could ask
+  // for the same lock again. The main queue's work waits, as it would behind any busy thread.
+  static void sleepForHoldingMainQueue(Duration d);
 
   // The installed source; the real clock unless a test installed another.
   static ClockSource& source();

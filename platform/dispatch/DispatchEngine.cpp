@@ -637,7 +637,7 @@ void Engine::requestMainDrainLocked() {
 }
 
 bool Engine::serveMainOnceLocked(Lock& lock) {
-  if (!mainDrainPending || runServer || tState.holds(main_.get()))
+  if (!mainDrainPending || runServer || tState.holds(main_.get()) || tState.mainQueueHeld > 0)
     return false;
   mainDrainPending = false;
   lock.unlock();

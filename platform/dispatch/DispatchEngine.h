@@ -40,6 +40,7 @@ struct ThreadState {
   bool poolWorker = false;              // a thread of the worker pool
   bool counted = false;                 // holds a busy token right now
   DispatchQueue* waitingFor = nullptr;  // the queue a sync of this thread waits for
+  int mainQueueHeld = 0;                // while > 0, a wait of this thread drains no main queue
   bool holds(const DispatchQueue* q) const;
 };
 ThreadState& currentThread();

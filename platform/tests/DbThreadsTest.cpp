@@ -122,12 +122,19 @@ TEST_F(DbThreadsTest, AWriterWaitsFiveSecondsForTheLockOfAnotherProcess) {
     Reading reading(1, 120);
     database->add(reading);
   };
+  // Main-queue work waits out the busy wait of the main thread: run inside it, it could ask for
+  // the file's lock the waiting writer holds.
+  int mainQueueRuns = 0;
+  platform::DispatchQueue::main()->async([&] { ++mainQueueRuns; });
   const auto start = platform::Clock::monotonicNow();
   auto written = database->write(addReading);
   const auto waited = platform::Clock::monotonicNow() - start;
   ASSERT_FALSE(written);
   EXPECT_EQ(db::errorCode(written.error()), db::ErrorCode::busy);
   EXPECT_EQ(waited, std::chrono::seconds(5));
+  EXPECT_EQ(mainQueueRuns, 0);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(mainQueueRuns, 1);
 
   ASSERT_EQ(write(release[1], "x", 1), 1);
   int status = 0;

@@ -26,6 +26,8 @@ bool regionShows(bool RegionDevicesConfiguration::*flag) {
 DashboardViewController::~DashboardViewController() {
   if (inAppObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(inAppObserver_);
+  if (pairingUnmatchedObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(pairingUnmatchedObserver_);
 }
 
 void DashboardViewController::viewDidLoad() {
@@ -38,12 +40,14 @@ void DashboardViewController::viewDidLoad() {
         if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
           self->showInAppMessageLater();
       });
+  observePairingUnmatched();
 }
 
 void DashboardViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
   takeDeferredNavigation();
   showInAppMessageLater();
+  showPendingPairingUnmatchedBanner();
 }
 
 void DashboardViewController::openTab(ReminderType type) {

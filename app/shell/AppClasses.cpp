@@ -9,6 +9,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "insights/InsightNotificationSectionView.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -65,6 +66,10 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+
+  // --- Notification banners ---
+  registry.registerClass<InsightNotificationSectionView>("InsightNotificationSectionView");
+  // --- End of the notification banners ---
 }
 
 }  // namespace vantaline

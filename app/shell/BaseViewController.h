@@ -337,7 +337,7 @@ class BaseViewController : public platform::ui::ViewController,
   virtual void hideNotificationBanner();
   // With an announcement pending, no banner in the key window and the dashboard on top: the
   // pairing-unmatched banner with "pairing_unmatched_banner_message".
-  void showPairingUnmatchedBannerIfNeeded();
+  virtual void showPairingUnmatchedBannerIfNeeded();
   // Takes the first banner off the key window and makes the announcement pending again.
   void removePairingUnmatchedBanner();
   // The key window's top safe-area inset (0 when none); none without a key window. With a bottom

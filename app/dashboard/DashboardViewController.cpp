@@ -27,6 +27,8 @@ bool regionShows(bool RegionDevicesConfiguration::*flag) {
 DashboardViewController::~DashboardViewController() {
   if (inAppObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(inAppObserver_);
+  if (pairingUnmatchedObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(pairingUnmatchedObserver_);
 }
 
 void DashboardViewController::viewDidLoad() {
@@ -39,6 +41,7 @@ void DashboardViewController::viewDidLoad() {
         if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
           self->showInAppMessageLater();
       });
+  observePairingUnmatched();
 }
 
 void DashboardViewController::viewDidAppear(bool animated) {
@@ -47,6 +50,7 @@ void DashboardViewController::viewDidAppear(bool animated) {
   showInAppMessageLater();
   // A deep link kept pending is followed once the dashboard shows.
   URLSchemeManager::shared().handlePendingLink();
+  showPendingPairingUnmatchedBanner();
 }
 
 void DashboardViewController::openTab(ReminderType type) {

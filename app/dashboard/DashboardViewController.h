@@ -39,7 +39,23 @@ class DashboardViewController : public BaseViewController {
   // The reports opened from report-ready notices, last first taken.
   std::optional<ReportNotificationInfo> openedReport;
 
+  // --- Banners on the dashboard (DashboardViewControllerBanners.cpp) ---
+  // Leaving the screen with a pairing-unmatched announcement pending or on show (or an error
+  // banner up) takes the banner off and keeps the announcement pending; any other banner is
+  // hidden.
+  void viewWillDisappear(bool animated) override;
+  // The target of "PairingUnmatchedNotificationReceived": hides the pop-up on show, runs the
+  // banner's dismissal steps and opens the connected devices.
+  void pairingUnmatchedNotificationReceived();
+  // --- End of the banners on the dashboard ---
+
  private:
+  // Coming on screen: the pending pairing-unmatched banner, unless the partner-account banner or
+  // an in-app message is waiting.
+  void showPendingPairingUnmatchedBanner();
+  void observePairingUnmatched();
+  platform::NotificationCenter::Token pairingUnmatchedObserver_;
+
   void takeDeferredNavigation();
   void showInAppMessageLater();
   platform::NotificationCenter::Token inAppObserver_;

@@ -17,6 +17,8 @@ const std::map<std::string, std::string>& builtInDefaults() {
       {BuildSettings::studyPolicyURL, "https://www.tandry.example/study-policy"},
       {BuildSettings::faqURL, "https://www.tandry.example/faq"},
       {BuildSettings::ekgShopURL, "https://shop.tandry.example/ecg"},
+      {BuildSettings::appStoreURL, "https://apps.tandry.example/app/id"},
+      {BuildSettings::appStoreIdentifier, "1000000001"},
   };
   return defaults;
 }

@@ -29,6 +29,9 @@ class BuildSettings {
   static constexpr const char* studyPolicyURL = "STUDY_POLICY_URL";
   static constexpr const char* faqURL = "FAQ_URL";
   static constexpr const char* ekgShopURL = "EKG_SHOP_URL";
+  // The app's store page: the address the store identifier is appended to, and the identifier.
+  static constexpr const char* appStoreURL = "APP_STORE_URL";
+  static constexpr const char* appStoreIdentifier = "APP_STORE_ID";
 
   static std::string value(const std::string& name);
   // The value when it is not empty, else the fallback.

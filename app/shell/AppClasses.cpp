@@ -10,6 +10,7 @@
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "insights/InsightNotificationSectionView.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -86,6 +87,10 @@ void registerAppClasses() {
   registerMigrationScreens();
   registerProfileSetUpScreen();
   // --- End of the sign-in routing screens ---
+
+  // --- Notification banners ---
+  registry.registerClass<InsightNotificationSectionView>("InsightNotificationSectionView");
+  // --- End of the notification banners ---
 }
 
 }  // namespace vantaline

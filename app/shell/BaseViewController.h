@@ -29,6 +29,7 @@
 #include "account/MigratedUserType.h"
 #include "analytics/ReportNotificationInfo.h"
 #include "devices/pairing/PairingViewType.h"
+#include "insights/InsightNotificationSectionView.h"
 #include "medication/ReminderNotificationModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
@@ -93,7 +94,8 @@ std::string rawValue(RightBarButtonType type);
 
 class BaseViewController : public platform::ui::ViewController,
                            public platform::ui::GestureRecognizerDelegate,
-                           public ReminderViewModelDelegate {
+                           public ReminderViewModelDelegate,
+                           public InsightNotificationSectionViewDelegate {
  public:
   static constexpr double activityIndicatorWidth = 50.0;
   static constexpr double activityIndicatorHeight = 24.0;
@@ -383,6 +385,42 @@ class BaseViewController : public platform::ui::ViewController,
   // The dashboard tab bar the screen is in, or nullptr.
   DashboardTabBarViewController* dashboardTabBar() const;
 
+  // --- Notification banners (BaseViewControllerBanners.cpp) ---
+  // One banner per screen (notificationBannerView), a 140-point InsightNotificationSectionView in
+  // the key window that slides down to the window's top safe-area inset and pushes the content of
+  // the main tab bar (when it is the root) down by its height plus the status bar's; the screen
+  // is its delegate. notificationBannerViewType, set by the caller first, decides what a tap and
+  // the learn-more button do. The pairing-unmatched announcement follows the user defaults
+  // "pairingUnmatchedNotificationSent" (pending) and "pairingUnmatchedBannerShown" (on show); it
+  // stays pending while another banner is in the key window and follows 0.6 s after that banner
+  // went away. Nothing is shown without a key window.
+
+  // A text banner (the description is HTML, drawn in white) that leaves after 8 s; dropped while
+  // this screen shows a banner. A zltView banner, and one whose description takes more than three
+  // lines, trades the dismiss button for the learn-more button.
+  virtual void showNotificationBanner(const std::string& title, const std::string& description);
+  // The pairing-unmatched banner (plain texts, no timer); nothing while a banner is on show.
+  virtual void showPairingUnmatchedBanner(const std::string& title, const std::string& description);
+  // Dismisses the banner on show, unless it is the pairing-unmatched one.
+  virtual void hideNotificationBanner();
+  // With an announcement pending, no banner in the key window and the dashboard on top: the
+  // pairing-unmatched banner with "pairing_unmatched_banner_message".
+  virtual void showPairingUnmatchedBannerIfNeeded();
+  // Takes the first banner off the key window and makes the announcement pending again.
+  void removePairingUnmatchedBanner();
+  // The key window's top safe-area inset (0 when none); none without a key window. With a bottom
+  // inset, the status-bar background turns "#0168B5".
+  std::optional<double> notificationBannerTopInset();
+  // Adds the banner to the key window and slides it to the inset.
+  void presentNotificationBanner(const std::shared_ptr<InsightNotificationSectionView>& banner,
+                                 double topInset);
+  // InsightNotificationSectionViewDelegate.
+  void didDismissNotificationBanner() override;
+  void didTapNotificationBanner() override;
+  void didTapLearnMore() override;
+  void didDismissWithPairingUnmatchedPending() override;
+  // --- End of the notification banners ---
+
   // Opens the remote patient monitoring programme's device list (storyboard "Pairing") with the
   // flow, the position of the device to pair and where it was opened (Profile for halvernEdit).
   // Nothing without a navigation controller. The edit flow at position 0, without such a list on
@@ -431,8 +469,6 @@ class BaseViewController : public platform::ui::ViewController,
   // Schedules showAppleHealthSyncSuccess() on the main queue.
   void healthAppDataTransferEndNotificationListener();
   void showAppleHealthSyncSuccess();
-  // The pairing-unmatched banner, when it is due.
-  virtual void showPairingUnmatchedBannerIfNeeded();
   // --- End of transfer messages ---
 
  private:

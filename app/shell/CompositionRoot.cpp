@@ -14,6 +14,7 @@
 #include "platform/db/Configuration.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "region/AppStoreReviewManager.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/UserAppSettings.h"
@@ -101,6 +102,10 @@ std::optional<std::string> AppVitalDataServices::selectedCountryRegionCode() {
 
 bool AppVitalDataServices::isAsiaRegionCountry() {
   return selectedCountryRegionCode() == std::optional<std::string>("AS");
+}
+
+void AppVitalDataServices::recordDataTransfer(bool successful) {
+  AppStoreReviewManager::recordDataTransfer(successful);
 }
 
 void AppVitalDataServices::syncVitalData(const std::vector<VitalDataCategory>& categories,

@@ -36,6 +36,8 @@ class AppVitalDataServices : public VitalDataServices {
   bool isManualSync() override;
   std::optional<std::string> selectedCountryRegionCode() override;
   bool isAsiaRegionCountry() override;
+  // Counts toward the rate-the-app prompt (AppStoreReviewManager).
+  void recordDataTransfer(bool successful) override;
   // POST uploads each category; GET downloads it.
   void syncVitalData(const std::vector<VitalDataCategory>& categories,
                      const std::string& httpMethod) override;

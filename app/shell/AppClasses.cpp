@@ -22,6 +22,7 @@
 #include "shell/DashedView.h"
 #include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
+#include "shell/PresentedScreens.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 
@@ -65,6 +66,9 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+  // --- Begin: the daily report and the device screens the base screen presents ---
+  registerPresentedScreens();
+  // --- End: the daily report and the device screens the base screen presents ---
 }
 
 }  // namespace vantaline

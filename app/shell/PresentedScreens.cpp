@@ -1,0 +1,18 @@
+#include "shell/PresentedScreens.h"
+
+#include "platform/ui/ClassRegistry.h"
+#include "reports/DailyReportViewController.h"
+#include "vitals/oxygen/OxygenRecordingViewController.h"
+#include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
+
+namespace vantaline {
+
+void registerPresentedScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<DailyReportViewController>("DailyReportViewController");
+  registry.registerClass<HowToTakeReadingInstructionsViewController>(
+      "HowToTakeReadingInstructionsViewController");
+  registry.registerClass<OxygenRecordingViewController>("OxygenRecordingViewController");
+}
+
+}  // namespace vantaline

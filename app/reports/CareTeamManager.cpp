@@ -12,8 +12,8 @@ CareTeamManager& CareTeamManager::shared() {
 }
 
 bool CareTeamManager::hasUnsavedCareTeamChanges() const {
-  auto careTeam =
-      std::dynamic_pointer_cast<CareTeamViewController>(topViewController(keyWindowRootViewController()));
+  auto careTeam = std::dynamic_pointer_cast<CareTeamViewController>(
+      topViewController(keyWindowRootViewController()));
   if (!careTeam || !careTeam->viewModel || !careTeam->viewModel->hasUnsavedChanges())
     return false;
   postNotification(notificationname::careTeamUnsavedPopup());

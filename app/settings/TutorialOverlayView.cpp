@@ -419,7 +419,7 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
 
 void TutorialOverlayView::addSkipButton() {
   auto window = platform::ui::Application::shared().keyWindow();
-  const auto insets = window ? window->safeAreaInsets() : platform::ui::EdgeInsets{20, 0, 0, 0};
+  const auto insets = window ? window->safeAreaInsetsOfScreen() : platform::ui::EdgeInsets{};
   const double left = window ? insets.left : 32;
   const double top = window ? insets.top : 20;
   auto button = std::make_shared<platform::ui::Button>(

@@ -86,7 +86,7 @@ bool onPad() {
 // The key window's bottom safe-area inset; 0 without a key window.
 double keyWindowBottomInset() {
   auto window = platform::ui::Application::shared().keyWindow();
-  return window ? window->safeAreaInsets().bottom : 0;
+  return window ? window->safeAreaInsetsOfScreen().bottom : 0;
 }
 
 bool hasPrimary(const std::vector<Menu>& list, const std::string& rootViewController) {
@@ -463,6 +463,8 @@ void DashboardTabBarViewController::updateTabBarUI() {
     viewControllers()[static_cast<size_t>(disableTabIndex)]->tabBarItem().title = "";
   tabBarHeight = h;
   layoutTabItems();
+  // The platform makes its "More" list when it is first shown.
+  styleMoreNavigationController();
 }
 
 void DashboardTabBarViewController::layoutTabItems() {
@@ -713,8 +715,6 @@ void DashboardTabBarViewController::setSelectedTitleColor(const std::string& hex
 
 void DashboardTabBarViewController::didSelect(platform::ui::TabBarController&,
                                               platform::ui::ViewController& tab) {
-  if (isShowingMoreList())
-    styleMoreNavigationController();
   const auto& tabs = viewControllers();
   for (size_t i = 0; i < tabs.size(); ++i)
     if (tabs[i].get() == &tab)

@@ -1,7 +1,6 @@
 #include "reports/DailyReportManager.h"
 
 #include "platform/ui/Storyboard.h"
-#include "reports/DailyReportViewController.h"
 #include "shell/BaseNavigationController.h"
 #include "ui/TopViewController.h"
 
@@ -17,7 +16,7 @@ void DailyReportManager::presentDailyReport() {
   auto board = platform::ui::Storyboard::named("DailyReport");
   if (!root || !board || !board->contains("DailyReportViewController"))
     return;
-  auto screen = board->instantiate<DailyReportViewController>("DailyReportViewController");
+  auto screen = board->instantiateViewController("DailyReportViewController");
   if (!screen)
     return;
   auto navigation = BaseNavigationController::make(screen);

@@ -8,9 +8,9 @@ class DailyReportManager {
  public:
   static DailyReportManager& shared();
 
-  // The daily report screen (storyboard "DailyReport") full screen inside a new
-  // BaseNavigationController, presented animated from the key window's root screen; nothing
-  // without one.
+  // The daily report screen (storyboard "DailyReport", "DailyReportViewController") full screen
+  // inside a new BaseNavigationController, presented animated from the key window's root screen;
+  // nothing without one.
   void presentDailyReport();
 };
 

@@ -66,9 +66,9 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
-  // --- Begin: the daily report and the device screens the base screen presents ---
+  // --- Begin: the device screens the base screen presents ---
   registerPresentedScreens();
-  // --- End: the daily report and the device screens the base screen presents ---
+  // --- End: the device screens the base screen presents ---
 }
 
 }  // namespace vantaline

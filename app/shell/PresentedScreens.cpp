@@ -1,7 +1,6 @@
 #include "shell/PresentedScreens.h"
 
 #include "platform/ui/ClassRegistry.h"
-#include "reports/DailyReportViewController.h"
 #include "vitals/oxygen/OxygenRecordingViewController.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
@@ -9,7 +8,6 @@ namespace vantaline {
 
 void registerPresentedScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<DailyReportViewController>("DailyReportViewController");
   registry.registerClass<HowToTakeReadingInstructionsViewController>(
       "HowToTakeReadingInstructionsViewController");
   registry.registerClass<OxygenRecordingViewController>("OxygenRecordingViewController");

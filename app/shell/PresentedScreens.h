@@ -1,5 +1,5 @@
-// The daily report and the device screens the base screen presents, shown as plain scenes for
-// now; registerPresentedScreens() registers them by class name.
+// The device screens the base screen presents, shown as plain scenes for now;
+// registerPresentedScreens() registers them by class name.
 #pragma once
 
 namespace vantaline {

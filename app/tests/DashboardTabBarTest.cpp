@@ -14,6 +14,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -22,7 +23,6 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/CareTeamViewController.h"
-#include "reports/DailyReportViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseNavigationController.h"
@@ -442,8 +442,13 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
   }
 }
 
+// The daily report's screen, as the storyboard names it.
+class DailyReportScreen : public BaseViewController {};
+
 TEST_F(DashboardTabBarTest, TheMoreListIsStyledAndTheDailyReportPresentedFullScreen) {
   auto tabs = showTabs("JP", "phone-small");
+  platform::ui::ClassRegistry::shared().registerClass<DailyReportScreen>(
+      "DailyReportViewController");
   ASSERT_TRUE(tabs->hasMoreTab());
   ASSERT_TRUE(app().tapTab(4));
   app().settle();
@@ -455,8 +460,7 @@ TEST_F(DashboardTabBarTest, TheMoreListIsStyledAndTheDailyReportPresentedFullScr
   auto navigation = std::dynamic_pointer_cast<BaseNavigationController>(app().presented());
   ASSERT_TRUE(navigation);
   EXPECT_EQ(navigation->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
-  EXPECT_TRUE(
-      std::dynamic_pointer_cast<DailyReportViewController>(navigation->viewControllers().front()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<DailyReportScreen>(navigation->viewControllers().front()));
 }
 
 TEST_F(DashboardTabBarTest, DeviceScreenPresentersPushOrPresentTheirScreens) {

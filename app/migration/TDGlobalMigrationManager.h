@@ -10,6 +10,10 @@
 #include "migration/TDGlobalMigrationStatus.h"
 #include "platform/foundation/NotificationCenter.h"
 
+namespace platform::ui {
+class NavigationController;
+}
+
 namespace vantaline {
 
 class TDGlobalMigrationManager {
@@ -17,6 +21,9 @@ class TDGlobalMigrationManager {
   // Removes "numberOfGlobalAppDisableAttempts", "numberOfGlobalAppMigrationAttempts",
   // "savedMigrationStatus" and "isFirstTimeLoginSetupDone".
   static void clearMigrationState();
+  // The navigation controller of the app delegate window's root: the root itself when it is
+  // one, else the selected tab of a root tab bar controller when that is one; none otherwise.
+  static std::shared_ptr<platform::ui::NavigationController> currentNavigationController();
 
   // --- The older app's migration callback (deep links) ---
   // Takes the callback address a migration link brings. The migration's steps that continue from

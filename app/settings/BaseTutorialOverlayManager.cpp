@@ -1,5 +1,9 @@
 #include "settings/BaseTutorialOverlayManager.h"
 
+#include <algorithm>
+
+#include "platform/foundation/UserDefaults.h"
+
 namespace vantaline {
 
 std::string rawValue(TutorialScreenName name) {
@@ -35,6 +39,45 @@ std::string rawValue(TutorialScreenName name) {
       return "TEMPERATURE_DASHBOARD";
   }
   return "";
+}
+
+std::optional<std::vector<TutorialOverlayDetailItem>> BaseTutorialOverlayManager::prepareOverlays(
+    bool) {
+  return std::nullopt;
+}
+
+void BaseTutorialOverlayManager::addOverlayItem(const std::string& forKey) {
+  if (!tutorialScreenName)
+    return;
+  const std::string screen = rawValue(*tutorialScreenName);
+  const auto& catalogue = TutorialOverlayManager::shared().tutorialOverlayDetailList;
+  auto entry = std::find_if(catalogue.begin(), catalogue.end(),
+                            [&](const auto& details) { return details.screenName == screen; });
+  if (entry == catalogue.end())
+    return;
+  auto step = std::find_if(entry->messages.begin(), entry->messages.end(),
+                           [&](const auto& item) { return item.name == forKey; });
+  if (step == entry->messages.end() || !tutorialOverlayDetailItems)
+    return;
+  auto& list = *tutorialOverlayDetailItems;
+  if (std::find(list.begin(), list.end(), *step) != list.end())
+    return;
+  TutorialOverlayDetailItem added = *step;
+  added.serialNumber = static_cast<int64_t>(list.size());
+  list.push_back(std::move(added));
+}
+
+void BaseTutorialOverlayManager::addOverlayItem(const std::string& forKey, bool onlyUnseen) {
+  if (onlyUnseen && platform::UserDefaults::standard()->boolForKey(forKey))
+    return;
+  addOverlayItem(forKey);
+}
+
+std::optional<std::vector<TutorialOverlayDetailItem>>
+BaseTutorialOverlayManager::pendingOverlayItems() const {
+  if (!tutorialOverlayDetailItems || tutorialOverlayDetailItems->empty())
+    return std::nullopt;
+  return *tutorialOverlayDetailItems;
 }
 
 }  // namespace vantaline

@@ -1,10 +1,460 @@
 #include "settings/TutorialOverlayView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "region/AppIconsManager.h"
 #include "shell/AppDelegate.h"
+#include "shell/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/TopViewController.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
+
+namespace tutorialoverlay {
+
+using platform::graphics::Point;
+using platform::graphics::Rect;
+using platform::graphics::Size;
+
+bool onPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+bool forcedRightToLeft() {
+  return platform::ui::View::defaultLayoutDirection() ==
+         platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+}
+
+// A rectangle whose corners are quarter ellipses of the two radii (square when either is 0).
+platform::graphics::Path ellipticalRoundedRect(const Rect& r, double rx, double ry) {
+  platform::graphics::Path path;
+  if (rx <= 0 || ry <= 0) {
+    path.addRect(r);
+    return path;
+  }
+  constexpr double k = 0.5522847498;  // control-point distance of a quarter circle
+  const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+  path.moveTo({x0 + rx, y0});
+  path.lineTo({x1 - rx, y0});
+  path.addCurve({x1, y0 + ry}, {x1 - rx + k * rx, y0}, {x1, y0 + ry - k * ry});
+  path.lineTo({x1, y1 - ry});
+  path.addCurve({x1 - rx, y1}, {x1, y1 - ry + k * ry}, {x1 - rx + k * rx, y1});
+  path.lineTo({x0 + rx, y1});
+  path.addCurve({x0, y1 - ry}, {x0 + rx - k * rx, y1}, {x0, y1 - ry + k * ry});
+  path.lineTo({x0, y0 + ry});
+  path.addCurve({x0 + rx, y0}, {x0, y0 + ry - k * ry}, {x0 + rx - k * rx, y0});
+  path.closePath();
+  return path;
+}
+
+std::shared_ptr<platform::ui::Label> makeLabel(const std::string& text,
+                                               const platform::graphics::Font& font,
+                                               OverlayTextAlignment alignment) {
+  auto label = std::make_shared<platform::ui::Label>();
+  label->setText(text);
+  label->setFont(font);
+  label->setTextColor(platform::graphics::Color::whiteColor());
+  label->setNumberOfLines(0);
+  label->setTextAlignment(static_cast<platform::graphics::TextAlignment>(alignment));
+  return label;
+}
+
+// Stacks the labels top to bottom in a block of the width; spacings[i] follows label i.
+std::shared_ptr<platform::ui::View> stackLabels(
+    const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
+    const std::vector<double>& spacings,
+    double width) {
+  auto block = std::make_shared<platform::ui::View>();
+  double y = 0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const double height = labels[i]->sizeThatFits({width, 10000}).height;
+    labels[i]->setFrame({0, y, width, height});
+    block->addSubview(labels[i]);
+    y += height;
+    if (i + 1 < labels.size())
+      y += spacings[i];
+  }
+  block->setFrame({0, 0, width, y});
+  return block;
+}
+
+}  // namespace tutorialoverlay
+
+std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
+    const std::shared_ptr<platform::ui::View>& pointingAt,
+    const std::function<bool(const platform::ui::ViewController&)>& onlyIn,
+    const TutorialOverlayContent& content) {
+  if (auto shown = topViewController(keyWindowRootViewController()); shown && !onlyIn(*shown))
+    return nullptr;
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return nullptr;
+  for (const auto& subview : window->subviews())
+    if (std::dynamic_pointer_cast<TutorialOverlayView>(subview)) {
+      subview->removeFromSuperview();
+      break;
+    }
+  if (!pointingAt || !pointingAt->superview())
+    return nullptr;
+  const auto origin =
+      pointingAt->superview()->convertPointTo(pointingAt->frame().origin, window.get());
+  auto overlay = std::make_shared<TutorialOverlayView>(window->bounds());
+  overlay->visibleFrame = platform::graphics::Rect(origin, pointingAt->bounds().size);
+  overlay->padding = content.padding;
+  overlay->descriptionStackViewSpacing = content.descriptionStackViewSpacing;
+  overlay->cutoutCornerRadius = content.cornerRadius;
+  overlay->setBackgroundColor(platform::graphics::Color::clear());
+  overlay->setClipsToBounds(true);
+  std::weak_ptr<platform::ui::View> weak = overlay;
+  overlay->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
+        if (auto self = std::static_pointer_cast<TutorialOverlayView>(weak.lock()))
+          self->removeOnTap();
+      }));
+  overlay->addPointerArrow(content);
+  overlay->addMessageBlock(content);
+  if (content.showsSkipButton)
+    overlay->addSkipButton();
+  return overlay;
+}
+
+void TutorialOverlayView::dismissAll() {
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return;
+  auto subviews = window->subviews();
+  for (const auto& subview : subviews)
+    if (std::dynamic_pointer_cast<TutorialOverlayView>(subview))
+      subview->removeFromSuperview();
+}
+
+void TutorialOverlayView::draw(platform::graphics::GraphicsContext& context,
+                               const platform::graphics::Rect&) {
+  const auto& v = visibleFrame;
+  const double r = cutoutCornerRadius;
+  const double cornerWidth = r > 0 && r <= v.width() / 2 ? r : 0;
+  const double cornerHeight = std::min(cornerWidth, std::floor(v.height() / 2));
+  auto path = tutorialoverlay::ellipticalRoundedRect(v, cornerWidth, cornerHeight);
+  path.addRect(bounds());
+  context.setFillColor(colorFromHexString("21223A", 0.9));
+  context.fill(path, platform::graphics::FillRule::evenOdd);
+}
+
+void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content) {
+  using D = ArrowDirection;
+  arrowDirection = content.arrowDirection;
+  const auto& v = visibleFrame;
+  const auto f = frame();
+  const double s = content.arrowSpacing;
+  const std::string& key = content.tutorialKey;
+  const bool pad = tutorialoverlay::onPad();
+  std::string imageName = "TutorialUpArrow";
+  double rotation = 0;
+  switch (arrowDirection) {
+    case D::topright:
+      imageName = "TutorialUpRightArrow";
+      rotation = M_PI / 5;
+      break;
+    case D::bottom:
+    case D::bottomLeft:
+    case D::bottomLeftCenter:
+    case D::centerLeft:
+    case D::center:
+      imageName = "TutorialDownArrow";
+      break;
+    case D::bottomCenter:
+      imageName = "TutorialDownArrow";
+      rotation = M_PI / 5;
+      break;
+    case D::left:
+      imageName = "TutorialLeftArrow";
+      break;
+    case D::centerRight:
+      imageName = "TutorialRightArrow";
+      break;
+    case D::topCenter:
+      imageName = "TutorialTopRightArrow";
+      break;
+    case D::right:
+      imageName = "TutorialUpRightArrow";
+      break;
+    default:
+      break;
+  }
+  auto image = AppIconsManager::shared().image(imageName, RegionImageFolder::dashboardTutorial);
+  const auto a = image ? image->size() : platform::graphics::Size();
+  const double edgeX = f.width() - v.width() < 50 ? v.minX() + 70 : v.minX() + 10;
+  double x = 0, y = 0;
+  switch (arrowDirection) {
+    case D::top:
+    case D::topCenter:
+      x = edgeX;
+      y = v.maxY() + s;
+      break;
+    case D::topright:
+      if (key == "TUTORIAL_OVERLAY_DETECT_HEARTBEAT" ||
+          key == "TUTORIAL_OVERLAY_DETECT_HEARTZONE_ERROR")
+        x = v.midX();
+      else if (key == "TUTORIAL_OVERLAY_DETECT_MOVEMENT")
+        x = v.minX();
+      y = v.maxY() + s + 5;
+      break;
+    case D::bottom:
+    case D::bottomLeft:
+    case D::bottomLeftCenter:
+      x = v.minX() + 10;
+      y = v.minY() - s - a.height;
+      break;
+    case D::left:
+      x = pad ? v.maxX() : v.width();
+      y = v.minY() - 2 * a.height;
+      break;
+    case D::bottomCenter:
+      x = f.width() / 2;
+      y = v.minY() - a.height - 10;
+      break;
+    case D::centerRight:
+      x = v.midX();
+      y = v.minY() - s - a.height;
+      break;
+    case D::centerLeft:
+      x = pad && (key == "TUTORIAL_OVERLAY_WEIGHT_EDIT_GOAL" ||
+                  key == "TUTORIAL_OVERLAY_WEIGHT_ADD_GOAL" ||
+                  key == "TUTORIAL_OVERLAY_ACTIVITY_EDIT_GOAL")
+              ? v.midX()
+              : v.maxX() / 2;
+      y = v.minY() - s - a.height;
+      break;
+    case D::center:
+      x = v.width() / 2;
+      y = v.minY() - s - a.height;
+      break;
+    case D::topLeft:
+      x = v.minX() - s - a.width;
+      y = key == "TUTORIAL_OVERLAY_DELETE_READING" ? v.midY() : v.maxY();
+      break;
+    case D::topMiddle:
+      if (key == "TUTORIAL_OVERLAY_DATE")
+        x = pad ? v.midX() : v.minX() / 2 + v.width() / 1.4;
+      else if (key == "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_LATEST_BP_READING")
+        x = v.midX() - a.width / 2;
+      else
+        x = v.width() / 2;
+      y = v.maxY() + 2 * s;
+      break;
+    case D::right:
+      x = v.maxX() + a.width;
+      y = v.minY() + a.height / 2;
+      break;
+    case D::topLeftCenter:
+      x = key == "TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING" ||
+                  key == "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON"
+              ? v.midX() - a.width / 2
+              : edgeX;
+      y = v.maxY() + 2 * s;
+      break;
+  }
+  auto arrow = std::make_shared<platform::ui::ImageView>();
+  arrow->setImage(image);
+  if (rotation != 0)
+    arrow->setTransform(platform::graphics::AffineTransform::rotation(rotation));
+  arrow->setFrame({x, y, a.width, a.height});
+  pointerArrowFrame = arrow->frame();
+  addSubview(arrow);
+  arrowView = arrow;
+}
+
+void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content) {
+  using D = ArrowDirection;
+  const auto& v = visibleFrame;
+  const auto& p = pointerArrowFrame;
+  const auto f = frame();
+  const double s = content.arrowSpacing;
+  const std::string& key = content.tutorialKey;
+  const bool pad = tutorialoverlay::onPad();
+  const auto body = WQFonts::latoRegular15();
+  const bool symptoms =
+      key == "TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE" || key == "TUTORIAL_OVERLAY_SYMPTOMS_TODAY";
+  const auto titleFont = symptoms ? fontNamed("Lato-Bold", 16) : WQFonts::latoRegular15();
+
+  if (content.header) {
+    auto header = tutorialoverlay::stackLabels(
+        {tutorialoverlay::makeLabel(*content.header, body, content.alignment)}, {},
+        std::max(0.0, v.width() - 60));
+    header->setFrame({v.minX() + 30, p.minY() - 2 * v.height(), header->frame().width(),
+                      header->frame().height()});
+    addSubview(header);
+  }
+
+  // The width, as the direction and the step ask.
+  double width = f.width() - v.width() < 50 || arrowDirection == D::topright ? maximumMessageWidth
+                                                                             : v.width() + padding;
+  if (arrowDirection == D::bottom && key == "TUTORIAL_OVERLAY_WEIGHT_GOAL")
+    width = platform::ui::Screen::main().bounds().width() - 15 - v.minX();
+  else if (arrowDirection == D::bottomCenter) {
+    if (key == "TUTORIAL_OVERLAY_BLOOD_PRESSURE_LATEST_READING" ||
+        key == "TUTORIAL_OVERLAY_BLOOD_PRESSURE_GUIDELINES_STATUS" ||
+        key == "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_GUIDELINES_STATUS")
+      width = maximumMessageWidth;
+    else if (key != "TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING" &&
+             key != "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING")
+      width = f.width();
+  } else if (arrowDirection == D::topLeftCenter || arrowDirection == D::bottomLeftCenter)
+    width = maximumMessageWidth;
+  else if (arrowDirection == D::topMiddle)
+    width = key == "TUTORIAL_OVERLAY_DATE" && !pad ? maximumMessageWidth : f.width() / 2;
+
+  std::vector<std::shared_ptr<platform::ui::Label>> labels;
+  std::vector<double> spacings;
+  const bool hasTitle = content.title.has_value();
+  if (hasTitle) {
+    labels.push_back(tutorialoverlay::makeLabel(*content.title, titleFont, content.alignment));
+    spacings.push_back(messageSpacing);
+  }
+  labels.push_back(tutorialoverlay::makeLabel(content.description, body, content.alignment));
+  if (!content.secondDescription.empty()) {
+    spacings.push_back(key == "TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE" ||
+                               key == "TUTORIAL_OVERLAY_MORNING_EVENING_READING"
+                           ? 10
+                           : descriptionStackViewSpacing);
+    labels.push_back(
+        tutorialoverlay::makeLabel(content.secondDescription, body, content.alignment));
+  }
+  auto block = tutorialoverlay::stackLabels(labels, spacings, std::max(0.0, width));
+  const double h = block->frame().height();
+  const double centred = (f.width() - width) / 2;
+  double x = 0, y = 0;
+  switch (arrowDirection) {
+    case D::top:
+    case D::topLeftCenter:
+      y = p.maxY();
+      x = centred;
+      break;
+    case D::topright:
+      y = p.minY() + p.height() / 2;
+      x = content.messageLeading;
+      break;
+    case D::bottom:
+      y = p.minY() - s - h;
+      x = key == "TUTORIAL_OVERLAY_WEIGHT_GOAL" ? v.minX() : p.minX();
+      break;
+    case D::left:
+      y = p.minY();
+      x = p.minX() + p.width() + s;
+      break;
+    case D::bottomCenter: {
+      const bool titled = hasTitle && !content.title->empty();
+      y = (titled ? p.minY() - messageSpacing + 40 : p.minY() - p.height() / 4) - h;
+      x = centred;
+      break;
+    }
+    case D::centerRight:
+      y = p.minY() - s - h;
+      if (key == "TUTORIAL_OVERLAY_SYS_DIA")
+        x = v.minX() - p.width();
+      else if (key == "TUTORIAL_OVERLAY_SLEEP_TAP_BAR")
+        x = v.minX() - p.width() - v.width();
+      else
+        x = v.minX() - v.width() / 2;
+      break;
+    case D::centerLeft:
+      y = p.minY() - s - h;
+      x = v.minX();
+      break;
+    case D::center:
+      y = p.minY() - s - h;
+      x = v.width() / 5;
+      break;
+    case D::topCenter:
+      y = p.maxY();
+      x = v.midX() + 30 - width;
+      break;
+    case D::topLeft:
+      y = p.maxY();
+      if (key == "TUTORIAL_OVERLAY_DELETE_READING")
+        x = p.minX() - 3 * v.width();
+      else if (key == "TUTORIAL_OVERLAY_READING_NOTES")
+        x = p.minX() - 4 * v.width();
+      else
+        x = p.minX() - 2 * v.width();
+      break;
+    case D::topMiddle:
+      y = p.maxY();
+      if (key == "TUTORIAL_OVERLAY_DATE")
+        x = pad ? v.minX() - v.width() / 1.5 : v.minX() - maximumMessageWidth / 5;
+      else if (key == "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_LATEST_BP_READING")
+        x = pad ? v.minX() - v.width() / 5 : v.minX() + v.width() / 8;
+      else
+        x = v.width() / 5;
+      break;
+    case D::right:
+      y = p.maxY();
+      x = v.midX();
+      break;
+    case D::bottomLeft:
+      y = p.minY() - h;
+      x = p.minX();
+      break;
+    case D::bottomLeftCenter:
+      y = p.minY() - p.height() / 4 - h;
+      x = pad ? p.minX() : centred;
+      break;
+  }
+  block->setFrame({x, y, width, h});
+  addSubview(block);
+  messageBlock = block;
+}
+
+void TutorialOverlayView::addSkipButton() {
+  auto window = platform::ui::Application::shared().keyWindow();
+  const auto insets = window ? window->safeAreaInsetsOfScreen() : platform::ui::EdgeInsets{};
+  const double left = window ? insets.left : 32;
+  const double top = window ? insets.top : 20;
+  auto button = std::make_shared<platform::ui::Button>(
+      platform::graphics::Rect(left, top, platform::ui::Screen::main().bounds().width(), 80));
+  button->contentEdgeInsets = {0, 20, 20, 20};
+  button->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  button->setTitle(localized("tutorial_skip_button"));
+  button->setTitleColor(platform::graphics::Color::whiteColor());
+  button->accessibilityIdentifier = "skipTutorial Button";
+  button->titleLabel()->setTextAlignment(tutorialoverlay::forcedRightToLeft()
+                                             ? platform::graphics::TextAlignment::right
+                                             : platform::graphics::TextAlignment::left);
+  std::weak_ptr<platform::ui::View> weak = weak_from_this();
+  button->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = std::static_pointer_cast<TutorialOverlayView>(weak.lock()))
+      self->skipTutorialButtonPressed();
+  });
+  addSubview(button);
+  skipButton = button;
+}
+
+void TutorialOverlayView::pinToEdges(const std::shared_ptr<platform::ui::View>& of) {
+  pinEdges(shared_from_this(), of);
+}
+
+void pinEdges(const std::shared_ptr<platform::ui::View>& view,
+              const std::shared_ptr<platform::ui::View>& to) {
+  using A = platform::ui::LayoutAttribute;
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> constraints;
+  for (A attribute : {A::leading, A::trailing, A::top, A::bottom})
+    constraints.push_back(platform::ui::LayoutConstraint::create(
+        view, attribute, platform::ui::LayoutRelation::equal, to, attribute));
+  platform::ui::LayoutConstraint::activate(constraints);
+}
 
 void TutorialOverlayView::dismiss(bool animated, double duration) {
   remove(animated, duration, &TutorialOverlayDelegate::didDismissOverlay);

@@ -1,13 +1,26 @@
-// TutorialOverlayView: the tutorial overlay over a screen. Here: its removal. Without animation
-// it leaves its superview and tells its delegate. With animation it needs the app delegate's
-// window (nothing happens at all without one): the window stops taking touches, the overlay fades
-// out over the duration, then leaves its superview, the window takes touches again and the
-// delegate is told. A tap on the overlay and the skip button remove it animated over 0.5 s.
+// TutorialOverlayView: the overlay of one tutorial step over the key window: dimmed ("#21223A" at
+// 0.9) except a rounded cut-out around the control the step explains, an arrow beside the cut-out,
+// the step's white text and, when asked, a skip button. show() builds it from the control's frame
+// in window coordinates (it does not follow later layout) only while the screen on top is of the
+// given kind, after taking away an overlay already on the key window; the host adds it to the
+// window. Removal: without animation it leaves its superview and tells its delegate. With
+// animation it needs the app delegate's window (nothing happens at all without one): the window
+// stops taking touches, the overlay fades out over the duration, then leaves its superview, the
+// window takes touches again and the delegate is told. A tap anywhere on the overlay and the skip
+// button remove it animated over 0.5 s. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/ui/View.h"
+#include "settings/TutorialOverlayManager.h"
+
+namespace platform::ui {
+class ViewController;
+}
 
 namespace vantaline {
 
@@ -18,20 +31,106 @@ class TutorialOverlayDelegate {
   virtual void didDismissOverlayOnSkipTutorialButton() {}
 };
 
+// Where the arrow and the text go, relative to the cut-out.
+enum class ArrowDirection {
+  top,
+  topright,
+  bottom,
+  left,
+  bottomCenter,
+  centerRight,
+  centerLeft,
+  center,
+  topCenter,
+  topLeft,
+  topMiddle,
+  right,
+  bottomLeft,
+  topLeftCenter,
+  bottomLeftCenter
+};
+
+// What an overlay shows besides its target.
+struct TutorialOverlayContent {
+  std::optional<std::string> title;
+  std::optional<std::string> header;
+  std::string description;
+  double cornerRadius = 0;
+  double padding = 0;
+  double descriptionStackViewSpacing = 0;
+  // Between the cut-out, the arrow and the text.
+  double arrowSpacing = 8;
+  // The text's leading offset in the topright placement.
+  double messageLeading = 0;
+  std::string secondDescription;
+  ArrowDirection arrowDirection = ArrowDirection::top;
+  OverlayTextAlignment alignment = OverlayTextAlignment::left;
+  std::string tutorialKey;
+  bool showsSkipButton = false;
+};
+
 class TutorialOverlayView : public platform::ui::View {
  public:
+  static constexpr double messageSpacing = 20;
+  static constexpr double maximumMessageWidth = 300;
+
   using View::View;
 
+  // The overlay for the step pointing at the target, not yet in a window; none without a key
+  // window, while the screen on top is not accepted by onlyIn, or when the target is in no view.
+  static std::shared_ptr<TutorialOverlayView> show(
+      const std::shared_ptr<platform::ui::View>& pointingAt,
+      const std::function<bool(const platform::ui::ViewController&)>& onlyIn,
+      const TutorialOverlayContent& content);
+  // The same, accepting a screen on top of class T or a subclass of it.
+  template <class T>
+  static std::shared_ptr<TutorialOverlayView> show(
+      const std::shared_ptr<platform::ui::View>& pointingAt,
+      const TutorialOverlayContent& content) {
+    return show(
+        pointingAt,
+        [](const platform::ui::ViewController& shown) {
+          return dynamic_cast<const T*>(&shown) != nullptr;
+        },
+        content);
+  }
+  // Takes every overlay off the key window at once, telling no delegate.
+  static void dismissAll();
+
+  ArrowDirection arrowDirection = ArrowDirection::top;
+  // The cut-out, in the overlay's (the key window's) coordinates.
+  platform::graphics::Rect visibleFrame;
+  double padding = 0;
+  double descriptionStackViewSpacing = 10;
+  double cutoutCornerRadius = 0;
+  platform::graphics::Rect pointerArrowFrame;
   std::weak_ptr<TutorialOverlayDelegate> delegate;
+  // The parts shown, for hosts and tests.
+  std::shared_ptr<platform::ui::View> arrowView;
+  std::shared_ptr<platform::ui::View> messageBlock;
+  std::shared_ptr<platform::ui::View> skipButton;
 
   void dismiss(bool animated, double duration);
   void dismissAfterSkip(bool animated, double duration);
   // The overlay's tap and the skip button.
   void removeOnTap();
   void skipTutorialButtonPressed();
+  // Pins the overlay's four edges to the view.
+  void pinToEdges(const std::shared_ptr<platform::ui::View>& of);
+
+  // The dimming around the cut-out.
+  void draw(platform::graphics::GraphicsContext& context,
+            const platform::graphics::Rect& rect) override;
 
  private:
+  void addPointerArrow(const TutorialOverlayContent& content);
+  void addMessageBlock(const TutorialOverlayContent& content);
+  void addSkipButton();
   void remove(bool animated, double duration, void (TutorialOverlayDelegate::*message)());
 };
+
+// Pins the view's four edges to the other view's.
+void pinEdges(const std::shared_ptr<platform::ui::View>& view,
+              const std::shared_ptr<platform::ui::View>& to);
 
 }  // namespace vantaline

@@ -25,6 +25,7 @@
 #include "shell/DeepLinkScreens.h"
 #include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
+#include "shell/PresentedScreens.h"
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 // --- Sign-in routing screens (includes) ---
@@ -91,6 +92,10 @@ void registerAppClasses() {
   // --- Notification banners ---
   registry.registerClass<InsightNotificationSectionView>("InsightNotificationSectionView");
   // --- End of the notification banners ---
+
+  // --- Begin: the device screens the base screen presents ---
+  registerPresentedScreens();
+  // --- End: the device screens the base screen presents ---
 }
 
 }  // namespace vantaline

@@ -421,6 +421,18 @@ class BaseViewController : public platform::ui::ViewController,
   void didDismissWithPairingUnmatchedPending() override;
   // --- End of the notification banners ---
 
+  // --- Device screen presenters (BaseViewControllerDevicePresenters.cpp) ---
+  // The migrated devices (storyboard "Pairing") pushed, animated, on the screen's navigation
+  // controller, its view type left as it is; nothing without a navigation controller.
+  void showMigratedDevicesList();
+  // How to take a temperature reading (storyboard "TemperatureRecording") and the blood-oxygen
+  // recording (storyboard "OxygenRecording"), each presented full screen, animated, inside a new
+  // BaseNavigationController with a white bar and "#0A1F44" Lato-Regular 15 titles; from the
+  // screen's navigation controller, else the app window's current one; nothing without either.
+  void showTemperatureReadingInstructions();
+  void showOxygenRecording();
+  // --- End of the device screen presenters ---
+
   // Opens the remote patient monitoring programme's device list (storyboard "Pairing") with the
   // flow, the position of the device to pair and where it was opened (Profile for halvernEdit).
   // Nothing without a navigation controller. The edit flow at position 0, without such a list on

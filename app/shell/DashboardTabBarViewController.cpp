@@ -10,13 +10,18 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "region/AppIconsManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "reports/CareTeamManager.h"
+#include "reports/DailyReportManager.h"
 #include "shell/BaseNavigationController.h"
 #include "shell/BaseViewController.h"
 #include "shell/ColorHelpers.h"
@@ -67,6 +72,21 @@ std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
+}
+
+bool rightToLeft() {
+  return platform::ui::View::defaultLayoutDirection() ==
+         platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+}
+
+bool onPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+// The key window's bottom safe-area inset; 0 without a key window.
+double keyWindowBottomInset() {
+  auto window = platform::ui::Application::shared().keyWindow();
+  return window ? window->safeAreaInsetsOfScreen().bottom : 0;
 }
 
 bool hasPrimary(const std::vector<Menu>& list, const std::string& rootViewController) {
@@ -223,9 +243,8 @@ DashboardTabBarViewController::selectedNavigation() const {
 // ---------------------------------------------------------------------------------------------
 // Building the tabs
 
-std::shared_ptr<platform::ui::ViewController> DashboardTabBarViewController::buildTab(
-    const Menu& entry,
-    size_t position) {
+std::shared_ptr<platform::ui::ViewController>
+DashboardTabBarViewController::buildTab(const Menu& entry, size_t position, bool regionImages) {
   const bool placeholder = static_cast<int>(position) == disableTabIndex;
   const std::string title = placeholder ? "" : localized(entry.name);
   const std::string screenTitle = placeholder ? "" : localized(entry.screenTitle);
@@ -241,8 +260,13 @@ std::shared_ptr<platform::ui::ViewController> DashboardTabBarViewController::bui
   item.title = title;
   item.tag = static_cast<int>(position);
   if (!placeholder) {
-    item.image = platform::ui::imageNamed(entry.deselectedImage);
-    item.selectedImage = platform::ui::imageNamed(entry.image);
+    // The first build prefers the region's own pictures of the tab bar.
+    auto image = [regionImages](const std::string& name) {
+      return regionImages ? AppIconsManager::shared().image(name, RegionImageFolder::tabBar)
+                          : platform::ui::imageNamed(name);
+    };
+    item.image = image(entry.deselectedImage);
+    item.selectedImage = image(entry.image);
   }
   item.isEnabled = !placeholder;
   return navigation;
@@ -255,11 +279,12 @@ void DashboardTabBarViewController::setUpTabs() {
     for (size_t p = 0; p < tabBarConfigs->size(); ++p) {
       const Menu& entry = (*tabBarConfigs)[p];
       if (entry.isEnabled)
-        list.push_back(buildTab(entry, p));
+        list.push_back(buildTab(entry, p, true));
     }
     setViewControllers(list, false);
   }
   layoutTabItems();
+  styleMoreNavigationController();
 }
 
 void DashboardTabBarViewController::rebuildTabs() {
@@ -281,7 +306,7 @@ void DashboardTabBarViewController::rebuildTabs() {
     const Menu& entry = (*tabBarConfigs)[p];
     if (static_cast<int>(p) == disableTabIndex) {
       // The placeholder is built anew: the old list need not have had one at this position.
-      list.push_back(buildTab(entry, p));
+      list.push_back(buildTab(entry, p, false));
       continue;
     }
     std::shared_ptr<platform::ui::ViewController> kept;
@@ -298,16 +323,31 @@ void DashboardTabBarViewController::rebuildTabs() {
       old.erase(std::find(old.begin(), old.end(), kept));
       list.push_back(kept);
     } else if (entry.isEnabled) {
-      auto tab = buildTab(entry, p);
+      auto tab = buildTab(entry, p, false);
       if (tabbar::lower(localized(entry.screenTitle)) == "medication")
         tab->tabBarItem().badgeValue = medicationBadgesCount;
       list.push_back(tab);
     }
   }
   setViewControllers(list, false);
+  styleMoreNavigationController();
   deselectMoreMenuButton();
   updateTabBarUI();
   setSelectedTitleColor("#ffffff");
+}
+
+void DashboardTabBarViewController::styleMoreNavigationController() {
+  auto more = moreListViewController();
+  if (!more)
+    return;
+  more->view()->setTintColor(tabbar::hex("#7B92AA"));
+  if (auto* navigation = more->navigationController())
+    navigation->navigationBar()->titleTextAttributes = {WQFonts::latoRegular15(),
+                                                        tabbar::hex("#0A1F44")};
+}
+
+void DashboardTabBarViewController::showDailyReport() {
+  DailyReportManager::shared().presentDailyReport();
 }
 
 void DashboardTabBarViewController::applyTabBarColors() {
@@ -423,6 +463,8 @@ void DashboardTabBarViewController::updateTabBarUI() {
     viewControllers()[static_cast<size_t>(disableTabIndex)]->tabBarItem().title = "";
   tabBarHeight = h;
   layoutTabItems();
+  // The platform makes its "More" list when it is first shown.
+  styleMoreNavigationController();
 }
 
 void DashboardTabBarViewController::layoutTabItems() {
@@ -490,15 +532,23 @@ void DashboardTabBarViewController::addMoreMenuButton() {
   const double w = barWidth / static_cast<double>(count);
   const double g = std::round(w);
   const double h = tabBar_->bounds().size.height;
-  const bool rtl = platform::ui::View::defaultLayoutDirection() ==
-                   platform::ui::UserInterfaceLayoutDirection::rightToLeft;
-  moreMenuButtonView = std::make_shared<platform::ui::View>(
-      rtl ? platform::graphics::Rect(2, 0, w, h) : platform::graphics::Rect(barWidth - g, 0, g, h));
+  const bool rtl = tabbar::rightToLeft();
+  platform::graphics::Rect container;
+  if (tabbar::keyWindowBottomInset() > 0)
+    container = rtl ? platform::graphics::Rect(0, 0, w, 2 * h + 5)
+                    : platform::graphics::Rect(barWidth - g, 0, w, 2 * h);
+  else
+    container = rtl ? platform::graphics::Rect(2, 0, w, h)
+                    : platform::graphics::Rect(barWidth - g, 0, g, h);
+  moreMenuButtonView = std::make_shared<platform::ui::View>(container);
   moreMenuButtonView->setBackgroundColor(tabbar::hex("#ffffff"));
   moreMenuButtonView->setTag(moreMenuButtonTagValue);
   tabBar_->addSubview(moreMenuButtonView);
-  moreMenuButton = std::make_shared<platform::ui::Button>(platform::graphics::Rect(
-      0, 0, moreMenuButtonView->frame().size.width, std::min(h, REQUIRED_TABBAR_HEIGHT)));
+  // On a tablet the button keeps its frame until moreMenuButtonResize().
+  if (!moreMenuButton || !tabbar::onPad())
+    moreMenuButton = std::make_shared<platform::ui::Button>(
+        tabbar::onPad() ? platform::graphics::Rect()
+                        : platform::graphics::Rect(0, 0, container.width(), container.height()));
   std::weak_ptr<platform::ui::ViewController> weakSelf = weak_from_this();
   moreMenuButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
@@ -509,9 +559,55 @@ void DashboardTabBarViewController::addMoreMenuButton() {
       "moreMenuButtonClicked");
   moreMenuButton->setImage(platform::ui::imageNamed("MoreUnselected"));
   moreMenuButton->setTitle(localized("help_faq_more"));
-  moreMenuButton->setTitleColor(tabbar::hex("#0168B5"));
+  moreMenuButton->setUserInteractionEnabled(true);
   moreMenuButton->titleLabel()->setFont(appFont(FontStyle::bold, tabBarTitleFontSize));
+  layoutMoreMenuButtonContent(*moreMenuButton);
+  moreMenuButton->setTitleColor(tabbar::hex("#0168B5"));
   moreMenuButtonView->addSubview(moreMenuButton);
+}
+
+void DashboardTabBarViewController::layoutMoreMenuButtonContent(platform::ui::Button& button) {
+  using platform::ui::EdgeInsets;
+  const auto image = button.imageView()->intrinsicContentSize();
+  const double a = std::max(0.0, image.width);
+  const double ih = std::max(0.0, image.height);
+  const double t = button.currentTitle().empty()
+                       ? 0
+                       : std::max(0.0, button.titleLabel()->intrinsicContentSize().height);
+  const double b = -(ih + 5);
+  const bool rtl = tabbar::rightToLeft();
+  const bool pad = tabbar::onPad();
+  EdgeInsets title, picture;
+  if (tabbar::keyWindowBottomInset() > 0) {
+    title = {-32, -a, b, 0};
+    picture = {-52, a + 5, 0, 0};
+    if (rtl) {
+      title = {-32, a + 5, b, -15};
+      picture = {-52, 0, 0, 0};
+    }
+    if (pad) {
+      title = {10, -(a + 45), b, 0};
+      picture = {-t, a + 5, 0, 0};
+    }
+  } else {
+    title = {10, -a, b, 0};
+    picture = {-(t - 4), a + 5, 0, 0};
+    if (rtl) {
+      title = {10, a + 15, b, -5};
+      picture = {-(t - 4), 0, 0, 0};
+    }
+    if (pad) {
+      title = {10, -(a + 45), b, 0};
+      picture = {-t, a + 5, 0, 0};
+    }
+    if (pad && rtl) {
+      title = {0, a + 30, b, 0};
+      picture = {t * 0.5 - 4, a + 50, 0, 0};
+    }
+  }
+  button.titleEdgeInsets = title;
+  button.imageEdgeInsets = picture;
+  button.setNeedsLayout();
 }
 
 void DashboardTabBarViewController::moreMenuButtonResize() {
@@ -520,8 +616,7 @@ void DashboardTabBarViewController::moreMenuButtonResize() {
   const size_t count = std::min(viewControllers().size(), maximumVisibleTabs);
   const double w = std::round(tabBar_->bounds().size.width / static_cast<double>(count));
   const double h = tabBar_->bounds().size.height;
-  const bool rtl = platform::ui::View::defaultLayoutDirection() ==
-                   platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  const bool rtl = tabbar::rightToLeft();
   moreMenuButtonView->setFrame({rtl ? -20 : tabBar_->bounds().size.width + 20 - w, 0, w, h});
   if (moreMenuButton)
     moreMenuButton->setFrame({0, 0, w, h});
@@ -529,6 +624,9 @@ void DashboardTabBarViewController::moreMenuButtonResize() {
 
 void DashboardTabBarViewController::moreMenuButtonClicked() {
   tabbar::track("PLUS_MENU_BUTTON_ACTION", "MAIN_TAB_BAR");
+  // The care-team screen keeps the user while it has unsaved edits (it shows its pop-up).
+  if (CareTeamManager::shared().hasUnsavedCareTeamChanges())
+    return;
   setSelectedTitleColor("#0168B5");
   showsSelectionIndicator_ = false;
   moreMenuButtonActionWithMenuItemSelected(false);
@@ -554,6 +652,13 @@ void DashboardTabBarViewController::moreMenuButtonActionWithMenuItemSelected(
   menu->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
   menu->delegate = std::static_pointer_cast<DashboardTabBarViewController>(shared_from_this());
   auto top = topMostViewController(shared_from_this());
+  auto* topNavigation = top ? top->navigationController() : nullptr;
+  auto tint = topNavigation ? topNavigation->navigationBar()->barTintColor : std::nullopt;
+  menu->showBlueNavigationBarOnDismiss = tint && *tint == tabbar::hex("#0168B5");
+  if (menu->menuCollectionView) {
+    menu->menuCollectionView->collectionViewLayout()->invalidateLayout();
+    menu->menuCollectionView->reloadData();
+  }
   (top ? top : shared_from_this())->present(menu, true);
 }
 
@@ -617,6 +722,8 @@ void DashboardTabBarViewController::didSelect(platform::ui::TabBarController&,
 }
 
 void DashboardTabBarViewController::tabBarDidSelectItem(size_t index) {
+  if (CareTeamManager::shared().hasUnsavedCareTeamChanges())
+    return;
   if (tabbar::navigationLayout() == FeatureType::EXTENDED && index < viewControllers().size()) {
     auto self = std::static_pointer_cast<DashboardTabBarViewController>(shared_from_this());
     if (tabbar::lower(viewControllers()[index]->tabBarItem().title) == "medication")

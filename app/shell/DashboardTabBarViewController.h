@@ -57,6 +57,10 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   // The view and tab bar frames, the selection indicator and tabBarHeight.
   void updateTabBarUI();
   void applyTabBarColors();
+  // The platform's "More" list: view tint "#7B92AA", "#0A1F44" Lato-Regular 15 bar titles.
+  void styleMoreNavigationController();
+  // Presents the daily report.
+  void showDailyReport();
   // The rootViewController of the first entry of tabBarItems with that id (any case); "" if none.
   std::string rootViewController(const std::string& forId);
   // The localised screenTitle of the first entry of tabBarItems with that id (any case).
@@ -73,6 +77,9 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
 
   // --- More-menu button, side menu and tab selection ---
   void addMoreMenuButton();
+  // The title and image insets of the more-menu button for the window (with or without a
+  // bottom inset), a right-to-left layout and a tablet.
+  void layoutMoreMenuButtonContent(platform::ui::Button& button);
   void moreMenuButtonResize();
   void moreMenuButtonClicked();
   // Opens the side menu when it is closed, closes it when it is open.
@@ -146,7 +153,10 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   static int lastSelectedMenuIndex;
 
  private:
-  std::shared_ptr<platform::ui::ViewController> buildTab(const Menu& entry, size_t position);
+  // With regionImages, the images come from the region's tab-bar pictures when it has them.
+  std::shared_ptr<platform::ui::ViewController> buildTab(const Menu& entry,
+                                                         size_t position,
+                                                         bool regionImages);
   void layoutTabItems();
   std::shared_ptr<platform::ui::NavigationController> selectedNavigation() const;
 

@@ -5,13 +5,19 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "settings/EditMenuTutorialManager.h"
+#include "shell/AppDelegate.h"
 #include "shell/ColorHelpers.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "shell/NotificationExtensions.h"
 #include "ui/BarButtons.h"
 #include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
@@ -28,6 +34,10 @@ constexpr const char* kHeartEducationIndexKey = "heartEducationIndex";
 constexpr const char* kHeartEducationId = "HEART_EDUCATION";
 constexpr double kEditMenuButtonFontSize = 15;
 constexpr double kDisabledSaveAlpha = 0.5;
+// The tutorial text is this much wider than the control it points at.
+constexpr double kTutorialTextPadding = 160;
+constexpr double kTutorialArrowSpacing = 80;
+constexpr const char* kReorderControlClass = "TableViewCellReorderControl";
 
 platform::graphics::Color editMenuColor(const char* text) {
   return colorFromHexString(text, 1);
@@ -99,11 +109,22 @@ void EditMenuViewController::viewWillAppear(bool animated) {
                                       localized("arranging_items_list_message"));
     editMenuDescriptionLabel->setTextColor(editmenu::editMenuColor(editmenu::kEditMenuTitleColor));
   }
+  if (!menuDismissedObserver_) {
+    std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+    menuDismissedObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        notificationname::menuDismissed(), [weak](const platform::Notification&) {
+          if (auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
+            self->menuDismissedAction();
+        });
+  }
 }
 
 void EditMenuViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   leaveEditMode();
+  if (menuDismissedObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(menuDismissedObserver_);
+  menuDismissedObserver_.reset();
 }
 
 void EditMenuViewController::viewDidLayoutSubviews() {
@@ -117,6 +138,15 @@ void EditMenuViewController::viewDidLayoutSubviews() {
     }
   if (changed)
     view()->layoutIfNeeded();
+  if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad)
+    return;
+  // On a tablet an overlay on screen is laid again for the new layout.
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
+    auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock());
+    if (self && self->tutorialOverlayView && self->tutorialOverlayView->superview())
+      self->showTutorialOverlay(self->currentTutorialOverlayItem);
+  });
 }
 
 void EditMenuViewController::setNavigationButtons(const std::string& rightTitleKey) {
@@ -249,6 +279,131 @@ void EditMenuViewController::moveRowAt(platform::ui::TableView&,
   auto at = std::min(static_cast<size_t>(to.row), items.size());
   items.insert(items.begin() + static_cast<long>(at), std::move(moved));
   setSaveEnabled(viewModel->hasEditedChanges());
+}
+
+void EditMenuViewController::didEndDisplayingCell(platform::ui::TableView&,
+                                                  platform::ui::TableViewCell& cell,
+                                                  platform::ui::IndexPath) {
+  for (const auto& subview : cell.subviews())
+    if (subview->className() == editmenu::kReorderControlClass) {
+      dragMenuView = subview;
+      // The rows are laid out again first, so that the step can point at one on screen.
+      std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+      platform::DispatchQueue::main()->async([weak] {
+        if (auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
+          self->startTutorial();
+      });
+      return;
+    }
+}
+
+std::shared_ptr<platform::ui::View> EditMenuViewController::reorderControlOnScreen() {
+  if (dragMenuView && dragMenuView->window())
+    return dragMenuView;
+  if (!tableView)
+    return dragMenuView;
+  tableView->layoutIfNeeded();
+  for (const auto& cell : tableView->subviews())
+    if (std::dynamic_pointer_cast<platform::ui::TableViewCell>(cell) && cell->window())
+      for (const auto& subview : cell->subviews())
+        if (subview->className() == editmenu::kReorderControlClass)
+          return subview;
+  return dragMenuView;
+}
+
+// --- Tutorial ---
+
+void EditMenuViewController::menuDismissedAction() {
+  startTutorial();
+}
+
+void EditMenuViewController::startTutorial() {
+  auto& manager = EditMenuTutorialManager::shared();
+  manager.editModeEnabled = editModeEnabled;
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  viewModel->tutorialOverlayObserver().bind(
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        if (auto self = std::dynamic_pointer_cast<EditMenuViewController>(weak.lock()))
+          self->showTutorialOverlay(item);
+      });
+  if (currentTutorialOverlayItem && tutorialOverlayView && tutorialOverlayView->superview())
+    showTutorialOverlay(currentTutorialOverlayItem);
+  tutorialFetchType = TutorialFetchType::data;
+  viewModel->tutorialOverlays() = manager.prepareOverlays(true);
+  getNextTutorialOverlay();
+}
+
+void EditMenuViewController::getNextTutorialOverlay() {
+  viewModel->showNextTutorialOverlay();
+}
+
+void EditMenuViewController::showTutorialOverlay(
+    const std::optional<TutorialOverlayDetailItem>& item) {
+  if (!item)
+    return;
+  if (tutorialOverlayView)
+    tutorialOverlayView->removeFromSuperview();
+  TutorialOverlayDetailItem step = *item;
+  step.alignment = OverlayTextAlignment::center;
+  step.cornerRadius = 5;
+  const bool rightToLeft = platform::ui::View::defaultLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  std::shared_ptr<platform::ui::View> target;
+  ArrowDirection direction = rightToLeft ? ArrowDirection::right : ArrowDirection::topLeft;
+  if (step.name == "TUTORIAL_OVERLAY_EDIT") {
+    target = rightButton_;
+  } else if (step.name == "TUTORIAL_OVERLAY_DRAG_MENU") {
+    // A control of a row taken off the table points nowhere: a row on screen stands in for it.
+    dragMenuView = reorderControlOnScreen();
+    target = dragMenuView;
+    step.cornerRadius = 0;
+  } else {
+    direction = ArrowDirection::bottom;
+  }
+  currentTutorialOverlayItem = step;
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window || !target)
+    return;
+  TutorialOverlayContent content;
+  content.description = step.description;
+  content.cornerRadius = static_cast<double>(step.cornerRadius);
+  content.padding = editmenu::kTutorialTextPadding;
+  content.descriptionStackViewSpacing = 0;
+  content.arrowSpacing = editmenu::kTutorialArrowSpacing;
+  content.arrowDirection = direction;
+  content.alignment = step.alignment;
+  content.tutorialKey = step.name;
+  auto overlay = TutorialOverlayView::show<EditMenuViewController>(target, content);
+  if (!overlay)
+    return;
+  overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
+  overlay->setAlpha(0);
+  window->addSubview(overlay);
+  overlay->pinToEdges(window);
+  if (rightToLeft)
+    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
+  auto appDelegate =
+      std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  auto appWindow = appDelegate ? appDelegate->window() : nullptr;
+  if (appWindow)
+    appWindow->setUserInteractionEnabled(false);
+  platform::ui::View::animate(
+      0.5, [overlay] { overlay->setAlpha(1); },
+      [appWindow](bool) {
+        if (appWindow)
+          appWindow->setUserInteractionEnabled(true);
+      });
+  tutorialOverlayView = overlay;
+}
+
+void EditMenuViewController::didDismissOverlay() {
+  if (tutorialFetchType == TutorialFetchType::data && currentTutorialOverlayItem) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, currentTutorialOverlayItem->name);
+    defaults->synchronize();
+  }
+  currentTutorialOverlayItem.reset();
+  getNextTutorialOverlay();
 }
 
 platform::ui::TableViewCellEditingStyle EditMenuViewController::editingStyleForRowAt(

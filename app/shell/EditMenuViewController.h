@@ -6,6 +6,10 @@
 // "HEART_EDUCATION" under "heartEducationIndex", then the main tab bar returns to its first tab
 // and rebuilds its tabs; only while the main tab bar is the app's root is anything stored.
 // Cancelling, and leaving the screen, discard the moves.
+// Its tutorial (one step for the mode: "TUTORIAL_OVERLAY_EDIT" points at the right bar button,
+// "TUTORIAL_OVERLAY_DRAG_MENU" at a row's reorder control) starts when the side menu was dismissed
+// ("menuDismissed") and whenever a row showing its reorder control leaves the display; a step
+// closed once in the first-use tutorial is not shown again.
 // EditMenuTableCell: an entry's template image tinted "#0168B5" and its title. Main thread only.
 #pragma once
 
@@ -13,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
+#include "settings/TutorialOverlayManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/BaseViewController.h"
 #include "shell/MenuScreenModel.h"
 
@@ -40,7 +47,8 @@ class EditMenuTableCell : public platform::ui::TableViewCell {
 
 class EditMenuViewController : public BaseViewController,
                                public platform::ui::TableViewDataSource,
-                               public platform::ui::TableViewDelegate {
+                               public platform::ui::TableViewDelegate,
+                               public TutorialOverlayDelegate {
  public:
   static constexpr const char* storyboardName = "MenuStoryBoard";
 
@@ -52,6 +60,11 @@ class EditMenuViewController : public BaseViewController,
   std::shared_ptr<MenuListModel> viewModel;
   bool editModeEnabled = false;
   int numberOfColumnsInRow = 4;
+  std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  TutorialFetchType tutorialFetchType = TutorialFetchType::data;
+  // The reorder control the drag step points at.
+  std::shared_ptr<platform::ui::View> dragMenuView;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -62,6 +75,12 @@ class EditMenuViewController : public BaseViewController,
   void saveRearrangeListAction();
   // The left bar button in edit mode.
   void cancelButtonAction();
+  // "menuDismissed": starts the tutorial.
+  void menuDismissedAction();
+  // Asks the view model for the next tutorial step.
+  void getNextTutorialOverlay();
+  // The overlay was closed: in the first-use tutorial its step is marked as shown.
+  void didDismissOverlay() override;
   // The right bar button (a CustomBarButton) as last built.
   const std::shared_ptr<CustomBarButton>& rightButton() const { return rightButton_; }
 
@@ -75,12 +94,22 @@ class EditMenuViewController : public BaseViewController,
                  platform::ui::IndexPath to) override;
   platform::ui::TableViewCellEditingStyle editingStyleForRowAt(platform::ui::TableView&,
                                                                platform::ui::IndexPath) override;
+  // A row leaving the display that shows its reorder control restarts the tutorial at it.
+  void didEndDisplayingCell(platform::ui::TableView&,
+                            platform::ui::TableViewCell& cell,
+                            platform::ui::IndexPath) override;
 
  private:
   void setNavigationButtons(const std::string& rightTitleKey);
   void setSaveEnabled(bool enabled);
   void leaveEditMode();
   void saveEditedOrder();
+  void startTutorial();
+  void showTutorialOverlay(const std::optional<TutorialOverlayDetailItem>& item);
+  // dragMenuView when it is on screen, else the reorder control of a row shown.
+  std::shared_ptr<platform::ui::View> reorderControlOnScreen();
+
+  platform::NotificationCenter::Token menuDismissedObserver_;
 
   std::shared_ptr<CustomBarButton> rightButton_;
 };

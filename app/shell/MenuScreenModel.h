@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/TutorialObserver.h"
+#include "settings/TutorialOverlayManager.h"
 #include "shell/Menu.h"
 
 namespace vantaline {
@@ -34,9 +36,26 @@ class MenuListModel {
   // The tab bar's list becomes its first entry, the edited entries and its last entry.
   virtual void commitEditedOrder() = 0;
 
+  // The edit-menu screen's pending tutorial steps (taken from the end) and the observer that
+  // hands the next one to the screen; the model keeps its own unless it overrides these.
+  virtual std::optional<std::vector<TutorialOverlayDetailItem>>& tutorialOverlays() {
+    return tutorialOverlays_;
+  }
+  virtual TutorialObserver<TutorialOverlayDetailItem>& tutorialOverlayObserver() {
+    return tutorialOverlayObserver_;
+  }
+  // Publishes the next pending step (none when nothing is pending).
+  void showNextTutorialOverlay() {
+    popNextTutorialOverlay(tutorialOverlays(), tutorialOverlayObserver());
+  }
+
   static void setFactory(Factory factory);
   // A new model from the installed factory; the app's MenuViewModel without a factory.
   static std::shared_ptr<MenuListModel> make();
+
+ private:
+  std::optional<std::vector<TutorialOverlayDetailItem>> tutorialOverlays_;
+  TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver_;
 };
 
 class SelectedMenuOptionDelegate {

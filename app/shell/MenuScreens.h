@@ -3,6 +3,7 @@
 // registers them by class name.
 #pragma once
 
+#include "reports/CareTeamViewController.h"
 #include "shell/BaseViewController.h"
 
 namespace vantaline {
@@ -13,7 +14,6 @@ class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
 class CardiogramViewController : public BaseViewController {};
 class RewardsViewController : public BaseViewController {};
-class CareTeamViewController : public BaseViewController {};
 class IdeasViewController : public BaseViewController {};
 class AfibReportViewController : public BaseViewController {};
 

@@ -58,6 +58,12 @@ class ViewModelMenuListModel : public MenuListModel {
   std::vector<Menu>& editedTabBarItemList() override { return model_.editedTabBarItemList; }
   bool hasEditedChanges() override { return model_.hasEditedChanges(); }
   void commitEditedOrder() override { model_.commitEditedOrder(); }
+  std::optional<std::vector<TutorialOverlayDetailItem>>& tutorialOverlays() override {
+    return model_.tutorialOverlays;
+  }
+  TutorialObserver<TutorialOverlayDetailItem>& tutorialOverlayObserver() override {
+    return model_.tutorialOverlayObserver;
+  }
 
  private:
   MenuViewModel model_;

@@ -81,14 +81,7 @@ void MenuViewModel::commitEditedOrder() {
 }
 
 void MenuViewModel::showNextTutorialOverlay() {
-  std::optional<TutorialOverlayDetailItem> next;
-  if (tutorialOverlays && !tutorialOverlays->empty()) {
-    next = std::move(tutorialOverlays->back());
-    tutorialOverlays->pop_back();
-  }
-  tutorialOverlayObserver.value = next;
-  if (tutorialOverlayObserver.listener)
-    tutorialOverlayObserver.listener(next);
+  popNextTutorialOverlay(tutorialOverlays, tutorialOverlayObserver);
 }
 
 std::vector<Menu> MenuViewModel::sortPrimaryFirst(std::vector<Menu> menus) {

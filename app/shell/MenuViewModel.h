@@ -10,17 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include "settings/TutorialObserver.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/Menu.h"
 
 namespace vantaline {
-
-// The last value published and the function that hears the next one.
-template <class T>
-struct TutorialObserver {
-  std::function<void(const std::optional<T>&)> listener;
-  std::optional<T> value;
-};
 
 class MenuViewModel {
  public:

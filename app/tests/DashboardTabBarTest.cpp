@@ -14,12 +14,15 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "reports/CareTeamViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseNavigationController.h"
@@ -29,6 +32,9 @@
 #include "shell/MenuScreens.h"
 #include "shell/MenuViewController.h"
 #include "shell/NotificationExtensions.h"
+#include "shell/RoutedScreens.h"
+#include "vitals/oxygen/OxygenRecordingViewController.h"
+#include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
 namespace apptest::dashboardtabbartest {
 namespace {
@@ -64,6 +70,8 @@ class DashboardTabBarTest : public AnalyticsAppTest {
     if (!display.empty())
       overrideDisplay(country, display);
     auto tabs = std::make_shared<DashboardTabBarViewController>();
+    // The signed-in app's window is the key window when the tab bar becomes its root.
+    app().window()->makeKeyAndVisible();
     app().show(tabs);
     app().settle();
     return tabs;
@@ -109,6 +117,10 @@ class DashboardTabBarTest : public AnalyticsAppTest {
         [&count](auto list) { count = list.size(); });
     platform::RunLoop::main().runUntilIdle();
     return count;
+  }
+  // A tap inside the bar: on a notched phone the button reaches below the screen's edge.
+  bool tapMoreMenuButton(const std::shared_ptr<DashboardTabBarViewController>& tabs) {
+    return app().tapAt(tabs->moreMenuButton, {10, 10}).has_value();
   }
   int posted(const std::string& name) {
     auto all = app().notificationsPosted();
@@ -227,7 +239,7 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonOpensTheSideMenuAndAChoiceShowsInTh
   auto tabs = showTabs("US", "phone-notch");
   ASSERT_TRUE(app().tapTab(2));
   EXPECT_EQ(tabs->lastIndexSelectedBeforeMenu, 2u);
-  ASSERT_TRUE(app().tap(tabs->moreMenuButton));
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
   EXPECT_TRUE(tabs->isMoreMenuButtonActive);
   auto menu = std::dynamic_pointer_cast<MenuViewController>(app().presented());
   ASSERT_TRUE(menu);
@@ -242,7 +254,7 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonOpensTheSideMenuAndAChoiceShowsInTh
   EXPECT_EQ(posted(notificationname::menuDismissed()), 1);
 
   // A side-menu entry: shown alone in the placeholder tab's stack.
-  ASSERT_TRUE(app().tap(tabs->moreMenuButton));
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
   auto position = tabs->menuIndex("HelpViewController", false);
   ASSERT_TRUE(position);
   tabs->moreMenuButtonActionWithMenuItemSelected(true);
@@ -349,6 +361,163 @@ TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsT
   tabs->recountMedicationBadge();
   app().settle();
   EXPECT_FALSE(badge());
+}
+
+// --- The care-team guard, the more-menu button's layouts, the More list, the presenters ---
+
+// A care-team screen whose member edits are not saved.
+class EditedCareTeamModel : public CareTeamViewModel {
+ public:
+  bool hasUnsavedChanges() const override { return true; }
+};
+
+TEST_F(DashboardTabBarTest, UnsavedCareTeamEditsKeepTheMoreMenuClosedAndTheTabAsItWas) {
+  auto tabs = showTabs("US", "phone-notch");
+  auto careTeam = std::make_shared<CareTeamViewController>();
+  careTeam->viewModel = std::make_shared<EditedCareTeamModel>();
+  stack(tabs, 0)->pushViewController(careTeam, false);
+  app().settle();
+
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
+  app().settle();
+  EXPECT_FALSE(app().presented());
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+  EXPECT_EQ(posted(notificationname::careTeamUnsavedPopup()), 1);
+
+  tabs->tabBarDidSelectItem(2);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 2u);
+  EXPECT_EQ(posted(notificationname::careTeamUnsavedPopup()), 2);
+
+  // Saved (or no edits): the button opens the side menu again.
+  careTeam->viewModel = std::make_shared<CareTeamViewModel>();
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
+  app().settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<MenuViewController>(app().presented()));
+  EXPECT_EQ(posted(notificationname::careTeamUnsavedPopup()), 2);
+}
+
+TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionAndTheTablet) {
+  using platform::ui::EdgeInsets;
+  using platform::ui::UserInterfaceLayoutDirection;
+  // The shipped app has no "MoreUnselected" picture, so the image is 0 x 0 (a = ih = 0).
+  struct Case {
+    const char* profile;
+    bool rightToLeft;
+    platform::graphics::Rect container;
+    EdgeInsets title;
+    double imageLeft;
+  } cases[] = {
+      // A bottom inset (notched phone): a container twice the bar's height.
+      {"phone-notch", false, {303, 0, 379.0 / 5, 166}, {-32, 0, -5, 0}, 5},
+      {"phone-notch", true, {0, 0, 379.0 / 5, 171}, {-32, 5, -5, -15}, 0},
+      // No bottom inset.
+      {"phone-small", false, {259, 0, 65, 51}, {10, 0, -5, 0}, 5},
+      {"phone-small", true, {2, 0, 324.0 / 5, 51}, {10, 15, -5, -5}, 0},
+      {"tablet", false, {618, 0, 154, 51}, {10, -45, -5, 0}, 5},
+      {"tablet", true, {2, 0, 772.0 / 5, 51}, {0, 30, -5, 0}, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.profile) + (c.rightToLeft ? " right to left" : ""));
+    platform::ui::View::setDefaultLayoutDirection(c.rightToLeft
+                                                      ? UserInterfaceLayoutDirection::rightToLeft
+                                                      : UserInterfaceLayoutDirection::leftToRight);
+    auto tabs = showTabs("US", c.profile);
+    platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
+    ASSERT_TRUE(tabs->moreMenuButtonView);
+    const auto frame = tabs->moreMenuButtonView->frame();
+    EXPECT_NEAR(frame.minX(), c.container.minX(), 0.01);
+    EXPECT_NEAR(frame.width(), c.container.width(), 0.01);
+    EXPECT_NEAR(frame.height(), c.container.height(), 0.01);
+    EXPECT_EQ(tabs->moreMenuButton->titleEdgeInsets, c.title);
+    EXPECT_EQ(tabs->moreMenuButton->imageEdgeInsets.left, c.imageLeft);
+    const bool tablet = std::string(c.profile) == "tablet";
+    // A tablet's button keeps a zero frame until it is resized; elsewhere it fills its container.
+    EXPECT_EQ(tabs->moreMenuButton->frame().width(), tablet ? 0 : frame.width());
+    if (tablet) {
+      tabs->moreMenuButtonResize();
+      EXPECT_EQ(tabs->moreMenuButton->frame().width(), std::round(772.0 / 5));
+    }
+  }
+}
+
+// The daily report's screen, as the storyboard names it.
+class DailyReportScreen : public BaseViewController {};
+
+TEST_F(DashboardTabBarTest, TheMoreListIsStyledAndTheDailyReportPresentedFullScreen) {
+  auto tabs = showTabs("JP", "phone-small");
+  platform::ui::ClassRegistry::shared().registerClass<DailyReportScreen>(
+      "DailyReportViewController");
+  ASSERT_TRUE(tabs->hasMoreTab());
+  ASSERT_TRUE(app().tapTab(4));
+  app().settle();
+  ASSERT_TRUE(tabs->isShowingMoreList());
+  EXPECT_EQ(tabs->moreListViewController()->view()->tintColor(), colorFromHexString("#7B92AA", 1));
+
+  tabs->showDailyReport();
+  app().settle();
+  auto navigation = std::dynamic_pointer_cast<BaseNavigationController>(app().presented());
+  ASSERT_TRUE(navigation);
+  EXPECT_EQ(navigation->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
+  EXPECT_TRUE(std::dynamic_pointer_cast<DailyReportScreen>(navigation->viewControllers().front()));
+}
+
+TEST_F(DashboardTabBarTest, DeviceScreenPresentersPushOrPresentTheirScreens) {
+  registerAppClasses();
+  struct Case {
+    const char* name;
+    std::function<void(BaseViewController&)> call;
+    std::function<bool(const platform::ui::ViewController&)> isScreen;
+    bool pushed;
+  } cases[] = {
+      {"migrated devices", [](BaseViewController& s) { s.showMigratedDevicesList(); },
+       [](const auto& v) { return dynamic_cast<const TDMigratedDevicesListViewController*>(&v); },
+       true},
+      {"temperature instructions",
+       [](BaseViewController& s) { s.showTemperatureReadingInstructions(); },
+       [](const auto& v) {
+         return dynamic_cast<const HowToTakeReadingInstructionsViewController*>(&v) != nullptr;
+       },
+       false},
+      {"oxygen recording", [](BaseViewController& s) { s.showOxygenRecording(); },
+       [](const auto& v) { return dynamic_cast<const OxygenRecordingViewController*>(&v); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::make_shared<BaseViewController>();
+    auto own = BaseNavigationController::make(screen);
+    app().show(own);
+    app().settle();
+    c.call(*screen);
+    app().settle();
+    if (c.pushed) {
+      EXPECT_FALSE(app().presented());
+      ASSERT_EQ(own->viewControllers().size(), 2u);
+      EXPECT_TRUE(c.isScreen(*own->viewControllers().back()));
+      continue;
+    }
+    auto presented = std::dynamic_pointer_cast<BaseNavigationController>(app().presented());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
+    EXPECT_TRUE(c.isScreen(*presented->viewControllers().front()));
+    auto bar = presented->navigationBar();
+    EXPECT_EQ(bar->barTintColor, colorFromHexString("#ffffff", 1));
+    EXPECT_EQ(bar->titleTextAttributes.foregroundColor, colorFromHexString("#0A1F44", 1));
+  }
+
+  // A screen outside any navigation controller presents from the window's current one (the
+  // selected tab's); with neither, nothing is presented.
+  BaseViewController loose;
+  app().show(std::make_shared<BaseViewController>());
+  app().settle();
+  loose.showOxygenRecording();
+  app().settle();
+  EXPECT_FALSE(app().presented());
+  showTabs("US");
+  loose.showOxygenRecording();
+  app().settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<BaseNavigationController>(app().presented()));
 }
 
 }  // namespace

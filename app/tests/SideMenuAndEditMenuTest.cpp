@@ -18,6 +18,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "settings/EditMenuTutorialManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseNavigationController.h"
@@ -287,6 +289,16 @@ TEST_P(SideMenuTest, StaleCellIndexGivesAnEmptyCell) {
 
 class EditMenuTest : public SideMenuTest {
  protected:
+  // The first-use tutorial is already seen, so that its overlays take no taps; its own test
+  // clears the marks.
+  void SetUp() override {
+    SideMenuTest::SetUp();
+    markTutorialSeen(true);
+  }
+  static void markTutorialSeen(bool seen) {
+    for (const char* key : {"TUTORIAL_OVERLAY_EDIT", "TUTORIAL_OVERLAY_DRAG_MENU"})
+      platform::UserDefaults::standard()->setBool(seen, key);
+  }
   std::shared_ptr<EditMenuViewController> showEditMenu(const std::shared_ptr<MenuTabBar>& tabs) {
     auto screen = platform::ui::Storyboard::named("MenuStoryBoard")
                       ->instantiate<EditMenuViewController>("EditMenuViewController");
@@ -403,6 +415,103 @@ TEST_P(EditMenuTest, SavingWithoutTheTabBarAsRootStoresNothing) {
   app().advance(1);
   EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
   EXPECT_EQ(screen->viewModel->tabBarItemList()[1].id, "HEART_EDUCATION");
+}
+
+// The overlay of the tutorial on the key window, if any.
+std::shared_ptr<TutorialOverlayView> shownOverlay(platform::ui::AppHarness& app) {
+  for (const auto& view : app.window()->subviews())
+    if (auto overlay = std::dynamic_pointer_cast<TutorialOverlayView>(view))
+      return overlay;
+  return nullptr;
+}
+
+TEST_P(EditMenuTest, TutorialShowsTheEditStepOnceThenTheDragStepAtAReorderControl) {
+  auto defaults = platform::UserDefaults::standard();
+  markTutorialSeen(false);
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  auto tabs = showTabBar();
+  auto screen = showEditMenu(tabs);
+  EXPECT_FALSE(shownOverlay(app()));
+
+  // The side menu closing starts the tutorial: the edit step points at the right bar button.
+  postNotification(notificationname::menuDismissed());
+  app().advance(0.5);
+  auto overlay = shownOverlay(app());
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(screen->tutorialOverlayView, overlay);
+  ASSERT_TRUE(screen->currentTutorialOverlayItem);
+  EXPECT_EQ(screen->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_EDIT");
+  EXPECT_EQ(screen->currentTutorialOverlayItem->cornerRadius, 5);
+  const auto button =
+      screen->rightButton()->convertRectTo(screen->rightButton()->bounds(), app().window().get());
+  EXPECT_EQ(overlay->visibleFrame, button);
+  EXPECT_EQ(overlay->arrowDirection, ArrowDirection::topLeft);
+  EXPECT_EQ(overlay->alpha(), 1);
+  auto text = std::dynamic_pointer_cast<platform::ui::Label>(overlay->messageBlock->subviews()[0]);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), "Tap Edit to choose which features appear as tabs and in which order.");
+  EXPECT_FALSE(overlay->skipButton);
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(
+      platform::ui::snapshot(folder / (std::string("EditMenuTutorial-") + GetParam() + ".png")));
+
+  // A tap anywhere closes it and marks the step as shown; it is not offered again.
+  ASSERT_TRUE(app().tapAt(overlay, {10, 10}));
+  app().advance(0.5);
+  EXPECT_FALSE(shownOverlay(app()));
+  EXPECT_TRUE(defaults->boolForKey("TUTORIAL_OVERLAY_EDIT"));
+  EXPECT_FALSE(screen->currentTutorialOverlayItem);
+  postNotification(notificationname::menuDismissed());
+  app().advance(0.5);
+  EXPECT_FALSE(shownOverlay(app()));
+
+  // In edit mode the rows show their reorder controls; one leaving the display offers the drag
+  // step, pointing at it with square corners.
+  ASSERT_TRUE(app().tap(screen->rightButton()));
+  app().advance(0.5);
+  overlay = shownOverlay(app());
+  ASSERT_TRUE(overlay);
+  ASSERT_TRUE(screen->dragMenuView);
+  EXPECT_EQ(screen->dragMenuView->className(), "TableViewCellReorderControl");
+  EXPECT_EQ(screen->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_DRAG_MENU");
+  EXPECT_EQ(screen->currentTutorialOverlayItem->cornerRadius, 0);
+  EXPECT_EQ(overlay->visibleFrame.size, screen->dragMenuView->bounds().size);
+  EXPECT_TRUE(platform::ui::snapshot(folder /
+                                     (std::string("EditMenuDragTutorial-") + GetParam() + ".png")));
+  ASSERT_TRUE(app().tapAt(overlay, {10, 10}));
+  app().advance(0.5);
+  EXPECT_TRUE(defaults->boolForKey("TUTORIAL_OVERLAY_DRAG_MENU"));
+  screen->tableView->reloadData();
+  app().advance(0.5);
+  EXPECT_FALSE(shownOverlay(app()));
+}
+
+TEST_P(EditMenuTest, TheTutorialManagerOffersTheStepOfTheModeUnlessShown) {
+  auto& manager = EditMenuTutorialManager::shared();
+  struct Case {
+    bool editMode;
+    bool onlyUnseen;
+    bool marked;
+    const char* expected;
+  } cases[] = {{false, true, false, "TUTORIAL_OVERLAY_EDIT"},
+               {true, true, false, "TUTORIAL_OVERLAY_DRAG_MENU"},
+               {true, true, true, nullptr},
+               {true, false, true, "TUTORIAL_OVERLAY_DRAG_MENU"}};
+  for (const auto& c : cases) {
+    const std::string key = c.editMode ? "TUTORIAL_OVERLAY_DRAG_MENU" : "TUTORIAL_OVERLAY_EDIT";
+    platform::UserDefaults::standard()->setBool(c.marked, key);
+    manager.editModeEnabled = c.editMode;
+    auto steps = manager.prepareOverlays(c.onlyUnseen);
+    if (!c.expected) {
+      EXPECT_FALSE(steps) << key;
+      continue;
+    }
+    ASSERT_TRUE(steps) << key;
+    ASSERT_EQ(steps->size(), 1u);
+    EXPECT_EQ(steps->front().name, c.expected);
+    EXPECT_EQ(steps->front().serialNumber, 0);
+  }
 }
 
 TEST(MenuStoryBoardTest, ScenesConnectEveryOutlet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Error.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace platform::ui {
@@ -158,6 +159,35 @@ void TableView::reloadRows(const std::vector<IndexPath>& rows) {
       recycle(ip);
   geometryValid_ = false;
   setNeedsLayout();
+}
+
+void TableViewCellReorderControl::draw(graphics::GraphicsContext& context, const Rect&) {
+  const Rect b = bounds();
+  context.setFillColor(Color::rgba(0.6, 0.6, 0.6, 1));
+  for (int i = -1; i <= 1; ++i)
+    context.fillRect(Rect(b.midX() - 9, b.midY() + i * 5 - 1, 18, 2));
+}
+
+void TableView::updateReorderControl(TableViewCell& cell, IndexPath ip) {
+  std::shared_ptr<View> control;
+  for (const auto& subview : cell.subviews())
+    if (std::dynamic_pointer_cast<TableViewCellReorderControl>(subview))
+      control = subview;
+  auto ds = dataSource();
+  const bool movable = editing_ && ds && ds->canMoveRowAt(*this, ip);
+  if (!movable) {
+    if (control)
+      control->removeFromSuperview();
+    return;
+  }
+  if (!control) {
+    control = std::make_shared<TableViewCellReorderControl>();
+    control->setBackgroundColor(Color::clear());
+    cell.addSubview(control);
+  }
+  const Rect b = cell.bounds();
+  control->setFrame(Rect(b.size.width - TableViewCellReorderControl::width, 0,
+                         TableViewCellReorderControl::width, b.size.height));
 }
 
 void TableView::recycle(const IndexPath& ip) {
@@ -320,6 +350,7 @@ void TableView::layoutSubviews() {
     auto it = visible_.find(ip);
     if (it != visible_.end()) {
       it->second->setFrame(f);
+      updateReorderControl(*it->second, ip);
       continue;
     }
     if (!ds)
@@ -330,6 +361,7 @@ void TableView::layoutSubviews() {
                       "the table view's data source did not return a cell");
     cell->setFrame(f);
     cell->setSelected(selected_.count(ip) > 0, false);
+    updateReorderControl(*cell, ip);
     visible_[ip] = cell;
     insertSubview(cell, 0);
     if (d)
@@ -471,6 +503,8 @@ void TableView::userSelectRow(IndexPath ip) {
 
 void TableView::setEditing(bool editing, bool) {
   editing_ = editing;
+  for (auto& [ip, cell] : visible_)
+    updateReorderControl(*cell, ip);
   setNeedsLayout();
 }
 

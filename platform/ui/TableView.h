@@ -52,6 +52,14 @@ class TableViewCell : public View {
   bool selected_ = false;
 };
 
+// The drag handle a movable row shows at its trailing edge while its table is editing: three
+// grey bars.
+class TableViewCellReorderControl : public View {
+ public:
+  static constexpr double width = 40;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+};
+
 class TableViewHeaderFooterView : public View {
  public:
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }
@@ -176,6 +184,8 @@ class TableView : public ScrollView {
   };
   void buildGeometry();
   void recycle(const IndexPath& ip);
+  // Adds the reorder control to a row that can move while editing, removes it otherwise.
+  void updateReorderControl(TableViewCell& cell, IndexPath ip);
 
   TableViewStyle style_ = TableViewStyle::plain;
   std::weak_ptr<TableViewDataSource> dataSource_;

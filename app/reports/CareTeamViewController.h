@@ -1,0 +1,24 @@
+// CareTeamViewController: the care-team screen, shown as a plain scene for now, with the view
+// model that answers whether the user has edits not yet sent (CareTeamViewModel: none on the plain
+// screen). Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+class CareTeamViewModel {
+ public:
+  virtual ~CareTeamViewModel() = default;
+  // The user changed a member's report frequency or shared vitals and has not saved.
+  virtual bool hasUnsavedChanges() const { return false; }
+};
+
+class CareTeamViewController : public BaseViewController {
+ public:
+  std::shared_ptr<CareTeamViewModel> viewModel = std::make_shared<CareTeamViewModel>();
+};
+
+}  // namespace vantaline

@@ -1,0 +1,111 @@
+// The tutorial system under the edit-menu screen: steps read from their dictionaries, the
+// managers' step lists, and the overlay's refusals and replacement on the key window.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "settings/EditMenuTutorialManager.h"
+#include "settings/TutorialOverlayView.h"
+#include "shell/BaseViewController.h"
+
+namespace apptest::tutorialoverlaytest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::OverlayTextAlignment;
+using vantaline::TutorialOverlayDetailItem;
+
+class TutorialOverlayTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::testing::resetAll(); }
+  platform::ui::AppHarness app_{"phone-notch"};
+};
+
+TEST_F(TutorialOverlayTest, AStepTakesItsValuesOnlyFromTheRightKinds) {
+  struct Case {
+    Value alignment;
+    OverlayTextAlignment expected;
+  } cases[] = {{Value(1), OverlayTextAlignment::center}, {Value(2), OverlayTextAlignment::right},
+               {Value(3), OverlayTextAlignment::left},   {Value(-1), OverlayTextAlignment::left},
+               {Value("1"), OverlayTextAlignment::left}, {Value(), OverlayTextAlignment::left}};
+  for (const auto& c : cases) {
+    Dictionary step{{"name", Value("STEP")}, {"cornerRadius", Value("5")}};
+    if (!c.alignment.isAbsent())
+      step.set("alignment", c.alignment);
+    auto item = TutorialOverlayDetailItem::fromDictionary(step);
+    EXPECT_EQ(item.alignment, c.expected) << c.alignment.description();
+    EXPECT_EQ(item.cornerRadius, 0);
+    EXPECT_EQ(item.serialNumber, -1);
+  }
+  // A backslash followed by n in a description is a line break.
+  auto item = TutorialOverlayDetailItem::fromDictionary(
+      Dictionary{{"description", Value("first\\nsecond")}, {"cornerRadius", Value(10)}});
+  EXPECT_EQ(item.description, "first\nsecond");
+  EXPECT_EQ(item.cornerRadius, 10);
+  EXPECT_EQ(item.name, "");
+}
+
+TEST_F(TutorialOverlayTest, TheShippedCatalogueHoldsTheEditMenuStepsAndAKeyIsListedOnce) {
+  auto& manager = vantaline::EditMenuTutorialManager::shared();
+  manager.addOverlayItem("TUTORIAL_OVERLAY_EDIT");
+  manager.addOverlayItem("TUTORIAL_OVERLAY_DRAG_MENU");
+  manager.addOverlayItem("TUTORIAL_OVERLAY_EDIT");
+  manager.addOverlayItem("TUTORIAL_OVERLAY_SYNC");  // another screen's step
+  auto steps = manager.pendingOverlayItems();
+  ASSERT_TRUE(steps);
+  ASSERT_EQ(steps->size(), 2u);
+  EXPECT_EQ((*steps)[0].name, "TUTORIAL_OVERLAY_EDIT");
+  EXPECT_EQ((*steps)[0].serialNumber, 0);
+  EXPECT_EQ((*steps)[1].name, "TUTORIAL_OVERLAY_DRAG_MENU");
+  EXPECT_EQ((*steps)[1].serialNumber, 1);
+  // Without a list nothing is added and nothing is pending.
+  manager.tutorialOverlayDetailItems.reset();
+  manager.addOverlayItem("TUTORIAL_OVERLAY_EDIT");
+  EXPECT_FALSE(manager.pendingOverlayItems());
+}
+
+class CountingDelegate : public vantaline::TutorialOverlayDelegate {
+ public:
+  int dismissed = 0;
+  void didDismissOverlay() override { ++dismissed; }
+};
+
+TEST_F(TutorialOverlayTest, AnOverlayIsBuiltOnlyForItsScreenAndReplacesTheOneShown) {
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app_.show(screen);
+  auto target = std::make_shared<platform::ui::View>(platform::graphics::Rect(40, 100, 80, 30));
+  screen->view()->addSubview(target);
+  vantaline::TutorialOverlayContent content;
+  content.description = "text";
+  content.arrowDirection = vantaline::ArrowDirection::bottom;
+
+  // Another kind of screen on top, or a target in no view: no overlay.
+  EXPECT_FALSE(
+      vantaline::TutorialOverlayView::show<platform::ui::NavigationController>(target, content));
+  auto loose = std::make_shared<platform::ui::View>(platform::graphics::Rect(0, 0, 10, 10));
+  EXPECT_FALSE(vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(loose, content));
+
+  auto first = vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(target, content);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->visibleFrame, target->convertRectTo(target->bounds(), app_.window().get()));
+  EXPECT_EQ(first->frame(), app_.window()->bounds());
+  auto delegate = std::make_shared<CountingDelegate>();
+  first->delegate = delegate;
+  app_.window()->addSubview(first);
+  // A second overlay takes the first one's place without telling its delegate.
+  auto second =
+      vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(target, content);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(first->superview());
+  EXPECT_EQ(delegate->dismissed, 0);
+  app_.window()->addSubview(second);
+  vantaline::TutorialOverlayView::dismissAll();
+  EXPECT_FALSE(second->superview());
+}
+
+}  // namespace
+}  // namespace apptest::tutorialoverlaytest

@@ -1,0 +1,11 @@
+// OxygenRecordingViewController: the blood-oxygen recording, shown as a plain scene for now
+// (storyboard "OxygenRecording", identifier its class name).
+#pragma once
+
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+class OxygenRecordingViewController : public BaseViewController {};
+
+}  // namespace vantaline

@@ -1,0 +1,11 @@
+// HowToTakeReadingInstructionsViewController: how to take a temperature reading, shown as a plain
+// scene for now (storyboard "TemperatureRecording", identifier its class name).
+#pragma once
+
+#include "shell/BaseViewController.h"
+
+namespace vantaline {
+
+class HowToTakeReadingInstructionsViewController : public BaseViewController {};
+
+}  // namespace vantaline

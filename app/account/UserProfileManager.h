@@ -3,7 +3,9 @@
 // default "emailAddress"), and the questions about the user's country, language and policies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "settings/UserAppSettings.h"
 
 namespace vantaline {
+
+struct UserAccount;
 
 class UserProfileManager {
  public:
@@ -93,6 +97,21 @@ class UserProfileManager {
   static void storeDownloadedReminders(const platform::Array& pages);
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
+
+  // --- Local-only account (full-offline countries) ---
+  // Signs a new local-only user in: a generated identity (32 lower-case letters and digits)
+  // becomes the user's address and, with a fresh salt, the keychain's offline id and salt pair;
+  // the selected country ("US" when none, then not saved) is saved; the signed-in default and
+  // marker are set and the user's database opens. With an account, the account takes the
+  // identity and the country, the initial profile is stored as downloaded, the tabs, the language,
+  // the policy version and the device catalogue follow the new user. A keychain that refuses the
+  // pair stops the set-up before anything is marked signed in.
+  static void signInAsOfflineUser(const std::shared_ptr<UserAccount>& account);
+  // `length` characters drawn uniformly from the alphabet by the secure random source (unbiased);
+  // empty for length 0 or an empty alphabet.
+  static std::string randomString(size_t length, const std::string& alphabet);
+  // The initial profile of a local-only account, shaped like a downloaded one.
+  static platform::Dictionary localAccountProfileDictionary(const UserAccount& account);
 };
 
 }  // namespace vantaline

@@ -5,6 +5,7 @@
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
+#include "account/TellUsAboutYourSelfViewController.h"
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
@@ -65,6 +66,9 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+
+  // The profile-question screen a new local-only account opens.
+  registry.registerClass<TellUsAboutYourSelfViewController>("TellUsAboutYourSelfViewController");
 }
 
 }  // namespace vantaline

@@ -15,6 +15,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionSettingsManager.h"
@@ -518,6 +520,26 @@ void SignInTableViewCell::showCountryPicker() {
     userAccount.selectedCountry = row.countryCode;
     RegionSettingsManager::shared().loadRegionSettings(row.countryCode);
   }
+  auto picker = CountryView::create();
+  picker->countries = userAccount.countries;
+  picker->delegate = std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::center;
+  config.duration = std::nullopt;
+  config.dimBackground = true;
+  config.dimColor = colorFromHexString("#0A1F44", 1);
+  config.dimAlpha = 0.7;
+  config.tapToHide = false;
+  config.dimTapHides = true;
+  config.swipeToHide = false;
+  std::weak_ptr<SignInTableViewCell> weak =
+      std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
+  config.didHide = [weak] {
+    if (auto self = weak.lock())
+      self->countryPickerDidHide();
+  };
+  platform::ui::MessagePresenter::shared().show(picker, config);
+  picker->countryPicker->selectRow(countryIndex, 0, false);
 }
 
 void SignInTableViewCell::forgotPasswordTapped() {

@@ -30,6 +30,7 @@
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -193,6 +194,12 @@ TEST_F(SignUpFormTest, ChosenCountrySetsTheRuleTheStateRowAndTheNotices) {
     if (c.code == "US") {
       auto written = platform::ui::snapshot(gallery("Form-US"));
       EXPECT_TRUE(written) << written.error().description();
+      // The notice opens the region's page.
+      platform::ui::Application::shared().setOpenableSchemes({"https"});
+      ASSERT_TRUE(harness_->tap(screen->ccpaNoticeLabel));
+      const auto& opened = platform::ui::Application::shared().openedURLs();
+      ASSERT_FALSE(opened.empty());
+      EXPECT_NE(opened.back().find("ccpa-notice"), std::string::npos);
     }
   }
 }

@@ -15,7 +15,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "region/AppIconsManager.h"
@@ -523,22 +522,12 @@ void SignInTableViewCell::showCountryPicker() {
   auto picker = CountryView::create();
   picker->countries = userAccount.countries;
   picker->delegate = std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.dimBackground = true;
-  config.dimColor = colorFromHexString("#0A1F44", 1);
-  config.dimAlpha = 0.7;
-  config.tapToHide = false;
-  config.dimTapHides = true;
-  config.swipeToHide = false;
   std::weak_ptr<SignInTableViewCell> weak =
       std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
-  config.didHide = [weak] {
+  CountryView::present(picker, [weak] {
     if (auto self = weak.lock())
       self->countryPickerDidHide();
-  };
-  platform::ui::MessagePresenter::shared().show(picker, config);
+  });
   picker->countryPicker->selectRow(countryIndex, 0, false);
 }
 

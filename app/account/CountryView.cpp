@@ -1,6 +1,5 @@
 #include "account/CountryView.h"
 
-#include "shell/ColorHelpers.h"
 #include "shell/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
@@ -22,20 +21,6 @@ CountryView::CountryView() {
   countryPicker = std::make_shared<platform::ui::PickerView>();
   addSubview(pickerHolderView);
   pickerHolderView->addSubview(countryPicker);
-}
-
-void CountryView::present(const std::shared_ptr<CountryView>& view, std::function<void()> didHide) {
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.dimBackground = true;
-  config.dimColor = colorFromHexString("#0A1F44", 1);
-  config.dimAlpha = 0.7;
-  config.tapToHide = false;
-  config.dimTapHides = true;
-  config.swipeToHide = false;
-  config.didHide = std::move(didHide);
-  platform::ui::MessagePresenter::shared().show(view, config);
 }
 
 void CountryView::valueChanged() {}

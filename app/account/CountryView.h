@@ -4,7 +4,6 @@
 // row; the view stays open until its background is tapped. Made with create(). Main thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +29,6 @@ class CountryView : public platform::ui::MessageView,
   // Builds the view and wires the wheel to it: use instead of make_shared.
   static std::shared_ptr<CountryView> create();
   CountryView();
-
-  // Shows the picker through the pop-up presenter, centred until dismissed, over the form's
-  // dimmed background ("#0A1F44" at 70 %); a tap there closes it, a swipe does not. didHide (may
-  // be empty) runs when it has gone.
-  static void present(const std::shared_ptr<CountryView>& view, std::function<void()> didHide);
 
   std::shared_ptr<platform::ui::View> pickerHolderView;
   std::shared_ptr<platform::ui::PickerView> countryPicker;

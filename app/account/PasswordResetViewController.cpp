@@ -26,6 +26,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 
@@ -348,7 +349,7 @@ void PasswordResetViewController::showCountryPicker() {
   auto picker = CountryView::create();
   picker->countries = offered;
   picker->delegate = std::static_pointer_cast<PasswordResetViewController>(shared_from_this());
-  CountryView::present(picker, nullptr);
+  pickerpopup::present(picker, nullptr);
   picker->countryPicker->selectRow(countryIndex, 0, false);
 }
 

@@ -22,6 +22,7 @@
 #include "shell/BiometricHandler.h"
 #include "shell/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -524,7 +525,7 @@ void SignInTableViewCell::showCountryPicker() {
   picker->delegate = std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
   std::weak_ptr<SignInTableViewCell> weak =
       std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
-  CountryView::present(picker, [weak] {
+  pickerpopup::present(picker, [weak] {
     if (auto self = weak.lock())
       self->countryPickerDidHide();
   });

@@ -17,6 +17,7 @@
 #include "shell/ShellServices.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -106,7 +107,7 @@ void SignUpViewController::showCountryPicker() {
   auto picker = CountryView::create();
   picker->countries = countries;
   picker->delegate = selfScreen();
-  SwiftCustomMessage::show(picker);
+  pickerpopup::present(picker, nullptr);
   picker->countryPicker->selectRow(countryIndex, 0, false);
 }
 
@@ -143,7 +144,7 @@ void SignUpViewController::showStatePicker() {
   for (const auto& entry : states)
     picker->items.push_back(platform::Value(entry));
   picker->delegate = std::static_pointer_cast<CustomPickerViewDelegate>(selfScreen());
-  SwiftCustomMessage::show(picker);
+  pickerpopup::present(picker, nullptr);
   picker->pickerView->selectRow(stateIndex, 0, false);
 }
 

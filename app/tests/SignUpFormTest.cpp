@@ -39,6 +39,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "shell/BaseNavigationController.h"
@@ -122,8 +123,12 @@ class SignUpFormTest : public ::testing::Test {
     ASSERT_NE(found, countries.end());
     ASSERT_TRUE(
         harness_->pickRow(picker->countryPicker, static_cast<int>(found - countries.begin())));
-    picker->backgroundAction();
+    // A tap on the dimmed screen above the picker closes it.
+    auto window = platform::ui::MessagePresenter::shared().window();
+    ASSERT_TRUE(window && !window->subviews().empty());
+    ASSERT_TRUE(harness_->tapAt(window->subviews().front(), {20, 80}));
     harness_->settle();
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
   }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";

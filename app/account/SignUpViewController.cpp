@@ -1,12 +1,12 @@
 #include "account/SignUpViewController.h"
-#include "account/EmailVerificationViewController.h"
-#include "account/SignInCompletion.h"
-#include "account/TellUsAboutYourSelfViewController.h"
-#include "account/UserProfileManager.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "account/EmailVerificationViewController.h"
+#include "account/SignInCompletion.h"
+#include "account/TellUsAboutYourSelfViewController.h"
+#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
@@ -217,7 +217,10 @@ bool SignUpViewController::isFullOfflineCountrySelected() const {
 void SignUpViewController::continueSignUp() {
   if (isFullOfflineCountrySelected()) {
     auto account = signupViewModel->userAccount;
-    UserProfileManager::signInAsOfflineUser(account);
+    if (!UserProfileManager::signInAsOfflineUser(account)) {
+      showAlert(localized("def_something_went_wrong"));
+      return;
+    }
     if (!UserProfileManager::isFullOfflineUser()) {
       continueAfterLocalOnlySignUp(account);
       return;

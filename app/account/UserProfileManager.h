@@ -105,8 +105,8 @@ class UserProfileManager {
   // marker are set and the user's database opens. With an account, the account takes the
   // identity and the country, the initial profile is stored as downloaded, the tabs, the language,
   // the policy version and the device catalogue follow the new user. A keychain that refuses the
-  // pair stops the set-up before anything is marked signed in.
-  static void signInAsOfflineUser(const std::shared_ptr<UserAccount>& account);
+  // pair stops the set-up before anything is marked signed in: the answer is then false.
+  static bool signInAsOfflineUser(const std::shared_ptr<UserAccount>& account);
   // `length` characters drawn uniformly from the alphabet by the secure random source (unbiased);
   // empty for length 0 or an empty alphabet.
   static std::string randomString(size_t length, const std::string& alphabet);

@@ -157,14 +157,14 @@ platform::Dictionary UserProfileManager::localAccountProfileDictionary(const Use
   return profile;
 }
 
-void UserProfileManager::signInAsOfflineUser(const std::shared_ptr<UserAccount>& account) {
+bool UserProfileManager::signInAsOfflineUser(const std::shared_ptr<UserAccount>& account) {
   const std::string id = localaccount::lowerCasedText(
       randomString(localaccount::kLocalAccountIdLength, localaccount::kLocalAccountIdAlphabet));
   // The id and the salt that opens the user's file are kept together, in the keychain.
   if (!Authentication::saveOfflineCredentials(id, Authentication::generateSaltKeyOffline())) {
     LogManager::addLog("UserProfileManager: ",
                        "The local account was not set up: the keychain refused its credentials");
-    return;
+    return false;
   }
   auto& regions = RegionSettingsManager::shared();
   auto defaults = platform::UserDefaults::standard();
@@ -184,7 +184,7 @@ void UserProfileManager::signInAsOfflineUser(const std::shared_ptr<UserAccount>&
   if (!DataManager::shared().openDatabaseSynchronously())
     LogManager::addLog("UserProfileManager: ", "The local account's database did not open");
   if (!account)
-    return;
+    return true;
   account->email = id;
   account->selectedCountry = country;
   localaccount::storeLocalAccountProfile(localAccountProfileDictionary(*account));
@@ -199,6 +199,7 @@ void UserProfileManager::signInAsOfflineUser(const std::shared_ptr<UserAccount>&
   devices.setCompleteDeviceConfigList(ConnectedDeviceManager::readDeviceModelsList());
   devices.setDeviceConfigList(devices.loadDeviceConfigList());
   devices.setTeleHealthDeviceConfigList(devices.loadTeleHealthDeviceConfigList());
+  return true;
 }
 
 }  // namespace vantaline

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -25,6 +26,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 
@@ -134,6 +136,9 @@ void PasswordResetViewController::buildViews() {
   emailTextField->textColor = passwordreset::white();
   countryTextField->textColor = passwordreset::white();
   countryView->addSubview(countryTextField);
+  showPickerButton =
+      std::make_shared<platform::ui::Button>(Rect(0, 0, countryView->bounds().size.width, 44));
+  countryView->addSubview(showPickerButton);
   errorView = ErrorView::create(Rect(20, 150, width - 40, 36));
   errorView->setHidden(true);
   resetButton = std::make_shared<platform::ui::Button>(Rect(20, 200, width - 40, 48));
@@ -199,6 +204,14 @@ void PasswordResetViewController::viewDidLoad() {
           self->resetPasswordAction();
       },
       "resetPasswordAction:");
+  showPickerButton->accessibilityLabel = localized("def_select_country");
+  showPickerButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak](platform::ui::Control&) {
+        if (auto self = weak.lock())
+          self->showCountryPicker();
+      },
+      "showCountryPicker:");
   auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer& gesture) {
         if (auto self = weak.lock(); self && self->messageLabelTappable_)
@@ -319,6 +332,25 @@ void PasswordResetViewController::backAction() {
     WQAnalytics::configure();
   if (auto navigation = navigationController())
     navigation->popViewController(true);
+}
+
+void PasswordResetViewController::showCountryPicker() {
+  view()->endEditing(true);
+  const auto offered = viewModel->userAccount->selectableCountries();
+  if (!offered.empty()) {
+    if (countryIndex < 0 || static_cast<size_t>(countryIndex) >= offered.size())
+      countryIndex = 0;
+    const Country& row = offered[static_cast<size_t>(countryIndex)];
+    countryTextField->setText(localized(row.countryName));
+    viewModel->userAccount->selectedCountry = row.countryCode;
+    RegionSettingsManager::shared().loadRegionSettings(row.countryCode);
+    updateResetButtonState();
+  }
+  auto picker = CountryView::create();
+  picker->countries = offered;
+  picker->delegate = std::static_pointer_cast<PasswordResetViewController>(shared_from_this());
+  pickerpopup::present(picker, nullptr);
+  picker->countryPicker->selectRow(countryIndex, 0, false);
 }
 
 void PasswordResetViewController::didSelectCountryName(const std::string& countryNameKey) {

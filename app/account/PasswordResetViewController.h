@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "account/CountryView.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextField.h"
 #include "shell/BaseViewController.h"
@@ -51,7 +52,8 @@ class PasswordResetViewModel : public std::enable_shared_from_this<PasswordReset
 };
 
 class PasswordResetViewController : public BaseViewController,
-                                    public platform::ui::TextFieldDelegate {
+                                    public platform::ui::TextFieldDelegate,
+                                    public CountryViewDelegate {
  public:
   PasswordResetViewController();
 
@@ -61,6 +63,7 @@ class PasswordResetViewController : public BaseViewController,
   std::shared_ptr<ErrorView> errorView;
   std::shared_ptr<platform::ui::View> countryView;
   std::shared_ptr<platform::ui::TextField> countryTextField;
+  std::shared_ptr<platform::ui::Button> showPickerButton;
   // The address handed over by the sign-in screen before the view loads.
   std::string emailString;
   std::shared_ptr<PasswordResetViewModel> viewModel;
@@ -78,10 +81,13 @@ class PasswordResetViewController : public BaseViewController,
   void messageLabelTapWithGesture(const platform::ui::TapGestureRecognizer& tap);
   void contactUsTapped();
   void backAction() override;
+  // The country button: the row countryIndex taken at once, then the picker of the offered
+  // countries.
+  void showCountryPicker();
   // The country picker's report of a choice.
-  void didSelectCountryName(const std::string& countryNameKey);
-  void didSelectCountryCode(const std::string& countryCode);
-  void didSelectCountryRow(int row);
+  void didSelectCountryName(const std::string& countryNameKey) override;
+  void didSelectCountryCode(const std::string& countryCode) override;
+  void didSelectCountryRow(int row) override;
 
   // Text-field delegate.
   void textFieldDidBeginEditing(platform::ui::TextField& field) override;

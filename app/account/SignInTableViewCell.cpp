@@ -15,12 +15,14 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/BiometricHandler.h"
 #include "shell/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -518,6 +520,16 @@ void SignInTableViewCell::showCountryPicker() {
     userAccount.selectedCountry = row.countryCode;
     RegionSettingsManager::shared().loadRegionSettings(row.countryCode);
   }
+  auto picker = CountryView::create();
+  picker->countries = userAccount.countries;
+  picker->delegate = std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
+  std::weak_ptr<SignInTableViewCell> weak =
+      std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
+  pickerpopup::present(picker, [weak] {
+    if (auto self = weak.lock())
+      self->countryPickerDidHide();
+  });
+  picker->countryPicker->selectRow(countryIndex, 0, false);
 }
 
 void SignInTableViewCell::forgotPasswordTapped() {

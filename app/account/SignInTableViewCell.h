@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "account/CountryView.h"
 #include "account/UserAccount.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/TableView.h"
@@ -43,7 +44,8 @@ class SignInTableViewCellDelegate {
 };
 
 class SignInTableViewCell : public platform::ui::TableViewCell,
-                            public platform::ui::TextFieldDelegate {
+                            public platform::ui::TextFieldDelegate,
+                            public CountryViewDelegate {
  public:
   static constexpr int TAG_EMAIL_FIELD = 101;
   static constexpr int TAG_PASSWORD_FIELD = 102;
@@ -126,9 +128,9 @@ class SignInTableViewCell : public platform::ui::TableViewCell,
   void textFieldDidChange();
 
   // The country list's choices, in the order the picker gives them.
-  void didSelectCountryName(const std::string& nameKey);
-  void didSelectCountryCode(const std::string& countryCode);
-  void didSelectCountryRow(int row);
+  void didSelectCountryName(const std::string& nameKey) override;
+  void didSelectCountryCode(const std::string& countryCode) override;
+  void didSelectCountryRow(int row) override;
   void selectLocaleCountryIndex();
   void countryPickerDidHide();
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "account/EmailVerificationViewController.h"
+#include "account/SignInCompletion.h"
+#include "account/TellUsAboutYourSelfViewController.h"
+#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
@@ -25,11 +28,6 @@
 namespace vantaline {
 
 namespace signupscreen {
-
-constexpr const char* kSignUpScreenTag = "SignUpViewController";
-constexpr double kSignUpFieldHeight = 44;
-constexpr double kSignUpErrorHeight = 36;
-constexpr double kSignUpMargin = 20;
 
 bool isTrimmedSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -53,13 +51,6 @@ bool isTrue(const platform::Value& value) {
   return value.isBool() && value.boolValue();
 }
 
-// The characters (code points) of UTF-8 text.
-size_t characterCount(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 }  // namespace signupscreen
 
 SignUpViewController::SignUpViewController() {
@@ -71,6 +62,7 @@ SignUpViewController::SignUpViewController() {
   stateTextField = std::make_shared<platform::ui::TextField>();
   passwordTextField->isSecureTextEntry = true;
   confirmPasswordTextField->isSecureTextEntry = true;
+  buttonSelected = localized("def_button_selected");
   nameErrorview = ErrorView::create();
   emailErrorview = ErrorView::create();
   passwordErrorview = ErrorView::create();
@@ -84,56 +76,10 @@ SignUpViewController::SignUpViewController() {
         std::pair{confirmPasswordTextField, confirmPasswordErrorView},
         std::pair{countryTextField, countryErrorview}, std::pair{stateTextField, stateErrorview}}) {
     field->setTag(tag);
-    errorView->setTag(tag + viewModel->tagOffset);
+    errorView->setTag(tag + signupViewModel->tagOffset);
     errorView->setHidden(true);
     ++tag;
   }
-}
-
-void SignUpViewController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  const double width = view()->frame().size.width - 2 * signupscreen::kSignUpMargin;
-  double y = signupscreen::kSignUpMargin;
-  for (const auto& [field, errorView] :
-       {std::pair{nameTextField, nameErrorview}, std::pair{emailTextField, emailErrorview},
-        std::pair{passwordTextField, passwordErrorview},
-        std::pair{confirmPasswordTextField, confirmPasswordErrorView},
-        std::pair{countryTextField, countryErrorview}, std::pair{stateTextField, stateErrorview}}) {
-    field->setFrame({{signupscreen::kSignUpMargin, y}, {width, signupscreen::kSignUpFieldHeight}});
-    y += signupscreen::kSignUpFieldHeight;
-    // The form places its boxes by frame; the box's own constraints lay out its label.
-    errorView->setTranslatesAutoresizingMaskIntoConstraints(true);
-    errorView->setFrame(
-        {{signupscreen::kSignUpMargin, y}, {width, signupscreen::kSignUpErrorHeight}});
-    y += signupscreen::kSignUpErrorHeight;
-    view()->addSubview(field);
-    view()->addSubview(errorView);
-  }
-  if (auto state = RegionSettingsManager::shared().defaultStateSelectionText())
-    stateTextField->setPlaceholder(*state);
-  auto delegate = std::dynamic_pointer_cast<platform::ui::TextFieldDelegate>(shared_from_this());
-  passwordTextField->setDelegate(delegate);
-  confirmPasswordTextField->setDelegate(delegate);
-}
-
-bool SignUpViewController::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
-                                                             platform::ui::TextRange range,
-                                                             const std::string& replacement) {
-  if (&field != passwordTextField.get() && &field != confirmPasswordTextField.get())
-    return true;
-  std::string changed = field.text();
-  if (range.location > changed.size() || range.length > changed.size() - range.location)
-    return false;
-  changed.replace(range.location, range.length, replacement);
-  return signupscreen::characterCount(changed) <=
-         static_cast<size_t>(viewModel->maximumPasswordLength());
-}
-
-void SignUpViewController::copyFormValues() {
-  auto& account = *viewModel->userAccount;
-  account.name = nameTextField->text();
-  account.email = emailTextField->text();
-  account.password = passwordTextField->text();
 }
 
 std::string SignUpViewController::emptyMessage(const platform::ui::TextField& field) {
@@ -161,6 +107,8 @@ bool SignUpViewController::fail(const platform::ui::TextField&,
 }
 
 bool SignUpViewController::validate(const platform::ui::TextField& field, ErrorView& errorView) {
+  // A message shown or hidden moves the rows below it.
+  view()->setNeedsLayout();
   using signupscreen::trimmedText;
   if (field.isEditing()) {
     errorView.setHidden(true);
@@ -173,7 +121,7 @@ bool SignUpViewController::validate(const platform::ui::TextField& field, ErrorV
   if (trimmed.empty()) {
     if (&field != stateTextField.get())
       return fail(field, errorView, emptyMessage(field));
-    if (!viewModel->isCountrySelectionRequired())
+    if (!signupViewModel->isCountrySelectionRequired())
       return false;
     auto placeholder = RegionSettingsManager::shared().defaultStateSelectionText();
     if (!placeholder)
@@ -186,7 +134,7 @@ bool SignUpViewController::validate(const platform::ui::TextField& field, ErrorV
   if (&field == passwordTextField.get()) {
     if (signupscreen::withoutOuterSpaces(text).size() != text.size())
       return fail(field, errorView, localized("error_codes_password_empty_space"));
-    if (!viewModel->isValidPassword(text))
+    if (!signupViewModel->isValidPassword(text))
       return fail(field, errorView, localized("error_codes_invalid_password_format"));
   }
   if (&field == countryTextField.get() && text == "Select")
@@ -203,7 +151,7 @@ bool SignUpViewController::validateAllFields() {
   valid = validate(*emailTextField, *emailErrorview) && valid;
   valid = validate(*passwordTextField, *passwordErrorview) && valid;
   valid = validate(*confirmPasswordTextField, *confirmPasswordErrorView) && valid;
-  if (!viewModel->isCountrySelectionRequired())
+  if (!signupViewModel->isCountrySelectionRequired())
     return valid;
   valid = validate(*countryTextField, *countryErrorview) && valid;
   auto& manager = RegionSettingsManager::shared();
@@ -225,8 +173,7 @@ void SignUpViewController::verifyemail() {
 }
 
 void SignUpViewController::checkForceUpdate() {
-  auto weak = std::weak_ptr<SignUpViewController>(
-      std::static_pointer_cast<SignUpViewController>(shared_from_this()));
+  std::weak_ptr<SignUpViewController> weak = selfScreen();
   CloudDataManager::performApplicationRequest(
       ApplicationRequestType(ApplicationRequestType::Case::forceUpdate),
       [weak](const platform::Dictionary& response) {
@@ -269,26 +216,47 @@ bool SignUpViewController::isFullOfflineCountrySelected() const {
 
 void SignUpViewController::continueSignUp() {
   if (isFullOfflineCountrySelected()) {
-    signUpAsLocalOnlyUser();
+    auto account = signupViewModel->userAccount;
+    if (!UserProfileManager::signInAsOfflineUser(account)) {
+      showAlert(localized("def_something_went_wrong"));
+      return;
+    }
+    if (!UserProfileManager::isFullOfflineUser()) {
+      continueAfterLocalOnlySignUp(account);
+      return;
+    }
+    auto navigation = navigationController();
+    auto profileQuestions =
+        platform::ui::Storyboard::named("SetupProfile")
+            ->instantiate<TellUsAboutYourSelfViewController>("TellUsAboutYourSelfViewController");
+    if (!navigation || !profileQuestions) {
+      continueAfterLocalOnlySignUp(account);
+      return;
+    }
+    std::weak_ptr<SignUpViewController> weak = selfScreen();
+    profileQuestions->callBackFromSignInView = [weak, account] {
+      if (auto self = weak.lock())
+        self->continueAfterLocalOnlySignUp(account);
+    };
+    navigation->pushViewController(profileQuestions, true);
     return;
   }
   startLoadingIndicator();
-  auto weak = std::weak_ptr<SignUpViewController>(
-      std::static_pointer_cast<SignUpViewController>(shared_from_this()));
-  viewModel->signUp([weak] {
+  std::weak_ptr<SignUpViewController> weak = selfScreen();
+  signupViewModel->signUp([weak] {
     if (auto self = weak.lock())
       self->handleSignUpResponse();
   });
 }
 
-void SignUpViewController::signUpAsLocalOnlyUser() {
-  platform::Log::write(platform::LogLevel::Info, signupscreen::kSignUpScreenTag,
-                       "local-only sign-up requested");
+void SignUpViewController::continueAfterLocalOnlySignUp(
+    const std::shared_ptr<UserAccount>& account) {
+  handleLegacyAppMigrationState(account);
 }
 
 void SignUpViewController::handleSignUpResponse() {
   hideActivityIndicator();
-  const platform::Dictionary& answer = viewModel->apiStaus;
+  const platform::Dictionary& answer = signupViewModel->apiStaus;
   if (signupscreen::isTrue(answer["success"])) {
     SignUpViewModel::endLeftoverSession();
     showEmailVerification();
@@ -303,12 +271,22 @@ void SignUpViewController::handleSignUpResponse() {
 }
 
 void SignUpViewController::showEmailVerification() {
-  auto storyboard = platform::ui::Storyboard::named("Account");
   auto navigation = navigationController();
-  if (!navigation || !storyboard->contains("EmailVerificationViewController"))
+  auto verification =
+      platform::ui::Storyboard::named("Account")->instantiate<EmailVerificationViewController>(
+          "EmailVerificationViewController");
+  if (!navigation || !verification)
     return;
-  navigation->pushViewController(
-      storyboard->instantiateViewController("EmailVerificationViewController"), true);
+  verification->viewModel->userAccount = signupViewModel->userAccount;
+  navigation->pushViewController(verification, true);
+}
+
+void SignUpViewController::prepareForSegue(platform::ui::StoryboardSegue& segue,
+                                           platform::Object*) {
+  if (segue.identifier != "TermsAndConditionsViewController")
+    return;
+  if (auto terms = std::dynamic_pointer_cast<TermsAndConditionsViewController>(segue.destination))
+    terms->model = signupViewModel->userAccount;
 }
 
 void SignUpViewController::hideActivityIndicator() {

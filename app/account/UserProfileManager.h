@@ -3,7 +3,9 @@
 // default "emailAddress"), and the questions about the user's country, language and policies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace vantaline {
 
 class ConnectedDevice;
+struct UserAccount;
 
 class UserProfileManager {
  public:
@@ -135,6 +138,21 @@ class UserProfileManager {
   // filter (-1 any); none when there are none or the database cannot be opened (logged).
   static std::optional<std::vector<ConnectedDevice>> fetchListedDevices(int activeFlag);
   // --- End of the sign-in completion block ---
+
+  // --- Local-only account (full-offline countries) ---
+  // Signs a new local-only user in: a generated identity (32 lower-case letters and digits)
+  // becomes the user's address and, with a fresh salt, the keychain's offline id and salt pair;
+  // the selected country ("US" when none, then not saved) is saved; the signed-in default and
+  // marker are set and the user's database opens. With an account, the account takes the
+  // identity and the country, the initial profile is stored as downloaded, the tabs, the language,
+  // the policy version and the device catalogue follow the new user. A keychain that refuses the
+  // pair stops the set-up before anything is marked signed in: the answer is then false.
+  static bool signInAsOfflineUser(const std::shared_ptr<UserAccount>& account);
+  // `length` characters drawn uniformly from the alphabet by the secure random source (unbiased);
+  // empty for length 0 or an empty alphabet.
+  static std::string randomString(size_t length, const std::string& alphabet);
+  // The initial profile of a local-only account, shaped like a downloaded one.
+  static platform::Dictionary localAccountProfileDictionary(const UserAccount& account);
 };
 
 }  // namespace vantaline

@@ -367,8 +367,9 @@ class BaseViewController : public platform::ui::ViewController,
 
   // Completes a sign-in: the blood-pressure onboarding flag, the policy gate, the signed-in state,
   // the older apps' devices and data, then routeAfterSignIn(). A default database that cannot be
-  // opened is logged and counts as holding no record.
-  void handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account);
+  // opened is logged and counts as holding no record. The sign-up screen takes a new local-only
+  // user on with it.
+  virtual void handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account);
   // Once per fresh installation ("isFreshInstall"): every active device is unpaired; a 530 or 531
   // scale resets the profile's weight filter and uploads the profile.
   virtual void removeDevicesOnFreshInstall();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "account/Authentication.h"
+#include "account/CountryView.h"
 #include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
 #include "account/SignInCompletion.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
@@ -438,6 +440,26 @@ TEST_F(PasswordResetTest, TheRequestCarriesTheAddressAndTheAppOnly) {
   ASSERT_TRUE(body && body->isDictionary());
   EXPECT_EQ(*body->asDictionary(),
             (Dictionary{{"emailAddress", "Ada@Example.com"}, {"app", "TDM"}}));
+}
+
+TEST_F(PasswordResetTest, TheCountryPickerOffersTheSelectableCountries) {
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::nullopt);
+  auto screen = showReset("ada@example.com");
+  ASSERT_FALSE(screen->countryView->isHidden());
+  ASSERT_TRUE(app().tap(screen->showPickerButton));
+  auto picker = std::dynamic_pointer_cast<vantaline::CountryView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->countries, screen->viewModel->userAccount->selectableCountries());
+  // The first row is taken at once; a pick takes another.
+  EXPECT_EQ(screen->viewModel->userAccount->selectedCountry, picker->countries[0].countryCode);
+  ASSERT_TRUE(app().pickRow(picker->countryPicker, 2));
+  EXPECT_EQ(screen->countryTextField->text(),
+            vantaline::localized(picker->countries[2].countryName));
+  EXPECT_EQ(screen->viewModel->userAccount->selectedCountry, picker->countries[2].countryCode);
+  EXPECT_EQ(screen->countryIndex, 2);
+  platform::ui::MessagePresenter::shared().hide();
+  settle();
 }
 
 TEST_F(PasswordResetTest, ThreeCodesShowTheirTextAndEveryOtherAnswerTheConfirmation) {

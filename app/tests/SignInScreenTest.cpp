@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "account/Authentication.h"
+#include "account/CountryView.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
 #include "account/UserProfileManager.h"
@@ -488,6 +489,34 @@ TEST_F(SignInScreenTest, ACountryChoiceIsTheWholeTextCountry) {
   EXPECT_EQ(vantaline::RegionSettingsManager::shared().selectedCountry(),
             std::optional<std::string>("US"))
       << "an unlisted code changes nothing";
+}
+
+TEST_F(SignInScreenTest, TheCountryPickerOfTheFirstStartLeadsToTheForm) {
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::nullopt);
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::nullopt);
+  SignInViewController::setAsRoot(app().window());
+  app().settle();
+  auto cell = cellOf(std::dynamic_pointer_cast<RecordingSignIn>(app().topViewController()));
+  ASSERT_TRUE(cell);
+  ASSERT_FALSE(cell->countryView->isHidden());
+  ASSERT_TRUE(app().tap(cell->showPickerButton));
+  auto picker = std::dynamic_pointer_cast<vantaline::CountryView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(picker);
+  const auto& countries = picker->countries;
+  auto germany = std::find_if(countries.begin(), countries.end(),
+                              [](const vantaline::Country& c) { return c.countryCode == "DE"; });
+  ASSERT_NE(germany, countries.end());
+  const int row = static_cast<int>(germany - countries.begin());
+  ASSERT_TRUE(app().pickRow(picker->countryPicker, row));
+  EXPECT_EQ(cell->countryTextField->text(), vantaline::localized("country_name_de"));
+  EXPECT_EQ(cell->userAccount.selectedCountry, std::optional<std::string>("DE"));
+  EXPECT_EQ(cell->countryIndex, row);
+  EXPECT_TRUE(cell->emailTextField->isHidden()) << "still choosing";
+  // Closing the picker shows the form of the chosen country.
+  platform::ui::MessagePresenter::shared().hide();
+  app().settle();
+  EXPECT_FALSE(cell->emailTextField->isHidden());
 }
 
 TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLandingStartsLocally) {

@@ -1,7 +1,7 @@
 // The sign-up screen's Next, driven on the screen harness against the web-service stand-in: the
 // field checks with their messages and the one announcement, then "/force-update" and "/signup"
-// to the e-mail verification screen, the refused address, the password rule of the country and
-// the full-offline country that sends no sign-up. The form with its messages is drawn to
+// to the e-mail verification screen with the form, the refused address and the password rule of
+// the country. The form with its messages is drawn to
 // build/app/gallery/SignUp-Errors.png.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "account/Authentication.h"
+#include "account/EmailVerificationViewController.h"
 #include "account/SignUpViewController.h"
 #include "data/DataManager.h"
 #include "platform/dispatch/RunLoop.h"
@@ -58,7 +59,7 @@ class SignUpScreenTest : public ::testing::Test {
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
     standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    makeResources();
+    platform::Bundle::setResourceRoot({});
     platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
     platform::net::NetworkReachabilityManager::setTestingStatus(
         platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
@@ -69,32 +70,6 @@ class SignUpScreenTest : public ::testing::Test {
     platform::TimeZone::setDefault(std::nullopt);
     standIn_.reset();
     harness_.reset();
-    std::error_code ec;
-    fs::remove_all(resources_, ec);
-  }
-
-  // The shipped resources, with an "Account" storyboard whose e-mail verification scene is a
-  // plain screen.
-  void makeResources() {
-    platform::Bundle::setResourceRoot({});
-    const fs::path shipped = platform::Bundle::main().resourcePath();
-    resources_ = platform::files::makeTemporaryDirectory("signup-resources");
-    for (const auto& entry : fs::directory_iterator(shipped))
-      if (entry.path().filename() != "Account.storyboard")
-        fs::create_symlink(fs::canonical(entry.path()), resources_ / entry.path().filename());
-    auto storyboard =
-        platform::Json::parse(*platform::files::readText(shipped / "Account.storyboard"));
-    ASSERT_TRUE(storyboard && storyboard->isDictionary());
-    Dictionary root = *storyboard->asDictionary();
-    Dictionary scenes = *root["scenes"].asDictionary();
-    scenes.set("EmailVerificationViewController",
-               Dictionary{{"class", "BaseViewController"},
-                          {"view", Dictionary{{"class", "View"},
-                                              {"frame", platform::Array{0, 0, 375, 667}}}}});
-    root.set("scenes", scenes);
-    ASSERT_TRUE(platform::files::writeTextAtomically(resources_ / "Account.storyboard",
-                                                     *platform::Json::serialize(Value(root))));
-    platform::Bundle::setResourceRoot(resources_);
   }
 
   // The sign-up screen of the country, shown in a navigation controller.
@@ -121,7 +96,7 @@ class SignUpScreenTest : public ::testing::Test {
     screen.countryTextField->setText("United States");
     if (state) {
       screen.stateTextField->setText(*state);
-      screen.viewModel->userAccount->selectedState = *state;
+      screen.signupViewModel->userAccount->selectedState = *state;
     }
   }
   // Next, run until nothing is in flight.
@@ -152,7 +127,6 @@ class SignUpScreenTest : public ::testing::Test {
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  fs::path resources_;
 };
 
 TEST_F(SignUpScreenTest, EmptyFormShowsEveryMessageAndAnnouncesOnlyTheFirst) {
@@ -162,8 +136,9 @@ TEST_F(SignUpScreenTest, EmptyFormShowsEveryMessageAndAnnouncesOnlyTheFirst) {
   EXPECT_EQ(shownError(*screen->emailErrorview), localized("sign_up_email_empty"));
   EXPECT_EQ(shownError(*screen->passwordErrorview), localized("sign_up_password_empty"));
   EXPECT_EQ(shownError(*screen->confirmPasswordErrorView), localized("sign_up_password_empty"));
-  EXPECT_EQ(shownError(*screen->countryErrorview),
-            localized("sign_up_country_selection_error_message"));
+  // The country comes filled in from the region's country.
+  EXPECT_EQ(screen->countryTextField->text(), localized("country_name_us"));
+  EXPECT_FALSE(shownError(*screen->countryErrorview));
   // The United States have states: the empty state field shows its placeholder with a full stop.
   ASSERT_TRUE(shownError(*screen->stateErrorview));
   EXPECT_EQ(shownError(*screen->stateErrorview)->back(), '.');
@@ -206,6 +181,9 @@ TEST_F(SignUpScreenTest, FieldRulesShowTheirMessages) {
       {"country not chosen", "ada@example.com", kSignUpScreenPassword, kSignUpScreenPassword,
        "Select", &SignUpViewController::countryErrorview,
        localized("sign_up_country_selection_error_message") + "."},
+      {"country empty", "ada@example.com", kSignUpScreenPassword, kSignUpScreenPassword, "",
+       &SignUpViewController::countryErrorview,
+       localized("sign_up_country_selection_error_message")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,6 +237,22 @@ TEST_F(SignUpScreenTest, NextAsksForTheSettingsThenSignsUpAndOpensTheVerificatio
   EXPECT_EQ(stack[0], screen);
   EXPECT_EQ(standIn_->accountState("ada@example.com"),
             sim::WebServiceStandIn::AccountState::unverified);
+
+  // The verification screen works on the form itself: its resend and its sign-in use the address.
+  auto verification = std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(
+      harness_->topViewController());
+  ASSERT_TRUE(verification);
+  EXPECT_EQ(verification->viewModel->userAccount, screen->signupViewModel->userAccount);
+  ASSERT_TRUE(harness_->tap(verification->resendEmailButton));
+  harness_->advance(1);
+  EXPECT_EQ(paths().back(), "POST /resend-verification");
+  EXPECT_EQ(alertMessage(), localized("email_sent_successfully"));
+  platform::ui::MessagePresenter::shared().hide();
+  harness_->settle();
+  ASSERT_TRUE(harness_->tap(verification->signInButton));
+  harness_->advance(1);
+  EXPECT_EQ(defaults->stringForKey("emailAddressForSignUp"), std::string("YWRhQGV4YW1wbGUuY29t"));
+  EXPECT_EQ(harness_->navigationStack().size(), 1u);
 }
 
 TEST_F(SignUpScreenTest, KnownAddressIsRefusedAndTheFormStays) {
@@ -283,8 +277,8 @@ TEST_F(SignUpScreenTest, FailedSettingsRequestSendsNoSignUp) {
 
 TEST_F(SignUpScreenTest, OldRuleCountryRefusesTheTwentyFirstCharacter) {
   auto screen = openSignUp("FR");
-  EXPECT_FALSE(screen->viewModel->isNewPasswordRuleAvailable);
-  EXPECT_EQ(screen->viewModel->passwordLengthRuleText(), localized("def_password_limit"));
+  EXPECT_FALSE(screen->signupViewModel->isNewPasswordRuleAvailable);
+  EXPECT_EQ(screen->signupViewModel->passwordLengthRuleText(), localized("def_password_limit"));
   fill(*screen, "ada@example.com", "Abcdefghijklmnopq1!xy", std::nullopt);
   screen->countryTextField->setText("France");
   EXPECT_FALSE(screen->validateAllFields());
@@ -302,18 +296,10 @@ TEST_F(SignUpScreenTest, OldRuleCountryRefusesTheTwentyFirstCharacter) {
 
 TEST_F(SignUpScreenTest, NewRuleCountryTakesLongPassPhrases) {
   auto screen = openSignUp("US");
-  EXPECT_EQ(screen->viewModel->passwordLengthRuleText(), localized("def_password_limit_us_ca"));
+  EXPECT_EQ(screen->signupViewModel->passwordLengthRuleText(),
+            localized("def_password_limit_us_ca"));
   ASSERT_TRUE(harness_->type(screen->confirmPasswordTextField, std::string(130, 'a')));
   EXPECT_EQ(screen->confirmPasswordTextField->text(), std::string(128, 'a'));
-}
-
-TEST_F(SignUpScreenTest, FullOfflineCountrySendsNoSignUp) {
-  auto screen = openSignUp("NL");
-  fill(*screen, "ada@example.com", "Abcdef1!", std::nullopt);
-  screen->countryTextField->setText("Netherlands");
-  next(*screen);
-  EXPECT_EQ(paths(), (std::vector<std::string>{"GET /force-update"}));
-  EXPECT_EQ(harness_->navigationStack().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/PickerPopupLayout.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "shell/ColorHelpers.h"
 #include "ui/WQFonts.h"
@@ -48,6 +49,21 @@ void layoutHolder(platform::ui::View& popup,
   }
   wheel.setFrame(platform::ui::Rect(kPickerInset, top, std::max(0.0, size.width - 2 * kPickerInset),
                                     std::max(0.0, size.height - top - kPickerInset)));
+}
+
+void present(const std::shared_ptr<platform::ui::MessageView>& popup,
+             std::function<void()> didHide) {
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::center;
+  config.duration = std::nullopt;
+  config.dimBackground = true;
+  config.dimColor = colorFromHexString("#0A1F44", 1);
+  config.dimAlpha = 0.7;
+  config.tapToHide = false;
+  config.dimTapHides = true;
+  config.swipeToHide = false;
+  config.didHide = std::move(didHide);
+  platform::ui::MessagePresenter::shared().show(popup, config);
 }
 
 }  // namespace vantaline::pickerpopup

@@ -2,12 +2,14 @@
 // with a close button at its top right where the pop-up has one. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 class Button;
+class MessageView;
 class View;
 }  // namespace platform::ui
 
@@ -23,5 +25,11 @@ void layoutHolder(platform::ui::View& popup,
                   platform::ui::View& holder,
                   platform::ui::View& wheel,
                   platform::ui::View* closeButton);
+
+// Shows the pop-up through the pop-up presenter, centred until dismissed, over a background
+// dimmed with "#0A1F44" at 70 %: a tap there closes it, a swipe does not. didHide (may be empty)
+// runs once it has gone.
+void present(const std::shared_ptr<platform::ui::MessageView>& popup,
+             std::function<void()> didHide);
 
 }  // namespace vantaline::pickerpopup

@@ -24,6 +24,11 @@ const std::string& passwordRulePattern() {
   return pattern;
 }
 
+const std::string& passwordPunctuationClass() {
+  static const std::string punctuation = sharedconstants::kPunctuation;
+  return punctuation;
+}
+
 const std::string& passphraseRulePattern() {
   using namespace sharedconstants;
   static const std::string pattern =

@@ -20,6 +20,8 @@ namespace vantaline {
 const std::string& passwordRulePattern();
 // Any 12 to 128 characters but line breaks.
 const std::string& passphraseRulePattern();
+// The password rule's punctuation characters as written inside a regular-expression class.
+const std::string& passwordPunctuationClass();
 
 inline constexpr int64_t localNotificationBadgeNumber = 1;
 inline constexpr double defaultGraphHeight = 300;

@@ -1,0 +1,381 @@
+// The sign-up screen's form on the screen harness: the country picker view, the country and state
+// pickers of the form with what a chosen country changes (password rule, state row, privacy
+// notice, disclaimer), the password-rule bubble, show/hide, Back, and the local-only account of a
+// full-offline country. The form in the United States, the form with its bubble and the country
+// picker are drawn to build/app/gallery/SignUp-Form-US.png, SignUp-Form.png and
+// SignUp-CountryPicker.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/Authentication.h"
+#include "account/CountryView.h"
+#include "account/SignUpViewController.h"
+#include "account/TellUsAboutYourSelfViewController.h"
+#include "account/UserAccount.h"
+#include "account/UserProfile.h"
+#include "account/UserProfileManager.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/ShellServices.h"
+#include "sim/webservice/WebServiceStandIn.h"
+#include "ui/CustomPickerView.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using vantaline::Country;
+using vantaline::localized;
+using vantaline::RegionSettingsManager;
+using vantaline::SignUpViewController;
+
+// The sign-up screen with the local-only continuation recorded.
+class RecordingSignUpViewController : public SignUpViewController {
+ public:
+  std::vector<std::shared_ptr<vantaline::UserAccount>> continued;
+
+ protected:
+  void continueAfterLocalOnlySignUp(
+      const std::shared_ptr<vantaline::UserAccount>& account) override {
+    continued.push_back(account);
+  }
+};
+
+class CountryReportRecorder : public vantaline::CountryViewDelegate {
+ public:
+  std::vector<std::string> reports;
+  void didSelectCountryName(const std::string& key) override { reports.push_back("name " + key); }
+  void didSelectCountryCode(const std::string& code) override { reports.push_back("code " + code); }
+  void didSelectCountryRow(int row) override { reports.push_back("row " + std::to_string(row)); }
+};
+
+class SignUpFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+    platform::Bundle::setResourceRoot({});
+    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    platform::net::NetworkReachabilityManager::setTestingStatus(
+        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    vantaline::registerAppClasses();
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    platform::TimeZone::setDefault(std::nullopt);
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  void show(const std::shared_ptr<SignUpViewController>& screen) {
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({screen}, false);
+    harness_->show(navigation);
+    harness_->settle();
+  }
+  std::shared_ptr<SignUpViewController> openSignUp(const std::string& country) {
+    RegionSettingsManager::shared().setSelectedCountry(country);
+    auto screen = platform::ui::Storyboard::named("Account")->instantiate<SignUpViewController>(
+        "SignUpViewController");
+    EXPECT_TRUE(screen);
+    show(screen);
+    return screen;
+  }
+  // Opens the country picker from the form and picks the country.
+  void chooseCountry(SignUpViewController& screen, const std::string& code) {
+    ASSERT_TRUE(harness_->tap(screen.showPickerButton));
+    auto picker = std::dynamic_pointer_cast<vantaline::CountryView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(picker);
+    const auto& countries = picker->countries;
+    auto found = std::find_if(countries.begin(), countries.end(),
+                              [&](const Country& c) { return c.countryCode == code; });
+    ASSERT_NE(found, countries.end());
+    ASSERT_TRUE(
+        harness_->pickRow(picker->countryPicker, static_cast<int>(found - countries.begin())));
+    // A tap on the dimmed screen above the picker closes it.
+    auto window = platform::ui::MessagePresenter::shared().window();
+    ASSERT_TRUE(window && !window->subviews().empty());
+    ASSERT_TRUE(harness_->tapAt(window->subviews().front(), {20, 80}));
+    harness_->settle();
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("SignUp-" + name + ".png");
+  }
+  std::vector<std::string> paths() const {
+    std::vector<std::string> seen;
+    for (const auto& entry : standIn_->journal())
+      seen.push_back(entry.method + " " + entry.path);
+    return seen;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+TEST_F(SignUpFormTest, CountryViewReportsNameCodeAndRowUntilItsBackgroundIsTapped) {
+  auto picker = vantaline::CountryView::create();
+  auto recorder = std::make_shared<CountryReportRecorder>();
+  Country us{"North America", "NA", "country_name_us", "US", true, false, {}};
+  Country ca{"North America", "NA", "country_name_ca", "CA", true, false, {}};
+  picker->countries = {us, ca};
+  picker->delegate = recorder;
+  harness_->show(std::make_shared<platform::ui::ViewController>());
+  vantaline::SwiftCustomMessage::show(picker);
+  harness_->settle();
+  EXPECT_EQ(picker->titleForRow(*picker->countryPicker, 1, 0), localized("country_name_ca"));
+  ASSERT_TRUE(harness_->pickRow(picker->countryPicker, 1));
+  EXPECT_EQ(recorder->reports,
+            (std::vector<std::string>{"name country_name_ca", "code CA", "row 1"}));
+  // A row the list does not have reports nothing; the view stays open after a pick.
+  picker->didSelectRow(*picker->countryPicker, 2, 0);
+  EXPECT_EQ(recorder->reports.size(), 3u);
+  EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), picker);
+  auto written = platform::ui::snapshot(gallery("CountryPicker"));
+  EXPECT_TRUE(written) << written.error().description();
+  picker->backgroundAction();
+  harness_->settle();
+  EXPECT_NE(platform::ui::MessagePresenter::shared().current(), picker);
+}
+
+TEST_F(SignUpFormTest, ChosenCountrySetsTheRuleTheStateRowAndTheNotices) {
+  auto screen = openSignUp("US");
+  struct CountryCase {
+    std::string code;
+    bool notice;
+    bool stateRow;
+    bool disclaimer;
+    std::string lengthRule;
+  };
+  const std::vector<CountryCase> cases{
+      {"FR", false, false, true, "def_password_limit"},
+      {"US", true, true, false, "def_password_limit_us_ca"},
+      {"CA", false, true, false, "def_password_limit_us_ca"},
+      {"JP", false, false, true, "def_password_limit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    chooseCountry(*screen, c.code);
+    EXPECT_EQ(RegionSettingsManager::shared().selectedCountry(), c.code);
+    EXPECT_EQ(screen->signupViewModel->userAccount->selectedCountry, c.code);
+    EXPECT_EQ(screen->ccpaNoticeLabel->isHidden(), !c.notice);
+    EXPECT_EQ(screen->stateView->isHidden(), !c.stateRow);
+    EXPECT_EQ(screen->disclaimerView->isHidden(), !c.disclaimer);
+    EXPECT_EQ(screen->countConditionLabel->text(), localized(c.lengthRule));
+    EXPECT_EQ(harness_->isShowingText(localized("sign_up_ccpa_notice")), c.notice);
+    if (c.code == "US") {
+      auto written = platform::ui::snapshot(gallery("Form-US"));
+      EXPECT_TRUE(written) << written.error().description();
+      // The notice opens the region's page.
+      platform::ui::Application::shared().setOpenableSchemes({"https"});
+      ASSERT_TRUE(harness_->tap(screen->ccpaNoticeLabel));
+      const auto& opened = platform::ui::Application::shared().openedURLs();
+      ASSERT_FALSE(opened.empty());
+      EXPECT_NE(opened.back().find("ccpa-notice"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(SignUpFormTest, StatePickerFillsTheStateAndAnotherCountryClearsIt) {
+  auto screen = openSignUp("US");
+  EXPECT_EQ(screen->stateTextField->placeholder(), localized("def_select_state_us"));
+  ASSERT_TRUE(harness_->tap(screen->statePickerButton));
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomPickerView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->tag(), SignUpViewController::statePickerTag);
+  ASSERT_GT(picker->items.size(), 3u);
+  ASSERT_TRUE(harness_->pickRow(picker->pickerView, 3));
+  const platform::Value& entry = picker->items[3];
+  EXPECT_EQ(screen->signupViewModel->userAccount->selectedState, *entry["KEY"].asString());
+  EXPECT_EQ(screen->stateTextField->text(), *entry["LABEL"].asString());
+  EXPECT_EQ(screen->stateIndex, 3);
+  picker->backgroundAction();
+  harness_->settle();
+
+  // Opening the country picker applies the country row again, which clears the state.
+  chooseCountry(*screen, "CA");
+  EXPECT_FALSE(screen->signupViewModel->userAccount->selectedState);
+  EXPECT_EQ(screen->stateTextField->text(), "");
+  EXPECT_EQ(screen->stateIndex, 0);
+  EXPECT_EQ(screen->stateTextField->placeholder(), localized("def_select_state_ca"));
+}
+
+TEST_F(SignUpFormTest, PasswordBubbleFollowsTheRuleAndTheTypedText) {
+  // Canada: the pass-phrase rule lists only the length.
+  auto screen = openSignUp("CA");
+  EXPECT_EQ(screen->countryTextField->text(), localized("country_name_ca"));
+  EXPECT_EQ(screen->passwordBubbleImageName, "PasswordBubbleSmall");
+  EXPECT_TRUE(screen->numberStackView->isHidden());
+  EXPECT_FALSE(screen->countStackView->isHidden());
+  EXPECT_EQ(screen->countConditionLabel->text(), localized("def_password_limit_us_ca"));
+
+  // France: the password rule with its five conditions, met as they are typed.
+  chooseCountry(*screen, "FR");
+  ASSERT_TRUE(harness_->type(screen->passwordTextField, "aB1"));
+  EXPECT_FALSE(screen->passwordInstructionView->isHidden());
+  EXPECT_EQ(screen->passwordBubbleImageName, "PasswordBubble");
+  EXPECT_FALSE(screen->specialCaseStackView->isHidden());
+  EXPECT_FALSE(screen->lowercaseImageView->isHidden());
+  EXPECT_FALSE(screen->uppercaseImageView->isHidden());
+  EXPECT_FALSE(screen->numberImageView->isHidden());
+  EXPECT_TRUE(screen->specialCaseImageView->isHidden());
+  EXPECT_TRUE(screen->countImageView->isHidden());
+  auto written = platform::ui::snapshot(gallery("Form"));
+  EXPECT_TRUE(written) << written.error().description();
+  ASSERT_TRUE(harness_->type("!cdef"));
+  EXPECT_FALSE(screen->specialCaseImageView->isHidden());
+  EXPECT_FALSE(screen->countImageView->isHidden());
+  EXPECT_TRUE(screen->passwordInstructionView->isHidden());
+  EXPECT_EQ(screen->scrollView->contentOffset().y, 0);
+}
+
+TEST_F(SignUpFormTest, ShowOrHideSwitchesThePasswordAndItsLabel) {
+  auto screen = openSignUp("US");
+  ASSERT_TRUE(harness_->type(screen->passwordTextField, "Secret#Phrase-1"));
+  ASSERT_TRUE(harness_->tap(screen->showPasswordButton));
+  EXPECT_FALSE(screen->passwordTextField->isSecureTextEntry);
+  EXPECT_TRUE(screen->showPasswordButton->isSelected());
+  EXPECT_EQ(screen->showPasswordButton->accessibilityLabel,
+            localized("def_hide_password") + " " + localized("def_button_selected"));
+  EXPECT_EQ(screen->passwordTextField->text(), "Secret#Phrase-1");
+  ASSERT_TRUE(harness_->tap(screen->showPasswordButton));
+  EXPECT_TRUE(screen->passwordTextField->isSecureTextEntry);
+  EXPECT_EQ(screen->showPasswordButton->accessibilityLabel,
+            localized("def_show_password") + " " + localized("def_button_selected"));
+}
+
+TEST_F(SignUpFormTest, ComingBackEmptiesThePasswordsAndBackRestoresTheSavedCountry) {
+  RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  auto screen = openSignUp("US");
+  ASSERT_TRUE(harness_->type(screen->nameTextField, "Ada"));
+  ASSERT_TRUE(harness_->type(screen->passwordTextField, "Secret#Phrase-1"));
+  screen->view()->endEditing(true);
+  EXPECT_EQ(screen->signupViewModel->userAccount->name, std::string("Ada"));
+  auto next = std::make_shared<platform::ui::ViewController>();
+  screen->navigationController()->pushViewController(next, false);
+  harness_->settle();
+  screen->navigationController()->popViewController(false);
+  harness_->settle();
+  EXPECT_EQ(screen->passwordTextField->text(), "");
+  EXPECT_EQ(screen->nameTextField->text(), "Ada");
+
+  // Another root screen underneath, so Back has somewhere to go.
+  auto root = std::make_shared<platform::ui::ViewController>();
+  screen->navigationController()->setViewControllers({root, screen}, false);
+  harness_->settle();
+  chooseCountry(*screen, "FR");
+  EXPECT_EQ(RegionSettingsManager::shared().selectedCountry(), std::string("FR"));
+  screen->backAction();
+  harness_->settle();
+  EXPECT_EQ(RegionSettingsManager::shared().selectedCountry(), std::string("US"));
+  EXPECT_EQ(harness_->navigationStack().size(), 1u);
+}
+
+TEST_F(SignUpFormTest, FullOfflineCountrySetsUpALocalOnlyAccountWithoutSignUp) {
+  auto screen = std::make_shared<RecordingSignUpViewController>();
+  RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+  show(screen);
+  // A full-offline country is not offered by the picker; the form arrives with it selected.
+  RegionSettingsManager::shared().setSelectedCountry(std::string("NL"));
+  screen->nameTextField->setText("Ada");
+  screen->emailTextField->setText("ada@example.com");
+  screen->passwordTextField->setText("Abcdef1!");
+  screen->confirmPasswordTextField->setText("Abcdef1!");
+  screen->verifyemail();
+  platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
+  harness_->settle();
+
+  EXPECT_EQ(paths(), (std::vector<std::string>{"GET /force-update"}));
+  const auto& account = screen->signupViewModel->userAccount;
+  const auto id = vantaline::Authentication::idTokenOffline();
+  ASSERT_TRUE(id);
+  EXPECT_EQ(id->size(), 32u);
+  EXPECT_TRUE(std::all_of(id->begin(), id->end(),
+                          [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }));
+  EXPECT_EQ(vantaline::Authentication::saltKeyOffline().value_or("").size(), 32u);
+  auto defaults = platform::UserDefaults::standard();
+  // The identity and its salt live in the keychain only.
+  EXPECT_FALSE(defaults->stringForKey("idTokenOffline"));
+  EXPECT_FALSE(defaults->stringForKey("saltKeyOffline"));
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), *id);
+  EXPECT_EQ(account->email, *id);
+  EXPECT_EQ(account->selectedCountry, std::string("NL"));
+  EXPECT_EQ(defaults->stringForKey("countrySelection"), std::string("NL"));
+  EXPECT_TRUE(defaults->boolForKey("isUserLoggedIn"));
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  auto profile = vantaline::UserProfile::fetch(*id);
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->isFullOffline());
+  EXPECT_FALSE(profile->cloudOpt());
+  EXPECT_EQ(profile->country(), std::string("NL"));
+
+  // The profile questions come first; finishing them goes on with the account.
+  auto questions = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
+      harness_->topViewController());
+  ASSERT_TRUE(questions);
+  EXPECT_TRUE(screen->continued.empty());
+  ASSERT_TRUE(questions->callBackFromSignInView);
+  questions->callBackFromSignInView();
+  ASSERT_EQ(screen->continued.size(), 1u);
+  EXPECT_EQ(screen->continued[0], account);
+}
+
+TEST_F(SignUpFormTest, LocalOnlySetUpWithoutCountryOrAccount) {
+  using vantaline::UserProfileManager;
+  RegionSettingsManager::shared().setSelectedCountry(std::nullopt);
+  RegionSettingsManager::shared().saveCountrySelection(std::string("FR"));
+  auto account = std::make_shared<vantaline::UserAccount>();
+  UserProfileManager::signInAsOfflineUser(account);
+  EXPECT_EQ(account->selectedCountry, std::string("US"));
+  EXPECT_EQ(RegionSettingsManager::shared().savedCountrySelection(), std::string("FR"));
+  const auto first = vantaline::Authentication::idTokenOffline();
+  ASSERT_TRUE(first);
+
+  // Without an account: a new identity, signed in, but no profile.
+  UserProfileManager::signInAsOfflineUser(nullptr);
+  const auto second = vantaline::Authentication::idTokenOffline();
+  ASSERT_TRUE(second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(UserProfileManager::currentUserEmail(), *second);
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(vantaline::UserProfile::fetch(*second));
+  EXPECT_EQ(UserProfileManager::randomString(0, "ab"), "");
+  EXPECT_EQ(UserProfileManager::randomString(5, "x"), "xxxxx");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,5 +1,6 @@
 #include "shell/AppClasses.h"
 
+#include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
 #include "account/SignInCompletion.h"
@@ -65,6 +66,10 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+
+  // --- Account settings screen
+  registry.registerClass<AccountSettingsViewController>("AccountSettingsViewController");
+  // --- End of the account settings screen
 }
 
 }  // namespace vantaline

@@ -281,6 +281,9 @@ void AccountSettingsViewController::buildViews() {
   auto promotion = stackRow(promotionView, 24, 54);
   promotionViewHeightConstraints = promotion.second;
   optInCheckBox = addConstrained(promotionView, std::make_shared<CustomCheckBox>());
+  optInCheckBox->layer()->borderWidth = 1;
+  optInCheckBox->layer()->cornerRadius = 2;
+  optInCheckBox->setPadding(4);
   promotionLabel = addConstrained(promotionView, std::make_shared<platform::ui::Label>());
   promotionLabel->setNumberOfLines(0);
   promotionLabel->setFont(fontNamed("Lato-Regular", 15));
@@ -289,7 +292,7 @@ void AccountSettingsViewController::buildViews() {
   pinFormat("H:|[box(24)]", {{"box", optInCheckBox}});
   pinFormat("H:[label]|", {{"label", promotionLabel}});
   placeAfter(promotionLabel, optInCheckBox, 12);
-  pinFormat("V:|[box(24)]", {{"box", optInCheckBox}});
+  pinFormat("V:|-15-[box(24)]", {{"box", optInCheckBox}});
   pinFormat("V:|[label]|", {{"label", promotionLabel}});
   pinFormat("H:|-36-[button]|", {{"button", optInBtn}});
   pinFormat("V:|[button]|", {{"button", optInBtn}});
@@ -334,6 +337,8 @@ void AccountSettingsViewController::buildViews() {
   analyticsOptOutLearnMoreLabel->setNumberOfLines(0);
   analyticsOptOutLearnMoreLabel->setFont(fontNamed("Lato-Regular", 13));
   sensitiveInfoView = addConstrained(analyticsOptOutContainerView, std::make_shared<View>());
+  // Shown only by the North America rule.
+  sensitiveInfoView->setHidden(true);
   sensitiveInfoButton =
       addConstrained(sensitiveInfoView, std::make_shared<DashboardUnderlinedButton>());
   pinFormat("H:|[title]", {{"title", analyticsOptOutTitleLabel}});
@@ -349,6 +354,16 @@ void AccountSettingsViewController::buildViews() {
   stackBelow(analyticsOptOutLearnMoreLabel, analyticsOptOutTitleLabel, 8);
   stackBelow(sensitiveInfoView, analyticsOptOutLearnMoreLabel, 8);
   pinFormat("V:|-14-[control(32)]", {{"control", analyticsOptOutSegmentControl}});
+
+  for (const auto& control : {cloudOptInSegmentedControl, analyticsOptOutSegmentControl}) {
+    control->setSelectorColor(colorFromHexString("#0168B5", 1));
+    control->setTextColor(colorFromHexString("#0A1F44", 1));
+    control->setTextSelectedColor(platform::graphics::Color::whiteColor());
+    control->layer()->borderWidth = 1;
+    control->layer()->borderColor = colorFromHexString("#0168B5", 1);
+    control->layer()->cornerRadius = 4;
+    control->setClipsToBounds(true);
+  }
 
   // Biometric sign-in.
   biometricView = std::make_shared<View>();
@@ -605,6 +620,8 @@ void AccountSettingsViewController::applyTextsAndRows() {
       AccountSettingsViewModel::displayName(appLocalizedLanguage()).value_or("");
   languageTextFiled->setText(languageShown);
   languageChangeButton->setTitle(languageShown);
+  // The button lies over the field, which shows the language.
+  languageChangeButton->titleLabel()->setAlpha(0);
   languageTitleLabel->setText(localized("def_preferred_language"));
   countryIndex = viewModel->loadLanguages();
   if (accountsettingsscreen::supportedLanguageCount() < 2) {

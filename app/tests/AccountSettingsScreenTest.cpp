@@ -349,8 +349,14 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
     EXPECT_EQ(screen->biometricView->isHidden(), c.fullOffline);
     EXPECT_EQ(screen->promotionViewHeightConstraints->constant(), c.promotionHeight);
     EXPECT_EQ(screen->cloudOptInViewHeightConstraints->constant(), c.cloudShown ? 42 : 0);
-    if (!c.oneTrust && !c.fullOffline)
+    if (!c.oneTrust && !c.fullOffline) {
       drawGallery("cloud-user");
+      const auto& last = screen->deleteAccountView;
+      screen->scrollView->scrollRectToVisible(
+          last->convertRectTo(last->bounds(), screen->scrollView.get()), false);
+      app().settle();
+      drawGallery("cloud-user-lower");
+    }
     TearDown();
   }
 }

@@ -88,9 +88,16 @@ class AccountSettingsScreenTest : public ::testing::Test {
     regions.saveCountrySelection(std::string("DE"));
     regions.setSelectedCountry(std::string("DE"));
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    // The main thread keeps its connection: the screen's reads reuse it instead of opening the
+    // file anew. (Opening waits out another connection's lock on the virtual clock, which serves
+    // the main queue meanwhile, and a second open from there would wait for the first.)
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    database_ = *database;
   }
   void TearDown() override {
     settle();
+    database_.reset();
     standIn_.reset();
     harness_.reset();
   }
@@ -253,6 +260,7 @@ class AccountSettingsScreenTest : public ::testing::Test {
     EXPECT_TRUE(written) << written.error().description();
   }
 
+  std::shared_ptr<platform::db::Database> database_;
   std::shared_ptr<vantaline::AppDelegate> delegate_;
   std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
 

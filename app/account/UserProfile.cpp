@@ -72,6 +72,10 @@ platform::db::SchemaPtr UserProfile::schema() {
           .field("appRoot", FieldType::string)
           .field("appMigrationStatus", FieldType::boolean)
           .field("zqEKGDataShare", FieldType::boolean)
+          // --- Account settings fields
+          .field("name", FieldType::string)
+          .field("profilePicture", FieldType::string)
+          // --- End of the account settings fields
           .primaryKey("emailAddress"));
   return schema;
 }

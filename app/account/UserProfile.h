@@ -63,6 +63,10 @@ class UserProfile : public platform::db::Object {
     kAppMigrationStatus = 22,
     kZqEKGDataShare = 23,
     // --- End of the sign-in routing fields ---
+    // --- Account settings fields
+    kName = 24,
+    kProfilePicture = 25,
+    // --- End of the account settings fields
   };
 
   static platform::db::SchemaPtr schema();
@@ -154,6 +158,15 @@ class UserProfile : public platform::db::Object {
   // The accepted flag (value 1) of the policy version with that label; false when not on record.
   bool isPolicyVersionAccepted(const std::string& key) const;
   // --- End of the sign-in routing fields ---
+
+  // --- Account settings fields
+  // The user's name as entered in the account settings.
+  std::string name() const { return string(kName); }
+  void setName(const std::string& v) { set(kName, platform::Value(v)); }
+  // The stored picture reference: "ProfilePic.png" for a picture kept in Documents, else empty.
+  std::string profilePicture() const { return string(kProfilePicture); }
+  void setProfilePicture(const std::string& v) { set(kProfilePicture, platform::Value(v)); }
+  // --- End of the account settings fields
 };
 
 }  // namespace vantaline

@@ -119,8 +119,6 @@ class UserProfileManager {
   static bool isCanadianUser();
   // The profile's country is "US" (any case).
   static bool isUSUser();
-  // The profile's state when not empty.
-  static std::optional<std::string> currentUserState();
   // The profile's app version is not empty.
   static bool hasAppVersion();
   // 0 with a combined blood-pressure and ECG monitor paired; 3 when "ekgDataAvailableInCloud" is
@@ -131,9 +129,6 @@ class UserProfileManager {
   static void updateAppVersion(int skipDeviceSync);
   static MigratedUserType migratedUserType();
   static MigratedUSUserType migratedUSUserType();
-  // Stores a copy of the profile (unsynced, updated now); answers the stored profile, none when
-  // the database cannot be opened or written (logged).
-  static std::optional<UserProfile> saveUserProfile(const UserProfile& profile);
   // The stored devices (with a uuid) whose model the device catalogue holds, for the activity
   // filter (-1 any); none when there are none or the database cannot be opened (logged).
   static std::optional<std::vector<ConnectedDevice>> fetchListedDevices(int activeFlag);
@@ -153,6 +148,18 @@ class UserProfileManager {
   static std::string randomString(size_t length, const std::string& alphabet);
   // The initial profile of a local-only account, shaped like a downloaded one.
   static platform::Dictionary localAccountProfileDictionary(const UserAccount& account);
+
+  // --- What the account settings ask of the profile (UserProfileManagerAccountSettings.cpp)
+  // The signed-in user's stored state when not empty; none otherwise.
+  static std::optional<std::string> currentUserState();
+  // A non-empty code of a listed country of region "NA" other than "US" and "CA" (upper-cased).
+  static bool isOtherNorthAmericaCountry(const std::optional<std::string>& countryCode);
+  // Stores a detached copy of the profile under its own e-mail address (else the signed-in user's),
+  // marked unsynced, in one write; then tells the feature objects and makes the lower-cased address
+  // the signed-in user's. Answers the stored profile; none when the database cannot be opened or
+  // written (logged).
+  static std::optional<UserProfile> saveUserProfile(const UserProfile& profile);
+  // --- End of the account settings questions
 };
 
 }  // namespace vantaline

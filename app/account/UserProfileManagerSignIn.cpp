@@ -145,13 +145,6 @@ bool UserProfileManager::isUSUser() {
   return isUserCountry("US");
 }
 
-std::optional<std::string> UserProfileManager::currentUserState() {
-  auto profile = profilesignin::signedInProfile();
-  if (!profile || profile->state().empty())
-    return std::nullopt;
-  return profile->state();
-}
-
 bool UserProfileManager::hasAppVersion() {
   auto profile = profilesignin::signedInProfile();
   return profile && !profile->appVersion().empty();
@@ -193,23 +186,6 @@ MigratedUSUserType UserProfileManager::migratedUSUserType() {
   if (platform::UserDefaults::standard()->boolForKey("ekgDataFromPulsorMobile6LAvailableInCloud"))
     return MigratedUSUserType::sixLeadData;
   return MigratedUSUserType::noOnboarding;
-}
-
-std::optional<UserProfile> UserProfileManager::saveUserProfile(const UserProfile& profile) {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "Save user profile");
-    return std::nullopt;
-  }
-  UserProfile copy(profile.detachedCopy());
-  copy.setIsSynced(false);
-  auto written =
-      (*database)->write([&] { (*database)->add(copy, platform::db::UpdatePolicy::modified); });
-  if (!written) {
-    LogManager::addError(written.error(), "Save user profile");
-    return std::nullopt;
-  }
-  return UserProfile::fetch(copy.emailAddress());
 }
 
 std::optional<std::vector<ConnectedDevice>> UserProfileManager::fetchListedDevices(int activeFlag) {

@@ -42,6 +42,12 @@ class ConsentManager {
   int clientStartStatus = 4;
   std::vector<StartRequest> startRequests;
 
+  // --- Consent restart of the account settings
+  // Removes "onlineConsentCachingKey" and clears the client's stored data; with restart, starts
+  // the client again (start()) for the signed-in user with the stored state.
+  void resetConsentData(bool restart);
+  // --- End of the consent restart
+
  private:
   bool clientDataCleared_ = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/AppClasses.h"
 
+#include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
 #include "account/SignInCompletion.h"
@@ -96,6 +97,10 @@ void registerAppClasses() {
   // --- Begin: the device screens the base screen presents ---
   registerPresentedScreens();
   // --- End: the device screens the base screen presents ---
+
+  // --- Account settings screen
+  registry.registerClass<AccountSettingsViewController>("AccountSettingsViewController");
+  // --- End of the account settings screen
 }
 
 }  // namespace vantaline

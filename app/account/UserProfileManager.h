@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -93,6 +94,24 @@ class UserProfileManager {
   static void storeDownloadedReminders(const platform::Array& pages);
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
+
+  // --- Saving the profile and turning cloud storage on (UserProfileManagerCloudOptIn.cpp) ---
+  // Stores a detached profile under its own e-mail address (else the signed-in user's), marked
+  // not synced, replacing the stored one; tells FeatureManager and makes the lower-cased address
+  // the signed-in user's. None when the database does not open or the write fails (logged).
+  static std::optional<UserProfile> saveUserProfile(UserProfile profile);
+  // Sends the profile upload body with "cloudOpt" true to "/user" (the consent filter applied in
+  // consent-platform mode); without a stored profile the completion gets {"success": false} at
+  // once. A successful answer marks the user's records synced and confirmCloudOptIn runs; the
+  // completion then receives the answer unchanged.
+  static void uploadProfile(std::function<void(const platform::Dictionary&)> completion);
+  // On an answer whose "success" is true: every last-sync time becomes now, the "cloudOpt"
+  // consent is withdrawn in consent-platform mode, the stored profile is saved with cloudOpt
+  // true, and the pending upload and a full synchronisation start. The completion runs in every
+  // case.
+  static void confirmCloudOptIn(const platform::Dictionary& response,
+                                std::function<void(const platform::Dictionary&)> completion);
+  // --- End of saving the profile and turning cloud storage on ---
 };
 
 }  // namespace vantaline

@@ -2,6 +2,7 @@
 // here is a recording one: it keeps whether its stored data was cleared and sends nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ class ConsentManager {
   void resetClient();
   // The client's stored data was cleared since it was last started.
   bool clientDataCleared() const { return clientDataCleared_; }
+
+  // --- Consent updates and reset (ConsentManagerUpdates.cpp) ---
+  // Nothing unless enabled and initialised. Otherwise every consent whose feature tags hold the
+  // feature takes the status and is passed to FeatureManager::notifyUserConsentChanged; then the
+  // completion runs.
+  void updateConsents(const std::string& feature,
+                      bool accepted,
+                      bool enabled,
+                      std::function<void()> completion = nullptr);
+  // Removes "onlineConsentCachingKey" and clears the client's stored data. The recording client
+  // collects nothing, so there is nothing to restart.
+  void resetConsentData(bool restart);
+  // --- End of consent updates and reset ---
 
  private:
   bool clientDataCleared_ = false;

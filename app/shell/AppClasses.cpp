@@ -2,6 +2,7 @@
 
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
+#include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
@@ -65,6 +66,9 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+
+  // The profile tab, the screens its options open and the account-deleted confirmation.
+  registerProfileScreens();
 }
 
 }  // namespace vantaline

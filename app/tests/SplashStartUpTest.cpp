@@ -18,6 +18,7 @@
 #include "account/UserProfileManager.h"
 #include "analytics/OptInTracking.h"
 #include "data/DataManager.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"

@@ -3,6 +3,7 @@
 // last chosen), and the account-deleted confirmation with its clean-up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +18,13 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
@@ -122,6 +125,12 @@ class AccountScreensTest : public AnalyticsAppTest {
     return alert->messageLabel->text();
   }
 
+  static std::filesystem::path galleryFile(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+  }
+
   static constexpr const char* kEmail = "pat.jones@example.org";
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<vantaline::AppDelegate> delegate_;
@@ -135,6 +144,7 @@ TEST_F(AccountScreensTest, OfflineTheButtonShowsTheNoConnectionTextAndSendsNothi
   EXPECT_EQ(screen->allowCloudButton->currentTitle(),
             localized("non_cloud_premium_access_button_text"));
   EXPECT_TRUE(screen->navigationItem().hidesBackButton);
+  EXPECT_TRUE(platform::ui::snapshot(*app().window(), galleryFile("AllowCloudUploads.png")));
   reachable(false);
   ASSERT_TRUE(app().tap(screen->allowCloudButton));
   finishRequests();
@@ -236,6 +246,10 @@ TEST_F(AccountScreensTest, TheDeletionConfirmationClearsTheConsentsAndSignsOut) 
     EXPECT_EQ(alert->messageLabel->text(), localized("account_settings_delete_confirmation") + ".");
     EXPECT_EQ(alert->popupConfig.dimColor, vantaline::colorFromHexString("#17365E", 1));
     EXPECT_EQ(alert->popupConfig.dimAlpha, 1.0);
+    if (!close) {
+      app().advance(0.5);
+      EXPECT_TRUE(platform::ui::snapshot(galleryFile("AccountDeleted.png")));
+    }
     if (close)
       alert->closeButtonAction();
     else
@@ -249,11 +263,16 @@ TEST_F(AccountScreensTest, TheDeletionConfirmationClearsTheConsentsAndSignsOut) 
     EXPECT_TRUE(consent.clientDataCleared());
     EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
     EXPECT_FALSE(defaults->boolForKey("isUserLoggedIn"));
-    auto root = std::dynamic_pointer_cast<platform::ui::NavigationController>(
-        app().window()->rootViewController());
-    ASSERT_TRUE(root);
-    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignInViewController>(
-        root->viewControllers().front()));
+    // The splash screen at the root leads the signed-out user on to the sign-in screen once the
+    // signed-out database has opened.
+    auto signInShown = [this] {
+      auto root = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+          app().window()->rootViewController());
+      return root && !root->viewControllers().empty() &&
+             std::dynamic_pointer_cast<vantaline::SignInViewController>(
+                 root->viewControllers().front());
+    };
+    EXPECT_TRUE(platform::RunLoop::main().runUntil(signInShown, platform::secondsToDuration(5)));
     platform::ui::MessagePresenter::shared().hideAll();
   }
 }

@@ -308,6 +308,11 @@ TEST_F(ProfileScreenTest, AFullOfflineUserHasNoSignOutButton) {
       EXPECT_EQ(button->title, localized("profile_logout"));
     }
     EXPECT_EQ(profile->title(), localized("profile_screen_title"));
+    if (c.signOutShown) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "ProfileTab-phone.png"));
+    }
   }
 }
 

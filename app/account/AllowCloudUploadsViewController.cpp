@@ -67,6 +67,7 @@ void AllowCloudUploadsViewController::buildViews() {
   allowCloudButton = std::make_shared<platform::ui::Button>(Rect(20, 260, width - 40, 48));
   allowCloudButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
   allowCloudButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  allowCloudButton->setTitleColor(colorFromHexString("#FFFFFF", 1));
   allowCloudButton->layer()->cornerRadius = 4;
   view()->addSubview(allowCloudDescriptionLabel);
   view()->addSubview(allowCloudButton);

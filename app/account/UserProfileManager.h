@@ -95,11 +95,14 @@ class UserProfileManager {
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
 
-  // --- Saving the profile and turning cloud storage on (UserProfileManagerCloudOptIn.cpp) ---
+  // --- Saving an edited profile (UserProfileManagerSaveProfile.cpp) ---
   // Stores a detached profile under its own e-mail address (else the signed-in user's), marked
   // not synced, replacing the stored one; tells FeatureManager and makes the lower-cased address
   // the signed-in user's. None when the database does not open or the write fails (logged).
   static std::optional<UserProfile> saveUserProfile(UserProfile profile);
+  // --- End of saving an edited profile ---
+
+  // --- Turning cloud storage on (UserProfileManagerCloudOptIn.cpp) ---
   // Sends the profile upload body with "cloudOpt" true to "/user" (the consent filter applied in
   // consent-platform mode); without a stored profile the completion gets {"success": false} at
   // once. A successful answer marks the user's records synced and confirmCloudOptIn runs; the
@@ -111,7 +114,7 @@ class UserProfileManager {
   // case.
   static void confirmCloudOptIn(const platform::Dictionary& response,
                                 std::function<void(const platform::Dictionary&)> completion);
-  // --- End of saving the profile and turning cloud storage on ---
+  // --- End of turning cloud storage on ---
 };
 
 }  // namespace vantaline

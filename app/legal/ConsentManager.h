@@ -23,7 +23,7 @@ class ConsentManager {
   // The client's stored data was cleared since it was last started.
   bool clientDataCleared() const { return clientDataCleared_; }
 
-  // --- Consent updates and reset (ConsentManagerUpdates.cpp) ---
+  // --- Consent updates (ConsentManagerUpdates.cpp) ---
   // Nothing unless enabled and initialised. Otherwise every consent whose feature tags hold the
   // feature takes the status and is passed to FeatureManager::notifyUserConsentChanged; then the
   // completion runs.
@@ -31,10 +31,13 @@ class ConsentManager {
                       bool accepted,
                       bool enabled,
                       std::function<void()> completion = nullptr);
+  // --- End of consent updates ---
+
+  // --- Reset of the client's data (ConsentManagerResetData.cpp) ---
   // Removes "onlineConsentCachingKey" and clears the client's stored data. The recording client
   // collects nothing, so there is nothing to restart.
   void resetConsentData(bool restart);
-  // --- End of consent updates and reset ---
+  // --- End of the reset of the client's data ---
 
  private:
   bool clientDataCleared_ = false;

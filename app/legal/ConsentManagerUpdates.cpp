@@ -1,6 +1,5 @@
-// ConsentManager: purpose consents set by the app's features, and the reset of the client's data.
+// ConsentManager: purpose consents set by the app's features.
 #include "legal/ConsentManager.h"
-#include "platform/foundation/UserDefaults.h"
 #include "region/FeatureManager.h"
 
 namespace vantaline {
@@ -19,11 +18,6 @@ void ConsentManager::updateConsents(const std::string& feature,
   }
   if (completion)
     completion();
-}
-
-void ConsentManager::resetConsentData(bool /*restart*/) {
-  platform::UserDefaults::standard()->removeObjectForKey("onlineConsentCachingKey");
-  clientDataCleared_ = true;
 }
 
 }  // namespace vantaline

@@ -206,6 +206,11 @@ TEST_F(AccountScreensTest, AnAcceptedSwitchRebuildsTheTabBarAndReopensTheLastCho
     ASSERT_TRUE(profile);
     EXPECT_TRUE(profile->cloudOpt());
     EXPECT_GT(vantaline::lastSyncTimestamp(vantaline::VitalDataCategory::bloodPressure), 1);
+    // The full synchronisation follows: a cloud user's readings are downloaded.
+    size_t downloads = 0;
+    for (const auto& entry : standIn_->journal())
+      downloads += entry.method == "GET" && entry.path == "/v2/sync/bp";
+    EXPECT_EQ(downloads > 0, c.regionCloudCapable);
     auto tabs = std::dynamic_pointer_cast<DashboardTabBarViewController>(
         app().window()->rootViewController());
     ASSERT_TRUE(tabs);

@@ -39,7 +39,7 @@ class SignInCompletionHost {
 
 // The terms screen of the sign-in and sign-up flows; a plain screen for now, holding what its
 // opener hands it (storyboard identifier "TermsAndConditionsViewController").
-enum class TermsAndConditionScreenFlow { signIn, signUp };
+enum class TermsAndConditionScreenFlow { signIn, signUp, profile };
 
 class TermsAndConditionsViewController : public BaseViewController {
  public:

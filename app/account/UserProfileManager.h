@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +161,20 @@ class UserProfileManager {
   // written (logged).
   static std::optional<UserProfile> saveUserProfile(const UserProfile& profile);
   // --- End of the account settings questions
+
+  // --- Turning cloud storage on (UserProfileManagerCloudOptIn.cpp) ---
+  // Sends the profile upload body with "cloudOpt" true to "/user" (the consent filter applied in
+  // consent-platform mode); without a stored profile the completion gets {"success": false} at
+  // once. A successful answer marks the user's records synced and confirmCloudOptIn runs; the
+  // completion then receives the answer unchanged.
+  static void uploadProfile(std::function<void(const platform::Dictionary&)> completion);
+  // On an answer whose "success" is true: every last-sync time becomes now, the "cloudOpt"
+  // consent is withdrawn in consent-platform mode, the stored profile is saved with cloudOpt
+  // true, and the pending upload and a full synchronisation start. The completion runs in every
+  // case.
+  static void confirmCloudOptIn(const platform::Dictionary& response,
+                                std::function<void(const platform::Dictionary&)> completion);
+  // --- End of turning cloud storage on ---
 };
 
 }  // namespace vantaline

@@ -48,6 +48,16 @@ class ConsentManager {
   void resetConsentData(bool restart);
   // --- End of the consent restart
 
+  // --- Consent updates (ConsentManagerUpdates.cpp) ---
+  // Nothing unless enabled and initialised. Otherwise every consent whose feature tags hold the
+  // feature takes the status and is passed to FeatureManager::notifyUserConsentChanged; then the
+  // completion runs.
+  void updateConsents(const std::string& feature,
+                      bool accepted,
+                      bool enabled,
+                      std::function<void()> completion = nullptr);
+  // --- End of consent updates ---
+
  private:
   bool clientDataCleared_ = false;
 };

@@ -15,6 +15,14 @@ bool tabFeatureFlag(const std::string& featureKey, const TabAvailabilityFlags& f
     return flags.isCardiogramAvailable;
   if (featureKey == "AFIB_REPORT")
     return flags.isAfibReportAvailable;
+  if (featureKey == "REWARDS")
+    return flags.isRewardAvailable;
+  if (featureKey == "MEDICATION")
+    return flags.isMedicationAvailable;
+  if (featureKey == "INSIGHTS")
+    return flags.isInsightAvailable;
+  if (featureKey == "CARE_TEAM")
+    return flags.isCareTeamAvailable;
   return false;
 }
 

@@ -12,8 +12,9 @@ namespace vantaline {
 struct Menu;
 using TabAvailabilityFlags = MenuAvailability;
 
-// The flag that stands for a feature key: "HEART_EDUCATION", "SHOP", "IDEAS", "SIVARO",
-// "AFIB_REPORT"; false for any other key.
+// The flag that stands for a feature key (exact comparison): "IDEAS", "REWARDS", "MEDICATION",
+// "INSIGHTS", "CARE_TEAM", "HEART_EDUCATION", "SHOP", "SIVARO", "AFIB_REPORT"; false for any other
+// key.
 bool tabFeatureFlag(const std::string& featureKey, const TabAvailabilityFlags& flags);
 
 class TabBarFilterStrategy {

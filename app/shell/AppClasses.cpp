@@ -3,6 +3,7 @@
 #include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
+#include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
@@ -101,6 +102,9 @@ void registerAppClasses() {
   // --- Account settings screen
   registry.registerClass<AccountSettingsViewController>("AccountSettingsViewController");
   // --- End of the account settings screen
+
+  // The profile tab, the screens its options open and the account-deleted confirmation.
+  registerProfileScreens();
 }
 
 }  // namespace vantaline

@@ -17,7 +17,6 @@ void registerRoutedScreens() {
   registry.registerClass<ZLTShareDataViewController>("ZLTShareDataViewController");
   registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
   registry.registerClass<LocationPermissionViewController>("LocationPermissionViewController");
-  registry.registerClass<ProfileViewController>("ProfileViewController");
 }
 
 }  // namespace vantaline

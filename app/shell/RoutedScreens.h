@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "account/ProfileViewController.h"
 #include "platform/foundation/Date.h"
 #include "shell/BaseViewController.h"
 
@@ -64,8 +65,6 @@ class LocationPermissionViewController : public BaseViewController {
   // The screen's own default until the routing gives one.
   int viewType = 0;
 };
-
-class ProfileViewController : public BaseViewController {};
 
 void registerRoutedScreens();
 

@@ -359,8 +359,13 @@ TEST_F(BaseScreenTest, TheProfileRouteFollowsTheNavigationLayout) {
   app().advance(0.5);
   EXPECT_EQ(first->viewControllers().size(), 1u);
   app().advance(0.1);
-  ASSERT_EQ(first->viewControllers().size(), 2u);
-  EXPECT_EQ(first->topViewController()->className(), "ProfileViewController");
+  // The profile screen, once shown, opens the settings option a flag asks for: the app settings
+  // one, still set by the first route, before the connected devices.
+  ASSERT_EQ(first->viewControllers().size(), 3u);
+  EXPECT_EQ(first->viewControllers()[1]->className(), "ProfileViewController");
+  EXPECT_EQ(first->topViewController()->className(), "AppAndWatchSettingsViewController");
+  EXPECT_FALSE(defaults->boolForKey("canMoveToAppSettings"));
+  EXPECT_TRUE(defaults->boolForKey("canMoveToConnectedDevices"));
   EXPECT_EQ(tabs->selectedIndex(), 0u);
 }
 

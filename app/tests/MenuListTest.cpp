@@ -115,12 +115,35 @@ TEST(TabFilterStrategies, KeepEachEntryOnlyUnderItsOwnRule) {
   }
 }
 
-TEST(TabFilterStrategies, FeatureFlagOfAnUnknownKeyIsFalse) {
-  MenuAvailability flags;
-  flags.isShopFeatureAvailable = flags.isAfibReportAvailable = true;
-  EXPECT_TRUE(vantaline::tabFeatureFlag("SHOP", flags));
-  EXPECT_TRUE(vantaline::tabFeatureFlag("AFIB_REPORT", flags));
-  EXPECT_FALSE(vantaline::tabFeatureFlag("REWARDS", flags));
+TEST(TabFilterStrategies, EachFeatureKeyReadsItsOwnFlagOnly) {
+  using Flag = bool MenuAvailability::*;
+  const std::vector<std::pair<const char*, Flag>> rows{
+      {"IDEAS", &MenuAvailability::isIdeaFeatureAvailable},
+      {"REWARDS", &MenuAvailability::isRewardAvailable},
+      {"MEDICATION", &MenuAvailability::isMedicationAvailable},
+      {"INSIGHTS", &MenuAvailability::isInsightAvailable},
+      {"CARE_TEAM", &MenuAvailability::isCareTeamAvailable},
+      {"HEART_EDUCATION", &MenuAvailability::isHeartEducationEnabled},
+      {"SHOP", &MenuAvailability::isShopFeatureAvailable},
+      {"SIVARO", &MenuAvailability::isCardiogramAvailable},
+      {"AFIB_REPORT", &MenuAvailability::isAfibReportAvailable},
+  };
+  for (const auto& [key, flag] : rows) {
+    // Only its own flag set, then every flag but its own.
+    MenuAvailability own;
+    own.*flag = true;
+    MenuAvailability others;
+    for (const auto& row : rows)
+      others.*(row.second) = true;
+    others.*flag = false;
+    EXPECT_TRUE(vantaline::tabFeatureFlag(key, own)) << key;
+    EXPECT_FALSE(vantaline::tabFeatureFlag(key, others)) << key;
+  }
+  MenuAvailability all;
+  for (const auto& row : rows)
+    all.*(row.second) = true;
+  for (const char* key : {"shop", "", "PROFILE", "SHOP "})
+    EXPECT_FALSE(vantaline::tabFeatureFlag(key, all)) << key;
 }
 
 // A signed-in user's database, a resource folder of the test's own (country list and menu file)

@@ -255,7 +255,11 @@ TEST_F(NotificationBannerTest, ItsTapLeadsTheDashboardToTheConnectedDevices) {
   app().advance(1);
   EXPECT_EQ(posted("PairingUnmatchedNotificationReceived"), 1);
   EXPECT_TRUE(banners().empty());
-  EXPECT_TRUE(defaults().boolForKey("canMoveToConnectedDevices"));
+  // The profile screen takes the request and opens the connected devices.
+  EXPECT_FALSE(defaults().boolForKey("canMoveToConnectedDevices"));
+  auto top = app().topViewController();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->className(), "ConnectedDeviceViewController");
   EXPECT_FALSE(defaults().boolForKey(kSent));
   EXPECT_FALSE(defaults().boolForKey(kShown));
 }

@@ -50,6 +50,7 @@
 #include "shell/LocalizedErrorMessage.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/ErrorView.h"

@@ -1,0 +1,103 @@
+#include "account/ProfileEventsListTableViewCell.h"
+
+#include "analytics/WQAnalytics.h"
+#include "dashboard/DashboardAddNotesView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "shell/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+
+namespace vantaline {
+
+namespace profileevents {
+
+constexpr const char* kProfileEventsScreen = "PROFILE_EVENTS";
+
+}  // namespace profileevents
+
+ProfileEventsListTableViewCell::ProfileEventsListTableViewCell() {
+  dashedView = std::make_shared<platform::ui::View>(platform::ui::Rect(20, 0, 280, 1));
+  noteValueLabel = std::make_shared<platform::ui::Label>();
+  noteValueLabel->setNumberOfLines(0);
+  dateLabel = std::make_shared<platform::ui::Label>();
+  addNoteImageButton = std::make_shared<platform::ui::Button>();
+  notesContentView = std::make_shared<platform::ui::View>();
+  addNoteButton = std::make_shared<platform::ui::Button>();
+  dashedViewTopConstraint =
+      platform::ui::LayoutConstraint::constant(dashedView, platform::ui::LayoutAttribute::top, 0);
+  for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           dashedView, dateLabel, notesContentView, addNoteImageButton, addNoteButton})
+    contentView()->addSubview(view);
+  notesContentView->addSubview(noteValueLabel);
+}
+
+void ProfileEventsListTableViewCell::awakeFromNib() {
+  SwipeTableViewCell::awakeFromNib();
+}
+
+void ProfileEventsListTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  platform::ui::Rect frame = dashedView->frame();
+  frame.size.width = bounds().size.width - dahsedViewPadding;
+  dashedView->setFrame(frame);
+  drawDashedLine(*dashedView, colorFromHexString("#E5EFF7", 1), false);
+}
+
+void ProfileEventsListTableViewCell::configure() {
+  if (!addNoteButtonWired_) {
+    addNoteButtonWired_ = true;
+    std::weak_ptr<ProfileEventsListTableViewCell> weak =
+        std::static_pointer_cast<ProfileEventsListTableViewCell>(shared_from_this());
+    addNoteButton->addTarget(
+        platform::ui::ControlEvent::touchUpInside,
+        [weak](platform::ui::Control&) {
+          if (auto self = weak.lock())
+            self->addNoteButtonAction();
+        },
+        "addNoteButton:");
+  }
+  if (!viewModel)
+    return;
+  noteValueLabel->setText(viewModel->notesText);
+  dateLabel->setText(viewModel->notesTimeText);
+  const bool hasNote = !viewModel->notesText.empty();
+  addNoteImageButton->setSelected(hasNote);
+  addNoteButton->setAttributedTitle(viewModel->addNoteButtonTitle());
+  dashedViewTopConstraint->setConstant(hasNote ? 20 : 0);
+}
+
+std::shared_ptr<DashboardAddNotesView> ProfileEventsListTableViewCell::addNoteButtonAction() {
+  if (!viewModel)
+    return nullptr;
+  WQAnalytics::shared().trackAction("PROFILE_EVENT_ADD_NOTE_ACTION",
+                                    profileevents::kProfileEventsScreen, {});
+  auto popup = std::make_shared<DashboardAddNotesView>();
+  popup->titleTextLabel->setText(localized("def_add_note"));
+  popup->popupConfig.shouldAutorotate =
+      platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::phone;
+  popup->noteText = viewModel->notesText;
+  popup->noteCharactersLimit = noteCharactersLimit;
+  popup->refreshNoteText();
+  popup->positiveButton->setTitle(localized("def_add"));
+  popup->destructiveButton->setTitle(localized("def_cancel"));
+  std::weak_ptr<ProfileEventsListTableViewCell> weak =
+      std::static_pointer_cast<ProfileEventsListTableViewCell>(shared_from_this());
+  popup->didAddNotes = [weak](const std::string& text) {
+    auto self = weak.lock();
+    if (!self || !self->viewModel)
+      return;
+    WQAnalytics::shared().trackAction("PROFILE_EVENT_ADD_NOTE_POP_UP_ACTION",
+                                      profileevents::kProfileEventsScreen, {});
+    self->viewModel->notesText = text;
+    self->viewModel->saveNote();
+    if (self->updateNoteActionBlock)
+      self->updateNoteActionBlock();
+  };
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+  return popup;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,34 @@
+#include "account/ProfileScreens.h"
+
+#include "account/DeleteAccountSuccessViewController.h"
+#include "account/ProfileViewController.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/CollectionView.h"
+
+namespace vantaline {
+
+void registerProfileScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<ProfileViewController>("ProfileViewController");
+  registry.add(
+      "ProfileOptionsGridView", typeid(platform::ui::CollectionView),
+      [] {
+        return std::static_pointer_cast<platform::Object>(
+            std::make_shared<platform::ui::CollectionView>(
+                platform::ui::Rect(), std::make_shared<platform::ui::CollectionViewFlowLayout>()));
+      },
+      [](const platform::Object& object) {
+        return dynamic_cast<const platform::ui::CollectionView*>(&object) != nullptr;
+      });
+  registry.registerClass<DeleteAccountSuccessViewController>("DeleteAccountSuccessViewController");
+  registry.registerClass<GoalsViewController>("GoalsViewController");
+  registry.registerClass<MedicalConditionsViewController>("MedicalConditionsViewController");
+  registry.registerClass<EKGSettingViewController>("EKGSettingViewController");
+  registry.registerClass<TDGlobalMigrateDataViewController>("TDGlobalMigrateDataViewController");
+  registry.registerClass<AppAndWatchSettingsViewController>("AppAndWatchSettingsViewController");
+  registry.registerClass<ConnectedDeviceViewController>("ConnectedDeviceViewController");
+  registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
+  registry.registerClass<AutoSleepSettingsViewController>("AutoSleepSettingsViewController");
+}
+
+}  // namespace vantaline

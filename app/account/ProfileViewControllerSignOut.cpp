@@ -1,0 +1,59 @@
+// ProfileViewController: the two sign-outs of the profile tab.
+#include "account/ProfileViewController.h"
+#include "analytics/AnalyticsClient.h"
+#include "analytics/PushAndInAppManager.h"
+#include "analytics/SessionState.h"
+#include "analytics/WQNotifications.h"
+#include "dashboard/VitalsFeatureManager.h"
+#include "health/HealthAppManager.h"
+#include "legal/ConsentManager.h"
+#include "medication/ReminderDataManager.h"
+#include "medication/ReminderManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "sync/CloudDataManager.h"
+#include "ui/DashboardTabBarRoot.h"
+
+namespace vantaline {
+
+namespace profilesignout {
+
+void stopPushForSignOut() {
+  PushAndInAppManager& push = PushAndInAppManager::shared();
+  if (RegionSettingsManager::shared().currentCountryCode()) {
+    push.disablePush();
+    push.pauseInAppMessages();
+  }
+  push.removeExternalUserId();
+}
+
+}  // namespace profilesignout
+
+void ProfileViewController::signOutAfterConfirmation() {
+  CloudDataManager::deletePushToken();
+  profilesignout::stopPushForSignOut();
+  HealthAppManager::shared().invalidateObservers();
+  WQNotifications::shared().removePendingNotifications("reminder");
+  ReminderManager::removeAllPendingReminders();
+  WQNotifications::shared().removePendingNotifications("ekg");
+  ReminderDataManager::removeAllPendingReminders();
+  VitalsFeatureManager::shared().appSettings = platform::Dictionary();
+  AnalyticsClient::shared().reset();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("sivaroStatus");
+  defaults->synchronize();
+  clearLoginState();
+}
+
+void ProfileViewController::signOutLeavingUnsyncedData() {
+  if (auto tabs = dashboardTabBarRoot())
+    tabs->clearMedicationBadge();
+  profilesignout::stopPushForSignOut();
+  HealthAppManager::shared().invalidateObservers();
+  WQNotifications::shared().removePendingNotifications("reminder");
+  ConsentManager::shared().resetConsentData(false);
+  clearLoginState();
+}
+
+}  // namespace vantaline

@@ -4,6 +4,7 @@
 // modes, its policy links and the opt-out control.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/FeatureManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
@@ -232,6 +235,14 @@ class AccountSettingsDeletionTest : public ::testing::Test {
     return platform::ui::Application::shared().openedURLs();
   }
 
+  // build/app/gallery/AccountSettings-<name>.png
+  static void drawGallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("AccountSettings-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+
   platform::ui::AppHarness& app() { return *harness_; }
   sim::WebServiceStandIn& standIn() { return *standIn_; }
 
@@ -264,6 +275,8 @@ TEST_F(AccountSettingsDeletionTest, TheRegionDecidesTheConfirmationsBeforeTheAcc
     ASSERT_TRUE(tapInRow(*screen, screen->deleteAccountView, screen->deleteAccountButton));
     for (size_t i = 0; i < c.messages.size(); ++i) {
       ASSERT_TRUE(shownAlert()) << i;
+      if (i == c.messages.size() - 1)
+        drawGallery(std::string("DeleteConfirmation-") + c.country);
       EXPECT_EQ(shownMessage(), c.messages[i]);
       EXPECT_EQ(shownAlert()->tag(), i + 1 < c.messages.size()
                                          ? AccountSettingsViewController::kAsianDeletionTag
@@ -368,6 +381,11 @@ TEST_F(AccountSettingsDeletionTest, PolicyLinksOpenTheirPagesAndNeedTheNetworkFo
   configureRegion(kCookieAddress, kSensitiveAddress, true);
   screen->applyAnalyticsSection(0);
   settle();
+  const auto& row = screen->analyticsOptOutContainerView;
+  screen->scrollView->scrollRectToVisible(
+      row->convertRectTo(row->bounds(), screen->scrollView.get()), false);
+  app().settle();
+  drawGallery("AnalyticsLinked");
 
   // The bracketed words of the title open the cookie policy, elsewhere nothing.
   const std::string title = screen->analyticsOptOutTitleLabel->attributedText().string();
@@ -391,6 +409,7 @@ TEST_F(AccountSettingsDeletionTest, PolicyLinksOpenTheirPagesAndNeedTheNetworkFo
   // Mode 2: the underlined learn-more text opens the cookie policy.
   screen->applyAnalyticsSection(2);
   settle();
+  drawGallery("AnalyticsLearnMore");
   ASSERT_TRUE(tapLabelCharacter(*screen, screen->analyticsOptOutLearnMoreLabel, 1));
   ASSERT_EQ(openedURLs().size(), 3u);
   EXPECT_EQ(openedURLs()[2], kCookieAddress);

@@ -732,7 +732,8 @@ void AccountSettingsViewController::showStatePicker() {
   picker->items.assign(items.begin(), items.end());
   picker->delegate = std::static_pointer_cast<CustomPickerViewDelegate>(weakSelf().lock());
   SwiftCustomMessage::show(picker);
-  picker->pickerView->selectRow(stateIndex, 0, false);
+  if (!items.empty())
+    picker->pickerView->selectRow(stateIndex, 0, false);
 }
 
 void AccountSettingsViewController::customPickerView(CustomPickerView& picker,

@@ -1,13 +1,129 @@
 // The account deletion row of the account settings screen: its confirmations, the deletion and
 // the account-deleted screen.
+#include <optional>
+#include <string>
+
 #include "account/AccountSettingsViewController.h"
+#include "account/AccountSettingsViewModel.h"
+#include "account/UserProfileManager.h"
+#include "analytics/SessionState.h"
+#include "analytics/WQAnalytics.h"
+#include "data/DataManager.h"
+#include "legal/ConsentManager.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/Country.h"
+#include "shell/LocalizedErrorMessage.h"
+#include "ui/Localization.h"
 
 namespace vantaline {
 
-void AccountSettingsViewController::deleteAccountButtonAction() {}
-void AccountSettingsViewController::reConfirmAccountDeletion() {}
-void AccountSettingsViewController::deleteAccount() {}
-void AccountSettingsViewController::handleAccountDeletionAnswer(const platform::Dictionary&) {}
-void AccountSettingsViewController::showAccountDeletedScreen() {}
+namespace accountdeletion {
+
+constexpr const char* kDeletedScreenIdentifier = "DeleteAccountSuccessViewController";
+
+// The region code of the selected country; none without a selection or when it is not listed.
+std::optional<std::string> selectedRegionCode() {
+  auto& regions = RegionSettingsManager::shared();
+  auto selected = regions.selectedCountry();
+  auto countries = regions.sortedCountryList();
+  if (!selected || !countries)
+    return std::nullopt;
+  for (const Country& country : *countries)
+    if (country.countryCode == *selected)
+      return country.regionCode;
+  return std::nullopt;
+}
+
+bool isDeletionAccepted(const platform::Dictionary& answer) {
+  const platform::Value& success = answer["success"];
+  return success.isBool() && success.boolValue();
+}
+
+}  // namespace accountdeletion
+
+void AccountSettingsViewController::deleteAccountButtonAction() {
+  WQAnalytics::shared().trackAction("ACCOUNT_SETTINGS_DELETE_ACCOUNT_ACTION", kScreenName, {});
+  // No tag (a country that is not listed, or none): the confirmation's Yes does nothing.
+  int tag = 0;
+  std::string message = localized("account_settings_delete_confirmation_message");
+  if (auto region = accountdeletion::selectedRegionCode()) {
+    if (*region == "NA") {
+      tag = kDeleteAccountTag;
+    } else if (*region == "AS") {
+      tag = kAsianDeletionTag;
+    } else {
+      tag = kDeleteAccountTag;
+      message =
+          replacingAppNamePlaceholder(localized("account_settings_delete_confirmation_message_eu"));
+    }
+  }
+  auto alert = makeAlert(tag);
+  alert->configure(message, localized("def_yes"), localized("def_cancel"),
+                   CustomAlertButtons::positiveAndDestructive);
+  presentAlert(alert);
+}
+
+void AccountSettingsViewController::reConfirmAccountDeletion() {
+  auto alert = makeAlert(kDeleteAccountTag);
+  alert->configure(
+      replacingAppNamePlaceholder(localized("account_settings_delete_confirmation_message_jp")),
+      localized("def_yes"), localized("def_cancel"), CustomAlertButtons::positiveAndDestructive);
+  presentAlert(alert);
+}
+
+void AccountSettingsViewController::deleteAccount() {
+  platform::DispatchQueue::main()->async([weak = weakSelf()] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    if (UserProfileManager::isFullOfflineUser()) {
+      // The account lives only on this phone: its database file goes with it, since the next
+      // local account (a new id and key) could never open it. Then the signed-out start.
+      DataManager::shared().clearAllUserData(false);
+      ConsentManager::shared().resetClient();
+      clearLoginState();
+      return;
+    }
+    self->startLoadingIndicator();
+    self->viewModel->deleteAccount([weak](const platform::Dictionary& answer) {
+      if (auto screen = weak.lock())
+        screen->handleAccountDeletionAnswer(answer);
+    });
+  });
+}
+
+void AccountSettingsViewController::handleAccountDeletionAnswer(
+    const platform::Dictionary& answer) {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+  if (accountdeletion::isDeletionAccepted(answer)) {
+    platform::DispatchQueue::main()->async([weak = weakSelf()] {
+      if (auto self = weak.lock())
+        self->showAccountDeletedScreen();
+    });
+    return;
+  }
+  if (auto message = localizedErrorMessage(answer))
+    showAlert(localized("def_alert") + "\n\n" + *message);
+}
+
+void AccountSettingsViewController::showAccountDeletedScreen() {
+  auto* navigation = navigationController();
+  if (!navigation)
+    return;
+  auto storyboard = platform::ui::Storyboard::named("Profile");
+  if (!storyboard->contains(accountdeletion::kDeletedScreenIdentifier))
+    return;
+  auto deleted = storyboard->instantiateViewController(accountdeletion::kDeletedScreenIdentifier);
+  if (!deleted || deleted->className() != accountdeletion::kDeletedScreenIdentifier)
+    return;
+  auto presented = BaseNavigationController::make(deleted);
+  presented->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  navigation->present(presented, false);
+}
 
 }  // namespace vantaline

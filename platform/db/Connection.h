@@ -22,6 +22,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Object.h"
 #include "platform/db/Results.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/foundation/Object.h"
 
@@ -52,10 +53,15 @@ struct Observer {
 
 // The lock of a file's writers. A writer that meets another connection's lock waits on the
 // platform clock while holding it, so the threads queued behind it wait in a dispatch primitive,
-// which a virtual clock sees as idle (a plain mutex would stop that clock for good).
+// which a virtual clock sees as idle (a plain mutex would stop that clock for good). The wait
+// runs no main-queue work: work that opened the same file from inside it would queue behind its
+// own thread's first wait for good.
 class WriteMutex {
  public:
-  void lock() { semaphore_.wait(); }
+  void lock() {
+    MainQueueWorkHeld held;
+    semaphore_.wait();
+  }
   void unlock() { semaphore_.signal(); }
 
  private:

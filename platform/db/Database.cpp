@@ -49,7 +49,8 @@ int waitWhileBusy(void*, int attempts) {
     return 0;
   // Main-queue work must not run here: it could open this file again while this connection is
   // being set up under the file's lock.
-  Clock::sleepForHoldingMainQueue(std::min(kBusyStep, kBusyTimeout - waited));
+  MainQueueWorkHeld held;
+  Clock::sleepFor(std::min(kBusyStep, kBusyTimeout - waited));
   return 1;
 }
 

@@ -65,14 +65,11 @@ MonotonicTime Clock::monotonicNow() {
 void Clock::sleepFor(Duration d) {
   std::atomic_load(&installed())->sleepFor(d);
 }
-void Clock::sleepForHoldingMainQueue(Duration d) {
-  auto& thread = dispatch::detail::currentThread();
-  struct Hold {
-    int& held;
-    explicit Hold(int& h) : held(h) { ++held; }
-    ~Hold() { --held; }
-  } hold(thread.mainQueueHeld);
-  sleepFor(d);
+MainQueueWorkHeld::MainQueueWorkHeld() {
+  ++dispatch::detail::currentThread().mainQueueHeld;
+}
+MainQueueWorkHeld::~MainQueueWorkHeld() {
+  --dispatch::detail::currentThread().mainQueueHeld;
 }
 
 }  // namespace platform

@@ -49,10 +49,6 @@ class Clock {
   // time reaches the deadline (and counts as idle meanwhile); see VirtualClock.
   static void sleepFor(Duration d);
   static void sleepFor(double seconds) { sleepFor(secondsToDuration(seconds)); }
-  // The same pause, during which the thread runs no main-queue work even where it drives the
-  // virtual clock: for waits inside a lock (a database's busy wait), where that work could ask
-  // for the same lock again. The main queue's work waits, as it would behind any busy thread.
-  static void sleepForHoldingMainQueue(Duration d);
 
   // The installed source; the real clock unless a test installed another.
   static ClockSource& source();
@@ -63,6 +59,19 @@ class Clock {
   static void installReal();
   // The installed virtual clock, or nullptr when the installed source is not virtual.
   static VirtualClock* virtualClock();
+};
+
+// While one lives, the waits of the thread that made it (sleeps, semaphores, syncs) run no
+// main-queue work, even where the thread drives the virtual clock: for waits for a lock or inside
+// one (a database's writer lock and busy wait), where that work could ask for the same lock and
+// wait under the first waiter for good. The main queue's work waits, as it would behind any busy
+// thread. Scopes nest.
+class MainQueueWorkHeld {
+ public:
+  MainQueueWorkHeld();
+  ~MainQueueWorkHeld();
+  MainQueueWorkHeld(const MainQueueWorkHeld&) = delete;
+  MainQueueWorkHeld& operator=(const MainQueueWorkHeld&) = delete;
 };
 
 }  // namespace platform

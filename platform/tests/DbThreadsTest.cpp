@@ -8,6 +8,7 @@
 #include "DbTestSupport.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/testing/VirtualClockScope.h"
 
@@ -90,6 +91,45 @@ TEST_F(DbThreadsTest, AsyncOpenDeliversTheResultOnTheMainQueue) {
   platform::RunLoop::main().runUntilIdle();
   ASSERT_TRUE(error);
   EXPECT_EQ(db::errorCode(*error), db::ErrorCode::wrongKeyOrNotADatabase);
+}
+
+// A writer of the main thread that waits for another thread's write runs no main-queue work
+// meanwhile: work that wrote to the same file from inside that wait would queue behind it for good.
+TEST_F(DbThreadsTest, AWriterWaitingForAnotherThreadsWriteRunsNoMainQueueWork) {
+  platform::testing::VirtualClockScope clock;
+  auto c = config();
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  platform::DispatchSemaphore holding(0);
+  platform::DispatchSemaphore finished(0);
+  platform::DispatchQueue::global()->async([&] {
+    auto handle = db::Database::open(c);
+    ASSERT_TRUE(handle);
+    auto written = (*handle)->write([&] {
+      holding.signal();
+      platform::Clock::sleepFor(std::chrono::seconds(1));
+      Reading reading(2, 110);
+      (*handle)->add(reading);
+    });
+    EXPECT_TRUE(written);
+    finished.signal();
+  });
+  holding.wait();
+
+  int mainQueueRuns = 0;
+  platform::DispatchQueue::main()->async([&] { ++mainQueueRuns; });
+  int runsWhileWriting = -1;
+  auto written = database->write([&] {
+    runsWhileWriting = mainQueueRuns;
+    Reading reading(1, 120);
+    database->add(reading);
+  });
+  EXPECT_TRUE(written);
+  EXPECT_EQ(runsWhileWriting, 0);
+  finished.wait();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(mainQueueRuns, 1);
+  EXPECT_EQ(database->objects<Reading>().count(), 2u);
 }
 
 // Another process holds the file's write lock: a writer here waits five seconds on the platform

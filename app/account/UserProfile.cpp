@@ -37,6 +37,10 @@ platform::db::SchemaPtr UserProfile::schema() {
           .field("dateOfBirth", FieldType::string)
           .field("pushToken", FieldType::string)
           .field("isSynced", FieldType::boolean)
+          // --- Account settings fields
+          .field("name", FieldType::string)
+          .field("profilePicture", FieldType::string)
+          // --- End of the account settings fields
           .primaryKey("emailAddress"));
   return schema;
 }

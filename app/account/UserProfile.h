@@ -45,6 +45,10 @@ class UserProfile : public platform::db::Object {
     kDateOfBirth = 14,
     kPushToken = 15,
     kIsSynced = 16,
+    // --- Account settings fields
+    kName = 17,
+    kProfilePicture = 18,
+    // --- End of the account settings fields
   };
 
   static platform::db::SchemaPtr schema();
@@ -110,6 +114,15 @@ class UserProfile : public platform::db::Object {
   // False while a change of the profile still has to be uploaded.
   bool isSynced() const { return boolean(kIsSynced); }
   void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
+
+  // --- Account settings fields
+  // The user's name as entered in the account settings.
+  std::string name() const { return string(kName); }
+  void setName(const std::string& v) { set(kName, platform::Value(v)); }
+  // The stored picture reference: "ProfilePic.png" for a picture kept in Documents, else empty.
+  std::string profilePicture() const { return string(kProfilePicture); }
+  void setProfilePicture(const std::string& v) { set(kProfilePicture, platform::Value(v)); }
+  // --- End of the account settings fields
 };
 
 }  // namespace vantaline

@@ -93,6 +93,18 @@ class UserProfileManager {
   static void storeDownloadedReminders(const platform::Array& pages);
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
+
+  // --- What the account settings ask of the profile (UserProfileManagerAccountSettings.cpp)
+  // The signed-in user's stored state when not empty; none otherwise.
+  static std::optional<std::string> currentUserState();
+  // A non-empty code of a listed country of region "NA" other than "US" and "CA" (upper-cased).
+  static bool isOtherNorthAmericaCountry(const std::optional<std::string>& countryCode);
+  // Stores a detached profile under its own e-mail address (else the signed-in user's), marked
+  // unsynced, in one write; then tells the feature objects and makes the lower-cased address the
+  // signed-in user's. Answers the stored profile; none when the database cannot be opened or
+  // written (logged).
+  static std::optional<UserProfile> saveUserProfile(UserProfile profile);
+  // --- End of the account settings questions
 };
 
 }  // namespace vantaline

@@ -1,5 +1,6 @@
 #include "shell/AppClasses.h"
 
+#include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
 #include "account/SignInCompletion.h"
@@ -76,6 +77,10 @@ void registerAppClasses() {
   registry.registerClass<PairingAuthorizationErrorViewController>(
       "PairingAuthorizationErrorViewController");
   // --- End of transfer messages ---
+
+  // --- Account settings screen
+  registry.registerClass<AccountSettingsViewController>("AccountSettingsViewController");
+  // --- End of the account settings screen
 }
 
 }  // namespace vantaline

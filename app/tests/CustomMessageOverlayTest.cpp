@@ -17,6 +17,7 @@
 #include "shell/CustomMessageOverlay.h"
 #include "shell/InAppMessage.h"
 #include "tests/WebServiceTestSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest::custommessageoverlaytest {
 namespace {
@@ -75,7 +76,8 @@ TEST_F(CustomMessageOverlayTest, TheViewShowsCentredOverTheScreenAndOnlyATapOuts
   EXPECT_EQ(view->frame(), platform::ui::Rect(0, (667 - 200) / 2.0, 375, 200));
   EXPECT_EQ(overlay->view()->backgroundColor(),
             CustomMessageOverlayViewController::restingBackgroundColor());
-  EXPECT_EQ(overlay->backButton->accessibilityLabel, "def_dismissdef_button");
+  EXPECT_EQ(overlay->backButton->accessibilityLabel,
+            vantaline::localized("def_dismiss") + vantaline::localized("def_button"));
 
   // The appear animation: 0.1 s later, for 0.1 s scaled up and darker; then back to its size.
   app_.advance(0.15);

@@ -402,11 +402,12 @@ TEST_F(RequestFamiliesTest, Profile) {
           Dictionary{{"type", "reminder"}, {"app", "TDM"}}),
       row("deleteProfileImage", P(C::deleteProfileImage), d, "DELETE", "/user/profile-image", true,
           app),
-      row("deleteAccount", P(C::deleteAccount), d, "DELETE", "/user", true, app),
       row("getUserInitialDetails", P(C::getUserInitialDetails), d, "GET", "/init-user", true, app),
       row("insight", P(C::insight), d, "GET", "/insight", true, app),
       row("deleteCloudUserData", P(C::deleteCloudUserData), d, "DELETE", "/cloud-user-data", true,
           app),
+      // Last: the account is gone after it.
+      row("deleteAccount", P(C::deleteAccount), d, "DELETE", "/user", true, app),
   };
   checkTable(rows);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "platform/testing/Reset.h"
 
@@ -89,6 +90,21 @@ void Locale::setCurrent(std::optional<Locale> locale) {
   auto& c = currentLocale();
   std::lock_guard lock(c.mutex);
   c.override = std::move(locale);
+}
+
+std::optional<std::string> Locale::displayNameForLanguage(
+    const std::string& languageIdentifier) const {
+  icu::Locale subject(languageIdentifier.c_str());
+  if (subject.isBogus() || !*subject.getLanguage())
+    return std::nullopt;
+  icu::UnicodeString name;
+  subject.getDisplayLanguage(icu::Locale(identifier_.c_str()), name);
+  // ICU answers the code itself when it knows no name.
+  if (name.isEmpty() || name == icu::UnicodeString::fromUTF8(subject.getLanguage()))
+    return std::nullopt;
+  std::string text;
+  name.toUTF8String(text);
+  return text;
 }
 
 std::optional<std::string> Locale::languageCode() const {

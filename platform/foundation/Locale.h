@@ -32,6 +32,9 @@ class Locale {
   std::optional<std::string> languageCode() const;
   // "US" for "en_US_POSIX"; nullopt when the identifier has no region.
   std::optional<std::string> regionCode() const;
+  // The name of the language of `languageIdentifier` ("de", "fr-CA") written in this locale's
+  // language ("German" in "en-US"); nullopt when the locale data have no name for it.
+  std::optional<std::string> displayNameForLanguage(const std::string& languageIdentifier) const;
 
   friend bool operator==(const Locale&, const Locale&) = default;
 

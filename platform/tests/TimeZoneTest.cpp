@@ -88,3 +88,16 @@ TEST(Locale, CodesAndCurrent) {
   platform::testing::resetAll();
   EXPECT_EQ(Locale::current(), system);
 }
+
+TEST(Locale, LanguageNamesAreWrittenInTheLocalesLanguage) {
+  struct Case {
+    const char* locale;
+    const char* language;
+    std::optional<std::string> name;
+  } cases[] = {{"en-US", "de", "German"},   {"en-US", "de-DE", "German"},
+               {"de-DE", "en", "Englisch"}, {"en-US", "ar", "Arabic"},
+               {"en-US", "", std::nullopt}, {"en-US", "qq", std::nullopt}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Locale(c.locale).displayNameForLanguage(c.language), c.name)
+        << c.locale << " " << c.language;
+}

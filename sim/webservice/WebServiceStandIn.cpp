@@ -475,6 +475,23 @@ struct WebServiceStandIn::State {
     return Answer{200, R"({"success":true})"};
   }
 
+  // --- account settings: DELETE "/cloud-user-data" forgets the user's records and documents,
+  // marks the profile non-cloud ("cloudOpt" 0) and answers the profile as the user data
+  // ("data": {"attributes": profile}).
+  std::optional<Answer> accountSettingsRoute(const std::string& method,
+                                             const std::string& path,
+                                             UserAccount& owner) {
+    if (path != "/cloud-user-data" || method != "DELETE")
+      return std::nullopt;
+    owner.records.clear();
+    owner.documents.clear();
+    owner.profile.set("cloudOpt", int64_t{0});
+    return Answer{200, jsonText(Value(Dictionary{
+                           {"success", true},
+                           {"data", Value(Dictionary{{"attributes", Value(owner.profile)}})}}))};
+  }
+  // --- end of the account settings
+
   Answer route(const std::string& method,
                const std::string& path,
                const Dictionary& parameters,
@@ -537,11 +554,8 @@ struct WebServiceStandIn::State {
       return ok(Value(Dictionary{{"user", Value(Dictionary{{"attributes", Value(owner.profile)}})},
                                  {"deviceList", Value(devices)}}));
     }
-    if (path == "/cloud-user-data" && method == "DELETE") {
-      owner.records.clear();
-      owner.documents.clear();
-      return Answer{200, R"({"success":true})"};
-    }
+    if (auto answer = accountSettingsRoute(method, path, owner))
+      return *answer;
     if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
       if (auto stored = storeEkgFilesLocked(owner, parameters))
         return ok(Value(*stored));
@@ -609,7 +623,8 @@ struct WebServiceStandIn::State {
       return Answer{400, envelopeError("INVALID_CONTENT_TYPE", "Content-Type must be JSON.")};
     Dictionary parameters = entry.queryItems;
     if (!request.body.empty()) {
-      if (entry.header("Checksum") != checksumOf(request.body))
+      // The service checks the checksum of POST bodies only; a DELETE body comes without one.
+      if (request.method == "POST" && entry.header("Checksum") != checksumOf(request.body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
       auto parsed = platform::Json::parse(request.body);
       if (!parsed || !parsed->isDictionary())

@@ -6,8 +6,8 @@
 //
 // Every request is checked in this order, and the first failure answers:
 //  - "Content-Type" is exactly "application/json" (400 "INVALID_CONTENT_TYPE");
-//  - a request with a body carries "Checksum", the lower-case hex SHA-256 of the body bytes as
-//    they arrived (400 "INVALID_CHECKSUM"), and the body is a JSON object (400 "INVALID_REQUEST");
+//  - a POST with a body carries "Checksum", the lower-case hex SHA-256 of the body bytes as
+//    they arrived (400 "INVALID_CHECKSUM"), and any body is a JSON object (400 "INVALID_REQUEST");
 //  - every path but "/login", "/signup", "/forgot-password", "/resend-verification" and
 //    "/force-update" needs "Authorization" to be a live access token, as issued (401
 //    "INVALID_TOKEN");

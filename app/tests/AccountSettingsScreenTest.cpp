@@ -1,0 +1,534 @@
+// The account settings screen on the screen harness against the web-service stand-in, for a
+// signed-in user of "DE" whose tab bar is the app delegate's window's root: which save Save
+// makes and what it sends, the rows of consent-platform and full-offline accounts, a language
+// change rebuilding the app from the dashboard, the cloud opt-out chain (keep or delete the cloud
+// readings) and opt-in; then the view model's picture commit and language list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/AccountSettingsViewController.h"
+#include "account/AccountSettingsViewModel.h"
+#include "account/Authentication.h"
+#include "account/CloudUser.h"
+#include "account/UserProfile.h"
+#include "account/UserProfileManager.h"
+#include "data/DataManager.h"
+#include "network/ProfileRequestType.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Operation.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/BaseNavigationController.h"
+#include "shell/DashboardTabBarViewController.h"
+#include "sim/webservice/WebServiceStandIn.h"
+#include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomDropDownPickerView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::AccountSettingsViewController;
+using vantaline::AccountSettingsViewModel;
+using vantaline::localized;
+
+constexpr const char* kSettingsEmail = "ada.settings@example.org";
+constexpr const char* kSettingsPassword = "Amber#Gate-77";
+
+// What the stored profile holds when the screen opens.
+struct StoredAccount {
+  std::string state;
+  bool cloudOpt = true;
+  bool oneTrustUser = false;
+  bool isFullOffline = false;
+};
+
+class AccountSettingsScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    platform::net::NetworkReachabilityManager::setTestingStatus(
+        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    vantaline::registerAppClasses();
+    auto& regions = vantaline::RegionSettingsManager::shared();
+    regions.saveCountrySelection(std::string("DE"));
+    regions.setSelectedCountry(std::string("DE"));
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  }
+  void TearDown() override {
+    settle();
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  void settle() {
+    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
+    app().settle();
+  }
+
+  // The user signed in at the stand-in, with the stored profile and the cloud choice it gives.
+  void signIn(const StoredAccount& account) {
+    standIn().addUser(kSettingsEmail, kSettingsPassword);
+    auto tokens = standIn().issueTokens(kSettingsEmail);
+    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
+                                                     {"refreshToken", tokens.refreshToken},
+                                                     {"idToken", tokens.idToken},
+                                                     {"expiresIn", tokens.expiresIn}});
+    vantaline::Authentication::setUserLoggedIn();
+    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+    vantaline::UserProfileManager::setCurrentUserEmail(kSettingsEmail);
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kSettingsEmail);
+    profile.setName("Ada");
+    profile.setCountry(std::string("DE"));
+    profile.setLocale("en-US");
+    profile.setState(account.state);
+    profile.setCloudOpt(account.cloudOpt);
+    profile.setOptIn(false);
+    profile.setOptInAnalytics(true);
+    profile.setOneTrustUser(account.oneTrustUser);
+    profile.setIsFullOffline(account.isFullOffline);
+    profile.setIsSynced(true);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    // The service knows the account's profile from its sign-up.
+    vantaline::CloudDataManager::performProfileRequest(vantaline::ProfileRequestType::saveUser(
+        Dictionary{{"name", "Ada"}, {"country", "DE"}, {"cloudOpt", account.cloudOpt}}, false));
+    settle();
+    standIn().clearJournal();
+    vantaline::FeatureManager::shared().notifyRegionSettingsChanged(
+        vantaline::RegionSettingsManager::shared().selectedRegionSettings());
+    vantaline::FeatureManager::shared().notifyUserProfileChanged(profile);
+  }
+
+  // The tab bar of three tabs as the app delegate's window's root, its second tab selected with
+  // the account settings pushed on it.
+  std::shared_ptr<AccountSettingsViewController> openScreen() {
+    delegate_ = std::make_shared<vantaline::AppDelegate>();
+    platform::ui::Application::shared().setDelegate(delegate_);
+    delegate_->setWindow(app().window());
+    tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
+    std::vector<std::shared_ptr<platform::ui::ViewController>> list;
+    for (int i = 0; i < 3; ++i) {
+      auto root = std::make_shared<vantaline::BaseViewController>();
+      root->setTitle("Tab " + std::to_string(i));
+      list.push_back(vantaline::BaseNavigationController::make(root));
+    }
+    tabs_->setViewControllers(list, false);
+    app().show(tabs_);
+    tabs_->setSelectedIndex(1);
+    app().settle();
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<AccountSettingsViewController>(
+            "AccountSettingsViewController");
+    EXPECT_TRUE(screen);
+    app().topNavigationController()->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+
+  std::vector<Dictionary> bodiesOf(const std::string& method, const std::string& path) const {
+    std::vector<Dictionary> bodies;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method != method || entry.path != path)
+        continue;
+      auto body = platform::Json::parse(entry.body);
+      bodies.push_back(body && body->isDictionary() ? *body->asDictionary() : Dictionary{});
+    }
+    return bodies;
+  }
+  // The profile bodies the screen's saves sent: "cloudOpt" as an integer. The profile upload of
+  // the synchronisation (the same path) carries it as a Boolean.
+  std::vector<Dictionary> settingsSaves() const {
+    std::vector<Dictionary> saves;
+    for (const auto& body : bodiesOf("POST", "/user"))
+      if (body["cloudOpt"].isInteger())
+        saves.push_back(body);
+    return saves;
+  }
+  // The requests of the screen: the settings saves and the cloud data deletion.
+  std::vector<std::string> screenRequests() const {
+    std::vector<std::string> found;
+    for (const auto& entry : standIn_->journal()) {
+      auto body = platform::Json::parse(entry.body);
+      const bool save = entry.method == "POST" && entry.path == "/user" && body &&
+                        (*body)["cloudOpt"].isInteger();
+      if (save || entry.path == "/cloud-user-data")
+        found.push_back(entry.method + " " + entry.path);
+    }
+    return found;
+  }
+
+  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
+    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+  static int shownTag() {
+    auto alert = shownAlert();
+    return alert ? alert->tag() : -1;
+  }
+  // Taps the button of that title on the pop-up on screen; false when there is none.
+  bool tapPopUpButton(const std::string& title) {
+    auto alert = shownAlert();
+    if (!alert)
+      return false;
+    for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
+      if (button && !button->isHidden() && button->currentTitle() == title) {
+        auto tapped = app().tap(button);
+        settle();
+        return static_cast<bool>(tapped);
+      }
+    }
+    return false;
+  }
+  // Taps segment 1 (Yes) or 2 (No) of the cloud choice, scrolled into sight.
+  bool tapCloudSegment(AccountSettingsViewController& screen, int segment) {
+    const auto& row = screen.cloudOptInContainerView;
+    screen.scrollView->scrollRectToVisible(
+        row->convertRectTo(row->bounds(), screen.scrollView.get()), false);
+    app().settle();
+    auto tapped = app().tap(screen.cloudOptInSegmentedControl->buttons.at(segment - 1));
+    EXPECT_TRUE(tapped) << tapped.error().description();
+    settle();
+    return static_cast<bool>(tapped);
+  }
+  bool tapSave() {
+    auto tapped = app().tapBarButton(localized("def_save"));
+    EXPECT_TRUE(tapped) << tapped.error().description();
+    settle();
+    return static_cast<bool>(tapped);
+  }
+  static std::optional<vantaline::UserProfile> storedProfile() {
+    return vantaline::UserProfile::fetch(kSettingsEmail);
+  }
+  static bool isCloudUser() {
+    auto feature = vantaline::FeatureManager::shared().feature<vantaline::CloudUser>();
+    return feature && feature->isEnabled();
+  }
+
+  // build/app/gallery/AccountSettings-<name>.png
+  static void drawGallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("AccountSettings-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
+
+ private:
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
+  struct SaveCase {
+    const char* name;
+    const char* storedState;
+    bool editName;
+    bool toggleOptIn;
+    bool webSave;
+    bool optInDate;
+  };
+  const std::vector<SaveCase> cases{
+      {"stored state, name edited", "BY", true, false, false, false},
+      {"no state, name edited", "", true, false, true, false},
+      {"opt-in alone", "BY", false, true, true, true},
+      {"name and opt-in, no state", "", true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    signIn({c.storedState});
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->saveButton()->isEnabled);
+    if (c.editName) {
+      ASSERT_TRUE(app().type(screen->nameTextField, " Lovelace"));
+    }
+    if (c.toggleOptIn) {
+      ASSERT_TRUE(app().tap(screen->optInBtn));
+    }
+    settle();
+    ASSERT_TRUE(screen->saveButton()->isEnabled);
+    ASSERT_TRUE(tapSave());
+
+    // The screen leaves at once; a web save's message follows on the screen below.
+    EXPECT_NE(app().topViewController(), screen);
+    const auto bodies = settingsSaves();
+    if (!c.webSave) {
+      EXPECT_TRUE(bodies.empty());
+      EXPECT_EQ(shownTag(), -1);
+    } else {
+      ASSERT_EQ(bodies.size(), 1u);
+      const Dictionary& body = bodies.front();
+      EXPECT_EQ(body["name"].stringValue(), c.editName ? "Ada Lovelace" : "Ada");
+      EXPECT_TRUE(body["optIn"].isBool());
+      EXPECT_EQ(body["optIn"].boolValue(), c.toggleOptIn);
+      EXPECT_EQ(body.contains("state"), std::string(c.storedState) != "");
+      EXPECT_EQ(body.contains("optInDate"), c.optInDate);
+      EXPECT_FALSE(body["cloudOpt"].isBool());
+      EXPECT_EQ(body["cloudOpt"].integerValue(), 1);
+      EXPECT_EQ(shownTag(), AccountSettingsViewController::kProfileUpdatedTag);
+    }
+    auto stored = storedProfile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), c.editName ? "Ada Lovelace" : "Ada");
+    EXPECT_EQ(stored->optIn(), c.toggleOptIn);
+    platform::ui::MessagePresenter::shared().hideAll();
+    TearDown();
+  }
+}
+
+TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccounts) {
+  struct RowsCase {
+    const char* name;
+    bool oneTrust;
+    bool fullOffline;
+    bool promotionShown;
+    bool cloudShown;
+    bool emailShown;
+    double promotionHeight;
+  };
+  const std::vector<RowsCase> cases{
+      {"cloud account", false, false, true, true, true, 54},
+      {"consent platform", true, false, false, false, true, 20},
+      {"full offline", false, true, true, false, false, 54},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    platform::UserDefaults::standard()->setBool(c.oneTrust, "onetrustenabled");
+    signIn({"", !c.fullOffline, c.oneTrust, c.fullOffline});
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(vantaline::isConsentPlatformActive(), c.oneTrust);
+    EXPECT_EQ(!screen->promotionView->isHidden(), c.promotionShown);
+    EXPECT_EQ(!screen->cloudOptInContainerView->isHidden(), c.cloudShown);
+    EXPECT_EQ(!screen->emailAddressView->isHidden(), c.emailShown);
+    EXPECT_EQ(screen->biometricView->isHidden(), c.fullOffline);
+    EXPECT_EQ(screen->promotionViewHeightConstraints->constant(), c.promotionHeight);
+    EXPECT_EQ(screen->cloudOptInViewHeightConstraints->constant(), c.cloudShown ? 42 : 0);
+    if (!c.oneTrust && !c.fullOffline) {
+      drawGallery("cloud-user");
+      const auto& last = screen->deleteAccountView;
+      screen->scrollView->scrollRectToVisible(
+          last->convertRectTo(last->bounds(), screen->scrollView.get()), false);
+      app().settle();
+      drawGallery("cloud-user-lower");
+    }
+    TearDown();
+  }
+}
+
+TEST_F(AccountSettingsScreenTest, ALanguageChangeRebuildsTheAppFromTheDashboard) {
+  signIn({"BY"});
+  auto screen = openScreen();
+  ASSERT_TRUE(screen);
+  // Offered in the order of their English names: Arabic, English, German.
+  ASSERT_EQ(screen->viewModel->languageAndCode.size(), 3u);
+  EXPECT_EQ(screen->countryIndex, 1);
+  ASSERT_TRUE(app().tap(screen->languageChangeButton));
+  settle();
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 2));
+  platform::ui::MessagePresenter::shared().hideAll();
+  settle();
+  EXPECT_EQ(screen->viewModel->languageCode, "de-DE");
+  EXPECT_TRUE(screen->saveButton()->isEnabled);
+
+  ASSERT_TRUE(tapSave());
+  EXPECT_EQ(vantaline::appLocalizedLanguage(), "de-DE");
+  EXPECT_EQ(storedProfile()->locale(), "de-DE");
+  ASSERT_EQ(settingsSaves().size(), 1u);
+  ASSERT_EQ(shownTag(), AccountSettingsViewController::kProfileUpdatedTag);
+  const size_t before = standIn().requestCount();
+  // The message speaks the new language.
+  ASSERT_TRUE(tapPopUpButton(localized("def_ok")));
+  app().advance(0.5);
+  settle();
+  // "DE" offers heart education: its availability is asked first, then the dashboard is root.
+  EXPECT_GT(standIn().requestCount(), before);
+  auto root = app().window()->rootViewController();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+  EXPECT_NE(root, tabs_);
+}
+
+TEST_F(AccountSettingsScreenTest, LeavingTheCloudAsksTwiceThenSwitchesKeepingOrDeleting) {
+  struct OptOutCase {
+    const char* name;
+    bool deleteCloudReadings;
+  };
+  for (const auto& c : {OptOutCase{"keep", false}, OptOutCase{"delete", true}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    signIn({"BY"});
+    ASSERT_TRUE(isCloudUser());
+    platform::UserDefaults::standard()->setObject(Value(int64_t{1700000000000}),
+                                                  "bloodPressureLastSyncTime");
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 1);
+    // A download waiting in the vital queue.
+    auto never = platform::BlockOperation::create([] {});
+    auto waiting = platform::BlockOperation::create([] {});
+    waiting->addDependency(never);
+    vantaline::SynchronizationManager::shared().vitalOperationQueue->addOperation(waiting);
+
+    ASSERT_TRUE(tapCloudSegment(*screen, 2));
+    ASSERT_EQ(shownTag(), AccountSettingsViewController::kCloudOptOutTag);
+    // Confirm works only once the acknowledgement is ticked.
+    EXPECT_FALSE(shownAlert()->positiveButton->isEnabled());
+    ASSERT_TRUE(app().tap(shownAlert()->checkBox));
+    EXPECT_TRUE(shownAlert()->positiveButton->isEnabled());
+    ASSERT_TRUE(tapPopUpButton(localized("def_confirm")));
+    app().advance(0.2);
+    settle();
+    ASSERT_EQ(shownTag(), AccountSettingsViewController::kDeleteReadingsTag);
+    EXPECT_NE(shownAlert()->messageLabel->text().find("Tandry"), std::string::npos);
+    EXPECT_TRUE(screenRequests().empty());
+
+    ASSERT_TRUE(tapPopUpButton(localized(c.deleteCloudReadings ? "def_yes" : "def_no")));
+    app().advance(0.2);
+    settle();
+    app().advance(0.5);
+    settle();
+
+    const std::vector<std::string> expected =
+        c.deleteCloudReadings ? std::vector<std::string>{"DELETE /cloud-user-data", "POST /user"}
+                              : std::vector<std::string>{"POST /user"};
+    EXPECT_EQ(screenRequests(), expected);
+    const auto bodies = settingsSaves();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_EQ(bodies.back()["cloudOpt"].integerValue(), 0);
+    EXPECT_TRUE(waiting->isCancelled());
+    EXPECT_FALSE(isCloudUser());
+    EXPECT_FALSE(storedProfile()->cloudOpt());
+    EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 2);
+    // Only the deletion forgets the download cursors and returns to the first tab.
+    EXPECT_EQ(
+        platform::UserDefaults::standard()->objectForKey("bloodPressureLastSyncTime").isAbsent(),
+        c.deleteCloudReadings);
+    if (c.deleteCloudReadings) {
+      EXPECT_EQ(tabs_->selectedIndex(), 0u);
+    }
+    // The message, twice after a deletion.
+    int messages = 0;
+    while (shownTag() == AccountSettingsViewController::kProfileUpdatedTag && messages < 3) {
+      ++messages;
+      platform::ui::MessagePresenter::shared().hide();
+      settle();
+    }
+    EXPECT_EQ(messages, c.deleteCloudReadings ? 2 : 1);
+    platform::ui::MessagePresenter::shared().hideAll();
+    TearDown();
+  }
+}
+
+TEST_F(AccountSettingsScreenTest, CancellingTheOptOutOrTurningYesBackToNoChangesNothing) {
+  {
+    SCOPED_TRACE("cloud user cancels");
+    signIn({"BY"});
+    auto screen = openScreen();
+    ASSERT_TRUE(tapCloudSegment(*screen, 2));
+    ASSERT_EQ(shownTag(), AccountSettingsViewController::kCloudOptOutTag);
+    ASSERT_TRUE(tapPopUpButton(localized("def_cancel")));
+    EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 1);
+    EXPECT_TRUE(screen->viewModel->cloudOptinStatus);
+    EXPECT_FALSE(screen->saveButton()->isEnabled);
+    EXPECT_TRUE(screenRequests().empty());
+    TearDown();
+  }
+  {
+    SCOPED_TRACE("non-cloud user: Yes, then No");
+    SetUp();
+    signIn({"BY", false});
+    ASSERT_FALSE(isCloudUser());
+    auto screen = openScreen();
+    ASSERT_TRUE(tapCloudSegment(*screen, 1));
+    EXPECT_TRUE(screen->viewModel->cloudOptinStatus);
+    EXPECT_TRUE(screen->saveButton()->isEnabled);
+    ASSERT_TRUE(tapCloudSegment(*screen, 2));
+    EXPECT_EQ(shownTag(), -1);
+    EXPECT_FALSE(screen->viewModel->cloudOptinStatus);
+    EXPECT_FALSE(screen->saveButton()->isEnabled);
+    EXPECT_FALSE(screen->viewModel->hasChanges());
+    EXPECT_TRUE(screenRequests().empty());
+  }
+}
+
+TEST_F(AccountSettingsScreenTest, ChoosingTheCloudKeepsTheScreenUntilTheMessage) {
+  signIn({"BY", false});
+  auto screen = openScreen();
+  ASSERT_TRUE(tapCloudSegment(*screen, 1));
+  ASSERT_TRUE(tapSave());
+  const auto bodies = settingsSaves();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies.front()["cloudOpt"].integerValue(), 1);
+  EXPECT_EQ(app().topViewController(), screen);
+  ASSERT_EQ(shownTag(), AccountSettingsViewController::kProfileUpdatedTag);
+  EXPECT_TRUE(storedProfile()->cloudOpt());
+  ASSERT_TRUE(tapPopUpButton(localized("def_ok")));
+  EXPECT_NE(app().topViewController(), screen);
+}
+
+TEST_F(AccountSettingsScreenTest, APictureWrittenInTheBackgroundIsCommittedBeforeTheSave) {
+  signIn({"BY"});
+  auto model = AccountSettingsViewModel::makeFromStoredProfile();
+  // Nothing picked: the commit keeps the reference.
+  model->commitProfilePicture();
+  EXPECT_EQ(model->profilePicUrl, "");
+
+  const platform::graphics::Image image(8, 8);
+  model->saveTemporaryProfilePictureInBackground(image);
+  model->commitProfilePicture();
+  EXPECT_EQ(model->profilePicUrl, AccountSettingsViewModel::kProfilePicFileName);
+  EXPECT_TRUE(platform::files::exists(platform::Sandbox::documents() /
+                                      AccountSettingsViewModel::kProfilePicFileName));
+  EXPECT_TRUE(AccountSettingsViewModel::loadStoredProfilePicture());
+}
+
+}  // namespace
+}  // namespace apptest

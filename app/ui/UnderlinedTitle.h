@@ -1,0 +1,15 @@
+// setUnderlinedTitle: a button's normal-state title as the text in the title label's font and
+// the button's normal title colour, with a single underline. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace platform::ui {
+class Button;
+}
+
+namespace vantaline {
+
+void setUnderlinedTitle(platform::ui::Button& button, const std::string& title);
+
+}  // namespace vantaline

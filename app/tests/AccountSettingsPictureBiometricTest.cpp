@@ -116,7 +116,8 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
     ASSERT_TRUE(database);
     ASSERT_TRUE(
         (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
-    vantaline::FeatureManager::shared().notifyRegionSettingsChanged(regions.selectedRegionSettings());
+    vantaline::FeatureManager::shared().notifyRegionSettingsChanged(
+        regions.selectedRegionSettings());
     vantaline::FeatureManager::shared().notifyUserProfileChanged(profile);
     // The user allows analytics, so the screen's records reach the client.
     auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
@@ -197,8 +198,8 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
   void pickFromLibrary(const platform::graphics::Image& image) {
     openSheet();
     ASSERT_TRUE(app().tapAlertButton(localized("choose_photo_title")));
-    auto picker = std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(
-        app().presented());
+    auto picker =
+        std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(app().presented());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->selectionLimit, 1);
     picker->pick({image});
@@ -207,7 +208,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
 
   std::shared_ptr<AccountSettingsViewController> screen_;
 
- std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
 
  private:
   std::optional<platform::ui::AppHarness> harness_;
@@ -294,8 +295,7 @@ TEST_F(AccountSettingsPictureBiometricTest, TheCameraUsesTheFullPictureOrSaysThe
   platform::ui::ImagePickerController::setCameraAvailable(true);
   openSheet();
   ASSERT_TRUE(app().tapAlertButton(localized("take_photo_title")));
-  auto camera =
-      std::dynamic_pointer_cast<platform::ui::ImagePickerController>(app().presented());
+  auto camera = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(app().presented());
   ASSERT_TRUE(camera);
   EXPECT_EQ(camera->sourceType, platform::ui::ImagePickerSourceType::camera);
   EXPECT_TRUE(camera->allowsEditing);
@@ -333,7 +333,8 @@ TEST_F(AccountSettingsPictureBiometricTest, OnAPadTheSheetPointsUpAtTheButton) {
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->modalPresentationStyle, platform::ui::ModalPresentationStyle::popover);
   ASSERT_TRUE(sheet->popoverAnchor);
-  EXPECT_EQ(sheet->popoverAnchor->permittedArrowDirections, platform::ui::PopoverArrowDirection::up);
+  EXPECT_EQ(sheet->popoverAnchor->permittedArrowDirections,
+            platform::ui::PopoverArrowDirection::up);
   EXPECT_EQ(sheet->popoverAnchor->sourceView.lock(), screen().changeImageButton);
   // The sheet's buttons lie below the change button.
   const auto& button = screen().changeImageButton;
@@ -363,10 +364,9 @@ TEST_F(AccountSettingsPictureBiometricTest, BiometricSignInTurnsOnAfterAGoodChec
     const char* offAction;
   };
   for (const auto& c :
-       {BiometryCase{"fingerprint", LABiometryType::touchID, 1,
-                     "finger_print_auth_sensor_scan_message",
-                     "ACCOUNT_SETTINGS_SETUP_TOUCHID_ACTION",
-                     "ACCOUNT_SETTINGS_DELETE_TOUCHID_ACTION"},
+       {BiometryCase{
+            "fingerprint", LABiometryType::touchID, 1, "finger_print_auth_sensor_scan_message",
+            "ACCOUNT_SETTINGS_SETUP_TOUCHID_ACTION", "ACCOUNT_SETTINGS_DELETE_TOUCHID_ACTION"},
         BiometryCase{"face", LABiometryType::faceID, 2, "account_setting_face_id_reason",
                      "ACCOUNT_SETTINGS_DELETE_FACEID_ACTION",
                      "ACCOUNT_SETTINGS_DELETE_FACEID_ACTION"}}) {
@@ -386,8 +386,8 @@ TEST_F(AccountSettingsPictureBiometricTest, BiometricSignInTurnsOnAfterAGoodChec
     EXPECT_EQ(button->currentTitle(), localized(title + "_set_up_button_title"));
 
     // A cancelled check: nothing shown, still off.
-    BiometricDevice::shared().scriptEvaluation(BiometricDevice::Outcome::failed(
-        platform::localauth::LAError::userCancel));
+    BiometricDevice::shared().scriptEvaluation(
+        BiometricDevice::Outcome::failed(platform::localauth::LAError::userCancel));
     ASSERT_TRUE(app().tap(button));
     settle();
     EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());

@@ -262,6 +262,19 @@ class AccountSettingsViewController : public BaseViewController,
   void saveLocallyAndResetConsent();
   // One gesture set per screen.
   bool gesturesAdded_ = false;
+
+  // --- Picture state (AccountSettingsPicture.cpp) ---
+  // What the picture row showed before a pick; put back when the pick's file cannot be written.
+  struct PictureBeforePick {
+    std::optional<platform::graphics::Image> image;
+    platform::ui::ContentMode contentMode = platform::ui::ContentMode::center;
+    bool isDeleted = false;
+    bool edited = false;
+    bool saveEnabled = false;
+  };
+  // Counts picks; only the latest pick's failed write restores the row.
+  uint64_t pictureWriteGeneration_ = 0;
+  // --- End of the picture state ---
 };
 
 }  // namespace vantaline

@@ -126,6 +126,10 @@ void AlertController::loadView() {
 void AlertController::layoutCard() {
   Rect b = view()->bounds();
   double width = preferredStyle == AlertControllerStyle::alert ? 270 : b.size.width - 16;
+  // An action sheet anchored as a popover: a popover's width, below the anchor.
+  const std::optional<Rect> anchor = popoverSourceRect();
+  if (anchor)
+    width = std::min(304.0, b.size.width - 16);
   double y = 20;
   auto placeLabel = [&](const std::shared_ptr<Label>& l) {
     if (l->text().empty()) {
@@ -158,8 +162,27 @@ void AlertController::layoutCard() {
   double x = (b.size.width - width) / 2;
   double top = preferredStyle == AlertControllerStyle::alert ? (b.size.height - y) / 2
                                                              : b.size.height - y - 8;
+  if (anchor) {
+    x = std::clamp(anchor->origin.x + anchor->size.width / 2 - width / 2, 8.0,
+                   std::max(8.0, b.size.width - width - 8));
+    top = anchor->origin.y + anchor->size.height + 13;
+    view()->setBackgroundColor(Color::clear());
+  }
   card_->setFrame(Rect(x, top, width, y));
 }
+
+// --- Popover anchor
+std::optional<Rect> AlertController::popoverSourceRect() {
+  if (preferredStyle != AlertControllerStyle::actionSheet ||
+      modalPresentationStyle != ModalPresentationStyle::popover || !popoverAnchor ||
+      (popoverAnchor->permittedArrowDirections & PopoverArrowDirection::up) == 0)
+    return std::nullopt;
+  auto source = popoverAnchor->sourceView.lock();
+  if (!source || !source->window())
+    return std::nullopt;
+  return source->convertRectTo(popoverAnchor->sourceRect, view().get());
+}
+// --- End of the popover anchor
 
 void AlertController::tapped(const std::shared_ptr<AlertAction>& action) {
   if (handled_ || !action->isEnabled)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ namespace platform::ui {
 
 enum class AlertControllerStyle { actionSheet = 0, alert = 1 };
 enum class AlertActionStyle { default_ = 0, cancel = 1, destructive = 2 };
+// The directions a popover's arrow may point, combinable.
+struct PopoverArrowDirection {
+  static constexpr unsigned up = 1u << 0;
+  static constexpr unsigned down = 1u << 1;
+  static constexpr unsigned left = 1u << 2;
+  static constexpr unsigned right = 1u << 3;
+  static constexpr unsigned any = 0xFu;
+};
 
 class AlertAction {
  public:
@@ -57,6 +66,18 @@ class AlertController : public ViewController {
   // The button of an action, once the view is loaded.
   std::shared_ptr<Button> buttonForAction(const AlertAction* action);
 
+  // --- Popover anchor ---
+  // Where an action sheet presented in the popover style points: a rectangle in the source
+  // view's coordinates and the directions its arrow may take. With the arrow up the sheet sits
+  // below the rectangle; any other anchor, or none, leaves it at the bottom of the screen.
+  struct PopoverAnchor {
+    std::weak_ptr<View> sourceView;
+    Rect sourceRect;
+    unsigned permittedArrowDirections = PopoverArrowDirection::any;
+  };
+  std::optional<PopoverAnchor> popoverAnchor;
+  // --- End of the popover anchor ---
+
   void loadView() override;
 
   // The app's rotation rule for every alert and action sheet, set once at start: how they answer
@@ -71,6 +92,8 @@ class AlertController : public ViewController {
 
  private:
   void layoutCard();
+  // The anchor rectangle in the alert's view when the sheet sits below it as a popover.
+  std::optional<Rect> popoverSourceRect();
   void tapped(const std::shared_ptr<AlertAction>& action);
 
   std::vector<std::shared_ptr<AlertAction>> actions_;

@@ -284,8 +284,9 @@ TEST_F(AccountSettingsDeletionTest, TheRegionDecidesTheConfirmationsBeforeTheAcc
       EXPECT_TRUE(requests("DELETE", "/user").empty());
       ASSERT_TRUE(tapPopUpButton(localized("def_yes")));
     }
-    if (std::string(c.country) == "DE")
+    if (std::string(c.country) == "DE") {
       EXPECT_NE(c.messages[0].find("Tandry"), std::string::npos);
+    }
 
     EXPECT_EQ(requests("DELETE", "/user").size(), 1u);
     EXPECT_FALSE(vantaline::UserProfile::fetch(kDeletionEmail));

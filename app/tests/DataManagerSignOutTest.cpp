@@ -56,8 +56,13 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
     defaults->setBool(true, key);
   defaults->setInteger(77, "tokenGeneratedTimestamp");
   ASSERT_TRUE(Keychain::setString("a", Authentication::keychainService(), "accessToken"));
-  vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList = {
-      {{{"overlayShownA"}, {"overlayShownB"}}}};
+  vantaline::TutorialOverlayDetails details;
+  for (const char* name : {"overlayShownA", "overlayShownB"}) {
+    vantaline::TutorialOverlayDetailItem item;
+    item.name = name;
+    details.messages.push_back(item);
+  }
+  vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList = {details};
   defaults->setBool(true, "overlayShownB");
   vantaline::ConsentManager::shared().isInitialized = true;
   vantaline::ConnectivityManager::shared().vitalDataDict.set("k", Value(1));

@@ -498,7 +498,11 @@ TEST_F(MenuListTest, TutorialOverlaysArePublishedFromTheEnd) {
       [&](const std::optional<vantaline::TutorialOverlayDetailItem>& item) {
         heard.push_back(item ? item->name : "<none>");
       };
-  model.tutorialOverlays = std::vector<vantaline::TutorialOverlayDetailItem>{{"first"}, {"last"}};
+  vantaline::TutorialOverlayDetailItem first;
+  first.name = "first";
+  vantaline::TutorialOverlayDetailItem last;
+  last.name = "last";
+  model.tutorialOverlays = std::vector<vantaline::TutorialOverlayDetailItem>{first, last};
   model.showNextTutorialOverlay();
   model.showNextTutorialOverlay();
   model.showNextTutorialOverlay();

@@ -29,7 +29,9 @@ TEST(SyncDashboardTutorialManagerTest, OneInstanceOnTheSyncScreenWithoutItems) {
   ASSERT_TRUE(manager.tutorialOverlayDetailItems);
   EXPECT_TRUE(manager.tutorialOverlayDetailItems->empty());
 
-  manager.tutorialOverlayDetailItems->push_back({"syncTutorialShown"});
+  vantaline::TutorialOverlayDetailItem shown;
+  shown.name = "syncTutorialShown";
+  manager.tutorialOverlayDetailItems->push_back(shown);
   platform::testing::resetAll();  // a test's changes do not reach the next one
   EXPECT_TRUE(SyncDashboardTutorialManager::shared().tutorialOverlayDetailItems->empty());
 }

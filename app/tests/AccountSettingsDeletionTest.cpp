@@ -45,6 +45,7 @@
 #include "shell/BaseViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -86,10 +87,7 @@ class AccountSettingsDeletionTest : public ::testing::Test {
 
     standIn_->addUser(kDeletionEmail, kDeletionPassword);
     auto tokens = standIn_->issueTokens(kDeletionEmail);
-    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                     {"refreshToken", tokens.refreshToken},
-                                                     {"idToken", tokens.idToken},
-                                                     {"expiresIn", tokens.expiresIn}});
+    apptest::saveStandInTokens(tokens);
     vantaline::Authentication::setUserLoggedIn();
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     vantaline::UserProfileManager::setCurrentUserEmail(kDeletionEmail);

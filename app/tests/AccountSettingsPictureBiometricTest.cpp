@@ -51,6 +51,7 @@
 #include "shell/BaseViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -88,10 +89,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
 
     standIn_->addUser(kPictureRowEmail, kPictureRowPassword);
     auto tokens = standIn_->issueTokens(kPictureRowEmail);
-    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                     {"refreshToken", tokens.refreshToken},
-                                                     {"idToken", tokens.idToken},
-                                                     {"expiresIn", tokens.expiresIn}});
+    apptest::saveStandInTokens(tokens);
     vantaline::Authentication::setUserLoggedIn();
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     vantaline::UserProfileManager::setCurrentUserEmail(kPictureRowEmail);

@@ -49,6 +49,7 @@
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomDropDownPickerView.h"
@@ -114,10 +115,7 @@ class AccountSettingsScreenTest : public ::testing::Test {
   void signIn(const StoredAccount& account) {
     standIn().addUser(kSettingsEmail, kSettingsPassword);
     auto tokens = standIn().issueTokens(kSettingsEmail);
-    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                     {"refreshToken", tokens.refreshToken},
-                                                     {"idToken", tokens.idToken},
-                                                     {"expiresIn", tokens.expiresIn}});
+    apptest::saveStandInTokens(tokens);
     vantaline::Authentication::setUserLoggedIn();
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     vantaline::UserProfileManager::setCurrentUserEmail(kSettingsEmail);

@@ -34,6 +34,7 @@
 #include "shell/DashboardTabBarViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/VitalDataCategory.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
@@ -60,11 +61,7 @@ class AccountScreensTest : public AnalyticsAppTest {
     selectCountry("DE");
     standIn_->addUser(kEmail, "Secret#Pass-42");
     auto tokens = standIn_->issueTokens(kEmail);
-    vantaline::Authentication::saveTokens(
-        platform::Dictionary{{"accessToken", tokens.accessToken},
-                             {"refreshToken", tokens.refreshToken},
-                             {"idToken", tokens.idToken},
-                             {"expiresIn", tokens.expiresIn}});
+    apptest::saveStandInTokens(tokens);
     signIn(kEmail, "0a1b-2c3d-4e5f", [](vantaline::UserProfile& profile) {
       profile.setCountry(std::string("DE"));
       profile.setCloudOpt(false);

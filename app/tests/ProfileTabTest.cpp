@@ -40,6 +40,7 @@
 #include "shell/CompositionRoot.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -202,11 +203,7 @@ class ProfileScreenTest : public AnalyticsAppTest {
     selectCountry(country);
     standIn_->addUser(kEmail, "Secret#Pass-42");
     tokens_ = standIn_->issueTokens(kEmail);
-    vantaline::Authentication::saveTokens(
-        platform::Dictionary{{"accessToken", tokens_.accessToken},
-                             {"refreshToken", tokens_.refreshToken},
-                             {"idToken", tokens_.idToken},
-                             {"expiresIn", tokens_.expiresIn}});
+    apptest::saveStandInTokens(tokens_);
     signIn(kEmail, "0a1b-2c3d-4e5f", [&](vantaline::UserProfile& profile) {
       profile.setCountry(country);
       profile.setIsSynced(true);

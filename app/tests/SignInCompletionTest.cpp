@@ -50,6 +50,7 @@
 #include "shell/LocalizedErrorMessage.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
@@ -313,10 +314,7 @@ TEST_F(SignInCompletionTest, TheBiometricResumeNeedsTheStoredSignIn) {
     auto tokens = standIn().issueTokens(kCompletionEmail);
     vantaline::Authentication::clearTokens();
     if (c.tokensStored)
-      vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                       {"refreshToken", tokens.refreshToken},
-                                                       {"idToken", tokens.idToken},
-                                                       {"expiresIn", tokens.expiresIn}});
+      apptest::saveStandInTokens(tokens);
     auto defaults = platform::UserDefaults::standard();
     storeLocalProfile();
     vantaline::Authentication::removeUserLoggedIn();
@@ -374,10 +372,7 @@ TEST_F(SignInCompletionTest, BiometricsOffExplainTheSetUpForTheDevicesBiometry) 
 TEST_F(SignInCompletionTest, TheFullOfflineStartClearsTheTokensAndOpensTheTerms) {
   standIn().addUser(kCompletionEmail, kCompletionPassword);
   auto tokens = standIn().issueTokens(kCompletionEmail);
-  vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                   {"refreshToken", tokens.refreshToken},
-                                                   {"idToken", tokens.idToken},
-                                                   {"expiresIn", tokens.expiresIn}});
+  apptest::saveStandInTokens(tokens);
   auto screen = showScreen();
   screen->completion->getStartedOffline(std::nullopt);
   settle();

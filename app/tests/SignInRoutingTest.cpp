@@ -52,6 +52,7 @@
 #include "shell/RoutedScreens.h"
 #include "shell/SplashViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 
@@ -148,10 +149,7 @@ class SignInRoutingTest : public ::testing::Test {
   void signIn(const std::function<void(vantaline::UserProfile&)>& adjust = nullptr) {
     standIn_->addUser(kRoutingUserEmail, "Route#Pass-3");
     auto tokens = standIn_->issueTokens(kRoutingUserEmail);
-    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                     {"refreshToken", tokens.refreshToken},
-                                                     {"idToken", tokens.idToken},
-                                                     {"expiresIn", tokens.expiresIn}});
+    apptest::saveStandInTokens(tokens);
     vantaline::Authentication::setUserLoggedIn();
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");

@@ -52,6 +52,7 @@
 #include "shell/MaintenanceView.h"
 #include "shell/SplashViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 
@@ -166,10 +167,7 @@ class SplashStartUpTest : public ::testing::Test {
   void signIn() {
     standIn().addUser(kSplashUserEmail, "Start#Pass-7");
     auto tokens = standIn().issueTokens(kSplashUserEmail);
-    vantaline::Authentication::saveTokens(Dictionary{{"accessToken", tokens.accessToken},
-                                                     {"refreshToken", tokens.refreshToken},
-                                                     {"idToken", tokens.idToken},
-                                                     {"expiresIn", tokens.expiresIn}});
+    apptest::saveStandInTokens(tokens);
     vantaline::Authentication::setUserLoggedIn();
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     vantaline::UserProfileManager::setCurrentUserEmail(kSplashUserEmail);

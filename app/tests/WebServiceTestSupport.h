@@ -29,6 +29,14 @@
 
 namespace apptest {
 
+// Stores tokens the stand-in issued as a successful "/login" would have them stored.
+inline void saveStandInTokens(const sim::WebServiceStandIn::Tokens& tokens) {
+  vantaline::Authentication::saveTokens(platform::Dictionary{{"accessToken", tokens.accessToken},
+                                                             {"refreshToken", tokens.refreshToken},
+                                                             {"idToken", tokens.idToken},
+                                                             {"expiresIn", tokens.expiresIn}});
+}
+
 // The tests' request family: every part given by the test.
 class TestRequestType : public vantaline::RequestTypeProtocol {
  public:
@@ -150,11 +158,7 @@ class WebServiceTest : public RegionTest {
   sim::WebServiceStandIn::Tokens signInWithTokens() {
     standIn().addUser(kEmail, kPassword);
     auto tokens = standIn().issueTokens(kEmail);
-    vantaline::Authentication::saveTokens(
-        platform::Dictionary{{"accessToken", tokens.accessToken},
-                             {"refreshToken", tokens.refreshToken},
-                             {"idToken", tokens.idToken},
-                             {"expiresIn", tokens.expiresIn}});
+    saveStandInTokens(tokens);
     signIn(kEmail, std::string("US"));
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     return tokens;

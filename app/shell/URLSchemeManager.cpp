@@ -12,6 +12,7 @@
 #include "migration/TDMigrationUrlScheme.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numeric.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/ClassRegistry.h"
@@ -36,22 +37,12 @@ bool isSchemeCharacter(unsigned char c) {
   return std::isalnum(c) || c == '+' || c == '-' || c == '.';
 }
 
-int hexDigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 std::string percentDecoded(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hexDigitValue(text[i + 1]);
-      const int low = hexDigitValue(text[i + 2]);
+      const int high = platform::hexDigitValue(text[i + 1]);
+      const int low = platform::hexDigitValue(text[i + 2]);
       if (high >= 0 && low >= 0) {
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;
@@ -234,17 +225,9 @@ void URLSchemeManagerViewModel::handleDeepLink(const std::string& url,
 bool URLSchemeManagerViewModel::isEMEARegion() {
   auto& region = RegionSettingsManager::shared();
   auto selected = region.selectedCountry();
-  if (!selected)
-    return false;
-  auto countries = region.sortedCountryList();
-  if (!countries)
-    return false;
-  for (const auto& country : *countries) {
-    if (country.countryCode != *selected)
-      continue;
-    return country.regionCode == "EU" || country.regionCode == "ME" || country.regionCode == "AF";
-  }
-  return false;
+  auto country = selected ? region.countryWithCode(*selected) : std::nullopt;
+  return country && (country->regionCode == "EU" || country->regionCode == "ME" ||
+                     country->regionCode == "AF");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "account/CloudUser.h"
-#include "account/UserProfileManager.h"
-#include "data/AppRecords.h"
+#include "base/TransferDateFormatter.h"
 #include "data/DataManager.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Configuration.h"
@@ -25,9 +23,11 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
-#include "rewards/TransferDateFormatter.h"
+#include "shell/AppRecords.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
-#include "data/AppRecords.h"
-#include "data/VitalDataManager.h"
+#include "base/Authentication.h"
+#include "data/Weight.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -22,11 +20,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "shell/AppRecords.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "sync/VitalDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-#include "vitals/weight/Weight.h"
 
 namespace {
 

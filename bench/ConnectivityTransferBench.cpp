@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
-#include "data/AppRecords.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -26,6 +25,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "shell/AppRecords.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "analytics/CrashReporter.h"
-#include "analytics/LogFileLogger.h"
-#include "analytics/LogManager.h"
+#include "logging/CrashReporter.h"
+#include "logging/LogFileLogger.h"
+#include "logging/LogManager.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "shell/NotificationExtensions.h"
+#include "screen/ThemeUtility.h"
 #include "ui/ThemeObservers.h"
-#include "ui/ThemeUtility.h"
 
 namespace {
 

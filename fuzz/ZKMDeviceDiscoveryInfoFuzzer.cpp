@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDeviceDiscoveryInfo.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/AdvertisementData.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/Peripheral.h"

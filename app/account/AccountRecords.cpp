@@ -1,6 +1,6 @@
 #include "account/AccountRecords.h"
 
-#include "account/UserProfile.h"
+#include "data/UserProfile.h"
 #include "platform/db/Registry.h"
 
 namespace vantaline::account {

@@ -13,12 +13,12 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ColorHelpers.h"
-#include "shell/ShellServices.h"
 #include "sync/CloudDataManager.h"
 #include "ui/AttributedTextBuilders.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 
 namespace vantaline {
 

@@ -7,8 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
-#include "shell/BiometricHandler.h"
-#include "shell/ColorHelpers.h"
+#include "ui/BiometricHandler.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 

@@ -2,14 +2,14 @@
 // confirmation and the keep-or-delete question. Readings stored on the phone stay there.
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserProfile.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "region/FeatureManager.h"
-#include "shell/LocalizedErrorMessage.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -5,7 +5,6 @@
 
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
-#include "account/UserProfileManager.h"
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
 #include "data/DataManager.h"
@@ -14,11 +13,12 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "region/Country.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/Country.h"
-#include "shell/LocalizedErrorMessage.h"
+#include "screen/BaseNavigationController.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

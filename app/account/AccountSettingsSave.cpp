@@ -2,12 +2,11 @@
 // service, the language switch, the analytics choice and the "profile updated" message.
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
 #include "analytics/AnalyticsClient.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/PushClient.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserProfile.h"
 #include "legal/ConsentManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -16,11 +15,12 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "region/ViewManager.h"
-#include "shell/LocalizedErrorMessage.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+#include "sync/ViewManager.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

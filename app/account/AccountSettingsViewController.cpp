@@ -5,9 +5,8 @@
 #include <map>
 
 #include "account/AccountSettingsViewModel.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserProfile.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,16 +25,17 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ColorHelpers.h"
-#include "shell/ShellServices.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -24,7 +24,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TextField.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomPickerView.h"

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "account/CloudUser.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
 #include "analytics/AnalyticsClient.h"
+#include "base/Milliseconds.h"
 #include "data/DataManager.h"
-#include "data/Milliseconds.h"
+#include "data/UserProfile.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "legal/ConsentManager.h"
 #include "network/ProfileRequestType.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/View.h"
 #include "region/AppIconsManager.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionAppSupportConfiguration.h"
@@ -32,6 +31,7 @@
 #include "settings/TutorialOverlayManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

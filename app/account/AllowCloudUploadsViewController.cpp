@@ -1,6 +1,5 @@
 #include "account/AllowCloudUploadsViewController.h"
 
-#include "account/UserProfileManager.h"
 #include "legal/ConsentManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -12,16 +11,17 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "region/ViewManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/ColorHelpers.h"
+#include "screen/AppHost.h"
 #include "shell/DashboardTabBarViewController.h"
-#include "shell/LocalizedErrorMessage.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+#include "sync/ViewManager.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -44,7 +44,7 @@ bool consentPlatformEnabled() {
 
 void AllowCloudUploadsViewModel::reloadMainTabBar(std::function<void()> completion) {
   auto tabs = std::make_shared<DashboardTabBarViewController>();
-  auto delegate = AppDelegate::current();
+  auto delegate = AppHost::current();
   auto window = delegate ? delegate->window() : nullptr;
   if (!window)
     return;

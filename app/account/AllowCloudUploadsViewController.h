@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace platform::ui {
 class Button;

@@ -11,7 +11,7 @@
 
 #include "account/UserAccount.h"
 #include "platform/foundation/Value.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "account/CountryView.h"
 
-#include "shell/CustomMessageOverlay.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 

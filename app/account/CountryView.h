@@ -10,7 +10,7 @@
 
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
-#include "shell/Country.h"
+#include "region/Country.h"
 
 namespace vantaline {
 

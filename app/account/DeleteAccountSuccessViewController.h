@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 
 namespace vantaline {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/foundation/Value.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace platform::ui {
 class Button;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

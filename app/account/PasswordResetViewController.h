@@ -15,7 +15,7 @@
 #include "account/CountryView.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextField.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace platform::ui {
 class Button;

@@ -1,12 +1,12 @@
 #include "account/ProfileEventsListTableViewCell.h"
 
 #include "analytics/WQAnalytics.h"
-#include "dashboard/DashboardAddNotesView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 

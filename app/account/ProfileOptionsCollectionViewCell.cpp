@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 

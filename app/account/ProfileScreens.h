@@ -4,7 +4,7 @@
 // account-deleted confirmation by class name.
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

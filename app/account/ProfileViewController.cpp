@@ -8,7 +8,6 @@
 #include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
 #include "account/UserAccount.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "migration/TDGlobalMigrationStatus.h"
@@ -17,14 +16,15 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "shell/ColorHelpers.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/RoutedScreens.h"
 #include "sync/SynchronizationManager.h"
+#include "ui/ColorHelpers.h"
 #include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

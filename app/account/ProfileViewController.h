@@ -13,7 +13,7 @@
 
 #include "account/ProfileViewModel.h"
 #include "platform/ui/CollectionView.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 
 namespace platform::ui {

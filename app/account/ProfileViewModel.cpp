@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "account/UserProfileManager.h"
-#include "data/VitalDataManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/VitalDataManager.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 
 namespace vantaline {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
 #include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
 #include "account/UserAccount.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
@@ -26,12 +25,13 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/TutorialOverlayManager.h"
-#include "shell/BiometricHandler.h"
-#include "shell/LocalizedErrorMessage.h"
 #include "shell/SplashViewController.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+#include "ui/BiometricHandler.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace signincompletion {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

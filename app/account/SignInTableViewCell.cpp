@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,13 +18,14 @@
 #include "platform/ui/Screen.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/BiometricHandler.h"
-#include "shell/ColorHelpers.h"
+#include "ui/BiometricHandler.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace signincell {

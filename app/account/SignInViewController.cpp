@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
 #include "account/EmailVerificationViewController.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -24,14 +23,15 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/LocalizedErrorMessage.h"
+#include "screen/BaseNavigationController.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/Localization.h"
 #include "ui/UserDefaultsStore.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace signinscreen {

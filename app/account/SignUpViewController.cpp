@@ -6,7 +6,6 @@
 #include "account/EmailVerificationViewController.h"
 #include "account/SignInCompletion.h"
 #include "account/TellUsAboutYourSelfViewController.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
@@ -17,13 +16,14 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/LocalizedErrorMessage.h"
+#include "screen/AppHost.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -198,7 +198,7 @@ void SignUpViewController::handleForceUpdateResponse(const platform::Dictionary&
       defaults->setBool(show.boolValue(), "showStudyPolicy");
       defaults->synchronize();
     }
-    if (auto delegate = AppDelegate::current())
+    if (auto delegate = AppHost::current())
       delegate->applyConsentPlatformSetting(*data);
   }
   RegionSettingsManager::shared().saveDeviceLanguage(false);

@@ -24,7 +24,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextField.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "ui/CustomPickerView.h"
 
 namespace platform::ui {

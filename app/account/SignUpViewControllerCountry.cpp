@@ -13,11 +13,11 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ColorHelpers.h"
-#include "shell/ShellServices.h"
+#include "ui/ColorHelpers.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
+#include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {

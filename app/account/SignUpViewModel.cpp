@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/WebService.h"

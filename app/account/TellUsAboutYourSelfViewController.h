@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "data/UserProfile.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
@@ -13,6 +12,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

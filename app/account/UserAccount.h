@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "shell/Country.h"
+#include "region/Country.h"
 
 namespace vantaline {
 

@@ -1,5 +1,4 @@
 // UserProfileManager: the profile upload that turns cloud storage on.
-#include "account/UserProfileManager.h"
 #include "legal/ConsentManager.h"
 #include "network/ProfileRequestType.h"
 #include "network/WebService.h"
@@ -7,6 +6,7 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/SynchronizationOperation.h"
 #include "ui/LastSyncTimestamp.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

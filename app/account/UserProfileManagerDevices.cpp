@@ -1,11 +1,11 @@
 // UserProfileManager: the questions about the user's paired devices.
-#include "account/UserProfileManager.h"
+#include "user/UserProfileManager.h"
 
 #include <algorithm>
 
-#include "analytics/LogManager.h"
 #include "data/Record.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 

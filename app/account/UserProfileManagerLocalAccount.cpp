@@ -6,20 +6,20 @@
 #include <cstring>
 #include <vector>
 
-#include "account/Authentication.h"
 #include "account/UserAccount.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
+#include "base/Authentication.h"
+#include "base/Milliseconds.h"
 #include "data/DataManager.h"
-#include "data/Milliseconds.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettingsManager.h"
-#include "region/ViewManager.h"
+#include "sync/ViewManager.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

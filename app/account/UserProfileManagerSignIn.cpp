@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "ecg/EKGRecordStore.h"
-#include "legal/PolicyAccepted.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/FeatureManager.h"
+#include "region/PolicyAccepted.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/SynchronizationManager.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace profilesignin {

@@ -2,16 +2,16 @@
 // anything waits for upload, the upload body, the synced marks, and storing what arrives.
 #include <algorithm>
 
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "data/ReminderDay.h"
+#include "data/UserReminder.h"
 #include "devices/connectivity/ConnectedDevice.h"
-#include "medication/ReminderDay.h"
-#include "medication/UserReminder.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/Locale.h"
 #include "ui/LastSyncTimestamp.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/WebView.h"
-#include "shell/ShellServices.h"
+#include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {

@@ -2,17 +2,17 @@
 
 #include <atomic>
 
-#include "account/Authentication.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
+#include "data/UserProfile.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ShellServices.h"
 #include "shell/URLSchemeManager.h"
+#include "ui/ShellServices.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

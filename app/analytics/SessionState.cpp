@@ -1,20 +1,20 @@
 #include "analytics/SessionState.h"
 
-#include "account/Authentication.h"
 #include "analytics/AnalyticsClient.h"
-#include "analytics/CrashReporter.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/PushClient.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "history/HistoryViewController.h"
+#include "logging/CrashReporter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
 #include "shell/SplashViewController.h"
 
 namespace vantaline {

@@ -1,17 +1,19 @@
 #include "analytics/WQAnalytics.h"
 
+#include "base/AnalyticsEvents.h"
+
 #include <atomic>
 
 #include "analytics/AnalyticsClient.h"
-#include "analytics/OptInTracking.h"
 #include "analytics/PushClient.h"
+#include "base/BuildSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "network/WebService.h"
 #include "platform/testing/Reset.h"
-#include "region/BuildSettings.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 
@@ -234,5 +236,18 @@ std::vector<WQAnalytics::TrackedEvent> WQAnalytics::trackedEvents() const {
 int WQAnalytics::startCount() const {
   return AnalyticsClient::shared().initializeCount();
 }
+
+// The lower layers' events are counted here.
+const bool analyticsEventsInstalled = [] {
+  auto& events = analyticsEvents();
+  events.action = [](const std::string& action, const std::string& screen) {
+    WQAnalytics::shared().trackAction(action, screen, {});
+  };
+  events.apiFailure = [](const std::string& endpoint, const std::string& code) {
+    WQAnalytics::trackAPIFailure(endpoint, code);
+  };
+  events.regionSettled = [] { WQAnalytics::configure(); };
+  return true;
+}();
 
 }  // namespace vantaline

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ReportNotificationInfo.h"
+#include "base/ReportNotificationInfo.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"

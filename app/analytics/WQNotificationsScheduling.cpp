@@ -4,17 +4,17 @@
 #include <array>
 #include <cctype>
 
-#include "account/UserProfileManager.h"
 #include "analytics/WQNotifications.h"
-#include "ecg/UserEKGSettings.h"
-#include "medication/ReminderDay.h"
+#include "data/ReminderDay.h"
+#include "data/UserAppSettings.h"
+#include "data/UserEKGSettings.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
-#include "settings/UserAppSettings.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -8,8 +8,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ShellServices.h"
 #include "shell/URLSchemeManager.h"
+#include "ui/ShellServices.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {

@@ -10,9 +10,9 @@
 
 #include <optional>
 
-#include "analytics/ReportNotificationInfo.h"
+#include "base/ReportNotificationInfo.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -1,9 +1,9 @@
 // The dashboard's part in the notification banners: the pairing-unmatched announcement follows
 // the dashboard on and off the screen, and its tap leads to the connected devices.
+#include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MessagePresenter.h"
-#include "shell/NotificationExtensions.h"
 
 namespace vantaline {
 

@@ -4,23 +4,23 @@
 #include <algorithm>
 #include <optional>
 
-#include "dashboard/VitalsFeatureManager.h"
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "data/BloodOxygen.h"
+#include "data/EKGRecord.h"
+#include "data/Temperature.h"
+#include "data/Weight.h"
 #include "devices/connectivity/DeviceMatrix.h"
 #include "ecg/EKGDevice.h"
-#include "ecg/EKGRecord.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-#include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/sleep/Sleep.h"
-#include "vitals/temperature/Temperature.h"
-#include "vitals/weight/Weight.h"
 
 namespace vantaline {
 

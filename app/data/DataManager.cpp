@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "analytics/LogManager.h"
-#include "data/AppRecords.h"
+#include "base/Authentication.h"
+#include "base/Hmac.h"
+#include "base/LastSyncKey.h"
+#include "base/Milliseconds.h"
+#include "base/VitalDataCategory.h"
 #include "data/JSONWebToken.h"
-#include "data/Milliseconds.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Migration.h"
@@ -20,9 +22,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/testing/Reset.h"
-#include "sync/LastSyncKey.h"
-#include "sync/VitalDataCategory.h"
-#include "ui/Hmac.h"
 #include "ui/LastSyncTimestamp.h"
 
 namespace vantaline {
@@ -142,6 +141,18 @@ fs::path DataManager::databaseFolder() {
 
 // --- Configuration ---
 
+namespace {
+std::function<std::shared_ptr<const platform::db::Registry>()>& recordRegistry() {
+  static std::function<std::shared_ptr<const platform::db::Registry>()> make;
+  return make;
+}
+}  // namespace
+
+void DataManager::setRecordRegistry(
+    std::function<std::shared_ptr<const platform::db::Registry>()> make) {
+  recordRegistry() = std::move(make);
+}
+
 Configuration DataManager::defaultConfiguration() {
   const std::string fileName = std::string(defaultFileName) + fileExtension;
   Configuration configuration;
@@ -150,7 +161,8 @@ Configuration DataManager::defaultConfiguration() {
   configuration.migrationBlock = [](Migration& migration, uint64_t oldSchemaVersion) {
     DataManager::shared().migrate(migration, oldSchemaVersion);
   };
-  configuration.registry = appRecordRegistry();
+  if (recordRegistry())
+    configuration.registry = recordRegistry()();
   if (platform::files::createDirectories(databaseFolder()))
     configuration.fileURL = databaseFolder() / fileName;
   return configuration;

@@ -56,6 +56,10 @@ class DataManager {
   bool openDatabaseSynchronously();
 
   platform::db::Configuration defaultConfiguration();
+  // Where defaultConfiguration() takes the record kinds of its files from: the app's registry of
+  // every subsystem's records, which the shell installs as the library loads.
+  static void setRecordRegistry(
+      std::function<std::shared_ptr<const platform::db::Registry>()> make);
   std::optional<platform::db::Configuration> userConfiguration();
   std::optional<DatabaseCredentials> userDatabaseCredentials();
   std::optional<DatabaseCredentials> offlineDatabaseCredentials(const std::string& offlineUserId);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
 #include "data/Record.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"

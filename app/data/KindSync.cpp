@@ -1,8 +1,8 @@
 #include "data/KindSync.h"
 
+#include "base/StartOfTomorrow.h"
 #include "data/RepositoryPredicates.h"
 #include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "base/VitalDataCategory.h"
 #include "data/PendingSync.h"
 #include "platform/foundation/Value.h"
-#include "sync/VitalDataCategory.h"
 
 namespace vantaline {
 

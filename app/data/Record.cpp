@@ -4,16 +4,16 @@
 #include <cmath>
 #include <limits>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "base/StartOfTomorrow.h"
+#include "data/CurrentAppVersion.h"
 #include "data/RecordVitalDataModel.h"
-#include "medication/CurrentAppVersion.h"
-#include "medication/SaveObject.h"
+#include "data/SaveObject.h"
 #include "platform/app/Device.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/TimeZone.h"
 #include "ui/Utilities.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 namespace {

@@ -1,9 +1,9 @@
 #include "data/RecordDBRepository.h"
 
+#include "base/StartOfTomorrow.h"
 #include "data/RepositoryPredicates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

@@ -1,7 +1,7 @@
 #include "data/SaveOrUpdateObject.h"
 
-#include "analytics/CrashReporter.h"
 #include "data/RealmProvider.h"
+#include "logging/CrashReporter.h"
 #include "platform/db/Database.h"
 
 namespace vantaline {

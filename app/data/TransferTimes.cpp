@@ -1,9 +1,9 @@
 #include "data/TransferTimes.h"
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "base/TransferDateFormatter.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
-#include "rewards/TransferDateFormatter.h"
 
 namespace vantaline {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "sync/VitalDataCategory.h"
+#include "base/VitalDataCategory.h"
 
 namespace vantaline {
 

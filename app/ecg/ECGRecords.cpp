@@ -1,9 +1,9 @@
 #include "ecg/ECGRecords.h"
 
+#include "data/EKGRecord.h"
+#include "data/UserEKGSettings.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGFileObject.h"
-#include "ecg/EKGRecord.h"
-#include "ecg/UserEKGSettings.h"
 #include "platform/db/Registry.h"
 
 namespace vantaline::ecg {

@@ -1,8 +1,8 @@
 #include "ecg/EKGDataManager.h"
 
+#include "base/Milliseconds.h"
 #include "data/DataManager.h"
-#include "data/Milliseconds.h"
-#include "ecg/EKGRecord.h"
+#include "data/EKGRecord.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "ui/Utilities.h"

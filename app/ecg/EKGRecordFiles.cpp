@@ -1,7 +1,7 @@
 // The recording files of an EKGRecord: their cloud descriptions, the look-up by uuid, the storing
 // of an upload's answer and the trace image.
+#include "data/EKGRecord.h"
 #include "ecg/EKGFileObject.h"
-#include "ecg/EKGRecord.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"

@@ -1,11 +1,11 @@
 #include "ecg/EKGRecordStore.h"
 
+#include "base/StartOfTomorrow.h"
 #include "data/PendingSync.h"
 #include "data/RepositoryPredicates.h"
 #include "ecg/EKGDevice.h"
 #include "platform/db/Database.h"
 #include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

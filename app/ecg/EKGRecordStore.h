@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ecg/EKGRecord.h"
+#include "data/EKGRecord.h"
 #include "platform/foundation/Value.h"
 
 namespace platform::db {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/UrlSchemeInterface.h"
+#include "base/UrlSchemeInterface.h"
 
 namespace vantaline {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "devices/sdk/ZKMUUIDs.h"
+#include "base/ZKMUUIDs.h"
 #include "health/HealthAppManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"

@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/Weight.h"
 #include "platform/foundation/Error.h"
-#include "vitals/weight/Weight.h"
 
 namespace platform {
 class OperationQueue;

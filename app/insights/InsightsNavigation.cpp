@@ -5,7 +5,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/BaseNavigationController.h"
+#include "screen/BaseNavigationController.h"
 #include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
 

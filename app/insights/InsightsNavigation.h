@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/foundation/Value.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -1,7 +1,8 @@
 #include "legal/ConsentManager.h"
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/CurrentUserEmail.h"
+
+#include "data/UserProfile.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
@@ -38,7 +39,7 @@ void ConsentManager::start(const std::optional<std::string>& state,
     return;
   }
   StartRequest request;
-  request.identifier = UserProfileManager::currentUserEmail();
+  request.identifier = storedUserEmail();
   auto profile = UserProfile::fetch(request.identifier);
   request.language = profile && !profile->locale().empty() ? profile->locale() : "en-US";
   request.countryCode = *country;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "legal/UserConsent.h"
+#include "region/UserConsent.h"
 
 namespace vantaline {
 

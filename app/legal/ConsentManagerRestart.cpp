@@ -1,6 +1,6 @@
 // ConsentManager: the consent reset of the account settings, which may start collection again.
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "data/CurrentUser.h"
+#include "data/UserProfile.h"
 #include "legal/ConsentManager.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -12,7 +12,7 @@ void ConsentManager::resetConsentData(bool restart) {
   if (!restart)
     return;
   // The client starts again for the signed-in user with the stored state.
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  auto profile = currentuser::currentUserProfile();
   std::optional<std::string> state;
   if (profile && !profile->state().empty())
     state = profile->state();

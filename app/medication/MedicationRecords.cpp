@@ -1,14 +1,14 @@
 #include "medication/MedicationRecords.h"
 
-#include "medication/DiaryEntries.h"
+#include "data/DiaryEntries.h"
+#include "data/ReminderDay.h"
+#include "data/UserReminder.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
-#include "medication/ReminderDay.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/Symptoms.h"
 #include "medication/UserMedication.h"
-#include "medication/UserReminder.h"
 #include "platform/db/Registry.h"
 
 namespace vantaline::medication {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -1,5 +1,6 @@
 #include "medication/RecordDataManager.h"
 
+#include "base/StartOfTomorrow.h"
 #include "data/DownloadedRecords.h"
 #include "data/PendingSync.h"
 #include "data/Record.h"
@@ -7,7 +8,6 @@
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
 #include "ui/LastSyncTimestamp.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

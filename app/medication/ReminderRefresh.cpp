@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "analytics/WQNotifications.h"
+#include "data/UserReminder.h"
 #include "medication/ReminderManager.h"
-#include "medication/UserReminder.h"
 #include "network/RequestTypeProtocol.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"

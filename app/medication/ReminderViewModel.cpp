@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "medication/ReminderDay.h"
+#include "data/ReminderDay.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

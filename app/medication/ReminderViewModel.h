@@ -9,24 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "screen/ReminderNotificationModel.h"
 #include "ui/CustomAlertView.h"
 
 namespace vantaline {
 
 class ReminderDay;
-
-// The kinds of reminders; the raw value is the case name.
-enum class ReminderType {
-  normal,
-  measure,
-  medication,
-  weight,
-  restingHeartRate,
-  temperature,
-  oxygen,
-  cardio,
-  medicalAppointment
-};
 
 std::string reminderTypeName(ReminderType type);
 // The type of a raw value; none for any other text.

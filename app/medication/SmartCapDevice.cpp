@@ -1,7 +1,7 @@
 #include "medication/SmartCapDevice.h"
 
-#include "analytics/LogManager.h"
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 

@@ -1,6 +1,6 @@
 #include "medication/Symptoms.h"
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 

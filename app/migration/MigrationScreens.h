@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "account/MigratedUserType.h"
-#include "shell/BaseViewController.h"
+#include "base/MigratedUserType.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -1,6 +1,6 @@
-#include "analytics/LogManager.h"
+#include "base/UrlSchemeInterface.h"
+#include "logging/LogManager.h"
 #include "migration/TDGlobalMigrationManager.h"
-#include "shell/UrlSchemeInterface.h"
 
 namespace vantaline {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "shell/AppDelegate.h"
+#include "screen/AppHost.h"
 
 namespace vantaline {
 namespace globalmigrationmanager {
@@ -120,8 +120,7 @@ void TDGlobalDataManager::startDeviceDataMigration() {
 
 std::shared_ptr<platform::ui::NavigationController>
 TDGlobalMigrationManager::currentNavigationController() {
-  auto appDelegate =
-      std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  auto appDelegate = AppHost::current();
   auto window = appDelegate ? appDelegate->window() : nullptr;
   auto root = window ? window->rootViewController() : nullptr;
   if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root))

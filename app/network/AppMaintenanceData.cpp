@@ -1,14 +1,12 @@
 #include "network/AppMaintenanceData.h"
 
+#include "network/RegionAddresses.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpSession.h"
 #include "platform/net/URL.h"
-#include "region/RegionAppSupportConfiguration.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
 
 namespace vantaline {
 
@@ -39,10 +37,8 @@ void checkMaintenance(std::optional<int64_t> statusCode) {
 }
 
 void fetchMaintenanceStatus() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  std::string address = settings && settings->appSupportConfiguration
-                            ? settings->appSupportConfiguration->maintenanceUrl
-                            : RegionAppSupportConfiguration(platform::Dictionary()).maintenanceUrl;
+  const auto& region = regionAddresses();
+  std::string address = region.maintenanceURL ? region.maintenanceURL() : std::string();
   if (!platform::net::URL::parse(address))
     return;
   auto request = maintenance::statusSession()->request(address, "GET");

@@ -1,7 +1,7 @@
 #include "network/ApplicationRequestTypes.h"
 
+#include "network/RegionAddresses.h"
 #include "network/RequestFamily.h"
-#include "region/RegionSettingsManager.h"
 
 namespace vantaline {
 
@@ -15,7 +15,8 @@ class ApplicationDataRequestDataProvider
     using namespace requestparameters;
     platform::Dictionary members{
         {"appType", kPlatform}, {kAppKey, kAppMarker}, {"locale", appLanguage()}};
-    const auto country = RegionSettingsManager::shared().selectedCountry();
+    const auto& region = regionAddresses();
+    const auto country = region.selectedCountry ? region.selectedCountry() : std::nullopt;
     if (country && !country->empty())
       members.set("country", *country);
     members.set("accessToken", storedAccessToken());

@@ -1,6 +1,6 @@
 #include "network/AuthenticationInterceptor.h"
 
-#include "account/Authentication.h"
+#include "base/Authentication.h"
 #include "platform/keychain/Keychain.h"
 
 namespace vantaline {

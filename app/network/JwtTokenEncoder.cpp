@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "base/BuildSettings.h"
+#include "base/FatalError.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
-#include "region/BuildSettings.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

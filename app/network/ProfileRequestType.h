@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "account/UserProfilePayloadFilterer.h"
 #include "network/RequestTypeProtocol.h"
+#include "network/UserProfilePayloadFilterer.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
 

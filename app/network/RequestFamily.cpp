@@ -1,9 +1,9 @@
 #include "network/RequestFamily.h"
 
-#include "account/Authentication.h"
+#include "base/AppLanguage.h"
+#include "base/Authentication.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/keychain/Keychain.h"
-#include "region/RegionSettingsManager.h"
 
 namespace vantaline::requestparameters {
 

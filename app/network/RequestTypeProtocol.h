@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/FatalError.h"
 #include "platform/foundation/Value.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

@@ -1,6 +1,6 @@
 #include "network/TokenManager.h"
 
-#include "account/Authentication.h"
+#include "base/Authentication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/keychain/Keychain.h"
 

@@ -1,6 +1,6 @@
 #include "network/TokenRefreshQueueManager.h"
 
-#include "account/Authentication.h"
+#include "base/Authentication.h"
 #include "network/RequestOperation.h"
 #include "network/TokenManager.h"
 #include "network/TokenRefreshOperation.h"

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "base/VitalDataCategory.h"
 #include "network/RequestTypeProtocol.h"
 #include "platform/foundation/Value.h"
-#include "sync/VitalDataCategory.h"
 
 namespace vantaline {
 

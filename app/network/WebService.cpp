@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
-#include "analytics/CrashReporter.h"
-#include "analytics/WQAnalytics.h"
+#include "base/AnalyticsEvents.h"
+#include "base/Authentication.h"
+#include "logging/CrashReporter.h"
 #include "network/AppMaintenanceData.h"
 #include "network/AuthenticationInterceptor.h"
 #include "network/AuthenticationRequestType.h"
+#include "network/RegionAddresses.h"
 #include "network/ResponseEnvelope.h"
 #include "network/TokenRefreshQueueManager.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -20,9 +21,6 @@
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLError.h"
-#include "region/RegionAPIConfiguration.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
 
 namespace vantaline {
 
@@ -77,12 +75,13 @@ std::string WebService::requestURL(const RequestTypeProtocol& request) {
   if (auto replaced = platform::net::NetworkSettings::webServiceBaseURL()) {
     baseURL = *replaced;
   } else {
-    auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-    if (settings && settings->apiConfigurations) {
-      baseURL = settings->apiConfigurations->baseURL;
+    const auto& region = regionAddresses();
+    auto selected = region.baseURL ? region.baseURL() : std::nullopt;
+    if (selected) {
+      baseURL = *selected;
     } else {
       forceLogoutIfLoggedIn();
-      baseURL = RegionAPIConfiguration::defaultConfiguration().baseURL;
+      baseURL = region.defaultBaseURL ? region.defaultBaseURL() : std::string();
     }
   }
   return baseURL + request.path();
@@ -166,7 +165,7 @@ void WebService::handleResponse(const platform::net::DataResponse& response,
       response.response ? std::optional(response.response->statusCode) : std::nullopt;
   auto reportStatus = [&] {
     if (endpoint && status)
-      WQAnalytics::trackAPIFailure(endpointName(endpoint->path()), std::to_string(*status));
+      analyticsEvents().trackAPIFailure(endpointName(endpoint->path()), std::to_string(*status));
   };
 
   if (response.error) {
@@ -223,7 +222,7 @@ void WebService::handleResponse(const platform::net::DataResponse& response,
       }
       break;
     case ResponseEnvelope::CodeAction::reportCode:
-      WQAnalytics::trackAPIFailure(endpointName(endpoint->path()), code.upperCased);
+      analyticsEvents().trackAPIFailure(endpointName(endpoint->path()), code.upperCased);
       break;
     case ResponseEnvelope::CodeAction::reportStatus:
       reportStatus();
@@ -237,7 +236,7 @@ void WebService::respondOffline(const RequestTypeProtocol& request,
   platform::Dictionary answer = webservice::failure(
       "errorCode", Authentication::isUserLoggedIn() ? "NO_INTERNET_CONNECTION"
                                                     : "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
-  WQAnalytics::trackAPIFailure(endpointName(request.path()), "0");
+  analyticsEvents().trackAPIFailure(endpointName(request.path()), "0");
   completion(answer);
 }
 
@@ -273,7 +272,8 @@ void WebService::request(const std::string& urlString,
     completion = [](const platform::Dictionary&) {};
   auto monitor = platform::net::NetworkReachabilityManager::create();
   if (!monitor || !monitor->isReachable()) {
-    WQAnalytics::trackAPIFailure(endpointName(webservice::pathOf(urlString).value_or("")), "0");
+    analyticsEvents().trackAPIFailure(endpointName(webservice::pathOf(urlString).value_or("")),
+                                      "0");
     platform::DispatchQueue::main()->async([completion = std::move(completion)] {
       completion(webservice::failure("errorCode", "NO_INTERNET_CONNECTION"));
     });

@@ -1,5 +1,7 @@
 #include "region/AppIconsManager.h"
 
+#include "ui/ComponentContext.h"
+
 #include <filesystem>
 
 #include "platform/ui/ImageAsset.h"
@@ -117,5 +119,13 @@ std::optional<platform::graphics::Image> AppIconsManager::localizedImage(
         return found;
   return platform::ui::imageNamed(name);
 }
+
+// The common components show the region's pictures.
+const bool regionImagesInstalled = [] {
+  componentContext().regionImage = [](const std::string& name, RegionImageFolder folder) {
+    return AppIconsManager::shared().image(name, folder);
+  };
+  return true;
+}();
 
 }  // namespace vantaline

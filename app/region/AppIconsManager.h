@@ -11,28 +11,9 @@
 #include <string>
 
 #include "platform/graphics/Image.h"
+#include "ui/RegionImageFolder.h"
 
 namespace vantaline {
-
-enum class RegionImageFolder {
-  bpGraph,
-  dashboard,
-  dashboardSleep,
-  profile,
-  help,
-  history,
-  japaneseBundle,
-  dailyReport,
-  tabBar,
-  splash,
-  none,
-  appAndWatchSettings,
-  dashboardSymptoms,
-  dashboardTutorial,
-  halvern,
-  zlt,
-  tutorial,
-};
 
 class AppIconsManager {
  public:

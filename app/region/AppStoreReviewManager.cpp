@@ -1,14 +1,16 @@
 #include "region/AppStoreReviewManager.h"
 
+#include "data/CurrentUser.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
 #include <mutex>
 #include <optional>
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/WQAnalytics.h"
+#include "base/AnalyticsEvents.h"
+#include "base/BuildSettings.h"
+#include "data/UserProfile.h"
 #include "platform/app/StoreReviewController.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
@@ -16,7 +18,6 @@
 #include "platform/net/URL.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
-#include "region/BuildSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/Utilities.h"
 
@@ -85,7 +86,7 @@ int64_t AppStoreReviewManager::reviewPromptTransferCount() {
 }
 
 int64_t AppStoreReviewManager::daysSinceAccountCreation() {
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  auto profile = currentuser::currentUserProfile();
   if (!profile)
     return 0;
   const platform::Date created(static_cast<double>(profile->createdDate() / 1000));
@@ -124,7 +125,7 @@ void AppStoreReviewManager::requestReviewIfNewVersion() {
   platform::Value last = defaults->objectForKey(appstorereview::kLastRequestVersionKey);
   if (last.isString() && last.stringOr("") == version)
     return;
-  WQAnalytics::shared().trackAction("APP_REVIEW_PROMPTED_ACTION", "DASHBOARD", {});
+  analyticsEvents().trackAction("APP_REVIEW_PROMPTED_ACTION", "DASHBOARD");
   platform::StoreReviewController::requestReview();
   defaults->setObject(platform::Value(version), appstorereview::kLastRequestVersionKey);
   defaults->synchronize();

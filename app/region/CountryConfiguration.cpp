@@ -1,7 +1,7 @@
 #include "region/CountryConfiguration.h"
 
-#include "analytics/CrashReporter.h"
-#include "shell/FileLoader.h"
+#include "base/FileLoader.h"
+#include "logging/CrashReporter.h"
 
 namespace vantaline {
 

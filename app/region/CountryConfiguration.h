@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Country.h"
+#include "region/Country.h"
 
 namespace vantaline {
 

@@ -1,9 +1,9 @@
 #include "region/FeatureManager.h"
 
-#include "account/CloudUser.h"
-#include "analytics/OptInTracking.h"
-#include "legal/PolicyAccepted.h"
 #include "platform/testing/Reset.h"
+#include "region/CloudUser.h"
+#include "region/OptInTracking.h"
+#include "region/PolicyAccepted.h"
 
 namespace vantaline {
 

@@ -1,7 +1,7 @@
 #include "region/RegionAPIConfiguration.h"
 
+#include "base/FatalError.h"
 #include "region/RegionValues.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

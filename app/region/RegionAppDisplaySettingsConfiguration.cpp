@@ -1,7 +1,8 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "data/CurrentUser.h"
+
+#include "data/UserProfile.h"
 #include "network/WebService.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettings.h"
@@ -122,7 +123,7 @@ RegionAppDisplaySettingsConfiguration::selected() {
 bool isHeartEducationEnabled() {
   if (!RegionAppDisplaySettingsConfiguration::selected()->isHeartEducationAvailable)
     return false;
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  auto profile = currentuser::currentUserProfile();
   if (profile && profile->isHeartEducationArticleAvailable())
     return true;
   return platform::UserDefaults::standard()->boolForKey("cmsArticleAvailable");

@@ -1,18 +1,19 @@
 #include "region/RegionAppSupportConfiguration.h"
 
+#include "data/CurrentUser.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <mutex>
 
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
+#include "base/BuildSettings.h"
 #include "network/WebService.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
-#include "region/BuildSettings.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionValues.h"
@@ -187,7 +188,7 @@ std::string RegionAppSupportConfiguration::policyAddress(const std::string& stor
                                                          bool latestVersion) const {
   const std::string language = policyPageLanguage(RegionSettingsManager::shared());
   const std::string version =
-      latestVersion ? UserProfileManager::latestPolicyVersion() : savedPolicyVersion();
+      latestVersion ? currentuser::latestPolicyVersion() : savedPolicyVersion();
   if (supportsettings::isAsianCountrySelected())
     return stored + "&" + supportsettings::timestamp();
   std::string address = stored;

@@ -1,13 +1,14 @@
 #include "region/RegionSettings.h"
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "devices/RegionZLTAPIConfiguration.h"
-#include "insights/InsightDisplayConfiguration.h"
-#include "legal/OneTrustCredential.h"
-#include "region/BuildSettings.h"
+#include "data/CurrentUser.h"
+
+#include "base/BuildSettings.h"
+#include "base/FatalError.h"
+#include "data/UserProfile.h"
+#include "region/InsightDisplayConfiguration.h"
+#include "region/OneTrustCredential.h"
 #include "region/RegionValues.h"
-#include "ui/FatalError.h"
+#include "region/RegionZLTAPIConfiguration.h"
 
 namespace vantaline {
 
@@ -110,9 +111,9 @@ RegionDevicesConfiguration::RegionDevicesConfiguration(const platform::Dictionar
 bool RegionDevicesConfiguration::isEKGFeatureAvailable() const {
   if (!isEKGEnabled)
     return false;
-  if (!UserProfileManager::isUserCountry("CA"))
+  if (!currentuser::isUserCountry("CA"))
     return true;
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  auto profile = currentuser::currentUserProfile();
   return !(profile && !profile->appVersion().empty());
 }
 

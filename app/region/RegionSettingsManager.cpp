@@ -1,12 +1,14 @@
 #include "region/RegionSettingsManager.h"
 
+#include "data/CurrentUser.h"
+
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/WQAnalytics.h"
+#include "base/AnalyticsEvents.h"
+#include "base/Authentication.h"
+#include "data/UserProfile.h"
+#include "network/RegionAddresses.h"
 #include "network/WebService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -16,6 +18,9 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/View.h"
 #include "region/CountryConfiguration.h"
+#include "region/RegionAPIConfiguration.h"
+#include "region/RegionAppSupportConfiguration.h"
+#include "region/RegionLocalization.h"
 #include "region/RegionSettings.h"
 #include "ui/Localization.h"
 
@@ -24,7 +29,6 @@ namespace vantaline {
 namespace regionmanager {
 
 constexpr const char* kCountrySelectionKey = "countrySelection";
-constexpr const char* kAppLanguageKey = "appLocalizedLanguageKey";
 
 std::shared_ptr<const platform::Bundle> mainBundle() {
   // The main bundle lives for the process; the pointer does not own it.
@@ -49,7 +53,7 @@ std::string deviceLanguageOf(const std::string& entry) {
 }
 
 std::optional<UserProfile> signedInProfile() {
-  return UserProfile::fetch(UserProfileManager::currentUserEmail());
+  return currentuser::currentUserProfile();
 }
 
 RegionLanguageConfiguration languageSectionOrEmpty(const std::shared_ptr<const RegionSettings>& s) {
@@ -71,13 +75,6 @@ bool supportsDevice(const std::shared_ptr<const RegionSettings>& settings,
 }
 
 }  // namespace regionmanager
-
-std::string appLocalizedLanguage() {
-  const platform::Value stored =
-      platform::UserDefaults::standard()->objectForKey(regionmanager::kAppLanguageKey);
-  const std::string* language = stored.asString();
-  return language ? *language : "en-US";
-}
 
 RegionSettingsManager& RegionSettingsManager::shared() {
   static RegionSettingsManager* instance = [] {
@@ -259,7 +256,7 @@ bool RegionSettingsManager::requiresCountrySelection(bool forPasswordReset) {
     setSelectedCountry(std::string("US"));
     storeSettings(makeSelectedRegionSettings());
   }
-  WQAnalytics::configure();
+  analyticsEvents().configureForRegion();
   return false;
 }
 
@@ -300,7 +297,7 @@ std::pair<std::string, std::string> RegionSettingsManager::configurationFileName
     base = "OfflineDefault";
   else if (country && country->regionCode == "NA")
     base = "NADefault";
-  else if (UserProfileManager::isEMEACountry(countryCode))
+  else if (RegionSettingsManager::shared().isEMEACountry(countryCode))
     base = "EUDefault";
   else
     base = countryCode;
@@ -365,7 +362,7 @@ bool RegionSettingsManager::setAppLanguage(const std::string& language,
   std::shared_ptr<const platform::Bundle> opened = platform::Bundle::open(*path);
   working = opened ? opened : regionmanager::mainBundle();
   auto defaults = platform::UserDefaults::standard();
-  defaults->setObject(platform::Value(language), regionmanager::kAppLanguageKey);
+  defaults->setObject(platform::Value(language), appLanguageDefaultsKey);
   defaults->synchronize();
   return true;
 }
@@ -414,7 +411,7 @@ void RegionSettingsManager::applyAppLanguage() {
   if (!chooseAppLanguage())
     return;
   platform::ui::View::setDefaultSemanticContentAttribute(
-      UserProfileManager::isRightToLeftLanguage(appLocalizedLanguage())
+      currentuser::isRightToLeftLanguage(appLocalizedLanguage())
           ? platform::ui::SemanticContentAttribute::forceRightToLeft
           : platform::ui::SemanticContentAttribute::forceLeftToRight);
 }
@@ -425,7 +422,7 @@ void RegionSettingsManager::applyAppLanguageQuietly() {
 
 void RegionSettingsManager::applyAppLanguageAndUpdateProfile() {
   if (chooseAppLanguage())
-    UserProfileManager::updateLocale(appLocalizedLanguage());
+    currentuser::updateProfileLocale(appLocalizedLanguage());
 }
 
 void RegionSettingsManager::applyAppLanguage(
@@ -470,8 +467,36 @@ void RegionSettingsManager::saveDeviceLanguage(bool forced) {
   if (!chosen)
     return;
   auto defaults = platform::UserDefaults::standard();
-  defaults->setObject(platform::Value(*chosen), regionmanager::kAppLanguageKey);
+  defaults->setObject(platform::Value(*chosen), appLanguageDefaultsKey);
   defaults->synchronize();
 }
+
+bool RegionSettingsManager::isEMEACountry(const std::optional<std::string>& countryCode) {
+  if (!countryCode)
+    return false;
+  auto country = countryWithCode(*countryCode);
+  return country && (country->regionCode == "EU" || country->regionCode == "ME" ||
+                     country->regionCode == "AF");
+}
+
+// The web client's addresses come from the selected region.
+const bool regionAddressesInstalled = [] {
+  auto& addresses = regionAddresses();
+  addresses.baseURL = []() -> std::optional<std::string> {
+    auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+    if (settings && settings->apiConfigurations)
+      return settings->apiConfigurations->baseURL;
+    return std::nullopt;
+  };
+  addresses.defaultBaseURL = [] { return RegionAPIConfiguration::defaultConfiguration().baseURL; };
+  addresses.maintenanceURL = [] {
+    auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+    return settings && settings->appSupportConfiguration
+               ? settings->appSupportConfiguration->maintenanceUrl
+               : RegionAppSupportConfiguration(platform::Dictionary()).maintenanceUrl;
+  };
+  addresses.selectedCountry = [] { return RegionSettingsManager::shared().selectedCountry(); };
+  return true;
+}();
 
 }  // namespace vantaline

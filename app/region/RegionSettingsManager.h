@@ -20,8 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/AppLanguage.h"
 #include "platform/foundation/Value.h"
-#include "shell/Country.h"
+#include "region/Country.h"
 
 namespace platform {
 class Bundle;
@@ -55,6 +56,8 @@ class RegionSettingsManager {
   std::shared_ptr<const std::vector<Country>> enableCountries();
   // The first country of the sorted list with exactly this code.
   std::optional<Country> countryWithCode(const std::string& countryCode);
+  // The country of that code lies in Europe, the Middle East or Africa.
+  bool isEMEACountry(const std::optional<std::string>& countryCode);
 
   // The configuration in force: built at the first read with makeSelectedRegionSettings().
   std::shared_ptr<const RegionSettings> selectedRegionSettings();
@@ -141,8 +144,5 @@ class RegionSettingsManager {
   bool settingsComputed_ = false;
   std::shared_ptr<const RegionSettings> selectedRegionSettings_;
 };
-
-// The "appLocalizedLanguageKey" user default when it holds a text, else "en-US".
-std::string appLocalizedLanguage();
 
 }  // namespace vantaline

@@ -1,12 +1,12 @@
 #include "region/YoutubeConfiguration.h"
 
+#include "base/BuildSettings.h"
+#include "base/FatalError.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
-#include "region/BuildSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionValues.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

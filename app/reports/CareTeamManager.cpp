@@ -1,7 +1,7 @@
 #include "reports/CareTeamManager.h"
 
+#include "base/NotificationExtensions.h"
 #include "reports/CareTeamViewController.h"
-#include "shell/NotificationExtensions.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {

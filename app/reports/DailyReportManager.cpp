@@ -1,7 +1,7 @@
 #include "reports/DailyReportManager.h"
 
 #include "platform/ui/Storyboard.h"
-#include "shell/BaseNavigationController.h"
+#include "screen/BaseNavigationController.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {

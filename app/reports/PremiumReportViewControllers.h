@@ -2,7 +2,7 @@
 // as far as other parts of the app open them.
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

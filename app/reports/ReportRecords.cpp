@@ -1,7 +1,7 @@
 #include "reports/ReportRecords.h"
 
+#include "data/UserQuestionnaire.h"
 #include "platform/db/Registry.h"
-#include "reports/UserQuestionnaire.h"
 
 namespace vantaline::reports {
 

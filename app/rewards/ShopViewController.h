@@ -2,7 +2,7 @@
 // open it.
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

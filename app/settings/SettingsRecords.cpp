@@ -1,7 +1,7 @@
 #include "settings/SettingsRecords.h"
 
+#include "data/UserAppSettings.h"
 #include "platform/db/Registry.h"
-#include "settings/UserAppSettings.h"
 
 namespace vantaline::settings {
 

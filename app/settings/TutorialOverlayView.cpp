@@ -14,8 +14,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/AppIconsManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/ColorHelpers.h"
+#include "screen/AppHost.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/WQFonts.h"
@@ -481,8 +481,7 @@ void TutorialOverlayView::remove(bool animated,
       (listener.get()->*message)();
     return;
   }
-  auto appDelegate =
-      std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  auto appDelegate = AppHost::current();
   auto window = appDelegate ? appDelegate->window() : nullptr;
   if (!window)
     return;

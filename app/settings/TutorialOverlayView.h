@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/ui/View.h"
+#include "screen/ScreenOverlay.h"
 #include "settings/TutorialOverlayManager.h"
 
 namespace platform::ui {
@@ -69,7 +70,7 @@ struct TutorialOverlayContent {
   bool showsSkipButton = false;
 };
 
-class TutorialOverlayView : public platform::ui::View {
+class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
  public:
   static constexpr double messageSpacing = 20;
   static constexpr double maximumMessageWidth = 300;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace platform::ui {
 class Label;

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
 #include "analytics/CampaignClient.h"
-#include "analytics/CrashReporter.h"
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "history/HistoryViewController.h"
+#include "logging/CrashReporter.h"
+#include "logging/LogManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -22,13 +21,14 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/ShellServices.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/SplashViewController.h"
 #include "shell/URLSchemeManager.h"
 #include "sync/CloudDataManager.h"
 #include "ui/ErrorView.h"
 #include "ui/ImagePickerLayout.h"
+#include "ui/ShellServices.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -26,6 +26,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "screen/AppHost.h"
 
 namespace platform::ui {
 class Window;
@@ -38,6 +39,7 @@ class CustomAlertView;
 
 class AppDelegate : public platform::ui::ApplicationDelegate,
                     public platform::UserNotificationCenterDelegate,
+                    public AppHost,
                     public std::enable_shared_from_this<AppDelegate> {
  public:
   ~AppDelegate() override;
@@ -46,9 +48,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   static std::shared_ptr<AppDelegate> current();
 
   platform::ui::InterfaceOrientationMask orientationLock() const { return orientationLock_; }
-  void setOrientationLock(platform::ui::InterfaceOrientationMask mask) { orientationLock_ = mask; }
+  void setOrientationLock(platform::ui::InterfaceOrientationMask mask) override {
+    orientationLock_ = mask;
+  }
 
-  std::shared_ptr<platform::ui::Window> window() const { return window_; }
+  std::shared_ptr<platform::ui::Window> window() const override { return window_; }
   void setWindow(std::shared_ptr<platform::ui::Window> window) { window_ = std::move(window); }
 
   // The campaign-analytics client, or nothing.
@@ -71,7 +75,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void resetMedicationCursorAfterUpgrade();
   void recordBuildVersion();
   void applyAppVersionSettings(const platform::Dictionary& entry);
-  void applyConsentPlatformSetting(const platform::Dictionary& settings);
+  void applyConsentPlatformSetting(const platform::Dictionary& settings) override;
 
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations(
       platform::ui::Window* window) override;

@@ -1,11 +1,11 @@
 #include "shell/AppDeviceRegistryServices.h"
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "data/UserProfile.h"
 #include "platform/foundation/Value.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

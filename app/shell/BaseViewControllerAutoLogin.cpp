@@ -2,19 +2,18 @@
 // manager for the user, up to the sign-in completion.
 #include <atomic>
 
-#include "account/Authentication.h"
 #include "account/SignInViewController.h"
 #include "account/UserAccount.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "insights/UserGoals.h"
 #include "legal/ConsentManager.h"
+#include "logging/LogManager.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "migration/MigrationScreens.h"
@@ -33,12 +32,13 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/ProfileSetUp.h"
+#include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseViewController.h"
 #include "sync/CloudDataManager.h"
 #include "ui/Localization.h"
 #include "ui/UserDefaultsStore.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace autologin {

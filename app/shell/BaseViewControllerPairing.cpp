@@ -4,8 +4,8 @@
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

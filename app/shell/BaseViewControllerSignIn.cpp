@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
 #include "account/UserAccount.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/mydevices/ConnectedDevicesViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "health/HealthAppManager.h"
+#include "logging/LogManager.h"
 #include "migration/MigrationScreens.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
@@ -21,13 +19,15 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "region/ViewManager.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/ViewManager.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace vantaline {

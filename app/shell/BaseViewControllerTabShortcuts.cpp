@@ -5,9 +5,9 @@
 #include "medication/MedicationViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/BaseViewController.h"
-#include "shell/ColorHelpers.h"
+#include "screen/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
+#include "ui/ColorHelpers.h"
 #include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
 

@@ -2,10 +2,8 @@
 
 #include <memory>
 
-#include "account/CloudUser.h"
-#include "account/UserProfileManager.h"
 #include "data/DataManager.h"
-#include "data/VitalDataManager.h"
+#include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
@@ -15,15 +13,17 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "region/AppStoreReviewManager.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
-#include "settings/UserAppSettings.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/VitalDataManager.h"
 #include "ui/ViewClasses.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

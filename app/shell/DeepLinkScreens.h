@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ecg/HistoryEKGViewModel.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

@@ -19,9 +19,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
+#include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
-#include "shell/BaseViewController.h"
 #include "shell/MenuScreenModel.h"
 
 namespace platform::ui {

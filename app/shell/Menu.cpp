@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <set>
 
-#include "analytics/CrashReporter.h"
+#include "base/Decodable.h"
+#include "base/FileLoader.h"
+#include "data/UserQuestionnaire.h"
+#include "logging/CrashReporter.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
-#include "region/TabBarFilterStrategy.h"
-#include "reports/UserQuestionnaire.h"
-#include "shell/Decodable.h"
-#include "shell/FileLoader.h"
 #include "shell/MenuAvailability.h"
+#include "shell/TabBarFilterStrategy.h"
 #include "ui/UserDefaultsStore.h"
 
 namespace vantaline {

@@ -1,15 +1,15 @@
 #include "shell/MenuAvailability.h"
 
-#include "account/CloudUser.h"
-#include "account/UserProfileManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "region/ViewManager.h"
 #include "shell/Menu.h"
+#include "sync/ViewManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

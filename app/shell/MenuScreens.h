@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reports/CareTeamViewController.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

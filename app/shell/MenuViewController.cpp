@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analytics/WQAnalytics.h"
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
@@ -19,10 +20,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
-#include "shell/ColorHelpers.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/EditMenuViewController.h"
-#include "shell/NotificationExtensions.h"
+#include "ui/ColorHelpers.h"
 #include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/ui/CollectionView.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "shell/MenuScreenModel.h"
 
 namespace platform::ui {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/UrlSchemeInterface.h"
 #include "platform/foundation/Value.h"
-#include "shell/UrlSchemeInterface.h"
 
 namespace vantaline {
 

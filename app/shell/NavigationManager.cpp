@@ -3,8 +3,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
 
 namespace vantaline {
 

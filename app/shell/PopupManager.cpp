@@ -1,10 +1,10 @@
 #include "shell/PopupManager.h"
 
-#include "account/UserProfileManager.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ViewController.h"
 #include "reports/DailyReportPopup.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
 
 namespace vantaline {

@@ -9,7 +9,7 @@
 
 #include "account/ProfileViewController.h"
 #include "platform/foundation/Date.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

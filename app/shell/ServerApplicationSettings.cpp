@@ -2,7 +2,6 @@
 // pop-ups of a forced update or migration, and the maintenance page.
 #include <memory>
 
-#include "account/UserProfileManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +18,7 @@
 #include "shell/MaintenanceView.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -1,10 +1,10 @@
 #include "shell/SplashViewController.h"
 
 #include "VelmoCommunicationLib.h"
-#include "account/Authentication.h"
 #include "account/SignInViewController.h"
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "data/BluetoothCentralManager.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -20,13 +20,13 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "settings/WelcomeViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BiometricHandler.h"
-#include "shell/ColorHelpers.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
+#include "ui/BiometricHandler.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 
 namespace vantaline {

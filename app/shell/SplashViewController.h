@@ -17,8 +17,8 @@
 
 #include "account/UserAccount.h"
 #include "platform/foundation/Value.h"
+#include "screen/BaseViewController.h"
 #include "shell/AutoLoginManagerDelegate.h"
-#include "shell/BaseViewController.h"
 
 namespace platform::ui {
 class View;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
+#include "base/NotificationExtensions.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
 #include "ecg/SivaroUrlScheme.h"
 #include "medication/MedicationViewController.h"
@@ -20,14 +20,14 @@
 #include "platform/ui/Window.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/MessagingURLScheme.h"
-#include "shell/NotificationExtensions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "base/UrlSchemeInterface.h"
 #include "platform/foundation/Value.h"
-#include "shell/UrlSchemeInterface.h"
 
 namespace platform::ui {
 class ViewController;

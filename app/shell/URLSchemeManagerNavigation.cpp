@@ -3,11 +3,10 @@
 
 #include <cctype>
 
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
-#include "dashboard/VitalsFeatureManager.h"
+#include "base/NotificationExtensions.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "insights/InsightsNavigation.h"
+#include "logging/LogManager.h"
 #include "medication/MedicationViewController.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
@@ -15,14 +14,15 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "region/VitalsFeatureManager.h"
+#include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/DeepLinkScreens.h"
-#include "shell/NotificationExtensions.h"
 #include "shell/RoutedScreens.h"
 #include "shell/URLSchemeManager.h"
 #include "ui/SharedConstants.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "analytics/LogManager.h"
+#include "logging/LogManager.h"
 #include "network/TokenRefreshQueueManager.h"
 #include "network/WebService.h"
 #include "platform/app/ApplicationState.h"

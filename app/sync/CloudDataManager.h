@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
+#include "base/VitalDataCategory.h"
 #include "network/RequestPerformer.h"
 #include "platform/foundation/Value.h"
-#include "sync/VitalDataCategory.h"
 
 namespace platform::graphics {
 class Image;

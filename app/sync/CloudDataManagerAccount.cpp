@@ -4,13 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/SessionState.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
-#include "data/VitalDataManager.h"
+#include "data/UserProfile.h"
 #include "legal/ConsentManager.h"
 #include "network/ProfileRequestType.h"
 #include "network/RequestFamily.h"
@@ -24,11 +20,14 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SyncCursor.h"
+#include "sync/VitalDataManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

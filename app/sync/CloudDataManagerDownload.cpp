@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "data/VitalDataManager.h"
 #include "network/ContentRequestTypes.h"
 #include "network/ProfileRequestType.h"
 #include "network/RequestFamily.h"
@@ -20,6 +19,7 @@
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SyncCursor.h"
+#include "sync/VitalDataManager.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 
 namespace vantaline {

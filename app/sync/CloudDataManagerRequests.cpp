@@ -2,6 +2,7 @@
 // shop operations that build their requests.
 #include <cmath>
 
+#include "base/TimeFormat.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/ContentRequestTypes.h"
@@ -11,7 +12,6 @@
 #include "network/WebService.h"
 #include "platform/foundation/TimeZone.h"
 #include "sync/CloudDataManager.h"
-#include "vitals/sleep/TimeFormat.h"
 
 namespace vantaline {
 

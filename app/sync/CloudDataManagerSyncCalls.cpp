@@ -1,15 +1,15 @@
 // CloudDataManager: the calls of the synchronisation operations: the reminder settings document,
 // and the answers of the settings and profile requests.
-#include "account/UserProfileManager.h"
-#include "data/Milliseconds.h"
-#include "ecg/EKGRecord.h"
-#include "medication/ReminderDay.h"
-#include "medication/UserReminder.h"
+#include "base/Milliseconds.h"
+#include "data/EKGRecord.h"
+#include "data/ReminderDay.h"
+#include "data/UserReminder.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

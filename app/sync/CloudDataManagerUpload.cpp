@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
-#include "analytics/LogManager.h"
-#include "data/Milliseconds.h"
-#include "data/VitalDataManager.h"
+#include "base/LastSyncKey.h"
+#include "base/Milliseconds.h"
+#include "logging/LogManager.h"
 #include "migration/TDGlobalMigrationStatus.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
@@ -14,8 +14,8 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
-#include "sync/LastSyncKey.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/VitalDataManager.h"
 
 namespace vantaline {
 

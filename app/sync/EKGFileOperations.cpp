@@ -1,6 +1,6 @@
 #include "sync/EKGFileOperations.h"
 
-#include "ecg/EKGRecord.h"
+#include "data/EKGRecord.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
 #include "platform/db/Database.h"

@@ -1,6 +1,6 @@
 #include "sync/EKGFileUploadOperation.h"
 
-#include "ecg/EKGRecord.h"
+#include "data/EKGRecord.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"

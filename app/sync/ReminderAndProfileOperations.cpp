@@ -1,5 +1,4 @@
 // The reminder and profile jobs of the synchronisation queues.
-#include "account/UserProfileManager.h"
 #include "medication/ReminderManager.h"
 #include "network/ProfileRequestType.h"
 #include "network/WebService.h"
@@ -8,6 +7,7 @@
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationOperation.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/VitalDataCategory.h"
 #include "platform/foundation/Value.h"
-#include "sync/VitalDataCategory.h"
 
 namespace vantaline {
 

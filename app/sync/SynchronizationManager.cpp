@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
-#include "account/UserProfileManager.h"
-#include "data/SymptomDataManager.h"
-#include "data/VitalDataManager.h"
+#include "base/Authentication.h"
 #include "data/VitalDataServices.h"
 #include "health/HealthAppManager.h"
 #include "medication/MedicationManager.h"
 #include "medication/ReminderDataManager.h"
+#include "medication/SymptomDataManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/testing/Reset.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationOperation.h"
+#include "sync/VitalDataManager.h"
 #include "sync/VitalOperation.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

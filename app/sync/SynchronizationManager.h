@@ -16,11 +16,11 @@
 #include <mutex>
 #include <vector>
 
+#include "base/VitalDataCategory.h"
 #include "network/RequestTypeProtocol.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/NetworkReachabilityManager.h"
-#include "sync/VitalDataCategory.h"
 
 namespace vantaline {
 

@@ -1,7 +1,7 @@
 // SynchronizationManager: the entry points that move ECG files and images and that tie the health
 // store's imports and exports into the synchronisation.
+#include "data/EKGRecord.h"
 #include "ecg/EKGFileObject.h"
-#include "ecg/EKGRecord.h"
 #include "health/HealthAppManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchGroup.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/NotificationExtensions.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
-#include "shell/NotificationExtensions.h"
 #include "sync/CloudDataManager.h"
 
 namespace vantaline {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "base/VitalDataCategory.h"
 #include "platform/dispatch/AsyncOperation.h"
 #include "platform/foundation/Value.h"
-#include "sync/VitalDataCategory.h"
 
 namespace vantaline {
 

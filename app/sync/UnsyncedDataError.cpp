@@ -3,18 +3,18 @@
 #include <cmath>
 #include <ctime>
 
-#include "analytics/LogManager.h"
-#include "data/EkgDBRepository.h"
+#include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
 #include "data/RecordDBRepository.h"
-#include "data/TemperatureDBRepository.h"
-#include "data/WeightDBRepository.h"
+#include "ecg/EkgDBRepository.h"
+#include "logging/LogManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sync/SyncCursor.h"
 #include "ui/LastSyncTimestamp.h"
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
-#include "vitals/sleep/StartOfTomorrow.h"
+#include "vitals/temperature/TemperatureDBRepository.h"
+#include "vitals/weight/WeightDBRepository.h"
 
 namespace vantaline {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "sync/VitalDataCategory.h"
+#include "base/VitalDataCategory.h"
 
 namespace platform::db {
 class Database;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "analytics/LogManager.h"
-#include "data/VitalDataManager.h"
+#include "base/NotificationExtensions.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchTime.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/NotificationExtensions.h"
 #include "sync/CloudDataManager.h"
+#include "sync/VitalDataManager.h"
 
 namespace vantaline {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/Weight.h"
 #include "health/HealthAppAsynchronousOperation.h"
-#include "vitals/weight/Weight.h"
 
 namespace vantaline {
 

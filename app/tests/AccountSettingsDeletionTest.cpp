@@ -12,10 +12,9 @@
 
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
-#include "account/Authentication.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -40,9 +39,9 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
 #include "tests/WebServiceTestSupport.h"
@@ -50,6 +49,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

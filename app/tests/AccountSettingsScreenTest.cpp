@@ -13,11 +13,9 @@
 
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Operation.h"
@@ -40,11 +38,12 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
@@ -55,6 +54,7 @@
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

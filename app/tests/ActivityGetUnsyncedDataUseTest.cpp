@@ -1,7 +1,7 @@
 // The activity upload's read through its repository: the repository's result set of activity
 // days, or none for another kind or a failed read (reported).
-#include "analytics/CrashReporter.h"
 #include "data/RealmProvider.h"
+#include "logging/CrashReporter.h"
 #include "platform/db/DbError.h"
 #include "tests/BloodPressureTestSupport.h"
 #include "vitals/activity/Activity.h"

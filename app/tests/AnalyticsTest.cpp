@@ -9,11 +9,11 @@
 #include "analytics/AnalyticsClient.h"
 #include "analytics/PushClient.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
-#include "legal/UserConsent.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Reset.h"
-#include "settings/UserAppSettings.h"
+#include "region/UserConsent.h"
 #include "shell/Menu.h"
 #include "tests/AnalyticsTestSupport.h"
 

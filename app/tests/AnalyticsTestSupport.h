@@ -14,13 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
 #include "analytics/AnalyticsClient.h"
-#include "analytics/OptInTracking.h"
-#include "data/AppRecords.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -32,7 +29,10 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppRecords.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 

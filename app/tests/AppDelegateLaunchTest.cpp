@@ -9,7 +9,6 @@
 
 #include "analytics/WQNotifications.h"
 #include "data/DataManager.h"
-#include "data/VitalDataManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/Bundle.h"
@@ -22,15 +21,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
 #include "shell/CompositionRoot.h"
 #include "shell/NavigationManager.h"
-#include "shell/ShellServices.h"
 #include "shell/SplashViewController.h"
 #include "shell/URLSchemeManager.h"
+#include "sync/VitalDataManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "ui/ShellServices.h"
 
 namespace apptest {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
-#include "shell/ColorHelpers.h"
 #include "ui/AttributedTextBuilders.h"
+#include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 
 namespace apptest::textbuilderstest {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "account/Authentication.h"
+#include "base/Authentication.h"
 #include "network/TokenManager.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/UserDefaults.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/WQAnalytics.h"
+#include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/foundation/Files.h"
@@ -19,13 +20,12 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
-#include "shell/NotificationExtensions.h"
 #include "shell/RoutedScreens.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"

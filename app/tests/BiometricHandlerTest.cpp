@@ -13,7 +13,7 @@
 #include "platform/localauth/LocalAuthentication.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
-#include "shell/BiometricHandler.h"
+#include "ui/BiometricHandler.h"
 #include "ui/Localization.h"
 
 namespace apptest {

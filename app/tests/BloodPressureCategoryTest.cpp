@@ -4,8 +4,8 @@
 
 #include "platform/testing/Fixtures.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ColorHelpers.h"
 #include "tests/RegionTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 

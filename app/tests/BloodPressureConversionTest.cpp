@@ -3,7 +3,7 @@
 // identity), from the cloud's reading object (with its Quorel sub-readings), and back to the
 // cloud's reading object (a golden file).
 #include "account/LocationManager.h"
-#include "medication/CurrentAppVersion.h"
+#include "data/CurrentAppVersion.h"
 #include "platform/app/Device.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"

@@ -2,8 +2,8 @@
 // duplicate look-ups, the combined monitor's readings, the ranges, the asynchronous fetch and
 // save, notes, deletion, the health-store flag, and the upload repositories' selections.
 #include "data/RealmProvider.h"
-#include "health/BloodPressureAHDBRepository.h"
 #include "tests/BloodPressureTestSupport.h"
+#include "vitals/bloodpressure/BloodPressureAHDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureNHDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"

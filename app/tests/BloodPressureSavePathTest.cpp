@@ -2,13 +2,13 @@
 // duplicate test inside and answered after the commit, read-all transfers, one-by-one saves,
 // downloads that keep newer local edits and the health-store flag, and a database that cannot be
 // opened.
-#include "data/AppRecords.h"
+#include "data/PPWData.h"
 #include "platform/db/Configuration.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/AppRecords.h"
 #include "tests/BloodPressureTestSupport.h"
-#include "vitals/bloodpressure/PPWData.h"
 
 namespace apptest {
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "account/CloudUser.h"
 #include "data/TransferredModels.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"

@@ -2,8 +2,8 @@
 // windows, a preference's closed windows (also over midnight), the whole-second rule, the cloud
 // form of the preference and its saves. Every window case runs with the phone in New York and in
 // Kolkata, with readings taken there.
-#include "account/UserProfileManager.h"
 #include "tests/VitalDataTestSupport.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/UserTimePref.h"

@@ -1,8 +1,8 @@
 // Blood-pressure and pulse-wave uploads: which readings wait for upload for a cloud user and for
 // one without cloud storage, how an upload result marks them (never a reading edited while its
 // batch was in flight), and the pulse-wave series' upload form and removal.
+#include "data/PPWData.h"
 #include "tests/BloodPressureTestSupport.h"
-#include "vitals/bloodpressure/PPWData.h"
 
 namespace apptest {
 namespace {

@@ -1,7 +1,6 @@
 // The check box's status, taps and theme step, and the day selection view over its nib.
 #include <gtest/gtest.h>
 
-#include "dashboard/BloodPressureDashboardViewModel.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AppHarness.h"
@@ -12,8 +11,9 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
-#include "shell/BaseViewController.h"
-#include "shell/ColorHelpers.h"
+#include "screen/BaseViewController.h"
+#include "ui/BloodPressureDashboardViewModel.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"

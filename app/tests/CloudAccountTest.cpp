@@ -1,14 +1,14 @@
 // The account side of the cloud client against the web-service stand-in: the sign-in road with
 // its different-user check, the initial-details import, the single requests (those that send
 // nothing still answer once), the ECG restart and the sign-out reset.
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
 #include "legal/ConsentManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

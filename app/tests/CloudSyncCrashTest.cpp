@@ -14,13 +14,13 @@
 #include <set>
 #include <thread>
 
-#include "data/AppRecords.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Files.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "shell/AppRecords.h"
 #include "tests/CloudSyncTestSupport.h"
 
 extern char** environ;

@@ -14,16 +14,16 @@
 #include <mutex>
 #include <sstream>
 
-#include "account/CloudUser.h"
-#include "data/VitalDataManager.h"
+#include "data/Weight.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
 #include "platform/keychain/Keychain.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "sync/VitalDataManager.h"
 #include "tests/WebServiceTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "account/UserProfile.h"
-#include "data/AppRecords.h"
+#include "account/TermsPage.h"
+#include "data/UserProfile.h"
 #include "legal/TermsGroup.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
@@ -23,10 +23,10 @@
 #include "platform/ui/Screen.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/ColorHelpers.h"
-#include "shell/CustomLineLabel.h"
+#include "shell/AppRecords.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomLineLabel.h"
 #include "ui/ImageHelpers.h"
-#include "ui/TermsPage.h"
 
 namespace apptest::colorsimagestermstest {
 namespace {

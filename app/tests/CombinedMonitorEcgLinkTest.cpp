@@ -1,5 +1,5 @@
+#include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
-#include "ecg/EKGRecord.h"
 #include "ecg/EKGRecordStore.h"
 #include "tests/VitalDataTestSupport.h"
 

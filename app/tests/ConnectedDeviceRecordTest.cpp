@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/units/Util.h"
 #include "devices/pairing/ScanData.h"
-#include "devices/sdk/units/Util.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "tests/DeviceRegistryTestSupport.h"
 

@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/OptInTracking.h"
 #include "analytics/WQAnalytics.h"
 #include "data/TransferWriter.h"
+#include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/ScanData.h"
@@ -32,9 +30,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
@@ -43,6 +42,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/DeviceRegistryTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "data/VitalDataManager.h"
+#include "data/UserProfile.h"
+#include "data/UserReminder.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/VitalDataParser.h"
 #include "devices/pairing/ScanData.h"
-#include "medication/UserReminder.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Log.h"
+#include "sync/VitalDataManager.h"
 #include "tests/DeviceRegistryTestSupport.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

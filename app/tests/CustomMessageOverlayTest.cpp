@@ -14,9 +14,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/CustomMessageOverlay.h"
 #include "shell/InAppMessage.h"
 #include "tests/WebServiceTestSupport.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 
 namespace apptest::custommessageoverlaytest {

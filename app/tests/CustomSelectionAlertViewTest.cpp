@@ -6,8 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
+#include "region/CustomSelectionAlertView.h"
 #include "ui/CustomCheckBox.h"
-#include "ui/CustomSelectionAlertView.h"
 #include "ui/ThemedButtons.h"
 
 namespace apptest::customselectionalertviewtest {

@@ -5,7 +5,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Layer.h"
-#include "shell/DashedView.h"
+#include "ui/DashedView.h"
 
 namespace apptest {
 namespace {

@@ -1,7 +1,7 @@
+#include "base/Hmac.h"
 #include "data/JSONWebToken.h"
 #include "platform/foundation/Crypto.h"
 #include "tests/DataTestSupport.h"
-#include "ui/Hmac.h"
 
 namespace apptest {
 namespace {

@@ -1,11 +1,11 @@
 #include <map>
 
-#include "analytics/CrashReporter.h"
-#include "data/AppRecords.h"
+#include "logging/CrashReporter.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "account/Authentication.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"

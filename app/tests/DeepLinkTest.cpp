@@ -9,7 +9,8 @@
 #include <set>
 
 #include "analytics/WQAnalytics.h"
-#include "dashboard/VitalsFeatureManager.h"
+#include "base/FileLoader.h"
+#include "data/Temperature.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
 #include "insights/InsightsNavigation.h"
@@ -21,14 +22,13 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
 #include "shell/DeepLinkScreens.h"
-#include "shell/FileLoader.h"
 #include "shell/Menu.h"
 #include "shell/RoutedScreens.h"
 #include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
-#include "vitals/temperature/Temperature.h"
 
 namespace apptest::deeplinktest {
 namespace {

@@ -2,13 +2,13 @@
 // reminder values, localised formats, letters and the Bluetooth icon text; and the shipped tables.
 #include <gtest/gtest.h>
 
+#include "data/UserReminder.h"
 #include "devices/connectivity/DecimalDataFormatZKM.h"
 #include "devices/connectivity/DeviceMatrix.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
-#include "medication/UserReminder.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"

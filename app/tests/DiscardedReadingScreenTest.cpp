@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/VitalDataManager.h"
+#include "data/Weight.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/AppHarness.h"
@@ -16,9 +16,9 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/AppClasses.h"
+#include "sync/VitalDataManager.h"
 #include "tests/DataTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

@@ -2,8 +2,8 @@
 // and the trace image in one "/ekg-doc" request, the answer's file references stored with the
 // local paths kept, one retry after a failed answer, and the operation finishing on every path
 // (a second failure, nothing to send, cancelled before it starts).
+#include "data/EKGRecord.h"
 #include "ecg/EKGFileObject.h"
-#include "ecg/EKGRecord.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"

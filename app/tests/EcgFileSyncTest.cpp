@@ -5,9 +5,9 @@
 #include <set>
 
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/EKGFileObject.h"
-#include "ecg/EKGRecord.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 #include "sync/EKGFileOperations.h"

@@ -2,8 +2,8 @@
 // the shipped table, whose keys every shipped language must have.
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
-#include "shell/LocalizedErrorMessage.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "tests/RegionTestSupport.h"
 
 namespace apptest {

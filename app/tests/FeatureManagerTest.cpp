@@ -1,9 +1,9 @@
 // The feature registry and its four feature objects: lookups by exact type, pushes to adopters,
 // and each object's answer.
-#include "account/CloudUser.h"
-#include "analytics/OptInTracking.h"
-#include "legal/PolicyAccepted.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
+#include "region/PolicyAccepted.h"
 #include "region/RegionSettings.h"
 #include "tests/RegionTestSupport.h"
 

@@ -20,9 +20,9 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "shell/ColorHelpers.h"
-#include "shell/CustomMessageOverlay.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CroatiaCurrencyChangeNotice.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/ErrorView.h"
 #include "ui/WQFonts.h"
 

@@ -1,9 +1,9 @@
 // The bundle file loader, the country record and the country file.
-#include "analytics/CrashReporter.h"
+#include "base/FileLoader.h"
+#include "logging/CrashReporter.h"
 #include "platform/foundation/Json.h"
+#include "region/Country.h"
 #include "region/CountryConfiguration.h"
-#include "shell/Country.h"
-#include "shell/FileLoader.h"
 #include "tests/RegionTestSupport.h"
 
 namespace apptest {

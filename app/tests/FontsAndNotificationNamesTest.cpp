@@ -4,8 +4,8 @@
 
 #include <thread>
 
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/NotificationExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace apptest::fontsandnotificationnamestest {

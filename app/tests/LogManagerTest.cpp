@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "analytics/CrashReporter.h"
-#include "analytics/LogFileLogger.h"
-#include "analytics/LogFileManager.h"
-#include "analytics/LogManager.h"
+#include "logging/CrashReporter.h"
+#include "logging/LogFileLogger.h"
+#include "logging/LogFileManager.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"

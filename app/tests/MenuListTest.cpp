@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "account/CloudUser.h"
+#include "base/Decodable.h"
+#include "data/UserQuestionnaire.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "region/TabBarFilterStrategy.h"
-#include "region/ViewManager.h"
-#include "reports/UserQuestionnaire.h"
-#include "shell/Decodable.h"
 #include "shell/Menu.h"
 #include "shell/MenuAvailability.h"
 #include "shell/MenuViewModel.h"
+#include "shell/TabBarFilterStrategy.h"
+#include "sync/ViewManager.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace apptest {

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "analytics/WQAnalytics.h"
-#include "insights/InsightNotificationSectionView.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/foundation/ErrorObject.h"
 #include "platform/foundation/UserDefaults.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "screen/InsightNotificationSectionView.h"
 #include "tests/NotificationTestSupport.h"
 
 namespace apptest::notificationbannertest {

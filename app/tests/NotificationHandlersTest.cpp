@@ -3,6 +3,7 @@
 // arriving with the region's insight display, the partner account unlinked, partner cardiograms.
 #include <filesystem>
 
+#include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/foundation/Bundle.h"
@@ -10,7 +11,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MessagePresenter.h"
-#include "settings/UserAppSettings.h"
 #include "shell/SplashViewController.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomInfoAlertView.h"

@@ -9,12 +9,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
-#include "shell/ShellServices.h"
 #include "shell/SplashViewController.h"
 #include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 
 namespace apptest {
 namespace {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "analytics/WQNotifications.h"
-#include "ecg/UserEKGSettings.h"
-#include "medication/ReminderDay.h"
-#include "medication/UserReminder.h"
+#include "data/ReminderDay.h"
+#include "data/UserAppSettings.h"
+#include "data/UserEKGSettings.h"
+#include "data/UserReminder.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
-#include "settings/UserAppSettings.h"
 #include "tests/AnalyticsTestSupport.h"
 
 namespace apptest {

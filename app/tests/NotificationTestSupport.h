@@ -15,10 +15,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 

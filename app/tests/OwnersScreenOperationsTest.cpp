@@ -16,10 +16,10 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "settings/TutorialItemCollectionViewCell.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
 #include "tests/BloodPressureTestSupport.h"
 
 namespace apptest::ownersscreenoperationstest {

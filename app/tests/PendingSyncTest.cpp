@@ -1,8 +1,8 @@
-#include "ecg/EKGRecord.h"
+#include "data/EKGRecord.h"
+#include "data/PPWData.h"
+#include "data/Weight.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
-#include "vitals/bloodpressure/PPWData.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

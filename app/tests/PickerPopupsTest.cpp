@@ -13,9 +13,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/CustomMessageOverlay.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/CustomDropDownPickerView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomPickerView.h"
 #include "ui/TimeSelectionView.h"
 

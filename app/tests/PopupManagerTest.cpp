@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "account/CloudUser.h"
-#include "account/UserProfileManager.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ViewController.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/DailyReportPopup.h"
 #include "shell/PopupManager.h"
 #include "tests/DataTestSupport.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
 
 namespace apptest::popupmanagertest {

@@ -12,7 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
 #include "ui/ThemedLabels.h"
 #include "vitals/bloodpressure/AfibReportCalendarCell.h"
 

@@ -9,13 +9,13 @@
 #include "AnalyticsTestSupport.h"
 #include "account/EventsListCellViewModel.h"
 #include "account/ProfileEventsListTableViewCell.h"
-#include "dashboard/DashboardAddNotesView.h"
 #include "data/Record.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TextView.h"
+#include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 
 namespace apptest::profileeventscelltest {

@@ -4,6 +4,7 @@
 // layer, border and picture views, and the pop-up height.
 #include <gtest/gtest.h>
 
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ClassRegistry.h"
@@ -13,14 +14,13 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Storyboard.h"
-#include "shell/BaseViewController.h"
-#include "shell/ColorHelpers.h"
-#include "shell/NotificationExtensions.h"
+#include "screen/BaseViewController.h"
+#include "screen/ThemeUtility.h"
 #include "ui/AttributedTextBuilders.h"
+#include "ui/ColorHelpers.h"
 #include "ui/DecorativeViews.h"
 #include "ui/HeaderViews.h"
 #include "ui/ProgressViews.h"
-#include "ui/ThemeUtility.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/ViewClasses.h"

@@ -23,9 +23,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/WebView.h"
 #include "region/RegionSettings.h"
-#include "shell/ShellServices.h"
 #include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
+#include "ui/ShellServices.h"
 
 namespace apptest {
 namespace {

@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
 #include "data/Record.h"
 #include "data/RecordDBRepository.h"
@@ -9,7 +10,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/DataTestSupport.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace apptest {
 namespace {

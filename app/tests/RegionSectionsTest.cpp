@@ -1,9 +1,9 @@
 // The sections of a region configuration file: kinds and defaults, the required parts that stop
 // the app, the display switches, the support and legal addresses, and the video file.
-#include "account/Authentication.h"
-#include "legal/OneTrustCredential.h"
+#include "base/Authentication.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/OneTrustCredential.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"

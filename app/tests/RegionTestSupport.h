@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "data/AppRecords.h"
+#include "data/UserProfile.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -24,6 +22,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "shell/AppRecords.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 

@@ -1,16 +1,16 @@
 #include <algorithm>
 
-#include "data/BloodPressureAHNCDBRepository.h"
+#include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
 #include "data/RecordDBRepository.h"
 #include "data/RepositoryPredicates.h"
-#include "data/SymptomsDBRepository.h"
-#include "data/WeightDBRepository.h"
-#include "data/WeightNHDBRepository.h"
+#include "medication/SymptomsDBRepository.h"
 #include "platform/db/DbError.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/DataTestSupport.h"
-#include "vitals/sleep/StartOfTomorrow.h"
+#include "vitals/bloodpressure/BloodPressureAHNCDBRepository.h"
+#include "vitals/weight/WeightDBRepository.h"
+#include "vitals/weight/WeightNHDBRepository.h"
 
 namespace apptest {
 namespace {

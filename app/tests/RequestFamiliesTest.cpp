@@ -6,11 +6,12 @@
 #include <functional>
 #include <set>
 
-#include "account/UserProfilePayloadFilterer.h"
+#include "base/TimeFormat.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/ContentRequestTypes.h"
 #include "network/ProfileRequestType.h"
+#include "network/UserProfilePayloadFilterer.h"
 #include "network/VitalDataRequestType.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
@@ -19,7 +20,6 @@
 #include "platform/keychain/Keychain.h"
 #include "tests/FixedTimeZone.h"
 #include "tests/WebServiceTestSupport.h"
-#include "vitals/sleep/TimeFormat.h"
 
 namespace apptest {
 namespace {

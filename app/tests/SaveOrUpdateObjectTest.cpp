@@ -1,9 +1,9 @@
 // Storing one object in the default database: a second save of the same key updates the stored
 // object, an unusable database file is recorded and leaves the caller running. The Quorel pop-up's
 // heights on the dashboard and from the history.
-#include "analytics/CrashReporter.h"
 #include "data/RealmProvider.h"
 #include "data/SaveOrUpdateObject.h"
+#include "logging/CrashReporter.h"
 #include "platform/foundation/Files.h"
 #include "tests/DataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"

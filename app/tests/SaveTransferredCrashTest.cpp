@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/AppRecords.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Reset.h"
+#include "shell/AppRecords.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 

@@ -1,19 +1,19 @@
 #include "data/ActivityVitalDataModel.h"
+#include "data/BloodOxygen.h"
 #include "data/OxygenVitalDataModel.h"
+#include "data/PPWData.h"
 #include "data/PPWDataModel.h"
 #include "data/SleepVitalDataModel.h"
+#include "data/Temperature.h"
 #include "data/TemperatureVitalDataModel.h"
 #include "data/TransferredModels.h"
+#include "data/Weight.h"
 #include "data/WeightVitalDataModel.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
-#include "vitals/bloodpressure/PPWData.h"
-#include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/sleep/Sleep.h"
-#include "vitals/temperature/Temperature.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "analytics/CrashReporter.h"
-#include "analytics/LogFileLogger.h"
-#include "analytics/LogFileManager.h"
-#include "analytics/LogManager.h"
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
+#include "logging/CrashReporter.h"
+#include "logging/LogFileLogger.h"
+#include "logging/LogFileManager.h"
+#include "logging/LogManager.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"

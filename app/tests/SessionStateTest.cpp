@@ -1,10 +1,10 @@
 // The session steps: the crash reporter's identity at a signed-in and a signed-out start, the
 // push client held off until the opt-in state is applied, the splash screen's next screen, the
 // custom date ranges of a signed-out start, and a sign-out's new splash screen.
-#include "analytics/CrashReporter.h"
 #include "analytics/PushClient.h"
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
+#include "logging/CrashReporter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"

@@ -4,7 +4,7 @@
 #include <regex>
 #include <set>
 
-#include "analytics/CrashReporter.h"
+#include "logging/CrashReporter.h"
 #include "platform/foundation/Json.h"
 #include "region/CountryConfiguration.h"
 #include "region/RegionSettings.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
@@ -18,15 +19,14 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
 #include "settings/EditMenuTutorialManager.h"
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/EditMenuViewController.h"
 #include "shell/MenuViewController.h"
-#include "shell/NotificationExtensions.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"
 

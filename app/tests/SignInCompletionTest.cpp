@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
 #include "account/CountryView.h"
 #include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
 #include "account/SignInCompletion.h"
 #include "account/UserAccount.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
@@ -45,17 +44,18 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/LocalizedErrorMessage.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "account/UserAccount.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/OptInTracking.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
@@ -42,11 +39,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "shell/DashboardTabBarViewController.h"
 #include "shell/RoutedScreens.h"
@@ -55,6 +54,7 @@
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
 #include "account/CountryView.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -44,14 +43,15 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/LocalizedErrorMessage.h"
 #include "shell/MaintenanceView.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
 #include "account/CountryView.h"
 #include "account/SignUpViewController.h"
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "account/UserAccount.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
+#include "data/UserProfile.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -41,12 +40,13 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/ShellServices.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
 #include "account/EmailVerificationViewController.h"
 #include "account/SignUpViewController.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -34,8 +34,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
 #include "ui/ErrorView.h"

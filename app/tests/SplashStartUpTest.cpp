@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "account/CloudUser.h"
 #include "account/UserAccount.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/OptInTracking.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -43,11 +40,13 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
 #include "shell/ForceUpdatePopUp.h"
 #include "shell/MaintenanceView.h"
 #include "shell/SplashViewController.h"
@@ -55,6 +54,7 @@
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "data/AppRecords.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "platform/app/Device.h"
 #include "platform/db/Configuration.h"
@@ -16,6 +15,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppRecords.h"
 #include "ui/Utilities.h"
 
 namespace apptest::supportmailtest {

@@ -1,7 +1,7 @@
-#include "data/AppRecords.h"
-#include "data/SymptomDataManager.h"
+#include "medication/SymptomDataManager.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "base/NotificationExtensions.h"
 #include "platform/dispatch/AsyncOperation.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/NetworkReachabilityManager.h"
-#include "shell/NotificationExtensions.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/SynchronizationOperation.h"
 #include "sync/VitalOperation.h"

@@ -2,18 +2,18 @@
 // before downloads on one serial queue, the blood-pressure upload's delay, one download per
 // category in list order, categories without a step passed over, and every operation finishing
 // when cancelled before it starts, when there is nothing to do and when the answer fails.
-#include "account/UserProfileManager.h"
+#include "base/NotificationExtensions.h"
+#include "data/EKGRecord.h"
+#include "data/UserReminder.h"
 #include "devices/registry/ConnectedDeviceManager.h"
-#include "ecg/EKGRecord.h"
-#include "medication/UserReminder.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/NotificationExtensions.h"
 #include "sync/EKGFileOperations.h"
 #include "sync/SynchronizationOperation.h"
 #include "sync/VitalOperation.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {

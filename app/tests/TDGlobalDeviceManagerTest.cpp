@@ -1,4 +1,4 @@
-#include "data/TDGlobalDeviceManager.h"
+#include "migration/TDGlobalDeviceManager.h"
 
 #include <gtest/gtest.h>
 

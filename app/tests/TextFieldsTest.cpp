@@ -7,8 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/ColorHelpers.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomTextView.h"
 #include "ui/DefaultTextField.h"
 

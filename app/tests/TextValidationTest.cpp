@@ -16,7 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
-#include "shell/CustomLineLabel.h"
+#include "ui/CustomLineLabel.h"
 #include "ui/DeviceModelNames.h"
 #include "ui/SharedConstants.h"
 #include "ui/TextValidation.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <mutex>
 
-#include "account/UserProfileManager.h"
-#include "analytics/CrashReporter.h"
-#include "data/AppRecords.h"
+#include "base/NotificationExtensions.h"
+#include "data/UserAppSettings.h"
+#include "logging/CrashReporter.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Files.h"
@@ -19,12 +19,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "settings/UserAppSettings.h"
-#include "shell/BaseViewController.h"
-#include "shell/ColorHelpers.h"
-#include "shell/NotificationExtensions.h"
+#include "screen/BaseViewController.h"
+#include "screen/ThemeUtility.h"
+#include "shell/AppRecords.h"
+#include "ui/ColorHelpers.h"
 #include "ui/ThemeObservers.h"
-#include "ui/ThemeUtility.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::themeutilitytest {
 namespace {

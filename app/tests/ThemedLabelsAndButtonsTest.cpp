@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RegionTestSupport.h"
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ClassRegistry.h"
@@ -12,11 +13,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/BaseViewController.h"
-#include "shell/ColorHelpers.h"
-#include "shell/NotificationExtensions.h"
+#include "screen/BaseViewController.h"
+#include "screen/ThemeUtility.h"
+#include "ui/ColorHelpers.h"
 #include "ui/SmallControls.h"
-#include "ui/ThemeUtility.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ThemedViewSupport.h"

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "data/Temperature.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "platform/audio/AudioSimulator.h"
 #include "platform/audio/AudioSource.h"
@@ -15,7 +16,6 @@
 #include "sim/audio/SonicThermometerTransmitter.h"
 #include "sonolink.h"
 #include "tests/DeviceRegistryTestSupport.h"
-#include "vitals/temperature/Temperature.h"
 
 namespace apptest {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FixedTimeZone.h"
+#include "base/TransferDateFormatter.h"
 #include "data/DataMeasurement.h"
-#include "rewards/TransferDateFormatter.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {

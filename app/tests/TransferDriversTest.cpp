@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
-#include "account/Authentication.h"
+#include "base/Authentication.h"
 #include "data/TransferWriter.h"
+#include "data/Weight.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/ManualDataTransfer.h"
 #include "devices/registry/AutomationDataTransfer.h"
@@ -27,7 +28,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/DeviceRegistryTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
-#include "analytics/CrashReporter.h"
 #include "analytics/WQNotifications.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/mydevices/DeviceRepairViewModel.h"
@@ -19,6 +18,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "logging/CrashReporter.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -34,9 +34,9 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
 #include "shell/DataTransferDelegate.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/DataTestSupport.h"

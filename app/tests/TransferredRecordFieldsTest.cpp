@@ -1,4 +1,5 @@
 #include "data/ActivityVitalDataModel.h"
+#include "data/BloodOxygen.h"
 #include "data/OxygenVitalDataModel.h"
 #include "data/SleepVitalDataModel.h"
 #include "data/TemperatureVitalDataModel.h"
@@ -9,7 +10,6 @@
 #include "vitals/activity/ActivityDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
-#include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/SleepDataManager.h"

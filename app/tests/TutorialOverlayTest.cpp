@@ -7,9 +7,9 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "screen/BaseViewController.h"
 #include "settings/EditMenuTutorialManager.h"
 #include "settings/TutorialOverlayView.h"
-#include "shell/BaseViewController.h"
 
 namespace apptest::tutorialoverlaytest {
 namespace {

@@ -3,12 +3,12 @@
 // and both preference records on a database that does not open with the key in force.
 #include <algorithm>
 
-#include "account/UserProfileManager.h"
-#include "data/AppRecords.h"
 #include "data/DataManager.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Log.h"
+#include "shell/AppRecords.h"
 #include "tests/VitalDataTestSupport.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/UserDailyTags.h"

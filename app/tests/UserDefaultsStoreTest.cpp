@@ -1,8 +1,8 @@
 // The user defaults store: last-sync times, the stored e-mail address and the typed store.
+#include "base/LastSyncKey.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/Country.h"
-#include "sync/LastSyncKey.h"
+#include "region/Country.h"
 #include "tests/RegionTestSupport.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/UserDefaultsStore.h"

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "account/CloudUser.h"
-#include "data/AppRecords.h"
+#include "data/UserQuestionnaire.h"
 #include "platform/app/CellularProvider.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
@@ -24,9 +23,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
-#include "reports/UserQuestionnaire.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppRecords.h"
 #include "sim/http/LoopbackHttpServer.h"
 #include "ui/Utilities.h"
 

@@ -17,9 +17,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "screen/BaseView.h"
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseView.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 

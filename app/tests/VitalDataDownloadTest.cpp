@@ -2,9 +2,12 @@
 // replaces the stored record with its key unless that one holds a local change not uploaded yet,
 // and what it stores counts as synchronised.
 #include "data/ActivityVitalDataModel.h"
+#include "data/BloodOxygen.h"
 #include "data/Record.h"
 #include "data/SleepVitalDataModel.h"
+#include "data/Temperature.h"
 #include "data/TransferredModels.h"
+#include "data/Weight.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/Symptoms.h"
@@ -12,10 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/activity/Activity.h"
-#include "vitals/oxygen/BloodOxygen.h"
 #include "vitals/sleep/Sleep.h"
-#include "vitals/temperature/Temperature.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

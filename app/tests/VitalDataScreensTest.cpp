@@ -1,12 +1,12 @@
 // What the screens ask of the vital-data manager: saving a manually entered reading, a weight
 // handed over whole, the readings of a history screen, the blood-pressure onboarding flag and
 // the older-app marker of a reading.
+#include "data/BloodOxygen.h"
+#include "data/Temperature.h"
+#include "data/Weight.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-#include "vitals/oxygen/BloodOxygen.h"
-#include "vitals/temperature/Temperature.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "data/BloodPressureVitalDataModel.h"
 #include "data/TransferWriter.h"
-#include "data/VitalDataManager.h"
 #include "data/VitalDataServices.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "sync/VitalDataManager.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {

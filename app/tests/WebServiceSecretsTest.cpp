@@ -1,6 +1,6 @@
 // Tokens, passwords and e-mail addresses never reach a log line, a crash-report line or error, or
 // an analytics event, whatever happens to the requests that carry them.
-#include "analytics/LogManager.h"
+#include "logging/LogManager.h"
 #include "platform/foundation/Files.h"
 #include "tests/WebServiceTestSupport.h"
 

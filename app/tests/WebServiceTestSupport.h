@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "analytics/CrashReporter.h"
-#include "analytics/OptInTracking.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
+#include "logging/CrashReporter.h"
 #include "network/RequestTypeProtocol.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -22,6 +21,7 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"

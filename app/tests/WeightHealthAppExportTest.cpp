@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "data/DataManager.h"
+#include "data/Weight.h"
 #include "health/HealthAppManager.h"
 #include "health/WeightHealthAppManager.h"
 #include "platform/dispatch/OperationQueue.h"
@@ -13,7 +14,6 @@
 #include "platform/health/HealthStore.h"
 #include "sync/WeightHealthAppOperation.h"
 #include "tests/DataTestSupport.h"
-#include "vitals/weight/Weight.h"
 
 namespace apptest {
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/FatalError.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Regex.h"
@@ -11,8 +12,7 @@
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
-#include "shell/ColorHelpers.h"
-#include "ui/FatalError.h"
+#include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {

@@ -1,9 +1,9 @@
 #include "ui/CroatiaCurrencyChangeNotice.h"
 
+#include "base/DateInFuture.h"
 #include "platform/foundation/Bundle.h"
-#include "shell/CustomMessageOverlay.h"
 #include "ui/CustomAlertView.h"
-#include "vitals/sleep/DateInFuture.h"
+#include "ui/CustomMessageOverlay.h"
 
 namespace vantaline {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "analytics/WQAnalytics.h"
+#include "base/AnalyticsEvents.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/FontRegistry.h"
@@ -10,12 +10,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
-#include "shell/ColorHelpers.h"
-#include "shell/CustomMessageOverlay.h"
 #include "ui/AttributedTextBuilders.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
@@ -395,7 +395,7 @@ platform::ui::Window* CustomAlertView::raiseWindowLevel(platform::ui::View& view
 }
 
 void CustomAlertView::tapped(const char* action) {
-  WQAnalytics::shared().trackAction(action, "CUSTOM_ALERT_POPUP_SCREEN", {});
+  analyticsEvents().trackAction(action, "CUSTOM_ALERT_POPUP_SCREEN");
   platform::ui::MessagePresenter::shared().hide();
   CustomMessageOverlayViewController::dismissCurrent();
 }

@@ -1,9 +1,9 @@
 #include "ui/CustomCheckBox.h"
 
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "shell/ColorHelpers.h"
-#include "shell/NotificationExtensions.h"
+#include "ui/ColorHelpers.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {

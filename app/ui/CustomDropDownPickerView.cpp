@@ -1,13 +1,13 @@
 #include "ui/CustomDropDownPickerView.h"
-#include "shell/CustomMessageOverlay.h"
+#include "ui/CustomMessageOverlay.h"
 
-#include "analytics/WQAnalytics.h"
+#include "base/AnalyticsEvents.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
@@ -123,7 +123,7 @@ void CustomDropDownPickerView::backgroundAction() {
 }
 
 void CustomDropDownPickerView::closeButtonAction() {
-  WQAnalytics::shared().trackAction("CUSTOM_ALERT_CLOSE_ACTION", "CUSTOM_ALERT_POPUP_SCREEN", {});
+  analyticsEvents().trackAction("CUSTOM_ALERT_CLOSE_ACTION", "CUSTOM_ALERT_POPUP_SCREEN");
   platform::ui::MessagePresenter::shared().hide();
   CustomMessageOverlayViewController::dismissCurrent();
 }

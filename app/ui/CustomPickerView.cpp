@@ -1,5 +1,5 @@
 #include "ui/CustomPickerView.h"
-#include "shell/CustomMessageOverlay.h"
+#include "ui/CustomMessageOverlay.h"
 
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"

@@ -8,9 +8,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/StackView.h"
-#include "shell/ColorHelpers.h"
+#include "screen/ThemeUtility.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
-#include "ui/ThemeUtility.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 

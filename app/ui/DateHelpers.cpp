@@ -1,11 +1,11 @@
 #include "ui/DateHelpers.h"
 
+#include "base/FatalError.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TextCase.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

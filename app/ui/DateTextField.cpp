@@ -1,10 +1,9 @@
 #include "ui/DateTextField.h"
 
+#include "ui/ComponentContext.h"
+
 #include <algorithm>
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "ecg/NorthAmericaRegion.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -199,7 +198,7 @@ void DateTextField::configure() {
     insertSubview(alwaysVisiblePlaceHolder, 0);
   alwaysVisiblePlaceHolder->setBackgroundColor(backgroundColor());
   setBackgroundColor(platform::graphics::Color::clear());
-  setPlaceholder(isNorthAmericaRegion() ? "MM/DD/YYYY" : "DD/MM/YYYY");
+  setPlaceholder(componentContext().monthFirst() ? "MM/DD/YYYY" : "DD/MM/YYYY");
   removeTarget("updateDelegate");
   addTarget(
       platform::ui::ControlEvent::editingChanged,
@@ -281,18 +280,15 @@ std::unique_ptr<platform::DateFormatter> DateTextField::entryFormatter(
 }
 
 bool DateTextField::isMonthFirstRegion() {
-  return isNorthAmericaRegion();
+  return componentContext().monthFirst();
 }
 
 std::optional<std::string> userLocaleIdentifier() {
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-  if (!profile)
-    return std::nullopt;
-  return profile->locale();
+  return componentContext().locale();
 }
 
 std::optional<platform::Date> DateTextField::parseEntryDate(const std::string& text) {
-  return entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->date(text);
+  return entryFormatter(componentContext().monthFirst(), userLocaleIdentifier())->date(text);
 }
 
 ValidatedReportDate validatedReportDate(const platform::ui::TextField& field, bool regionNA) {

@@ -4,7 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "base/FatalError.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/UserDefaults.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "sync/LastSyncKey.h"
-#include "sync/VitalDataCategory.h"
+#include "base/LastSyncKey.h"
+#include "base/VitalDataCategory.h"
 
 namespace vantaline {
 

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "network/WebService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
 
 namespace vantaline {
 
@@ -22,14 +17,6 @@ void replaceEvery(std::string& text, const std::string& placeholder, const std::
   }
 }
 
-// The entries of the list that contain the text.
-std::vector<std::string> containing(const std::vector<std::string>& list, const std::string& text) {
-  std::vector<std::string> found;
-  std::copy_if(list.begin(), list.end(), std::back_inserter(found),
-               [&](const std::string& entry) { return entry.find(text) != std::string::npos; });
-  return found;
-}
-
 }  // namespace localization
 
 std::string localized(const std::string& key) {
@@ -40,65 +27,6 @@ std::string replacingAppNamePlaceholder(std::string text) {
   localization::replaceEvery(text, "VELMO {AppName}", "Tandry");
   localization::replaceEvery(text, "{AppName}", "Tandry");
   return text;
-}
-
-std::string specialLocalizedString(const platform::Bundle& bundle,
-                                   const std::string& key,
-                                   const std::optional<std::string>& value,
-                                   const std::optional<std::string>& table) {
-  auto& manager = RegionSettingsManager::shared();
-  auto ruleA = [&] {
-    return manager.localizationBundle()->platformLocalizedString(key, value, table);
-  };
-  const platform::Bundle& mainBundle = platform::Bundle::main();
-  if (bundle.bundleIdentifier() == mainBundle.bundleIdentifier())
-    return ruleA();
-
-  const auto preferred = platform::Locale::preferredLanguages();
-  if (preferred.empty())
-    return ruleA();
-  const std::string deviceLanguage = preferred.front().substr(0, preferred.front().find('-'));
-
-  auto settings = manager.selectedRegionSettings();
-  std::optional<RegionLanguageConfiguration> section;
-  if (settings && settings->languageConfiguration) {
-    section = settings->languageConfiguration;
-  } else {
-    WebService::forceLogoutIfLoggedIn();
-    section.emplace(platform::Dictionary());
-  }
-
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-  if (!profile)
-    return ruleA();
-  const std::string locale = profile->locale();
-  if (!locale.empty()) {
-    const auto candidates = localization::containing(section->supportedLanguages, locale);
-    if (candidates.empty())
-      return ruleA();
-    if (!mainBundle.pathForResource(candidates.front(), "lproj"))
-      return bundle.platformLocalizedString(key, value, table);
-    const auto kitCandidates = localization::containing(section->ekgSupportedLanguages, locale);
-    std::string kitLanguage =
-        kitCandidates.empty() ? section->ekgFallbackLanguage : kitCandidates.front();
-    if (kitLanguage.empty())
-      kitLanguage = "en-US";
-    const std::string chosen =
-        UserProfileManager::isProfileCountryInLocaleList() ? locale : kitLanguage;
-    // The bundle with this bundle's identifier is this bundle; one without an identifier cannot be
-    // found by it.
-    if (!bundle.bundleIdentifier().empty())
-      if (auto path = bundle.pathForResource(chosen, "lproj"))
-        if (auto localizationFolder = platform::Bundle::open(*path))
-          return localizationFolder->platformLocalizedString(key, value, table);
-    return bundle.platformLocalizedString(key, value, table);
-  }
-  const auto candidates = localization::containing(section->supportedLanguages, deviceLanguage);
-  if (candidates.empty())
-    return ruleA();
-  if (mainBundle.pathForResource(candidates.front(), "lproj"))
-    return bundle.platformLocalizedString(key, value, table);
-  return ruleA();
 }
 
 }  // namespace vantaline

@@ -3,7 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline::pickerpopup {

@@ -1,10 +1,10 @@
 #include "ui/SelectionView.h"
 
-#include "dashboard/BloodPressureDashboardViewModel.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "ui/BloodPressureDashboardViewModel.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ViewExtensions.h"
 

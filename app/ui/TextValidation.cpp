@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FatalError.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/Regex.h"
 #include "platform/ui/ClassRegistry.h"
-#include "ui/FatalError.h"
 #include "ui/SharedConstants.h"
 
 namespace vantaline {

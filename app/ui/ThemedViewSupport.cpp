@@ -1,13 +1,13 @@
 #include "ui/ThemedViewSupport.h"
 
+#include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/View.h"
-#include "region/AppIconsManager.h"
-#include "shell/ColorHelpers.h"
-#include "shell/NotificationExtensions.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ComponentContext.h"
 
 namespace vantaline::themedviews {
 
@@ -34,7 +34,7 @@ bool appearanceIsRightToLeft() {
 
 std::optional<platform::graphics::Image> regionOrAppImage(const std::string& name,
                                                           RegionImageFolder folder) {
-  return AppIconsManager::shared().image(name, folder);
+  return componentContext().image(name, folder);
 }
 
 double textWidth(const std::string& text, const platform::graphics::Font& font) {

@@ -1,6 +1,7 @@
 #include "ui/TimeSelectionView.h"
 
-#include "account/UserProfileManager.h"
+#include "base/TimeFormat.h"
+
 #include "platform/ui/DatePicker.h"
 #include "ui/PickerPopupLayout.h"
 
@@ -32,8 +33,9 @@ void TimeSelectionView::configure() {
           self->valueChanged();
       },
       "valueChanged:");
-  if (auto is24Hour = UserProfileManager::is24HourTime())
-    timePicker->locale = platform::Locale(*is24Hour ? "fr_FR" : "en_US_POSIX");
+  // The user's clock: is24HourTimeFormat() answers whether the phone shows a 12-hour one.
+  const bool twentyFourHour = !is24HourTimeFormat();
+  timePicker->locale = platform::Locale(twentyFourHour ? "fr_FR" : "en_US_POSIX");
   accessibilityElements = {timePicker};
 }
 

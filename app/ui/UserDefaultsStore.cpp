@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/UserProfileManager.h"
+#include "base/CurrentUserEmail.h"
 #include "platform/foundation/Regex.h"
 
 namespace vantaline {
@@ -43,7 +43,7 @@ void UserDefaultsStore::encodeStoredEmailIfPlain() {
   std::string lower = *email;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  UserProfileManager::setCurrentUserEmail(lower);
+  storeUserEmail(lower);
 }
 
 tl::expected<void, UserDefaultsDataStoreFetchError> UserDefaultsStore::saveValue(

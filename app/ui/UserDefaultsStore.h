@@ -9,9 +9,9 @@
 
 #include <tl/expected.hpp>
 
+#include "base/Decodable.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/Decodable.h"
 
 namespace vantaline {
 
@@ -37,7 +37,7 @@ class UserDefaultsStore {
   // The text under "emailAddress", as stored.
   static std::optional<std::string> userEmail();
   // A stored address that is still plain ("name@host.tld") is stored again, lower-cased and
-  // encoded, through UserProfileManager::setCurrentUserEmail; the encoded form is left alone.
+  // encoded, through storeUserEmail; the encoded form is left alone.
   static void encodeStoredEmailIfPlain();
 
   // Stores the value's JSON under the key and synchronises; a value without a JSON form stores

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "rewards/TransferDateFormatter.h"
+#include "base/TransferDateFormatter.h"
 
 namespace vantaline {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "VelmoCommunicationLib.h"
-#include "account/UserProfileManager.h"
+#include "base/TimeFormat.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "platform/app/CellularProvider.h"
 #include "platform/app/Device.h"
@@ -28,7 +28,6 @@
 #include "ui/DeviceModelNames.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
-#include "vitals/sleep/TimeFormat.h"
 
 namespace vantaline {
 
@@ -151,7 +150,8 @@ std::string Utilities::registeredDevicesText() {
 std::string Utilities::supportMailBody() {
   using utilitiesinfo::mailLine;
   std::string body = "\n\n\n";
-  if (UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry())) {
+  if (RegionSettingsManager::shared().isEMEACountry(
+          RegionSettingsManager::shared().selectedCountry())) {
     const std::string hyphens(utilitiesinfo::kHyphenLineLength, '-');
     body += hyphens + "\n";
     body += localized("contact_us_customer_support_eu_message") + " \n";

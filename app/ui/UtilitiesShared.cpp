@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "account/CloudUser.h"
+#include "data/UserQuestionnaire.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
-#include "reports/UserQuestionnaire.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {

@@ -1,7 +1,7 @@
 #include "ui/WQFonts.h"
 
+#include "base/FatalError.h"
 #include "platform/graphics/FontRegistry.h"
-#include "ui/FatalError.h"
 
 namespace vantaline {
 

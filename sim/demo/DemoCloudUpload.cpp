@@ -4,9 +4,8 @@
 #include <ctime>
 #include <memory>
 
-#include "account/Authentication.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
+#include "data/UserProfile.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -18,6 +17,7 @@
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 

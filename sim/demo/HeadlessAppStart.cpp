@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -28,6 +27,7 @@
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "user/UserProfileManager.h"
 
 namespace sim {
 namespace {

@@ -4,14 +4,14 @@
 #include <charconv>
 #include <memory>
 
-#include "analytics/LogManager.h"
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "base/units/Util.h"
 #include "data/Record.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
-#include "devices/sdk/units/Util.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 

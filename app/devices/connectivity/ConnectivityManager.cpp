@@ -1,13 +1,11 @@
 #include "devices/connectivity/ConnectivityManager.h"
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
-#include "data/VitalDataManager.h"
+#include "data/UserProfile.h"
+#include "data/UserReminder.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
-#include "medication/UserReminder.h"
+#include "logging/LogManager.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchWorkItem.h"
@@ -18,6 +16,8 @@
 #include "platform/testing/Reset.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/VitalDataManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace connectivitycore {

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <charconv>
 
-#include "account/UserProfile.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace connectivitypairing {

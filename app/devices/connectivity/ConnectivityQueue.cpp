@@ -2,18 +2,18 @@
 // which order), the telehealth automatic-transfer timer and the foreground start of a watch.
 #include <algorithm>
 
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthConnectedDevice.h"
+#include "logging/LogManager.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace connectivityqueue {

@@ -2,13 +2,13 @@
 // and a watch's notification list.
 #include <map>
 
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserReminder.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
-#include "medication/UserReminder.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Json.h"
 

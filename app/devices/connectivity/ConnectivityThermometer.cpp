@@ -3,16 +3,16 @@
 // receiver's failure reported to the recording screen.
 #include <cmath>
 
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
-#include "data/VitalDataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/DecimalNumber.h"
 #include "sonolink.h"
+#include "sync/VitalDataManager.h"
 
 namespace vantaline {
 namespace connectivitythermometer {

@@ -1,15 +1,13 @@
 // ConnectivityManager: the transfer session of one registered device (find, connect, product
 // index, settings, readings, save, resume, write-back, report) and the transfer result
 // dictionaries.
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
-#include "data/VitalDataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchWorkItem.h"
@@ -17,6 +15,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/VitalDataManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace connectivitytransfer {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/VitalDataManager.h"
 #include "platform/db/Database.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Button.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "sync/VitalDataManager.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/DiscardedReadingCell.h"
+#include "data/Weight.h"
 #include "platform/ui/TableView.h"
-#include "shell/BaseViewController.h"
-#include "vitals/weight/Weight.h"
+#include "screen/BaseViewController.h"
 
 namespace platform::ui {
 class Button;

@@ -1,10 +1,10 @@
 #include "devices/connectivity/ManualDataTransfer.h"
 
 #include "VelmoCommunicationLib.h"
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/ErrorObject.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -3,9 +3,9 @@
 #include <map>
 #include <string_view>
 
-#include "analytics/LogManager.h"
-#include "data/VitalDataManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "logging/LogManager.h"
+#include "sync/VitalDataManager.h"
 
 namespace vantaline {
 namespace vitalparser {

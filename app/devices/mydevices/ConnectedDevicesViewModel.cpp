@@ -1,9 +1,9 @@
 #include "devices/mydevices/ConnectedDevicesViewModel.h"
 
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "devices/pairing/PairingViewType.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
+#include "screen/PairingViewType.h"
 
 namespace vantaline {
 

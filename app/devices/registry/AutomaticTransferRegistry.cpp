@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "VelmoCommunicationLib.h"
-#include "analytics/LogManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/ManualDataTransfer.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 

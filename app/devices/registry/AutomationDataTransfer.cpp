@@ -1,17 +1,17 @@
 #include "devices/registry/AutomationDataTransfer.h"
 
 #include "VelmoCommunicationLib.h"
-#include "account/Authentication.h"
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
 #include "analytics/WQAnalytics.h"
+#include "base/Authentication.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/ErrorObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace automationtransfer {

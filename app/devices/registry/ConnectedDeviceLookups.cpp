@@ -2,13 +2,13 @@
 // app marker, the cloud's device list and the stops of automatic transfers.
 #include <algorithm>
 
-#include "analytics/LogManager.h"
+#include "base/units/Util.h"
 #include "data/Record.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
-#include "devices/sdk/units/Util.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "medication/SmartCapDevice.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"

@@ -2,18 +2,18 @@
 // changes and the transfer triggers.
 #include <algorithm>
 
-#include "account/UserProfileManager.h"
-#include "analytics/LogManager.h"
+#include "base/units/Util.h"
 #include "data/Record.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
-#include "devices/sdk/units/Util.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "medication/SmartCapDevice.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UUID.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -4,8 +4,8 @@
 // medication, 255 other).
 #include <array>
 
+#include "data/UserReminder.h"
 #include "devices/registry/ConnectedDeviceManager.h"
-#include "medication/UserReminder.h"
 
 namespace vantaline {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <random>
 
-#include "data/VitalDataManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "medication/MedicationReading.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
+#include "sync/VitalDataManager.h"
 
 namespace vantaline {
 namespace debugmockdata {

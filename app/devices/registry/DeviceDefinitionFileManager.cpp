@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "analytics/LogManager.h"
+#include "logging/LogManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UUID.h"

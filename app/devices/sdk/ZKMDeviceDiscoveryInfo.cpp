@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDescriptionTables.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/AdvertisementData.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/Peripheral.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDeviceDiscoveryInfo.h"
 #include "devices/sdk/ZKMLog.h"
 #include "devices/sdk/ZKMSessionInfo.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/bluetooth/CentralManager.h"
 #include "platform/bluetooth/Peripheral.h"

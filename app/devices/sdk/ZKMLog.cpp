@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMLogStore.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/Characteristic.h"
 #include "platform/bluetooth/Descriptor.h"

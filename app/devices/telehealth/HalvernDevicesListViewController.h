@@ -3,8 +3,8 @@
 // flow was opened, the pairing flow and the position of the device to pair.
 #pragma once
 
-#include "devices/pairing/PairingViewType.h"
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
+#include "screen/PairingViewType.h"
 
 namespace vantaline {
 

@@ -1,8 +1,8 @@
 #include "devices/telehealth/PartnerSettings.h"
 
-#include "account/UserProfileManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/UrlSchemeInterface.h"
+#include "base/UrlSchemeInterface.h"
 
 namespace vantaline {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDeviceManager.h"
 #include "devices/sdk/ZKMLogStore.h"
 #include "devices/sdk/ZKMSessionInfo.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"

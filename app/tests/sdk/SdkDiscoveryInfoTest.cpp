@@ -2,8 +2,8 @@
 // (and staying inside data of any length), the category and the device information.
 #include <gtest/gtest.h>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDeviceDiscoveryInfo.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/AdvertisementData.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/bluetooth/Peripheral.h"

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <regex>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDescriptionTables.h"
 #include "devices/sdk/ZKMLog.h"
 #include "devices/sdk/ZKMLogStore.h"
 #include "devices/sdk/ZKMSettings.h"
 #include "devices/sdk/ZKMTypes.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Files.h"

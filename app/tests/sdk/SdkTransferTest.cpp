@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDeviceManager.h"
 #include "devices/sdk/ZKMMeasurementDecoder.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Files.h"

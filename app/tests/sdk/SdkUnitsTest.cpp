@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "devices/sdk/units/HeightUnit.h"
-#include "devices/sdk/units/Util.h"
+#include "base/units/HeightUnit.h"
+#include "base/units/Util.h"
 
 namespace vantaline {
 namespace sdkunitstest {

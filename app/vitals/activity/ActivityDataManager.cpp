@@ -1,8 +1,8 @@
 #include "vitals/activity/ActivityDataManager.h"
 
+#include "base/Milliseconds.h"
 #include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
-#include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "ui/Utilities.h"

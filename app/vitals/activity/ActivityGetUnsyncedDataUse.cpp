@@ -1,6 +1,6 @@
 #include "vitals/activity/ActivityGetUnsyncedDataUse.h"
 
-#include "analytics/LogManager.h"
+#include "logging/LogManager.h"
 #include "platform/foundation/Log.h"
 
 namespace vantaline {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "shell/ColorHelpers.h"
+#include "ui/ColorHelpers.h"
 
 namespace vantaline {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
 #include "data/Record.h"
 #include "data/TransferTimes.h"
 #include "platform/foundation/Regex.h"

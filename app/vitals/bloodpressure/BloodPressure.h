@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "data/BloodPressureVitalDataModel.h"
-#include "ecg/SymptomInfo.h"
-#include "medication/DiaryEntries.h"
+#include "data/DiaryEntries.h"
+#include "data/SymptomInfo.h"
 #include "platform/db/Object.h"
 #include "platform/db/Predicate.h"
 #include "platform/db/Results.h"

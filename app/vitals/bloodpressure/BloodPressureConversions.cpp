@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "account/LocationManager.h"
+#include "base/DaylightSavingAdjustedGMTOffset.h"
+#include "base/Milliseconds.h"
+#include "base/ZonedDateTimeFormatter.h"
+#include "data/CurrentAppVersion.h"
 #include "data/DownloadedRecords.h"
-#include "data/Milliseconds.h"
 #include "data/Record.h"
-#include "medication/CurrentAppVersion.h"
 #include "platform/app/Device.h"
-#include "reports/DaylightSavingAdjustedGMTOffset.h"
-#include "rewards/ZonedDateTimeFormatter.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"

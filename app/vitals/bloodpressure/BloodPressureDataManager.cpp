@@ -4,22 +4,22 @@
 #include <cmath>
 #include <limits>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "base/StartOfTomorrow.h"
+#include "data/PPWData.h"
 #include "data/PendingSync.h"
 #include "data/RealmProvider.h"
-#include "health/BloodPressureAHDBRepository.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "vitals/bloodpressure/BloodPressureAHDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureNHDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/PPWDBRepository.h"
-#include "vitals/bloodpressure/PPWData.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

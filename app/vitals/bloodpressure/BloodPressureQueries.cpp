@@ -6,16 +6,16 @@
 // under the unit "Vantaline/BloodPressure"; it never stops the app.
 #include <string>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
+#include "base/StartOfTomorrow.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
-#include "data/VitalDataManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "sync/VitalDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

@@ -1,9 +1,9 @@
 #include "vitals/bloodpressure/BloodPressureRecords.h"
 
+#include "data/PPWData.h"
 #include "platform/db/Registry.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
-#include "vitals/bloodpressure/PPWData.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/UserTimePref.h"
 

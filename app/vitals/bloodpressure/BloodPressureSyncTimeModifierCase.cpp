@@ -1,8 +1,8 @@
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 
-#include "account/CloudUser.h"
 #include "data/RealmProvider.h"
 #include "platform/db/Database.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 

@@ -7,7 +7,7 @@
 // 11:59:59, evening 12:00:00 to 23:59:59.
 #include <optional>
 
-#include "account/UserProfileManager.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/UserTimePref.h"
 

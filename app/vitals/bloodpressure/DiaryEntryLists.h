@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "medication/DiaryEntries.h"
+#include "data/DiaryEntries.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace vantaline::diarylists {

@@ -1,11 +1,11 @@
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
 
-#include "account/CloudUser.h"
-#include "account/UserProfileManager.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 

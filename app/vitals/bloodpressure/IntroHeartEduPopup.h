@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 #include "shell/PopupManager.h"
 
 namespace vantaline {

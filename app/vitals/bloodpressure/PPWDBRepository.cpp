@@ -1,8 +1,8 @@
 #include "vitals/bloodpressure/PPWDBRepository.h"
 
+#include "base/StartOfTomorrow.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "vitals/sleep/StartOfTomorrow.h"
 
 namespace vantaline {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/DBRepository.h"
-#include "vitals/bloodpressure/PPWData.h"
+#include "data/PPWData.h"
 
 namespace vantaline {
 

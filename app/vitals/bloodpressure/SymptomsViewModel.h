@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ecg/SymptomInfo.h"
-#include "medication/DiaryEntries.h"
+#include "data/DiaryEntries.h"
+#include "data/SymptomInfo.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace vantaline {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"

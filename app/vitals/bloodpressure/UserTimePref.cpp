@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/Milliseconds.h"
+#include "base/Milliseconds.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 

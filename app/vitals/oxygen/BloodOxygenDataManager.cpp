@@ -1,12 +1,12 @@
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 
+#include "base/Milliseconds.h"
+#include "data/BloodOxygen.h"
 #include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
-#include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "ui/Utilities.h"
-#include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline {
 

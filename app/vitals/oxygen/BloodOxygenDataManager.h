@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "data/BloodOxygen.h"
 #include "data/OxygenVitalDataModel.h"
 #include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
-#include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline {
 

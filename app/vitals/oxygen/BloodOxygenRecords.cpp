@@ -1,7 +1,7 @@
 #include "vitals/oxygen/BloodOxygenRecords.h"
 
+#include "data/BloodOxygen.h"
 #include "platform/db/Registry.h"
-#include "vitals/oxygen/BloodOxygen.h"
 
 namespace vantaline::oxygen {
 

@@ -2,7 +2,7 @@
 // (storyboard "OxygenRecording", identifier its class name).
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

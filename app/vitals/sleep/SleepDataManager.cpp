@@ -1,9 +1,9 @@
 #include "vitals/sleep/SleepDataManager.h"
 
+#include "base/Milliseconds.h"
 #include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
 #include "data/ListInt.h"
-#include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "ui/Utilities.h"

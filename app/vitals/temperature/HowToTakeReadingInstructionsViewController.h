@@ -2,7 +2,7 @@
 // scene for now (storyboard "TemperatureRecording", identifier its class name).
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "screen/BaseViewController.h"
 
 namespace vantaline {
 

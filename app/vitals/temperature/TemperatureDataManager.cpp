@@ -1,12 +1,12 @@
 #include "vitals/temperature/TemperatureDataManager.h"
 
+#include "base/Milliseconds.h"
 #include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
-#include "data/Milliseconds.h"
+#include "data/Temperature.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "ui/Utilities.h"
-#include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
 

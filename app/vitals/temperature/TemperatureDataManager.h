@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "data/Temperature.h"
 #include "data/TemperatureVitalDataModel.h"
 #include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
-#include "vitals/temperature/Temperature.h"
 
 namespace vantaline {
 

@@ -1,7 +1,7 @@
 #include "vitals/temperature/TemperatureRecords.h"
 
+#include "data/Temperature.h"
 #include "platform/db/Registry.h"
-#include "vitals/temperature/Temperature.h"
 
 namespace vantaline::temperature {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/Milliseconds.h"
 #include "data/DownloadedRecords.h"
 #include "data/KindSync.h"
-#include "data/Milliseconds.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"

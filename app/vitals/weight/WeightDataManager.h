@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/TransferWriter.h"
+#include "data/Weight.h"
 #include "data/WeightVitalDataModel.h"
 #include "platform/foundation/Value.h"
-#include "vitals/weight/Weight.h"
 
 namespace platform::db {
 class Database;

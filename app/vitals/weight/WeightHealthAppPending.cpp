@@ -1,7 +1,7 @@
 // Weight: the readings waiting for the health-store export.
+#include "base/StartOfTomorrow.h"
+#include "data/Weight.h"
 #include "platform/db/Database.h"
-#include "vitals/sleep/StartOfTomorrow.h"
-#include "vitals/weight/Weight.h"
 
 namespace vantaline {
 

@@ -1,7 +1,7 @@
 #include "vitals/weight/WeightRecords.h"
 
+#include "data/Weight.h"
 #include "platform/db/Registry.h"
-#include "vitals/weight/Weight.h"
 
 namespace vantaline::weight {
 

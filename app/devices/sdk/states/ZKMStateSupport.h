@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "base/ZKMUUIDs.h"
 #include "devices/sdk/ZKMDevice.h"
 #include "devices/sdk/ZKMLog.h"
-#include "devices/sdk/ZKMUUIDs.h"
 #include "devices/sdk/states/ZKMDeviceStates.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Date.h"

@@ -1,0 +1,248 @@
+// DataManager: clearing the user's data at sign-out.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "analytics/PushAndInAppManager.h"
+#include "analytics/WQNotifications.h"
+#include "base/Authentication.h"
+#include "data/DataManager.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "health/HealthAppManager.h"
+#include "legal/ConsentManager.h"
+#include "logging/LogManager.h"
+#include "medication/ReminderDataManager.h"
+#include "medication/ReminderManager.h"
+#include "migration/TDGlobalDataMigrationErrorManager.h"
+#include "migration/TDGlobalMigrationManager.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
+#include "reports/ShareReportManager.h"
+#include "settings/TutorialOverlayManager.h"
+#include "sync/ViewManager.h"
+#include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+namespace {
+
+namespace fs = std::filesystem;
+
+void debugLog(const std::string& message) {
+  platform::Log::write(platform::LogLevel::Debug, "", message);
+}
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+void DataManager::clearAllUserData(bool keepingDatabase) {
+  if (keepingDatabase) {
+    clearSignedInState();
+  } else {
+    // The default file is installed at once, but opened only after every file was deleted (the
+    // open makes the folder again), so the deletion cannot take away a file being opened.
+    clearSignedInState(false);
+    deleteDatabaseFiles();
+    openDatabase(false);
+    clearECGFiles();
+    clearECGReportFiles();
+    platform::UserDefaults::standard()->removeObjectForKey("emailAddress");
+  }
+
+  LogManager::rollLogFile();
+  Utilities::removeAllFiles("standardReport");
+  Authentication::clearTokens();
+  HealthAppManager::shared().stopObservingChanges();
+  ShareReportManager::deleteMeasurementsReport();
+  WQNotifications::shared().removePendingNotifications("reminder");
+  ReminderManager::removeAllPendingReminders();
+  WQNotifications::shared().removePendingNotifications("ekg");
+  ReminderDataManager::removeAllPendingReminders();
+  VitalsFeatureManager::shared().appSettings = platform::Dictionary();
+  PushAndInAppManager& push = PushAndInAppManager::shared();
+  if (RegionSettingsManager::shared().currentCountryCode()) {
+    push.disablePush();
+    push.pauseInAppMessages();
+  }
+  push.removeExternalUserId();
+  ConnectivityManager& connectivity = ConnectivityManager::shared();
+  connectivity.vitalDataDict = platform::Dictionary();
+  connectivity.vitalDataParser().reset();
+}
+
+void DataManager::clearSignedInState() {
+  clearSignedInState(true);
+}
+
+void DataManager::clearSignedInState(bool reopen) {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isUserLoggedIn");
+  Authentication::removeUserLoggedIn();
+  defaults->synchronize();
+  if (reopen)
+    openDatabase(false);
+  else
+    installConfiguration();
+  removeLastSyncTimes();
+  removeNextPageKeys();
+  removeUserSettings();
+  defaults->removeObjectForKey("overViewDataOrderList");
+  defaults->removeObjectForKey("rewardsBenefitsIntroduction");
+  removeTutorialFlags();
+  for (const TutorialOverlayDetails& entry :
+       TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const TutorialOverlayDetailItem& item : entry.messages)
+      defaults->removeObjectForKey(item.name);
+  ConnectedDeviceManager::shared().skippedMigratedDevices.clear();
+  resetBadgeCount();
+  TDGlobalMigrationManager::clearMigrationState();
+  TDGlobalDataMigrationErrorManager::shared().clearCopyProgress();
+  ViewManager::shared().resetHistoryViewChoices();
+  ConsentManager::shared().resetClient();
+  defaults->synchronize();
+}
+
+void DataManager::resetBadgeCount() {
+  platform::DispatchQueue::main()->async(
+      [] { platform::ApplicationState::shared().setApplicationIconBadgeNumber(0); });
+}
+
+void DataManager::resetToSignIn() {
+  UserProfileManager::shared().deleteProfilePicture();
+  clearSignedInState();
+  // A forced sign-out must not leave the signed-out user's tokens behind.
+  Authentication::clearTokens();
+  if (signInPresenter)
+    signInPresenter();
+}
+
+void DataManager::removeUserSettings() {
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* key : {"authorised",
+                          "isUserLoggedIn",
+                          "activity",
+                          "dailyReportsDate",
+                          "enabledBiometric",
+                          "canMoveToAppSettings",
+                          "canMoveToConnectedDevices",
+                          "currentAppVersion",
+                          "showInsightDashboardScreen",
+                          "isPairFlowToDashboard",
+                          "isKorvaneVideoAlreadyPlayed",
+                          "UserInsightsFetchLastTimeStamp",
+                          "randomQuestions",
+                          "randomQuestionsIndex",
+                          "emailAddressForSignUp",
+                          "appInBackground",
+                          "localNotificationCount",
+                          "personalDetailsShownInRPMFlow",
+                          "migrationForTDUser",
+                          "bannerForTDMigratedUser",
+                          "MedicineFileVersion",
+                          "navigateToMedicationAfterLogin",
+                          "showMedicationNotificationBadge",
+                          "isLoggedOut",
+                          "tabBarRearrangeList",
+                          "isDataSourceAvailable",
+                          "existingNotificationSettings",
+                          "tdUserMigratingFirstTime",
+                          "ekgDataAvailableInCloud",
+                          "dateOfShowingDisableEKGWarning",
+                          "ekgDataFromPulsorMobile6LAvailableInCloud",
+                          "showTransferSuccessPopUpOnOxygenDashboard",
+                          "tabToLoadAfterNotification",
+                          "devicePairingNotificationSent",
+                          "errorPairingDeviceCount",
+                          "reminderSkipVitalCategory",
+                          "isZLTIntroScreenShown",
+                          "isZLTSettingsScreenShown",
+                          "shouldNavigateToZLTSettingsScreen",
+                          "isZLTBannerShown",
+                          "isMedicationScreenFirstTimeAppear",
+                          "lastSkipTimeForSivaroUsagesReminder",
+                          "deviceSelectionSkipStatus",
+                          "pairingUnmatchedNotificationSent",
+                          "pairingUnmatchedBannerShown",
+                          "pairingUnmatchedErrorDevices",
+                          "isProfileSetupScreenVisited",
+                          "visitedBPMesurmentOnboardingFlow",
+                          "libraryMigrationStatus",
+                          "sivaroStatus",
+                          "autoSyncFailedCounterForDevices",
+                          "locationChangeAlertShown",
+                          "showPPWAlertForNewReading",
+                          "showAutoSyncFailedPopUpForDevices",
+                          "isBCMDisclaimerDisplayed",
+                          "ActivityPartial_HKQuantityTypeIdentifierStepCount",
+                          "ActivityPartial_HKQuantityTypeIdentifierActiveEnergyBurned",
+                          "ActivityPartial_HKQuantityTypeIdentifierDistanceWalkingRunning"})
+    defaults->removeObjectForKey(key);
+  // The offline user's id and salt stay together in the keychain: removing one without the
+  // other would leave a file no key can open.
+}
+
+void DataManager::removeTutorialFlags() {
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* key : {"showForBPDashboard", "showForSymptomsView", "showForMedicationTodayView",
+                          "showForMedicationNormalView", "showForMedicationConsumeView",
+                          "showForMedicationUnconsumeView", "showForMedicationSkipView"})
+    defaults->removeObjectForKey(key);
+}
+
+void DataManager::clearECGFiles() {
+  const std::string directory = ecgFilesDirectory ? ecgFilesDirectory() : std::string();
+  if (directory.empty())
+    return;
+  auto names = platform::files::list(directory);
+  if (!names) {
+    debugLog("Could not clear ecgfile folder: " + names.error().localizedDescription());
+    return;
+  }
+  for (const std::string& name : *names) {
+    std::error_code ec;
+    fs::remove_all(fs::path(directory) / name, ec);
+    if (ec) {
+      debugLog("Could not clear ecgfile folder: " + ec.message());
+      return;
+    }
+  }
+}
+
+void DataManager::clearECGReportFiles() {
+  const fs::path tmp = platform::Sandbox::tmp();
+  if (auto names = platform::files::list(tmp); !names) {
+    debugLog("Could not clear ekg reports folder: " + names.error().localizedDescription());
+  } else {
+    for (const std::string& name : *names) {
+      // The entry's own name decides, never the folder it lies in.
+      if (lowercase(name).find("ecg-") == std::string::npos)
+        continue;
+      std::error_code ec;
+      fs::remove_all(tmp / name, ec);
+      if (ec) {
+        debugLog("Could not clear ekg reports folder: " + ec.message());
+        break;
+      }
+    }
+  }
+  const fs::path images = platform::Sandbox::documents() / "ecgfiles-images";
+  std::error_code ec;
+  if (fs::exists(images, ec)) {
+    fs::remove_all(images, ec);
+    if (ec)
+      debugLog("Could not clear ekg image folder: " + ec.message());
+  }
+}
+
+}  // namespace vantaline

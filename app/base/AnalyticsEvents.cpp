@@ -1,0 +1,10 @@
+#include "base/AnalyticsEvents.h"
+
+namespace vantaline {
+
+AnalyticsEvents& analyticsEvents() {
+  static AnalyticsEvents events;
+  return events;
+}
+
+}  // namespace vantaline

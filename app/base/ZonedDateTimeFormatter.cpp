@@ -1,0 +1,17 @@
+#include "base/ZonedDateTimeFormatter.h"
+
+#include "platform/foundation/Locale.h"
+
+namespace vantaline {
+
+std::shared_ptr<const platform::DateFormatter> zonedDateTimeFormatter() {
+  static const std::shared_ptr<const platform::DateFormatter> formatter = [] {
+    auto made = std::make_shared<platform::DateFormatter>();
+    made->setLocale(platform::Locale("en_US_POSIX"));
+    made->setDateFormat("yyyy-MM-dd HH:mm:ss Z");
+    return made;
+  }();
+  return formatter;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,26 @@
+#include "data/UserEKGSettings.h"
+
+namespace vantaline {
+
+platform::db::SchemaPtr UserEKGSettings::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("UserEKGSettings")
+                                   .field("emailAddress", FieldType::string)
+                                   .link("reminders", "UserReminder")
+                                   .primaryKey("emailAddress"));
+  return schema;
+}
+
+std::optional<UserReminder> UserEKGSettings::reminders() const {
+  auto linked = linkedObject(kReminders);
+  if (!linked)
+    return std::nullopt;
+  return UserReminder(std::move(*linked));
+}
+
+void UserEKGSettings::setReminders(const std::optional<UserReminder>& reminder) {
+  setLink(kReminders, reminder ? std::optional<platform::db::Object>(*reminder) : std::nullopt);
+}
+
+}  // namespace vantaline

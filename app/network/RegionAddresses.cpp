@@ -1,0 +1,10 @@
+#include "network/RegionAddresses.h"
+
+namespace vantaline {
+
+RegionAddresses& regionAddresses() {
+  static RegionAddresses addresses;
+  return addresses;
+}
+
+}  // namespace vantaline

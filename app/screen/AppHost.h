@@ -1,0 +1,26 @@
+// What screens ask of the application's delegate: its window, the orientations it allows while a
+// screen is shown, and the consent platform's settings from the server's application settings.
+#pragma once
+
+#include <memory>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+namespace vantaline {
+
+class AppHost {
+ public:
+  virtual ~AppHost() = default;
+  virtual std::shared_ptr<platform::ui::Window> window() const = 0;
+  virtual void setOrientationLock(platform::ui::InterfaceOrientationMask mask) = 0;
+  virtual void applyConsentPlatformSetting(const platform::Dictionary& settings) = 0;
+
+  // The application's delegate when it is the app's; none before the app has one.
+  static std::shared_ptr<AppHost> current() {
+    return std::dynamic_pointer_cast<AppHost>(platform::ui::Application::shared().delegate());
+  }
+};
+
+}  // namespace vantaline

@@ -1,0 +1,10 @@
+#include "ui/ComponentContext.h"
+
+namespace vantaline {
+
+ComponentContext& componentContext() {
+  static ComponentContext context;
+  return context;
+}
+
+}  // namespace vantaline

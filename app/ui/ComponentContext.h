@@ -1,0 +1,36 @@
+// What the common components ask of the layers above them: the selected region's date order and
+// pictures, and the signed-in user's locale. The user and region layers answer as the library
+// loads; a question nobody answers gets the plain answer (day first, no locale, no picture).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Image.h"
+#include "ui/RegionImageFolder.h"
+
+namespace vantaline {
+
+struct ComponentContext {
+  // Dates are entered month first (the selected country is in North America).
+  std::function<bool()> isMonthFirstRegion;
+  // The signed-in user's locale identifier.
+  std::function<std::optional<std::string>()> userLocale;
+  // The region's picture of that name in the folder, else the app's own.
+  std::function<std::optional<platform::graphics::Image>(const std::string&, RegionImageFolder)>
+      regionImage;
+
+  bool monthFirst() const { return isMonthFirstRegion && isMonthFirstRegion(); }
+  std::optional<std::string> locale() const {
+    return userLocale ? userLocale() : std::nullopt;
+  }
+  std::optional<platform::graphics::Image> image(const std::string& name,
+                                                 RegionImageFolder folder) const {
+    return regionImage ? regionImage(name, folder) : std::nullopt;
+  }
+};
+
+ComponentContext& componentContext();
+
+}  // namespace vantaline

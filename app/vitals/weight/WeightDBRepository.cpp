@@ -1,0 +1,23 @@
+#include "vitals/weight/WeightDBRepository.h"
+
+#include "base/StartOfTomorrow.h"
+#include "data/RepositoryPredicates.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+
+namespace vantaline {
+
+WeightDBRepository::WeightDBRepository(std::shared_ptr<DBProvider> provider)
+    : RecordRepository(std::move(provider)) {
+  tomorrowTime = startOfTomorrowMilliseconds();
+}
+
+platform::Result<std::any> WeightDBRepository::fetchUnsyncedData(int64_t since) const {
+  if (!provider || !provider->database())
+    return platform::fail(platform::db::makeError(platform::db::ErrorCode::invalidated,
+                                                  "The repository has no database"));
+  return std::any(provider->database()->objects<Weight>().filter(
+      historicUnsyncedRecordsPredicate(since, tomorrowTime, true)));
+}
+
+}  // namespace vantaline

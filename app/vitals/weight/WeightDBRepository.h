@@ -1,0 +1,16 @@
+// WeightDBRepository: the historic weight readings changed after the last sync and not synchronised
+// since, measured no later than tomorrowTime.
+#pragma once
+
+#include "data/DBRepository.h"
+#include "data/Weight.h"
+
+namespace vantaline {
+
+class WeightDBRepository : public RecordRepository<Weight>, public TomorrowTimeForRepo {
+ public:
+  explicit WeightDBRepository(std::shared_ptr<DBProvider> provider);
+  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override;
+};
+
+}  // namespace vantaline

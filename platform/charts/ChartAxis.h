@@ -42,7 +42,8 @@ enum class LimitLabelPosition { leftTop, leftBottom, rightTop, rightBottom };
 // axis), with an optional label.
 class LimitLine {
  public:
-  explicit LimitLine(double limit, std::string label = "") : limit(limit), label(std::move(label)) {}
+  explicit LimitLine(double limit, std::string label = "")
+      : limit(limit), label(std::move(label)) {}
   double limit;
   std::string label;
   bool drawLabelEnabled = true;

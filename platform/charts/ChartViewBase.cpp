@@ -32,8 +32,7 @@ ChartViewBase::~ChartViewBase() = default;
 void ChartViewBase::installGestures() {
   if (tapRecognizer_ || weak_from_this().expired())
     return;
-  std::weak_ptr<ChartViewBase> weak =
-      std::static_pointer_cast<ChartViewBase>(shared_from_this());
+  std::weak_ptr<ChartViewBase> weak = std::static_pointer_cast<ChartViewBase>(shared_from_this());
   tapRecognizer_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
     if (auto self = weak.lock())
       self->onTap(g);
@@ -148,14 +147,15 @@ void ChartViewBase::setScaleMinima(double scaleX, double scaleY) {
 }
 
 void ChartViewBase::setLeftYAxisRenderer(std::shared_ptr<YAxisRenderer> renderer) {
-  leftRenderer_ = renderer ? std::move(renderer)
-                           : std::make_shared<YAxisRenderer>(viewPort_, leftAxis_, leftTransformer_);
+  leftRenderer_ = renderer
+                      ? std::move(renderer)
+                      : std::make_shared<YAxisRenderer>(viewPort_, leftAxis_, leftTransformer_);
 }
 
 void ChartViewBase::setRightYAxisRenderer(std::shared_ptr<YAxisRenderer> renderer) {
-  rightRenderer_ = renderer ? std::move(renderer)
-                            : std::make_shared<YAxisRenderer>(viewPort_, rightAxis_,
-                                                              rightTransformer_);
+  rightRenderer_ = renderer
+                       ? std::move(renderer)
+                       : std::make_shared<YAxisRenderer>(viewPort_, rightAxis_, rightTransformer_);
 }
 
 void ChartViewBase::setVisibleXRangeMaximum(double range) {
@@ -314,8 +314,8 @@ void ChartViewBase::updateRanges() const {
   double xRange = xAxis_->axisRange();
   leftTransformer_->prepareMatrixValuePx(xAxis_->axisMinimum(), xRange, leftAxis_->axisMinimum(),
                                          leftAxis_->axisRange());
-  rightTransformer_->prepareMatrixValuePx(xAxis_->axisMinimum(), xRange,
-                                          rightAxis_->axisMinimum(), rightAxis_->axisRange());
+  rightTransformer_->prepareMatrixValuePx(xAxis_->axisMinimum(), xRange, rightAxis_->axisMinimum(),
+                                          rightAxis_->axisRange());
   double minScaleX = scaleMinimumX_;
   if (visibleXRangeMaximum_ && xRange > 0)
     minScaleX = std::max(minScaleX, xRange / *visibleXRangeMaximum_);
@@ -519,8 +519,8 @@ void ChartViewBase::drawLimitLines(GraphicsContext& context, bool behindData) {
                      l->labelPosition == LimitLabelPosition::rightTop;
       double y = topSide ? py - l->yOffset - h : py + l->yOffset;
       double x = leftSide ? c.minX() + l->xOffset : c.maxX() - l->xOffset;
-      drawChartText(context, l->label, {x, y}, leftSide ? TextAlignment::left : TextAlignment::right,
-                    font, l->valueTextColor);
+      drawChartText(context, l->label, {x, y},
+                    leftSide ? TextAlignment::left : TextAlignment::right, font, l->valueTextColor);
     }
   }
   // Vertical lines of the x axis.
@@ -671,10 +671,10 @@ void ChartViewBase::drawDescription(GraphicsContext& context) {
   const ChartDescription& d = chartDescription;
   if (!d.enabled || d.text.empty())
     return;
-  Point at = d.position ? *d.position
-                        : Point{bounds().width() - viewPort_->offsetRight() - 10,
-                                bounds().height() - viewPort_->offsetBottom() - 10 -
-                                    d.font.lineHeight()};
+  Point at = d.position
+                 ? *d.position
+                 : Point{bounds().width() - viewPort_->offsetRight() - 10,
+                         bounds().height() - viewPort_->offsetBottom() - 10 - d.font.lineHeight()};
   drawChartText(context, d.text, at, TextAlignment::right, d.font, d.textColor);
 }
 

@@ -121,9 +121,9 @@ void LineChartView::drawLineSet(GraphicsContext& context,
   auto pieces = linePieces(points, set.mode, set.cubicIntensity);
 
   if (set.drawFilledEnabled && points.size() >= 2) {
-    double fillY =
-        pixelForValues(0, fillLineValue(set, *axis(set.axisDependency), *data()), set.axisDependency)
-            .y;
+    double fillY = pixelForValues(0, fillLineValue(set, *axis(set.axisDependency), *data()),
+                                  set.axisDependency)
+                       .y;
     Path fill;
     fill.moveTo({points.front().x, fillY});
     fill.lineTo(points.front());

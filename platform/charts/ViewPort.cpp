@@ -13,8 +13,8 @@ void ViewPort::setChartDimensions(double width, double height) {
 }
 
 void ViewPort::restrainViewPort(double left, double top, double right, double bottom) {
-  content_ = Rect(left, top, std::max(0.0, width_ - left - right),
-                  std::max(0.0, height_ - top - bottom));
+  content_ =
+      Rect(left, top, std::max(0.0, width_ - left - right), std::max(0.0, height_ - top - bottom));
   limit();
 }
 

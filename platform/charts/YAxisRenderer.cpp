@@ -30,7 +30,9 @@ graphics::Size drawChartText(graphics::GraphicsContext& context,
 YAxisRenderer::YAxisRenderer(std::shared_ptr<const ViewPort> viewPort,
                              std::shared_ptr<YAxis> axis,
                              std::shared_ptr<const Transformer> transformer)
-    : viewPort_(std::move(viewPort)), axis_(std::move(axis)), transformer_(std::move(transformer)) {}
+    : viewPort_(std::move(viewPort)),
+      axis_(std::move(axis)),
+      transformer_(std::move(transformer)) {}
 
 std::vector<Point> YAxisRenderer::transformedPositions() const {
   std::vector<Point> out;

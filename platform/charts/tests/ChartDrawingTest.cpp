@@ -186,9 +186,9 @@ Image dotIcon(const Color& color) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
       if ((x - 4.5) * (x - 4.5) + (y - 4.5) * (y - 4.5) <= 16)
-        icon.setPixel(x, y,
-                      {uint8_t(color.red * 255), uint8_t(color.green * 255),
-                       uint8_t(color.blue * 255), 255});
+        icon.setPixel(
+            x, y,
+            {uint8_t(color.red * 255), uint8_t(color.green * 255), uint8_t(color.blue * 255), 255});
   return icon;
 }
 
@@ -305,7 +305,8 @@ TEST_F(ChartDrawingTest, PictureGradientFillWithPerEntryCircleColours) {
   set->mode = LineMode::cubicBezier;
   set->drawFilledEnabled = true;
   set->fillAlpha = 1;
-  set->fill = LinearGradientFill{{Color::rgba(0.1, 0.4, 0.8, 0), Color::rgba(0.1, 0.4, 0.8, 0.8)}, 90};
+  set->fill =
+      LinearGradientFill{{Color::rgba(0.1, 0.4, 0.8, 0), Color::rgba(0.1, 0.4, 0.8, 0.8)}, 90};
   set->circleColors = {kGreen, Color::rgba(1, 0.6, 0), kRed};
   set->circleRadius = 5;
   set->circleHoleRadius = 2;
@@ -368,14 +369,10 @@ TEST_F(ChartDrawingTest, PictureTwoBarSetsWithAGoalLineAndOwnLeftLabels) {
       chart->viewPortHandler(), chart->leftAxis(), chart->transformer(AxisDependency::left)));
 
   auto total = std::make_shared<BarDataSet>(
-      series<BarEntry>(
-          7, [](double x) { return 1.5 + std::fmod(x * 0.7, 1.4); }),
-      "Asleep");
+      series<BarEntry>(7, [](double x) { return 1.5 + std::fmod(x * 0.7, 1.4); }), "Asleep");
   total->setColor(Color::rgba(0.55, 0.65, 0.95));
   auto deep = std::make_shared<BarDataSet>(
-      series<BarEntry>(
-          7, [](double x) { return 0.6 + std::fmod(x * 0.3, 0.8); }),
-      "Deep");
+      series<BarEntry>(7, [](double x) { return 0.6 + std::fmod(x * 0.3, 0.8); }), "Deep");
   deep->setColor(Color::rgba(0.15, 0.2, 0.6));
   total->drawValuesEnabled = deep->drawValuesEnabled = false;
   auto data = std::make_shared<BarData>(std::vector{total, deep});
@@ -404,7 +401,8 @@ TEST_F(ChartDrawingTest, PictureXAxisLimitLines) {
   chart->legend().enabled = false;
   chart->rightAxis()->enabled = false;
   chart->xAxis()->labelPosition = XAxisLabelPosition::bottom;
-  auto set = std::make_shared<LineDataSet>(series(48, [](double x) { return 36.5 + std::sin(x / 5); }));
+  auto set =
+      std::make_shared<LineDataSet>(series(48, [](double x) { return 36.5 + std::sin(x / 5); }));
   set->drawCirclesEnabled = false;
   set->drawValuesEnabled = false;
   set->setColor(kBlue);

@@ -31,7 +31,8 @@ class ChartGestureTest : public ::testing::Test {
 
   std::shared_ptr<LineChartView> pagedChart() {
     auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
-    auto set = std::make_shared<LineDataSet>(series(9001, [](double x) { return 60 + int(x) % 40; }));
+    auto set =
+        std::make_shared<LineDataSet>(series(9001, [](double x) { return 60 + int(x) % 40; }));
     chart->setData(std::make_shared<LineData>(std::vector{set}));
     chart->setVisibleXRange(24, 24);
     chart->setDelegate(recorder);

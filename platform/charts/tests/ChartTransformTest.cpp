@@ -15,7 +15,8 @@ class ChartTransformTest : public ::testing::Test {
   // 9,000 hourly positions (x 0 ... 9000), 24 of them in view, like the history graphs.
   std::shared_ptr<LineChartView> pagedChart() {
     auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
-    auto set = std::make_shared<LineDataSet>(series(9001, [](double x) { return 60 + int(x) % 40; }));
+    auto set =
+        std::make_shared<LineDataSet>(series(9001, [](double x) { return 60 + int(x) % 40; }));
     chart->setData(std::make_shared<LineData>(std::vector{set}));
     chart->xAxis()->setAxisMinimum(0);
     chart->xAxis()->setAxisMaximum(9000);

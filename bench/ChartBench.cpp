@@ -92,7 +92,8 @@ void BM_SetData(benchmark::State& state) {
 
 template <class Chart>
 void BM_Frame(benchmark::State& state) {
-  auto chart = pagedChart<Chart>(dataFor(std::is_same_v<Chart, BarChartView>, size_t(state.range(0))));
+  auto chart =
+      pagedChart<Chart>(dataFor(std::is_same_v<Chart, BarChartView>, size_t(state.range(0))));
   auto context = *BitmapContext::create({390, 200});
   for (auto _ : state)
     chart->drawHierarchy(*context);
@@ -100,7 +101,8 @@ void BM_Frame(benchmark::State& state) {
 
 template <class Chart>
 void BM_DragStepAndRedraw(benchmark::State& state) {
-  auto chart = pagedChart<Chart>(dataFor(std::is_same_v<Chart, BarChartView>, size_t(state.range(0))));
+  auto chart =
+      pagedChart<Chart>(dataFor(std::is_same_v<Chart, BarChartView>, size_t(state.range(0))));
   auto context = *BitmapContext::create({390, 200});
   std::shared_ptr<platform::ui::PanGestureRecognizer> pan;
   for (auto& g : chart->gestureRecognizers())
@@ -121,7 +123,8 @@ void BM_DragStepAndRedraw(benchmark::State& state) {
 
 template <class Chart>
 void BM_TouchHighlight(benchmark::State& state) {
-  auto chart = pagedChart<Chart>(dataFor(std::is_same_v<Chart, BarChartView>, size_t(state.range(0))));
+  auto chart =
+      pagedChart<Chart>(dataFor(std::is_same_v<Chart, BarChartView>, size_t(state.range(0))));
   auto c = chart->viewPortHandler()->contentRect();
   for (auto _ : state) {
     auto h = chart->highlightByTouchPoint({c.midX(), c.midY()});
@@ -130,9 +133,17 @@ void BM_TouchHighlight(benchmark::State& state) {
   }
 }
 
-#define CHART_BENCH(fn)                                                                     \
-  BENCHMARK_TEMPLATE(fn, LineChartView)->Arg(900)->Arg(9000)->Arg(90000)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK_TEMPLATE(fn, BarChartView)->Arg(900)->Arg(9000)->Arg(90000)->Unit(benchmark::kMicrosecond)
+#define CHART_BENCH(fn)                 \
+  BENCHMARK_TEMPLATE(fn, LineChartView) \
+      ->Arg(900)                        \
+      ->Arg(9000)                       \
+      ->Arg(90000)                      \
+      ->Unit(benchmark::kMicrosecond);  \
+  BENCHMARK_TEMPLATE(fn, BarChartView)  \
+      ->Arg(900)                        \
+      ->Arg(9000)                       \
+      ->Arg(90000)                      \
+      ->Unit(benchmark::kMicrosecond)
 
 CHART_BENCH(BM_SetData);
 CHART_BENCH(BM_Frame);

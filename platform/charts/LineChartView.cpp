@@ -157,10 +157,18 @@ void LineChartView::drawLineSet(GraphicsContext& context,
     if (set.patternImage) {
       // The colour changes with height: short straight steps, each in its row's colour.
       for (const auto& piece : pieces) {
-        int steps = piece.curve ? 8 : 1;
+        // Steps of at most two points of height, so the colour follows the picture.
+        double height = std::abs(piece.to.y - piece.from.y);
+        if (piece.curve)
+          height = std::max({height, std::abs(piece.control1.y - piece.from.y),
+                             std::abs(piece.control2.y - piece.to.y)});
+        int steps = std::clamp(int(std::ceil(height / 2)), piece.curve ? 8 : 1, 512);
         Point a = piece.from;
         for (int k = 1; k <= steps; ++k) {
-          Point b = piece.curve ? cubicPoint(piece, double(k) / steps) : piece.to;
+          double t = double(k) / steps;
+          Point b = piece.curve ? cubicPoint(piece, t)
+                                : Point{piece.from.x + (piece.to.x - piece.from.x) * t,
+                                        piece.from.y + (piece.to.y - piece.from.y) * t};
           Path p;
           p.moveTo(a);
           p.lineTo(b);

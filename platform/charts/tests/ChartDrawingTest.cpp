@@ -169,9 +169,70 @@ TEST_F(ChartDrawingTest, NoDataShowsTheNoDataText) {
       green += near(*image.pixel(x, y), kGreen, 60);
   EXPECT_GT(green, 30);
 
+  chart->setData(std::make_shared<LineData>(
+      std::vector{std::make_shared<LineDataSet>(series(3, [](double x) { return x; }))}));
+  EXPECT_FALSE(chart->isEmpty());
+  chart->clearValues();
+  EXPECT_TRUE(chart->isEmpty());
   // A data object without entries is no data either.
   chart->setData(std::make_shared<LineData>(std::vector{std::make_shared<LineDataSet>()}));
   EXPECT_TRUE(chart->isEmpty());
+}
+
+TEST_F(ChartDrawingTest, LineModesShapeTheStepBetweenTwoEntries) {
+  // From y 20 to 180 over one x unit: a tenth of the way along, a straight line has risen a
+  // tenth, a horizontal Bezier (control points at the middle x) hardly at all, a step not at all.
+  struct Case {
+    LineMode mode;
+    double riseAtTenth;  // fraction of the step
+  };
+  for (Case k : {Case{LineMode::linear, 0.1}, Case{LineMode::horizontalBezier, 0.014},
+                 Case{LineMode::stepped, 0}, Case{LineMode::cubicBezier, 0.1}}) {
+    auto chart =
+        plainChart({std::make_shared<ChartEntry>(0, 20), std::make_shared<ChartEntry>(1, 180)});
+    chart->xAxis()->setAxisMaximum(1);
+    auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+    set->mode = k.mode;
+    Image image = render(*chart);
+    Point a = chart->pixelForValues(0, 20, AxisDependency::left);
+    Point b = chart->pixelForValues(1, 180, AxisDependency::left);
+    int x = int(a.x + (b.x - a.x) / 10);
+    double expected = a.y + (b.y - a.y) * k.riseAtTenth;
+    auto found = findInColumn(image, x, int(expected) - 3, int(expected) + 3, kRed);
+    EXPECT_TRUE(found) << "mode " << int(k.mode) << " near y " << expected;
+    // The mid point of the Bezier lies halfway up.
+    if (k.mode == LineMode::horizontalBezier) {
+      double midY = (a.y + b.y) / 2;
+      EXPECT_TRUE(findInColumn(image, int((a.x + b.x) / 2), int(midY) - 2, int(midY) + 2, kRed));
+    }
+  }
+}
+
+TEST_F(ChartDrawingTest, LinesTakeAColourPerSegmentOrFromAPictureByHeight) {
+  auto chart =
+      plainChart({std::make_shared<ChartEntry>(0, 150), std::make_shared<ChartEntry>(5, 150),
+                  std::make_shared<ChartEntry>(10, 150)});
+  auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+  set->colors = {kRed, kGreen};
+  Image image = render(*chart);
+  int y = int(chart->pixelForValues(0, 150, AxisDependency::left).y);
+  EXPECT_TRUE(
+      near(*image.pixel(int(chart->pixelForValues(2.5, 0, AxisDependency::left).x), y), kRed));
+  EXPECT_TRUE(
+      near(*image.pixel(int(chart->pixelForValues(7.5, 0, AxisDependency::left).x), y), kGreen));
+
+  // A vertical gradient picture: blue above the chart's middle, red below.
+  Image gradient(1, 200);
+  for (int row = 0; row < 200; ++row)
+    gradient.setPixel(0, row, row < 100 ? Pixel{0, 0, 255, 255} : Pixel{255, 0, 0, 255});
+  set->setPatternColor(gradient);
+  set->setEntries({std::make_shared<ChartEntry>(0, 190), std::make_shared<ChartEntry>(10, 10)});
+  chart->notifyDataSetChanged();
+  image = render(*chart);
+  Point high = chart->pixelForValues(1, 172, AxisDependency::left);
+  Point low = chart->pixelForValues(9, 28, AxisDependency::left);
+  EXPECT_TRUE(findInColumn(image, int(high.x), int(high.y) - 3, int(high.y) + 3, kBlue));
+  EXPECT_TRUE(findInColumn(image, int(low.x), int(low.y) - 3, int(low.y) + 3, kRed));
 }
 
 // --- pictures --------------------------------------------------------------------------------

@@ -335,9 +335,9 @@ TEST_F(ChartDrawingTest, PictureCompressedStyleLines) {
   };
   // Two runs of readings and a long gap between them drawn thin and dashed.
   auto first = run(0, 8, false);
-  auto gap = run(8, 13, true);
-  gap->setEntries({first->entries().back(), std::make_shared<ChartEntry>(13, 140)});
   auto second = run(13, 30, false);
+  auto gap = run(8, 13, true);
+  gap->setEntries({first->entries().back(), second->entries().front()});
   chart->setData(std::make_shared<LineData>(std::vector{first, gap, second}));
   chart->setVisibleXRange(24, 24);
   auto marker = platform::ui::ClassRegistry::shared().instantiate<LabelMarker>("LabelMarker");
@@ -346,7 +346,7 @@ TEST_F(ChartDrawingTest, PictureCompressedStyleLines) {
   chart->highlightValue(5, NAN, 0, -1);
 
   Image image = render(*chart);
-  keepPicture(image, "compressed-lines");
+  keepPicture(render(*chart, 2), "compressed-lines");
   Point p = chart->pixelForValues(5, first->entryForIndex(5)->y, AxisDependency::left);
   // The marker's background sits above the point.
   EXPECT_TRUE(near(*image.pixel(int(p.x), int(p.y) - 20), Color::rgba(0.04, 0.12, 0.27)));
@@ -375,7 +375,7 @@ TEST_F(ChartDrawingTest, PictureGradientFillWithPerEntryCircleColours) {
   chart->setData(std::make_shared<LineData>(std::vector{set}));
 
   Image image = render(*chart);
-  keepPicture(image, "gradient-fill");
+  keepPicture(render(*chart, 2), "gradient-fill");
   // Per-entry circle colours, and a fill darker near the line than near the bottom.
   Point p1 = chart->pixelForValues(1, set->entryForIndex(1)->y, AxisDependency::left);
   Point p2 = chart->pixelForValues(2, set->entryForIndex(2)->y, AxisDependency::left);
@@ -442,7 +442,7 @@ TEST_F(ChartDrawingTest, PictureTwoBarSetsWithAGoalLineAndOwnLeftLabels) {
   chart->legend().form = LegendForm::circle;
 
   Image image = render(*chart);
-  keepPicture(image, "sleep-bars");
+  keepPicture(render(*chart, 2), "sleep-bars");
   // Both sets at one x: the second over the first.
   Point top = chart->pixelForValues(3, 0.3, AxisDependency::left);
   EXPECT_TRUE(near(*image.pixel(int(top.x), int(top.y)), Color::rgba(0.15, 0.2, 0.6)));
@@ -479,7 +479,7 @@ TEST_F(ChartDrawingTest, PictureXAxisLimitLines) {
   chart->moveViewToX(10);
 
   Image image = render(*chart);
-  keepPicture(image, "x-limit-lines");
+  keepPicture(render(*chart, 2), "x-limit-lines");
   Rect c = chart->viewPortHandler()->contentRect();
   Point at = chart->pixelForValues(24, 0, AxisDependency::left);
   EXPECT_TRUE(near(*image.pixel(int(at.x), int(c.midY())), kRed, 80));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartTestSupport.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
 
 using namespace charttest;
@@ -121,6 +122,30 @@ TEST_F(ChartGestureTest, AFullyZoomedOutChartHighlightsWhileDragging) {
   ASSERT_FALSE(recorder->selected.empty());
   EXPECT_EQ(recorder->selected.back(), set->entryForIndex(7));
   EXPECT_TRUE(recorder->translations.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartClassesTest, ChartsMadeByTheClassRegistryTakeTouchesOnceInAView) {
+  platform::ui::AppHarness harness;
+  auto& registry = platform::ui::ClassRegistry::shared();
+  ChartViewBase::registerClasses(registry);
+  auto chart = registry.instantiate<LineChartView>("LineChartView");
+  ASSERT_TRUE(chart);
+  EXPECT_TRUE(registry.instantiate<BarChartView>("BarChartView"));
+  EXPECT_TRUE(chart->gestureRecognizers().empty());
+
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  chart->setFrame(Rect(0, 100, 390, 200));
+  screen->view()->addSubview(chart);
+  harness.show(screen);
+  EXPECT_EQ(chart->gestureRecognizers().size(), 2u);
+  chart->setData(std::make_shared<LineData>(
+      std::vector{std::make_shared<LineDataSet>(series(5, [](double x) { return x; }))}));
+  ASSERT_TRUE(harness.tapAt(chart, chart->pixelForValues(2, 2, AxisDependency::left)));
+  EXPECT_TRUE(chart->valuesToHighlight());
 }
 
 }  // namespace

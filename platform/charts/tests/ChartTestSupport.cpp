@@ -8,8 +8,8 @@
 
 namespace charttest {
 
-Image render(platform::ui::View& view) {
-  auto image = platform::ui::snapshotImage(view, 1);
+Image render(platform::ui::View& view, double scale) {
+  auto image = platform::ui::snapshotImage(view, scale);
   EXPECT_TRUE(image.has_value());
   return image ? *image : Image();
 }

@@ -42,8 +42,8 @@ std::shared_ptr<Chart> showChart(platform::ui::AppHarness& harness, Rect frame) 
   return chart;
 }
 
-// The chart rendered at one pixel per point.
-Image render(platform::ui::View& view);
+// The chart rendered at `scale` pixels per point.
+Image render(platform::ui::View& view, double scale = 1);
 // Writes the picture beside the test program (charts-<name>.png) for a person to look at.
 void keepPicture(const Image& image, const std::string& name);
 

@@ -29,15 +29,12 @@ const std::string kEmpty;
 }  // namespace
 
 std::string DefaultAxisValueFormatter::stringForValue(double value, const AxisBase& axis) {
+  // A value that rounds to zero shows as "0", never "-0".
+  if (std::abs(value) < 0.5 * std::pow(10.0, -axis.decimals()))
+    value = 0;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", axis.decimals(), value);
-  std::string s = buffer;
-  if (s == "-0" || s.rfind("-0.", 0) == 0) {
-    // A negative value that rounds to zero shows as zero.
-    if (s.find_first_not_of("-0.") == std::string::npos)
-      s.erase(0, 1);
-  }
-  return s;
+  return buffer;
 }
 
 void LimitLine::setLineWidth(double width) {

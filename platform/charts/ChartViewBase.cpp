@@ -360,6 +360,12 @@ void ChartViewBase::calculateOffsets() {
     }
     a->computeEntries(lo, hi);
   }
+  applyOffsets();
+  if (pendingMoveToX_ && viewPort_->contentRect().width() > 0)
+    moveViewToX(*pendingMoveToX_);
+}
+
+void ChartViewBase::applyOffsets() {
   double left = extraLeftOffset + minOffset + leftAxis_->requiredWidth();
   double right = extraRightOffset + minOffset + rightAxis_->requiredWidth();
   double top = extraTopOffset + minOffset;
@@ -373,8 +379,6 @@ void ChartViewBase::calculateOffsets() {
       top += h;
   }
   viewPort_->restrainViewPort(left, top, right, bottom);
-  if (pendingMoveToX_ && viewPort_->contentRect().width() > 0)
-    moveViewToX(*pendingMoveToX_);
 }
 
 void ChartViewBase::boundsSizeChanged(Size old) {
@@ -408,6 +412,8 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
   }
   calculateOffsets();
   computeXAxis();
+  // Room for the x labels of this frame (a formatter may answer several lines).
+  applyOffsets();
   const Rect& c = viewPort_->contentRect();
   double fromX = lowestVisibleX(), toX = highestVisibleX();
 

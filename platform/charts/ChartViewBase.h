@@ -203,6 +203,8 @@ class ChartViewBase : public ui::View {
   // Label values of the y axes (asking their formatters), the offsets around the content and the
   // pending move.
   void calculateOffsets();
+  // The content rectangle inside the axes' labels, the legend and the extra offsets.
+  void applyOffsets();
   void computeXAxis();
   std::vector<LegendEntry> legendEntries() const;
   double legendHeight() const;

@@ -139,6 +139,25 @@ TEST_F(ChartAxisTest, DefaultFormatterUsesTheIntervalsDecimalsAndMultiLineLabels
   EXPECT_NEAR(x.longestLabelSize().height, 2 * oneLine, 0.5);
 }
 
+TEST_F(ChartAxisTest, TwoLineXLabelsGetRoomBelowTheContentInTheFirstFrame) {
+  struct DayAndDate : AxisValueFormatter {
+    std::string stringForValue(double v, const AxisBase&) override {
+      return "Mon\n" + std::to_string(int(v));
+    }
+  };
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+  chart->legend().enabled = false;
+  chart->setData(std::make_shared<LineData>(
+      std::vector{std::make_shared<LineDataSet>(series(7, [](double x) { return x; }))}));
+  chart->xAxis()->labelPosition = XAxisLabelPosition::bottom;
+  chart->xAxis()->setValueFormatter(std::make_shared<DayAndDate>());
+  render(*chart);
+  double lines = chart->xAxis()->labelFont.lineHeight() * 2;
+  double below = 200 - chart->viewPortHandler()->contentRect().maxY();
+  EXPECT_GE(below, lines + chart->minOffset);
+  EXPECT_LT(below, lines + chart->minOffset + 10);
+}
+
 TEST_F(ChartAxisTest, AutomaticRangesLeaveRoomAndSetValuesHold) {
   YAxis y;
   y.calculate(100, 200);

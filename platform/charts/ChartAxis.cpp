@@ -117,6 +117,11 @@ void AxisBase::computeEntries(double min, double max) {
   double magnitude = std::pow(10.0, int(std::log10(interval)));
   if (int(interval / magnitude) > 5)
     interval = std::floor(10 * magnitude);
+  if (!(interval > 0) || !std::isfinite(interval)) {
+    interval_ = 0;
+    decimals_ = 0;
+    return;
+  }
 
   if (forceLabelsEnabled) {
     interval = range / double(count - 1);

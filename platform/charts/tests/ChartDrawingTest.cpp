@@ -235,6 +235,42 @@ TEST_F(ChartDrawingTest, LinesTakeAColourPerSegmentOrFromAPictureByHeight) {
   EXPECT_TRUE(findInColumn(image, int(low.x), int(low.y) - 3, int(low.y) + 3, kRed));
 }
 
+TEST_F(ChartDrawingTest, ValueTextsShowWhileTheDataHasFewerEntriesThanTheMaximumVisibleCount) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  auto set = chart->data()->dataSet(0);
+  set->drawValuesEnabled = true;
+  set->valueTextColor = kGreen;
+  set->valueFont = chartFont(12);
+  auto greenPixels = [&] {
+    Image image = render(*chart);
+    int n = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        n += near(*image.pixel(x, y), kGreen, 60);
+    return n;
+  };
+  EXPECT_GT(greenPixels(), 50);
+  chart->maxVisibleCount = 11;
+  EXPECT_EQ(greenPixels(), 0);
+  chart->maxVisibleCount = 100;
+  chart->data()->setDrawValues(false);
+  EXPECT_EQ(greenPixels(), 0);
+}
+
+TEST_F(ChartDrawingTest, TheLegendTakesRoomOnlyWithEntries) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  double bottom = chart->viewPortHandler()->contentRect().maxY();
+  chart->legend().enabled = true;
+  chart->legend().setCustom({});
+  chart->notifyDataSetChanged();
+  EXPECT_DOUBLE_EQ(chart->viewPortHandler()->contentRect().maxY(), bottom);
+  chart->legend().setCustom({{"Body fat", LegendForm::circle, 12, kRed}});
+  chart->notifyDataSetChanged();
+  EXPECT_LT(chart->viewPortHandler()->contentRect().maxY(), bottom - 12);
+  Image image = render(*chart);
+  EXPECT_TRUE(findInColumn(image, 11, int(bottom) - 20, 199, kRed));
+}
+
 // --- pictures --------------------------------------------------------------------------------
 
 platform::graphics::Font lato(double size) {

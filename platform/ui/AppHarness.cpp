@@ -238,6 +238,36 @@ Result<void> AppHarness::longPress(const std::shared_ptr<View>& view) {
   return harnessError("no long-press recogniser takes a touch on " + view->description());
 }
 
+Result<void> AppHarness::drag(const std::shared_ptr<View>& view,
+                              Point local,
+                              Point translation,
+                              int steps) {
+  settle();
+  if (auto why = untappableReason(view))
+    return harnessError(*why);
+  Point start = view->convertPointTo(local, nullptr);
+  steps = std::max(1, steps);
+  for (auto v = view; v; v = v->superview())
+    for (auto& g : std::vector<std::shared_ptr<GestureRecognizer>>(v->gestureRecognizers())) {
+      auto pan = std::dynamic_pointer_cast<PanGestureRecognizer>(g);
+      if (!pan || !pan->accepts(start))
+        continue;
+      pan->setTranslation({});
+      pan->setState(GestureRecognizerState::began);
+      for (int i = 1; i <= steps; ++i) {
+        Point moved{translation.x * i / steps, translation.y * i / steps};
+        pan->setTranslation(moved);
+        pan->setLocation({start.x + moved.x, start.y + moved.y});
+        pan->setState(GestureRecognizerState::changed);
+        settle();
+      }
+      pan->setState(GestureRecognizerState::ended);
+      settle();
+      return {};
+    }
+  return harnessError("no pan recogniser takes a drag on " + view->description());
+}
+
 Result<void> AppHarness::type(const std::string& text) {
   auto key = Application::shared().keyWindow();
   auto responder = key ? key->firstResponder() : nullptr;

@@ -60,6 +60,14 @@ class AppHarness {
   // Taps the first character of `text` in the text view (a link there opens).
   Result<void> tapText(const std::shared_ptr<TextView>& textView, const std::string& text);
   Result<void> longPress(const std::shared_ptr<View>& view);
+  // Puts a finger on a point of the view (its own coordinates) and moves it by `translation` in
+  // `steps` equal moves: the first pan recogniser from the view up that takes the touch sees
+  // began, changed after each move (with the translation so far and the finger's location) and
+  // ended. Fails like longPress when the view cannot be touched or nothing takes the drag.
+  Result<void> drag(const std::shared_ptr<View>& view,
+                    Point local,
+                    Point translation,
+                    int steps = 1);
   Result<void> type(const std::string& text);
   // Taps the field, then types.
   Result<void> type(const std::shared_ptr<View>& field, const std::string& text);

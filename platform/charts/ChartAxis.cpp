@@ -1,0 +1,219 @@
+#include "platform/charts/ChartAxis.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/FontRegistry.h"
+
+namespace platform::charts {
+
+graphics::Font chartFont(double size) {
+  return graphics::FontRegistry::shared().systemFont(size);
+}
+
+namespace {
+
+// The number rounded to its first significant digit (0.96 gives 1, 23 gives 20).
+double roundToNextSignificant(double number) {
+  if (!std::isfinite(number) || number == 0)
+    return 0;
+  double d = std::ceil(std::log10(number < 0 ? -number : number));
+  int pw = 1 - int(d);
+  double magnitude = std::pow(10.0, pw);
+  return std::round(number * magnitude) / magnitude;
+}
+
+const std::string kEmpty;
+
+}  // namespace
+
+std::string DefaultAxisValueFormatter::stringForValue(double value, const AxisBase& axis) {
+  // A value that rounds to zero shows as "0", never "-0".
+  if (std::abs(value) < 0.5 * std::pow(10.0, -axis.decimals()))
+    value = 0;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", axis.decimals(), value);
+  return buffer;
+}
+
+void LimitLine::setLineWidth(double width) {
+  lineWidth = std::clamp(width, 0.2, 12.0);
+}
+
+AxisBase::AxisBase() : formatter_(std::make_shared<DefaultAxisValueFormatter>()) {}
+
+void AxisBase::setGranularity(double g) {
+  granularity_ = g;
+  granularityEnabled = true;
+}
+
+void AxisBase::setLabelCount(int count, bool force) {
+  labelCount_ = std::clamp(count, 2, std::max(2, maxLabels_));
+  forceLabelsEnabled = force;
+}
+
+void AxisBase::setAxisMaxLabels(int count) {
+  maxLabels_ = std::max(2, count);
+}
+
+void AxisBase::setAxisMinimum(double v) {
+  customMin_ = true;
+  axisMinimum_ = v;
+  axisRange_ = std::abs(axisMaximum_ - axisMinimum_);
+}
+
+void AxisBase::setAxisMaximum(double v) {
+  customMax_ = true;
+  axisMaximum_ = v;
+  axisRange_ = std::abs(axisMaximum_ - axisMinimum_);
+}
+
+void AxisBase::calculate(double dataMin, double dataMax) {
+  double mn = customMin_ ? axisMinimum_ : dataMin - spaceMin;
+  double mx = customMax_ ? axisMaximum_ : dataMax + spaceMax;
+  if (std::abs(mx - mn) == 0) {
+    mx += 1;
+    mn -= 1;
+  }
+  axisMinimum_ = mn;
+  axisMaximum_ = mx;
+  axisRange_ = std::abs(mx - mn);
+}
+
+void AxisBase::setValueFormatter(std::shared_ptr<AxisValueFormatter> formatter) {
+  formatter_ = formatter ? std::move(formatter) : std::make_shared<DefaultAxisValueFormatter>();
+}
+
+void AxisBase::addLimitLine(std::shared_ptr<LimitLine> line) {
+  if (line)
+    limitLines_.push_back(std::move(line));
+}
+
+void AxisBase::removeLimitLine(const LimitLine* line) {
+  std::erase_if(limitLines_, [&](const auto& l) { return l.get() == line; });
+}
+
+const std::string& AxisBase::label(size_t index) const {
+  return index < labels_.size() ? labels_[index] : kEmpty;
+}
+
+void AxisBase::computeEntries(double min, double max) {
+  entries_.clear();
+  centered_.clear();
+  labels_.clear();
+  double range = std::abs(max - min);
+  int count = labelCount_;
+  if (count == 0 || range <= 0 || !std::isfinite(range)) {
+    interval_ = 0;
+    decimals_ = 0;
+    return;
+  }
+  double raw = range / count;
+  double interval = roundToNextSignificant(raw);
+  if (granularityEnabled)
+    interval = interval < granularity_ ? granularity_ : interval;
+  // Steps of 6 to 9 units of a magnitude become one unit of the next.
+  double magnitude = std::pow(10.0, int(std::log10(interval)));
+  if (int(interval / magnitude) > 5)
+    interval = std::floor(10 * magnitude);
+  if (!(interval > 0) || !std::isfinite(interval)) {
+    interval_ = 0;
+    decimals_ = 0;
+    return;
+  }
+
+  if (forceLabelsEnabled) {
+    interval = range / double(count - 1);
+    for (int i = 0; i < count; ++i)
+      entries_.push_back(min + interval * i);
+  } else {
+    double first = std::ceil(min / interval) * interval;
+    if (centerAxisLabelsEnabled)
+      first -= interval;
+    double last = std::nextafter(std::floor(max / interval) * interval, INFINITY);
+    int n = last < first ? 0 : int(std::floor((last - first) / interval)) + 1;
+    // Placed by multiplying, so that long runs do not drift; never "-0".
+    for (int i = 0; i < n; ++i) {
+      double v = first + interval * i;
+      entries_.push_back(v == 0 ? 0 : v);
+    }
+  }
+  interval_ = interval;
+  decimals_ = interval < 1 ? int(std::ceil(-std::log10(roundToNextSignificant(interval)))) : 0;
+  if (centerAxisLabelsEnabled) {
+    double offset = interval / 2;
+    for (double e : entries_)
+      centered_.push_back(e + offset);
+  }
+  labels_.reserve(entries_.size());
+  for (double e : entries_)
+    labels_.push_back(formatter_->stringForValue(e, *this));
+}
+
+graphics::Size AxisBase::labelSize(const std::string& text) const {
+  if (!sizesFont_ || !(*sizesFont_ == labelFont)) {
+    sizes_.clear();
+    sizesFont_ = labelFont;
+  }
+  auto it = sizes_.find(text);
+  if (it != sizes_.end())
+    return it->second;
+  if (sizes_.size() > 1024)
+    sizes_.clear();
+  graphics::Size size = graphics::AttributedString(text, {labelFont}).size();
+  sizes_.emplace(text, size);
+  return size;
+}
+
+graphics::Size AxisBase::longestLabelSize() const {
+  graphics::Size out;
+  for (const auto& l : labels_) {
+    graphics::Size s = labelSize(l);
+    out.width = std::max(out.width, s.width);
+    out.height = std::max(out.height, s.height);
+  }
+  if (labels_.empty())
+    out.height = labelFont.lineHeight();
+  return out;
+}
+
+XAxis::XAxis() {
+  yOffset = 4;
+}
+
+void XAxis::calculate(double dataMin, double dataMax) {
+  AxisBase::calculate(dataMin, dataMax);
+}
+
+YAxis::YAxis(AxisDependency dependency) : dependency_(dependency) {
+  xOffset = 5;
+  yOffset = 0;
+}
+
+void YAxis::calculate(double dataMin, double dataMax) {
+  double mn = customMin_ ? axisMinimum_ : dataMin;
+  double mx = customMax_ ? axisMaximum_ : dataMax;
+  double range = std::abs(mx - mn);
+  if (range == 0) {
+    mx += 1;
+    mn -= 1;
+    range = 2;
+  }
+  if (!customMin_)
+    mn -= range * spaceBottom;
+  if (!customMax_)
+    mx += range * spaceTop;
+  axisMinimum_ = mn;
+  axisMaximum_ = mx;
+  axisRange_ = std::abs(mx - mn);
+}
+
+double YAxis::requiredWidth() const {
+  if (!enabled || !drawLabelsEnabled || labelPosition == YAxisLabelPosition::insideChart)
+    return 0;
+  double w = longestLabelSize().width + xOffset * 2;
+  return std::clamp(w, minWidth, std::max(minWidth, maxWidth));
+}
+
+}  // namespace platform::charts

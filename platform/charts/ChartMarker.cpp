@@ -1,0 +1,65 @@
+#include "platform/charts/ChartMarker.h"
+
+#include "platform/charts/ChartViewBase.h"
+#include "platform/graphics/GraphicsContext.h"
+
+namespace platform::charts {
+
+graphics::Point offsetKeptInChart(graphics::Point offset,
+                                  graphics::Size size,
+                                  graphics::Point point,
+                                  const ChartViewBase* chart) {
+  graphics::Point o = offset;
+  double width = chart ? chart->bounds().size.width : 0;
+  double height = chart ? chart->bounds().size.height : 0;
+  if (point.x + o.x < 0)
+    o.x = -point.x;
+  else if (chart && point.x + size.width + o.x > width)
+    o.x = width - point.x - size.width;
+  if (point.y + o.y < 0)
+    o.y = -point.y;
+  else if (chart && point.y + size.height + o.y > height)
+    o.y = height - point.y - size.height;
+  return o;
+}
+
+graphics::Size DrawnMarker::size() const {
+  graphics::Size s = markerSize;
+  if (image) {
+    if (s.width == 0)
+      s.width = image->size().width;
+    if (s.height == 0)
+      s.height = image->size().height;
+  }
+  return s;
+}
+
+graphics::Point DrawnMarker::offsetForDrawing(graphics::Point point) {
+  auto chart = chartView();
+  return offsetKeptInChart(markerOffset, size(), point, chart.get());
+}
+
+void DrawnMarker::draw(graphics::GraphicsContext& context, graphics::Point point) {
+  if (!image)
+    return;
+  graphics::Point o = offsetForDrawing(point);
+  graphics::Size s = size();
+  context.drawImage(*image, Rect(point.x + o.x, point.y + o.y, s.width, s.height));
+}
+
+graphics::Point ViewMarker::offsetForDrawing(graphics::Point point) {
+  auto chart = chartView();
+  return offsetKeptInChart(markerOffset, size(), point, chart.get());
+}
+
+void ViewMarker::draw(graphics::GraphicsContext& context, graphics::Point point) {
+  graphics::Point o = offsetForDrawing(point);
+  layoutIfNeeded();
+  context.saveGState();
+  // drawHierarchy places the view at its frame's origin: cancel that, then move to the point.
+  context.translateBy(point.x + o.x - frame().origin.x, point.y + o.y - frame().origin.y);
+  drawHierarchy(context);
+  context.restoreGState();
+}
+
+}  // namespace platform::charts

@@ -1,0 +1,527 @@
+// What a chart draws, read back from rendered pixels: limit lines, dashes, clipping to the
+// content, markers, the no-data text; and the pictures kept for a person to look at.
+#include <gtest/gtest.h>
+
+#include "ChartTestSupport.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+
+using namespace charttest;
+using platform::graphics::GraphicsContext;
+
+namespace {
+
+const Color kRed = Color::rgba(1, 0, 0);
+const Color kGreen = Color::rgba(0, 0.8, 0);
+const Color kBlue = Color::rgba(0, 0, 1);
+const Color kWhite = Color::whiteColor();
+
+// A marker that draws a blue box 20 x 10 points, centred 5 points above the point.
+class BoxMarker : public DrawnMarker {
+ public:
+  BoxMarker() {
+    markerOffset = {-10, -15};
+    markerSize = {20, 10};
+  }
+  EntryPtr shown;
+  void refreshContent(const EntryPtr& entry, const Highlight&) override { shown = entry; }
+  void draw(GraphicsContext& context, Point point) override {
+    Point o = offsetForDrawing(point);
+    context.setFillColor(kBlue);
+    context.fillRect(Rect(point.x + o.x, point.y + o.y, 20, 10));
+  }
+};
+
+class ChartDrawingTest : public ::testing::Test {
+ protected:
+  platform::ui::AppHarness harness;
+
+  // A plain white chart without axes texts, y 0 ... 200, x 0 ... 10.
+  std::shared_ptr<LineChartView> plainChart(std::vector<EntryPtr> entries) {
+    auto chart = showChart<LineChartView>(harness, Rect(0, 100, 300, 200));
+    chart->setBackgroundColor(kWhite);
+    auto set = std::make_shared<LineDataSet>(std::move(entries));
+    set->setColor(kRed);
+    set->lineWidth = 3;
+    set->drawCirclesEnabled = false;
+    set->drawValuesEnabled = false;
+    chart->setData(std::make_shared<LineData>(std::vector{set}));
+    chart->legend().enabled = false;
+    chart->xAxis()->enabled = false;
+    chart->rightAxis()->enabled = false;
+    chart->leftAxis()->drawLabelsEnabled = false;
+    chart->leftAxis()->drawGridLinesEnabled = false;
+    chart->leftAxis()->drawAxisLineEnabled = false;
+    chart->xAxis()->setAxisMinimum(0);
+    chart->xAxis()->setAxisMaximum(10);
+    chart->leftAxis()->setAxisMinimum(0);
+    chart->leftAxis()->setAxisMaximum(200);
+    return chart;
+  }
+};
+
+TEST_F(ChartDrawingTest, LimitLinesAreDrawnAtTheirValueAndDashed) {
+  auto chart = plainChart(series(11, [](double) { return 20.0; }));
+  auto solid = std::make_shared<LimitLine>(150);
+  solid->lineColor = kGreen;
+  chart->leftAxis()->addLimitLine(solid);
+  auto dashed = std::make_shared<LimitLine>(100);
+  dashed->lineColor = kBlue;
+  dashed->lineDashLengths = {10, 10};
+  chart->leftAxis()->addLimitLine(dashed);
+
+  Image image = render(*chart);
+  keepPicture(image, "limit-lines");
+  Rect c = chart->viewPortHandler()->contentRect();
+  int ySolid = int(chart->pixelForValues(0, 150, AxisDependency::left).y);
+  int yDashed = int(chart->pixelForValues(0, 100, AxisDependency::left).y);
+  EXPECT_TRUE(near(*image.pixel(int(c.midX()), ySolid), kGreen));
+  EXPECT_FALSE(near(*image.pixel(int(c.midX()), ySolid - 4), kGreen));
+
+  // Along the dashed line: runs of 10 points of colour and 10 of none.
+  int x0 = int(c.minX());
+  int on = 0, off = 0, switches = 0;
+  bool last = true;
+  for (int x = x0 + 1; x < x0 + 60; ++x) {
+    bool blue = near(*image.pixel(x, yDashed), kBlue);
+    (blue ? on : off)++;
+    if (x > x0 + 1 && blue != last)
+      ++switches;
+    last = blue;
+  }
+  EXPECT_GE(switches, 4);
+  EXPECT_NEAR(on, off, 6);
+}
+
+TEST_F(ChartDrawingTest, NothingOfTheDataIsDrawnOutsideTheContent) {
+  // Values far above the axis maximum, big circles, and a window scrolled into the middle.
+  auto chart = plainChart(series(101, [](double x) { return int(x) % 2 ? 400.0 : -50.0; }));
+  auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+  set->drawCirclesEnabled = true;
+  set->circleRadius = 12;
+  set->setCircleColor(kRed);
+  set->drawFilledEnabled = true;
+  set->fillColor = kRed;
+  chart->xAxis()->setAxisMaximum(100);
+  chart->setVisibleXRangeMaximum(10);
+  chart->moveViewToX(50);
+
+  Image image = render(*chart);
+  Rect c = chart->viewPortHandler()->contentRect();
+  int inside = 0;
+  for (int y = 0; y < image.pixelHeight(); ++y)
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      bool red = near(*image.pixel(x, y), kRed, 80);
+      bool in = x >= int(c.minX()) - 1 && x <= int(c.maxX()) + 1 && y >= int(c.minY()) - 1 &&
+                y <= int(c.maxY()) + 1;
+      if (red && !in)
+        FAIL() << "data drawn at " << x << "," << y;
+      inside += red && in;
+    }
+  EXPECT_GT(inside, 100);
+}
+
+TEST_F(ChartDrawingTest, AHighlightByValueShowsTheMarkerAboveItsPoint) {
+  auto chart = plainChart(series(11, [](double x) { return 50 + 10 * x; }));
+  auto marker = std::make_shared<BoxMarker>();
+  chart->setMarker(marker);
+  chart->highlightValue(4, 90, 0, -1);
+  ASSERT_TRUE(chart->valuesToHighlight());
+
+  Image image = render(*chart);
+  ASSERT_TRUE(marker->shown);
+  EXPECT_DOUBLE_EQ(marker->shown->x, 4);
+  Point p = chart->pixelForValues(4, 90, AxisDependency::left);
+  EXPECT_TRUE(near(*image.pixel(int(p.x), int(p.y) - 10), kBlue));
+  EXPECT_FALSE(near(*image.pixel(int(p.x), int(p.y) + 6), kBlue));
+
+  // A set that does not exist clears the highlight, and nothing is drawn.
+  chart->highlightValue(4, 90, 3, -1);
+  EXPECT_FALSE(chart->valuesToHighlight());
+  image = render(*chart);
+  EXPECT_FALSE(near(*image.pixel(int(p.x), int(p.y) - 10), kBlue));
+}
+
+TEST_F(ChartDrawingTest, MarkerNearTheEdgeStaysInsideTheChart) {
+  auto chart = plainChart(series(11, [](double x) { return 50 + 10 * x; }));
+  auto marker = std::make_shared<BoxMarker>();
+  chart->setMarker(marker);
+  Point p = chart->pixelForValues(0, 50, AxisDependency::left);
+  Point o = marker->offsetForDrawing({2, p.y});
+  EXPECT_DOUBLE_EQ(o.x, -2);
+  o = marker->offsetForDrawing({chart->bounds().width() - 3, 5});
+  EXPECT_DOUBLE_EQ(o.x, -17);
+  EXPECT_DOUBLE_EQ(o.y, -5);
+}
+
+TEST_F(ChartDrawingTest, NoDataShowsTheNoDataText) {
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 300, 200));
+  chart->setBackgroundColor(kWhite);
+  chart->noDataText = "No readings yet";
+  chart->noDataTextColor = kGreen;
+  Image image = render(*chart);
+  keepPicture(image, "no-data");
+  int green = 0;
+  for (int y = 80; y < 120; ++y)
+    for (int x = 0; x < 300; ++x)
+      green += near(*image.pixel(x, y), kGreen, 60);
+  EXPECT_GT(green, 30);
+
+  chart->setData(std::make_shared<LineData>(
+      std::vector{std::make_shared<LineDataSet>(series(3, [](double x) { return x; }))}));
+  EXPECT_FALSE(chart->isEmpty());
+  chart->clearValues();
+  EXPECT_TRUE(chart->isEmpty());
+  // A data object without entries is no data either.
+  chart->setData(std::make_shared<LineData>(std::vector{std::make_shared<LineDataSet>()}));
+  EXPECT_TRUE(chart->isEmpty());
+}
+
+TEST_F(ChartDrawingTest, LineModesShapeTheStepBetweenTwoEntries) {
+  // From y 20 to 180 over one x unit: a tenth of the way along, a straight line has risen a
+  // tenth, a horizontal Bezier (control points at the middle x) hardly at all, a step not at all.
+  struct Case {
+    LineMode mode;
+    double riseAtTenth;  // fraction of the step
+  };
+  for (Case k : {Case{LineMode::linear, 0.1}, Case{LineMode::horizontalBezier, 0.014},
+                 Case{LineMode::stepped, 0}, Case{LineMode::cubicBezier, 0.1}}) {
+    auto chart =
+        plainChart({std::make_shared<ChartEntry>(0, 20), std::make_shared<ChartEntry>(1, 180)});
+    chart->xAxis()->setAxisMaximum(1);
+    auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+    set->mode = k.mode;
+    Image image = render(*chart);
+    Point a = chart->pixelForValues(0, 20, AxisDependency::left);
+    Point b = chart->pixelForValues(1, 180, AxisDependency::left);
+    int x = int(a.x + (b.x - a.x) / 10);
+    double expected = a.y + (b.y - a.y) * k.riseAtTenth;
+    auto found = findInColumn(image, x, int(expected) - 3, int(expected) + 3, kRed);
+    EXPECT_TRUE(found) << "mode " << int(k.mode) << " near y " << expected;
+    // The mid point of the Bezier lies halfway up.
+    if (k.mode == LineMode::horizontalBezier) {
+      double midY = (a.y + b.y) / 2;
+      EXPECT_TRUE(findInColumn(image, int((a.x + b.x) / 2), int(midY) - 2, int(midY) + 2, kRed));
+    }
+  }
+}
+
+TEST_F(ChartDrawingTest, LinesTakeAColourPerSegmentOrFromAPictureByHeight) {
+  auto chart =
+      plainChart({std::make_shared<ChartEntry>(0, 150), std::make_shared<ChartEntry>(5, 150),
+                  std::make_shared<ChartEntry>(10, 150)});
+  auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+  set->colors = {kRed, kGreen};
+  Image image = render(*chart);
+  int y = int(chart->pixelForValues(0, 150, AxisDependency::left).y);
+  EXPECT_TRUE(
+      near(*image.pixel(int(chart->pixelForValues(2.5, 0, AxisDependency::left).x), y), kRed));
+  EXPECT_TRUE(
+      near(*image.pixel(int(chart->pixelForValues(7.5, 0, AxisDependency::left).x), y), kGreen));
+
+  // A vertical gradient picture: blue above the chart's middle, red below.
+  Image gradient(1, 200);
+  for (int row = 0; row < 200; ++row)
+    gradient.setPixel(0, row, row < 100 ? Pixel{0, 0, 255, 255} : Pixel{255, 0, 0, 255});
+  set->setPatternColor(gradient);
+  set->setEntries({std::make_shared<ChartEntry>(0, 190), std::make_shared<ChartEntry>(10, 10)});
+  chart->notifyDataSetChanged();
+  image = render(*chart);
+  Point high = chart->pixelForValues(1, 172, AxisDependency::left);
+  Point low = chart->pixelForValues(9, 28, AxisDependency::left);
+  EXPECT_TRUE(findInColumn(image, int(high.x), int(high.y) - 3, int(high.y) + 3, kBlue));
+  EXPECT_TRUE(findInColumn(image, int(low.x), int(low.y) - 3, int(low.y) + 3, kRed));
+}
+
+TEST_F(ChartDrawingTest, ValueTextsShowWhileTheDataHasFewerEntriesThanTheMaximumVisibleCount) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  auto set = chart->data()->dataSet(0);
+  set->drawValuesEnabled = true;
+  set->valueTextColor = kGreen;
+  set->valueFont = chartFont(12);
+  auto greenPixels = [&] {
+    Image image = render(*chart);
+    int n = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        n += near(*image.pixel(x, y), kGreen, 60);
+    return n;
+  };
+  EXPECT_GT(greenPixels(), 50);
+  chart->maxVisibleCount = 11;
+  EXPECT_EQ(greenPixels(), 0);
+  chart->maxVisibleCount = 100;
+  chart->data()->setDrawValues(false);
+  EXPECT_EQ(greenPixels(), 0);
+}
+
+TEST_F(ChartDrawingTest, TheLegendTakesRoomOnlyWithEntries) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  double bottom = chart->viewPortHandler()->contentRect().maxY();
+  chart->legend().enabled = true;
+  chart->legend().setCustom({});
+  chart->notifyDataSetChanged();
+  EXPECT_DOUBLE_EQ(chart->viewPortHandler()->contentRect().maxY(), bottom);
+  chart->legend().setCustom({{"Body fat", LegendForm::circle, 12, kRed}});
+  chart->notifyDataSetChanged();
+  EXPECT_LT(chart->viewPortHandler()->contentRect().maxY(), bottom - 12);
+  Image image = render(*chart);
+  EXPECT_TRUE(findInColumn(image, 11, int(bottom) - 20, 199, kRed));
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+platform::graphics::Font lato(double size) {
+  auto f = platform::graphics::FontRegistry::shared().font("Lato-Regular", size);
+  return f ? *f : chartFont(size);
+}
+
+Image dotIcon(const Color& color) {
+  Image icon(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      if ((x - 4.5) * (x - 4.5) + (y - 4.5) * (y - 4.5) <= 16)
+        icon.setPixel(
+            x, y,
+            {uint8_t(color.red * 255), uint8_t(color.green * 255), uint8_t(color.blue * 255), 255});
+  return icon;
+}
+
+// A marker made of a view with a label, as the compressed graphs' tooltips are.
+class LabelMarker : public ViewMarker {
+ public:
+  LabelMarker() : ViewMarker(Rect(0, 0, 70, 26)) {
+    setBackgroundColor(Color::rgba(0.04, 0.12, 0.27));
+    layer()->cornerRadius = 6;
+    label = std::make_shared<platform::ui::Label>(Rect(0, 0, 70, 26));
+    label->setTextAlignment(platform::graphics::TextAlignment::center);
+    label->setTextColor(kWhite);
+    label->setFont(lato(12));
+    addSubview(label);
+    markerOffset = {-35, -36};
+  }
+  void refreshContent(const EntryPtr& entry, const Highlight&) override {
+    if (auto* text = entry->dataText())
+      label->setText(*text);
+  }
+  std::shared_ptr<platform::ui::Label> label;
+};
+
+TEST_F(ChartDrawingTest, PictureCompressedStyleLines) {
+  platform::ui::ClassRegistry::shared().registerClass<LabelMarker>("LabelMarker");
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+  chart->setBackgroundColor(kWhite);
+  chart->legend().enabled = false;
+  chart->rightAxis()->enabled = false;
+  chart->extraLeftOffset = 5;
+  auto& x = *chart->xAxis();
+  x.labelPosition = XAxisLabelPosition::bottom;
+  x.labelFont = lato(11);
+  x.labelTextColor = *Color::fromHex("#0A1F44");
+  x.drawGridLinesEnabled = false;
+  x.axisLineColor = Color::clear();
+  x.setGranularity(1);
+  auto& y = *chart->leftAxis();
+  y.labelFont = lato(11);
+  y.labelTextColor = *Color::fromHex("#0A1F44");
+  y.drawGridLinesEnabled = false;
+  y.axisLineColor = Color::clear();
+  y.drawLimitLinesBehindDataEnabled = true;
+  y.setAxisMinimum(50);
+  y.setAxisMaximum(170);
+  y.setGranularity(1);
+  y.setAxisMaxLabels(170);
+  y.setLabelCount(170);
+  // Only the guide lines' values are labelled.
+  struct GuideLabels : AxisValueFormatter {
+    std::string stringForValue(double v, const AxisBase&) override {
+      int i = int(v);
+      return (i - 50) % 24 == 0 ? std::to_string(i) : "";
+    }
+  };
+  y.setValueFormatter(std::make_shared<GuideLabels>());
+  for (int v = 50; v <= 170; v += 24) {
+    auto l = std::make_shared<LimitLine>(v);
+    l->lineColor = *Color::fromHex("#C9CBCF");
+    l->setLineWidth(1);
+    y.addLimitLine(l);
+  }
+
+  auto run = [&](size_t from, size_t to, bool dashed) {
+    std::vector<EntryPtr> e;
+    for (size_t i = from; i <= to; ++i) {
+      double v = 100 + 25 * std::sin(double(i) / 2);
+      auto entry = std::make_shared<ChartEntry>(double(i), v, dotIcon(kRed));
+      entry->data = std::to_string(int(v)) + " bpm";
+      e.push_back(entry);
+    }
+    auto set = std::make_shared<LineDataSet>(e, "DataSet");
+    set->setColor(Color::black());
+    set->mode = LineMode::horizontalBezier;
+    set->lineWidth = dashed ? 1 : 3;
+    if (dashed)
+      set->lineDashLengths = {3, 4};
+    set->drawCirclesEnabled = false;
+    set->drawValuesEnabled = false;
+    set->drawIconsEnabled = !dashed;
+    set->setDrawHighlightIndicators(false);
+    return set;
+  };
+  // Two runs of readings and a long gap between them drawn thin and dashed.
+  auto first = run(0, 8, false);
+  auto second = run(13, 30, false);
+  auto gap = run(8, 13, true);
+  gap->setEntries({first->entries().back(), second->entries().front()});
+  chart->setData(std::make_shared<LineData>(std::vector{first, gap, second}));
+  chart->setVisibleXRange(24, 24);
+  auto marker = platform::ui::ClassRegistry::shared().instantiate<LabelMarker>("LabelMarker");
+  ASSERT_TRUE(marker);
+  chart->setMarker(marker);
+  chart->highlightValue(5, NAN, 0, -1);
+
+  Image image = render(*chart);
+  keepPicture(render(*chart, 2), "compressed-lines");
+  Point p = chart->pixelForValues(5, first->entryForIndex(5)->y, AxisDependency::left);
+  // The marker's background sits above the point.
+  EXPECT_TRUE(near(*image.pixel(int(p.x), int(p.y) - 20), Color::rgba(0.04, 0.12, 0.27)));
+  EXPECT_EQ(marker->label->text(), *first->entryForIndex(5)->dataText());
+}
+
+TEST_F(ChartDrawingTest, PictureGradientFillWithPerEntryCircleColours) {
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+  chart->setBackgroundColor(kWhite);
+  chart->legend().enabled = false;
+  chart->rightAxis()->enabled = false;
+  chart->xAxis()->labelPosition = XAxisLabelPosition::bottom;
+  auto set = std::make_shared<LineDataSet>(
+      series(12, [](double x) { return 70 + 8 * std::cos(x / 1.7) + x; }), "Weight");
+  set->setColor(Color::rgba(0.1, 0.4, 0.8));
+  set->lineWidth = 2;
+  set->mode = LineMode::cubicBezier;
+  set->drawFilledEnabled = true;
+  set->fillAlpha = 1;
+  set->fill =
+      LinearGradientFill{{Color::rgba(0.1, 0.4, 0.8, 0), Color::rgba(0.1, 0.4, 0.8, 0.8)}, 90};
+  set->circleColors = {kGreen, Color::rgba(1, 0.6, 0), kRed};
+  set->circleRadius = 5;
+  set->circleHoleRadius = 2;
+  set->drawValuesEnabled = false;
+  chart->setData(std::make_shared<LineData>(std::vector{set}));
+
+  Image image = render(*chart);
+  keepPicture(render(*chart, 2), "gradient-fill");
+  // Per-entry circle colours, and a fill darker near the line than near the bottom.
+  Point p1 = chart->pixelForValues(1, set->entryForIndex(1)->y, AxisDependency::left);
+  Point p2 = chart->pixelForValues(2, set->entryForIndex(2)->y, AxisDependency::left);
+  EXPECT_TRUE(near(*image.pixel(int(p1.x) + 3, int(p1.y)), Color::rgba(1, 0.6, 0), 60));
+  EXPECT_TRUE(near(*image.pixel(int(p2.x) + 3, int(p2.y)), kRed, 60));
+  Rect c = chart->viewPortHandler()->contentRect();
+  Point p6 = chart->pixelForValues(6, set->entryForIndex(6)->y, AxisDependency::left);
+  auto high = image.pixel(int(p6.x), int(p6.y) + 12);
+  auto low = image.pixel(int(p6.x), int(c.maxY()) - 3);
+  EXPECT_LT(high->red, low->red);
+}
+
+// The sleep graph's labels: level names starting at the view's left edge.
+class LevelLabels : public YAxisRenderer {
+ public:
+  using YAxisRenderer::YAxisRenderer;
+  void renderAxisLabels(GraphicsContext& context) override {
+    drawYLabels(context, 2, transformedPositions(), -axis()->labelFont.lineHeight() / 2,
+                platform::graphics::TextAlignment::left);
+  }
+};
+
+TEST_F(ChartDrawingTest, PictureTwoBarSetsWithAGoalLineAndOwnLeftLabels) {
+  auto chart = showChart<BarChartView>(harness, Rect(0, 100, 390, 200));
+  chart->setBackgroundColor(kWhite);
+  chart->rightAxis()->enabled = false;
+  chart->xAxis()->labelPosition = XAxisLabelPosition::bottom;
+  chart->xAxis()->drawGridLinesEnabled = false;
+  auto& y = *chart->leftAxis();
+  y.setAxisMinimum(0);
+  y.setAxisMaximum(3);
+  y.setGranularity(1);
+  y.setLabelCount(4, true);
+  y.minWidth = 60;
+  struct Levels : AxisValueFormatter {
+    std::string stringForValue(double v, const AxisBase&) override {
+      static const char* names[] = {"Poor", "Fair", "Good", "Great"};
+      int i = int(std::lround(v));
+      return i >= 0 && i < 4 ? names[i] : "";
+    }
+  };
+  y.setValueFormatter(std::make_shared<Levels>());
+  y.drawLimitLinesBehindDataEnabled = true;
+  auto goal = std::make_shared<LimitLine>(2.5, "Goal");
+  goal->lineColor = kGreen;
+  goal->setLineWidth(1);
+  goal->lineDashLengths = {4, 2};
+  goal->labelPosition = LimitLabelPosition::leftTop;
+  goal->valueFont = chartFont(10);
+  y.addLimitLine(goal);
+  chart->setLeftYAxisRenderer(std::make_shared<LevelLabels>(
+      chart->viewPortHandler(), chart->leftAxis(), chart->transformer(AxisDependency::left)));
+
+  auto total = std::make_shared<BarDataSet>(
+      series<BarEntry>(7, [](double x) { return 1.5 + std::fmod(x * 0.7, 1.4); }), "Asleep");
+  total->setColor(Color::rgba(0.55, 0.65, 0.95));
+  auto deep = std::make_shared<BarDataSet>(
+      series<BarEntry>(7, [](double x) { return 0.6 + std::fmod(x * 0.3, 0.8); }), "Deep");
+  deep->setColor(Color::rgba(0.15, 0.2, 0.6));
+  total->drawValuesEnabled = deep->drawValuesEnabled = false;
+  auto data = std::make_shared<BarData>(std::vector{total, deep});
+  data->barWidth = 0.5;
+  chart->setData(data);
+  chart->legend().form = LegendForm::circle;
+
+  Image image = render(*chart);
+  keepPicture(render(*chart, 2), "sleep-bars");
+  // Both sets at one x: the second over the first.
+  Point top = chart->pixelForValues(3, 0.3, AxisDependency::left);
+  EXPECT_TRUE(near(*image.pixel(int(top.x), int(top.y)), Color::rgba(0.15, 0.2, 0.6)));
+  Point upper = chart->pixelForValues(3, deep->entryForIndex(3)->y + 0.2, AxisDependency::left);
+  EXPECT_TRUE(near(*image.pixel(int(upper.x), int(upper.y)), Color::rgba(0.55, 0.65, 0.95)));
+  // The level texts start at the view's left edge.
+  bool dark = false;
+  for (int x = 2; x < 8 && !dark; ++x)
+    for (int yy = 0; yy < 200 && !dark; ++yy)
+      dark = image.pixel(x, yy)->red < 100;
+  EXPECT_TRUE(dark);
+}
+
+TEST_F(ChartDrawingTest, PictureXAxisLimitLines) {
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+  chart->setBackgroundColor(kWhite);
+  chart->legend().enabled = false;
+  chart->rightAxis()->enabled = false;
+  chart->xAxis()->labelPosition = XAxisLabelPosition::bottom;
+  auto set =
+      std::make_shared<LineDataSet>(series(48, [](double x) { return 36.5 + std::sin(x / 5); }));
+  set->drawCirclesEnabled = false;
+  set->drawValuesEnabled = false;
+  set->setColor(kBlue);
+  chart->setData(std::make_shared<LineData>(std::vector{set}));
+  for (double day : {0.0, 24.0}) {
+    auto l = std::make_shared<LimitLine>(day, day == 0 ? "Mon" : "Tue");
+    l->lineColor = kRed;
+    l->setLineWidth(1);
+    l->valueFont = chartFont(10);
+    chart->xAxis()->addLimitLine(l);
+  }
+  chart->setVisibleXRangeMaximum(30);
+  chart->moveViewToX(10);
+
+  Image image = render(*chart);
+  keepPicture(render(*chart, 2), "x-limit-lines");
+  Rect c = chart->viewPortHandler()->contentRect();
+  Point at = chart->pixelForValues(24, 0, AxisDependency::left);
+  EXPECT_TRUE(near(*image.pixel(int(at.x), int(c.midY())), kRed, 80));
+  // The line at 0 is out of view and not drawn in the margin either.
+  for (int x = 0; x < int(c.minX()) - 1; ++x)
+    EXPECT_FALSE(near(*image.pixel(x, int(c.midY())), kRed, 80)) << x;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Values to points and back, the visible window that paging reads, and which entry a touch
+// picks: on a chart laid out in a harness window, as the graphs use it.
+#include <gtest/gtest.h>
+
+#include "ChartTestSupport.h"
+
+using namespace charttest;
+
+namespace {
+
+class ChartTransformTest : public ::testing::Test {
+ protected:
+  platform::ui::AppHarness harness;
+
+  // 9,000 hourly positions (x 0 ... 9000), 24 of them in view, like the history graphs.
+  std::shared_ptr<LineChartView> pagedChart() {
+    auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+    auto set =
+        std::make_shared<LineDataSet>(series(9001, [](double x) { return 60 + int(x) % 40; }));
+    chart->setData(std::make_shared<LineData>(std::vector{set}));
+    chart->xAxis()->setAxisMinimum(0);
+    chart->xAxis()->setAxisMaximum(9000);
+    chart->setVisibleXRangeMaximum(24);
+    chart->setVisibleXRangeMinimum(24);
+    return chart;
+  }
+};
+
+TEST_F(ChartTransformTest, WindowOfTwentyFourMovesToTheEnd) {
+  auto chart = pagedChart();
+  EXPECT_DOUBLE_EQ(chart->lowestVisibleX(), 0);
+  EXPECT_NEAR(chart->highestVisibleX(), 24, 1e-9);
+
+  struct Case {
+    double moveTo, lowest, highest;
+  };
+  // The last window stops at the axis end; a move beyond it or before the start is clamped.
+  for (Case c : {Case{8976, 8976, 9000}, Case{100.5, 100.5, 124.5}, Case{9500, 8976, 9000},
+                 Case{-50, 0, 24}}) {
+    chart->moveViewToX(c.moveTo);
+    EXPECT_NEAR(chart->lowestVisibleX(), c.lowest, 1e-6) << c.moveTo;
+    EXPECT_NEAR(chart->highestVisibleX(), c.highest, 1e-6) << c.moveTo;
+    EXPECT_NEAR(chart->visibleXRange(), 24, 1e-6);
+  }
+}
+
+TEST_F(ChartTransformTest, TouchPointsAtTheContentCornersAreTheVisibleRange) {
+  auto chart = pagedChart();
+  chart->leftAxis()->setAxisMinimum(50);
+  chart->leftAxis()->setAxisMaximum(170);
+  chart->moveViewToX(8976);
+  Rect c = chart->viewPortHandler()->contentRect();
+  ASSERT_GT(c.width(), 0);
+  struct Case {
+    Point at;
+    double x, y;
+  };
+  for (Case k : {Case{{c.minX(), c.minY()}, 8976, 170}, Case{{c.maxX(), c.minY()}, 9000, 170},
+                 Case{{c.minX(), c.maxY()}, 8976, 50}, Case{{c.maxX(), c.maxY()}, 9000, 50}}) {
+    Point v = chart->valueForTouchPoint(k.at, AxisDependency::left);
+    EXPECT_NEAR(v.x, k.x, 1e-6);
+    EXPECT_NEAR(v.y, k.y, 1e-6);
+    Point back = chart->pixelForValues(k.x, k.y, AxisDependency::left);
+    EXPECT_NEAR(back.x, k.at.x, 1e-6);
+    EXPECT_NEAR(back.y, k.at.y, 1e-6);
+  }
+  EXPECT_DOUBLE_EQ(chart->chartYMin(), 50);
+  EXPECT_DOUBLE_EQ(chart->chartYMax(), 170);
+}
+
+TEST_F(ChartTransformTest, ATouchFindsTheNearestEntryAndItsSet) {
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+  auto low = std::make_shared<LineDataSet>(series(10, [](double) { return 10.0; }), "low");
+  auto high = std::make_shared<LineDataSet>(series(10, [](double) { return 90.0; }), "high");
+  chart->setData(std::make_shared<LineData>(std::vector{low, high}));
+  chart->leftAxis()->setAxisMinimum(0);
+  chart->leftAxis()->setAxisMaximum(100);
+
+  Point nearHigh = chart->pixelForValues(3.2, 80, AxisDependency::left);
+  auto h = chart->highlightByTouchPoint(nearHigh);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->dataSetIndex, 1);
+  EXPECT_DOUBLE_EQ(h->x, 3);
+  EXPECT_DOUBLE_EQ(h->y, 90);
+  EXPECT_EQ(chart->entryForTouchPoint(nearHigh), high->entryForIndex(3));
+
+  Point nearLow = chart->pixelForValues(6.6, 30, AxisDependency::left);
+  h = chart->highlightByTouchPoint(nearLow);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->dataSetIndex, 0);
+  EXPECT_DOUBLE_EQ(h->x, 7);
+
+  // Beyond the greatest highlight distance nothing is picked.
+  chart->maxHighlightDistance = 5;
+  EXPECT_FALSE(chart->highlightByTouchPoint(chart->pixelForValues(3, 50, AxisDependency::left)));
+}
+
+TEST_F(ChartTransformTest, ResizingKeepsTheLowestVisibleX) {
+  auto chart = pagedChart();
+  chart->moveViewToX(4000);
+  chart->setFrame(Rect(0, 100, 600, 300));
+  EXPECT_NEAR(chart->lowestVisibleX(), 4000, 1e-6);
+  EXPECT_NEAR(chart->visibleXRange(), 24, 1e-6);
+}
+
+TEST_F(ChartTransformTest, AMoveBeforeLayoutWaitsForIt) {
+  auto chart = std::make_shared<LineChartView>();
+  chart->setData(std::make_shared<LineData>(
+      std::vector{std::make_shared<LineDataSet>(series(100, [](double x) { return x; }))}));
+  chart->setVisibleXRangeMaximum(10);
+  chart->moveViewToX(50);
+  chart->setFrame(Rect(0, 0, 300, 200));
+  EXPECT_NEAR(chart->lowestVisibleX(), 50, 1e-6);
+}
+
+TEST_F(ChartTransformTest, ZoomKeepsTheValueUnderThePointAndRespectsTheMinimumScale) {
+  auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
+  chart->setData(std::make_shared<LineData>(
+      std::vector{std::make_shared<LineDataSet>(series(101, [](double x) { return x; }))}));
+  Rect c = chart->viewPortHandler()->contentRect();
+  Point mid{c.midX(), c.midY()};
+  double before = chart->valueForTouchPoint(mid, AxisDependency::left).x;
+  chart->zoom(4, 1, mid.x, mid.y);
+  EXPECT_NEAR(chart->valueForTouchPoint(mid, AxisDependency::left).x, before, 1e-6);
+  EXPECT_NEAR(chart->visibleXRange(), 25, 1e-6);
+  chart->zoom(0.01, 1, mid.x, mid.y);
+  EXPECT_NEAR(chart->visibleXRange(), 100, 1e-6);
+  chart->setScaleMinima(2, 1);
+  EXPECT_NEAR(chart->visibleXRange(), 50, 1e-6);
+}
+
+}  // namespace

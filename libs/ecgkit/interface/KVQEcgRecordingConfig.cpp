@@ -59,15 +59,23 @@ std::shared_ptr<KVQEcgRecordingConfig> KVQEcgRecordingConfig::create(const std::
   return config;
 }
 
-std::shared_ptr<KVQEcgRecordingConfig> KVQEcgRecordingConfig::copy() const {
-  auto copied = create(deviceType, leadsConfig, filterType, maxDuration, frequency, sampleRate,
+std::shared_ptr<KVQEcgRecordingConfig> KVQEcgRecordingConfig::copyWithLeadsConfig(
+    int64_t leads) const {
+  auto copied = create(deviceType, leads, filterType, maxDuration, frequency, sampleRate,
                        minDuration, nullptr);
   if (copied) {
     copied->hideTrace = hideTrace;
-    copied->instructionsURL = instructionsURL;
-    copied->instructionsMessage = instructionsMessage;
     copied->deviceDisplayName = deviceDisplayName;
     copied->shouldCaptureAudio = shouldCaptureAudio;
+  }
+  return copied;
+}
+
+std::shared_ptr<KVQEcgRecordingConfig> KVQEcgRecordingConfig::copy() const {
+  auto copied = copyWithLeadsConfig(leadsConfig);
+  if (copied) {
+    copied->instructionsURL = instructionsURL;
+    copied->instructionsMessage = instructionsMessage;
   }
   return copied;
 }
@@ -99,14 +107,7 @@ bool KVQEcgRecordingConfig::isQuillonSixLeadModeEnabled() const {
 
 std::shared_ptr<KVQEcgRecordingConfig> KVQEcgRecordingConfig::recordingWithSingleLeadModeEnabled(
     bool enabled) const {
-  auto switched = create(deviceType, enabled ? 1 : 2, filterType, maxDuration, frequency,
-                         sampleRate, minDuration, nullptr);
-  if (switched) {
-    switched->hideTrace = hideTrace;
-    switched->deviceDisplayName = deviceDisplayName;
-    switched->shouldCaptureAudio = shouldCaptureAudio;
-  }
-  return switched;
+  return copyWithLeadsConfig(enabled ? 1 : 2);
 }
 
 bool KVQEcgRecordingConfig::validateMonitorOutputFilePath(

@@ -89,6 +89,9 @@ class KVQEcgRecordingConfig {
 
  private:
   KVQEcgRecordingConfig() = default;
+  // A new configuration of these values with `leads`, the presentation choices but not the
+  // instructions; nullptr when the device type is no longer supported.
+  std::shared_ptr<KVQEcgRecordingConfig> copyWithLeadsConfig(int64_t leads) const;
   // Whether a six-lead configuration has `leads`; false, reported, for any other device.
   bool isQuillonLeadsConfig(int64_t leads, const char* function) const;
 };

@@ -3,6 +3,8 @@
 #include "analysis-interface/PAIClassifier.h"
 #include "interface/KVQEcgRecord.h"
 #include "interface/KVQError.h"
+#include "interface/KVQLocalizedString.h"
+#include "interface/KVQManager.h"
 #include "interface/KVQUtils.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "recording/ECGSignal.h"
@@ -174,25 +176,22 @@ void KVQPaiProcessor::handleResultsForEcgRecord(std::shared_ptr<KVQEcgRecord> re
   const std::string& d = result.algorithmDetermination;
   const bool unreadable = d == KVQAlgorithmDeterminationUnreadable;
   const bool tooShort = d == KVQAlgorithmDeterminationTooShort;
-  const KVQWebLinks links = KVQManager::sharedInstance().links();
+  const KVQManager& manager = KVQManager::sharedInstance();
   std::optional<platform::Error> error;
   if (electricallyInterfered) {
     if (unreadable || tooShort) {
-      error = KVQError::errorWithCode(
-          17, KVQLocalizedString::electricalInterferenceDetected(),
-          KVQLocalizedString::moveAwayFromChargers(),
-          links.electricalInterference.value_or(VXQURLHelpElectricalInterference()));
+      error = KVQError::errorWithCode(17, KVQLocalizedString::electricalInterferenceDetected(),
+                                      KVQLocalizedString::moveAwayFromChargers(),
+                                      manager.helpLink(&KVQWebLinks::electricalInterference));
     }
   } else if (unreadable) {
     error = KVQError::errorWithCode(
         16, ZQAlgorithmResultTheme::descriptiveTitleForAlgorithmDetermination(d, false),
-        KVQLocalizedString::recordingTooNoisyMessage(),
-        links.unreadable.value_or(VXQURLHelpUnreadable()));
+        KVQLocalizedString::recordingTooNoisyMessage(), manager.helpLink(&KVQWebLinks::unreadable));
   } else if (tooShort) {
     error = KVQError::errorWithCode(
         15, ZQAlgorithmResultTheme::descriptiveTitleForAlgorithmDetermination(d, false),
-        KVQLocalizedString::recordingTooShortMessage(),
-        links.tooShort.value_or(VXQURLHelpTooShort()));
+        KVQLocalizedString::recordingTooShortMessage(), manager.helpLink(&KVQWebLinks::tooShort));
   }
   if (completionHandler)
     completionHandler(record, error);

@@ -16,3 +16,22 @@
 #include "../recording/JKWError.h"
 #include "../recording/JKWReader.h"
 #include "../recording/JKWWriter.h"
+
+// The kit's interface: its manager and configuration, help pages, recording configuration,
+// records, errors, texts and utilities.
+#include "../interface/BundleUtils.h"
+#include "../interface/DeviceHardware.h"
+#include "../interface/FoundationCategories.h"
+#include "../interface/KVQDevice.h"
+#include "../interface/KVQEcgEvaluation.h"
+#include "../interface/KVQEcgRecord.h"
+#include "../interface/KVQEcgRecordingConfig.h"
+#include "../interface/KVQError.h"
+#include "../interface/KVQHashUtils.h"
+#include "../interface/KVQLocalizedString.h"
+#include "../interface/KVQManager.h"
+#include "../interface/KVQStringFormat.h"
+#include "../interface/KVQUtils.h"
+#include "../interface/KVQWebLinks.h"
+#include "../interface/ZQCurrentDevice.h"
+#include "../interface/ZQObservable.h"

@@ -1,114 +1,90 @@
 #include "interface/KVQError.h"
 
-#include <mutex>
-
-#include "platform/foundation/RuntimeSetting.h"
-#include "platform/testing/Reset.h"
-
 namespace ritmova {
 
-platform::Error KVQError::errorWithCode(int64_t code,
-                                        const std::string& title,
-                                        const std::string& message,
-                                        const std::string& link) {
-  return platform::Error(KVQErrorDomain, code,
-                         platform::Dictionary{{KVQLocalizedTitleKey, platform::Value(title)},
-                                              {KVQLocalizedMessageKey, platform::Value(message)},
-                                              {KVQLinkKey, platform::Value(link)}});
+namespace {
+platform::Value kvqErrorTextOrNull(const KVQError::Text& text) {
+  return text ? platform::Value(*text) : platform::Value::null();
 }
 
-namespace {
-std::optional<std::string> kvqErrorText(const platform::Error& error, const char* key) {
-  if (const auto* s = error.userInfo()[key].asString())
-    return *s;
+platform::Value kvqErrorUserInfoEntry(const platform::Error& error, const char* key) {
+  const platform::Dictionary* info = error.userInfo().asDictionary();
+  return info ? info->get(key) : platform::Value();
+}
+
+std::optional<std::string> kvqErrorUserInfoText(const platform::Error& error, const char* key) {
+  if (const std::string* text = kvqErrorUserInfoEntry(error, key).asString())
+    return *text;
   return std::nullopt;
 }
 }  // namespace
 
+platform::Error KVQError::errorWithCode(int64_t code) {
+  return platform::Error(KVQErrorDomain, code);
+}
+
+platform::Error KVQError::errorWithCode(int64_t code, const Text& title) {
+  return platform::Error(KVQErrorDomain, code,
+                         platform::Dictionary{{KVQLocalizedTitleKey, kvqErrorTextOrNull(title)}});
+}
+
+platform::Error KVQError::errorWithCode(int64_t code, const Text& title, const Text& message) {
+  return platform::Error(
+      KVQErrorDomain, code,
+      platform::Dictionary{{KVQLocalizedTitleKey, kvqErrorTextOrNull(title)},
+                           {KVQLocalizedMessageKey, kvqErrorTextOrNull(message)}});
+}
+
+platform::Error KVQError::errorWithCode(int64_t code,
+                                        const Text& title,
+                                        const Text& message,
+                                        const platform::Dictionary& userInfo) {
+  platform::Dictionary info = userInfo;
+  info.set(KVQLocalizedTitleKey, kvqErrorTextOrNull(title));
+  info.set(KVQLocalizedMessageKey, kvqErrorTextOrNull(message));
+  return platform::Error(KVQErrorDomain, code, std::move(info));
+}
+
+platform::Error KVQError::errorWithCode(int64_t code,
+                                        const Text& title,
+                                        const Text& message,
+                                        const Text& link) {
+  return errorWithDomain(KVQErrorDomain, code, title, message, link);
+}
+
+platform::Error KVQError::errorWithDomain(const std::string& domain,
+                                          int64_t code,
+                                          const Text& title,
+                                          const Text& message,
+                                          const Text& link) {
+  return platform::Error(domain, code,
+                         platform::Dictionary{{KVQLocalizedTitleKey, kvqErrorTextOrNull(title)},
+                                              {KVQLocalizedMessageKey, kvqErrorTextOrNull(message)},
+                                              {KVQLinkKey, kvqErrorTextOrNull(link)}});
+}
+
+platform::Value KVQError::getLocalizedTitle(const platform::Error& error) {
+  return kvqErrorUserInfoEntry(error, KVQLocalizedTitleKey);
+}
+
+platform::Value KVQError::getLocalizedMessage(const platform::Error& error) {
+  return kvqErrorUserInfoEntry(error, KVQLocalizedMessageKey);
+}
+
+platform::Value KVQError::getLink(const platform::Error& error) {
+  return kvqErrorUserInfoEntry(error, KVQLinkKey);
+}
+
 std::optional<std::string> KVQError::localizedTitle(const platform::Error& error) {
-  return kvqErrorText(error, KVQLocalizedTitleKey);
+  return kvqErrorUserInfoText(error, KVQLocalizedTitleKey);
 }
 
 std::optional<std::string> KVQError::localizedMessage(const platform::Error& error) {
-  return kvqErrorText(error, KVQLocalizedMessageKey);
+  return kvqErrorUserInfoText(error, KVQLocalizedMessageKey);
 }
 
 std::optional<std::string> KVQError::link(const platform::Error& error) {
-  return kvqErrorText(error, KVQLinkKey);
-}
-
-std::string KVQLocalizedString::electricalInterferenceDetected() {
-  return "Electric interference detected";
-}
-
-std::string KVQLocalizedString::moveAwayFromChargers() {
-  return "Move away from chargers, electrical devices, and outlets, then start a new recording.";
-}
-
-std::string KVQLocalizedString::recordingTooNoisyMessage() {
-  return "Please record your EKG again. Try to remain still to reduce muscle noise.";
-}
-
-std::string KVQLocalizedString::recordingTooShortMessage() {
-  return "This EKG is too short to analyze. You can save it or start a new recording.";
-}
-
-namespace {
-std::string kvqHelpLink(const char* path) {
-  std::string host =
-      platform::runtimeSetting("VANTALINE_RITMOVA_HELP_HOST", "ritmova.settings", "help_host");
-  if (host.empty())
-    host = "https://help.vantaline.invalid";
-  while (!host.empty() && host.back() == '/')
-    host.pop_back();
-  return host + path;
-}
-}  // namespace
-
-std::string VXQURLHelpElectricalInterference() {
-  return kvqHelpLink("/app-redirect/i-need-help-electrical-interference");
-}
-
-std::string VXQURLHelpUnreadable() {
-  return kvqHelpLink("/app-redirect/i-need-help-unreadable");
-}
-
-std::string VXQURLHelpTooShort() {
-  return kvqHelpLink("/app-redirect/i-need-help-too-short");
-}
-
-struct KVQManager::State {
-  mutable std::mutex mutex;
-  KVQWebLinks links;
-};
-
-KVQManager::State& KVQManager::state() {
-  static State* s = [] {
-    auto* created = new State;
-    platform::testing::registerReset("KVQManager", [created] {
-      std::lock_guard lock(created->mutex);
-      created->links = KVQWebLinks{};
-    });
-    return created;
-  }();
-  return *s;
-}
-
-KVQManager& KVQManager::sharedInstance() {
-  static KVQManager manager;
-  return manager;
-}
-
-KVQWebLinks KVQManager::links() const {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.links;
-}
-
-void KVQManager::setLinks(KVQWebLinks links) {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  s.links = std::move(links);
+  return kvqErrorUserInfoText(error, KVQLinkKey);
 }
 
 }  // namespace ritmova

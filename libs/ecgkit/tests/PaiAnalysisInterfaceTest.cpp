@@ -15,6 +15,7 @@
 #include "interface/FileManagerZQEcgMonitor.h"
 #include "interface/KVQEcgRecord.h"
 #include "interface/KVQError.h"
+#include "interface/KVQManager.h"
 #include "interface/KVQUtils.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Files.h"
@@ -353,8 +354,10 @@ TEST_F(PaiRecordRoad, ErrorTextsAndLinks) {
   EXPECT_EQ(KVQError::link(*tooShort.error), VXQURLHelpTooShort());
   EXPECT_TRUE(VXQURLHelpTooShort().ends_with("/app-redirect/i-need-help-too-short"));
 
-  KVQManager::sharedInstance().setLinks(
-      KVQWebLinks{"https://host.test/interference", "https://host.test/unreadable", std::nullopt});
+  auto links = std::make_shared<KVQWebLinks>();
+  links->electricalInterference = "https://host.test/interference";
+  links->unreadable = "https://host.test/unreadable";
+  KVQManager::sharedInstance().setLinks(links);
   const Outcome noisy = evaluate(record("noisy", noisySpec()), false);
   ASSERT_TRUE(noisy.error.has_value());
   EXPECT_EQ(KVQError::localizedTitle(*noisy.error), "Recording is unreadable due to interference");

@@ -11,9 +11,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
-#include "shell/DashboardTabBarViewController.h"
 #include "sync/CloudDataManager.h"
-#include "ui/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 
 namespace vantaline {
 

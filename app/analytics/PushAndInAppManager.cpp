@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/Authentication.h"
+#include "base/ShellRoutes.h"
 #include "data/UserProfile.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -10,7 +11,6 @@
 #include "platform/testing/Reset.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/URLSchemeManager.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
 
@@ -84,9 +84,7 @@ void PushAndInAppManager::handleInAppMessageClick(const PushClient::ClickAction&
 void PushAndInAppManager::openInAppMessageLink(const std::string& url) {
   if (!Authentication::isUserLoggedIn() || !UserProfileManager::isPolicyAcceptanceRequired())
     return;
-  auto& manager = URLSchemeManager::shared();
-  bool handled = false;
-  manager.viewModel().handleDeepLink(url, manager, handled);
+  shellRoutes().openLink(url);
 }
 
 void PushAndInAppManager::disablePush() {

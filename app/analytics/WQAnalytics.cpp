@@ -7,9 +7,6 @@
 #include "analytics/AnalyticsClient.h"
 #include "analytics/PushClient.h"
 #include "base/BuildSettings.h"
-#include "devices/connectivity/ConnectedDevice.h"
-#include "devices/registry/ConnectedDeviceManager.h"
-#include "devices/registry/PairDeviceModel.h"
 #include "network/WebService.h"
 #include "platform/testing/Reset.h"
 #include "region/FeatureManager.h"
@@ -188,35 +185,6 @@ void WQAnalytics::trackOptOutChoice(bool optOut) {
 platform::Dictionary WQAnalytics::modelIdentifierProperty(const std::string& identifier) {
   return platform::Dictionary{
       {"DeviceIdentifier", platform::Value(identifier.empty() ? "NOT_AVAILABLE" : identifier)}};
-}
-
-WQAnalytics::PropertyList WQAnalytics::deviceProperties(const ConnectedDevice* device) {
-  if (!device)
-    return {};
-  PropertyList list;
-  const std::string localName = device->deviceLocalName();
-  if (!localName.empty()) {
-    list.push_back(platform::Dictionary{{"DeviceLocalName", platform::Value(localName)}});
-    auto model = ConnectedDeviceManager::shared().pairDeviceModel(localName);
-    list.push_back(platform::Dictionary{
-        {"DeviceIdentifier", platform::Value(model ? model->identifier : "NOT_AVAILABLE")}});
-  } else {
-    list.push_back(platform::Dictionary{{"DeviceLocalName", platform::Value("NOT_AVAILABLE")}});
-  }
-  const std::vector<int64_t> users = device->userNumbers();
-  if (!users.empty()) {
-    platform::Array numbers;
-    for (int64_t n : users)
-      numbers.push_back(platform::Value(n));
-    list.push_back(platform::Dictionary{{"DeviceUserList", platform::Value(std::move(numbers))}});
-  }
-  return list;
-}
-
-WQAnalytics::PropertyList WQAnalytics::deviceModelProperties(const PairDeviceModel* model) {
-  if (!model)
-    return {};
-  return {modelIdentifierProperty(model->identifier)};
 }
 
 std::optional<std::string> WQAnalytics::startedKey() const {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ReminderNotificationModel.h"
 #include "base/ReportNotificationInfo.h"
-#include "medication/ReminderViewModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
@@ -29,6 +29,7 @@ namespace vantaline {
 class CampaignClient;
 class ConnectedDevice;
 class ReminderDay;
+class ReminderViewModel;
 class WQAnalytics;
 
 class WQNotifications {

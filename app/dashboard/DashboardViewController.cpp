@@ -3,12 +3,13 @@
 #include "analytics/CustomInAppMessageAlertView.h"
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/ShellRoutes.h"
 #include "insights/InsightsNavigation.h"
+#include "medication/ReminderViewModel.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/URLSchemeManager.h"
 #include "ui/ShellServices.h"
 #include "ui/TopViewController.h"
 
@@ -49,7 +50,7 @@ void DashboardViewController::viewDidAppear(bool animated) {
   takeDeferredNavigation();
   showInAppMessageLater();
   // A deep link kept pending is followed once the dashboard shows.
-  URLSchemeManager::shared().handlePendingLink();
+  shellRoutes().openPendingLink();
   showPendingPairingUnmatchedBanner();
 }
 

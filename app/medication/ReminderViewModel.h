@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/ReminderNotificationModel.h"
+#include "base/ReminderNotificationModel.h"
 #include "ui/CustomAlertView.h"
 
 namespace vantaline {

@@ -14,7 +14,8 @@ namespace vantaline {
 namespace {
 
 // The entries of the list that contain the text.
-std::vector<std::string> languagesContaining(const std::vector<std::string>& list, const std::string& text) {
+std::vector<std::string> languagesContaining(const std::vector<std::string>& list,
+                                             const std::string& text) {
   std::vector<std::string> found;
   std::copy_if(list.begin(), list.end(), std::back_inserter(found),
                [&](const std::string& entry) { return entry.find(text) != std::string::npos; });
@@ -64,8 +65,7 @@ std::string specialLocalizedString(const platform::Bundle& bundle,
         kitCandidates.empty() ? section->ekgFallbackLanguage : kitCandidates.front();
     if (kitLanguage.empty())
       kitLanguage = "en-US";
-    const std::string chosen =
-        currentuser::isProfileCountryInLocaleList() ? locale : kitLanguage;
+    const std::string chosen = currentuser::isProfileCountryInLocaleList() ? locale : kitLanguage;
     // The bundle with this bundle's identifier is this bundle; one without an identifier cannot be
     // found by it.
     if (!bundle.bundleIdentifier().empty())

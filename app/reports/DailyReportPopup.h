@@ -3,7 +3,7 @@
 // applies.
 #pragma once
 
-#include "shell/PopupManager.h"
+#include "screen/PopupManager.h"
 
 namespace vantaline {
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/MigratedUserType.h"
+#include "base/ReminderNotificationModel.h"
 #include "base/ReportNotificationInfo.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
@@ -38,7 +39,6 @@
 #include "platform/ui/ViewController.h"
 #include "screen/InsightNotificationSectionView.h"
 #include "screen/PairingViewType.h"
-#include "screen/ReminderNotificationModel.h"
 
 namespace platform::ui {
 class View;

@@ -19,10 +19,10 @@
 #include "platform/ui/Window.h"
 #include "screen/BaseViewController.h"
 #include "screen/InsightNotificationSectionView.h"
-#include "shell/DashboardTabBarViewController.h"
-#include "shell/RoutedScreens.h"
+#include "screen/RoutedScreens.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/ColorHelpers.h"
-#include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 

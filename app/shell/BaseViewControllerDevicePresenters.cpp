@@ -5,7 +5,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
-#include "shell/RoutedScreens.h"
+#include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 #include "vitals/oxygen/OxygenRecordingViewController.h"

@@ -2,7 +2,7 @@
 // location and reminders.
 #include "screen/BaseViewController.h"
 
-
+#include "account/ProfileViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
@@ -27,23 +27,22 @@
 #include "platform/ui/Window.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/RoutedScreens.h"
+#include "screen/ThemeUtility.h"
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
-#include "screen/BaseNavigationController.h"
-#include "shell/DashboardTabBarViewController.h"
-#include "shell/RoutedScreens.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
-#include "screen/ThemeUtility.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-
 
 namespace vantaline {
 

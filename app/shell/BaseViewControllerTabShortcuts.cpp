@@ -6,7 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/BaseViewController.h"
-#include "shell/DashboardTabBarViewController.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"

@@ -24,6 +24,7 @@
 #include "settings/WelcomeViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/NavigationManager.h"
+#include "shell/SessionStart.h"
 #include "sync/CloudDataManager.h"
 #include "ui/BiometricHandler.h"
 #include "ui/ColorHelpers.h"

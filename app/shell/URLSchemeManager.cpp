@@ -1,5 +1,7 @@
 #include "shell/URLSchemeManager.h"
 
+#include "base/ShellRoutes.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -22,8 +24,8 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
 #include "shell/MessagingURLScheme.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
@@ -365,5 +367,18 @@ void URLSchemeManager::present(const std::shared_ptr<platform::ui::ViewControlle
   if (top)
     top->present(navigation, true);
 }
+
+// The features reach the deep links through these.
+const bool shellRoutesInstalled = [] {
+  auto& routes = shellRoutes();
+  routes.open = [](const std::string& url) {
+    auto& manager = URLSchemeManager::shared();
+    bool handled = false;
+    manager.viewModel().handleDeepLink(url, manager, handled);
+  };
+  routes.openPending = [] { URLSchemeManager::shared().handlePendingLink(); };
+  routes.dropPending = [] { URLSchemeManager::shared().shouldEmptyCatchedLink = true; };
+  return true;
+}();
 
 }  // namespace vantaline

@@ -16,11 +16,11 @@
 #include "platform/ui/Window.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseViewController.h"
+#include "screen/RoutedScreens.h"
 #include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
 #include "shell/DeepLinkScreens.h"
-#include "shell/RoutedScreens.h"
 #include "shell/URLSchemeManager.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/SharedConstants.h"
 #include "user/UserProfileManager.h"
 

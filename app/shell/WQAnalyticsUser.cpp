@@ -17,7 +17,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/UserDefaultsDecoding.h"
+#include "tabs/UserDefaultsDecoding.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {

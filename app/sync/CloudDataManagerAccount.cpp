@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "analytics/SessionState.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"

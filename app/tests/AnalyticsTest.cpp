@@ -14,7 +14,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/testing/Reset.h"
 #include "region/UserConsent.h"
-#include "shell/Menu.h"
+#include "tabs/Menu.h"
 #include "tests/AnalyticsTestSupport.h"
 
 namespace apptest {

@@ -23,10 +23,10 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
+#include "screen/RoutedScreens.h"
 #include "shell/DeepLinkScreens.h"
-#include "shell/Menu.h"
-#include "shell/RoutedScreens.h"
 #include "shell/URLSchemeManager.h"
+#include "tabs/Menu.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 

@@ -18,11 +18,11 @@
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/Menu.h"
-#include "shell/MenuAvailability.h"
-#include "shell/MenuViewModel.h"
-#include "shell/TabBarFilterStrategy.h"
 #include "sync/ViewManager.h"
+#include "tabs/Menu.h"
+#include "tabs/MenuAvailability.h"
+#include "tabs/MenuViewModel.h"
+#include "tabs/TabBarFilterStrategy.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace apptest {

@@ -6,6 +6,7 @@
 #include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "insights/InsightsNavigation.h"
+#include "medication/ReminderViewModel.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"

@@ -11,6 +11,7 @@
 #include "data/UserAppSettings.h"
 #include "data/UserEKGSettings.h"
 #include "data/UserReminder.h"
+#include "medication/ReminderViewModel.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"

@@ -19,7 +19,7 @@
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 
 namespace apptest {

@@ -14,7 +14,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/DailyReportPopup.h"
-#include "shell/PopupManager.h"
+#include "screen/PopupManager.h"
 #include "tests/DataTestSupport.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"

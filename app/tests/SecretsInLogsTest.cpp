@@ -15,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/SessionStart.h"
 #include "shell/SplashViewController.h"
 #include "tests/NotificationTestSupport.h"
 

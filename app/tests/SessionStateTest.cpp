@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/SessionStart.h"
 #include "shell/SplashViewController.h"
 #include "tests/NotificationTestSupport.h"
 

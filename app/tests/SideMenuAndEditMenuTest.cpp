@@ -24,9 +24,9 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
-#include "shell/EditMenuViewController.h"
-#include "shell/MenuViewController.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tabs/EditMenuViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"
 

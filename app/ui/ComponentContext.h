@@ -22,9 +22,7 @@ struct ComponentContext {
       regionImage;
 
   bool monthFirst() const { return isMonthFirstRegion && isMonthFirstRegion(); }
-  std::optional<std::string> locale() const {
-    return userLocale ? userLocale() : std::nullopt;
-  }
+  std::optional<std::string> locale() const { return userLocale ? userLocale() : std::nullopt; }
   std::optional<platform::graphics::Image> image(const std::string& name,
                                                  RegionImageFolder folder) const {
     return regionImage ? regionImage(name, folder) : std::nullopt;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/ShellRoutes.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Storyboard.h"
-#include "shell/RoutedScreens.h"
-#include "shell/URLSchemeManager.h"
+#include "screen/RoutedScreens.h"
 #include "ui/TopViewController.h"
 
 namespace vantaline {
@@ -48,12 +48,12 @@ std::shared_ptr<platform::ui::ViewController> ZLTUrlScheme::viewControllerToPres
   if (hasCode) {
     if (!ZLTManager::isLinked()) {
       platform::NotificationCenter::defaultCenter().post("ZLTAuth");
-      URLSchemeManager::shared().shouldEmptyCatchedLink = true;
+      shellRoutes().dropPendingLink();
     }
     return nullptr;
   }
   platform::NotificationCenter::defaultCenter().post("ZLTAuthError");
-  URLSchemeManager::shared().shouldEmptyCatchedLink = true;
+  shellRoutes().dropPendingLink();
   return nullptr;
 }
 

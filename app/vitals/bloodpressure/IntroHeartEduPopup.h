@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "screen/BaseViewController.h"
-#include "shell/PopupManager.h"
+#include "screen/PopupManager.h"
 
 namespace vantaline {
 

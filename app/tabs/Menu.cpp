@@ -1,4 +1,4 @@
-#include "shell/Menu.h"
+#include "tabs/Menu.h"
 
 #include <algorithm>
 #include <set>
@@ -11,8 +11,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
-#include "shell/MenuAvailability.h"
-#include "shell/TabBarFilterStrategy.h"
+#include "tabs/MenuAvailability.h"
+#include "tabs/TabBarFilterStrategy.h"
 #include "ui/UserDefaultsStore.h"
 
 namespace vantaline {

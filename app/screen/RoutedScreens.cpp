@@ -1,4 +1,4 @@
-#include "shell/RoutedScreens.h"
+#include "screen/RoutedScreens.h"
 
 #include "platform/ui/ClassRegistry.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
-#include "shell/Menu.h"
+#include "tabs/Menu.h"
 #include "ui/UserDefaultsStore.h"
 
 namespace vantaline {

@@ -1,4 +1,4 @@
-#include "shell/MenuAvailability.h"
+#include "tabs/MenuAvailability.h"
 
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -7,8 +7,8 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/Menu.h"
 #include "sync/ViewManager.h"
+#include "tabs/Menu.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {

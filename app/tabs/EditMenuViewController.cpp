@@ -1,4 +1,4 @@
-#include "shell/EditMenuViewController.h"
+#include "tabs/EditMenuViewController.h"
 
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
@@ -14,12 +14,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "screen/AppHost.h"
 #include "settings/EditMenuTutorialManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
-#include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -382,8 +382,7 @@ void EditMenuViewController::showTutorialOverlay(
   overlay->pinToEdges(window);
   if (rightToLeft)
     overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
-  auto appDelegate =
-      std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  auto appDelegate = AppHost::current();
   auto appWindow = appDelegate ? appDelegate->window() : nullptr;
   if (appWindow)
     appWindow->setUserInteractionEnabled(false);

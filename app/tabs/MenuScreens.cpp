@@ -1,4 +1,4 @@
-#include "shell/MenuScreens.h"
+#include "tabs/MenuScreens.h"
 
 #include "platform/ui/ClassRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "shell/UserDefaultsDecoding.h"
+#include "tabs/UserDefaultsDecoding.h"
 
 #include "base/Decodable.h"
 #include "platform/foundation/Json.h"

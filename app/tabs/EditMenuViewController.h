@@ -22,7 +22,7 @@
 #include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
-#include "shell/MenuScreenModel.h"
+#include "tabs/MenuScreenModel.h"
 
 namespace platform::ui {
 class ImageView;

@@ -16,7 +16,7 @@
 
 #include "settings/TutorialObserver.h"
 #include "settings/TutorialOverlayManager.h"
-#include "shell/Menu.h"
+#include "tabs/Menu.h"
 
 namespace vantaline {
 

@@ -8,6 +8,7 @@
 #include "data/ReminderDay.h"
 #include "data/UserAppSettings.h"
 #include "data/UserEKGSettings.h"
+#include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"

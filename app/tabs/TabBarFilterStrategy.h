@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/MenuAvailability.h"
+#include "tabs/MenuAvailability.h"
 
 namespace vantaline {
 

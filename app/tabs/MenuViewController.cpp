@@ -1,5 +1,5 @@
-#include "shell/MenuViewController.h"
-#include "shell/MenuViewModel.h"
+#include "tabs/MenuViewController.h"
+#include "tabs/MenuViewModel.h"
 
 #include <cmath>
 
@@ -19,11 +19,11 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
-#include "shell/EditMenuViewController.h"
+#include "screen/AppHost.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tabs/EditMenuViewController.h"
 #include "ui/ColorHelpers.h"
-#include "ui/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -262,7 +262,7 @@ void MenuViewController::viewDidLoad() {
         }));
   }
   if (!sidemenu::sideMenuOnPad())
-    if (auto appDelegate = AppDelegate::current())
+    if (auto appDelegate = AppHost::current())
       appDelegate->setOrientationLock(platform::ui::InterfaceOrientationMask::portrait);
   WQAnalytics::shared().trackScreen("MENU_SCREEN");
 }
@@ -281,7 +281,7 @@ void MenuViewController::viewWillLayoutSubviews() {
 
 void MenuViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
-  if (auto appDelegate = AppDelegate::current())
+  if (auto appDelegate = AppHost::current())
     appDelegate->setOrientationLock(sidemenu::sideMenuOnPad()
                                         ? platform::ui::InterfaceOrientationMask::all
                                         : platform::ui::InterfaceOrientationMask::portrait);

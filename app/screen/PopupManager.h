@@ -28,7 +28,7 @@ class PopupShowable {
 
 class PopupManager {
  public:
-  // The daily report, then the heart-education introduction.
+  // The daily report, then the heart-education introduction (the shell lists them).
   static PopupManager& shared();
 
   explicit PopupManager(std::vector<std::shared_ptr<PopupShowable>> popups);

@@ -14,9 +14,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TabBarController.h"
-#include "shell/Menu.h"
-#include "shell/MenuScreenModel.h"
-#include "shell/MenuViewModel.h"
+#include "tabs/Menu.h"
+#include "tabs/MenuScreenModel.h"
+#include "tabs/MenuViewModel.h"
 
 namespace platform::ui {
 class Button;

@@ -1,13 +1,13 @@
-#include "ui/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
 
 #include "platform/ui/Window.h"
-#include "shell/AppDelegate.h"
-#include "shell/DashboardTabBarViewController.h"
+#include "screen/AppHost.h"
+#include "tabs/DashboardTabBarViewController.h"
 
 namespace vantaline {
 
 std::shared_ptr<DashboardTabBarViewController> dashboardTabBarRoot() {
-  auto delegate = AppDelegate::current();
+  auto delegate = AppHost::current();
   if (!delegate)
     return nullptr;
   auto window = delegate->window();

@@ -1,6 +1,6 @@
-#include "shell/TabBarFilterStrategy.h"
+#include "tabs/TabBarFilterStrategy.h"
 
-#include "shell/Menu.h"
+#include "tabs/Menu.h"
 
 namespace vantaline {
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "account/ProfileViewController.h"
 #include "platform/foundation/Date.h"
 #include "screen/BaseViewController.h"
 

@@ -1,11 +1,11 @@
-#include "shell/MenuViewModel.h"
+#include "tabs/MenuViewModel.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
-#include "shell/MenuAvailability.h"
+#include "tabs/MenuAvailability.h"
 
 namespace vantaline {
 

@@ -14,7 +14,7 @@
 
 #include "platform/ui/CollectionView.h"
 #include "screen/BaseViewController.h"
-#include "shell/MenuScreenModel.h"
+#include "tabs/MenuScreenModel.h"
 
 namespace platform::ui {
 class Button;

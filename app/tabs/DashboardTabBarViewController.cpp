@@ -1,4 +1,4 @@
-#include "shell/DashboardTabBarViewController.h"
+#include "tabs/DashboardTabBarViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/ThemeUtility.h"
-#include "shell/MenuViewController.h"
+#include "tabs/MenuViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"

@@ -1,11 +1,9 @@
-#include "shell/PopupManager.h"
+#include "screen/PopupManager.h"
 
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ViewController.h"
-#include "reports/DailyReportPopup.h"
 #include "user/UserProfileManager.h"
-#include "vitals/bloodpressure/IntroHeartEduPopup.h"
 
 namespace vantaline {
 
@@ -16,12 +14,6 @@ std::string shownDateKey() {
 }
 
 }  // namespace popupmanager
-
-PopupManager& PopupManager::shared() {
-  static PopupManager* instance = new PopupManager(
-      {std::make_shared<DailyReportPopup>(), std::make_shared<IntroHeartEduPopup>()});
-  return *instance;
-}
 
 PopupManager::PopupManager(std::vector<std::shared_ptr<PopupShowable>> popups)
     : showablePopups(std::move(popups)) {}

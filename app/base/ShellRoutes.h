@@ -1,0 +1,38 @@
+// What the lower layers ask of the shell: of its deep-link manager, to open an address now, open
+// the link that waited for the dashboard, or forget the waiting link; and to put a new splash
+// screen at the window's root after a sign-out. The shell installs the answers as the library
+// loads; before that nothing is opened.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vantaline {
+
+struct ShellRoutes {
+  std::function<void(const std::string& url)> open;
+  std::function<void()> openPending;
+  std::function<void()> dropPending;
+  std::function<void()> splashAfterSignOut;
+
+  void openLink(const std::string& url) const {
+    if (open)
+      open(url);
+  }
+  void openPendingLink() const {
+    if (openPending)
+      openPending();
+  }
+  void dropPendingLink() const {
+    if (dropPending)
+      dropPending();
+  }
+  void showSplashAfterSignOut() const {
+    if (splashAfterSignOut)
+      splashAfterSignOut();
+  }
+};
+
+ShellRoutes& shellRoutes();
+
+}  // namespace vantaline

@@ -23,9 +23,12 @@ SizeableButton::SizeableButton() {
   }
 }
 
-std::shared_ptr<SizeableButton> SizeableButton::buttonWithType(int) {
+std::shared_ptr<SizeableButton> SizeableButton::buttonWithType(int type) {
   auto b = std::make_shared<SizeableButton>();
   b->supportsImageTemplating_ = false;
+  // A custom button's titles are white until a colour is set.
+  if (type == 0)
+    b->setTitleColor(Color::whiteColor(), ControlState::normal);
   return b;
 }
 

@@ -13,12 +13,14 @@ namespace platform::graphics {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kStandIns = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kStandIns = {{
     {"Arial", "LiberationSans"},
     {"ArialMT", "LiberationSans"},
     {"Arial-BoldMT", "LiberationSans-Bold"},
     {"Arial-ItalicMT", "LiberationSans-Italic"},
     {"Arial-BoldItalicMT", "LiberationSans-BoldItalic"},
+    {"HelveticaNeue", "Lato-Regular"},
+    {"HelveticaNeue-Medium", "Lato-Medium"},
 }};
 
 Error noSuchFont(const std::string& name) {

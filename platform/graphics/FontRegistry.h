@@ -7,8 +7,10 @@
 // Stand-ins: the Arial faces are not installed here. Liberation Sans (fonts-liberation2), which
 // has the same metrics, stands in for them: "Arial" and "ArialMT" resolve to LiberationSans,
 // "Arial-BoldMT" to LiberationSans-Bold, "Arial-ItalicMT" to LiberationSans-Italic and
-// "Arial-BoldItalicMT" to LiberationSans-BoldItalic. The system font is Lato (fonts-lato) in the
-// weight asked for. These are the only substitutions the registry makes.
+// "Arial-BoldItalicMT" to LiberationSans-BoldItalic. The Helvetica Neue faces are not installed
+// either: "HelveticaNeue" resolves to Lato-Regular and "HelveticaNeue-Medium" to Lato-Medium. The
+// system font is Lato (fonts-lato) in the weight asked for. These are the only substitutions the
+// registry makes.
 #pragma once
 
 #include <memory>

@@ -24,6 +24,10 @@ struct Pixel {
   friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
+// How a view draws the image: as it is decided by its place (automatic), in its own colours, or
+// as a template: its shape in the view's tint colour.
+enum class ImageRenderingMode { automatic = 0, alwaysOriginal = 1, alwaysTemplate = 2 };
+
 struct ImageStorage;
 namespace bridge {
 struct ImageAccess;
@@ -69,6 +73,14 @@ class Image {
   // the colour's alpha.
   Image tinted(const Color& color) const;
 
+  ImageRenderingMode renderingMode() const { return renderingMode_; }
+  // The same pixels drawn in another rendering mode.
+  Image withRenderingMode(ImageRenderingMode mode) const {
+    Image copy = *this;
+    copy.renderingMode_ = mode;
+    return copy;
+  }
+
  private:
   friend struct bridge::ImageAccess;
   explicit Image(std::shared_ptr<ImageStorage> storage, double scale);
@@ -76,6 +88,7 @@ class Image {
 
   std::shared_ptr<ImageStorage> storage_;
   double scale_ = 1;
+  ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
 };
 
 }  // namespace platform::graphics

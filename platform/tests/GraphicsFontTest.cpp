@@ -31,6 +31,9 @@ TEST_F(GraphicsFontTest, FindsInstalledFacesByPostScriptName) {
       {"ArialMT", "LiberationSans", "Liberation Sans"},
       {"Arial-BoldMT", "LiberationSans-Bold", "Liberation Sans"},
       {"Arial-ItalicMT", "LiberationSans-Italic", "Liberation Sans"},
+      // Lato stands in for Helvetica Neue.
+      {"HelveticaNeue", "Lato-Regular", "Lato"},
+      {"HelveticaNeue-Medium", "Lato-Medium", "Lato"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);

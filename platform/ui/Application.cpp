@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -26,6 +27,11 @@ void Application::reset() {
   opened_.clear();
   schemes_.clear();
   isIdleTimerDisabled = false;
+  statusBarStyle = StatusBarStyle::default_;
+}
+
+InterfaceOrientation Application::statusBarOrientation() const {
+  return Screen::main().orientation();
 }
 
 ApplicationState Application::applicationState() const {

@@ -103,6 +103,10 @@ class Application {
   void expireBackgroundTasks();
 
   bool isIdleTimerDisabled = false;
+  // The status bar's style as the application last set it.
+  StatusBarStyle statusBarStyle = StatusBarStyle::default_;
+  // The orientation the status bar follows: the main screen's.
+  InterfaceOrientation statusBarOrientation() const;
 
   void reset();
 

@@ -87,11 +87,20 @@ std::optional<Image> Button::imageForState(ControlState state) const {
   return lookup(images_, static_cast<unsigned>(state));
 }
 
+std::optional<Image> Button::imageSetForState(ControlState state) const {
+  auto it = images_.find(static_cast<unsigned>(state));
+  return it == images_.end() ? std::nullopt : std::optional<Image>(it->second);
+}
+
 void Button::setBackgroundImage(std::optional<Image> image, ControlState state) {
   if (image)
     backgrounds_[static_cast<unsigned>(state)] = *image;
   else
     backgrounds_.erase(static_cast<unsigned>(state));
+}
+
+std::optional<Image> Button::backgroundImageForState(ControlState state) const {
+  return lookup(backgrounds_, static_cast<unsigned>(state));
 }
 
 std::string Button::currentTitle() const {
@@ -126,6 +135,11 @@ void Button::setSelected(bool on) {
   refresh();
 }
 
+void Button::setHighlighted(bool on) {
+  Control::setHighlighted(on);
+  refresh();
+}
+
 void Button::refresh() {
   auto& label = titleLabel();
   auto& image = imageView();
@@ -137,6 +151,9 @@ void Button::refresh() {
   label->setTextColor(titleColorForState(static_cast<ControlState>(
       s & static_cast<unsigned>(ControlState::disabled) ? 2u : (s & 4u ? 4u : 0u))));
   image->setImage(lookup(images_, s));
+  bool dimmed = (isHighlighted() && adjustsImageWhenHighlighted) ||
+                (!isEnabled() && adjustsImageWhenDisabled);
+  image->setAlpha(dimmed && image->image() ? 0.5 : 1);
   setNeedsLayout();
   if (auto sv = superview())
     sv->setNeedsLayout();

@@ -2,7 +2,9 @@
 // for each state, falling back to the normal state's; content, title and image insets. Its title
 // label and image view are subviews placed by layout, centred together; an image or title edge
 // inset moves its part (by half the difference of opposite insets) without resizing it. Its
-// intrinsic size is the title and image side by side plus the content insets.
+// intrinsic size is the title and image side by side plus the content insets. While highlighted
+// (or disabled) the image is dimmed when the matching adjusts-image flag is on (both are, at
+// first); a template image takes the image view's tint.
 #pragma once
 
 #include <map>
@@ -29,7 +31,10 @@ class Button : public Control {
   Color titleColorForState(ControlState state) const;
   void setImage(std::optional<Image> image, ControlState state = ControlState::normal);
   std::optional<Image> imageForState(ControlState state) const;
+  // The image set for exactly that state, without falling back to the normal state's.
+  std::optional<Image> imageSetForState(ControlState state) const;
   void setBackgroundImage(std::optional<Image> image, ControlState state = ControlState::normal);
+  std::optional<Image> backgroundImageForState(ControlState state) const;
 
   // What the button shows in its current state.
   std::string currentTitle() const;
@@ -42,8 +47,12 @@ class Button : public Control {
   EdgeInsets titleEdgeInsets;
   EdgeInsets imageEdgeInsets;
 
+  bool adjustsImageWhenHighlighted = true;
+  bool adjustsImageWhenDisabled = true;
+
   void setEnabled(bool on) override;
   void setSelected(bool on) override;
+  void setHighlighted(bool on) override;
   Size intrinsicContentSize() const override;
   void layoutSubviews() override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;

@@ -33,7 +33,9 @@ class Control : public View {
   bool isSelected() const { return selected_; }
   virtual void setSelected(bool on) { selected_ = on; }
   bool isHighlighted() const { return highlighted_; }
-  void setHighlighted(bool on) { highlighted_ = on; }
+  // Subclasses follow the change (a button shows the highlighted state's title, image and
+  // colours).
+  virtual void setHighlighted(bool on) { highlighted_ = on; }
   // The state's bits: disabled, selected, highlighted.
   unsigned state() const;
 

@@ -30,10 +30,15 @@ Size ImageView::intrinsicContentSize() const {
   return image_->size();
 }
 
+bool ImageView::drawsTemplate() const {
+  return isTemplate ||
+         (image_ && image_->renderingMode() == graphics::ImageRenderingMode::alwaysTemplate);
+}
+
 void ImageView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   if (!image_ || image_->isEmpty())
     return;
-  Image img = isTemplate ? image_->tinted(tintColor()) : *image_;
+  Image img = drawsTemplate() ? image_->tinted(tintColor()) : *image_;
   Size is = img.size();
   Rect target = rect;
   double sx = rect.size.width / is.width, sy = rect.size.height / is.height;

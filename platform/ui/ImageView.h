@@ -1,4 +1,5 @@
-// ImageView: shows an image scaled by its content mode; a template image takes the tint colour.
+// ImageView: shows an image scaled by its content mode; a template image (the flag, or an image
+// in the template rendering mode) takes the tint colour.
 // Its intrinsic size is the image's size in points.
 #pragma once
 
@@ -18,6 +19,8 @@ class ImageView : public View {
   void setImage(std::optional<Image> image);
   // Draw the image's shape in the tint colour.
   bool isTemplate = false;
+  // Whether the image is drawn as a template: the flag or the image's rendering mode.
+  bool drawsTemplate() const;
 
   Size intrinsicContentSize() const override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;

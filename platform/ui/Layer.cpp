@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/Gradient.h"
 #include "platform/graphics/GraphicsContext.h"
 
 namespace platform::ui {
@@ -98,6 +101,63 @@ void Layer::removeAllAnimations() {
     removeAnimation(animations_.begin()->first);
 }
 
+void Layer::setBounds(const Rect& b) {
+  Point p = position();
+  boundsOrigin_ = b.origin;
+  frame = Rect(p.x - b.size.width * anchorPoint_.x, p.y - b.size.height * anchorPoint_.y,
+               b.size.width, b.size.height);
+}
+
+Point Layer::position() const {
+  return {frame.origin.x + frame.size.width * anchorPoint_.x,
+          frame.origin.y + frame.size.height * anchorPoint_.y};
+}
+
+void Layer::setPosition(Point p) {
+  frame.origin = {p.x - frame.size.width * anchorPoint_.x,
+                  p.y - frame.size.height * anchorPoint_.y};
+}
+
+void Layer::setAnchorPoint(Point anchor) {
+  Point p = position();
+  anchorPoint_ = anchor;
+  setPosition(p);
+}
+
+void Layer::render(graphics::GraphicsContext& ctx) const {
+  if (hidden || opacity <= 0)
+    return;
+  ctx.saveGState();
+  if (opacity < 1)
+    ctx.setAlpha(opacity);
+  if (!transform.isIdentity()) {
+    Point p = position();
+    ctx.translateBy(p.x, p.y);
+    ctx.concatenate(transform);
+    ctx.translateBy(-p.x, -p.y);
+  }
+  drawInContext(ctx);
+  graphics::Path shape = cornerRadius > 0 ? graphics::Path::roundedRect(frame, cornerRadius)
+                                          : graphics::Path::rect(frame);
+  if (!sublayers_.empty()) {
+    ctx.saveGState();
+    if (masksToBounds)
+      ctx.clip(shape);
+    ctx.translateBy(frame.origin.x - boundsOrigin_.x, frame.origin.y - boundsOrigin_.y);
+    for (auto& sub : sublayers_)
+      sub->render(ctx);
+    ctx.restoreGState();
+  }
+  if (borderWidth > 0 && borderColor) {
+    ctx.setStrokeColor(*borderColor);
+    ctx.setLineWidth(borderWidth);
+    Rect in = frame.insetBy(borderWidth / 2, borderWidth / 2);
+    double r = std::max(0.0, cornerRadius - borderWidth / 2);
+    ctx.stroke(r > 0 ? graphics::Path::roundedRect(in, r) : graphics::Path::rect(in));
+  }
+  ctx.restoreGState();
+}
+
 void Layer::drawInContext(graphics::GraphicsContext& context) const {
   if (backgroundColor) {
     context.setFillColor(*backgroundColor);
@@ -124,6 +184,61 @@ void ShapeLayer::drawInContext(graphics::GraphicsContext& context) const {
     context.stroke(path);
   }
   context.restoreGState();
+}
+
+void GradientLayer::drawInContext(graphics::GraphicsContext& context) const {
+  Layer::drawInContext(context);
+  if (colors.empty() || frame.isEmpty())
+    return;
+  graphics::Gradient g;
+  if (locations.size() == colors.size()) {
+    for (size_t i = 0; i < colors.size(); ++i)
+      g.stops.push_back({locations[i], colors[i]});
+  } else {
+    g = graphics::Gradient::evenly(colors);
+  }
+  context.saveGState();
+  context.clip(cornerRadius > 0 ? graphics::Path::roundedRect(frame, cornerRadius)
+                                : graphics::Path::rect(frame));
+  Size s = frame.size;
+  context.drawLinearGradient(
+      g, {frame.origin.x + startPoint.x * s.width, frame.origin.y + startPoint.y * s.height},
+      {frame.origin.x + endPoint.x * s.width, frame.origin.y + endPoint.y * s.height},
+      {true, true});
+  context.restoreGState();
+}
+
+graphics::Font TextLayer::drawingFont() const {
+  if (font)
+    return font->withSize(fontSize);
+  return graphics::FontRegistry::shared().systemFont(fontSize);
+}
+
+void TextLayer::drawInContext(graphics::GraphicsContext& context) const {
+  Layer::drawInContext(context);
+  if (string.empty() || frame.isEmpty())
+    return;
+  graphics::TextAlignment alignment = graphics::TextAlignment::natural;
+  switch (alignmentMode) {
+    case TextLayerAlignment::left:
+      alignment = graphics::TextAlignment::left;
+      break;
+    case TextLayerAlignment::right:
+      alignment = graphics::TextAlignment::right;
+      break;
+    case TextLayerAlignment::center:
+      alignment = graphics::TextAlignment::center;
+      break;
+    case TextLayerAlignment::justified:
+      alignment = graphics::TextAlignment::justified;
+      break;
+    case TextLayerAlignment::natural:
+      break;
+  }
+  graphics::AttributedString text(string, graphics::TextAttributes(drawingFont(), foregroundColor));
+  text.setParagraphStyle({alignment, isWrapped ? graphics::LineBreakMode::byWordWrapping
+                                               : graphics::LineBreakMode::byClipping});
+  context.drawText(text, frame);
 }
 
 }  // namespace platform::ui

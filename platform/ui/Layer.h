@@ -4,6 +4,11 @@
 // interpolate: adding an animation applies its end state at once; the animation stays listed
 // under its key for its duration (times its repeat count) on the clock and then completes, unless
 // it repeats forever or is removed first. A removed or replaced animation completes as unfinished.
+// Geometry: `frame` is the layer's untransformed rectangle in its superlayer; bounds (whose origin
+// shifts the sublayers), position and anchor point are read and written through it, and the
+// transform turns the layer about its position. A gradient layer fills its bounds with colours
+// along a line; a text layer draws one string at the top of its bounds. render() draws a layer
+// with its opacity, transform, border, clipping and sublayers.
 #pragma once
 
 #include <functional>
@@ -53,6 +58,19 @@ class Layer : public std::enable_shared_from_this<Layer> {
   double opacity = 1;
   bool hidden = false;
   std::shared_ptr<Layer> mask;
+  // The transform about the position (the platform's affine transform of a layer).
+  AffineTransform transform;
+  // Pixels per point of the layer's own drawing.
+  double contentsScale = 1;
+
+  Rect bounds() const { return Rect(boundsOrigin_, frame.size); }
+  // Keeps the position: the frame grows or shrinks about the anchor point.
+  void setBounds(const Rect& bounds);
+  Point position() const;
+  void setPosition(Point position);
+  Point anchorPoint() const { return anchorPoint_; }
+  // Keeps the position, moving the frame.
+  void setAnchorPoint(Point anchor);
 
   const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
   std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
@@ -70,6 +88,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
   // Draws the layer's own content (a shape layer's path) in its frame; sublayers follow.
   virtual void drawInContext(graphics::GraphicsContext& context) const;
+  // Draws the layer in its superlayer's coordinates: opacity and transform, the content, the
+  // sublayers (clipped to the bounds when the layer masks), then the border.
+  void render(graphics::GraphicsContext& context) const;
 
  private:
   struct Running {
@@ -82,6 +103,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::weak_ptr<Layer> superlayer_;
   std::map<std::string, Running> animations_;
   uint64_t nextSerial_ = 1;
+  Point boundsOrigin_;
+  Point anchorPoint_{0.5, 0.5};
 };
 
 class ShapeLayer : public Layer {
@@ -93,6 +116,36 @@ class ShapeLayer : public Layer {
   graphics::LineJoin lineJoin = graphics::LineJoin::miter;
   std::vector<double> lineDashPattern;
 
+  void drawInContext(graphics::GraphicsContext& context) const override;
+};
+
+// Colours along the line from startPoint to endPoint (unit coordinates of the bounds; top to bottom
+// by default), evenly spaced unless locations are given.
+class GradientLayer : public Layer {
+ public:
+  std::vector<Color> colors;
+  std::vector<double> locations;
+  Point startPoint{0.5, 0};
+  Point endPoint{0.5, 1};
+
+  void drawInContext(graphics::GraphicsContext& context) const override;
+};
+
+enum class TextLayerAlignment { natural, left, right, center, justified };
+
+// One string drawn from the top of the bounds, in the font (the system font at 36 points when
+// none), colour and alignment.
+class TextLayer : public Layer {
+ public:
+  std::string string;
+  std::optional<graphics::Font> font;
+  double fontSize = 36;
+  Color foregroundColor = Color::white(1, 1);
+  TextLayerAlignment alignmentMode = TextLayerAlignment::natural;
+  bool isWrapped = false;
+
+  // The font the text is drawn in: `font` at fontSize.
+  graphics::Font drawingFont() const;
   void drawInContext(graphics::GraphicsContext& context) const override;
 };
 

@@ -4,16 +4,33 @@
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
 
+NavigationBarGlobalAppearance& NavigationBarGlobalAppearance::shared() {
+  static auto* appearance = [] {
+    auto* a = new NavigationBarGlobalAppearance();
+    platform::testing::registerReset("ui.NavigationBarGlobalAppearance",
+                                     [a] { *a = NavigationBarGlobalAppearance(); });
+    return a;
+  }();
+  return *appearance;
+}
+
 NavigationBar::NavigationBar() : titleLabel_(std::make_shared<Label>()) {
   titleLabel_->setTextAlignment(TextAlignment::center);
   titleLabel_->setFont(
       graphics::FontRegistry::shared().systemFont(17, graphics::SystemFontWeight::semibold));
+  const auto& appearance = NavigationBarGlobalAppearance::shared();
+  if (appearance.tintColor)
+    setTintColor(appearance.tintColor);
+  if (appearance.titleTextAttributes)
+    titleTextAttributes = *appearance.titleTextAttributes;
+  barItemTitleTextAttributes_ = appearance.barItemTitleTextAttributes;
 }
 
 std::shared_ptr<Button> NavigationBar::makeButton(const std::shared_ptr<BarButtonItem>& item) {
@@ -23,8 +40,10 @@ std::shared_ptr<Button> NavigationBar::makeButton(const std::shared_ptr<BarButto
   b->setTitle(item->title);
   if (item->tintColor)
     b->setTintColor(item->tintColor);
-  auto normal = item->titleTextAttributes.find(ControlState::normal);
-  if (normal != item->titleTextAttributes.end()) {
+  const auto& attributes =
+      item->titleTextAttributes.empty() ? barItemTitleTextAttributes_ : item->titleTextAttributes;
+  auto normal = attributes.find(ControlState::normal);
+  if (normal != attributes.end()) {
     if (normal->second.font)
       b->titleLabel()->setFont(*normal->second.font);
     if (normal->second.foregroundColor)
@@ -157,6 +176,9 @@ void NavigationBar::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   if (!shadowImage) {
     ctx.setFillColor(Color::white(0, 0.3));
     ctx.fillRect(Rect(rect.origin.x, rect.maxY() - 0.5, rect.size.width, 0.5));
+  } else if (!shadowImage->isEmpty()) {
+    // A shadow image is the hairline, stretched along the bottom edge.
+    ctx.drawImage(*shadowImage, Rect(rect.origin.x, rect.maxY() - 0.5, rect.size.width, 0.5));
   }
 }
 

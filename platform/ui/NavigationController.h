@@ -7,6 +7,7 @@
 // interactive-pop gesture pops the top screen when its delegate lets it begin.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,17 @@ struct NavigationBarAppearance {
   std::optional<Color> shadowColor;
   std::optional<Image> shadowImage;
   graphics::TextAttributes titleTextAttributes;
+};
+
+// The process-wide look of navigation bars made from now on (the platform's appearance proxy):
+// the bar's tint and title attributes, and the title attributes per state of the bar items shown
+// in a bar that has none of their own. Bars made earlier keep theirs. Reset between tests.
+struct NavigationBarGlobalAppearance {
+  std::optional<Color> tintColor;
+  std::optional<graphics::TextAttributes> titleTextAttributes;
+  std::map<ControlState, graphics::TextAttributes> barItemTitleTextAttributes;
+
+  static NavigationBarGlobalAppearance& shared();
 };
 
 class NavigationBar : public View {
@@ -70,6 +82,7 @@ class NavigationBar : public View {
 
  private:
   std::shared_ptr<Button> makeButton(const std::shared_ptr<BarButtonItem>& item);
+  std::map<ControlState, graphics::TextAttributes> barItemTitleTextAttributes_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<View> titleView_;
   std::shared_ptr<Button> backButton_;

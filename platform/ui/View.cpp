@@ -551,8 +551,7 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
     ctx.clip(shape);
   draw(ctx, b);
   for (auto& sub : l.sublayers())
-    if (!sub->hidden)
-      sub->drawInContext(ctx);
+    sub->render(ctx);
   for (auto& s : subviews_)
     s->drawHierarchy(ctx);
   ctx.restoreGState();

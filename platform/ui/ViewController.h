@@ -110,6 +110,9 @@ class ViewController : public Object,
   virtual InterfaceOrientationMask supportedInterfaceOrientations() {
     return InterfaceOrientationMask::allButUpsideDown;
   }
+  virtual InterfaceOrientation preferredInterfaceOrientationForPresentation() {
+    return InterfaceOrientation::portrait;
+  }
   virtual StatusBarStyle preferredStatusBarStyle() { return StatusBarStyle::default_; }
   virtual bool prefersStatusBarHidden() { return false; }
 

@@ -1,0 +1,202 @@
+// Layer geometry and drawing (gradient and text layers), template images on buttons, the in-app
+// browser screen, the progress overlay and the process-wide navigation-bar appearance.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/RecordingContext.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BrowserViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
+
+using namespace platform::ui;
+using platform::graphics::AffineTransform;
+using platform::graphics::OperationKind;
+using platform::graphics::RecordingContext;
+
+namespace {
+
+class UiLayersAndOverlaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::testing::resetAll(); }
+  void TearDown() override { platform::testing::resetAll(); }
+};
+
+TEST_F(UiLayersAndOverlaysTest, LayerBoundsPositionAndAnchorPoint) {
+  Layer l;
+  l.frame = Rect(10, 20, 100, 50);
+  EXPECT_EQ(l.position(), (Point{60, 45}));
+  l.setAnchorPoint({0, 0});  // the position stays, the frame moves
+  EXPECT_EQ(l.position(), (Point{60, 45}));
+  EXPECT_EQ(l.frame, Rect(60, 45, 100, 50));
+  l.setBounds(Rect(3, 4, 20, 10));
+  EXPECT_EQ(l.frame, Rect(60, 45, 20, 10));
+  EXPECT_EQ(l.bounds(), Rect(3, 4, 20, 10));
+  l.setPosition({0, 0});
+  EXPECT_EQ(l.frame.origin, (Point{0, 0}));
+}
+
+TEST_F(UiLayersAndOverlaysTest, LayersRenderTransformedWithSublayersAndBorder) {
+  auto parent = std::make_shared<Layer>();
+  parent->frame = Rect(10, 10, 40, 20);
+  parent->borderWidth = 2;
+  parent->borderColor = Color::black();
+  auto gradient = std::make_shared<GradientLayer>();
+  gradient->frame = Rect(0, 0, 40, 20);
+  gradient->colors = {Color::black(), Color::whiteColor()};
+  parent->addSublayer(gradient);
+  auto text = std::make_shared<TextLayer>();
+  text->frame = Rect(0, 0, 40, 20);
+  text->string = "6L";
+  text->fontSize = 14;
+  parent->addSublayer(text);
+
+  RecordingContext ctx({100, 100});
+  parent->render(ctx);
+  auto gradients = ctx.operations(OperationKind::drawLinearGradient);
+  ASSERT_EQ(gradients.size(), 1u);
+  EXPECT_EQ(gradients[0].transform, AffineTransform::translation(10, 10));
+  auto texts = ctx.operations(OperationKind::drawText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "6L");
+  EXPECT_EQ(ctx.operations(OperationKind::stroke).size(), 1u);
+
+  ctx.clear();
+  parent->transform = AffineTransform::rotation(3.141592653589793 / 2);
+  parent->render(ctx);
+  auto turned = ctx.operations(OperationKind::drawLinearGradient);
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_NEAR(turned[0].transform.b, 1, 1e-12);  // turned about the position (30, 20)
+  parent->opacity = 0;
+  ctx.clear();
+  parent->render(ctx);
+  EXPECT_TRUE(ctx.operations().empty());
+}
+
+TEST_F(UiLayersAndOverlaysTest, TemplateImagesTakeTheTintAndHighlightingIsOverridable) {
+  class Watching : public Button {
+   public:
+    int changes = 0;
+    void setHighlighted(bool on) override {
+      Button::setHighlighted(on);
+      ++changes;
+    }
+  };
+  auto button = std::make_shared<Watching>();
+  platform::graphics::Image shape(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      shape.setPixel(x, y, {0, 0, 0, 255});
+  button->setImage(shape.withRenderingMode(platform::graphics::ImageRenderingMode::alwaysTemplate));
+  button->imageView()->setTintColor(Color::rgba(1, 0, 0));
+  EXPECT_TRUE(button->imageView()->drawsTemplate());
+  button->setFrame(Rect(0, 0, 4, 4));
+  button->layoutIfNeeded();
+  auto image = snapshotImage(*button->imageView(), 1);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(*image->pixel(1, 1), (platform::graphics::Pixel{255, 0, 0, 255}));
+
+  Control& control = *button;
+  control.setHighlighted(true);
+  EXPECT_EQ(button->changes, 1);
+  EXPECT_EQ(button->imageView()->alpha(), 0.5);  // adjusts the image while highlighted
+  button->adjustsImageWhenHighlighted = false;
+  control.setHighlighted(true);
+  EXPECT_EQ(button->imageView()->alpha(), 1);
+  EXPECT_FALSE(button->imageSetForState(ControlState::highlighted));
+}
+
+class FinishRecorder : public BrowserViewControllerDelegate {
+ public:
+  int finished = 0;
+  void browserViewControllerDidFinish(BrowserViewController&) override { ++finished; }
+};
+
+TEST_F(UiLayersAndOverlaysTest, BrowserRecordsItsUrlAndTellsItsDelegateWhenClosed) {
+  AppHarness harness;
+  auto home = std::make_shared<ViewController>();
+  harness.show(home);
+  auto browser = std::make_shared<BrowserViewController>("https://example.invalid/help");
+  auto recorder = std::make_shared<FinishRecorder>();
+  browser->setDelegate(recorder);
+  browser->preferredControlTintColor = Color::black();
+  EXPECT_FALSE(browser->appearedAnimated());
+  home->present(browser, false);
+  harness.settle();
+  EXPECT_EQ(browser->appearedAnimated(), false);
+  EXPECT_TRUE(harness.isShowingText("https://example.invalid/help"));
+  browser->done();
+  harness.settle();
+  EXPECT_EQ(recorder->finished, 1);
+  EXPECT_FALSE(home->presentedViewController());
+}
+
+TEST_F(UiLayersAndOverlaysTest, ProgressHudShowsPassesTouchesAndGoesAwayOnHide) {
+  AppHarness harness;
+  auto home = std::make_shared<ViewController>();
+  harness.show(home);
+  auto host = home->view();
+  auto behind = std::make_shared<Button>(Rect(10, 100, 100, 40));
+  int taps = 0;
+  behind->addTarget(ControlEvent::touchUpInside, [&taps](Control&) { ++taps; });
+  host->addSubview(behind);
+
+  auto hud = ProgressHud::showHUDAddedTo(host);
+  hud->label()->setText("Connecting");
+  hud->detailsLabel()->setText("Hold the device");
+  hud->contentColor = Color::whiteColor();
+  harness.settle();
+  EXPECT_EQ(ProgressHud::hudForView(host), hud);
+  EXPECT_TRUE(hud->indicator()->isAnimating());
+  EXPECT_TRUE(harness.isShowingText("Connecting"));
+  EXPECT_EQ(hud->label()->textColor(), Color::whiteColor());
+  EXPECT_TRUE(hud->areDefaultMotionEffectsEnabled());
+  EXPECT_FALSE(harness.tap(behind));  // the overlay takes the touch
+  hud->passesTouchesThrough = true;
+  EXPECT_TRUE(harness.tap(behind));
+  EXPECT_EQ(taps, 1);
+
+  hud->setMode(ProgressHudMode::customView);
+  hud->setCustomView(std::make_shared<View>(Rect(0, 0, 30, 30)));
+  harness.settle();
+  EXPECT_TRUE(hud->customView()->isDescendantOf(hud.get()));
+  EXPECT_TRUE(hud->indicator()->isHidden());
+  EXPECT_TRUE(ProgressHud::hideHUDForView(host));
+  EXPECT_FALSE(ProgressHud::hudForView(host));
+  EXPECT_FALSE(ProgressHud::hideHUDForView(host));
+}
+
+TEST_F(UiLayersAndOverlaysTest, BarAppearanceReachesLaterBarsOnlyAndIsReset) {
+  NavigationBar before;
+  auto& appearance = NavigationBarGlobalAppearance::shared();
+  appearance.tintColor = Color::rgba(0, 1, 0);
+  appearance.titleTextAttributes =
+      platform::graphics::TextAttributes(std::nullopt, Color::rgba(0, 0, 1));
+  appearance.barItemTitleTextAttributes[ControlState::normal] = {std::nullopt,
+                                                                 Color::rgba(1, 0, 0)};
+  NavigationBar after;
+  EXPECT_EQ(after.tintColor(), Color::rgba(0, 1, 0));
+  EXPECT_EQ(after.titleTextAttributes.foregroundColor, Color::rgba(0, 0, 1));
+  EXPECT_NE(before.tintColor(), Color::rgba(0, 1, 0));
+  NavigationItem item;
+  item.setRightBarButtonItem(std::make_shared<BarButtonItem>("Edit", nullptr));
+  after.show(item, std::nullopt, nullptr);
+  ASSERT_EQ(after.rightButtons().size(), 1u);
+  EXPECT_EQ(after.rightButtons()[0]->titleColorForState(ControlState::normal),
+            Color::rgba(1, 0, 0));
+
+  Application::shared().statusBarStyle = StatusBarStyle::lightContent;
+  platform::testing::resetAll();
+  EXPECT_FALSE(NavigationBarGlobalAppearance::shared().tintColor);
+  EXPECT_EQ(Application::shared().statusBarStyle, StatusBarStyle::default_);
+}
+
+}  // namespace

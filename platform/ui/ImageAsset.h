@@ -4,7 +4,8 @@
 // "<name>@<scale>x.png" of the main screen's scale comes first, then the other scales (3, 2) and
 // "<name>.png"; a name that carries its extension (".png", ".jpg", ".jpeg") is that file alone.
 // The image takes the scale of the file it came from (1 without a suffix). Parts of a name that
-// are "." or ".." find nothing.
+// are "." or ".." find nothing. A name that finds nothing is logged once, at warning level
+// ("image not found: <name>"); the empty name asks for nothing and is not logged.
 // imageWithContentsOfFile: a PNG or JPEG file read at scale 1; nullopt when it cannot be read.
 #pragma once
 

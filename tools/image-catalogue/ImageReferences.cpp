@@ -139,23 +139,46 @@ std::vector<ImageReference> imageReferencesInCode(std::string_view source,
                                                   const std::string& where) {
   const std::string text = withoutComments(source);
   std::vector<ImageReference> found;
-  static const std::regex call(
-      R"(\b(imageNamed|regionOrAppImage|localizedImage|AppIconsManager::shared\(\)\.image|imageAttributedString)\s*\()");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator();
-       ++it) {
-    size_t open = size_t(it->position(0) + it->length(0) - 1);
-    int index = (*it)[1] == "imageAttributedString" ? 2 : 0;
-    addNames(argumentText(text, open, index), where, found);
+  // Calls: the name, blanks, then the opening parenthesis.
+  static const std::pair<const char*, int> calls[] = {{"imageNamed", 0},
+                                                      {"regionOrAppImage", 0},
+                                                      {"localizedImage", 0},
+                                                      {"AppIconsManager::shared().image", 0},
+                                                      {"imageAttributedString", 2}};
+  auto isWordCharacter = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  };
+  auto skipBlanks = [&](size_t i) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+      ++i;
+    return i;
+  };
+  for (const auto& [function, index] : calls) {
+    const std::string name = function;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      if (at > 0 && isWordCharacter(text[at - 1]))
+        continue;
+      size_t open = skipBlanks(at + name.size());
+      if (open < text.size() && text[open] == '(')
+        addNames(argumentText(text, open, index), where, found);
+    }
   }
-  static const std::regex assignment(R"(\b\w*[iI]mageName\s*=(?!=))");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), assignment);
-       it != std::sregex_iterator(); ++it) {
-    size_t start = size_t(it->position(0) + it->length(0));
-    size_t end = start;
-    for (; end < text.size() && text[end] != ';'; ++end)
-      if (text[end] == '"')
-        end = literalEnd(text, end);
-    addNames(text.substr(start, end - start), where, found);
+  // Assignments to a name ending in "ImageName" or "imageName" (not comparisons).
+  for (size_t at = text.find("mageName"); at != std::string::npos;
+       at = text.find("mageName", at + 1)) {
+    if (at == 0 || (text[at - 1] != 'i' && text[at - 1] != 'I'))
+      continue;
+    size_t end = at + 8;
+    if (end < text.size() && isWordCharacter(text[end]))
+      continue;
+    size_t equals = skipBlanks(end);
+    if (equals + 1 >= text.size() || text[equals] != '=' || text[equals + 1] == '=')
+      continue;
+    size_t stop = equals + 1;
+    for (; stop < text.size() && text[stop] != ';'; ++stop)
+      if (text[stop] == '"')
+        stop = literalEnd(text, stop);
+    addNames(text.substr(equals + 1, stop - equals - 1), where, found);
   }
   return found;
 }

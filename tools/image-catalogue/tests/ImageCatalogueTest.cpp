@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -43,10 +44,12 @@ platform::Value json(const std::string& text) {
   return value ? *value : platform::Value();
 }
 
+// The names found, sorted (patterns marked).
 std::vector<std::string> names(const std::vector<ImageReference>& references) {
   std::vector<std::string> out;
   for (const auto& reference : references)
     out.push_back(reference.pattern ? "pattern:" + reference.name : reference.name);
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -137,9 +140,9 @@ TEST(ImageReferencesTest, CodeNamesPicturesInLookupsAndNameVariables) {
     })";
   EXPECT_EQ(names(imageReferencesInCode(code, "f.cpp")),
             (std::vector<std::string>{
-                "Plain", "OnPicture", "OffPicture", "Regional", "Logo", "Avatar", "Inline",
-                "pattern:localized(\"not_a_picture\")+\"x\"", "pattern:model+\"Device\"",
-                "Kit.bundle/battery", "BubbleSmall", "Bubble", "Ticked"}));
+                "Avatar", "Bubble", "BubbleSmall", "Inline", "Kit.bundle/battery", "Logo",
+                "OffPicture", "OnPicture", "Plain", "Regional", "Ticked",
+                "pattern:localized(\"not_a_picture\")+\"x\"", "pattern:model+\"Device\""}));
 }
 
 TEST(ImageReferencesTest, ResourcesNamePicturesUnderPictureKeys) {
@@ -149,11 +152,11 @@ TEST(ImageReferencesTest, ResourcesNamePicturesUnderPictureKeys) {
        "imageUrl": "https://example.invalid/a.png", "title": "image"}],
       "outlets": {"menuImage": "image"}}}}})");
   EXPECT_EQ(names(imageReferencesInResource(storyboard, "S.storyboard")),
-            (std::vector<std::string>{"StoryPicture", "Day", "Night"}));
+            (std::vector<std::string>{"Day", "Night", "StoryPicture"}));
   auto plist = json(R"([{"menuImage": "MenuPicture", "helpIcon": "HelpPicture",
                          "imageName": "", "name": "NotAPicture"}])");
   EXPECT_EQ(names(imageReferencesInResource(plist, "T.plist")),
-            (std::vector<std::string>{"MenuPicture", "HelpPicture"}));
+            (std::vector<std::string>{"HelpPicture", "MenuPicture"}));
 }
 
 TEST(ImageReferencesTest, AStoryboardNamingAPictureTheCatalogueLacksFailsTheCheck) {

@@ -180,10 +180,12 @@ platform::Result<std::map<std::string, char32_t>> loadGlyphCodePoints(
       else if (!digits.empty() || (c != ' ' && c != '\t'))
         break;
     }
-    if (digits.empty() || digits.size() > 6)
+    if (digits.empty() || digits.size() > 4)
       continue;
-    codePoints[line.substr(open + 1, close - open - 1)] =
-        static_cast<char32_t>(std::stoul(digits, nullptr, 16));
+    auto codePoint = static_cast<char32_t>(std::stoul(digits, nullptr, 16));
+    // The icon font draws its glyphs in the private use area.
+    if (codePoint >= 0xE000 && codePoint <= 0xF8FF)
+      codePoints[line.substr(open + 1, close - open - 1)] = codePoint;
   }
   if (codePoints.empty())
     return catalogueError(file.string() + " lists no glyphs");

@@ -66,7 +66,8 @@ class ImageCatalogue {
 };
 
 // The icon font's glyphs by name, read from the font package's list of code points (lines of the
-// form `"name": e871,`). An unreadable file gives an error.
+// form `"name": e871,`; code points outside the private use area are left out). An unreadable file
+// or one that lists no glyph gives an error.
 platform::Result<std::map<std::string, char32_t>> loadGlyphCodePoints(
     const std::filesystem::path& file);
 

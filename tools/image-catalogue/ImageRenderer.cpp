@@ -28,24 +28,9 @@ using platform::graphics::Point;
 using platform::graphics::Rect;
 using platform::graphics::Size;
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
+// A glyph of the icon font as UTF-8: its code points lie in the private use area (three bytes).
+std::string privateUseCharacter(char32_t c) {
+  return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
 }
 
 std::string hexOf(const Color& c) {
@@ -106,7 +91,7 @@ void drawGlyph(BitmapContext& context, char32_t glyph, const Rect& rect, const C
   auto font = platform::graphics::FontRegistry::shared().font(kIconFont, rect.size.height);
   if (!font)
     return;
-  platform::graphics::AttributedString text(utf8(glyph),
+  platform::graphics::AttributedString text(privateUseCharacter(glyph),
                                             platform::graphics::TextAttributes(*font, color));
   Size used = text.size();
   Point centre(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);

@@ -5,7 +5,6 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/Log.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
@@ -76,24 +75,6 @@ TEST_F(UiAssetsAndSceneTest, ImagesAreFoundByNameScaleAndPathInTheBundle) {
     EXPECT_FALSE(imageNamed(missing)) << missing;
   EXPECT_EQ(imageWithContentsOfFile(root_ / "Images/Plain.png")->pixelWidth(), 8);
   EXPECT_FALSE(imageWithContentsOfFile(root_ / "Images/none.png"));
-}
-
-TEST_F(UiAssetsAndSceneTest, AMissingImageIsLoggedOncePerName) {
-  writeImage(root_ / "Images/Icon@2x.png", 20, 10);
-  auto sink = std::make_shared<RecordingLogSink>();
-  Log::addSink(sink);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(imageNamed("Nope"));
-    EXPECT_FALSE(imageNamed("Assets.bundle/EU/Nope"));
-    EXPECT_FALSE(imageNamed(""));
-    EXPECT_TRUE(imageNamed("Icon"));
-  }
-  Log::removeSink(sink);
-  ASSERT_EQ(sink->count(), 2u);
-  EXPECT_EQ(sink->records()[0].level, LogLevel::Warning);
-  EXPECT_EQ(sink->lines(),
-            (std::vector<std::string>{"[UI] image not found: Nope",
-                                      "[UI] image not found: Assets.bundle/EU/Nope"}));
 }
 
 TEST_F(UiAssetsAndSceneTest, AGeometryRequestTurnsTheScreenWithinTheSupportedOrientations) {

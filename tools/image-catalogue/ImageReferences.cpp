@@ -1,6 +1,7 @@
 #include "ImageReferences.h"
 
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -12,9 +13,18 @@ const std::map<std::string, std::vector<std::string>> kImagePatterns{};
 
 namespace {
 
+// A letter, then letters, digits and "_@.-", in parts joined by single slashes.
 bool isPictureName(const std::string& text) {
-  static const std::regex name(R"([A-Za-z][A-Za-z0-9_@.\-]*(/[A-Za-z0-9_@.\-]+)*)");
-  return std::regex_match(text, name);
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])) || text.back() == '/')
+    return false;
+  for (size_t i = 1; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool allowed = std::isalnum(c) || c == '_' || c == '@' || c == '.' || c == '-' ||
+                   (c == '/' && text[i - 1] != '/');
+    if (!allowed)
+      return false;
+  }
+  return true;
 }
 
 // The source with comments blanked out; string and character literals kept.
@@ -113,8 +123,13 @@ void addNames(const std::string& expression,
 }
 
 bool isPictureKey(const std::string& key) {
-  static const std::regex pictureKey(R"((image|icon)|.*[a-z](Image|ImageSelected|Icon))");
-  return std::regex_match(key, pictureKey);
+  if (key == "image" || key == "icon")
+    return true;
+  for (std::string_view ending : {"Image", "ImageSelected", "Icon"})
+    if (key.size() > ending.size() && key.ends_with(ending) &&
+        std::islower(static_cast<unsigned char>(key[key.size() - ending.size() - 1])))
+      return true;
+  return false;
 }
 
 void walkResource(const platform::Value& value,

@@ -401,7 +401,7 @@ TEST_F(DashboardTabBarTest, UnsavedCareTeamEditsKeepTheMoreMenuClosedAndTheTabAs
 TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionAndTheTablet) {
   using platform::ui::EdgeInsets;
   using platform::ui::UserInterfaceLayoutDirection;
-  // The shipped app has no "MoreUnselected" picture, so the image is 0 x 0 (a = ih = 0).
+  // The shipped "MoreUnselected" picture is 25 x 25 points (a = ih = 25).
   struct Case {
     const char* profile;
     bool rightToLeft;
@@ -410,13 +410,13 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
     double imageLeft;
   } cases[] = {
       // A bottom inset (notched phone): a container twice the bar's height.
-      {"phone-notch", false, {303, 0, 379.0 / 5, 166}, {-32, 0, -5, 0}, 5},
-      {"phone-notch", true, {0, 0, 379.0 / 5, 171}, {-32, 5, -5, -15}, 0},
+      {"phone-notch", false, {303, 0, 379.0 / 5, 166}, {-32, -25, -30, 0}, 30},
+      {"phone-notch", true, {0, 0, 379.0 / 5, 171}, {-32, 30, -30, -15}, 0},
       // No bottom inset.
-      {"phone-small", false, {259, 0, 65, 51}, {10, 0, -5, 0}, 5},
-      {"phone-small", true, {2, 0, 324.0 / 5, 51}, {10, 15, -5, -5}, 0},
-      {"tablet", false, {618, 0, 154, 51}, {10, -45, -5, 0}, 5},
-      {"tablet", true, {2, 0, 772.0 / 5, 51}, {0, 30, -5, 0}, 50},
+      {"phone-small", false, {259, 0, 65, 51}, {10, -25, -30, 0}, 30},
+      {"phone-small", true, {2, 0, 324.0 / 5, 51}, {10, 40, -30, -5}, 0},
+      {"tablet", false, {618, 0, 154, 51}, {10, -70, -30, 0}, 30},
+      {"tablet", true, {2, 0, 772.0 / 5, 51}, {0, 55, -30, 0}, 75},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.profile) + (c.rightToLeft ? " right to left" : ""));

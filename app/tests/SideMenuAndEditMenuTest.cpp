@@ -8,7 +8,9 @@
 
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -40,6 +42,12 @@ Menu entry(const std::string& id) {
   Menu menu;
   menu.id = id;
   menu.name = id;
+  // The shipped entry's side-menu picture, so the gallery shows it.
+  if (auto path = platform::Bundle::main().pathForResource("DashboardTabBarItems", "plist"))
+    if (auto shipped = platform::PropertyList::parseFile(*path); shipped && shipped->isArray())
+      for (const auto& item : *shipped->asArray())
+        if (item["id"].stringOr("") == id)
+          menu.menuImage = item["menuImage"].stringOr("");
   return menu;
 }
 

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/Image.h"
 #include "platform/testing/Reset.h"
+#include "platform/ui/ImageAsset.h"
 
 using platform::Date;
 using platform::Log;
@@ -172,3 +176,22 @@ TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
 }
 
 }  // namespace
+
+TEST_F(LogTest, AMissingImageIsLoggedOncePerNameAsAWarning) {
+  auto root = platform::files::makeTemporaryDirectory();
+  platform::graphics::Image icon(20, 10);
+  ASSERT_TRUE(platform::files::writeFileAtomically(root / "Images/Icon@2x.png", *icon.pngData()));
+  platform::Bundle::setResourceRoot(root);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(platform::ui::imageNamed("Nope"));
+    EXPECT_FALSE(platform::ui::imageNamed("Assets.bundle/EU/Nope"));
+    EXPECT_FALSE(platform::ui::imageNamed(""));
+    EXPECT_TRUE(platform::ui::imageNamed("Icon"));
+  }
+  EXPECT_EQ(recording->lines(),
+            (std::vector<std::string>{"[UI] image not found: Nope",
+                                      "[UI] image not found: Assets.bundle/EU/Nope"}));
+  EXPECT_EQ(recording->records().at(0).level, LogLevel::Warning);
+  platform::Bundle::setResourceRoot({});
+  std::filesystem::remove_all(root);
+}

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/Screen.h"
 
 namespace platform::ui {
@@ -32,11 +36,31 @@ bool hasImageExtension(const std::string& name) {
   return ext == "png" || ext == "jpg" || ext == "jpeg";
 }
 
-}  // namespace imageasset
+// The names already reported missing, so each is logged once.
+std::mutex missingMutex;
+std::set<std::string>& missingNames() {
+  static auto* names = [] {
+    auto* made = new std::set<std::string>;
+    testing::registerReset("ui.imageNamed.missing", [made] {
+      std::lock_guard lock(missingMutex);
+      made->clear();
+    });
+    return made;
+  }();
+  return *names;
+}
 
-std::optional<graphics::Image> imageNamed(const std::string& name) {
-  if (name.empty())
-    return std::nullopt;
+std::optional<graphics::Image> reportMissing(const std::string& name) {
+  {
+    std::lock_guard lock(missingMutex);
+    if (!missingNames().insert(name).second)
+      return std::nullopt;
+  }
+  Log::write(LogLevel::Warning, "[UI]", "image not found: " + name);
+  return std::nullopt;
+}
+
+std::optional<graphics::Image> lookup(const std::string& name) {
   std::string folder = "Images";
   std::string file = name;
   if (auto slash = name.rfind('/'); slash != std::string::npos) {
@@ -62,6 +86,15 @@ std::optional<graphics::Image> imageNamed(const std::string& name) {
   if (auto path = bundle.pathForResource(file, "png", folder))
     return imageasset::read(*path, 1);
   return std::nullopt;
+}
+
+}  // namespace imageasset
+
+std::optional<graphics::Image> imageNamed(const std::string& name) {
+  if (name.empty())
+    return std::nullopt;
+  auto image = imageasset::lookup(name);
+  return image ? image : imageasset::reportMissing(name);
 }
 
 std::optional<graphics::Image> imageWithContentsOfFile(const std::filesystem::path& path) {

@@ -3,9 +3,9 @@
 // with folders ("Assets.bundle/EU/SyncIcon") is a path inside the bundle. For each, the file
 // "<name>@<scale>x.png" of the main screen's scale comes first, then the other scales (3, 2) and
 // "<name>.png"; a name that carries its extension (".png", ".jpg", ".jpeg") is that file alone.
-// The image takes the scale of the file it came from (1 without a suffix). Parts of a name that
-// are "." or ".." find nothing.
-// imageWithContentsOfFile: a PNG or JPEG file read at scale 1; nullopt when it cannot be read.
+// The image takes the scale of the file it came from (1 without a suffix); "." or ".." parts find
+// nothing. A missing name is logged once as a warning, "image not found: <name>" (not the empty
+// name). imageWithContentsOfFile: a PNG or JPEG file at scale 1; nullopt when it is unreadable.
 #pragma once
 
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -87,18 +88,10 @@ Font font(const Value& v) {
   return reg.systemFont(size, w);
 }
 
+// A picture named in the file, looked up as imageNamed does.
 std::optional<Image> image(const Value& v) {
   auto* name = v.asString();
-  if (!name)
-    return std::nullopt;
-  auto path = Bundle::main().pathForResource(*name, "png");
-  if (!path)
-    return std::nullopt;
-  auto bytes = files::readFile(*path);
-  if (!bytes)
-    return std::nullopt;
-  auto img = Image::decode(*bytes);
-  return img ? std::optional<Image>(*img) : std::nullopt;
+  return name ? imageNamed(*name) : std::nullopt;
 }
 
 LayoutAttribute attribute(const std::string& s) {

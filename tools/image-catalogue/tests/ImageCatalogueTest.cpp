@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "ImageCatalogue.h"
+#include "ImageReferences.h"
+#include "ImageRenderer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/graphics/Image.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/ImageAsset.h"
+
+using namespace vantaline::images;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fixtures folder of this program is the source tree.
+fs::path sourceRoot() {
+  return platform::testing::fixturesFolder();
+}
+
+ImageCatalogue shippedCatalogue() {
+  auto catalogue = ImageCatalogue::load(sourceRoot() / "resources/ImageCatalogue.json");
+  EXPECT_TRUE(catalogue) << catalogue.error().localizedDescription();
+  return catalogue ? *catalogue : ImageCatalogue();
+}
+
+std::map<std::string, char32_t> iconFontGlyphs() {
+  auto glyphs = loadGlyphCodePoints(VANTALINE_ICON_CODEPOINTS);
+  EXPECT_TRUE(glyphs);
+  return glyphs ? *glyphs : std::map<std::string, char32_t>();
+}
+
+platform::Value json(const std::string& text) {
+  auto value = platform::Json::parse(text);
+  EXPECT_TRUE(value) << text;
+  return value ? *value : platform::Value();
+}
+
+// The names found, sorted (patterns marked).
+std::vector<std::string> names(const std::vector<ImageReference>& references) {
+  std::vector<std::string> out;
+  for (const auto& reference : references)
+    out.push_back(reference.pattern ? "pattern:" + reference.name : reference.name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// What a reference must find: a plain name in the catalogue; a name with a folder or an
+// extension as a file of the source resources, at one of the scales imageNamed tries.
+bool isSatisfied(const ImageReference& reference, const ImageCatalogue& catalogue) {
+  if (reference.pattern) {
+    auto known = kImagePatterns.find(reference.name);
+    if (known == kImagePatterns.end())
+      return false;
+    for (const auto& name : known->second)
+      if (!catalogue.contains(name))
+        return false;
+    return true;
+  }
+  const std::string& name = reference.name;
+  if (name.find('/') == std::string::npos && name.find('.') == std::string::npos)
+    return catalogue.contains(name);
+  fs::path base = sourceRoot() / "resources" / name;
+  if (name.find('/') == std::string::npos)
+    base = sourceRoot() / "resources/Images" / name;
+  if (fs::path(name).has_extension())
+    return fs::is_regular_file(base);
+  for (const char* suffix : {"@2x.png", "@3x.png", ".png"})
+    if (fs::is_regular_file(base.string() + suffix))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ImageCatalogueCheck, EveryReferencedImageIsInTheCatalogue) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  auto references = collectImageReferences(sourceRoot());
+  // The collector sees the code and the resources that name pictures today.
+  std::set<std::string> seenIn;
+  for (const auto& reference : references)
+    seenIn.insert(reference.where);
+  for (const char* file : {"resources/DashboardTabBarItems.plist", "resources/DeviceModels.plist",
+                           "resources/ProfileOptions.plist", "app/ui/SmallControls.cpp"})
+    EXPECT_TRUE(seenIn.count(file)) << file;
+  std::ostringstream missing;
+  for (const auto& reference : references)
+    if (!isSatisfied(reference, catalogue))
+      missing << "\n  " << (reference.pattern ? "name built from " : "") << reference.name << " ("
+              << reference.where << ")";
+  EXPECT_TRUE(missing.str().empty()) << "images the catalogue lacks:" << missing.str();
+}
+
+TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer(catalogue,
+                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  for (const auto& problem : renderer.problems())
+    ADD_FAILURE() << problem;
+  // The build's bundle (found above this program) holds every picture at its size in points.
+  platform::testing::resetAll();
+  platform::Bundle::setResourceRoot({});
+  for (const auto& [name, entry] : catalogue.entries()) {
+    auto image = platform::ui::imageNamed(name);
+    ASSERT_TRUE(image) << name;
+    if (entry.source != ImageSource::file) {
+      EXPECT_EQ(image->size().width, entry.size.width) << name;
+      EXPECT_EQ(image->size().height, entry.size.height) << name;
+    }
+  }
+}
+
+TEST(ImageReferencesTest, CodeNamesPicturesInLookupsAndNameVariables) {
+  const std::string code = R"(
+    void f(bool on) {
+      a->setImage(platform::ui::imageNamed("Plain"));
+      b->setImage(platform::ui::imageNamed(on ? "OnPicture" : "OffPicture"));
+      c = themedviews::regionOrAppImage("Regional", RegionImageFolder::dashboardSleep);
+      d = AppIconsManager::shared().localizedImage("Logo", RegionImageFolder::splash);
+      e = AppIconsManager::shared().image("Avatar", RegionImageFolder::profile);
+      f = imageAttributedString(text, {"PLACEHOLDER_SYNC_ICON"}, {"Inline"}, true);
+      bubbleImageName = newRule ? "BubbleSmall" : "Bubble";
+      static constexpr const char* selectedImageName = "Ticked";
+      g = platform::ui::imageNamed(localized("not_a_picture") + "x");
+      h = platform::ui::imageNamed(model + "Device");
+      // imageNamed("InAComment")
+      /* imageNamed("InABlock") */
+      i = platform::ui::imageNamed(name);
+      j = imageNamed("Kit.bundle/battery");
+      if (imageName == "Compared") {}
+    })";
+  EXPECT_EQ(names(imageReferencesInCode(code, "f.cpp")),
+            (std::vector<std::string>{
+                "Avatar", "Bubble", "BubbleSmall", "Inline", "Kit.bundle/battery", "Logo",
+                "OffPicture", "OnPicture", "Plain", "Regional", "Ticked",
+                "pattern:localized(\"not_a_picture\")+\"x\"", "pattern:model+\"Device\""}));
+}
+
+TEST(ImageReferencesTest, ResourcesNamePicturesUnderPictureKeys) {
+  auto storyboard = json(R"({"scenes": {"S": {"view": {"subviews": [
+      {"id": "image", "class": "ImageView", "image": "StoryPicture"},
+      {"id": "b", "class": "Button", "dayImage": "Day", "nightImageSelected": "Night",
+       "imageUrl": "https://example.invalid/a.png", "title": "image"}],
+      "outlets": {"menuImage": "image"}}}}})");
+  EXPECT_EQ(names(imageReferencesInResource(storyboard, "S.storyboard")),
+            (std::vector<std::string>{"Day", "Night", "StoryPicture"}));
+  auto plist = json(R"([{"menuImage": "MenuPicture", "helpIcon": "HelpPicture",
+                         "imageName": "", "name": "NotAPicture"}])");
+  EXPECT_EQ(names(imageReferencesInResource(plist, "T.plist")),
+            (std::vector<std::string>{"HelpPicture", "MenuPicture"}));
+}
+
+TEST(ImageReferencesTest, AStoryboardNamingAPictureTheCatalogueLacksFailsTheCheck) {
+  fs::path root = platform::files::makeTemporaryDirectory();
+  fs::create_directories(root / "resources");
+  fs::create_directories(root / "app/tests");
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      root / "resources/Screens.storyboard",
+      R"({"scenes": {"S": {"view": {"subviews": [{"class": "ImageView", "image": "Known"},
+          {"class": "ImageView", "image": "NoSuchPicture"}]}}}})"));
+  // Tests may name pictures that do not exist.
+  ASSERT_TRUE(
+      platform::files::writeTextAtomically(root / "app/tests/T.cpp", R"(imageNamed("Missing");)"));
+  auto catalogue = ImageCatalogue::parse(json(R"({"palette": {"ink": "#0A1F44", "blue":
+      "#0168B5"}, "images": {"Known": {"glyph": "home", "size": 24}}})"));
+  ASSERT_TRUE(catalogue);
+  std::vector<std::string> lacking;
+  for (const auto& reference : collectImageReferences(root))
+    if (!catalogue->contains(reference.name))
+      lacking.push_back(reference.name + " in " + reference.where);
+  EXPECT_EQ(lacking, (std::vector<std::string>{"NoSuchPicture in resources/Screens.storyboard"}));
+  fs::remove_all(root);
+}
+
+TEST(ImageCatalogueTest, EntriesAreCheckedAsTheyAreRead) {
+  const std::string palette = R"("palette": {"ink": "#0A1F44", "blue": "#0168B5"})";
+  struct Case {
+    std::string images;
+    std::string error;  // empty: reads
+  };
+  const Case cases[] = {
+      {R"({"A": {"glyph": "home", "size": 24}})", ""},
+      {R"({"A": {"drawing": "scale", "size": [240, 180], "badge": "check", "rotate": 90}})", ""},
+      {R"({"A": {"file": "A@2x.png"}})", ""},
+      {R"({"A": {"glyph": "home", "size": 24, "colour": "blue"}})", "A: unknown key \"colour\""},
+      {R"({"A": {"glyph": "home", "drawing": "scale", "size": 24}})", "A: exactly one of"},
+      {R"({"A": {"glyph": "home"}})", "A: a size is"},
+      {R"({"A": {"glyph": "home", "size": 24, "color": "mauve"}})", "A: unknown colour \"mauve\""},
+      {R"({"A": {"glyph": "home", "size": 24, "shape": "circle"}})", "A: a shape needs"},
+      {R"({"A": {"glyph": "home", "size": 24, "rotate": 45}})", "A: \"rotate\""},
+      {R"({"A": {"file": "A@2x.png", "size": 24}})", "A: a PNG is kept"},
+      {R"({"../A": {"glyph": "home", "size": 24}})", "\"../A\" is not a plain picture name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.images);
+    auto catalogue =
+        ImageCatalogue::parse(json("{" + palette + R"(, "images": )" + c.images + "}"));
+    if (c.error.empty()) {
+      ASSERT_TRUE(catalogue) << catalogue.error().localizedDescription();
+      EXPECT_TRUE(catalogue->contains("A"));
+    } else {
+      ASSERT_FALSE(catalogue);
+      EXPECT_EQ(catalogue.error().localizedDescription().rfind(c.error, 0), 0u)
+          << catalogue.error().localizedDescription();
+    }
+  }
+  auto glyph = ImageCatalogue::parse(json("{" + palette + R"(, "images": {"A": {"glyph": "home",
+      "size": 24}, "B": {"glyph": "home", "size": 24, "background": "blue"}}})"));
+  ASSERT_TRUE(glyph);
+  EXPECT_TRUE(glyph->entries().at("A").templateImage);
+  EXPECT_FALSE(glyph->entries().at("B").templateImage);
+  EXPECT_EQ(glyph->entries().at("B").shape, "circle");
+}
+
+TEST(ImageRendererTest, GlyphsAndDrawingsAreDrawnInTheirColoursAtEachScale) {
+  fs::path drawings = platform::files::makeTemporaryDirectory();
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      drawings / "block.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 96 96">)"
+      R"(<rect x="0" y="0" width="96" height="48" fill="{{accent}}"/>)"
+      R"(<rect x="0" y="48" width="96" height="48" fill="{{ink}}"/></svg>)"));
+  auto catalogue = ImageCatalogue::parse(json(R"({"palette": {"ink": "#0A1F44", "blue":
+      "#0168B5", "red": "#BF1919"}, "images": {
+      "Glyph": {"glyph": "stop", "size": 24, "color": "red"},
+      "Block": {"drawing": "block", "size": [40, 20]},
+      "Missing": {"drawing": "nothing", "size": 24, "badge": "no_such_glyph"}}})"));
+  ASSERT_TRUE(catalogue);
+  ImageRenderer renderer(*catalogue, RendererSources{drawings, drawings, iconFontGlyphs()});
+  EXPECT_EQ(renderer.problems(),
+            (std::vector<std::string>{"Missing: the icon font has no glyph \"no_such_glyph\"",
+                                      "Missing: no drawing \"nothing\""}));
+  for (int scale : {2, 3}) {
+    auto glyph = platform::graphics::Image::decode(
+        *renderer.render(catalogue->entries().at("Glyph"), scale), scale);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->pixelWidth(), 24 * scale);
+    auto centre = glyph->pixel(12 * scale, 12 * scale);
+    EXPECT_EQ(*centre, (platform::graphics::Pixel{0xBF, 0x19, 0x19, 255}));
+    EXPECT_EQ(glyph->pixel(0, 0)->alpha, 0);
+    auto block = platform::graphics::Image::decode(
+        *renderer.render(catalogue->entries().at("Block"), scale), scale);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->pixelWidth(), 40 * scale);
+    EXPECT_EQ(block->pixelHeight(), 20 * scale);
+    // The square drawing is fitted into the middle of the wider picture.
+    EXPECT_EQ(*block->pixel(20 * scale, 4 * scale),
+              (platform::graphics::Pixel{0x01, 0x68, 0xB5, 255}));
+    EXPECT_EQ(*block->pixel(20 * scale, 16 * scale),
+              (platform::graphics::Pixel{0x0A, 0x1F, 0x44, 255}));
+    EXPECT_EQ(block->pixel(2, 4 * scale)->alpha, 0);
+  }
+  fs::remove_all(drawings);
+}

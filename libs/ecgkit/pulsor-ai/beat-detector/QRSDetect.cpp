@@ -67,6 +67,34 @@ constexpr int kIntegrationDelay = 16;
 // than the envelope's window would otherwise bring it down to the noise.
 constexpr float kThresholdFloorShare = 0.25f;
 
+// filter() over the detector's coefficient tables, visiting only the delays where b or a is not
+// zero: the same terms in the same order and precision, so the same output for finite input,
+// without the work of the many zero taps. y may be x (the input is read from a copy).
+void sparseFilter(const float* a,
+                  const float* b,
+                  int n,
+                  std::vector<float> x,
+                  std::vector<float>& y) {
+  std::vector<int> taps;
+  for (int j = 0; j <= n - 2; ++j)
+    if (b[j + 1] != 0.0f || a[j + 1] != 0.0f)
+      taps.push_back(j);
+  const double a0 = a[0];
+  const int size = static_cast<int>(x.size());
+  for (int i = 0; i < size; ++i) {
+    double acc = static_cast<double>(b[0] * x[static_cast<size_t>(i)]);
+    for (int j : taps) {
+      const int k = i - 1 - j;
+      const float past = k >= 0 ? x[static_cast<size_t>(k)] : 0.0f;
+      const float pastOut = k >= 0 ? y[static_cast<size_t>(k)] : 0.0f;
+      const float forward = b[j + 1] * past;
+      const float backward = a[j + 1] * pastOut;
+      acc += static_cast<double>(forward) - static_cast<double>(backward);
+    }
+    y[static_cast<size_t>(i)] = static_cast<float>(acc / a0);
+  }
+}
+
 // out[s] = the largest (or smallest) of values[s ... s + window - 1] for s = 0 ... size - window,
 // through a monotonic queue of indices: the same values as a rescan of every window.
 template <bool Largest>
@@ -207,13 +235,13 @@ void qrsDetect(std::vector<float> signal, std::vector<int>* positions, qrsDetect
 
   // Band-pass, then derivative, squaring and moving-window integration.
   std::vector<float> filtered(signal.size());
-  filter(kLowPassA, kLowPassB, kLowPassLength, signal, filtered);
-  filter(kHighPassA, kHighPassB.data(), kHighPassLength, filtered, filtered);
+  sparseFilter(kLowPassA, kLowPassB, kLowPassLength, signal, filtered);
+  sparseFilter(kHighPassA, kHighPassB.data(), kHighPassLength, filtered, filtered);
   std::vector<float> integrated(signal.size());
-  filter(kDerivativeA, kDerivativeB, kDerivativeLength, filtered, integrated);
+  sparseFilter(kDerivativeA, kDerivativeB, kDerivativeLength, filtered, integrated);
   for (float& v : integrated)
     v = v * v;
-  filter(kIntegrationA, kIntegrationB.data(), kIntegrationLength, integrated, integrated);
+  sparseFilter(kIntegrationA, kIntegrationB.data(), kIntegrationLength, integrated, integrated);
   for (int i = 0; i < 10; ++i)
     integrated[i] = 0.0f;
 

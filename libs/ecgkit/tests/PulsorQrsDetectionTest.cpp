@@ -337,6 +337,37 @@ TEST(PulsorOfflineQrsDetect, PauseLongerThanTheEnvelopeWindowFindsNoBeatInIt) {
   EXPECT_EQ(positions, peaks);
 }
 
+TEST(PulsorOfflineQrsDetect, WideSmoothPrematureBeatsAsTallAsTheNarrowOnesAreFound) {
+  // Narrow beats every 250 samples; after every second one a premature complex of the same
+  // height but 150 ms wide (its energy lies low in the band) with a discordant T wave, then a
+  // compensatory pause.
+  std::vector<float> signal(9000, 0.0f);
+  std::vector<int> narrow, wide;
+  for (int r = 150; r < 8800;) {
+    addBeat(signal, r);
+    narrow.push_back(r);
+    if (narrow.size() % 2 == 0 && r + 160 < 8800) {
+      addBump(signal, r + 160, 1.0, 9.0);
+      addBump(signal, r + 240, -0.4, 20.0);
+      wide.push_back(r + 160);
+      r += 400;
+    } else {
+      r += 250;
+    }
+  }
+  std::vector<int> positions;
+  qrsDetect(signal, &positions, nullptr);
+  const auto found = [&positions](int r) {
+    return std::any_of(positions.begin(), positions.end(),
+                       [r](int p) { return std::abs(p - r) <= 45; });
+  };
+  for (int r : wide)
+    EXPECT_TRUE(found(r)) << "wide complex at " << r;
+  for (int r : narrow)
+    EXPECT_TRUE(found(r)) << "narrow complex at " << r;
+  EXPECT_EQ(positions.size(), narrow.size() + wide.size());
+}
+
 TEST(PulsorOfflineQrsDetectOnSyntheticEcg, WidePrematureVentricularBeatsAreFound) {
   // Frequent wide premature ventricular beats (with their large discordant T waves) at several
   // rates: every one is found, with no extra positions.

@@ -1,7 +1,13 @@
-// ForestRun: one whole training of the three ECG forests: plans the recordings, computes their
+// ForestRun: one whole training of the three ECG forests: gathers the recordings, computes their
 // features with the analysis, grows the noise forest, the default NSR forest and the simulated NSR
 // forest (with class counts), judges each on the held-out recordings and writes the model files
-// and a manifest. The same options give the same bytes.
+// and a manifest. The same options (and data folder) give the same bytes.
+//
+// Without a data folder the recordings are synthetic (TrainingData.h). With one, the forests learn
+// from the folder's expert-labelled recordings outside the held-out split (RealData.h): the noise
+// forest tells "~" from the rest, the NSR forests "N" from "A" and "O" on the readable ones. A
+// class with less than `thinShare` of a forest's rows is topped up to that share with synthetic
+// recordings of the class, drawn from the training seed stream.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +31,14 @@ struct RunOptions {
   int nsrTrees = 1000;
   int simulatedTrees = 400;
   int threads = 4;
+  std::string dataFolder;   // empty: synthetic recordings only
+  double thinShare = 0.10;  // with a data folder: the least share of each class per forest
 };
 
 struct RunOutput {
   std::map<std::string, std::vector<char>> files;  // file name → bytes (model files, manifest)
   std::vector<std::vector<TrainedTree>> forests;   // noise, default NSR, simulated NSR
-  std::vector<RecordingPlan> heldOutPlans;
+  std::vector<RecordingPlan> heldOutPlans;         // synthetic runs
   FeatureSet heldOut;
 };
 

@@ -175,8 +175,10 @@ int expectedDetermination(const RecordingPlan& plan) {
   return zq::AlgorithmResult::UNCLASSIFIED;
 }
 
-FeatureSet computeFeatures(const std::vector<RecordingPlan>& plans, int threads) {
-  const size_t n = plans.size();
+FeatureSet computeFeaturesOf(size_t count,
+                             const std::function<SignalInput(size_t)>& input,
+                             int threads) {
+  const size_t n = count;
   FeatureSet set;
   set.noise.resize(n);
   set.nsr.resize(n);
@@ -185,22 +187,23 @@ FeatureSet computeFeatures(const std::vector<RecordingPlan>& plans, int threads)
   set.noiseMessages.resize(n);
   set.nsrMessages.resize(n);
   set.afMessages.resize(n);
+  set.analysed.resize(n);
   const auto work = [&](size_t first) {
     const zq::PulsorAIImpl impl;
     for (size_t i = first; i < n; i += static_cast<size_t>(threads)) {
+      const SignalInput recording = input(i);
       zq::PulsorAIImpl::Signal signal;
-      for (double v : recordingMillivolts(plans[i]))
+      for (double v : recording.millivolts)
         signal.push_back(zq::units::mV<double>(v));
       pulsor_ai::NoiseFeatures noise;
       pulsor_ai::NSRFeatures nsr;
       pulsor_ai::AFResult af;
-      impl.featuresFromSamples(
-          signal, mainsHz(plans[i]) == 50 ? zq::MainsFrequency::Hz50 : zq::MainsFrequency::Hz60,
+      const zq::Status status = impl.featuresFromSamples(
+          signal, recording.mainsHz == 50 ? zq::MainsFrequency::Hz50 : zq::MainsFrequency::Hz60,
           &noise, &nsr, &af);
+      set.analysed[i] = status.code == zq::Status::OK ? 1 : 0;
       zq::NoiseModel::makeFeatureVector(noise, &set.noise[i]);
       zq::NSRModel::makeFeatureVector(nsr, &set.nsr[i]);
-      set.unreadable[i] = plans[i].unreadable ? 1 : 0;
-      set.normalSinus[i] = plans[i].normalSinus ? 1 : 0;
       set.noiseMessages[i] = noise.SerializeAsString();
       set.nsrMessages[i] = nsr.SerializeAsString();
       set.afMessages[i] = af.SerializeAsString();
@@ -211,6 +214,20 @@ FeatureSet computeFeatures(const std::vector<RecordingPlan>& plans, int threads)
     pool.emplace_back(work, static_cast<size_t>(t));
   for (std::thread& thread : pool)
     thread.join();
+  return set;
+}
+
+FeatureSet computeFeatures(const std::vector<RecordingPlan>& plans, int threads) {
+  FeatureSet set = computeFeaturesOf(
+      plans.size(),
+      [&plans](size_t i) {
+        return SignalInput{recordingMillivolts(plans[i]), mainsHz(plans[i])};
+      },
+      threads);
+  for (size_t i = 0; i < plans.size(); ++i) {
+    set.unreadable[i] = plans[i].unreadable ? 1 : 0;
+    set.normalSinus[i] = plans[i].normalSinus ? 1 : 0;
+  }
   return set;
 }
 

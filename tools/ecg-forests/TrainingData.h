@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,19 @@ struct FeatureSet {
   std::vector<std::string> noiseMessages;  // serialised NoiseFeatures
   std::vector<std::string> nsrMessages;    // serialised NSRFeatures
   std::vector<std::string> afMessages;     // serialised AFResult
+  std::vector<int> analysed;  // 0 where the analysis refused the recording (shorter than 10 s)
 };
 FeatureSet computeFeatures(const std::vector<RecordingPlan>& plans, int threads);
+
+// The same for any recordings: input(i) gives recording i in millivolts and its mains frequency
+// (50 or 60). The labels are left 0 for the caller.
+struct SignalInput {
+  std::vector<double> millivolts;
+  int mainsHz = 60;
+};
+FeatureSet computeFeaturesOf(size_t count,
+                             const std::function<SignalInput(size_t)>& input,
+                             int threads);
 
 // The analysis's 300 Hz millivolt input of a recording, as read from its file units.
 std::vector<double> recordingMillivolts(const RecordingPlan& plan);

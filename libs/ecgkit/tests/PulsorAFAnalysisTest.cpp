@@ -310,15 +310,15 @@ TEST(PulsorProcessAF, TooFewCorrelatedBeatIntervals) {
 }
 
 TEST(PulsorProcessAF, FewIrregularDetectionsThinnedToFiveEndAsTooFewBeats) {
-  // Seven detections, two of them 40 samples after a beat: the spaced rebuild keeps five beats,
+  // Seven detections, two of them 48 samples after a beat: the spaced rebuild keeps five beats,
   // too few for an average beat, and no four cycles agree, so there is no template either.
   const std::vector<int> beats = {300, 1100, 1900, 2350, 2700};
   std::vector<float> signal = train(beats);
-  addBump(signal, 340, 0.9, 3.0);
-  addBump(signal, 1140, 0.9, 3.0);
+  addBump(signal, 348, 0.9, 3.0);
+  addBump(signal, 1148, 0.9, 3.0);
   std::vector<int> found;
   qrsDetect(signal, &found, nullptr);
-  ASSERT_THAT(found, ::testing::ElementsAre(300, 340, 1100, 1140, 1900, 2350, 2700));
+  ASSERT_THAT(found, ::testing::ElementsAre(300, 348, 1100, 1148, 1900, 2350, 2700));
 
   const AFResult result = analyse(signal);
   EXPECT_EQ(result.result_code(), AFResult::AF_INVALID_FEW_BEATS);

@@ -96,11 +96,14 @@ TEST(PulsorOfflineQrsThreshold, OnePositionPerClosedRegion) {
   std::vector<float> threshold(n, 1.0f), integrated(n, 0.0f), filtered(n, 0.0f);
   for (int i = 100; i <= 110; ++i)
     integrated[i] = 2.0f;
-  filtered[95] = -3.0f;  // the largest square between 89 and 100
-  filtered[97] = 2.0f;
+  // The filtered peak is looked for 16 samples back from the region (84 to 95) and the position
+  // lies 32 samples before it.
+  filtered[88] = -3.0f;
+  filtered[90] = 2.0f;
+  filtered[97] = 9.0f;  // outside the region's stretch
   std::set<int> found = {5};
   detectQRSThresh(threshold, integrated, filtered, 0, n - 1, 1.0f, found);
-  EXPECT_THAT(found, ::testing::ElementsAre(5, 95 - 21));
+  EXPECT_THAT(found, ::testing::ElementsAre(5, 88 - 32));
 
   // A region still open at the last index gives nothing; so does first > last.
   found.clear();
@@ -115,17 +118,22 @@ TEST(PulsorOfflineQrsThreshold, OnePositionPerClosedRegion) {
   detectQRSThresh(threshold, low, filtered, 0, n - 1, 1.0f, found);
   EXPECT_TRUE(found.empty());
   detectQRSThresh(threshold, low, filtered, 0, n - 1, 2.0f, found);
-  EXPECT_THAT(found, ::testing::ElementsAre(74));
+  EXPECT_THAT(found, ::testing::ElementsAre(56));
 
-  // A peak at 20 or earlier gives nothing; NaN neither opens nor closes a region.
+  // A peak at 31 or earlier gives nothing, at 32 position 0; NaN neither opens nor closes a
+  // region.
   std::vector<float> early(n, 0.0f);
-  early[20] = 5.0f;
+  early[31] = 5.0f;
   std::vector<float> region(n, 0.0f);
-  for (int i = 25; i <= 30; ++i)
+  for (int i = 45; i <= 50; ++i)
     region[i] = 2.0f;
   found.clear();
   detectQRSThresh(threshold, region, early, 0, n - 1, 1.0f, found);
   EXPECT_TRUE(found.empty());
+  early[32] = 6.0f;
+  detectQRSThresh(threshold, region, early, 0, n - 1, 1.0f, found);
+  EXPECT_THAT(found, ::testing::ElementsAre(0));
+  found.clear();
   std::vector<float> withNan = integrated;
   withNan[111] = std::nanf("");
   detectQRSThresh(threshold, withNan, filtered, 0, 111, 1.0f, found);
@@ -139,9 +147,9 @@ TEST(PulsorOfflineQrsDetect, RefractoryAndMarginRule) {
   };
   const int n = 1000;
   const std::vector<Case> cases = {
-      {{100, 116}, {100}},            // 16 apart: the later one goes
-      {{100, 117}, {100, 117}},       // 17 apart: both stay
-      {{100, 116, 133}, {100, 133}},  // the dropped one does not restart the period
+      {{100, 145}, {100}},            // 45 apart (150 ms): the later one goes
+      {{100, 146}, {100, 146}},       // 46 apart: both stay
+      {{100, 140, 170}, {100, 170}},  // the dropped one does not restart the period
       {{14, 200, n - 14}, {200}},     // too close to the ends
       {{15, 200, n - 15}, {15, 200, n - 15}},
   };
@@ -308,6 +316,87 @@ Score score(const std::vector<int>& found, const SyntheticEcg& ecg) {
     if (!used[j] && found[j] <= last - tolerance)
       ++s.falsePositives;
   return s;
+}
+
+TEST(PulsorOfflineQrsDetect, PauseLongerThanTheEnvelopeWindowFindsNoBeatInIt) {
+  // Beats every 250 samples around a 5 s pause of low noise (10 µV): the threshold keeps a floor,
+  // so the noise in the pause gives no positions.
+  std::vector<float> signal(4500, 0.0f);
+  sim::ecg::SeededRandom random(7);
+  for (float& v : signal)
+    v = static_cast<float>(0.01 * random.normal());
+  std::vector<int> peaks;
+  for (int r = 150; r < 4400; r += 250) {
+    if (r > 1200 && r < 2700)
+      continue;
+    addBeat(signal, r);
+    peaks.push_back(r);
+  }
+  std::vector<int> positions;
+  qrsDetect(signal, &positions, nullptr);
+  EXPECT_EQ(positions, peaks);
+}
+
+TEST(PulsorOfflineQrsDetect, WideSmoothPrematureBeatsAsTallAsTheNarrowOnesAreFound) {
+  // Narrow beats every 250 samples; after every second one a premature complex of the same
+  // height but 150 ms wide (its energy lies low in the band) with a discordant T wave, then a
+  // compensatory pause.
+  std::vector<float> signal(9000, 0.0f);
+  std::vector<int> narrow, wide;
+  for (int r = 150; r < 8800;) {
+    addBeat(signal, r);
+    narrow.push_back(r);
+    if (narrow.size() % 2 == 0 && r + 160 < 8800) {
+      addBump(signal, r + 160, 1.0, 9.0);
+      addBump(signal, r + 240, -0.4, 20.0);
+      wide.push_back(r + 160);
+      r += 400;
+    } else {
+      r += 250;
+    }
+  }
+  std::vector<int> positions;
+  qrsDetect(signal, &positions, nullptr);
+  const auto found = [&positions](int r) {
+    return std::any_of(positions.begin(), positions.end(),
+                       [r](int p) { return std::abs(p - r) <= 45; });
+  };
+  for (int r : wide)
+    EXPECT_TRUE(found(r)) << "wide complex at " << r;
+  for (int r : narrow)
+    EXPECT_TRUE(found(r)) << "narrow complex at " << r;
+  EXPECT_EQ(positions.size(), narrow.size() + wide.size());
+}
+
+TEST(PulsorOfflineQrsDetectOnSyntheticEcg, WidePrematureVentricularBeatsAreFound) {
+  // Frequent wide premature ventricular beats (with their large discordant T waves) at several
+  // rates: every one is found, with no extra positions.
+  uint64_t seed = 5100;
+  for (double bpm : {55.0, 72.0, 95.0}) {
+    for (NoiseLevel level : {NoiseLevel::Clean, NoiseLevel::Light}) {
+      SyntheticEcgSpec spec;
+      spec.seed = seed++;
+      spec.heartRateBpm = bpm;
+      spec.ventricularEctopyRate = 0.35;
+      spec.noise = NoiseSpec::forLevel(level);
+      const SyntheticEcg ecg = sim::ecg::synthesizeEcg(spec);
+      std::vector<int> found;
+      qrsDetect(enhancedMillivolts(ecg), &found, nullptr);
+      int ventricular = 0, missed = 0;
+      for (const auto& beat : ecg.beats) {
+        if (beat.kind != sim::ecg::BeatKind::Ventricular || beat.sample < 15 ||
+            beat.sample > static_cast<int>(ecg.millivolts.size()) - 60)
+          continue;
+        ++ventricular;
+        const bool hit = std::any_of(found.begin(), found.end(),
+                                     [&](int p) { return std::abs(p - beat.sample) <= 45; });
+        missed += hit ? 0 : 1;
+      }
+      EXPECT_GT(ventricular, 5) << bpm;
+      EXPECT_EQ(missed, 0) << bpm << " bpm, " << ventricular << " ventricular beats";
+      EXPECT_GE(score(found, ecg).positivePredictivity(), 99.0) << bpm;
+    }
+  }
 }
 
 struct QrsClass {

@@ -1,6 +1,7 @@
 // The forest trainer: reproducible bytes, splits that the library's trees walk exactly as the
 // trainer chose them, agreement of the trainer's forests, their files and the built-in tables,
-// and the held-out recordings' determinations with the built-in forests.
+// the held-out recordings' determinations with the built-in forests, and the folder of labelled
+// recordings (read, split by patient, trained on reproducibly).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,11 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
+#include <stdexcept>
 
 #include "ForestRun.h"
+#include "RealData.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "pulsor-ai/api/PulsorAIImpl.h"
@@ -151,6 +155,110 @@ TEST(EcgForestHeldOut, DeterminationsOfHeldOutRecordingsWithTheBuiltInForests) {
   EXPECT_GE(f1[zq::AlgorithmResult::NOISE], 0.90);
   EXPECT_GE(f1[zq::AlgorithmResult::NORMAL], 0.90);
   EXPECT_GE(f1[zq::AlgorithmResult::ATRIAL_FIBRILLATION], 0.90);
+}
+
+// A small folder in the labelled-recordings format, written from synthetic recordings: handheld
+// recordings (the reserved names among them, listed but absent) and Holter windows of records
+// 201 and 202 (one patient) and 100.
+class EcgForestRealData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new std::filesystem::path(platform::files::makeTemporaryDirectory("ecgdata"));
+    const std::vector<RecordingPlan> plans = planRecordings(77, 24, false);
+    std::filesystem::create_directories(*folder_ / "cinc2017");
+    std::filesystem::create_directories(*folder_ / "mitdb");
+    std::ofstream cinc(*folder_ / "cinc2017" / "labels.csv");
+    std::ofstream mitdb(*folder_ / "mitdb" / "labels.csv");
+    std::ofstream windows(*folder_ / "mitdb" / "windows.csv");
+    cinc << "name,label,seconds\nA00017,N,30.000\n";
+    mitdb << "name,label,seconds\n";
+    windows << "name,record,lead,start_s,source_fs,rhythm,label,noisy_lead,beats,"
+               "non_normal_beats\n";
+    const char* records[] = {"201", "202", "100"};
+    for (size_t i = 0; i < plans.size(); ++i) {
+      const RecordingPlan& plan = plans[i];
+      const char label = plan.unreadable                                  ? '~'
+                         : plan.rhythm == RhythmClass::AtrialFibrillation ? 'A'
+                         : plan.normalSinus                               ? 'N'
+                                                                          : 'O';
+      const bool holter = i % 3 == 0;
+      char name[32];
+      if (holter)
+        std::snprintf(name, sizeof name, "%s_%05zu", records[i / 3 % 3], i);
+      else
+        std::snprintf(name, sizeof name, "A%05zu", 1000 + i);
+      const std::filesystem::path source = *folder_ / (holter ? "mitdb" : "cinc2017");
+      std::ofstream samples(source / (std::string(name) + ".i16"), std::ios::binary);
+      const sim::ecg::SyntheticEcg ecg = sim::ecg::synthesizeEcg(plan.spec);
+      for (int16_t v : ecg.fileUnits()) {
+        const auto microvolts = static_cast<uint16_t>(static_cast<int16_t>(v / 2));
+        const char bytes[2] = {static_cast<char>(microvolts & 0xff),
+                               static_cast<char>(microvolts >> 8)};
+        samples.write(bytes, 2);
+      }
+      (holter ? mitdb : cinc) << name << ',' << label << ",30.000\n";
+      if (holter) {
+        windows << name << ',' << records[i / 3 % 3] << ",MLII,1.0,360,(N," << label << ",0,30,0\n";
+        std::ofstream beats(source / (std::string(name) + ".beats"));
+        for (const auto& beat : ecg.beats)
+          beats << beat.sample << (beat.kind == sim::ecg::BeatKind::Ventricular ? " V\n" : " N\n");
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(*folder_);
+    delete folder_;
+    folder_ = nullptr;
+  }
+  static RunOptions reducedRealRun(int threads) {
+    RunOptions options;
+    options.dataFolder = folder_->string();
+    options.noiseTrees = options.nsrTrees = options.simulatedTrees = 5;
+    options.thinShare = 0.02;
+    options.threads = threads;
+    return options;
+  }
+  static std::filesystem::path* folder_;
+};
+std::filesystem::path* EcgForestRealData::folder_ = nullptr;
+
+TEST_F(EcgForestRealData, ReservedRecordsAreSkippedAndAPatientStaysOnOneSide) {
+  const std::vector<RealRecording> all = loadRealRecordings(folder_->string());
+  ASSERT_EQ(all.size(), 24u);
+  std::map<std::string, std::set<bool>> sides;
+  for (const RealRecording& r : all) {
+    EXPECT_NE(r.name, "A00017");
+    sides[r.patient].insert(r.heldOut);
+    EXPECT_EQ(r.heldOut, heldOutKey(r.patient));
+  }
+  EXPECT_EQ(sides.count("mitdb 202"), 0u);  // its windows are patient 201's
+  for (const auto& [patient, seen] : sides)
+    EXPECT_EQ(seen.size(), 1u) << patient;
+  EXPECT_TRUE(referenceBeats(folder_->string(), all.front()).empty());  // a handheld recording
+  EXPECT_FALSE(referenceBeats(folder_->string(), all.back()).empty());  // a Holter window
+}
+
+TEST_F(EcgForestRealData, TrainingGivesTheSameBytesOnAnyThreadCount) {
+  const RunOutput once = runTraining(reducedRealRun(1));
+  const RunOutput again = runTraining(reducedRealRun(3));
+  ASSERT_EQ(once.files.size(), 4u);
+  EXPECT_EQ(once.files, again.files);
+  const std::string manifest(once.files.at("manifest.json").begin(),
+                             once.files.at("manifest.json").end());
+  EXPECT_NE(manifest.find("\"heldOutRecordings\""), std::string::npos);
+}
+
+TEST_F(EcgForestRealData, AMalformedListingIsNamed) {
+  const std::filesystem::path bad = platform::files::makeTemporaryDirectory("ecgbad");
+  std::filesystem::create_directories(bad / "cinc2017");
+  std::ofstream(bad / "cinc2017" / "labels.csv") << "name,label,seconds\nA01000,X,30.0\n";
+  try {
+    loadRealRecordings(bad.string());
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("labels.csv"), std::string::npos) << e.what();
+  }
+  std::filesystem::remove_all(bad);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "pulsor-ai/beat-detector/QRSDetect.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
 
 #include "pulsor-ai/utils/CyclicBuffer.h"
@@ -11,33 +14,86 @@ namespace ritmova::zq {
 namespace qrs_detect_detail {
 
 constexpr int kEnvelopeHalfWindow = 400;
-constexpr int kRefractorySamples = 16;
+// 150 ms: one QRS complex, wide or paced, gives one position.
+constexpr int kRefractorySamples = 45;
 constexpr int kEdgeSamples = 15;
 constexpr int kSnapReach = 5;
 
-// Low-pass: y[i] = 2y[i-1] - y[i-2] + x[i] - 2x[i-6] + x[i-12] (gain 36 at 0 Hz).
-constexpr int kLowPassLength = 13;
+// The band-pass's delays are laid out for 300 samples per second, so that it passes about 5 to
+// 11 Hz, where the energy of wide (ventricular) complexes lies as well as that of narrow ones.
+// Low-pass: y[i] = 2y[i-1] - y[i-2] + x[i] - 2x[i-9] + x[i-18] (gain 81 at 0 Hz, delay 8).
+constexpr int kLowPassLength = 19;
 constexpr float kLowPassA[kLowPassLength] = {1.0f, -2.0f, 1.0f};
-constexpr float kLowPassB[kLowPassLength] = {1.0f, 0, 0, 0, 0, 0, -2.0f, 0, 0, 0, 0, 0, 1.0f};
+constexpr float kLowPassB[kLowPassLength] = {1.0f, 0, 0, 0, 0, 0, 0, 0, 0,   -2.0f,
+                                             0,    0, 0, 0, 0, 0, 0, 0, 1.0f};
 
-// High-pass: y[i] = y[i-1] - x[i]/32 + x[i-16] - x[i-17] + x[i-32]/32.
-constexpr int kHighPassLength = 33;
+// High-pass: y[i] = y[i-1] - x[i]/48 + x[i-24] - x[i-25] + x[i-48]/48 (delay 24).
+constexpr int kHighPassLength = 49;
+constexpr float kHighPassDivisor = 48.0f;
 constexpr float kHighPassA[kHighPassLength] = {1.0f, -1.0f};
-constexpr float kHighPassB[kHighPassLength] = {
-    -0.03125f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,       1.0f,
-    -1.0f,     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.03125f};
+constexpr std::array<float, kHighPassLength> highPassB() {
+  std::array<float, kHighPassLength> b{};
+  b[0] = -1.0f / kHighPassDivisor;
+  b[24] = 1.0f;
+  b[25] = -1.0f;
+  b[48] = 1.0f / kHighPassDivisor;
+  return b;
+}
+constexpr std::array<float, kHighPassLength> kHighPassB = highPassB();
+// Samples from an input peak to the band-passed signal's peak.
+constexpr int kBandPassDelay = 32;
 
 // Derivative: y[i] = (x[i] + 2x[i-1] - 2x[i-2] - x[i-3]) / 8.
 constexpr int kDerivativeLength = 13;
 constexpr float kDerivativeA[kDerivativeLength] = {1.0f};
 constexpr float kDerivativeB[kDerivativeLength] = {0.125f, 0.25f, -0.25f, -0.125f};
 
-// Moving-window integration over 20 samples.
-constexpr int kIntegrationLength = 20;
+// Moving-window integration over 30 samples (100 ms: a wide complex's energy, without running
+// into the next beat at fast irregular rates).
+constexpr int kIntegrationLength = 30;
 constexpr float kIntegrationA[kIntegrationLength] = {1.0f};
-constexpr float kIntegrationB[kIntegrationLength] = {
-    0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f,
-    0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f};
+constexpr std::array<float, kIntegrationLength> integrationB() {
+  std::array<float, kIntegrationLength> b{};
+  for (float& v : b)
+    v = 1.0f / kIntegrationLength;
+  return b;
+}
+constexpr std::array<float, kIntegrationLength> kIntegrationB = integrationB();
+// Samples from the band-passed signal to the integrated one: the derivative's 1.5 and the
+// integration's 14.5.
+constexpr int kIntegrationDelay = 16;
+
+// The threshold never falls below this share of its median over the recording: a pause longer
+// than the envelope's window would otherwise bring it down to the noise.
+constexpr float kThresholdFloorShare = 0.25f;
+
+// filter() over the detector's coefficient tables, visiting only the delays where b or a is not
+// zero: the same terms in the same order and precision, so the same output for finite input,
+// without the work of the many zero taps. y may be x (the input is read from a copy).
+void sparseFilter(const float* a,
+                  const float* b,
+                  int n,
+                  std::vector<float> x,
+                  std::vector<float>& y) {
+  std::vector<int> taps;
+  for (int j = 0; j <= n - 2; ++j)
+    if (b[j + 1] != 0.0f || a[j + 1] != 0.0f)
+      taps.push_back(j);
+  const double a0 = a[0];
+  const int size = static_cast<int>(x.size());
+  for (int i = 0; i < size; ++i) {
+    double acc = static_cast<double>(b[0] * x[static_cast<size_t>(i)]);
+    for (int j : taps) {
+      const int k = i - 1 - j;
+      const float past = k >= 0 ? x[static_cast<size_t>(k)] : 0.0f;
+      const float pastOut = k >= 0 ? y[static_cast<size_t>(k)] : 0.0f;
+      const float forward = b[j + 1] * past;
+      const float backward = a[j + 1] * pastOut;
+      acc += static_cast<double>(forward) - static_cast<double>(backward);
+    }
+    y[static_cast<size_t>(i)] = static_cast<float>(acc / a0);
+  }
+}
 
 // out[s] = the largest (or smallest) of values[s ... s + window - 1] for s = 0 ... size - window,
 // through a monotonic queue of indices: the same values as a rescan of every window.
@@ -128,7 +184,8 @@ void detectQRSThresh(const std::vector<float>& threshold,
   for (int i = first; i <= last; ++i) {
     const float level = threshold[i] / divisor;
     const float v = integrated[i];
-    const int m = i > 10 ? i - 11 : 0;
+    const int m =
+        i >= qrs_detect_detail::kIntegrationDelay ? i - qrs_detect_detail::kIntegrationDelay : 0;
     if (v >= level) {
       if (!above)
         start = m;
@@ -147,8 +204,8 @@ void detectQRSThresh(const std::vector<float>& threshold,
           }
         }
       }
-      if (g > 20)
-        found.insert(g - 21);
+      if (g >= qrs_detect_detail::kBandPassDelay)
+        found.insert(g - qrs_detect_detail::kBandPassDelay);
       above = false;
     }
   }
@@ -178,13 +235,13 @@ void qrsDetect(std::vector<float> signal, std::vector<int>* positions, qrsDetect
 
   // Band-pass, then derivative, squaring and moving-window integration.
   std::vector<float> filtered(signal.size());
-  filter(kLowPassA, kLowPassB, kLowPassLength, signal, filtered);
-  filter(kHighPassA, kHighPassB, kHighPassLength, filtered, filtered);
+  sparseFilter(kLowPassA, kLowPassB, kLowPassLength, signal, filtered);
+  sparseFilter(kHighPassA, kHighPassB.data(), kHighPassLength, filtered, filtered);
   std::vector<float> integrated(signal.size());
-  filter(kDerivativeA, kDerivativeB, kDerivativeLength, filtered, integrated);
+  sparseFilter(kDerivativeA, kDerivativeB, kDerivativeLength, filtered, integrated);
   for (float& v : integrated)
     v = v * v;
-  filter(kIntegrationA, kIntegrationB, kIntegrationLength, integrated, integrated);
+  sparseFilter(kIntegrationA, kIntegrationB.data(), kIntegrationLength, integrated, integrated);
   for (int i = 0; i < 10; ++i)
     integrated[i] = 0.0f;
 
@@ -225,6 +282,20 @@ void qrsDetect(std::vector<float> signal, std::vector<int>* positions, qrsDetect
       threshold[i] = 0.5f * minima[static_cast<size_t>(i - h)];
   }
 
+  // The floor: a share of the median threshold (NaN values left out of the median and kept).
+  std::vector<float> ordered;
+  for (float t : threshold)
+    if (!std::isnan(t))
+      ordered.push_back(t);
+  if (!ordered.empty()) {
+    const auto middle = ordered.begin() + static_cast<std::ptrdiff_t>(ordered.size() / 2);
+    std::nth_element(ordered.begin(), middle, ordered.end());
+    const float thresholdFloor = kThresholdFloorShare * *middle;
+    for (float& t : threshold)
+      if (t < thresholdFloor)
+        t = thresholdFloor;
+  }
+
   if (debug != nullptr) {
     debug->integrated = integrated;
     debug->envelope = envelope;
@@ -236,16 +307,13 @@ void qrsDetect(std::vector<float> signal, std::vector<int>* positions, qrsDetect
   std::set<int> beats;
   detectQRSThresh(threshold, integrated, filtered, 0, n - 1, 1.0f, beats);
 
-  // Search-back between neighbouring beats (the first with itself) at half and quarter
-  // threshold; the beats are kept when both agree on their number.
+  // Search-back between neighbouring beats (the first with itself) at half threshold. (A
+  // premature complex is followed by a large T wave, so a further look at quarter threshold
+  // finds more regions there than at half: it cannot veto the half-threshold beats.)
   std::set<int> extra;
   int previous = beats.empty() ? 0 : *beats.begin();
   for (int current : beats) {
-    std::set<int> half, quarter;
-    detectQRSThresh(threshold, integrated, filtered, previous, current, 2.0f, half);
-    detectQRSThresh(threshold, integrated, filtered, previous, current, 4.0f, quarter);
-    if (half.size() == quarter.size())
-      extra.insert(half.begin(), half.end());
+    detectQRSThresh(threshold, integrated, filtered, previous, current, 2.0f, extra);
     previous = current;
   }
   beats.insert(extra.begin(), extra.end());

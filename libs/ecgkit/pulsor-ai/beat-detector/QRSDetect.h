@@ -1,12 +1,12 @@
 // The offline QRS detector: finds the R waves of a whole single-lead recording (millivolts, 300
-// samples per second) in one pass. A band-pass (integer-coefficient low-pass and high-pass,
-// unnormalised), a four-tap derivative, squaring and a 20-sample moving-window integration feed an
-// adaptive threshold: half the running minimum (1066 samples) of the running maximum (800
-// samples) of the integrated signal. Regions above the threshold give one beat each, 21 samples
-// before the filtered signal's peak; between beats a search-back at half and quarter threshold
-// adds beats when both agree. Beats in the first or last 15 samples or within 16 samples of the
-// previous one are dropped, and every beat is moved to the largest squared input sample within
-// five samples.
+// samples per second) in one pass. A band-pass of about 5 to 11 Hz (integer-coefficient low-pass
+// and high-pass, unnormalised), a four-tap derivative, squaring and a 30-sample (100 ms)
+// moving-window integration feed an adaptive threshold: half the running minimum (1066 samples)
+// of the running maximum (800 samples) of the integrated signal, never below a quarter of its
+// median over the recording. Regions above the threshold give one beat each, 32 samples before
+// the filtered signal's peak; between beats a search-back at half threshold adds beats. Beats in
+// the first or last 15 samples or within 45 samples (150 ms) of the previous one are dropped, and
+// every beat is moved to the largest squared input sample within five samples.
 //
 // Every function is stateless; a debug record, when given, receives the working signals.
 #pragma once
@@ -40,9 +40,9 @@ void filter(const float* a,
             std::vector<float>& y);
 
 // Scans first ... last (inclusive) for regions where integrated reaches threshold / divisor; each
-// region that ends inside the range adds one position to found: 21 samples before the largest
-// squared filtered value between 11 samples before the region's start and 11 samples before its
-// end (nothing when that peak lies at 20 or earlier). Members already in found stay.
+// region that ends inside the range adds one position to found: 32 samples before the largest
+// squared filtered value between 16 samples before the region's start and 16 samples before its
+// end (nothing when that peak lies at 31 or earlier). Members already in found stay.
 void detectQRSThresh(const std::vector<float>& threshold,
                      const std::vector<float>& integrated,
                      const std::vector<float>& filtered,
@@ -52,7 +52,7 @@ void detectQRSThresh(const std::vector<float>& threshold,
                      std::set<int>& found);
 
 // The refractory and margin rule of qrsDetect: walks candidates in ascending order and keeps a
-// position f when 15 <= f <= length - 15 and it lies more than 16 samples after the last kept
+// position f when 15 <= f <= length - 15 and it lies more than 45 samples after the last kept
 // one.
 std::vector<int> acceptQRSPositions(const std::set<int>& candidates, int length);
 

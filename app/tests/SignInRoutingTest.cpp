@@ -139,22 +139,12 @@ class SignInRoutingTest : public ::testing::Test {
     return Value(platform::Array{Value(platform::Array{Value("0"), Value("400")})});
   }
 
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
-
   // A signed-in user of this app as the sign-in leaves the phone, with the stand-in's tokens.
   void signIn(const std::function<void(vantaline::UserProfile&)>& adjust = nullptr) {
-    standIn_->addUser(kRoutingUserEmail, "Route#Pass-3");
-    auto tokens = standIn_->issueTokens(kRoutingUserEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+    signInAtStandIn(*standIn_, kRoutingUserEmail, "Route#Pass-3");
+    markUserSignedIn(kRoutingUserEmail);
     platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
     platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
-    vantaline::UserProfileManager::setCurrentUserEmail(kRoutingUserEmail);
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kRoutingUserEmail);
@@ -183,8 +173,7 @@ class SignInRoutingTest : public ::testing::Test {
   // The launch's splash screen, run until the start has settled.
   void launch() {
     vantaline::SplashViewController::setSplashAsRoot(app().window(), true);
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
+    settleRunLoop(app());
   }
 
   // A plain base screen at the root of the window's navigation stack, as the sign-in screens are.
@@ -193,10 +182,7 @@ class SignInRoutingTest : public ::testing::Test {
     app().show(vantaline::BaseNavigationController::make(screen));
     return screen;
   }
-  void settle() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(2));
-    app().settle();
-  }
+  void settle() { settleRunLoop(app(), 2.0); }
 
   std::string topIdentifier() {
     if (std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(

@@ -47,6 +47,7 @@
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -131,11 +132,6 @@ class SignInScreenTest : public ::testing::Test {
                                              *platform::Json::serialize(Value(configuration))));
     platform::Bundle::setResourceRoot(resources_);
   }
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
 
   // The sign-in screen as the window's root for a phone whose saved country is `country`.
   std::shared_ptr<RecordingSignIn> showSignIn(const std::string& country) {
@@ -179,10 +175,6 @@ class SignInScreenTest : public ::testing::Test {
     for (const auto& entry : standIn_->journal())
       count += entry.path == "/login";
     return count;
-  }
-  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
-    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
   }
   static bool hasToken() {
     return platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken")
@@ -590,8 +582,7 @@ TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
   ASSERT_TRUE(cell);
   fillForm(cell, kSignInUser, kSignInPassword);
   submit(screen, cell);
-  platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-  app().settle();
+  settleRunLoop(app());
   auto top = app().topViewController();
   ASSERT_TRUE(top);
   EXPECT_EQ(top->storyboardIdentifier(), "PairingDeviceSelectionViewController");

@@ -156,31 +156,18 @@ class SplashStartUpTest : public ::testing::Test {
     platform::Bundle::setResourceRoot(resources_);
   }
 
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
-
   // A signed-in user as the sign-in leaves the phone: the stand-in's tokens, the marker file,
   // the "isUserLoggedIn" default, the e-mail address and a profile in the user's own database.
   void signIn() {
-    standIn().addUser(kSplashUserEmail, "Start#Pass-7");
-    auto tokens = standIn().issueTokens(kSplashUserEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
-    vantaline::UserProfileManager::setCurrentUserEmail(kSplashUserEmail);
+    signInAtStandIn(standIn(), kSplashUserEmail, "Start#Pass-7");
+    markUserSignedIn(kSplashUserEmail);
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kSplashUserEmail);
     profile.setCountry(std::string("US"));
     profile.setLocale("en-US");
     profile.setState("CA");
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    storeRecord(profile);
   }
 
   // The launch's splash screen (or the sign-out's), run until the start has settled.
@@ -197,10 +184,7 @@ class SplashStartUpTest : public ::testing::Test {
     return splash;
   }
   // Runs until no request is in flight and the main queue is empty.
-  void settleStart() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void settleStart() { settleRunLoop(app()); }
 
   std::vector<std::string> requestedPaths() const {
     std::vector<std::string> paths;

@@ -75,10 +75,8 @@ class AccountSettingsDeletionTest : public ::testing::Test {
                                                        bool oneTrustUser = false) {
     stop();
     harness_.emplace();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    standIn_ = startStandIn();
     platform::ui::Application::shared().setOpenableSchemes({"https"});
-    setOnline(true);
     vantaline::registerAppClasses();
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(country);

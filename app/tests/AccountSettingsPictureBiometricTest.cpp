@@ -77,9 +77,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
   // without a stored picture, on the device profile given.
   void start(bool withPicture, const std::string& device = "phone") {
     harness_.emplace(device);
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(std::string("DE"));

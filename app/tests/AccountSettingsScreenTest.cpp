@@ -80,9 +80,7 @@ class AccountSettingsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_.emplace();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(std::string("DE"));

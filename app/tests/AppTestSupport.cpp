@@ -3,8 +3,12 @@
 #include "base/Authentication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -16,6 +20,13 @@ void setOnline(bool online) {
   using Status = platform::net::NetworkReachabilityManager::Status;
   platform::net::NetworkReachabilityManager::setTestingStatus(
       online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
+}
+
+std::unique_ptr<sim::WebServiceStandIn> startStandIn() {
+  auto standIn = std::make_unique<sim::WebServiceStandIn>();
+  platform::net::NetworkSettings::setWebServiceBaseURL(standIn->baseURL());
+  setOnline(true);
+  return standIn;
 }
 
 void settleRunLoop(platform::ui::AppHarness& app, double seconds) {
@@ -72,6 +83,31 @@ void markUserSignedIn(const std::string& email) {
   vantaline::Authentication::setUserLoggedIn();
   platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
   vantaline::UserProfileManager::setCurrentUserEmail(email);
+}
+
+std::filesystem::path shippedResourcesWithRegion(
+    const std::string& prefix,
+    const std::function<void(platform::Dictionary& configuration)>& changeRegion,
+    const std::set<std::string>& leftOut) {
+  namespace fs = std::filesystem;
+  constexpr const char* kRegionFile = "NADefaultConfiguration.json";
+  platform::Bundle::setResourceRoot({});
+  const fs::path shipped = platform::Bundle::main().resourcePath();
+  const fs::path folder = platform::files::makeTemporaryDirectory(prefix);
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    const std::string name = entry.path().filename().string();
+    if (name != kRegionFile && leftOut.count(name) == 0)
+      fs::create_symlink(fs::canonical(entry.path()), folder / name);
+  }
+  auto region = platform::Json::parse(*platform::files::readText(shipped / kRegionFile));
+  EXPECT_TRUE(region && region->isDictionary());
+  if (!region || !region->isDictionary())
+    return folder;
+  platform::Dictionary configuration = *region->asDictionary();
+  changeRegion(configuration);
+  EXPECT_TRUE(platform::files::writeTextAtomically(
+      folder / kRegionFile, *platform::Json::serialize(platform::Value(configuration))));
+  return folder;
 }
 
 }  // namespace apptest

@@ -1,16 +1,21 @@
-// Helpers shared by the app's screen and service tests: the network on or off, the run loop
-// settled with the web requests in flight, the custom pop-up on screen found and its buttons
-// tapped, a user signed in at the web-service stand-in as a finished sign-in leaves the phone, and
-// a record stored in the default database.
+// Helpers shared by the app's screen and service tests: a web-service stand-in the web client
+// talks to, the network on or off, the run loop settled with the web requests in flight, the
+// custom pop-up on screen found and its buttons tapped, a user signed in at the stand-in as a
+// finished sign-in leaves the phone, a record stored in the default database, and the shipped
+// resources with a region file of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/db/Database.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/AppHarness.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
@@ -19,6 +24,9 @@ namespace apptest {
 
 // The network as the reachability monitor reports it: Wi-Fi when online, none when offline.
 void setOnline(bool online);
+// A web-service stand-in on loopback that the web client's base address points at, on a network
+// that is reachable.
+std::unique_ptr<sim::WebServiceStandIn> startStandIn();
 
 // Runs the main run loop for `seconds` of virtual time (long enough for the stand-in to answer
 // what was sent), then settles the harness.
@@ -55,5 +63,14 @@ void storeRecord(Record& record) {
       (*database)->write([&] { (*database)->add(record, platform::db::UpdatePolicy::all); });
   ASSERT_TRUE(written) << written.error().description();
 }
+
+// A new temporary folder (its name begins with `prefix`) that holds links to the shipped
+// resources, except the files named in `leftOut`, and the North-American region file of the
+// shipped resources as `changeRegion` changes its configuration. The main bundle is left on the
+// shipped resources: the caller points it at the folder when it has added what it needs.
+std::filesystem::path shippedResourcesWithRegion(
+    const std::string& prefix,
+    const std::function<void(platform::Dictionary& configuration)>& changeRegion,
+    const std::set<std::string>& leftOut = {});
 
 }  // namespace apptest

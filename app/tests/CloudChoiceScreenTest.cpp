@@ -48,9 +48,7 @@ class CloudChoiceScreenTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
   }
   void TearDown() override {

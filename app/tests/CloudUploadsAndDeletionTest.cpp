@@ -50,9 +50,7 @@ class AccountScreensTest : public AnalyticsAppTest {
  protected:
   void SetUp() override {
     AnalyticsAppTest::SetUp();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     vantaline::installApplicationServices();
     delegate_ = std::make_shared<vantaline::AppDelegate>();

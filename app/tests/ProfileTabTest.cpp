@@ -178,9 +178,7 @@ class ProfileScreenTest : public AnalyticsAppTest {
  protected:
   void SetUp() override {
     AnalyticsAppTest::SetUp();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);

@@ -93,9 +93,7 @@ class SignInCompletionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_.emplace();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));

@@ -74,9 +74,7 @@ class SignInRoutingTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     vantaline::installApplicationServices();
     delegate_ = std::make_shared<vantaline::AppDelegate>();
@@ -101,29 +99,18 @@ class SignInRoutingTest : public ::testing::Test {
   void useRegion(const std::string& country,
                  const Value& supportedDevices,
                  bool consentClient = false) {
-    platform::Bundle::setResourceRoot({});
-    const fs::path shipped = platform::Bundle::main().resourcePath();
-    resources_ = platform::files::makeTemporaryDirectory("routing-resources");
-    for (const auto& entry : fs::directory_iterator(shipped))
-      if (entry.path().filename() != "NADefaultConfiguration.json")
-        fs::create_symlink(fs::canonical(entry.path()), resources_ / entry.path().filename());
-    auto region =
-        platform::Json::parse(*platform::files::readText(shipped / "NADefaultConfiguration.json"));
-    ASSERT_TRUE(region && region->isDictionary());
-    Dictionary configuration = *region->asDictionary();
-    Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
-    devices.set("SUPPORTED_DEVICES", supportedDevices);
-    configuration.set("DEVICES_CONFIGURATION", devices);
-    if (consentClient) {
-      configuration.set("IS_ONETRUST_ENABLED", true);
-      configuration.set("ONETRUST_CONFIGURATION",
-                        Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
-                                                       {"DOMAIN_IDENTIFIER", "routing-test"}}}});
-      platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
-    }
-    ASSERT_TRUE(
-        platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
-                                             *platform::Json::serialize(Value(configuration))));
+    resources_ = shippedResourcesWithRegion("routing-resources", [&](Dictionary& configuration) {
+      Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
+      devices.set("SUPPORTED_DEVICES", supportedDevices);
+      configuration.set("DEVICES_CONFIGURATION", devices);
+      if (consentClient) {
+        configuration.set("IS_ONETRUST_ENABLED", true);
+        configuration.set("ONETRUST_CONFIGURATION",
+                          Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
+                                                         {"DOMAIN_IDENTIFIER", "routing-test"}}}});
+        platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+      }
+    });
     platform::Bundle::setResourceRoot(resources_);
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(country);

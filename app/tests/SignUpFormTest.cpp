@@ -85,9 +85,7 @@ class SignUpFormTest : public ::testing::Test {
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
     platform::Bundle::setResourceRoot({});
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
   }
   void TearDown() override {

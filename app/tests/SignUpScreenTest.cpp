@@ -59,10 +59,8 @@ class SignUpScreenTest : public ::testing::Test {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    standIn_ = startStandIn();
     platform::Bundle::setResourceRoot({});
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
     vantaline::registerAppClasses();
   }
   void TearDown() override {

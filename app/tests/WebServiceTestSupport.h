@@ -104,9 +104,7 @@ class WebServiceTest : public RegionTest {
 
   void SetUp() override {
     RegionTest::SetUp();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     writeCountries({country("US", "NA")});
     writeRegion(standIn_->maintenanceURL());
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));

@@ -288,8 +288,7 @@ TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
     vantaline::ConsentManager::shared().clientStartStatus = c.status;
     launch();
     EXPECT_EQ(topIdentifier(), c.landing);
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
+    auto alert = shownAlert();
     EXPECT_EQ(alert && alert->messageLabel &&
                   alert->messageLabel->text() == vantaline::localized("def_something_went_wrong"),
               c.alert);

@@ -75,22 +75,16 @@ class AccountSettingsDeletionTest : public ::testing::Test {
                                                        bool oneTrustUser = false) {
     stop();
     harness_.emplace();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    standIn_ = startStandIn();
     platform::ui::Application::shared().setOpenableSchemes({"https"});
-    setReachable(true);
     vantaline::registerAppClasses();
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(country);
     regions.setSelectedCountry(country);
     EXPECT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
 
-    standIn_->addUser(kDeletionEmail, kDeletionPassword);
-    auto tokens = standIn_->issueTokens(kDeletionEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
-    vantaline::UserProfileManager::setCurrentUserEmail(kDeletionEmail);
+    signInAtStandIn(*standIn_, kDeletionEmail, kDeletionPassword);
+    markUserSignedIn(kDeletionEmail);
     vantaline::UserProfile profile;
     profile.setEmailAddress(kDeletionEmail);
     profile.setName("Grace");
@@ -101,10 +95,7 @@ class AccountSettingsDeletionTest : public ::testing::Test {
     profile.setIsFullOffline(fullOffline);
     profile.setOneTrustUser(oneTrustUser);
     profile.setIsSynced(true);
-    auto database = platform::db::Database::open();
-    EXPECT_TRUE(database);
-    EXPECT_TRUE(
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    storeRecord(profile);
     vantaline::FeatureManager::shared().notifyRegionSettingsChanged(
         regions.selectedRegionSettings());
     vantaline::FeatureManager::shared().notifyUserProfileChanged(profile);
@@ -134,16 +125,7 @@ class AccountSettingsDeletionTest : public ::testing::Test {
     harness_.reset();
   }
 
-  void settle() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    harness_->settle();
-  }
-
-  static void setReachable(bool reachable) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        reachable ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
+  void settle() { settleRunLoop(*harness_); }
 
   // The selected region's settings with the support addresses, the privacy-policy display flag and
   // the consent platform given; an absent address is removed.
@@ -170,26 +152,9 @@ class AccountSettingsDeletionTest : public ::testing::Test {
     return found;
   }
 
-  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
-    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-  }
-  static std::string shownMessage() {
-    auto alert = shownAlert();
-    return alert ? alert->messageLabel->text() : "";
-  }
+  static std::string shownMessage() { return alertMessage().value_or(""); }
   bool tapPopUpButton(const std::string& title) {
-    auto alert = shownAlert();
-    if (!alert)
-      return false;
-    for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
-      if (button && !button->isHidden() && button->currentTitle() == title) {
-        auto tapped = harness_->tap(button);
-        settle();
-        return static_cast<bool>(tapped);
-      }
-    }
-    return false;
+    return apptest::tapPopUpButton(*harness_, title, 5.0);
   }
   // Scrolls the row into sight and taps the view.
   bool tapInRow(AccountSettingsViewController& screen,
@@ -418,7 +383,7 @@ TEST_F(AccountSettingsDeletionTest, PolicyLinksOpenTheirPagesAndNeedTheNetworkFo
   screen->sensitiveInfoButtonAction();
   ASSERT_EQ(openedURLs().size(), 4u);
   EXPECT_EQ(openedURLs()[3], kSensitiveAddress);
-  setReachable(false);
+  setOnline(false);
   for (auto action : {&AccountSettingsViewController::openCookiePolicy,
                       &AccountSettingsViewController::sensitiveInfoButtonAction}) {
     ((*screen).*action)();

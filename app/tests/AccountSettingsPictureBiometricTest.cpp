@@ -77,22 +77,15 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
   // without a stored picture, on the device profile given.
   void start(bool withPicture, const std::string& device = "phone") {
     harness_.emplace(device);
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(std::string("DE"));
     regions.setSelectedCountry(std::string("DE"));
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
 
-    standIn_->addUser(kPictureRowEmail, kPictureRowPassword);
-    auto tokens = standIn_->issueTokens(kPictureRowEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
-    vantaline::UserProfileManager::setCurrentUserEmail(kPictureRowEmail);
+    signInAtStandIn(*standIn_, kPictureRowEmail, kPictureRowPassword);
+    markUserSignedIn(kPictureRowEmail);
     vantaline::UserProfile profile;
     profile.setEmailAddress(kPictureRowEmail);
     profile.setName("Grace");
@@ -110,10 +103,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
       ASSERT_TRUE(platform::files::writeFileAtomically(storedPicturePath(), *bytes));
       profile.setProfilePicture(AccountSettingsViewModel::kProfilePicFileName);
     }
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    storeRecord(profile);
     vantaline::FeatureManager::shared().notifyRegionSettingsChanged(
         regions.selectedRegionSettings());
     vantaline::FeatureManager::shared().notifyUserProfileChanged(profile);
@@ -150,10 +140,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
 
   platform::ui::AppHarness& app() { return *harness_; }
   AccountSettingsViewController& screen() { return *screen_; }
-  void settle() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void settle() { settleRunLoop(app()); }
   static std::filesystem::path storedPicturePath() {
     return platform::Sandbox::documents() / AccountSettingsViewModel::kProfilePicFileName;
   }
@@ -282,8 +269,7 @@ TEST_F(AccountSettingsPictureBiometricTest, TheCameraUsesTheFullPictureOrSaysThe
   openSheet();
   ASSERT_TRUE(app().tapAlertButton(localized("take_photo_title")));
   settle();
-  auto noCamera = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-      platform::ui::MessagePresenter::shared().current());
+  auto noCamera = shownAlert();
   ASSERT_TRUE(noCamera);
   EXPECT_EQ(noCamera->messageLabel->text(), localized("no_camera_message"));
   EXPECT_TRUE(wasTracked("ACCOUNT_SETTINGS_TAKE_IMAGE_FROM_CAMERA_ACTION"));
@@ -398,8 +384,7 @@ TEST_F(AccountSettingsPictureBiometricTest, BiometricSignInTurnsOnAfterAGoodChec
     const auto prompts = BiometricDevice::shared().prompts();
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.back().reason, localized(c.reason));
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
+    auto alert = shownAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->messageLabel->text(),
               vantaline::Utilities::formatted(localized("biometric_success_message"),

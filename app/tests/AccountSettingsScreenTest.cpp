@@ -80,10 +80,7 @@ class AccountSettingsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_.emplace();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(std::string("DE"));
@@ -106,19 +103,12 @@ class AccountSettingsScreenTest : public ::testing::Test {
   platform::ui::AppHarness& app() { return *harness_; }
   sim::WebServiceStandIn& standIn() { return *standIn_; }
 
-  void settle() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void settle() { settleRunLoop(app()); }
 
   // The user signed in at the stand-in, with the stored profile and the cloud choice it gives.
   void signIn(const StoredAccount& account) {
-    standIn().addUser(kSettingsEmail, kSettingsPassword);
-    auto tokens = standIn().issueTokens(kSettingsEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
-    vantaline::UserProfileManager::setCurrentUserEmail(kSettingsEmail);
+    signInAtStandIn(standIn(), kSettingsEmail, kSettingsPassword);
+    markUserSignedIn(kSettingsEmail);
     vantaline::UserProfile profile;
     profile.setEmailAddress(kSettingsEmail);
     profile.setName("Ada");
@@ -131,10 +121,7 @@ class AccountSettingsScreenTest : public ::testing::Test {
     profile.setOneTrustUser(account.oneTrustUser);
     profile.setIsFullOffline(account.isFullOffline);
     profile.setIsSynced(true);
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    storeRecord(profile);
     // The service knows the account's profile from its sign-up.
     vantaline::CloudDataManager::performProfileRequest(vantaline::ProfileRequestType::saveUser(
         Dictionary{{"name", "Ada"}, {"country", "DE"}, {"cloudOpt", account.cloudOpt}}, false));
@@ -203,27 +190,13 @@ class AccountSettingsScreenTest : public ::testing::Test {
     return found;
   }
 
-  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
-    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-  }
   static int shownTag() {
     auto alert = shownAlert();
     return alert ? alert->tag() : -1;
   }
   // Taps the button of that title on the pop-up on screen; false when there is none.
   bool tapPopUpButton(const std::string& title) {
-    auto alert = shownAlert();
-    if (!alert)
-      return false;
-    for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
-      if (button && !button->isHidden() && button->currentTitle() == title) {
-        auto tapped = app().tap(button);
-        settle();
-        return static_cast<bool>(tapped);
-      }
-    }
-    return false;
+    return apptest::tapPopUpButton(app(), title, 5.0);
   }
   // Taps segment 1 (Yes) or 2 (No) of the cloud choice, scrolled into sight.
   bool tapCloudSegment(AccountSettingsViewController& screen, int segment) {

@@ -32,6 +32,7 @@
 #include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppRecords.h"
+#include "tests/AppTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -87,11 +88,7 @@ class AnalyticsAppTest : public ::testing::Test {
   }
   template <class Record>
   static void store(Record& record) {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database) << database.error().description();
-    auto written =
-        (*database)->write([&] { (*database)->add(record, platform::db::UpdatePolicy::all); });
-    ASSERT_TRUE(written) << written.error().description();
+    storeRecord(record);
   }
   static vantaline::OptInTracking& tracking() {
     auto registered = std::dynamic_pointer_cast<vantaline::OptInTracking>(

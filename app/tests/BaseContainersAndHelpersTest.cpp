@@ -379,8 +379,7 @@ TEST_F(ScreenHelpersPushTest, APhoneCallNeedsACellularNetworkCodeAndAValidNumber
     if (c.dialled && !urls.empty()) {
       EXPECT_EQ(urls.back(), std::string("tel://") + c.number);
     }
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
+    auto alert = shownAlert();
     EXPECT_EQ(alert != nullptr, !c.dialled);
     if (alert) {
       EXPECT_EQ(alert->messageLabel->text(), "<no_phone_call_capability_message>");

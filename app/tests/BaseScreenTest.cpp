@@ -90,10 +90,6 @@ class BaseScreenTest : public AnalyticsAppTest {
     app().show(navigation);
     return navigation;
   }
-  static std::shared_ptr<CustomAlertView> shownAlert() {
-    return std::dynamic_pointer_cast<CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-  }
 
   std::shared_ptr<AppDelegate> delegate_;
 };

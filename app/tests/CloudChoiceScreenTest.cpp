@@ -30,6 +30,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/Localization.h"
@@ -47,10 +48,7 @@ class CloudChoiceScreenTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
   }
   void TearDown() override {
@@ -85,8 +83,7 @@ class CloudChoiceScreenTest : public ::testing::Test {
   // Runs past the submission delay until nothing is in flight.
   void finish() {
     harness_->advance(0.6);
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    harness_->settle();
+    settleRunLoop(*harness_);
   }
   std::vector<Dictionary> signUpBodies() const {
     std::vector<Dictionary> bodies;
@@ -97,28 +94,8 @@ class CloudChoiceScreenTest : public ::testing::Test {
     }
     return bodies;
   }
-  static std::optional<std::string> alertMessage() {
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    if (!alert || !alert->messageLabel)
-      return std::nullopt;
-    return alert->messageLabel->text();
-  }
-
-  // Taps the button of that title on the pop-up on screen; false when there is none.
   bool tapPopUpButton(const std::string& title) {
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    if (!alert)
-      return false;
-    for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
-      if (button && button->currentTitle() == title) {
-        auto tapped = harness_->tap(button);
-        harness_->settle();
-        return static_cast<bool>(tapped);
-      }
-    }
-    return false;
+    return apptest::tapPopUpButton(*harness_, title);
   }
 
   std::optional<platform::ui::AppHarness> harness_;

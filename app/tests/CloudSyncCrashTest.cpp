@@ -54,8 +54,7 @@ TEST(CloudSyncChild, DISABLED_SyncsUntilKilled) {
   configuration.registry = vantaline::appRecordRegistry();
   platform::db::Configuration::setDefaultConfiguration(configuration);
   platform::net::NetworkSettings::setWebServiceBaseURL(service);
-  platform::net::NetworkReachabilityManager::setTestingStatus(
-      platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+  setOnline(true);
   setCloudUserFeature(true);
   CloudDataManager::uploadVitalData(VitalDataCategory::bloodPressure);
   CloudDataManager::downloadWeight();
@@ -107,8 +106,7 @@ class CloudSyncCrashTest : public CloudSyncTest {
     platform::testing::resetAll();
     useProfileDatabase("profiles");
     platform::net::NetworkSettings::setWebServiceBaseURL(standIn().baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    setOnline(true);
     setCloudUser(true);
     database_ = *platform::db::Database::open();
   }

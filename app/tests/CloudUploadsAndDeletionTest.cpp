@@ -50,18 +50,14 @@ class AccountScreensTest : public AnalyticsAppTest {
  protected:
   void SetUp() override {
     AnalyticsAppTest::SetUp();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    reachable(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     vantaline::installApplicationServices();
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
     delegate_->setWindow(app().window());
     selectCountry("DE");
-    standIn_->addUser(kEmail, "Secret#Pass-42");
-    auto tokens = standIn_->issueTokens(kEmail);
-    apptest::saveStandInTokens(tokens);
+    signInAtStandIn(*standIn_, kEmail, "Secret#Pass-42");
     signIn(kEmail, "0a1b-2c3d-4e5f", [](vantaline::UserProfile& profile) {
       profile.setCountry(std::string("DE"));
       profile.setCloudOpt(false);
@@ -76,11 +72,6 @@ class AccountScreensTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
 
-  static void reachable(bool on) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        on ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
   static std::shared_ptr<vantaline::CloudUser> cloudUser() {
     return std::dynamic_pointer_cast<vantaline::CloudUser>(
         vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
@@ -101,10 +92,7 @@ class AccountScreensTest : public AnalyticsAppTest {
     return std::dynamic_pointer_cast<vantaline::AllowCloudUploadsViewController>(
         app().topViewController());
   }
-  void finishRequests() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void finishRequests() { settleRunLoop(app()); }
   std::vector<platform::Dictionary> userPosts() const {
     std::vector<platform::Dictionary> bodies;
     for (const auto& entry : standIn_->journal()) {
@@ -113,13 +101,6 @@ class AccountScreensTest : public AnalyticsAppTest {
         bodies.push_back(*body->asDictionary());
     }
     return bodies;
-  }
-  static std::optional<std::string> alertMessage() {
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    if (!alert || !alert->messageLabel)
-      return std::nullopt;
-    return alert->messageLabel->text();
   }
 
   static std::filesystem::path galleryFile(const std::string& name) {
@@ -142,7 +123,7 @@ TEST_F(AccountScreensTest, OfflineTheButtonShowsTheNoConnectionTextAndSendsNothi
             localized("non_cloud_premium_access_button_text"));
   EXPECT_TRUE(screen->navigationItem().hidesBackButton);
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), galleryFile("AllowCloudUploads.png")));
-  reachable(false);
+  setOnline(false);
   ASSERT_TRUE(app().tap(screen->allowCloudButton));
   finishRequests();
   EXPECT_EQ(alertMessage(), localized("def_error_no_internet"));
@@ -241,8 +222,7 @@ TEST_F(AccountScreensTest, TheDeletionConfirmationClearsTheConsentsAndSignsOut) 
     app().show(vantaline::BaseNavigationController::make(screen));
     app().settle();
     EXPECT_TRUE(defaults->boolForKey("isAccountDeleted"));
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
+    auto alert = shownAlert();
     ASSERT_TRUE(alert);
     // The full stop is appended whatever the text ends with.
     EXPECT_EQ(alert->messageLabel->text(), localized("account_settings_delete_confirmation") + ".");

@@ -178,10 +178,7 @@ class ProfileScreenTest : public AnalyticsAppTest {
  protected:
   void SetUp() override {
     AnalyticsAppTest::SetUp();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
@@ -201,9 +198,7 @@ class ProfileScreenTest : public AnalyticsAppTest {
                   bool cloud,
                   const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
     selectCountry(country);
-    standIn_->addUser(kEmail, "Secret#Pass-42");
-    tokens_ = standIn_->issueTokens(kEmail);
-    apptest::saveStandInTokens(tokens_);
+    tokens_ = signInAtStandIn(*standIn_, kEmail, "Secret#Pass-42");
     signIn(kEmail, "0a1b-2c3d-4e5f", [&](vantaline::UserProfile& profile) {
       profile.setCountry(country);
       profile.setIsSynced(true);
@@ -233,36 +228,13 @@ class ProfileScreenTest : public AnalyticsAppTest {
         static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000));
     store(reading);
   }
-  static std::optional<std::string> alertMessage() {
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    if (!alert || !alert->messageLabel)
-      return std::nullopt;
-    return alert->messageLabel->text();
-  }
-  bool tapPopUpButton(const std::string& title) {
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    if (!alert)
-      return false;
-    for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
-      if (button && !button->isHidden() && button->currentTitle() == title) {
-        auto tapped = app().tap(button);
-        app().settle();
-        return static_cast<bool>(tapped);
-      }
-    }
-    return false;
-  }
+  bool tapPopUpButton(const std::string& title) { return apptest::tapPopUpButton(app(), title); }
   void dismissPopUp() {
     platform::ui::MessagePresenter::shared().hideAll();
     app().settle();
   }
   // Runs the virtual clock until the stand-in has answered what was sent.
-  void finishRequests() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void finishRequests() { settleRunLoop(app()); }
   size_t requestsTo(const std::string& method, const std::string& path) const {
     size_t count = 0;
     for (const auto& entry : standIn_->journal())

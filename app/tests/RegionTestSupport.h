@@ -23,6 +23,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "shell/AppRecords.h"
+#include "tests/AppTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -104,13 +105,7 @@ class RegionTest : public ::testing::Test {
     profile.setAppVersion(appVersion);
     store(profile);
   }
-  static void store(vantaline::UserProfile& profile) {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database) << database.error().description();
-    auto written =
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); });
-    ASSERT_TRUE(written) << written.error().description();
-  }
+  static void store(vantaline::UserProfile& profile) { storeRecord(profile); }
 
   // The "forceLogoutUser" posts delivered so far (they arrive on the main queue).
   int forceLogouts() {

@@ -93,9 +93,7 @@ class SignInCompletionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_.emplace();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
@@ -112,15 +110,7 @@ class SignInCompletionTest : public ::testing::Test {
   platform::ui::AppHarness& app() { return *harness_; }
   sim::WebServiceStandIn& standIn() { return *standIn_; }
 
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
-  void settle() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void settle() { settleRunLoop(app()); }
 
   // The sign-in screen inside a navigation controller, with its completion.
   std::shared_ptr<CompletionScreen> showScreen() {
@@ -168,24 +158,15 @@ class SignInCompletionTest : public ::testing::Test {
   static bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
   }
-  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
-    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-  }
 
   // The signed-in user's address and stored profile, as an earlier sign-in left them.
   static void storeLocalProfile() {
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
-    vantaline::UserProfileManager::setCurrentUserEmail("ada.signin@example.com");
+    markUserSignedIn("ada.signin@example.com");
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress("ada.signin@example.com");
     profile.setCountry(std::string("US"));
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    storeRecord(profile);
   }
 
   // build/app/gallery/SignIn-<name>.png
@@ -370,9 +351,7 @@ TEST_F(SignInCompletionTest, BiometricsOffExplainTheSetUpForTheDevicesBiometry) 
 }
 
 TEST_F(SignInCompletionTest, TheFullOfflineStartClearsTheTokensAndOpensTheTerms) {
-  standIn().addUser(kCompletionEmail, kCompletionPassword);
-  auto tokens = standIn().issueTokens(kCompletionEmail);
-  apptest::saveStandInTokens(tokens);
+  signInAtStandIn(standIn(), kCompletionEmail, kCompletionPassword);
   auto screen = showScreen();
   screen->completion->getStartedOffline(std::nullopt);
   settle();

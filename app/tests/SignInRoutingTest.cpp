@@ -74,9 +74,7 @@ class SignInRoutingTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
     vantaline::installApplicationServices();
     delegate_ = std::make_shared<vantaline::AppDelegate>();
@@ -101,29 +99,18 @@ class SignInRoutingTest : public ::testing::Test {
   void useRegion(const std::string& country,
                  const Value& supportedDevices,
                  bool consentClient = false) {
-    platform::Bundle::setResourceRoot({});
-    const fs::path shipped = platform::Bundle::main().resourcePath();
-    resources_ = platform::files::makeTemporaryDirectory("routing-resources");
-    for (const auto& entry : fs::directory_iterator(shipped))
-      if (entry.path().filename() != "NADefaultConfiguration.json")
-        fs::create_symlink(fs::canonical(entry.path()), resources_ / entry.path().filename());
-    auto region =
-        platform::Json::parse(*platform::files::readText(shipped / "NADefaultConfiguration.json"));
-    ASSERT_TRUE(region && region->isDictionary());
-    Dictionary configuration = *region->asDictionary();
-    Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
-    devices.set("SUPPORTED_DEVICES", supportedDevices);
-    configuration.set("DEVICES_CONFIGURATION", devices);
-    if (consentClient) {
-      configuration.set("IS_ONETRUST_ENABLED", true);
-      configuration.set("ONETRUST_CONFIGURATION",
-                        Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
-                                                       {"DOMAIN_IDENTIFIER", "routing-test"}}}});
-      platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
-    }
-    ASSERT_TRUE(
-        platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
-                                             *platform::Json::serialize(Value(configuration))));
+    resources_ = shippedResourcesWithRegion("routing-resources", [&](Dictionary& configuration) {
+      Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
+      devices.set("SUPPORTED_DEVICES", supportedDevices);
+      configuration.set("DEVICES_CONFIGURATION", devices);
+      if (consentClient) {
+        configuration.set("IS_ONETRUST_ENABLED", true);
+        configuration.set("ONETRUST_CONFIGURATION",
+                          Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
+                                                         {"DOMAIN_IDENTIFIER", "routing-test"}}}});
+        platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+      }
+    });
     platform::Bundle::setResourceRoot(resources_);
     auto& regions = vantaline::RegionSettingsManager::shared();
     regions.saveCountrySelection(country);
@@ -139,22 +126,12 @@ class SignInRoutingTest : public ::testing::Test {
     return Value(platform::Array{Value(platform::Array{Value("0"), Value("400")})});
   }
 
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
-
   // A signed-in user of this app as the sign-in leaves the phone, with the stand-in's tokens.
   void signIn(const std::function<void(vantaline::UserProfile&)>& adjust = nullptr) {
-    standIn_->addUser(kRoutingUserEmail, "Route#Pass-3");
-    auto tokens = standIn_->issueTokens(kRoutingUserEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+    signInAtStandIn(*standIn_, kRoutingUserEmail, "Route#Pass-3");
+    markUserSignedIn(kRoutingUserEmail);
     platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
     platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
-    vantaline::UserProfileManager::setCurrentUserEmail(kRoutingUserEmail);
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kRoutingUserEmail);
@@ -183,8 +160,7 @@ class SignInRoutingTest : public ::testing::Test {
   // The launch's splash screen, run until the start has settled.
   void launch() {
     vantaline::SplashViewController::setSplashAsRoot(app().window(), true);
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
+    settleRunLoop(app());
   }
 
   // A plain base screen at the root of the window's navigation stack, as the sign-in screens are.
@@ -193,10 +169,7 @@ class SignInRoutingTest : public ::testing::Test {
     app().show(vantaline::BaseNavigationController::make(screen));
     return screen;
   }
-  void settle() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(2));
-    app().settle();
-  }
+  void settle() { settleRunLoop(app(), 2.0); }
 
   std::string topIdentifier() {
     if (std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
@@ -315,8 +288,7 @@ TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
     vantaline::ConsentManager::shared().clientStartStatus = c.status;
     launch();
     EXPECT_EQ(topIdentifier(), c.landing);
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
+    auto alert = shownAlert();
     EXPECT_EQ(alert && alert->messageLabel &&
                   alert->messageLabel->text() == vantaline::localized("def_something_went_wrong"),
               c.alert);

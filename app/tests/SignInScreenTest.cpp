@@ -47,6 +47,7 @@
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -80,10 +81,8 @@ class SignInScreenTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    standIn_ = startStandIn();
     makeResources();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
     vantaline::registerAppClasses();
     platform::ui::ClassRegistry::shared().registerClass<RecordingSignIn>("SignInViewController");
     RecordingSignIn::sentAt.clear();
@@ -110,31 +109,15 @@ class SignInScreenTest : public ::testing::Test {
   // The shipped resources, with the North-American region's resend flag off and its maintenance
   // status at the stand-in.
   void makeResources() {
-    platform::Bundle::setResourceRoot({});
-    const fs::path shipped = platform::Bundle::main().resourcePath();
-    resources_ = platform::files::makeTemporaryDirectory("signin-resources");
-    for (const auto& entry : fs::directory_iterator(shipped))
-      if (entry.path().filename() != "NADefaultConfiguration.json")
-        fs::create_symlink(fs::canonical(entry.path()), resources_ / entry.path().filename());
-    auto region =
-        platform::Json::parse(*platform::files::readText(shipped / "NADefaultConfiguration.json"));
-    ASSERT_TRUE(region && region->isDictionary());
-    Dictionary configuration = *region->asDictionary();
-    Dictionary support = *configuration.get("APP_SUPPORT_CONFIGURATION").asDictionary();
-    support.set("APP_MAINTENANCE_URL", Dictionary{{"PROD", standIn_->maintenanceURL()}});
-    configuration.set("APP_SUPPORT_CONFIGURATION", support);
-    Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
-    display.set("ACCOUNT_RESEND_VERIFICATION", false);
-    configuration.set("DISPLAY_CONFIGURATION", display);
-    ASSERT_TRUE(
-        platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
-                                             *platform::Json::serialize(Value(configuration))));
+    resources_ = shippedResourcesWithRegion("signin-resources", [&](Dictionary& configuration) {
+      Dictionary support = *configuration.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+      support.set("APP_MAINTENANCE_URL", Dictionary{{"PROD", standIn_->maintenanceURL()}});
+      configuration.set("APP_SUPPORT_CONFIGURATION", support);
+      Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("ACCOUNT_RESEND_VERIFICATION", false);
+      configuration.set("DISPLAY_CONFIGURATION", display);
+    });
     platform::Bundle::setResourceRoot(resources_);
-  }
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
   }
 
   // The sign-in screen as the window's root for a phone whose saved country is `country`.
@@ -179,10 +162,6 @@ class SignInScreenTest : public ::testing::Test {
     for (const auto& entry : standIn_->journal())
       count += entry.path == "/login";
     return count;
-  }
-  static std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
-    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
   }
   static bool hasToken() {
     return platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken")
@@ -590,8 +569,7 @@ TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
   ASSERT_TRUE(cell);
   fillForm(cell, kSignInUser, kSignInPassword);
   submit(screen, cell);
-  platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-  app().settle();
+  settleRunLoop(app());
   auto top = app().topViewController();
   ASSERT_TRUE(top);
   EXPECT_EQ(top->storyboardIdentifier(), "PairingDeviceSelectionViewController");

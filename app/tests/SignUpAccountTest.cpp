@@ -216,8 +216,7 @@ TEST_F(SignUpAccountTest, SignUpCreatesAnUnverifiedAccountOnceAndIsOfflineWithou
   EXPECT_EQ(answer["success"], Value(false));
   EXPECT_EQ(answer["errorCode"], Value("PROCESSING_ERROR"));
 
-  platform::net::NetworkReachabilityManager::setTestingStatus(
-      platform::net::NetworkReachabilityManager::Status::notReachable);
+  setOnline(false);
   standIn().clearJournal();
   answer = signUp(model);
   EXPECT_EQ(answer["errorCode"], Value("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));

@@ -43,6 +43,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "tests/AppTestSupport.h"
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -84,10 +85,7 @@ class SignUpFormTest : public ::testing::Test {
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
     platform::Bundle::setResourceRoot({});
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    standIn_ = startStandIn();
     vantaline::registerAppClasses();
   }
   void TearDown() override {
@@ -316,8 +314,7 @@ TEST_F(SignUpFormTest, FullOfflineCountrySetsUpALocalOnlyAccountWithoutSignUp) {
   screen->passwordTextField->setText("Abcdef1!");
   screen->confirmPasswordTextField->setText("Abcdef1!");
   screen->verifyemail();
-  platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-  harness_->settle();
+  settleRunLoop(*harness_);
 
   EXPECT_EQ(paths(), (std::vector<std::string>{"GET /force-update"}));
   const auto& account = screen->signupViewModel->userAccount;

@@ -37,6 +37,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -58,11 +59,8 @@ class SignUpScreenTest : public ::testing::Test {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    standIn_ = startStandIn();
     platform::Bundle::setResourceRoot({});
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
     vantaline::registerAppClasses();
   }
   void TearDown() override {
@@ -102,22 +100,13 @@ class SignUpScreenTest : public ::testing::Test {
   // Next, run until nothing is in flight.
   void next(SignUpViewController& screen) {
     screen.verifyemail();
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    harness_->settle();
+    settleRunLoop(*harness_);
   }
   std::vector<std::string> paths() const {
     std::vector<std::string> seen;
     for (const auto& entry : standIn_->journal())
       seen.push_back(entry.method + " " + entry.path);
     return seen;
-  }
-  // The message of the pop-up on screen.
-  static std::optional<std::string> alertMessage() {
-    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    if (!alert || !alert->messageLabel)
-      return std::nullopt;
-    return alert->messageLabel->text();
   }
   static std::optional<std::string> shownError(const vantaline::ErrorView& view) {
     if (view.isHidden())

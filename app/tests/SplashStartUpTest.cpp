@@ -98,10 +98,8 @@ class SplashStartUpTest : public ::testing::Test {
   void SetUp() override {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
+    standIn_ = startStandIn();
     makeResources("7.3.0");
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
     vantaline::registerAppClasses();
     platform::ui::ClassRegistry::shared().registerClass<RecordingSplash>("SplashViewController");
     RecordingSplash::autoLogins.clear();
@@ -130,24 +128,14 @@ class SplashStartUpTest : public ::testing::Test {
   // The shipped resources with the app version of the test and a region file whose maintenance
   // status address is the stand-in's.
   void makeResources(const std::string& appVersion) {
-    platform::Bundle::setResourceRoot({});
-    const fs::path shipped = platform::Bundle::main().resourcePath();
-    resources_ = platform::files::makeTemporaryDirectory("splash-resources");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      const std::string name = entry.path().filename().string();
-      if (name != "Info.plist" && name != "NADefaultConfiguration.json")
-        fs::create_symlink(fs::canonical(entry.path()), resources_ / name);
-    }
-    auto region =
-        platform::Json::parse(*platform::files::readText(shipped / "NADefaultConfiguration.json"));
-    ASSERT_TRUE(region && region->isDictionary());
-    Dictionary configuration = *region->asDictionary();
-    Dictionary support = *configuration.get("APP_SUPPORT_CONFIGURATION").asDictionary();
-    support.set("APP_MAINTENANCE_URL", Dictionary{{"PROD", standIn_->maintenanceURL()}});
-    configuration.set("APP_SUPPORT_CONFIGURATION", support);
-    ASSERT_TRUE(
-        platform::files::writeTextAtomically(resources_ / "NADefaultConfiguration.json",
-                                             *platform::Json::serialize(Value(configuration))));
+    resources_ = shippedResourcesWithRegion(
+        "splash-resources",
+        [&](Dictionary& configuration) {
+          Dictionary support = *configuration.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+          support.set("APP_MAINTENANCE_URL", Dictionary{{"PROD", standIn_->maintenanceURL()}});
+          configuration.set("APP_SUPPORT_CONFIGURATION", support);
+        },
+        {"Info.plist"});
     ASSERT_TRUE(platform::files::writeTextAtomically(
         resources_ / "Info.plist",
         "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>com.vantaline.app"
@@ -156,31 +144,18 @@ class SplashStartUpTest : public ::testing::Test {
     platform::Bundle::setResourceRoot(resources_);
   }
 
-  static void setOnline(bool online) {
-    using Status = platform::net::NetworkReachabilityManager::Status;
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
-  }
-
   // A signed-in user as the sign-in leaves the phone: the stand-in's tokens, the marker file,
   // the "isUserLoggedIn" default, the e-mail address and a profile in the user's own database.
   void signIn() {
-    standIn().addUser(kSplashUserEmail, "Start#Pass-7");
-    auto tokens = standIn().issueTokens(kSplashUserEmail);
-    apptest::saveStandInTokens(tokens);
-    vantaline::Authentication::setUserLoggedIn();
-    platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
-    vantaline::UserProfileManager::setCurrentUserEmail(kSplashUserEmail);
+    signInAtStandIn(standIn(), kSplashUserEmail, "Start#Pass-7");
+    markUserSignedIn(kSplashUserEmail);
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kSplashUserEmail);
     profile.setCountry(std::string("US"));
     profile.setLocale("en-US");
     profile.setState("CA");
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    storeRecord(profile);
   }
 
   // The launch's splash screen (or the sign-out's), run until the start has settled.
@@ -197,10 +172,7 @@ class SplashStartUpTest : public ::testing::Test {
     return splash;
   }
   // Runs until no request is in flight and the main queue is empty.
-  void settleStart() {
-    platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(5));
-    app().settle();
-  }
+  void settleStart() { settleRunLoop(app()); }
 
   std::vector<std::string> requestedPaths() const {
     std::vector<std::string> paths;

@@ -39,6 +39,7 @@
 #include "shell/AppClasses.h"
 #include "shell/DataTransferDelegate.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "tests/AppTestSupport.h"
 #include "tests/DataTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -178,10 +179,7 @@ class TransferMessagesTest : public DataTest {
         Value(Dictionary{
             {"error", Value(errors)}, {"autoSync", Value(autoSync)}, {"data", Value(data)}}));
   }
-  std::shared_ptr<CustomAlertView> alert() {
-    return std::dynamic_pointer_cast<CustomAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-  }
+  std::shared_ptr<CustomAlertView> alert() { return shownAlert(); }
   // A stored record of this app with the user numbers.
   void store(const std::string& localName, const std::vector<int64_t>& users) {
     vantaline::ConnectedDevice record;

@@ -53,8 +53,7 @@ TEST_F(WebServiceTest, NoSecretReachesLogsCrashReportsOrAnalytics) {
   sendAndAwait(getRequest("/user"));
   standIn().addFault("/user", WebServiceStandIn::Fault::withBody(kPassword));
   sendAndAwait(getRequest("/user"));
-  platform::net::NetworkReachabilityManager::setTestingStatus(
-      platform::net::NetworkReachabilityManager::Status::notReachable);
+  setOnline(false);
   sendAndAwait(postRequest("/user", Dictionary{{"password", kPassword}}));
   vantaline::WebService::create()->request(
       standIn().baseURL() + "/user?accessToken=" + tokens["accessToken"].stringValue(),

@@ -160,8 +160,7 @@ TEST_F(WebServiceTest, EachKindOfAnswerReachesTheCallerOnceWithItsEvent) {
     setOptedIn(true);
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
     platform::net::NetworkSettings::setWebServiceBaseURL(standIn().baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    setOnline(true);
     standIn().addFault("/x", c.fault);
     Dictionary answer = sendAndAwait(getRequest("/x"));
     ASSERT_EQ(answer.size(), c.expected.size()) << Value(answer);
@@ -206,8 +205,7 @@ TEST_F(WebServiceTest, AnInvalidRefreshTokenSignsTheUserOutOnceAndAnswersTheCall
 }
 
 TEST_F(WebServiceTest, OfflineAnswersComeAfterTheCallWithTheMarkersCode) {
-  using Status = platform::net::NetworkReachabilityManager::Status;
-  platform::net::NetworkReachabilityManager::setTestingStatus(Status::notReachable);
+  setOnline(false);
   auto received = send(getRequest("/v2/sync/bp"));
   EXPECT_EQ(received->calls, 0);
   EXPECT_EQ(await(received)["errorCode"], Value("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
@@ -218,7 +216,7 @@ TEST_F(WebServiceTest, OfflineAnswersComeAfterTheCallWithTheMarkersCode) {
   EXPECT_EQ(marked->calls, 0);
   EXPECT_EQ(await(marked)["errorCode"], Value("NO_INTERNET_CONNECTION"));
 
-  platform::net::NetworkReachabilityManager::setTestingStatus(Status::reachableViaEthernetOrWiFi);
+  setOnline(true);
   platform::net::NetworkReachabilityManager::setTestingCreationFails(true);
   EXPECT_EQ(sendAndAwait(getRequest("/v2/sync/bp"))["errorCode"], Value("NO_INTERNET_CONNECTION"));
   EXPECT_EQ(apiFailures(),
@@ -288,8 +286,7 @@ TEST_F(WebServiceTest, RequestsToFullAddressesActOnNoCodeAndNameTheirPathWhenOff
   EXPECT_TRUE(apiFailures().empty());
   EXPECT_FALSE(standIn().journal().at(0).header("X-Number"));
 
-  platform::net::NetworkReachabilityManager::setTestingStatus(
-      platform::net::NetworkReachabilityManager::Status::notReachable);
+  setOnline(false);
   auto offline = std::make_shared<ReceivedAnswer>();
   web->request("https://h.example/a/b?token=secret", HTTPMethod::post, Dictionary{{"a", 1}},
                std::nullopt, [offline](const Dictionary& response) {

@@ -25,17 +25,10 @@
 #include "region/RegionSettingsManager.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
+#include "tests/AppTestSupport.h"
 #include "tests/RegionTestSupport.h"
 
 namespace apptest {
-
-// Stores tokens the stand-in issued as a successful "/login" would have them stored.
-inline void saveStandInTokens(const sim::WebServiceStandIn::Tokens& tokens) {
-  vantaline::Authentication::saveTokens(platform::Dictionary{{"accessToken", tokens.accessToken},
-                                                             {"refreshToken", tokens.refreshToken},
-                                                             {"idToken", tokens.idToken},
-                                                             {"expiresIn", tokens.expiresIn}});
-}
 
 // The tests' request family: every part given by the test.
 class TestRequestType : public vantaline::RequestTypeProtocol {
@@ -111,10 +104,7 @@ class WebServiceTest : public RegionTest {
 
   void SetUp() override {
     RegionTest::SetUp();
-    standIn_ = std::make_unique<sim::WebServiceStandIn>();
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    platform::net::NetworkReachabilityManager::setTestingStatus(
-        platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+    standIn_ = startStandIn();
     writeCountries({country("US", "NA")});
     writeRegion(standIn_->maintenanceURL());
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
@@ -156,9 +146,7 @@ class WebServiceTest : public RegionTest {
   // A signed-in user as the sign-in leaves the phone: the stand-in's tokens stored, the marker
   // file, the "isUserLoggedIn" default and the profile.
   sim::WebServiceStandIn::Tokens signInWithTokens() {
-    standIn().addUser(kEmail, kPassword);
-    auto tokens = standIn().issueTokens(kEmail);
-    saveStandInTokens(tokens);
+    auto tokens = signInAtStandIn(standIn(), kEmail, kPassword);
     signIn(kEmail, std::string("US"));
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     return tokens;

@@ -1,0 +1,113 @@
+#include "tests/AppTestSupport.h"
+
+#include "base/Authentication.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+
+void setOnline(bool online) {
+  using Status = platform::net::NetworkReachabilityManager::Status;
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      online ? Status::reachableViaEthernetOrWiFi : Status::notReachable);
+}
+
+std::unique_ptr<sim::WebServiceStandIn> startStandIn() {
+  auto standIn = std::make_unique<sim::WebServiceStandIn>();
+  platform::net::NetworkSettings::setWebServiceBaseURL(standIn->baseURL());
+  setOnline(true);
+  return standIn;
+}
+
+void settleRunLoop(platform::ui::AppHarness& app, double seconds) {
+  platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(seconds));
+  app.settle();
+}
+
+std::shared_ptr<vantaline::CustomAlertView> shownAlert() {
+  return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+}
+
+std::optional<std::string> alertMessage() {
+  auto alert = shownAlert();
+  if (!alert || !alert->messageLabel)
+    return std::nullopt;
+  return alert->messageLabel->text();
+}
+
+bool tapPopUpButton(platform::ui::AppHarness& app, const std::string& title, double runSeconds) {
+  auto alert = shownAlert();
+  if (!alert)
+    return false;
+  for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
+    if (button && !button->isHidden() && button->currentTitle() == title) {
+      auto tapped = app.tap(button);
+      if (runSeconds > 0)
+        settleRunLoop(app, runSeconds);
+      else
+        app.settle();
+      return static_cast<bool>(tapped);
+    }
+  }
+  return false;
+}
+
+void saveStandInTokens(const sim::WebServiceStandIn::Tokens& tokens) {
+  vantaline::Authentication::saveTokens(platform::Dictionary{{"accessToken", tokens.accessToken},
+                                                             {"refreshToken", tokens.refreshToken},
+                                                             {"idToken", tokens.idToken},
+                                                             {"expiresIn", tokens.expiresIn}});
+}
+
+sim::WebServiceStandIn::Tokens signInAtStandIn(sim::WebServiceStandIn& standIn,
+                                               const std::string& email,
+                                               const std::string& password) {
+  standIn.addUser(email, password);
+  auto tokens = standIn.issueTokens(email);
+  saveStandInTokens(tokens);
+  return tokens;
+}
+
+void markUserSignedIn(const std::string& email) {
+  vantaline::Authentication::setUserLoggedIn();
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  vantaline::UserProfileManager::setCurrentUserEmail(email);
+}
+
+std::filesystem::path shippedResourcesWithRegion(
+    const std::string& prefix,
+    const std::function<void(platform::Dictionary& configuration)>& changeRegion,
+    const std::set<std::string>& leftOut) {
+  namespace fs = std::filesystem;
+  constexpr const char* kRegionFile = "NADefaultConfiguration.json";
+  platform::Bundle::setResourceRoot({});
+  const fs::path shipped = platform::Bundle::main().resourcePath();
+  const fs::path folder = platform::files::makeTemporaryDirectory(prefix);
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    const std::string name = entry.path().filename().string();
+    if (name != kRegionFile && leftOut.count(name) == 0)
+      fs::create_symlink(fs::canonical(entry.path()), folder / name);
+  }
+  auto region = platform::Json::parse(*platform::files::readText(shipped / kRegionFile));
+  EXPECT_TRUE(region && region->isDictionary());
+  if (!region || !region->isDictionary())
+    return folder;
+  platform::Dictionary configuration = *region->asDictionary();
+  changeRegion(configuration);
+  EXPECT_TRUE(platform::files::writeTextAtomically(
+      folder / kRegionFile, *platform::Json::serialize(platform::Value(configuration))));
+  return folder;
+}
+
+}  // namespace apptest

@@ -1,0 +1,76 @@
+// Helpers shared by the app's screen and service tests: a web-service stand-in the web client
+// talks to, the network on or off, the run loop settled with the web requests in flight, the
+// custom pop-up on screen found and its buttons tapped, a user signed in at the stand-in as a
+// finished sign-in leaves the phone, a record stored in the default database, and the shipped
+// resources with a region file of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/db/Database.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/AppHarness.h"
+#include "sim/webservice/WebServiceStandIn.h"
+#include "ui/CustomAlertView.h"
+
+namespace apptest {
+
+// The network as the reachability monitor reports it: Wi-Fi when online, none when offline.
+void setOnline(bool online);
+// A web-service stand-in on loopback that the web client's base address points at, on a network
+// that is reachable.
+std::unique_ptr<sim::WebServiceStandIn> startStandIn();
+
+// Runs the main run loop for `seconds` of virtual time (long enough for the stand-in to answer
+// what was sent), then settles the harness.
+void settleRunLoop(platform::ui::AppHarness& app, double seconds = 5.0);
+
+// The custom pop-up on screen, or null.
+std::shared_ptr<vantaline::CustomAlertView> shownAlert();
+// The message of the custom pop-up on screen; none without a pop-up or without a message label.
+std::optional<std::string> alertMessage();
+// Taps the visible positive or destructive button of that title on the pop-up on screen, then
+// settles the harness, after running the run loop for `runSeconds` when they are more than 0.
+// False when there is no such button or the tap failed.
+bool tapPopUpButton(platform::ui::AppHarness& app,
+                    const std::string& title,
+                    double runSeconds = 0.0);
+
+// Stores tokens the stand-in issued as a successful "/login" would have them stored.
+void saveStandInTokens(const sim::WebServiceStandIn::Tokens& tokens);
+// An account of that address and password at the stand-in, signed in: the tokens it issues are
+// stored and returned.
+sim::WebServiceStandIn::Tokens signInAtStandIn(sim::WebServiceStandIn& standIn,
+                                               const std::string& email,
+                                               const std::string& password);
+// The phone's sign-in state as a finished sign-in leaves it: the marker file, the
+// "isUserLoggedIn" default and the current user's address.
+void markUserSignedIn(const std::string& email);
+
+// Adds the record to the default database, or updates the stored one.
+template <class Record>
+void storeRecord(Record& record) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database) << database.error().description();
+  auto written =
+      (*database)->write([&] { (*database)->add(record, platform::db::UpdatePolicy::all); });
+  ASSERT_TRUE(written) << written.error().description();
+}
+
+// A new temporary folder (its name begins with `prefix`) that holds links to the shipped
+// resources, except the files named in `leftOut`, and the North-American region file of the
+// shipped resources as `changeRegion` changes its configuration. The main bundle is left on the
+// shipped resources: the caller points it at the folder when it has added what it needs.
+std::filesystem::path shippedResourcesWithRegion(
+    const std::string& prefix,
+    const std::function<void(platform::Dictionary& configuration)>& changeRegion,
+    const std::set<std::string>& leftOut = {});
+
+}  // namespace apptest

@@ -201,7 +201,8 @@ void BM_FetchValidReadingsAsync(benchmark::State& state) {
   }
   countRows(state, rows);
 }
-BENCHMARK(BM_FetchValidReadingsAsync)->Unit(benchmark::kMillisecond);
+// The work runs on the transfer queue: measured in real time.
+BENCHMARK(BM_FetchValidReadingsAsync)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FetchUnsyncedReadings100(benchmark::State& state) {
   auto& bp = manager();

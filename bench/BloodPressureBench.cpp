@@ -6,7 +6,7 @@
 // new readings into the file (written and committed), and per reading of the whole history its
 // morning and evening windows and its category text. The raw prepared-statement range query on
 // the same file (every column of every row read, with the page cache of the app's handles) is the
-// yardstick of the range fetches; rows_per_ms gives the ratio in one run.
+// yardstick of the range fetches; rows_per_s gives the ratio in one run.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -122,12 +122,12 @@ platform::Date daysAgo(int64_t days) {
   return platform::Date(static_cast<double>(fixture().nowMs - days * kDayMs) / 1000.0);
 }
 
-// The rows of one iteration ("rows") and the rows read per millisecond ("rows_per_ms"), the
-// figure the range fetches are compared by.
+// The rows of one iteration ("rows") and the rows read per second ("rows_per_s", shown as k/s:
+// rows per millisecond), the figure the range fetches are compared by.
 void countRows(benchmark::State& state, size_t rows) {
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["rows_per_ms"] = benchmark::Counter(static_cast<double>(rows) / 1000.0,
-                                                     benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rows_per_s"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_FetchReadings(benchmark::State& state) {

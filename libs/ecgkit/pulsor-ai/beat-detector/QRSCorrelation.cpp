@@ -32,10 +32,16 @@ struct Block {
   double range = 0.0;
 };
 
-Block makeBlock(const Eigen::Matrix<double, kWindowLength, 1>& window, int start) {
+using Window = Eigen::Matrix<double, kWindowLength, 1>;
+
+double blockMean(const Window& window, int start) {
+  return window.segment<kBlockLength>(start).sum() / kBlockLength;
+}
+
+Block makeBlock(const Window& window, int start) {
   Block block;
   const auto values = window.segment<kBlockLength>(start);
-  block.centred = values.array() - values.sum() / kBlockLength;
+  block.centred = values.array() - blockMean(window, start);
   block.norm = std::sqrt(block.centred.dot(block.centred));
   block.range = values.maxCoeff() - values.minCoeff();
   return block;
@@ -61,45 +67,35 @@ bool splitSum(int later, int row) {
   return tail >= 2 && row >= start && row < start + 2;
 }
 
-// The 32 dot products of a template with a beat's shifted blocks (`shifted` holds sample q of
-// block lag at q * kLags + lag), summed as the matrix product sums element (row, lag) of
-// `later` rows.
+// The 32 dot products of a template with a beat's shifted blocks (sample q of block lag is
+// window[lag + q] - means[lag], as makeBlock works it out), summed as the matrix product sums
+// element (row, lag) of `later` rows.
 void pairDots(const Eigen::Matrix<double, kBlockLength, 1>& t,
-              const double* shifted,
+              const double* window,
+              const double* means,
               int later,
               int row,
               double* out) {
-  if (!splitSum(later, row)) {
+  for (int lag = 0; lag < kLags; ++lag)
+    out[lag] = 0.0;
+  int q = 0;
+  if (splitSum(later, row)) {
+    constexpr int kPeeled = kBlockLength & ~7;  // 24
+    double odd[kLags] = {};
+    for (; q < kPeeled; q += 2) {
+      const double ve = t(q), vo = t(q + 1);
+      for (int lag = 0; lag < kLags; ++lag) {
+        out[lag] = out[lag] + ve * (window[q + lag] - means[lag]);
+        odd[lag] = odd[lag] + vo * (window[q + 1 + lag] - means[lag]);
+      }
+    }
     for (int lag = 0; lag < kLags; ++lag)
-      out[lag] = 0.0;
-    for (int q = 0; q < kBlockLength; ++q) {
-      const double v = t(q);
-      const double* s = shifted + q * kLags;
-      for (int lag = 0; lag < kLags; ++lag)
-        out[lag] = out[lag] + v * s[lag];
-    }
-    return;
+      out[lag] = out[lag] + odd[lag];
   }
-  constexpr int kPeeled = kBlockLength & ~7;  // 24
-  double odd[kLags];
-  for (int lag = 0; lag < kLags; ++lag)
-    out[lag] = odd[lag] = 0.0;
-  for (int q = 0; q < kPeeled; q += 2) {
-    const double ve = t(q), vo = t(q + 1);
-    const double* se = shifted + q * kLags;
-    const double* so = se + kLags;
-    for (int lag = 0; lag < kLags; ++lag) {
-      out[lag] = out[lag] + ve * se[lag];
-      odd[lag] = odd[lag] + vo * so[lag];
-    }
-  }
-  for (int lag = 0; lag < kLags; ++lag)
-    out[lag] = out[lag] + odd[lag];
-  for (int q = kPeeled; q < kBlockLength; ++q) {
+  for (; q < kBlockLength; ++q) {
     const double v = t(q);
-    const double* s = shifted + q * kLags;
     for (int lag = 0; lag < kLags; ++lag)
-      out[lag] = out[lag] + v * s[lag];
+      out[lag] = out[lag] + v * (window[q + lag] - means[lag]);
   }
 }
 
@@ -121,14 +117,15 @@ bool pairDotsMatchTheProduct() {
       seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
       return static_cast<double>(static_cast<int64_t>(seed >> 11) % 2000001 - 1000000) / 7919.0;
     };
+    Window window;
+    for (int j = 0; j < kWindowLength; ++j)
+      window(j) = next();
     Product shifted;
-    for (int lag = 0; lag < kLags; ++lag)
-      for (int q = 0; q < kBlockLength; ++q)
-        shifted(q, lag) = next();
-    std::vector<double> transposed(static_cast<size_t>(kBlockLength) * kLags);
-    for (int q = 0; q < kBlockLength; ++q)
-      for (int lag = 0; lag < kLags; ++lag)
-        transposed[static_cast<size_t>(q) * kLags + lag] = shifted(q, lag);
+    double means[kLags];
+    for (int lag = 0; lag < kLags; ++lag) {
+      shifted.col(lag) = makeBlock(window, lag).centred;
+      means[lag] = blockMean(window, lag);
+    }
     for (int later :
          {2, 3, 4, 5, 6, 7, 9, 10, 11, 62, 63, 257, kMostCheckedRows - 1, kMostCheckedRows}) {
       Eigen::MatrixXd templates(kBlockLength, later + 1);
@@ -139,7 +136,7 @@ bool pairDotsMatchTheProduct() {
       double mine[kLags];
       for (int row = 0; row < later; ++row) {
         const Eigen::Matrix<double, kBlockLength, 1> t = templates.col(row + 1);
-        pairDots(t, transposed.data(), later, row, mine);
+        pairDots(t, window.data(), means, later, row, mine);
         for (int lag = 0; lag < kLags; ++lag)
           if (mine[lag] != dots(row, lag))
             return false;
@@ -199,21 +196,24 @@ PairMeasure bestLag(const double* dots,
   return m;
 }
 
-// A beat's 32 shifted blocks: sample q of block lag at q * kLags + lag, their norms and ranges.
+// A beat's 32 shifted blocks: its window, the blocks' means, norms and ranges (the samples of a
+// block are worked out where they are used).
 struct ShiftedBlocks {
-  std::vector<double> samples;
+  Window window;
+  double means[kLags];
   double norms[kLags];
   double ranges[kLags];
+  bool made = false;
 
-  void make(const Eigen::Matrix<double, kWindowLength, 1>& window) {
-    samples.resize(static_cast<size_t>(kBlockLength) * kLags);
+  void make(const Window& beatWindow) {
+    window = beatWindow;
     for (int lag = 0; lag < kLags; ++lag) {
       const Block block = makeBlock(window, lag);
+      means[lag] = blockMean(window, lag);
       norms[lag] = block.norm;
       ranges[lag] = block.range;
-      for (int q = 0; q < kBlockLength; ++q)
-        samples[static_cast<size_t>(q) * kLags + lag] = block.centred(q);
     }
+    made = true;
   }
 };
 
@@ -223,9 +223,7 @@ struct ShiftedBlocks {
 // and the lag after the thresholds.
 class PairTable {
  public:
-  PairTable(const std::vector<Eigen::Matrix<double, kWindowLength, 1>>& windows,
-            const std::vector<Block>& templates,
-            float limit)
+  PairTable(const std::vector<Window>& windows, const std::vector<Block>& templates, float limit)
       : windows_(windows),
         templates_(templates),
         count_(static_cast<int>(templates.size())),
@@ -261,13 +259,13 @@ class PairTable {
         single.col(0) = templates_[i].centred;
         Product product;
         for (int lag = 0; lag < kLags; ++lag)
-          for (int q = 0; q < kBlockLength; ++q)
-            product(q, lag) = shifted.samples[static_cast<size_t>(q) * kLags + lag];
+          product.col(lag) = makeBlock(shifted.window, lag).centred;
         const Eigen::MatrixXd row = productOf(single, 1, product);
         for (int lag = 0; lag < kLags; ++lag)
           dots[lag] = row(0, lag);
       } else {
-        pairDots(templates_[i].centred, shifted.samples.data(), later, i - k - 1, dots);
+        pairDots(templates_[i].centred, shifted.window.data(), shifted.means, later, i - k - 1,
+                 dots);
       }
       PairMeasure m = bestLag(dots, templates_[i], shifted.norms, shifted.ranges);
       applyThresholds(m, limit_);
@@ -280,12 +278,12 @@ class PairTable {
 
   const ShiftedBlocks& shiftedOf(int k) {
     auto& blocks = shifted_[static_cast<size_t>(k)];
-    if (blocks.samples.empty())
+    if (!blocks.made)
       blocks.make(windows_[static_cast<size_t>(k)]);
     return blocks;
   }
 
-  const std::vector<Eigen::Matrix<double, kWindowLength, 1>>& windows_;
+  const std::vector<Window>& windows_;
   const std::vector<Block>& templates_;
   int count_;
   float limit_;

@@ -5,7 +5,8 @@
 // next upload batch of 100 as upload dictionaries, the average of 30 days, and a transfer of 100
 // new readings into the file (written and committed), and per reading of the whole history its
 // morning and evening windows and its category text. The raw prepared-statement range query on
-// the same file (every column of every row read) is the yardstick of the range fetches.
+// the same file (every column of every row read, with the page cache of the app's handles) is the
+// yardstick of the range fetches; rows_per_s gives the ratio in one run.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -121,6 +122,14 @@ platform::Date daysAgo(int64_t days) {
   return platform::Date(static_cast<double>(fixture().nowMs - days * kDayMs) / 1000.0);
 }
 
+// The rows of one iteration ("rows") and the rows read per second ("rows_per_s", shown as k/s:
+// rows per millisecond), the figure the range fetches are compared by.
+void countRows(benchmark::State& state, size_t rows) {
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["rows_per_s"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_FetchReadings(benchmark::State& state) {
   auto& bp = manager();
   const auto from = daysAgo(state.range(0));
@@ -132,7 +141,7 @@ void BM_FetchReadings(benchmark::State& state) {
     rows = list.size();
     benchmark::DoNotOptimize(list);
   }
-  state.counters["rows"] = static_cast<double>(rows);
+  countRows(state, rows);
 }
 BENCHMARK(BM_FetchReadings)
     ->ArgsProduct({{7, 30, 365, 1826}, {0, 1}})
@@ -145,6 +154,8 @@ void BM_RawRangeQuery(benchmark::State& state) {
   sqlite3_open_v2(f.file.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   const std::string pragma = "PRAGMA key = \"x'" + kKeyHex + "'\"";
   sqlite3_exec(handle, pragma.c_str(), nullptr, nullptr, nullptr);
+  // The page cache of the app's handles.
+  sqlite3_exec(handle, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(handle,
                      "SELECT * FROM \"BloodPressure\" WHERE measurementLocalDate >= ?1 AND "
@@ -171,7 +182,7 @@ void BM_RawRangeQuery(benchmark::State& state) {
     sqlite3_reset(statement);
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["rows"] = static_cast<double>(rows);
+  countRows(state, rows);
   sqlite3_finalize(statement);
   sqlite3_close(handle);
 }
@@ -188,9 +199,10 @@ void BM_FetchValidReadingsAsync(benchmark::State& state) {
     });
     platform::RunLoop::main().runUntil([&] { return delivered; }, std::chrono::seconds(60));
   }
-  state.counters["rows"] = static_cast<double>(rows);
+  countRows(state, rows);
 }
-BENCHMARK(BM_FetchValidReadingsAsync)->Unit(benchmark::kMillisecond);
+// The work runs on the transfer queue: measured in real time.
+BENCHMARK(BM_FetchValidReadingsAsync)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FetchUnsyncedReadings100(benchmark::State& state) {
   auto& bp = manager();

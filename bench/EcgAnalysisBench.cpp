@@ -131,6 +131,15 @@ void measure(benchmark::State& state, Body body) {
   state.counters["peak_MB"] = worst / (1024.0 * 1024.0);
 }
 
+// The time per beat of one iteration ("time_per_beat"): the figure that shows whether a stage
+// grows linearly with the beats, read beside the 30 s recordings' in one run.
+void countBeats(benchmark::State& state, size_t beats) {
+  state.counters["beats"] = static_cast<double>(beats);
+  state.counters["time_per_beat"] =
+      benchmark::Counter(static_cast<double>(beats), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
 void BM_QrsDetect(benchmark::State& state) {
   const auto& signal = recording(static_cast<int>(state.range(0)));
   std::vector<int> positions;
@@ -149,7 +158,7 @@ void BM_QrsCorrelation(benchmark::State& state) {
     qrsCorrelation(candidates, signal, 0.8f, &result, nullptr);
     benchmark::DoNotOptimize(result.qrs.data());
   });
-  state.counters["beats"] = static_cast<double>(candidates.size());
+  countBeats(state, candidates.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_QrsCorrelation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -171,6 +180,9 @@ void BM_ProcessAFThreeTimes(benchmark::State& state) {
     }
   });
   state.counters["af"] = af ? 1.0 : 0.0;
+  std::vector<int> detected;
+  qrsDetect(recording(static_cast<int>(state.range(0))), &detected, nullptr);
+  countBeats(state, detected.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ProcessAFThreeTimes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -365,24 +365,54 @@ Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) 
     case FieldType::linkList: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
       int n = sqlite3_column_bytes(stmt, col);
-      auto parsed = Json::parse(std::string_view(text ? text : "", static_cast<size_t>(n)));
-      if (!parsed)
-        return f.type == FieldType::embedded ? Value() : Value(Array{});
-      return *parsed;
+      return decodeText(f, std::string_view(text ? text : "", static_cast<size_t>(n)));
     }
   }
   return Value();
 }
 
+namespace {
+
+bool storedAsText(FieldType type) {
+  return type == FieldType::list || type == FieldType::embedded ||
+         type == FieldType::embeddedList || type == FieldType::linkList;
+}
+
+}  // namespace
+
+Value Connection::decodeText(const FieldSchema& f, std::string_view text) {
+  // Most stored lists are empty: one shared value (values are immutable).
+  static const Value* const emptyList = new Value(Array{});
+  if (text == "[]")
+    return *emptyList;
+  auto parsed = Json::parse(text);
+  if (!parsed)
+    return f.type == FieldType::embedded ? Value() : *emptyList;
+  return *parsed;
+}
+
 std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
                                        const RecordSchema& schema,
                                        int first,
-                                       const std::vector<Value>* previous) {
+                                       const std::vector<Value>* previous,
+                                       std::vector<std::pair<size_t, std::string>>* waiting) {
   std::vector<Value> values;
   values.reserve(schema.fieldCount());
   for (size_t i = 0; i < schema.fieldCount(); ++i) {
     int col = first + static_cast<int>(i);
     const auto& f = schema.fieldAt(i);
+    if (waiting && storedAsText(f.type) && sqlite3_column_type(stmt, col) == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
+      std::string_view stored(text ? text : "", n);
+      if (stored == "[]") {
+        values.emplace_back(decodeText(f, stored));
+      } else {
+        waiting->emplace_back(i, std::string(stored));
+        values.emplace_back();
+      }
+      continue;
+    }
     // Texts that repeat from one row to the next (device names, time zones, empty notes) share
     // the previous row's value instead of a new copy.
     const char* text = nullptr;
@@ -471,6 +501,7 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
     throw Exception("IllegalArgumentException",
                     "Object is already managed by another database handle");
   }
+  state->decodeAll();
   const auto& name = schema.name();
   auto pk = schema.primaryKeyIndex();
   // A plain insert binds the values as they are; the update paths compare stored forms.
@@ -617,7 +648,9 @@ std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
   auto state = std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
-  state->values = readRow(stmt, *schema, 1, previous);
+  std::vector<std::pair<size_t, std::string>> waiting;
+  state->values = readRow(stmt, *schema, 1, previous, &waiting);
+  state->setWaiting(std::move(waiting));
   state->managed = true;
   state->connection = weak_from_this();
   return state;

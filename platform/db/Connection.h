@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,14 +31,43 @@ namespace platform::db::detail {
 
 class Connection;
 
+// The stored texts of a row's list and embedded fields, decoded at the first read of each field:
+// a query reads every row, while a caller mostly reads a few fields of each. Records shared
+// between threads (unmanaged copies) decode under the lock, each field once.
+struct UndecodedFields {
+  std::mutex mutex;
+  std::vector<std::pair<size_t, std::string>> texts;  // field position, stored text
+  std::unique_ptr<std::atomic<bool>[]> waiting;       // by field position
+};
+
 struct ObjectState : platform::Object {
   SchemaPtr schema;
   std::vector<Value> values;
+  // Set while the record is built (before it is shared); null when every field is decoded.
+  std::unique_ptr<UndecodedFields> undecoded;
+  // Decodes the field at `index` (or every field) if its stored text is still waiting.
+  void decode(size_t index) {
+    if (undecoded && index < schema->fieldCount() &&
+        undecoded->waiting[index].load(std::memory_order_acquire))
+      decodeWaiting(index);
+  }
+  void decodeAll() {
+    if (undecoded)
+      decodeWaiting(std::nullopt);
+  }
+  // Forgets a waiting text (the field is about to be set).
+  void discardWaiting(size_t index);
+  // Gives `copy` these field values, the texts still waiting left for it to decode.
+  void copyFieldsTo(ObjectState& copy);
+  void setWaiting(std::vector<std::pair<size_t, std::string>> texts);
   std::weak_ptr<Connection> connection;
   int64_t rowid = 0;
   bool managed = false;
   bool deleted = false;
   std::string description() const override { return "<db::Object " + schema->name() + ">"; }
+
+ private:
+  void decodeWaiting(std::optional<size_t> index);
 };
 
 struct Observer {
@@ -138,12 +168,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Binds a field value in its stored form.
   void bindField(sqlite3_stmt* stmt, int index, const FieldSchema& field, const Value& value);
   static Value readColumn(sqlite3_stmt* stmt, int column, const FieldSchema& field);
+  // The field value of the stored text of a list or embedded field.
+  static Value decodeText(const FieldSchema& field, std::string_view text);
   // The field values of a row; with `previous` (the values of the row before), equal
-  // texts share one value.
+  // texts share one value. With `waiting`, the texts of list and embedded fields are left there
+  // (their values absent) for the record to decode when they are read.
   static std::vector<Value> readRow(sqlite3_stmt* stmt,
                                     const RecordSchema& schema,
                                     int first,
-                                    const std::vector<Value>* previous = nullptr);
+                                    const std::vector<Value>* previous = nullptr,
+                                    std::vector<std::pair<size_t, std::string>>* waiting = nullptr);
 
   // Writes (inside a write transaction).
   void beginWrite();

@@ -89,6 +89,10 @@ Result<sqlite3*> openEngine(const std::string& path, const Configuration& config
   // With the write-ahead log, NORMAL keeps every commit across a crash of the app.
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // Every page read is decrypted and checked: a handle keeps up to 16 MiB of pages (years of
+  // readings) so that reading them again costs no decryption while the file is unchanged.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = sqlite3_errmsg(db);
     sqlite3_close_v2(db);

@@ -6,6 +6,59 @@ namespace platform::db {
 
 using detail::ObjectState;
 
+namespace detail {
+
+void ObjectState::setWaiting(std::vector<std::pair<size_t, std::string>> texts) {
+  if (texts.empty()) {
+    undecoded.reset();
+    return;
+  }
+  auto fields = std::make_unique<UndecodedFields>();
+  fields->waiting = std::make_unique<std::atomic<bool>[]>(schema->fieldCount());
+  for (const auto& [index, text] : texts)
+    fields->waiting[index].store(true, std::memory_order_relaxed);
+  fields->texts = std::move(texts);
+  undecoded = std::move(fields);
+}
+
+void ObjectState::copyFieldsTo(ObjectState& copy) {
+  if (!undecoded) {
+    copy.values = values;
+    return;
+  }
+  std::vector<std::pair<size_t, std::string>> texts;
+  {
+    std::lock_guard lock(undecoded->mutex);
+    copy.values = values;
+    texts = undecoded->texts;
+  }
+  copy.setWaiting(std::move(texts));
+}
+
+void ObjectState::decodeWaiting(std::optional<size_t> index) {
+  std::lock_guard lock(undecoded->mutex);
+  auto& texts = undecoded->texts;
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (index && it->first != *index) {
+      ++it;
+      continue;
+    }
+    values[it->first] = Connection::decodeText(schema->fieldAt(it->first), it->second);
+    undecoded->waiting[it->first].store(false, std::memory_order_release);
+    it = texts.erase(it);
+  }
+}
+
+void ObjectState::discardWaiting(size_t index) {
+  if (!undecoded || index >= schema->fieldCount())
+    return;
+  std::lock_guard lock(undecoded->mutex);
+  std::erase_if(undecoded->texts, [index](const auto& t) { return t.first == index; });
+  undecoded->waiting[index].store(false, std::memory_order_release);
+}
+
+}  // namespace detail
+
 namespace {
 
 std::shared_ptr<ObjectState> newState(SchemaPtr schema) {
@@ -69,12 +122,13 @@ bool Object::isSameObject(const Object& other) const {
 }
 
 const Value& Object::value(size_t index) const {
+  state_->decode(index);
   return state_->values.at(index);
 }
 
 Value Object::value(std::string_view name) const {
   auto i = schema().fieldIndex(name);
-  return i ? state_->values[*i] : absentValue();
+  return i ? value(*i) : absentValue();
 }
 
 void Object::set(size_t index, Value value) {
@@ -86,6 +140,7 @@ void Object::set(size_t index, Value value) {
       throw Exception("IllegalStateException", "Object has been deleted or invalidated.");
     conn->update(*state_, index, value);
   }
+  state_->discardWaiting(index);
   state_->values[index] = std::move(value);
 }
 
@@ -233,6 +288,7 @@ void Object::setLinks(size_t index, const std::vector<Object>& objects) {
 }
 
 Dictionary Object::toDictionary() const {
+  state_->decodeAll();
   Dictionary d;
   const auto& s = schema();
   for (size_t i = 0; i < s.fieldCount(); ++i) {
@@ -266,7 +322,8 @@ Dictionary Object::toDictionary() const {
 Object Object::detachedCopy() const {
   auto state = std::make_shared<ObjectState>();
   state->schema = state_->schema;
-  state->values = state_->values;
+  // Texts not decoded yet go to the copy as they are.
+  state_->copyFieldsTo(*state);
   for (size_t i = 0; i < state->values.size(); ++i) {
     const auto& f = state->schema->fieldAt(i);
     if (f.type == FieldType::link) {
@@ -290,9 +347,11 @@ void Object::refresh() {
   if (!conn)
     return;
   conn->check();
-  if (auto loaded = conn->load(state_->schema, state_->rowid))
+  if (auto loaded = conn->load(state_->schema, state_->rowid)) {
+    loaded->decodeAll();
+    state_->decodeAll();
     state_->values = std::move(loaded->values);
-  else
+  } else
     state_->deleted = true;
 }
 

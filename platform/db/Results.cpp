@@ -1,5 +1,6 @@
 #include "platform/db/Results.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/db/Connection.h"
@@ -22,10 +23,13 @@ struct Query {
   std::vector<Value> bindings;
 };
 
+// With `byId` false the rows come in the order of the sort fields alone, rows of equal sort
+// values in any order.
 Query build(const RecordSchema& schema,
             const Predicate& predicate,
             const std::vector<SortDescriptor>& sort,
-            std::optional<size_t> limit) {
+            std::optional<size_t> limit,
+            bool byId = true) {
   Query q;
   if (predicate.kind() != Predicate::Kind::truePredicate)
     q.where = " WHERE " + predicate.sql(schema, q.bindings);
@@ -36,11 +40,54 @@ Query build(const RecordSchema& schema,
                       "Unknown field " + s.field + " to sort " + schema.name() + " by");
     q.order += detail::Connection::quote(s.field) + (s.ascending ? " ASC, " : " DESC, ");
   }
-  q.order += "\"_id\" ASC";
+  if (byId || sort.empty())
+    q.order += "\"_id\" ASC";
+  else
+    q.order.resize(q.order.size() - 2);
   if (limit)
     q.limit = " LIMIT " + std::to_string(*limit);
   return q;
 }
+
+// The value of a sort column of one row, kept to tell whether the next row sorts equal to it.
+struct SortKey {
+  int type = SQLITE_NULL;
+  int64_t integer = 0;
+  double real = 0.0;
+  std::string bytes;
+
+  void read(sqlite3_stmt* stmt, int column) {
+    type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_INTEGER) {
+      integer = sqlite3_column_int64(stmt, column);
+    } else if (type == SQLITE_FLOAT) {
+      real = sqlite3_column_double(stmt, column);
+    } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+      const void* p = type == SQLITE_TEXT
+                          ? static_cast<const void*>(sqlite3_column_text(stmt, column))
+                          : sqlite3_column_blob(stmt, column);
+      bytes.assign(p ? static_cast<const char*>(p) : "",
+                   static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    }
+  }
+
+  // Equal as the engine's ORDER BY compares them (binary collation; an integer and a real as
+  // reals).
+  bool sortsEqual(const SortKey& o) const {
+    const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    const bool otherNumber = o.type == SQLITE_INTEGER || o.type == SQLITE_FLOAT;
+    if (number && otherNumber) {
+      if (type == SQLITE_INTEGER && o.type == SQLITE_INTEGER)
+        return integer == o.integer;
+      const double a = type == SQLITE_INTEGER ? static_cast<double>(integer) : real;
+      const double b = o.type == SQLITE_INTEGER ? static_cast<double>(o.integer) : o.real;
+      return a == b;
+    }
+    if (type != o.type)
+      return false;
+    return type == SQLITE_NULL || bytes == o.bytes;
+  }
+};
 
 }  // namespace
 
@@ -77,22 +124,56 @@ const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
   auto version = conn.version();
   if (cache_->objects && cache_->version == version)
     return cache_->objects;
-  auto q = build(*schema_, predicate_, sort_, limit_);
+  // The engine sorts by the sort fields alone (an index gives that order without moving every
+  // column of every row through a sort); rows that sort equal are put in id order here, and a
+  // limit cuts the list after that (the engine's own limit on a two-part order returned rows out
+  // of order).
+  const bool idOrderHere = !sort_.empty();
+  auto q = build(*schema_, predicate_, sort_, idOrderHere ? std::nullopt : limit_, !idOrderHere);
   auto s = conn.prepare("SELECT " + detail::Connection::columnList(*schema_) + " FROM " +
                         detail::Connection::quote(schema_->name()) + q.where + q.order + q.limit);
   conn.bindAll(s.get(), q.bindings);
   auto objects = std::make_shared<std::vector<Object>>();
   if (cache_->objects)
     objects->reserve(cache_->objects->size());
+  std::vector<int> sortColumns;
+  if (idOrderHere)
+    for (const auto& d : sort_)
+      sortColumns.push_back(static_cast<int>(*schema_->fieldIndex(d.field)) + 1);
+  std::vector<SortKey> keys(sortColumns.size()), previousKeys(sortColumns.size());
+  size_t runStart = 0;
+  auto orderRun = [&objects, &runStart](size_t end) {
+    if (end - runStart > 1)
+      std::sort(objects->begin() + static_cast<std::ptrdiff_t>(runStart),
+                objects->begin() + static_cast<std::ptrdiff_t>(end),
+                [](const Object& a, const Object& b) { return a.state_->rowid < b.state_->rowid; });
+    runStart = end;
+  };
   int rc;
   const std::vector<Value>* previous = nullptr;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    if (!sortColumns.empty()) {
+      bool same = !objects->empty();
+      for (size_t k = 0; k < sortColumns.size(); ++k) {
+        keys[k].read(s.get(), sortColumns[k]);
+        same = same && keys[k].sortsEqual(previousKeys[k]);
+      }
+      if (!same) {
+        orderRun(objects->size());
+        if (limit_ && objects->size() >= *limit_)
+          break;
+      }
+      keys.swap(previousKeys);
+    }
     auto state = conn.makeState(schema_, s.get(), previous);
     previous = &state->values;
     objects->push_back(Object(std::move(state)));
   }
-  if (rc != SQLITE_DONE)
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW)
     conn.fail(rc, "query " + schema_->name());
+  orderRun(objects->size());
+  if (limit_ && objects->size() > *limit_)
+    objects->erase(objects->begin() + static_cast<std::ptrdiff_t>(*limit_), objects->end());
   cache_->objects = std::move(objects);
   cache_->version = version;
   return cache_->objects;

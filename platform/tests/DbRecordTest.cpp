@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "DbTestSupport.h"
 
 using namespace dbtest;
@@ -136,6 +138,110 @@ TEST_F(DbRecordTest, ResultsSortLimitCountAndFollowLaterWrites) {
   ASSERT_TRUE(database->write([&] { database->remove(results.prefix(3)); }));
   EXPECT_EQ(database->objects<Reading>().count(), 8u);
   EXPECT_THROW(results[100], std::out_of_range);
+}
+
+// Records that sort equal come in the order they were stored, whichever way the engine reached
+// the sort order (an index, read backwards for a descending sort, or a sort) and with a limit.
+TEST_F(DbRecordTest, RecordsThatSortEqualComeInTheOrderTheyWereStored) {
+  static const db::SchemaPtr dayKind =
+      db::makeSchema(db::RecordSchema("DayEntry")
+                         .field("serial", db::FieldType::integer)
+                         .field("day", db::FieldType::integer)
+                         .field("score", db::FieldType::real)
+                         .optionalField("note", db::FieldType::string)
+                         .primaryKey("serial")
+                         .index("day"));
+  registry_->add(dayKind);
+  auto database = open(config());
+  // Stored in this order, serials running against it; absent notes at 0, 3 and 6.
+  const int64_t days[] = {3, 1, 3, 2, 1, 3, 2, 5, 1};
+  const double scores[] = {0.5, 2.0, 0.5, 1.0, 2.0, 0.5, 1.0, 3.0, 0.25};
+  ASSERT_TRUE(database->write([&] {
+    for (int64_t i = 0; i < 9; ++i) {
+      db::Object o(dayKind);
+      o.set("serial", Value(100 - i));
+      o.set("day", Value(days[i]));
+      o.set("score", Value(scores[i]));
+      if (i % 3 != 0)
+        o.set("note", Value(i % 2 ? "odd" : "even"));
+      database->add(o);
+    }
+  }));
+  auto serials = [](const std::vector<db::Object>& list) {
+    std::vector<int64_t> out;
+    for (const auto& o : list)
+      out.push_back(o.integer(0));
+    return out;
+  };
+  struct Case {
+    std::vector<db::SortDescriptor> sort;
+    std::vector<int64_t> expected;
+  };
+  const Case cases[] = {
+      {{{"day", false}}, {93, 100, 98, 95, 97, 94, 99, 96, 92}},
+      {{{"day", true}}, {99, 96, 92, 97, 94, 100, 98, 95, 93}},
+      {{{"score", false}}, {93, 99, 96, 97, 94, 100, 98, 95, 92}},
+      {{{"note", true}, {"day", false}}, {100, 97, 94, 98, 96, 92, 93, 95, 99}},
+  };
+  for (const auto& c : cases) {
+    auto results = database->objects(dayKind->name()).sorted(c.sort);
+    EXPECT_EQ(serials(results.objects()), c.expected) << c.sort[0].field;
+    const std::vector<int64_t> head(c.expected.begin(), c.expected.begin() + 4);
+    EXPECT_EQ(serials(results.prefix(4).objects()), head) << c.sort[0].field;
+    EXPECT_EQ(results.prefix(1).first()->integer(0), c.expected[0]) << c.sort[0].field;
+  }
+}
+
+// Lists and embedded records of fetched records read the same whenever they are first read: on
+// the record, on copies made before, on another thread, after a change of another field.
+TEST_F(DbRecordTest, ListsAndEmbeddedRecordsOfFetchedRecordsReadTheSameFromCopies) {
+  auto database = open(config());
+  ASSERT_TRUE(database->write([&] {
+    for (int64_t i = 0; i < 3; ++i) {
+      Reading r(i, 120);
+      r.set(Reading::samples, Array{Value(i), Value("x")});
+      Tag t;
+      t.set(Tag::label, "arm" + std::to_string(i));
+      r.setEmbedded(Reading::tags, std::vector<db::Object>{t});
+      database->add(r);
+    }
+    Reading empty(9, 100);
+    database->add(empty);
+  }));
+  auto fetched = database->objects<Reading>().sorted("startDate").toVector();
+  ASSERT_EQ(fetched.size(), 4u);
+  std::vector<Reading> copies;
+  for (const auto& r : fetched)
+    copies.emplace_back(r.detachedCopy());
+  for (int64_t i = 0; i < 3; ++i) {
+    const Array samples{Value(i), Value("x")};
+    Value tags;
+    std::thread reader([&] {
+      tags = copies[i].value(Reading::tags);
+      EXPECT_EQ(copies[i].list(Reading::samples), samples);
+    });
+    reader.join();
+    EXPECT_EQ(tags, fetched[i].value(Reading::tags));
+    EXPECT_EQ(fetched[i].embeddedObjects(Reading::tags).at(0).string(Tag::label),
+              "arm" + std::to_string(i));
+    EXPECT_EQ(fetched[i].list(Reading::samples), samples);
+    EXPECT_EQ(fetched[i].toDictionary().get("samples"), Value(samples));
+  }
+  EXPECT_TRUE(fetched[3].list(Reading::samples).empty());
+  EXPECT_TRUE(fetched[3].embeddedObjects(Reading::tags).empty());
+
+  // A list set before it was ever read keeps the new value, stored and in the copy.
+  auto fresh = database->objects<Reading>().sorted("startDate").toVector();
+  ASSERT_TRUE(database->write([&] { fresh[1].set(Reading::samples, Array{Value(7)}); }));
+  EXPECT_EQ(fresh[1].list(Reading::samples), (Array{Value(7)}));
+  EXPECT_EQ(Reading(fresh[1].detachedCopy()).list(Reading::samples), (Array{Value(7)}));
+  EXPECT_EQ(database->object<Reading>(Value(1))->list(Reading::samples), (Array{Value(7)}));
+  // An unread copy written back under another key stores its lists.
+  Reading moved(fresh[2].detachedCopy());
+  moved.set(Reading::startDate, 50);
+  ASSERT_TRUE(database->write([&] { database->add(moved); }));
+  EXPECT_EQ(database->object<Reading>(Value(50))->list(Reading::samples),
+            (Array{Value(2), Value("x")}));
 }
 
 TEST_F(DbRecordTest, OneHandlePerThreadAndFile) {

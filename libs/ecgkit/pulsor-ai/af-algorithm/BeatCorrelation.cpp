@@ -106,10 +106,13 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
 
   // 3. Shape correlation and relative length difference of every pair.
   const Eigen::MatrixXd gram = cycles * cycles.transpose();
+  std::vector<double> roots(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    roots[i] = std::sqrt(gram(i, i));
   Eigen::MatrixXf C(n, n), D(n, n);
   for (int j = 0; j < n; ++j) {
     for (int i = j; i < n; ++i) {
-      const double c = gram(i, j) / std::sqrt(gram(i, i)) / std::sqrt(gram(j, j));
+      const double c = gram(i, j) / roots[i] / roots[j];
       const double di = durations[i], dj = durations[j];
       const double d = std::fabs(2.0 * (di - dj) / (di + dj));
       C(i, j) = C(j, i) = static_cast<float>(c);
@@ -157,15 +160,15 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
       likeG.push_back(k);
   }
 
-  // 8. Good intervals and AF intervals: at least four matches each.
+  // 8. Good intervals and AF intervals: at least four matches each (counted up to four).
   BeatCorrelationResult result;
   for (int k = 0; k < n; ++k) {
     int good = 0, af = 0;
-    for (int s : likeH)
-      if (E(k, s) > 0.75f)
+    for (size_t m = 0; m < likeH.size() && good <= 3; ++m)
+      if (E(k, likeH[m]) > 0.75f)
         ++good;
-    for (int s : likeG)
-      if (static_cast<double>(C(k, s)) > 0.6)
+    for (size_t m = 0; m < likeG.size() && af <= 3; ++m)
+      if (static_cast<double>(C(k, likeG[m])) > 0.6)
         ++af;
     if (good > 3)
       result.good_intervals.insert(k);

@@ -3,6 +3,8 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "pulsor-ai/utils/Log.h"
 #include "pulsor-ai/utils/NumericHelpers.h"
@@ -30,10 +32,16 @@ struct Block {
   double range = 0.0;
 };
 
-Block makeBlock(const Eigen::Matrix<double, kWindowLength, 1>& window, int start) {
+using Window = Eigen::Matrix<double, kWindowLength, 1>;
+
+double blockMean(const Window& window, int start) {
+  return window.segment<kBlockLength>(start).sum() / kBlockLength;
+}
+
+Block makeBlock(const Window& window, int start) {
   Block block;
   const auto values = window.segment<kBlockLength>(start);
-  block.centred = values.array() - values.sum() / kBlockLength;
+  block.centred = values.array() - blockMean(window, start);
   block.norm = std::sqrt(block.centred.dot(block.centred));
   block.range = values.maxCoeff() - values.minCoeff();
   return block;
@@ -45,6 +53,387 @@ double blockCorrelation(double dot, const Block& a, const Block& b) {
   if (a.range == 0.0 || b.range == 0.0 || a.norm == 0.0 || b.norm == 0.0)
     return 0.0;
   return dot / (a.norm * b.norm);
+}
+
+// The dot products of the templates with the shifted blocks come from one matrix product per
+// shifted beat; the product sums most elements in sample order and the two rows of a remainder of
+// two or three rows (of `later` rows) as even and odd samples of the first 24, added, then the
+// rest (a product of one row is a matrix-vector product, left to the product itself). PairTable
+// sums a single pair the same way, so that measuring only the pairs the selection asks for gives
+// the values of the whole product bit for bit.
+bool splitSum(int later, int row) {
+  const int tail = later % 4;
+  const int start = later - tail;
+  return tail >= 2 && row >= start && row < start + 2;
+}
+
+// The 32 dot products of a template with a beat's shifted blocks (sample q of block lag is
+// window[lag + q] - means[lag], as makeBlock works it out), summed as the matrix product sums
+// element (row, lag) of `later` rows.
+void pairDots(const Eigen::Matrix<double, kBlockLength, 1>& t,
+              const double* window,
+              const double* means,
+              int later,
+              int row,
+              double* out) {
+  for (int lag = 0; lag < kLags; ++lag)
+    out[lag] = 0.0;
+  int q = 0;
+  if (splitSum(later, row)) {
+    constexpr int kPeeled = kBlockLength & ~7;  // 24
+    double odd[kLags] = {};
+    for (; q < kPeeled; q += 2) {
+      const double ve = t(q), vo = t(q + 1);
+      for (int lag = 0; lag < kLags; ++lag) {
+        out[lag] = out[lag] + ve * (window[q + lag] - means[lag]);
+        odd[lag] = odd[lag] + vo * (window[q + 1 + lag] - means[lag]);
+      }
+    }
+    for (int lag = 0; lag < kLags; ++lag)
+      out[lag] = out[lag] + odd[lag];
+  }
+  for (; q < kBlockLength; ++q) {
+    const double v = t(q);
+    for (int lag = 0; lag < kLags; ++lag)
+      out[lag] = out[lag] + v * (window[q + lag] - means[lag]);
+  }
+}
+
+using Product = Eigen::Matrix<double, kBlockLength, kLags>;
+
+Eigen::MatrixXd productOf(const Eigen::MatrixXd& templateMatrix, int later, const Product& s) {
+  return templateMatrix.rightCols(later).transpose() * s;
+}
+
+// The most rows of a product the check below compares (its blocking may differ beyond).
+constexpr int kMostCheckedRows = 1023;
+
+// Whether pairDots gives the matrix product's sums on this build (the product's kernels depend
+// on the vector instructions compiled in); checked once on made-up values of several sizes.
+bool pairDotsMatchTheProduct() {
+  static const bool matches = [] {
+    uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    auto next = [&seed] {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<double>(static_cast<int64_t>(seed >> 11) % 2000001 - 1000000) / 7919.0;
+    };
+    Window window;
+    for (int j = 0; j < kWindowLength; ++j)
+      window(j) = next();
+    Product shifted;
+    double means[kLags];
+    for (int lag = 0; lag < kLags; ++lag) {
+      shifted.col(lag) = makeBlock(window, lag).centred;
+      means[lag] = blockMean(window, lag);
+    }
+    for (int later :
+         {2, 3, 4, 5, 6, 7, 9, 10, 11, 62, 63, 257, kMostCheckedRows - 1, kMostCheckedRows}) {
+      Eigen::MatrixXd templates(kBlockLength, later + 1);
+      for (Eigen::Index c = 0; c < templates.cols(); ++c)
+        for (int q = 0; q < kBlockLength; ++q)
+          templates(q, c) = next();
+      const Eigen::MatrixXd dots = productOf(templates, later, shifted);
+      double mine[kLags];
+      for (int row = 0; row < later; ++row) {
+        const Eigen::Matrix<double, kBlockLength, 1> t = templates.col(row + 1);
+        pairDots(t, window.data(), means, later, row, mine);
+        for (int lag = 0; lag < kLags; ++lag)
+          if (mine[lag] != dots(row, lag))
+            return false;
+      }
+    }
+    return true;
+  }();
+  return matches;
+}
+
+// The thresholded pair measures of beat i against beat k (C, D and A of the matrices).
+struct PairMeasure {
+  float c = 0.0f;
+  float d = 0.0f;
+  float a = 0.0f;
+};
+
+// Applies the correlation threshold and the amplitude limit to one element.
+void applyThresholds(PairMeasure& m, float limit) {
+  if (m.c < limit) {
+    m.a = 1.0f;
+    m.c = 0.0f;
+    m.d = 0.0f;
+  } else if (static_cast<double>(m.a) > kAmplitudeLimit) {
+    m.c = 0.0f;
+    m.d = 0.0f;
+  }
+}
+
+// The best lag of beat k's shifted blocks (their norms and ranges) against template i and the
+// pair's measures before the thresholds, from the 32 dot products.
+PairMeasure bestLag(const double* dots,
+                    const Block& tmpl,
+                    const double* norms,
+                    const double* ranges) {
+  auto correlation = [&](int lag) {
+    Block shifted;
+    shifted.norm = norms[lag];
+    shifted.range = ranges[lag];
+    return blockCorrelation(dots[lag], tmpl, shifted);
+  };
+  int best = 0;
+  double bestCorrelation = correlation(0);
+  for (int lag = 1; lag < kLags; ++lag) {
+    const double c = correlation(lag);
+    if (c > bestCorrelation) {
+      bestCorrelation = c;
+      best = lag;
+    }
+  }
+  const double rangeT = tmpl.range;
+  const double rangeS = ranges[best];
+  PairMeasure m;
+  m.c = static_cast<float>(bestCorrelation);
+  m.d = static_cast<float>(best - kLagOffset);
+  m.a = static_cast<float>(2.0 * std::fabs((rangeT - rangeS) / (rangeT + rangeS)));
+  return m;
+}
+
+// A beat's 32 shifted blocks: its window, the blocks' means, norms and ranges (the samples of a
+// block are worked out where they are used).
+struct ShiftedBlocks {
+  Window window;
+  double means[kLags];
+  double norms[kLags];
+  double ranges[kLags];
+  bool made = false;
+
+  void make(const Window& beatWindow) {
+    window = beatWindow;
+    for (int lag = 0; lag < kLags; ++lag) {
+      const Block block = makeBlock(window, lag);
+      means[lag] = blockMean(window, lag);
+      norms[lag] = block.norm;
+      ranges[lag] = block.range;
+    }
+    made = true;
+  }
+};
+
+// The pair measures, each worked out when first asked for: the selection of the beats reads the
+// neighbours, a few matches per beat and the alignment of the likeliest reference beats, far
+// fewer than every pair of a long recording. Kept for the lower triangle (i > k): the correlation
+// and the lag after the thresholds.
+class PairTable {
+ public:
+  PairTable(const std::vector<Window>& windows, const std::vector<Block>& templates, float limit)
+      : windows_(windows),
+        templates_(templates),
+        count_(static_cast<int>(templates.size())),
+        limit_(limit),
+        shifted_(static_cast<size_t>(count_)),
+        pairs_(static_cast<size_t>(count_) * static_cast<size_t>(std::max(count_ - 1, 0)) / 2) {}
+
+  float c(int i, int k) { return i == k ? 1.0f : at(i, k).c; }
+  float d(int i, int k) {
+    if (i == k)
+      return 0.0f;
+    const float lower = static_cast<float>(at(i, k).lag);
+    return i > k ? lower : -lower;
+  }
+
+ private:
+  struct Stored {
+    float c = 0.0f;
+    int8_t lag = 0;
+    bool known = false;
+  };
+
+  const Stored& at(int i, int k) {
+    if (i < k)
+      std::swap(i, k);
+    auto& stored = pairs_[static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + k];
+    if (!stored.known) {
+      const auto& shifted = shiftedOf(k);
+      double dots[kLags];
+      const int later = count_ - k - 1;
+      if (later == 1) {
+        Eigen::MatrixXd single(kBlockLength, 1);
+        single.col(0) = templates_[i].centred;
+        Product product;
+        for (int lag = 0; lag < kLags; ++lag)
+          product.col(lag) = makeBlock(shifted.window, lag).centred;
+        const Eigen::MatrixXd row = productOf(single, 1, product);
+        for (int lag = 0; lag < kLags; ++lag)
+          dots[lag] = row(0, lag);
+      } else {
+        pairDots(templates_[i].centred, shifted.window.data(), shifted.means, later, i - k - 1,
+                 dots);
+      }
+      PairMeasure m = bestLag(dots, templates_[i], shifted.norms, shifted.ranges);
+      applyThresholds(m, limit_);
+      stored.c = m.c;
+      stored.lag = static_cast<int8_t>(m.d);
+      stored.known = true;
+    }
+    return stored;
+  }
+
+  const ShiftedBlocks& shiftedOf(int k) {
+    auto& blocks = shifted_[static_cast<size_t>(k)];
+    if (!blocks.made)
+      blocks.make(windows_[static_cast<size_t>(k)]);
+    return blocks;
+  }
+
+  const std::vector<Window>& windows_;
+  const std::vector<Block>& templates_;
+  int count_;
+  float limit_;
+  std::vector<ShiftedBlocks> shifted_;
+  std::vector<Stored> pairs_;
+};
+
+// The matrices of every pair, as the debug record shows them.
+struct PairMatrices {
+  Eigen::MatrixXf C, D, A;
+  float c(int i, int k) const { return C(i, k); }
+  float d(int i, int k) const { return D(i, k); }
+};
+
+// Steps 7 to 14 on the pair measures: the correlated beats, aligned on the reference beat.
+template <typename Pairs>
+void selectBeats(Pairs& pairs,
+                 std::vector<int>& r,
+                 const std::vector<float>& signal,
+                 float threshold,
+                 QRSCorrelationResult* result,
+                 QRSCorrelationDebug* debug) {
+  const int count = static_cast<int>(r.size());
+  const int length = static_cast<int>(signal.size());
+
+  // 7. The longest chain of neighbouring correlated beats.
+  int bestStart = 0, bestLength = 0;
+  bool inRun = false;
+  int runStart = 0, runLength = 0;
+  for (int m = 0; m + 1 < count; ++m) {
+    if (pairs.c(m + 1, m) != 0.0f) {
+      if (!inRun) {
+        runStart = m == 0 ? 0 : m - 1;
+        runLength = 0;
+        inRun = true;
+      }
+      if (runLength + 1 > bestLength) {
+        bestLength = runLength + 1;
+        bestStart = runStart;
+      }
+      ++runLength;
+    } else {
+      inRun = false;
+    }
+  }
+  std::vector<int> core;
+  for (int i = bestStart; i <= bestStart + bestLength && i < count; ++i)
+    core.push_back(i);
+  if (bestStart + bestLength + 1 < count)
+    core.push_back(bestStart + bestLength + 1);
+
+  // 8. A short chain: the beats that correlate with the most typical beat.
+  if (core.size() <= 5 && count > 0) {
+    auto rowSum = [&pairs, count](int i) {
+      float sum = 0.0f;
+      for (int k = 0; k < count; ++k)
+        sum += pairs.c(i, k);
+      return sum;
+    };
+    int typical = 0;
+    float typicalSum = rowSum(0);
+    for (int i = 1; i < count; ++i) {
+      const float sum = rowSum(i);
+      if (sum > typicalSum) {
+        typicalSum = sum;
+        typical = i;
+      }
+    }
+    core.clear();
+    for (int i = 0; i < count; ++i)
+      if (pairs.c(i, typical) > threshold)
+        core.push_back(i);
+  }
+
+  // 9. The correlated beats: more than two matches in the chain.
+  std::vector<int> correlated;
+  for (int i = 0; i < count; ++i) {
+    int matches = 0;
+    for (size_t n = 0; n < core.size() && matches <= 2; ++n)
+      if (pairs.c(i, core[n]) > threshold)
+        ++matches;
+    if (matches > 2)
+      correlated.push_back(i);
+  }
+  if (debug != nullptr)
+    debug->correlated_beats.insert(debug->correlated_beats.end(), correlated.begin(),
+                                   correlated.end());
+  if (correlated.empty())
+    return;
+
+  // 11. The reference beat: the first of those the fewest others are misaligned or uncorrelated
+  // with. A beat stops being counted once it has as many as the best so far, and the beats found
+  // misaligned most often so far are asked first (the noisy and the shifted beats are misaligned
+  // with most others), so that a beat that is not the reference shows it after a few pairs.
+  auto misaligned = [&pairs](int i, int u) {
+    return !floatsEqual(pairs.d(i, u), 0.0f) || floatsEqual(pairs.c(i, u), 0.0f);
+  };
+  int reference = 0;
+  int smallest = std::numeric_limits<int>::max();
+  std::vector<int> order = correlated;
+  std::vector<int> position(static_cast<size_t>(count), 0);
+  std::vector<int> hits(static_cast<size_t>(count), 0);
+  for (size_t p = 0; p < order.size(); ++p)
+    position[static_cast<size_t>(order[p])] = static_cast<int>(p);
+  for (int i : correlated) {
+    int n = 0;
+    for (size_t p = 0; p < order.size(); ++p) {
+      const int u = order[p];
+      if (!misaligned(i, u))
+        continue;
+      ++n;
+      // Moves u ahead of the beats found misaligned less often (all of them asked already).
+      const int h = ++hits[static_cast<size_t>(u)];
+      for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q) {
+        std::swap(order[q - 1], order[q]);
+        position[static_cast<size_t>(order[q])] = static_cast<int>(q);
+        position[static_cast<size_t>(order[q - 1])] = static_cast<int>(q - 1);
+      }
+      if (n >= smallest)
+        break;
+    }
+    if (n < smallest) {
+      smallest = n;
+      reference = i;
+    }
+  }
+
+  // 12. Alignment on the reference, then the largest squared sample within three samples.
+  for (int i : correlated) {
+    const int p = static_cast<int>(static_cast<float>(r[i]) + pairs.d(reference, i));
+    float best = signal[p - kSnapReach] * signal[p - kSnapReach];
+    int offset = 0;
+    for (int o = 1; o <= 2 * kSnapReach; ++o) {
+      const float squared = signal[p - kSnapReach + o] * signal[p - kSnapReach + o];
+      if (squared > best) {
+        best = squared;
+        offset = o;
+      }
+    }
+    r[i] = p - kSnapReach + offset;
+  }
+
+  // 13 and 14. Spacing and margins, then the positions.
+  int lastAccepted = -100;
+  for (int i : correlated) {
+    if (r[i] > 31 && r[i] < length - 32 && r[i] >= lastAccepted + kMinimumSpacing) {
+      result->qrs.push_back(r[i]);
+      lastAccepted = r[i];
+    }
+  }
 }
 
 }  // namespace qrs_correlation_detail
@@ -78,35 +467,38 @@ void qrsCorrelation(const std::vector<int>& candidates,
     templateMatrix.col(i) = templates[i].centred;
   }
 
+  // 3 to 6. Pair measures: only those the selection reads, unless the debug record shows the
+  // matrices (or this build's product may sum differently from a single pair's).
+  if (debug == nullptr && count <= kMostCheckedRows + 1 && pairDotsMatchTheProduct()) {
+    PairTable table(windows, templates, threshold);
+    selectBeats(table, r, signal, threshold, result, debug);
+    return;
+  }
   // 3. Pair measures for every pair i > k (beat i the template, beat k shifted).
   Eigen::MatrixXf C = Eigen::MatrixXf::Zero(count, count);
   Eigen::MatrixXf D = Eigen::MatrixXf::Zero(count, count);
   Eigen::MatrixXf A = Eigen::MatrixXf::Zero(count, count);
   std::vector<Block> shifted(kLags);
+  double shiftedNorms[kLags], shiftedRanges[kLags];
   Eigen::Matrix<double, kBlockLength, kLags> shiftedMatrix;
   for (int k = 0; k + 1 < count; ++k) {
     for (int lag = 0; lag < kLags; ++lag) {
       shifted[lag] = makeBlock(windows[k], lag);
       shiftedMatrix.col(lag) = shifted[lag].centred;
+      shiftedNorms[lag] = shifted[lag].norm;
+      shiftedRanges[lag] = shifted[lag].range;
     }
     const int later = count - k - 1;
-    const Eigen::MatrixXd dots = templateMatrix.rightCols(later).transpose() * shiftedMatrix;
+    const Eigen::MatrixXd dots = productOf(templateMatrix, later, shiftedMatrix);
     for (int row = 0; row < later; ++row) {
       const int i = k + 1 + row;
-      int best = 0;
-      double bestCorrelation = blockCorrelation(dots(row, 0), templates[i], shifted[0]);
-      for (int lag = 1; lag < kLags; ++lag) {
-        const double c = blockCorrelation(dots(row, lag), templates[i], shifted[lag]);
-        if (c > bestCorrelation) {
-          bestCorrelation = c;
-          best = lag;
-        }
-      }
-      const double rangeT = templates[i].range;
-      const double rangeS = shifted[best].range;
-      C(i, k) = static_cast<float>(bestCorrelation);
-      D(i, k) = static_cast<float>(best - kLagOffset);
-      A(i, k) = static_cast<float>(2.0 * std::fabs((rangeT - rangeS) / (rangeT + rangeS)));
+      double rowDots[kLags];
+      for (int lag = 0; lag < kLags; ++lag)
+        rowDots[lag] = dots(row, lag);
+      const PairMeasure m = bestLag(rowDots, templates[i], shiftedNorms, shiftedRanges);
+      C(i, k) = m.c;
+      D(i, k) = m.d;
+      A(i, k) = m.a;
     }
   }
 
@@ -125,14 +517,11 @@ void qrsCorrelation(const std::vector<int>& candidates,
   // 5. Thresholds.
   for (int k = 0; k < count; ++k) {
     for (int i = 0; i < count; ++i) {
-      if (C(i, k) < threshold) {
-        A(i, k) = 1.0f;
-        C(i, k) = 0.0f;
-        D(i, k) = 0.0f;
-      } else if (static_cast<double>(A(i, k)) > kAmplitudeLimit) {
-        C(i, k) = 0.0f;
-        D(i, k) = 0.0f;
-      }
+      PairMeasure m{C(i, k), D(i, k), A(i, k)};
+      applyThresholds(m, threshold);
+      C(i, k) = m.c;
+      D(i, k) = m.d;
+      A(i, k) = m.a;
     }
   }
 
@@ -147,112 +536,8 @@ void qrsCorrelation(const std::vector<int>& candidates,
     debug->lag.assign(D.data(), D.data() + D.size());
   }
 
-  // 7. The longest chain of neighbouring correlated beats.
-  int bestStart = 0, bestLength = 0;
-  bool inRun = false;
-  int runStart = 0, runLength = 0;
-  for (int m = 0; m + 1 < count; ++m) {
-    if (C(m + 1, m) != 0.0f) {
-      if (!inRun) {
-        runStart = m == 0 ? 0 : m - 1;
-        runLength = 0;
-        inRun = true;
-      }
-      if (runLength + 1 > bestLength) {
-        bestLength = runLength + 1;
-        bestStart = runStart;
-      }
-      ++runLength;
-    } else {
-      inRun = false;
-    }
-  }
-  std::vector<int> core;
-  for (int i = bestStart; i <= bestStart + bestLength && i < count; ++i)
-    core.push_back(i);
-  if (bestStart + bestLength + 1 < count)
-    core.push_back(bestStart + bestLength + 1);
-
-  // 8. A short chain: the beats that correlate with the most typical beat.
-  if (core.size() <= 5 && count > 0) {
-    auto rowSum = [&C, count](int i) {
-      float sum = 0.0f;
-      for (int k = 0; k < count; ++k)
-        sum += C(i, k);
-      return sum;
-    };
-    int typical = 0;
-    float typicalSum = rowSum(0);
-    for (int i = 1; i < count; ++i) {
-      const float sum = rowSum(i);
-      if (sum > typicalSum) {
-        typicalSum = sum;
-        typical = i;
-      }
-    }
-    core.clear();
-    for (int i = 0; i < count; ++i)
-      if (C(i, typical) > threshold)
-        core.push_back(i);
-  }
-
-  // 9. The correlated beats.
-  std::vector<int> correlated;
-  for (int i = 0; i < count; ++i) {
-    int matches = 0;
-    for (int o : core)
-      if (C(i, o) > threshold)
-        ++matches;
-    if (matches > 2)
-      correlated.push_back(i);
-  }
-  if (debug != nullptr)
-    debug->correlated_beats.insert(debug->correlated_beats.end(), correlated.begin(),
-                                   correlated.end());
-  if (correlated.empty())
-    return;
-
-  // 11. The reference beat: the one the fewest others are misaligned or uncorrelated with.
-  std::vector<float> misaligned(static_cast<size_t>(count), 1000000.0f);
-  for (int i : correlated) {
-    int n = 0;
-    for (int u : correlated) {
-      const bool lagged = !floatsEqual(D(i, u), 0.0f);
-      if (lagged || floatsEqual(C(i, u), 0.0f))
-        ++n;
-    }
-    misaligned[i] = static_cast<float>(n);
-  }
-  int smallest = static_cast<int>(misaligned[0]);
-  for (float t : misaligned)
-    smallest = std::min(smallest, static_cast<int>(t));
-  int reference = 0;
-  while (static_cast<int>(misaligned[reference]) != smallest)
-    ++reference;
-
-  // 12. Alignment on the reference, then the largest squared sample within three samples.
-  for (int i : correlated) {
-    const int p = static_cast<int>(static_cast<float>(r[i]) + D(reference, i));
-    float best = signal[p - kSnapReach] * signal[p - kSnapReach];
-    int offset = 0;
-    for (int o = 1; o <= 2 * kSnapReach; ++o) {
-      const float squared = signal[p - kSnapReach + o] * signal[p - kSnapReach + o];
-      if (squared > best) {
-        best = squared;
-        offset = o;
-      }
-    }
-    r[i] = p - kSnapReach + offset;
-  }
-
-  // 13 and 14. Spacing and margins, then the positions.
-  int lastAccepted = -100;
-  for (int i : correlated) {
-    if (r[i] > 31 && r[i] < length - 32 && r[i] >= lastAccepted + kMinimumSpacing) {
-      result->qrs.push_back(r[i]);
-      lastAccepted = r[i];
-    }
-  }
+  PairMatrices matrices{std::move(C), std::move(D), std::move(A)};
+  selectBeats(matrices, r, signal, threshold, result, debug);
 }
 
 }  // namespace ritmova::zq

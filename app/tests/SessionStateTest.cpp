@@ -5,6 +5,7 @@
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
 #include "logging/CrashReporter.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -74,7 +75,14 @@ TEST_F(SessionStateTest, SigningOutPutsANewSplashScreenAtTheRoot) {
       std::dynamic_pointer_cast<vantaline::SplashViewController>(navigation->topViewController());
   ASSERT_TRUE(splash);
   EXPECT_FALSE(splash->isLoadedFromDidFinishLaunch);
-  // The new splash screen then starts the signed-out app: the sign-in screen.
+  // The new splash screen then starts the signed-out app: the sign-in screen, once the database
+  // has reopened on its worker thread.
+  platform::RunLoop::main().runUntil(
+      [&] {
+        auto top = app().topViewController();
+        return top && top->storyboardIdentifier() == "SignInViewController";
+      },
+      platform::secondsToDuration(5));
   app().settle();
   EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "SignInViewController");
 }

@@ -9,7 +9,14 @@
 
 namespace vantaline::images {
 
-const std::map<std::string, std::vector<std::string>> kImagePatterns{};
+const std::map<std::string, std::vector<std::string>> kImagePatterns{
+    // The ECG kit's own pictures, looked up inside its bundle (kvq_imageNamed).
+    {"\"RitmovaKitAssets.bundle/\"+name",
+     {"RitmovaKitAssets.bundle/Back_blue", "RitmovaKitAssets.bundle/Back_green",
+      "RitmovaKitAssets.bundle/Back_white", "RitmovaKitAssets.bundle/Close_blue",
+      "RitmovaKitAssets.bundle/Close_green", "RitmovaKitAssets.bundle/Close_white",
+      "RitmovaKitAssets.bundle/Dropdown", "RitmovaKitAssets.bundle/collapse_teal"}},
+};
 
 namespace {
 

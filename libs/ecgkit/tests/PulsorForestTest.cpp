@@ -14,6 +14,7 @@
 #include "pulsor-ai/noise-model/NoiseModel.h"
 #include "pulsor-ai/noise-model/noise_features.pb.h"
 #include "pulsor-ai/nsr-model/NSRModel.h"
+#include "pulsor-ai/nsr-model/nsr_features.pb.h"
 #include "pulsor-ai/rf-model/BuiltInForests.h"
 #include "pulsor-ai/rf-model/ForestExplanation.h"
 #include "pulsor-ai/rf-model/RFModelExplainer.h"

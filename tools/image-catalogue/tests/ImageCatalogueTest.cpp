@@ -61,7 +61,7 @@ bool isSatisfied(const ImageReference& reference, const ImageCatalogue& catalogu
     if (known == kImagePatterns.end())
       return false;
     for (const auto& name : known->second)
-      if (!catalogue.contains(name))
+      if (!isSatisfied(ImageReference{name}, catalogue))
         return false;
     return true;
   }

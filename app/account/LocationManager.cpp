@@ -165,4 +165,10 @@ void LocationManager::locationManagerDidFailWithError(
   stopUpdatingLocation();
 }
 
+// Readings record the place this manager resolved.
+const bool userLocationSourceInstalled = [] {
+  setUserLocationSource([] { return LocationManager::shared().userLocation(); });
+  return true;
+}();
+
 }  // namespace vantaline

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UserLocation.h"
 #include "platform/location/LocationManagerDelegate.h"
 
 namespace platform::location {
@@ -21,15 +22,6 @@ class LocationManager;
 }
 
 namespace vantaline {
-
-// A resolved place: its postal code and its coordinates, as texts.
-struct UserLocation {
-  std::string postal;
-  std::string latitude;
-  std::string longitude;
-
-  friend bool operator==(const UserLocation&, const UserLocation&) = default;
-};
 
 class LocationManager : public platform::location::LocationManagerDelegate,
                         public std::enable_shared_from_this<LocationManager> {

@@ -16,6 +16,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "region/UserFeatureChecks.h"
 #include "screen/RoutedScreens.h"
 #include "sync/SynchronizationManager.h"
 #include "tabs/DashboardTabBarRoot.h"

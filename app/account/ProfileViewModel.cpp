@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "region/UserFeatureChecks.h"
 #include "sync/VitalDataManager.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"

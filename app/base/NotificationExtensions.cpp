@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace vantaline {
@@ -468,6 +469,18 @@ const std::vector<std::string>& NotificationExtensions::allNames() {
 
 void postNotification(const std::string& name) {
   platform::NotificationCenter::defaultCenter().post(name);
+}
+
+void postVitalDataChanged(const std::vector<VitalDataCategory>& categories) {
+  platform::DispatchQueue::main()->async([categories] {
+    for (auto category : categories) {
+      if (category == VitalDataCategory::bloodPressure)
+        platform::NotificationCenter::defaultCenter().post(
+            notificationname::bloodPressureSyncCompleted());
+      else if (category == VitalDataCategory::weight)
+        platform::NotificationCenter::defaultCenter().post(notificationname::weightSyncCompleted());
+    }
+  });
 }
 
 }  // namespace vantaline

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/VitalDataCategory.h"
+
 namespace vantaline {
 
 // The unit the names belong to; it has no members of its own.
@@ -107,5 +109,8 @@ const std::string& tdGlobalDataMigrationFailed();
 
 // Posts the name on the default centre with no object and no user info.
 void postNotification(const std::string& name);
+// On the main queue: the blood-pressure and weight sync-completed notifications for those of the
+// categories.
+void postVitalDataChanged(const std::vector<VitalDataCategory>& categories);
 
 }  // namespace vantaline

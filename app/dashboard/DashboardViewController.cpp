@@ -1,9 +1,9 @@
 #include "dashboard/DashboardViewController.h"
 
-#include "analytics/CustomInAppMessageAlertView.h"
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/ShellRoutes.h"
+#include "dashboard/CustomInAppMessageAlertView.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/dispatch/DispatchQueue.h"

@@ -5,13 +5,13 @@
 
 #include "base/ZKMUUIDs.h"
 #include "health/HealthAppManager.h"
+#include "health/WeightHealthAppOperation.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/health/HealthStore.h"
 #include "platform/testing/Reset.h"
-#include "sync/WeightHealthAppOperation.h"
 
 namespace vantaline {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "screen/AppHost.h"
+#include "ui/AppHost.h"
 
 namespace vantaline {
 namespace globalmigrationmanager {

@@ -1,7 +1,7 @@
 #include "screen/BaseNavigationController.h"
 
 #include "platform/ui/Screen.h"
-#include "screen/AppHost.h"
+#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 

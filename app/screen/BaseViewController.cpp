@@ -1,7 +1,7 @@
 #include "screen/BaseViewController.h"
 
-#include "screen/AppHost.h"
 #include "screen/ScreenOverlay.h"
+#include "ui/AppHost.h"
 
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"

@@ -1,5 +1,7 @@
 #include "screen/ThemeUtility.h"
 
+#include "ui/SegmentStyles.h"
+
 #include "base/NotificationExtensions.h"
 #include "data/UserAppSettings.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -80,50 +82,6 @@ void unregisterThemeObserver(platform::ui::View& view, const std::string& classN
   center.removeObserver(&view, notificationname::themeChange());
   if (className == kTilesViewClassName)
     center.removeObserver(&view, notificationname::dashboardTileSelected());
-}
-
-// The five colours of one segmented-control style.
-struct SegmentStyle {
-  const char* type;
-  std::optional<Color> background;
-  std::optional<Color> text;
-  std::optional<Color> selectedText;
-  std::optional<Color> border;
-  std::optional<Color> baseline;
-};
-
-const std::vector<SegmentStyle>& segmentStyles() {
-  static const std::vector<SegmentStyle>* styles = [] {
-    Color panel = hexColor("#EFF5FA");
-    Color dark = hexColor("#0A1F44");
-    Color grey = hexColor("#7B92AA");
-    Color white = hexColor("#ffffff");
-    Color blue = hexColor("#0168B5");
-    Color line = hexColor("#E5EFF7");
-    Color clear = Color::clear();
-    return new std::vector<SegmentStyle>{
-        {"BloodPressurePulse", panel, dark, std::nullopt, clear, std::nullopt},
-        {"WeightMuscleFat", panel, dark, std::nullopt, clear, std::nullopt},
-        {"WeightMeasurement", panel, dark, std::nullopt, clear, std::nullopt},
-        {"Month", panel, dark, std::nullopt, Color::whiteColor(), std::nullopt},
-        {"OnOff", clear, grey, white, blue, std::nullopt},
-        {"FeetCms", Color::whiteColor(), dark, std::nullopt, line, std::nullopt},
-        {"LbsKg", Color::whiteColor(), dark, std::nullopt, line, std::nullopt},
-        {"Rewards", hexColor("#E9DFBD"), std::nullopt, std::nullopt, line, std::nullopt},
-        {"YesNo", std::nullopt, grey, white, blue, std::nullopt},
-        {"RewardsHistory", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         hexColor("#E6CE07")},
-        {"VitalBPDashboard", std::nullopt, std::nullopt, std::nullopt, std::nullopt, blue},
-    };
-  }();
-  return *styles;
-}
-
-const SegmentStyle* segmentStyle(const std::string& type) {
-  for (const auto& style : segmentStyles())
-    if (type == style.type)
-      return &style;
-  return nullptr;
 }
 
 }  // namespace themeutility
@@ -376,30 +334,25 @@ void ThemeUtility::saveThemePreference(Theme theme) {
 
 std::optional<platform::graphics::Color> ThemeUtility::segmentBackgroundColor(
     const std::string& type) {
-  auto* style = themeutility::segmentStyle(type);
-  return style ? style->background : std::nullopt;
+  return vantaline::segmentBackgroundColor(type);
 }
 
 std::optional<platform::graphics::Color> ThemeUtility::segmentTextColor(const std::string& type) {
-  auto* style = themeutility::segmentStyle(type);
-  return style ? style->text : std::nullopt;
+  return vantaline::segmentTextColor(type);
 }
 
 std::optional<platform::graphics::Color> ThemeUtility::segmentSelectedTextColor(
     const std::string& type) {
-  auto* style = themeutility::segmentStyle(type);
-  return style ? style->selectedText : std::nullopt;
+  return vantaline::segmentSelectedTextColor(type);
 }
 
 std::optional<platform::graphics::Color> ThemeUtility::segmentBorderColor(const std::string& type) {
-  auto* style = themeutility::segmentStyle(type);
-  return style ? style->border : std::nullopt;
+  return vantaline::segmentBorderColor(type);
 }
 
 std::optional<platform::graphics::Color> ThemeUtility::segmentBaselineColor(
     const std::string& type) {
-  auto* style = themeutility::segmentStyle(type);
-  return style ? style->baseline : std::nullopt;
+  return vantaline::segmentBaselineColor(type);
 }
 
 }  // namespace vantaline

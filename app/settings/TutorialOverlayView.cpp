@@ -14,7 +14,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/AppIconsManager.h"
-#include "screen/AppHost.h"
+#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"

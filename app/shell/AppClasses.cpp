@@ -7,7 +7,7 @@
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
-#include "analytics/CustomInAppMessageAlertView.h"
+#include "dashboard/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
@@ -31,8 +31,8 @@
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
 // --- Sign-in routing screens (includes) ---
+#include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
-#include "reports/ProfileSetUp.h"
 // --- End of the sign-in routing screens (includes) ---
 
 namespace vantaline {

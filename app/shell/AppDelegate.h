@@ -26,7 +26,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
-#include "screen/AppHost.h"
+#include "ui/AppHost.h"
 
 namespace platform::ui {
 class Window;
@@ -62,10 +62,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // (ServerApplicationSettings.cpp).
   // Stores the switches and versions of the "/force-update" answer's data, rebuilds the region
   // settings, adopts the running version's "appSettings" entry and the consent-platform switch.
-  void applyApplicationSettings(const platform::Dictionary& settings);
+  void applyApplicationSettings(const platform::Dictionary& settings) override;
   // Shows the blocking store-link pop-up when the settings ask for it; true when it shows.
-  bool showForceMigrateIfNeeded(const platform::Dictionary& settings);
-  bool showForceUpdateIfNeeded(const platform::Dictionary& settings);
+  bool showForceMigrateIfNeeded(const platform::Dictionary& settings) override;
+  bool showForceUpdateIfNeeded(const platform::Dictionary& settings) override;
   void showStoreLinkPopup(const std::string& message, const std::string& link);
   // Opens the pop-up's link (its data, when that is text that forms a URL); the pop-up stays.
   void openStoreLink(const CustomAlertView& popup);

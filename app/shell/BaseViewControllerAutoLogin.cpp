@@ -2,6 +2,7 @@
 // manager for the user, up to the sign-in completion.
 #include <atomic>
 
+#include "account/ProfileSetUp.h"
 #include "account/SignInViewController.h"
 #include "account/UserAccount.h"
 #include "analytics/PushAndInAppManager.h"
@@ -31,7 +32,6 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "reports/ProfileSetUp.h"
 #include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"

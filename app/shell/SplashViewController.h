@@ -18,6 +18,7 @@
 #include "account/UserAccount.h"
 #include "platform/foundation/Value.h"
 #include "screen/BaseViewController.h"
+#include "screen/SplashViewModel.h"
 #include "shell/AutoLoginManagerDelegate.h"
 
 namespace platform::ui {
@@ -28,15 +29,6 @@ class Window;
 namespace vantaline {
 
 // Applies the server application settings of a signed-in start.
-class SplashViewModel {
- public:
-  // Completes with whether a blocking pop-up is showing: the answer's "data" applied through the
-  // app delegate, then the migration pop-up, else the update pop-up. A failed answer, one without
-  // "data" or an app whose delegate is not an AppDelegate completes with false.
-  void handleApplicationSettings(const platform::Dictionary& response,
-                                 const std::function<void(bool)>& completion);
-};
-
 class SplashViewController : public BaseViewController, public AutoLoginManagerDelegate {
  public:
   SplashViewController();

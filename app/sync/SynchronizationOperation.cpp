@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/NotificationExtensions.h"
-#include "devices/registry/ConnectedDeviceManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -102,24 +101,6 @@ void VitalGetOperation::downloadNext() {
   lock.unlock();
   CloudDataManager::downloadCategory(
       first, [op = self<VitalGetOperation>()](const platform::Dictionary&) { op->downloadNext(); });
-}
-
-void DeviceOperation::main() {
-  if (!beginMain())
-    return;
-  auto devices = ConnectedDeviceManager::shared().unsyncedDeviceDictionaries();
-  if (devices.empty()) {
-    setState(OperationState::finished);
-    return;
-  }
-  for (const auto& device : devices)
-    CloudDataManager::performDeviceRequest(
-        DeviceRequestType(DeviceRequestType::Case::saveDevice, device),
-        [op = self<DeviceOperation>(), device](const platform::Dictionary& answer) {
-          if (answer["success"].isBool() && answer["success"].boolValue())
-            ConnectedDeviceManager::shared().markDeviceSynced(device);
-          op->setState(OperationState::finished);
-        });
 }
 
 void SingleCallSyncOperation::main() {

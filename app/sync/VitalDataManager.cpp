@@ -738,15 +738,7 @@ void VitalDataManager::saveDownloadedRecords(const platform::Array& records,
 
 void VitalDataManager::postDataChangedNotifications(
     const std::vector<VitalDataCategory>& categories) {
-  platform::DispatchQueue::main()->async([categories] {
-    for (auto category : categories) {
-      if (category == VitalDataCategory::bloodPressure)
-        platform::NotificationCenter::defaultCenter().post(
-            notificationname::bloodPressureSyncCompleted());
-      else if (category == VitalDataCategory::weight)
-        platform::NotificationCenter::defaultCenter().post(notificationname::weightSyncCompleted());
-    }
-  });
+  postVitalDataChanged(categories);
 }
 
 void VitalDataManager::syncPendingData() {

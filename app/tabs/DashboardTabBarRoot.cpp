@@ -1,8 +1,8 @@
 #include "tabs/DashboardTabBarRoot.h"
 
 #include "platform/ui/Window.h"
-#include "screen/AppHost.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "ui/AppHost.h"
 
 namespace vantaline {
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/UserFeatureChecks.h"
 #include "reports/CareTeamManager.h"
 #include "reports/DailyReportManager.h"
 #include "screen/BaseNavigationController.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/InAppMessage.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/InAppMessage.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "analytics/CampaignClient.h"
-#include "analytics/CustomInAppMessageAlertView.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/PushClient.h"
 #include "analytics/WQAnalytics.h"
+#include "dashboard/CustomInAppMessageAlertView.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"

@@ -25,6 +25,7 @@
 #include "platform/ui/ViewController.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/UserFeatureChecks.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppRecords.h"
 #include "sim/http/LoopbackHttpServer.h"

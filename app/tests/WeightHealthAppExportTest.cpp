@@ -9,10 +9,10 @@
 #include "data/Weight.h"
 #include "health/HealthAppManager.h"
 #include "health/WeightHealthAppManager.h"
+#include "health/WeightHealthAppOperation.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
-#include "sync/WeightHealthAppOperation.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {

@@ -8,9 +8,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/StackView.h"
-#include "screen/ThemeUtility.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/SegmentStyles.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -278,7 +278,7 @@ void CustomSegmentedControl::applySelectorCornerMask() {
 }
 
 void CustomSegmentedControl::addBaseline(double x) {
-  auto colour = ThemeUtility::segmentBaselineColor(segmentType_);
+  auto colour = segmentBaselineColor(segmentType_);
   if (!colour)
     return;
   baseView->removeFromSuperview();
@@ -293,13 +293,13 @@ void CustomSegmentedControl::addBaseline(double x) {
 void CustomSegmentedControl::applySegmentStyle() {
   selectedIndex_ = selectedSegmentIndex;
   updateView();
-  if (auto colour = ThemeUtility::segmentBackgroundColor(segmentType_))
+  if (auto colour = segmentBackgroundColor(segmentType_))
     setBackgroundColor(*colour);
-  if (auto colour = ThemeUtility::segmentTextColor(segmentType_))
+  if (auto colour = segmentTextColor(segmentType_))
     setTextColor(*colour);
-  if (auto colour = ThemeUtility::segmentSelectedTextColor(segmentType_))
+  if (auto colour = segmentSelectedTextColor(segmentType_))
     setTextSelectedColor(*colour);
-  if (auto colour = ThemeUtility::segmentBorderColor(segmentType_))
+  if (auto colour = segmentBorderColor(segmentType_))
     setBorderColor(*this, *colour);
   if (segmentType_ != "VitalBPDashboard") {
     font = fontNamed("Lato-Bold", 12);

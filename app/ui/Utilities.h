@@ -172,9 +172,5 @@ std::optional<int64_t> intValue(const std::string& key, const platform::Value& r
 // "qpPolicy", "policy", "forceAcceptPolicy", "forceAcceptQpPolicy", "forceAcceptTdPolicy",
 // "optInAnalytics", "optIn"); otherwise unchanged.
 platform::Dictionary removeConsentFields(platform::Dictionary profile, bool when);
-// A questionnaire is stored with an ethnicity; false also when the database cannot be opened.
-bool isQuestionnaireEthnicitySet();
-// The CloudUser feature is enabled; false when it is not registered.
-bool isCloudSyncEnabledForUser();
 
 }  // namespace vantaline

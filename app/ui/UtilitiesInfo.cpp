@@ -3,9 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "VelmoCommunicationLib.h"
 #include "base/TimeFormat.h"
-#include "devices/connectivity/ConnectedDevice.h"
 #include "platform/app/CellularProvider.h"
 #include "platform/app/Device.h"
 #include "platform/db/Database.h"
@@ -22,8 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowScene.h"
-#include "region/RegionSettingsManager.h"
-#include "shell/AppDelegate.h"
+#include "ui/AppHost.h"
 #include "ui/DateHelpers.h"
 #include "ui/DeviceModelNames.h"
 #include "ui/Localization.h"
@@ -32,8 +29,6 @@
 namespace vantaline {
 
 namespace utilitiesinfo {
-
-constexpr int kHyphenLineLength = 31;
 
 // A whole number of a finite double within the 64-bit range, else nullopt.
 std::optional<int64_t> wholeNumber(double value) {
@@ -47,21 +42,6 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
   if (__builtin_add_overflow(a, b, &sum))
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   return sum;
-}
-
-std::string bluetoothStatus() {
-  switch (velmo::MBRTManager::getBluetoothState()) {
-    case velmo::MBRTBluetoothState::ON:
-      return "ON";
-    case velmo::MBRTBluetoothState::UNAUTHORIZED:
-      return "UNAUTHORIZED";
-    default:
-      return "OFF";
-  }
-}
-
-std::string mailLine(const std::string& key, const std::string& value) {
-  return localized(key) + " [" + value + "]\n";
 }
 
 }  // namespace utilitiesinfo
@@ -99,8 +79,7 @@ bool Utilities::isLandscape() {
 void Utilities::lockOrientation(platform::ui::InterfaceOrientationMask mask,
                                 bool rotate,
                                 bool landscape) {
-  if (auto delegate =
-          std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate()))
+  if (auto delegate = AppHost::current())
     delegate->setOrientationLock(mask);
   if (!rotate)
     return;
@@ -128,47 +107,6 @@ std::string Utilities::storageSizeText(FileSystemAttribute attribute) {
   uint64_t bytes = attribute == FileSystemAttribute::systemSize ? attributes->systemSize
                                                                 : attributes->systemFreeSize;
   return std::to_string(bytes / uint64_t(bytesPerMegabyte)) + "MB";
-}
-
-std::string Utilities::registeredDevicesText() {
-  auto database = platform::db::Database::open();
-  if (!database)
-    return "";
-  auto devices = ConnectedDevice::devices(-1, -1, -1, true, **database);
-  if (!devices)
-    return "";
-  std::string text;
-  for (const ConnectedDevice& device : *devices)
-    text += device.deviceModel() + " | S/N " + device.serialId() + " | L/N " +
-            device.deviceLocalName() + " | ACTIVE:" + (device.isActive() != 0 ? "1" : "0") + "\n";
-  return text;
-}
-
-// Three empty lines; for a user of an EMEA country the support note between two lines of 31
-// hyphens; then one line per fact, "<label> [<value>]", the registered devices starting on a line
-// of their own inside their brackets.
-std::string Utilities::supportMailBody() {
-  using utilitiesinfo::mailLine;
-  std::string body = "\n\n\n";
-  if (RegionSettingsManager::shared().isEMEACountry(
-          RegionSettingsManager::shared().selectedCountry())) {
-    const std::string hyphens(utilitiesinfo::kHyphenLineLength, '-');
-    body += hyphens + "\n";
-    body += localized("contact_us_customer_support_eu_message") + " \n";
-    body += hyphens + "\n";
-  }
-  body += mailLine("help_mobile_device_model", deviceModelName());
-  body += mailLine("help_operating_system", platform::Device::systemName());
-  body += mailLine("help_operating_system_version", platform::Device::systemVersion());
-  body += mailLine("help_app_version", appVersion());
-  body += mailLine("help_build_number", buildNumber());
-  body += mailLine("help_region", platform::Locale::current().regionCode().value_or(""));
-  body += mailLine("help_storage", storageSizeText(FileSystemAttribute::systemSize));
-  body += mailLine("help_available_storage", storageSizeText(FileSystemAttribute::systemFreeSize));
-  body += mailLine("help_bluetooth_status", utilitiesinfo::bluetoothStatus());
-  body += mailLine("help_connectivity_library_version", velmo::MBRTCommunicationLibrary::VERSION());
-  body += mailLine("help_registered_health_devices", "\n" + registeredDevicesText());
-  return body;
 }
 
 std::vector<std::string> Utilities::alphabet(int count) {

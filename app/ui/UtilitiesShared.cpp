@@ -4,13 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "data/UserQuestionnaire.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
-#include "region/CloudUser.h"
-#include "region/FeatureManager.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -90,16 +87,6 @@ platform::Dictionary removeConsentFields(platform::Dictionary profile, bool when
         "forceAcceptQpPolicy", "forceAcceptTdPolicy", "optInAnalytics", "optIn"})
     profile.erase(key);
   return profile;
-}
-
-bool isQuestionnaireEthnicitySet() {
-  auto latest = UserQuestionnaire::latest();
-  return latest && *latest && !(*latest)->ethnicity().empty();
-}
-
-bool isCloudSyncEnabledForUser() {
-  auto feature = FeatureManager::shared().feature<CloudUser>();
-  return feature && feature->isEnabled();
 }
 
 }  // namespace vantaline

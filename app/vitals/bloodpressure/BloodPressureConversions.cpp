@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "account/LocationManager.h"
 #include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
+#include "base/UserLocation.h"
 #include "base/ZonedDateTimeFormatter.h"
 #include "data/CurrentAppVersion.h"
 #include "data/DownloadedRecords.h"
@@ -239,7 +239,7 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
     updateMeasurementLocalDate();
   }
 
-  if (auto location = LocationManager::shared().userLocation()) {
+  if (auto location = knownUserLocation()) {
     setLatitude(location->latitude);
     setLongitude(location->longitude);
     setZipCode(location->postal);

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "base/Milliseconds.h"
+#include "base/NotificationExtensions.h"
 #include "base/StartOfTomorrow.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
-#include "sync/VitalDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 
@@ -311,7 +311,7 @@ void BloodPressure::setHealthAppSyncedAsync(const BloodPressure& reading,
 }
 
 void BloodPressure::postReadingsChanged(const std::function<void()>& then) {
-  VitalDataManager::shared().postDataChangedNotifications({VitalDataCategory::bloodPressure});
+  postVitalDataChanged({VitalDataCategory::bloodPressure});
   if (then)
     then();
 }

@@ -1,4 +1,4 @@
-#include "sync/WeightHealthAppOperation.h"
+#include "health/WeightHealthAppOperation.h"
 
 #include "health/WeightHealthAppManager.h"
 #include "platform/dispatch/DispatchQueue.h"

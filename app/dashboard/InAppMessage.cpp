@@ -1,4 +1,4 @@
-#include "shell/InAppMessage.h"
+#include "dashboard/InAppMessage.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "analytics/CustomInAppMessageAlertView.h"
+#include "dashboard/CustomInAppMessageAlertView.h"
 
 #include <cstdio>
 

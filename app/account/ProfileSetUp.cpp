@@ -1,4 +1,4 @@
-#include "reports/ProfileSetUp.h"
+#include "account/ProfileSetUp.h"
 
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "platform/ui/ClassRegistry.h"

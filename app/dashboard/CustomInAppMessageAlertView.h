@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "dashboard/InAppMessage.h"
 #include "platform/ui/MessagePresenter.h"
-#include "shell/InAppMessage.h"
 
 namespace platform::ui {
 class Button;

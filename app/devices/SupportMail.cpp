@@ -2,8 +2,8 @@
 // devices.
 #include "VelmoCommunicationLib.h"
 #include "devices/connectivity/ConnectedDevice.h"
-#include "platform/db/Database.h"
 #include "platform/app/Device.h"
+#include "platform/db/Database.h"
 #include "platform/foundation/Locale.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/DeviceModelNames.h"

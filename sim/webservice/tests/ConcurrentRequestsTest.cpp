@@ -63,14 +63,14 @@ TEST(WebServiceStandInConcurrencyTest, RequestsOnManyThreadsEachGetTheirOwnAnswe
                                {"Authorization", token}};
       return http.Post(path, headers, text, "application/json");
     };
-    auto reading = post("/v2/sync/ekg-readings",
-                        Dictionary{{"measurements", platform::Array{Value(Dictionary{
-                                                        {"uuid", uuid}, {"measurementDate", date}})}}});
+    auto reading =
+        post("/v2/sync/ekg-readings",
+             Dictionary{{"measurements", platform::Array{Value(Dictionary{
+                                             {"uuid", uuid}, {"measurementDate", date}})}}});
     auto files = post("/ekg-doc", Dictionary{{"measurementDate", date},
                                              {"jkwFile", std::string(512, 'a' + client)},
                                              {"ekgImage", uuid}});
-    auto login =
-        post("/login", Dictionary{{"emailAddress", kEmail}, {"password", "secret-pass"}});
+    auto login = post("/login", Dictionary{{"emailAddress", kEmail}, {"password", "secret-pass"}});
     if (!reading || reading->status != 200 || !files || files->status != 200 || !login ||
         login->status != 200) {
       ++failures;

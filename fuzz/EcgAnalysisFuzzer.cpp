@@ -1,17 +1,24 @@
 // libFuzzer target for the ECG kit's offline analysis: processAF (QRS detection and correlation,
 // beat correlation, average beat, delineation, both AF detectors and the decision stages) over
-// arbitrary signals of 3000 to 90000 samples (10 s to 5 minutes at 300 Hz). The first byte of an
-// input picks whether the samples are 16-bit file units (as recordings hold, turned into
-// millivolts) or arbitrary floats (NaN, infinities and huge values included); the next two give
-// the signal's length; the rest is the sample stream, repeated until the length is filled (so a
-// short input makes a periodic signal, much like beats). Besides the sanitizers' checks, the
-// harness traps when the result breaks what its readers rely on: a valid code and quality, no
-// signal information on the few-beats exit, an R index inside the average beat, and no AF
-// verdict with a reduced data quality.
+// arbitrary signals at 300 Hz. The first byte of an input picks whether the samples are 16-bit file
+// units (as recordings hold, turned into millivolts) or arbitrary floats (NaN, infinities and huge
+// values included); the next two give the signal's length; the rest is the sample stream, repeated
+// until the length is filled (so a short input makes a periodic signal, much like beats).
+//
+// The analysis costs about its length in time, so most inputs are short recordings of 1.8 to 6
+// seconds (kShortMin to kShortMax samples: the QRS detection's shortest signal and room for a dozen
+// beats or more), which reach every stage at hundreds of runs a second. About one input in
+// kWholeShare (by inputHash) is a whole recording of 10 s to 5 minutes (kWholeMin to
+// kWholeMax samples) instead.
+//
+// Besides the sanitizers' checks, the harness traps when the result breaks what its readers rely
+// on: a valid code and quality, no signal information on the few-beats exit, an R index inside the
+// average beat, and no AF verdict with a reduced data quality.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "InputHash.h"
 #include "pulsor-ai/af-algorithm/AFAlgorithm.h"
 #include "pulsor-ai/af-algorithm/af_result.pb.h"
 
@@ -22,8 +29,11 @@ void check(bool condition) {
     __builtin_trap();
 }
 
-constexpr int kMinSamples = 3000;
-constexpr int kMaxSamples = 90000;
+constexpr int kShortMin = 540;
+constexpr int kShortMax = 1800;
+constexpr int kWholeMin = 3000;
+constexpr int kWholeMax = 90000;
+constexpr uint32_t kWholeShare = 256;
 
 }  // namespace ritmova::zq::ecganalysisfuzz
 
@@ -33,11 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3)
     return 0;
   const bool floats = (data[0] & 0x01) != 0;
+  const bool whole = vantaline::fuzz::inputHash(data, size) % ecganalysisfuzz::kWholeShare == 0;
+  const int shortest = whole ? ecganalysisfuzz::kWholeMin : ecganalysisfuzz::kShortMin;
+  const int longest = whole ? ecganalysisfuzz::kWholeMax : ecganalysisfuzz::kShortMax;
   const int lengthCode = data[1] | (data[2] << 8);
   const int length =
-      ecganalysisfuzz::kMinSamples +
-      static_cast<int>(static_cast<int64_t>(lengthCode) *
-                       (ecganalysisfuzz::kMaxSamples - ecganalysisfuzz::kMinSamples) / 65535);
+      shortest + static_cast<int>(static_cast<int64_t>(lengthCode) * (longest - shortest) / 65535);
   data += 3;
   size -= 3;
 

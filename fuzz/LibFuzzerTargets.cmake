@@ -89,21 +89,44 @@ file(GLOB ECG_FUZZ_SOURCES CONFIGURE_DEPENDS
   ${ECGKIT_DIR}/pulsor-ai/filters/*.cpp
   ${ECGKIT_DIR}/pulsor-ai/beat-detector/*.cpp)
 list(APPEND ECG_FUZZ_SOURCES ${ECGKIT_DIR}/recording/core/ECGEnums.cpp)
+# The hot numeric loops go without coverage (see EcgHotLoops.ignorelist). Neither the build nor
+# the compiler cache reads the list's content by itself: its hash goes on the command line (an edit
+# reconfigures and recompiles), and the cache is told to hash the file (ecg_fuzz_cache_list below).
+set(ECG_FUZZ_IGNORELIST ${CMAKE_CURRENT_SOURCE_DIR}/EcgHotLoops.ignorelist)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ECG_FUZZ_IGNORELIST})
+file(MD5 ${ECG_FUZZ_IGNORELIST} ECG_FUZZ_IGNORELIST_HASH)
+set(ECG_FUZZ_COVERAGE_IGNORE -fsanitize-coverage-ignorelist=${ECG_FUZZ_IGNORELIST}
+    -DVANTALINE_FUZZ_IGNORELIST_HASH=${ECG_FUZZ_IGNORELIST_HASH})
+function(ecg_fuzz_cache_list target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+                 CCACHE_EXTRAFILES=${ECG_FUZZ_IGNORELIST} ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
 add_library(ecg_fuzz_filters STATIC ${ECG_FUZZ_SOURCES})
+# The visual filter's baseline window runs over hundreds of samples for each sample: edge coverage
+# stays, the tracing of its integer comparisons (most of a filter run) goes.
+set_source_files_properties(${ECGKIT_DIR}/pulsor-ai/filters/EnhancedVisualFilter.cpp PROPERTIES
+                            COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
 target_include_directories(ecg_fuzz_filters PUBLIC ${ECGKIT_DIR})
 target_link_libraries(ecg_fuzz_filters PUBLIC platform Eigen3::Eigen RitmovaKitLiteSchemaHeaders
                       PRIVATE vantaline_warnings)
 add_dependencies(ecg_fuzz_filters RitmovaKitLiteSchemas)
 target_compile_options(ecg_fuzz_filters PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                        -fno-sanitize-recover=undefined
-                       -fno-omit-frame-pointer)
+                       -fno-omit-frame-pointer
+                       ${ECG_FUZZ_COVERAGE_IGNORE})
 
 add_executable(fuzz_EcgFilters EcgFilterFuzzer.cpp)
 target_compile_options(fuzz_EcgFilters PRIVATE -fsanitize=fuzzer,address,undefined
                        -fno-sanitize-recover=undefined
-                       -fno-omit-frame-pointer)
+                       -fno-omit-frame-pointer
+                       ${ECG_FUZZ_COVERAGE_IGNORE})
 target_link_options(fuzz_EcgFilters PRIVATE -fsanitize=fuzzer,address,undefined)
 target_link_libraries(fuzz_EcgFilters PRIVATE ecg_fuzz_filters RitmovaKitLiteSchemas vantaline_warnings)
+foreach(target ecg_fuzz_filters fuzz_EcgFilters)
+  ecg_fuzz_cache_list(${target})
+endforeach()
 
 # The device SDK's scan-result decoder (the maker's manufacturer data and the merging of
 # advertisements), compiled again with coverage from the app's sources; the harness checks that
@@ -172,15 +195,20 @@ add_library(ecg_fuzz_analysis STATIC ${ECG_ANALYSIS_FUZZ_SOURCES})
 target_link_libraries(ecg_fuzz_analysis PUBLIC ecg_fuzz_filters PRIVATE vantaline_warnings)
 target_compile_options(ecg_fuzz_analysis PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                        -fno-sanitize-recover=undefined
-                       -fno-omit-frame-pointer)
+                       -fno-omit-frame-pointer
+                       ${ECG_FUZZ_COVERAGE_IGNORE})
 
 add_executable(fuzz_EcgAnalysis EcgAnalysisFuzzer.cpp)
 target_compile_options(fuzz_EcgAnalysis PRIVATE -fsanitize=fuzzer,address,undefined
                        -fno-sanitize-recover=undefined
-                       -fno-omit-frame-pointer)
+                       -fno-omit-frame-pointer
+                       ${ECG_FUZZ_COVERAGE_IGNORE})
 target_link_options(fuzz_EcgAnalysis PRIVATE -fsanitize=fuzzer,address,undefined)
 target_link_libraries(fuzz_EcgAnalysis PRIVATE ecg_fuzz_analysis RitmovaKitLiteSchemas
                       vantaline_warnings)
+foreach(target ecg_fuzz_analysis fuzz_EcgAnalysis)
+  ecg_fuzz_cache_list(${target})
+endforeach()
 
 # The communication library's readers of outside input beyond the standard profiles: the device
 # definitions and memory maps of the definition archive (fuzz_DeviceDefinition) and the JL link's

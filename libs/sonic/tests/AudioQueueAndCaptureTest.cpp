@@ -196,6 +196,29 @@ TEST_F(DebugCaptureTest, WithoutAFolderThereIsNoCaptureAndNothingBreaks) {
   EXPECT_FALSE(sink->linesWith("SCAsyncDebugFileStream failed to open file.").empty());
 }
 
+TEST_F(DebugCaptureTest, ACaptureWhoseFileWentAwayStillEndsAndLetsGoOfItsWriter) {
+  auto writer = SCWaveFileWriter::create();
+  writer->open();
+  settle();
+  auto files = captures();
+  ASSERT_EQ(files.size(), 1u);
+  std::filesystem::remove(files[0]);  // the sizes cannot be patched now
+  writer->close();
+  settle();
+  EXPECT_FALSE(writer->stream());
+  EXPECT_FALSE(sink->linesWith("failed to open file.").empty());
+  // The writer and its stream no longer hold each other.
+  std::weak_ptr<SCWaveFileWriter> weak = writer;
+  writer.reset();
+  EXPECT_TRUE(weak.expired());
+  // A new capture can start.
+  auto next = SCWaveFileWriter::create();
+  next->open();
+  EXPECT_TRUE(next->stream());
+  next->close();
+  settle();
+}
+
 TEST_F(DebugCaptureTest, TheResidentMemoryIsReported) {
   EXPECT_GT(SCDebug::getAppMemory(), 0u);
 }

@@ -111,20 +111,22 @@ void SCAsyncDebugFileStream::close() {
   if (!writeHandler_)
     return;
   writeHandler_->async([self = shared_from_this()] {
+    bool closed = false;
     {
       std::lock_guard guard(self->lock_);
-      if (!self->file_)
-        return;
-      if (std::fclose(self->file_) != 0) {
+      if (self->file_) {
+        closed = std::fclose(self->file_) == 0;
         // The stream is gone either way; what remains of the handle may not be used again.
         self->file_ = nullptr;
-        debugstream::consoleLine("SCAsyncDebugFileStream failed to close file.");
-        return;
+        if (!closed)
+          debugstream::consoleLine("SCAsyncDebugFileStream failed to close file.");
       }
-      self->file_ = nullptr;
     }
-    if (self->delegate_)
+    if (closed && self->delegate_)
       self->delegate_->asyncDebugFileStreamOperationDidComplete(OPERATION_CLOSE);
+    // Nothing more is told after a close, so the stream lets go of its delegate (which may hold
+    // the stream in turn).
+    self->delegate_.reset();
   });
 }
 

@@ -92,7 +92,16 @@ void SCWaveFileWriter::asyncDebugFileStreamOperationDidComplete(int32_t operatio
   auto stream = this->stream();
   if (!stream)
     return;
-  std::FILE* file = std::fopen(stream->filePath().c_str(), "rb+");
+  patchSizes(stream->filePath());
+  std::lock_guard guard(mutex_);
+  // The capture ends here whether or not its sizes could be patched; the stream (and its hold on
+  // this writer) goes.
+  if (stream_ == stream)
+    stream_.reset();
+}
+
+void SCWaveFileWriter::patchSizes(const std::string& path) const {
+  std::FILE* file = std::fopen(path.c_str(), "rb+");
   if (!file) {
     SCLog::log(Log::WARNING, "SCWaveFileWriter", "failed to open file.");
     return;
@@ -102,16 +111,8 @@ void SCWaveFileWriter::asyncDebugFileStreamOperationDidComplete(int32_t operatio
                  wavefile::writeLittleEndian32(file, 40, bytes);
   if (!written)
     SCLog::log(Log::WARNING, "SCWaveFileWriter", "failed to write buf.");
-  if (std::fclose(file) != 0) {
+  if (std::fclose(file) != 0)
     SCLog::log(Log::WARNING, "SCWaveFileWriter", "failed to close file.");
-    return;
-  }
-  if (!written)
-    return;
-  std::lock_guard guard(mutex_);
-  // The capture ends here; the stream (and its hold on this writer) goes.
-  if (stream_ == stream)
-    stream_.reset();
 }
 
 }  // namespace sonolink

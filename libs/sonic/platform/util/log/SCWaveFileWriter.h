@@ -43,6 +43,8 @@ class SCWaveFileWriter : public SCAsyncDebugFileStreamAsyncOperationDelegate,
   int64_t length() const { return length_.load(); }
 
  private:
+  // Writes the two sizes into the closed capture's header; a failure is logged.
+  void patchSizes(const std::string& path) const;
   SCWaveFileWriter() = default;
   mutable std::mutex mutex_;
   std::shared_ptr<SCAsyncDebugFileStream> stream_;

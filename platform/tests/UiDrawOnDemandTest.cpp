@@ -90,8 +90,8 @@ TEST_F(UiDrawOnDemandTest, RenderPassDrawsOnlyTheDirtyRectangleAndKeepsTheRest) 
   Image second = render(view);
   ASSERT_EQ(view.asked.size(), 2u);
   EXPECT_EQ(view.asked[1], Rect(10, 0, 40, 40));
-  EXPECT_EQ(second.pixel(20, 20)->red, 255);   // redrawn red
-  EXPECT_EQ(second.pixel(80, 20)->red, 0);     // kept black from before
+  EXPECT_EQ(second.pixel(20, 20)->red, 255);  // redrawn red
+  EXPECT_EQ(second.pixel(80, 20)->red, 0);    // kept black from before
   EXPECT_EQ(second.pixel(80, 20)->alpha, 255);
   render(view);
   EXPECT_EQ(view.asked.size(), 2u);  // nothing dirty, nothing drawn

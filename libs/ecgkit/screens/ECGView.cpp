@@ -197,7 +197,8 @@ ECGView::Geometry ECGView::geometry() const {
   if (xScalePercent_ <= 0 || ecgSampleRateHz_ <= 0 || width <= 0 || w <= 0)
     return g;
   double xs = double(xScalePercent_) / 100;
-  g.sws = int64_t(std::trunc(double(ecgSampleRateHz_) * width / (xs * 5 * double(nMajorGridPixels_))));
+  g.sws =
+      int64_t(std::trunc(double(ecgSampleRateHz_) * width / (xs * 5 * double(nMajorGridPixels_))));
   if (g.sws <= 0) {
     g.sws = 0;
     return g;
@@ -304,6 +305,7 @@ void ECGView::drawECG(GraphicsContext& context, const Rect& rect) {
         rows = {{1, -G}, {2, -0.6 * G}, {3, -0.2 * G}, {4, 0.2 * G}, {5, 0.6 * G}, {6, G}};
       }
     }
+    drawnFromSample_ = first;
     for (const LeadRow& row : rows)
       drawLead(context, first, k, row.lead, row.offset);
     while (t <= end && ecgBuffer_.m_dwUsed > 0) {

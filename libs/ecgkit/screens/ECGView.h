@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/DisplayLink.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
 #include "../recording/ECGFrame.h"
 #include "CCircularBuffer.h"
 #include "ECGAnnotation.h"
+#include "platform/ui/DisplayLink.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 namespace ritmova {
 
@@ -69,6 +69,8 @@ class ECGView : public platform::ui::View {
   void addECGFrame(const ECGFrame& frame);
   void showNormalBeatWithSampleCountDelay(int64_t delay);
   int64_t screenWidthSamples() const;
+  // Points per sample unit vertically (0.03 at 100 %: 10 mm/mV).
+  double pointsPerSampleUnit() const { return geometry().m; }
   void updateECG(platform::ui::DisplayLink* link);
   void updateAnnotations();
   void displayAnnotation(const Annotation& annotation);
@@ -107,6 +109,8 @@ class ECGView : public platform::ui::View {
   int64_t startECGNum() const { return startECGNum_; }
   int64_t endECGNum() const { return endECGNum_; }
   uint64_t ecgSampleCount() const { return ecgSampleCount_; }
+  // The sample number the last redraw began its lines at; -1 before any.
+  int64_t drawnFromSample() const { return drawnFromSample_; }
   const CCircularBuffer<ECGFrame>& ecgBuffer() const { return ecgBuffer_; }
 
   void draw(platform::graphics::GraphicsContext& context, const Rect& rect) override;
@@ -146,6 +150,7 @@ class ECGView : public platform::ui::View {
   int64_t ecgSampleRateHz_ = 0;
   std::shared_ptr<platform::ui::DisplayLink> displayLink_;
   int64_t lastXPrev_ = 0;
+  int64_t drawnFromSample_ = -1;
   platform::ui::Size lastDrawSize_{-1, -1};
   std::recursive_mutex lock_;
 };

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/Color.h"
-#include "platform/ui/Layer.h"
 #include "../recording/ECGFrame.h"
 #include "ECGBackground.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/Layer.h"
 
 namespace ritmova {
 

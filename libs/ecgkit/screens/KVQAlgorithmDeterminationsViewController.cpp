@@ -97,8 +97,8 @@ void KVQAlgorithmDeterminationsView::layoutSubviews() {
   double content = y + 8;
   if (content < safe.size.height) {
     Rect d = disclaimerLabel->frame();
-    disclaimerLabel->setFrame(Rect(d.minX(), safe.size.height - 8 - d.size.height, d.size.width,
-                                   d.size.height));
+    disclaimerLabel->setFrame(
+        Rect(d.minX(), safe.size.height - 8 - d.size.height, d.size.width, d.size.height));
     content = safe.size.height;
   }
   scrollView->setContentSize({safe.size.width, content});

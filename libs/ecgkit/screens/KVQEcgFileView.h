@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "../interface/KVQEcgRecord.h"
-#include "platform/ui/View.h"
 #include "../recording/ECGFile.h"
 #include "ECGBackground.h"
 #include "ECGViewSegment.h"
 #include "ZQEcgRedisplayDataSource.h"
+#include "platform/ui/View.h"
 
 namespace ritmova {
 

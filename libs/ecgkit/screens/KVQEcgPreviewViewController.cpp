@@ -44,8 +44,7 @@ class PreviewRootView : public platform::ui::View {
 std::shared_ptr<KVQEcgPreviewViewController> KVQEcgPreviewViewController::create(
     const std::shared_ptr<KVQEcgRecord>& record) {
   if (!record) {
-    ZQAssert::assertForFalseCondition(false, __PRETTY_FUNCTION__, __LINE__,
-                                      "Record object is nil");
+    ZQAssert::assertForFalseCondition(false, __PRETTY_FUNCTION__, __LINE__, "Record object is nil");
     return nullptr;
   }
   auto screen = std::shared_ptr<KVQEcgPreviewViewController>(new KVQEcgPreviewViewController());
@@ -113,10 +112,11 @@ void KVQEcgPreviewViewController::viewWillAppear(bool animated) {
     if (auto item = d->leftItemViewForEcgPreviewViewController(*this))
       left = convertBarbuttonItem(*item);
   if (!left && showCancelButton())
-    left = KVQBarButtonSpec::barButtonSpecWithCustomButtonText(KVQLocalizedString::cancel(), [weak] {
-      if (auto self = weak.lock())
-        self->cancelButtonPressed();
-    });
+    left =
+        KVQBarButtonSpec::barButtonSpecWithCustomButtonText(KVQLocalizedString::cancel(), [weak] {
+          if (auto self = weak.lock())
+            self->cancelButtonPressed();
+        });
   KVQTitleSpec title = KVQTitleSpec::titleSpecWithView(logo);
   kvq_setNavigationBar(*this, left ? &*left : nullptr, right ? &*right : nullptr, &title, 5);
   if (auto* nav = navigationController()) {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "../interface/KVQEcgRecord.h"
+#include "../ui/KVQNavigation.h"
+#include "RecordingResultView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
-#include "RecordingResultView.h"
-#include "../ui/KVQNavigation.h"
 
 namespace ritmova {
 
@@ -85,7 +85,8 @@ class KVQEcgPreviewViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::View> footerForRecordingResultView(RecordingResultView&) override;
   void recordingResultViewDidPressInvertEcgButton() override;
   void recordingResultViewDidPressAlgorithmInfoButton() override;
-  void recordingResultViewDidPressLearnAboutDetermination(const std::string& determination) override;
+  void recordingResultViewDidPressLearnAboutDetermination(
+      const std::string& determination) override;
 
   std::shared_ptr<KVQEcgRecord> record() const { return record_; }
   void setRecord(const std::shared_ptr<KVQEcgRecord>& r) { record_ = r ? r->copy() : nullptr; }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../interface/KVQEcgRecord.h"
-#include "platform/graphics/AttributedString.h"
-#include "platform/ui/Label.h"
+#include "../ui/PRJMapping.h"
 #include "KVQEcgFileView.h"
 #include "KVQScrollView.h"
 #include "ZQEcgRecordingResultView.h"
-#include "../ui/PRJMapping.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/ui/Label.h"
 
 namespace ritmova {
 

@@ -133,8 +133,9 @@ void KVQRecordingResultTraceView::invertTapped() {
     fileView->setNeedsDisplay();
   }
   bool inverted = fileView && fileView->inverted();
-  invertButton_->setAttributedTitle(invertLabelWithNavyString(
-      KVQLocalizedString::invert(), inverted ? KVQLocalizedString::on() : KVQLocalizedString::off()));
+  invertButton_->setAttributedTitle(
+      invertLabelWithNavyString(KVQLocalizedString::invert(),
+                                inverted ? KVQLocalizedString::on() : KVQLocalizedString::off()));
   if (auto d = delegate.lock())
     d->recordingResultTraceViewPressedInvertEcgButton();
 }

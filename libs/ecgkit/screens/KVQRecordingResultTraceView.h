@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "../interface/KVQEcgRecord.h"
-#include "platform/ui/Label.h"
+#include "../ui/PRJMapping.h"
+#include "../ui/SizeableButton.h"
 #include "KVQEcgFileView.h"
 #include "KVQScrollView.h"
 #include "ZQEcgRecordingResultView.h"
-#include "../ui/PRJMapping.h"
-#include "../ui/SizeableButton.h"
+#include "platform/ui/Label.h"
 
 namespace ritmova {
 

@@ -29,8 +29,7 @@ void KVQScrollView::calculateEcgScrollOffset() {
     return;
   platform::ui::Point offset = scrollView_->contentOffset();
   fileView_->setScrollOffset(offset.x);
-  fileView_->setFrame(
-      platform::ui::Rect(offset.x, 0, bounds().size.width, bounds().size.height));
+  fileView_->setFrame(platform::ui::Rect(offset.x, 0, bounds().size.width, bounds().size.height));
   fileView_->setNeedsDisplay();
 }
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "KVQEcgFileView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-#include "KVQEcgFileView.h"
 
 namespace ritmova {
 

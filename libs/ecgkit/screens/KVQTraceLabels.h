@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../ui/PRJMapping.h"
+#include "KVQEcgFileView.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Label.h"
-#include "KVQEcgFileView.h"
-#include "../ui/PRJMapping.h"
 
 namespace ritmova {
 

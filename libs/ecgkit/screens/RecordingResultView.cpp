@@ -17,8 +17,8 @@ namespace {
 bool hasLearnMore(const std::optional<std::string>& d) {
   if (!d)
     return false;
-  for (const char* known : {"normal", "afib", "bradycardia", "tachycardia", "unclassified",
-                            "unreadable"})
+  for (const char* known :
+       {"normal", "afib", "bradycardia", "tachycardia", "unclassified", "unreadable"})
     if (*d == known)
       return true;
   return false;

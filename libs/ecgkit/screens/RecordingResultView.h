@@ -10,12 +10,12 @@
 #include <string>
 
 #include "../interface/KVQEcgRecord.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
 #include "KVQEcgFileView.h"
 #include "KVQRecordingResultTraceView.h"
 #include "ZQEcgRecordingResultView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ritmova {
 

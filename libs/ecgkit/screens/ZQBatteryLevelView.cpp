@@ -14,7 +14,9 @@ using platform::graphics::SystemFontWeight;
 namespace {
 
 // The caption along the bottom of the bounds, at its fitting height.
-PRJRect& placeCaption(PRJMapping& mapping, const platform::ui::Label& label, const Rect& bounds,
+PRJRect& placeCaption(PRJMapping& mapping,
+                      const platform::ui::Label& label,
+                      const Rect& bounds,
                       const std::shared_ptr<platform::ui::View>& key) {
   PRJRect& caption = mapping[key];
   caption.setBottom(bounds.maxY());
@@ -83,11 +85,11 @@ std::shared_ptr<SignalStrengthView> SignalStrengthView::create(const Rect& frame
     view->addSubview(bar);
     view->levels.push_back(bar);
   }
-  view->signalStrengthStrings = {KVQLocalizedString::greatSignal(), KVQLocalizedString::goodSignal(),
-                                 KVQLocalizedString::weakSignal(), KVQLocalizedString::noSignal()};
+  view->signalStrengthStrings = {KVQLocalizedString::greatSignal(),
+                                 KVQLocalizedString::goodSignal(), KVQLocalizedString::weakSignal(),
+                                 KVQLocalizedString::noSignal()};
   view->signalStrengthLabel = ZQLabel::bDark();
-  view->signalStrengthLabel->setFont(
-      FontRegistry::shared().systemFont(12, SystemFontWeight::bold));
+  view->signalStrengthLabel->setFont(FontRegistry::shared().systemFont(12, SystemFontWeight::bold));
   view->addSubview(view->signalStrengthLabel);
   view->setSignalStrengthLevel(3);
   return view;

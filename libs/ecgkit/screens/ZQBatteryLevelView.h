@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "../ui/PRJMapping.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "../ui/PRJMapping.h"
 
 namespace ritmova {
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "../ui/PRJMapping.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
-#include "../ui/PRJMapping.h"
 
 namespace ritmova {
 

@@ -85,8 +85,8 @@ std::shared_ptr<PRJMapping> ZQEcgRecordingResultView::mappingInBounds(const Rect
   bpm.setSize(bpmSize);
   bpm.setTopRight({content.maxX(), content.minY()});
   const double info = 24;
-  infoButton->imageEdgeInsets = platform::ui::EdgeInsets{(info - 16) / 2, (info - 16) / 2,
-                                                         (info - 16) / 2, (info - 16) / 2};
+  infoButton->imageEdgeInsets =
+      platform::ui::EdgeInsets{(info - 16) / 2, (info - 16) / 2, (info - 16) / 2, (info - 16) / 2};
   Size titleSize = resultLabel->sizeThatFits(content.size);
   PRJRect& title = (*mapping)[resultLabel];
   title.setTop(content.minY());

@@ -9,9 +9,9 @@
 
 #include "../interface/KVQEcgEvaluation.h"
 #include "../interface/KVQEcgRecord.h"
+#include "../ui/PRJMapping.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "../ui/PRJMapping.h"
 
 namespace ritmova {
 

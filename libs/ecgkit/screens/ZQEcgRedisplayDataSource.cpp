@@ -56,8 +56,7 @@ uint64_t ZQEcgRedisplayDataSource::sampleRateFromEcgFileFormat(const QordaFileFo
                                                                             : 0);
 }
 
-uint64_t ZQEcgRedisplayDataSource::mainsFrequencyFromEcgFileFormat(
-    const QordaFileFormat* format) {
+uint64_t ZQEcgRedisplayDataSource::mainsFrequencyFromEcgFileFormat(const QordaFileFormat* format) {
   return ZQPulsorAIMapper::mainsFrequencyFromQordaFileFormatFlags(format ? format->flags : 0);
 }
 

@@ -53,7 +53,8 @@ void PieSliceLayer::drawInContext(platform::graphics::GraphicsContext& ctx) cons
   double start = presentationStartAngle(), end = presentationEndAngle();
   platform::graphics::Path path;
   path.moveTo(c);
-  path.lineTo(Point{c.x + r * double(std::cos(float(start))), c.y + r * double(std::sin(float(start)))});
+  path.lineTo(
+      Point{c.x + r * double(std::cos(float(start))), c.y + r * double(std::sin(float(start)))});
   path.addArc(c, r, start, end, start > end);
   path.closePath();
   ctx.saveGState();
@@ -94,7 +95,8 @@ std::shared_ptr<ZQHeartTimerProgressView> ZQHeartTimerProgressView::create(const
   view->timerLabel->adjustsFontSizeToFitWidth = true;
   view->timerLabel->setText(stringForTimeDisplay(view->maxTime_));
   view->addSubview(view->timerLabel);
-  view->checkmark = std::make_shared<platform::ui::ImageView>(kvq_imageNamed("icon_timer_checkmark"));
+  view->checkmark =
+      std::make_shared<platform::ui::ImageView>(kvq_imageNamed("icon_timer_checkmark"));
   view->checkmark->setHidden(true);
   view->addSubview(view->checkmark);
   return view;

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "../ui/PRJMapping.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "../ui/PRJMapping.h"
 
 namespace ritmova {
 

@@ -46,7 +46,9 @@ std::vector<ECGFrame> sinusFrames(double seconds, int hz) {
   return frames;
 }
 
-std::shared_ptr<ECGView> liveView(int64_t hz, int32_t mode = 0, bool secondary = false,
+std::shared_ptr<ECGView> liveView(int64_t hz,
+                                  int32_t mode = 0,
+                                  bool secondary = false,
                                   Rect frame = Rect(0, 0, 375, 200)) {
   auto view = ECGView::create(frame, hz, mode, secondary);
   view->setXScalePercent(100);
@@ -87,9 +89,22 @@ TEST_F(EcgLiveTraceTest, RingBufferPreconditionsStopTheProgram) {
     std::function<void()> call;
   };
   const Case cases[] = {
-      {"dwSize>0", [] { CCircularBuffer<int> r; r.Create(0); }},
-      {"m_pBufferStart", [] { CCircularBuffer<int> r; r.Empty(); }},
-      {"m_dwUsed>0", [] { CCircularBuffer<int> r; r.Create(4); r.Read(); }},
+      {"dwSize>0",
+       [] {
+         CCircularBuffer<int> r;
+         r.Create(0);
+       }},
+      {"m_pBufferStart",
+       [] {
+         CCircularBuffer<int> r;
+         r.Empty();
+       }},
+      {"m_dwUsed>0",
+       [] {
+         CCircularBuffer<int> r;
+         r.Create(4);
+         r.Read();
+       }},
       {"offset < m_dwUsed && offset >= 0",
        [] {
          CCircularBuffer<int> r;
@@ -211,8 +226,13 @@ TEST_F(EcgLiveTraceTest, DrawingBeginsTwoSamplesBeforeTheStripAtThreeHundredHert
 TEST_F(EcgLiveTraceTest, MissingLeadIHidesEveryLeadDerivedFromIt) {
   ECGFrame f = frameOf(100, 200);
   f.leads[0] = kEcgMissingSample;
-  const int16_t live[7] = {0, kEcgMissingSample, 200, kEcgMissingSample, kEcgMissingSample,
-                           kEcgMissingSample, kEcgMissingSample};
+  const int16_t live[7] = {0,
+                           kEcgMissingSample,
+                           200,
+                           kEcgMissingSample,
+                           kEcgMissingSample,
+                           kEcgMissingSample,
+                           kEcgMissingSample};
   for (int32_t lead = 1; lead <= 6; ++lead) {
     EXPECT_EQ(ECGView::sampleFromFrame(f, lead), live[lead]) << lead;
     // Stored strips draw the plain fields.

@@ -43,7 +43,8 @@ class EcgStoredTraceTest : public ::testing::Test {
     return path;
   }
   // A file view of `width` points over the file, laid out and drawn once.
-  std::shared_ptr<KVQEcgFileView> fileView(const std::string& path, int64_t xScale = 100,
+  std::shared_ptr<KVQEcgFileView> fileView(const std::string& path,
+                                           int64_t xScale = 100,
                                            double width = 300) {
     auto view = KVQEcgFileView::create(Rect(0, 0, width, 180));
     view->setMaximumDisplayMode(3);
@@ -63,8 +64,8 @@ class EcgStoredTraceTest : public ::testing::Test {
 };
 
 TEST_F(EcgStoredTraceTest, SegmentLengthIsFourTenthsOfASecond) {
-  for (auto [rate, length] : {std::pair{300, 120}, std::pair{500, 200}, std::pair{301, 120},
-                              std::pair{250, 100}})
+  for (auto [rate, length] :
+       {std::pair{300, 120}, std::pair{500, 200}, std::pair{301, 120}, std::pair{250, 100}})
     EXPECT_EQ(ECGViewSegment::segmentLengthForSampleRate(rate), length) << rate;
 }
 
@@ -156,13 +157,13 @@ TEST_F(EcgStoredTraceTest, ScrollMovesKeptSegmentsAndReadsOnlyNewStrips) {
   double keptX = kept->layer()->frame.origin.x;
 
   scroll->scrollView()->setContentOffset({60, 0});  // one segment to the left
-  EXPECT_EQ(view->frame().origin.x, 60);  // the file view follows the visible window
+  EXPECT_EQ(view->frame().origin.x, 60);            // the file view follows the visible window
   EXPECT_EQ(view->scrollOffset(), 60);
   view->displayIfNeeded();
   EXPECT_EQ(usedPositions(*view), (std::vector<int64_t>{120, 240, 360, 480, 600}));
   EXPECT_EQ(view->dataSource()->readCount(), reads + 1);  // only the strip that came in
   EXPECT_EQ(kept->layer()->frame.origin.x, keptX - 60);   // moved, not refilled
-  EXPECT_EQ(view->segments().size(), 5u);                  // the one that left was reused
+  EXPECT_EQ(view->segments().size(), 5u);                 // the one that left was reused
 }
 
 TEST_F(EcgStoredTraceTest, RecordsChooseFileFilterAndInversion) {

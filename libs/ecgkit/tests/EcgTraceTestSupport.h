@@ -40,8 +40,8 @@ inline void writeTraceRecording(const std::string& path, double seconds, int hz,
   spec.heartRateBpm = 72;
   const std::vector<int16_t> one = sim::ecg::synthesizeEcg(spec).fileUnits();
   zq::JKWWriter writer(path);
-  writer.WriteHeader("2026-01-01T10:00:00+0000", "REC", "", "model", "sw", "hw", "", 0,
-                     jkwRate(hz), zq::MainsFrequency::Hz50);
+  writer.WriteHeader("2026-01-01T10:00:00+0000", "REC", "", "model", "sw", "hw", "", 0, jkwRate(hz),
+                     zq::MainsFrequency::Hz50);
   auto write = [&](const std::vector<int16_t>& samples, zq::ECGLead lead) {
     std::vector<zq::units::jkw<int16_t>> units;
     units.reserve(samples.size());
@@ -83,8 +83,8 @@ inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& di
   writeTraceRecording(original, seconds, hz, sixLeads);
   writeTraceRecording(enhanced, seconds, hz, sixLeads);
   auto record = std::make_shared<KVQEcgRecord>("T1", original, enhanced);
-  auto config = KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, sixLeads ? 2 : 1, filterType,
-                                              nullptr);
+  auto config =
+      KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, sixLeads ? 2 : 1, filterType, nullptr);
   if (config) {
     config->leadsConfig = sixLeads ? 2 : 1;
     config->filterType = filterType;

@@ -72,6 +72,9 @@ void KVQEcgRecordingTraceView::layoutLabels() {
   double inset = 0;
   if (auto window = platform::ui::Application::shared().keyWindow())
     inset = window->safeAreaInsets().left;
+  // The file view takes the strip's size first.
+  ecgScrollView->setNeedsLayout();
+  ecgScrollView->layoutIfNeeded();
   layoutLeadLabels(labels, *fileView, largeLayout, 10 + inset);
 }
 

@@ -112,6 +112,9 @@ void KVQRecordingResultTraceView::layoutSubviews() {
 }
 
 void KVQRecordingResultTraceView::layoutLabels() {
+  // The file view takes the strip's size first.
+  ecgScrollView->setNeedsLayout();
+  ecgScrollView->layoutIfNeeded();
   if (auto fileView = ecgScrollView->fileView()) {
     // The labels stand over the strip, in this view's coordinates.
     double top = ecgScrollView->frame().minY();

@@ -30,11 +30,18 @@ TEST_F(EcgRecordingHeaderViewsTest, BatteryPictureByPercentage) {
   EXPECT_EQ(view->batteryImageName(), "battery_indicator_unknown");
   EXPECT_TRUE(view->batteryImageView->image());
   EXPECT_EQ(view->batteryLevelLabel->text(), "Battery");
-  const std::pair<int64_t, const char*> cases[] = {
-      {100, "battery_indicator_100"}, {66, "battery_indicator_100"}, {65, "battery_indicator_66"},
-      {33, "battery_indicator_66"},   {32, "battery_indicator_33"},  {5, "battery_indicator_33"},
-      {4, "battery_indicator_5"},     {1, "battery_indicator_5"},    {-1, "battery_indicator_unknown"},
-      {0, ""},                        {101, ""},                     {-2, ""}};
+  const std::pair<int64_t, const char*> cases[] = {{100, "battery_indicator_100"},
+                                                   {66, "battery_indicator_100"},
+                                                   {65, "battery_indicator_66"},
+                                                   {33, "battery_indicator_66"},
+                                                   {32, "battery_indicator_33"},
+                                                   {5, "battery_indicator_33"},
+                                                   {4, "battery_indicator_5"},
+                                                   {1, "battery_indicator_5"},
+                                                   {-1, "battery_indicator_unknown"},
+                                                   {0, ""},
+                                                   {101, ""},
+                                                   {-2, ""}};
   for (auto [p, name] : cases) {
     SCOPED_TRACE(p);
     view->setBatteryLevelPercentage(p);
@@ -59,7 +66,7 @@ TEST_F(EcgRecordingHeaderViewsTest, SignalLevelsCaptionsAndBars) {
     const char* caption;
   };
   const Case cases[] = {{51, 0, "Great Signal"}, {50, 1, "Good Signal"}, {21, 1, "Good Signal"},
-                        {20, 2, "Weak Signal"},  {1, 2, "Weak Signal"},   {0, 3, "No Signal"},
+                        {20, 2, "Weak Signal"},  {1, 2, "Weak Signal"},  {0, 3, "No Signal"},
                         {-4, 3, "No Signal"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
@@ -112,7 +119,7 @@ TEST_F(EcgRecordingHeaderViewsTest, TimerCountsDownAndShowsTheCheckMarkAtTheEnd)
   EXPECT_FALSE(timer->checkmark->isHidden());
   timer->layoutIfNeeded();
   EXPECT_EQ(timer->checkmark->frame().size.width, 38);  // half of the 76-point face
-  timer->setElapsedTime(3);  // a new recording
+  timer->setElapsedTime(3);                             // a new recording
   EXPECT_TRUE(timer->checkmark->isHidden());
   EXPECT_EQ(timer->timerLabel->text(), "27");
   timer->setMaxTime(2);  // too short to sweep: the whole ring
@@ -168,7 +175,8 @@ TEST_F(EcgRecordingHeaderViewsTest, OverlayButtonsFollowTheirTitlesHandlersAndPi
   EXPECT_EQ(two->bottomButton->currentTitle(), "Saved");
 
   auto picture = *kvq_imageNamed("icon_timer_checkmark");
-  auto both = ZQEcgMonitorHUDCustomView::create(picture, "Retry", "Cancel", [] {}, [] {});
+  auto both = ZQEcgMonitorHUDCustomView::create(
+      picture, "Retry", "Cancel", [] {}, [] {});
   both->setFrame(Rect(0, 0, 300, 400));
   both->layoutIfNeeded();
   EXPECT_EQ(both->topButton->frame().minY(), both->imageView->frame().maxY() + 44);

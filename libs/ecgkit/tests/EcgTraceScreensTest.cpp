@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "EcgTraceTestSupport.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/BrowserViewController.h"
@@ -21,7 +22,6 @@
 #include "screens/KVQEcgRecordingTraceView.h"
 #include "screens/KVQRecordingResultTraceView.h"
 #include "sim/ecg/SyntheticEcg.h"
-#include "platform/dispatch/Timer.h"
 #include "ui/KVQNavigation.h"
 #include "ui/ZQColor.h"
 #include "ui/ZQImage.h"
@@ -84,9 +84,9 @@ TEST_F(EcgTraceScreensTest, ResultTraceLayoutForOneAndSixLeads) {
   EXPECT_EQ(single->scaleLabel->frame().minY(), strip.minY() + 8);
   EXPECT_FALSE(single->invertButton()->isHidden());
   EXPECT_EQ(single->invertButton()->frame().maxX(), 375 - 16);
-  EXPECT_EQ(single->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)
-                ->string(),
-            "Invert: Off");
+  EXPECT_EQ(
+      single->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)->string(),
+      "Invert: Off");
   for (auto& l : single->labels)
     EXPECT_TRUE(l->isHidden());
 
@@ -107,7 +107,8 @@ TEST_F(EcgTraceScreensTest, InvertButtonTitlesFollowTheFileViewThenTellTheDelega
   auto delegate = std::make_shared<HeightDelegate>();
   auto view = traceBlock(traceRecord(dir, false, 1, true), delegate);
   auto title = [&] {
-    return view->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)
+    return view->invertButton()
+        ->attributedTitleForState(platform::ui::ControlState::normal)
         ->string();
   };
   EXPECT_EQ(title(), "Auto-Invert: Undo");
@@ -120,8 +121,8 @@ TEST_F(EcgTraceScreensTest, InvertButtonTitlesFollowTheFileViewThenTellTheDelega
   view->invertButton()->tapped();
   EXPECT_EQ(title(), "Invert: On");
   EXPECT_EQ(delegate->inverts, 2);
-  auto runs = view->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)
-                  ->runs();
+  auto runs =
+      view->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)->runs();
   ASSERT_EQ(runs.back().text, "On");  // the state in teal
   EXPECT_EQ(*runs.back().attributes.foregroundColor, ZQColor::teal());
   view->resultView->infoButton->tapped();
@@ -136,8 +137,10 @@ TEST_F(EcgTraceScreensTest, CustomAndStandardHeights) {
     bool large, landscapeSupported, rotated;
     double standard;
   };
-  const Case cases[] = {{false, false, false, 120}, {true, false, false, 240},
-                        {false, true, true, 75},    {true, true, true, 135},
+  const Case cases[] = {{false, false, false, 120},
+                        {true, false, false, 240},
+                        {false, true, true, 75},
+                        {true, true, true, 135},
                         {false, false, true, 120}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.standard);
@@ -302,16 +305,16 @@ TEST_F(EcgTraceScreensTest, LearnMoreLinksAndTheFindingsScreen) {
   EXPECT_FALSE(harness.presented());  // nothing opens
   screen->recordingResultViewDidPressLearnAboutDetermination("afib");
   harness.settle();
-  auto browser = std::dynamic_pointer_cast<platform::ui::BrowserViewController>(
-      harness.topViewController());
+  auto browser =
+      std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness.topViewController());
   ASSERT_TRUE(browser);
   EXPECT_EQ(browser->url(), VXQURLLearnMorePossibleAtrialFibrillation());
 }
 
 TEST_F(EcgTraceScreensTest, InfoButtonOpensTheFindingsScreen) {
   platform::ui::AppHarness harness;
-  auto screen = showPreview(harness, traceRecord(dir, false, 1, false),
-                            std::make_shared<PreviewDelegate>());
+  auto screen =
+      showPreview(harness, traceRecord(dir, false, 1, false), std::make_shared<PreviewDelegate>());
   ASSERT_TRUE(harness.tap(screen->recordingResultView->traceView->resultView->infoButton));
   harness.settle();
   auto findings = std::dynamic_pointer_cast<KVQAlgorithmDeterminationsViewController>(

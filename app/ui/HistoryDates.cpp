@@ -23,8 +23,8 @@ const platform::DateFormatter& formatter(const std::string& pattern,
                                          const std::string& localeIdentifier,
                                          const platform::TimeZone& zone) {
   thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>> cache;
-  std::string key = std::string(isTemplate ? "t|" : "p|") + pattern + "|" + localeIdentifier +
-                    "|" + zone.identifier();
+  std::string key = std::string(isTemplate ? "t|" : "p|") + pattern + "|" + localeIdentifier + "|" +
+                    zone.identifier();
   auto found = cache.find(key);
   if (found != cache.end())
     return *found->second;
@@ -54,9 +54,7 @@ Calendar calendarIn(const std::optional<platform::TimeZone>& zone) {
 
 // The weeks from the week of `from` while `more(cursor)` holds.
 template <class More>
-std::vector<WeeklyDateComponents> weeks(Date from,
-                                        const std::string& dayMonthPattern,
-                                        More more) {
+std::vector<WeeklyDateComponents> weeks(Date from, const std::string& dayMonthPattern, More more) {
   std::vector<WeeklyDateComponents> list;
   Calendar calendar = Calendar::current();
   Date cursor = from;
@@ -141,7 +139,9 @@ Date startOfWeekOfMonth(Date date, const std::optional<platform::TimeZone>& time
       .value_or(Date::now());
 }
 
-std::vector<Date> weeklyDates(Date from, Date until, const std::optional<platform::TimeZone>& zone) {
+std::vector<Date> weeklyDates(Date from,
+                              Date until,
+                              const std::optional<platform::TimeZone>& zone) {
   std::vector<Date> dates;
   if (from > until)
     return dates;
@@ -268,7 +268,9 @@ std::string weekDayMonthPattern(const std::string& preferredDateFormat) {
   return preferredDateFormat == "dd MMM, yyyy" ? "dd MMM" : "MMM dd";
 }
 
-std::string weeklyDateRangeString(Date startDate, Date endDate, const std::string& dayMonthPattern) {
+std::string weeklyDateRangeString(Date startDate,
+                                  Date endDate,
+                                  const std::string& dayMonthPattern) {
   std::string start = formattedDate(startDate, dayMonthPattern);
   std::string end = formattedDate(endDate, dayMonthPattern);
   std::string startYear = formattedDate(startDate, "yyyy");

@@ -107,7 +107,7 @@ bool CalendarMonthView::userSelect(Date date) {
     auto days = visibleDays();
     auto at = std::find(days.begin(), days.end(), day);
     if (at != days.end())
-      d->didSelectDate(*this, day, stateOf(day, static_cast<int>(at - days.begin())));
+      d->didSelectDay(*this, day, stateOf(day, static_cast<int>(at - days.begin())));
   }
   // A day of the next or previous month shown in the grid turns the page to it.
   if (turnsPageToNeighbouringDays)

@@ -97,7 +97,7 @@ class CalendarMonthViewDelegate {
     return nullptr;
   }
   // A day the person tapped, with its place in the grid (after didSelect).
-  virtual void didSelectDate(CalendarMonthView&, Date, const CalendarCellState&) {}
+  virtual void didSelectDay(CalendarMonthView&, Date, const CalendarCellState&) {}
   // A scroll that asked to tell the delegate has ended on this month.
   virtual void didScrollToDateSegment(CalendarMonthView&, const CalendarVisibleDates&) {}
 };

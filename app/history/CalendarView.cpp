@@ -33,7 +33,8 @@ bool rightToLeftForced() {
 // Now minus one day at the same clock time; now when the calendar cannot step back.
 Date yesterdayNow() {
   Date now = Date::now();
-  return platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, -1, now)
+  return platform::Calendar::current()
+      .dateByAdding(platform::Calendar::Component::day, -1, now)
       .value_or(now);
 }
 
@@ -45,8 +46,8 @@ bool acceptsDay(Date date, bool ownedByShownMonth, bool futureMode) {
 
 std::vector<const char*> weekdayKeys() {
   static const std::vector<const char*> sundayFirst = {
-      "def_sunday_label",    "def_monday_label", "def_tuesday_label", "def_wednesday_label",
-      "def_thursday_label",  "def_friday_label", "def_saturday_label"};
+      "def_sunday_label",   "def_monday_label", "def_tuesday_label", "def_wednesday_label",
+      "def_thursday_label", "def_friday_label", "def_saturday_label"};
   std::vector<const char*> keys = sundayFirst;
   if (isEURegionCountry())
     std::rotate(keys.begin(), keys.begin() + 1, keys.end());
@@ -142,8 +143,7 @@ CalendarView::CalendarView(platform::ui::Rect frame) : MessageView(frame) {}
 
 void CalendarView::setUpCalendar() {
   using platform::ui::Rect;
-  std::weak_ptr<CalendarView> weakSelf =
-      std::static_pointer_cast<CalendarView>(shared_from_this());
+  std::weak_ptr<CalendarView> weakSelf = std::static_pointer_cast<CalendarView>(shared_from_this());
   calendarBack = std::make_shared<platform::ui::View>(Rect());
   calendarBack->setBackgroundColor(platform::graphics::Color::rgba(0, 0, 0, 0));
   calendarBack->isAccessibilityElement = true;
@@ -268,8 +268,8 @@ bool CalendarView::accepts(platform::Date date) const {
 }
 
 void CalendarView::didSelectDay(platform::ui::CalendarMonthView&,
-                                 platform::Date date,
-                                 const platform::ui::CalendarCellState& state) {
+                                platform::Date date,
+                                const platform::ui::CalendarCellState& state) {
   if (!calendarview::acceptsDay(date, state.dateBelongsTo == CalendarDateOwner::thisMonth,
                                 isFutureDate))
     return;
@@ -283,8 +283,7 @@ void CalendarView::page(const std::shared_ptr<platform::ui::Button>& tapped, boo
   // The arrows swap their images when right-to-left is forced, and so their directions.
   if (calendarview::rightToLeftForced())
     forward = !forward;
-  std::weak_ptr<CalendarView> weakSelf =
-      std::static_pointer_cast<CalendarView>(shared_from_this());
+  std::weak_ptr<CalendarView> weakSelf = std::static_pointer_cast<CalendarView>(shared_from_this());
   std::weak_ptr<platform::ui::Button> weakButton = tapped;
   calendarCollectionView->scrollToSegment(
       forward ? platform::ui::CalendarMonthView::SegmentDestination::next

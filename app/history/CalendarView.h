@@ -80,7 +80,7 @@ class CalendarView : public platform::ui::MessageView,
       const platform::ui::CalendarCellState& state) override;
   void didSelectDay(platform::ui::CalendarMonthView&,
                     platform::Date date,
-                     const platform::ui::CalendarCellState& state) override;
+                    const platform::ui::CalendarCellState& state) override;
   void didScrollToDateSegment(platform::ui::CalendarMonthView&,
                               const platform::ui::CalendarVisibleDates& visibleDates) override;
   void layoutSubviews() override;

@@ -108,8 +108,7 @@ void CustomHistoryDateSelectionView::setUp() {
   customDateRangeLabel->setFont(appFont(FontStyle::regular, 13));
   calendarButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 30, 30));
   calendarButton->setTitle(localized("def_calendar"));
-  on(calendarButton,
-     [](CustomHistoryDateSelectionView& self) { self.showCustomDateSelection(); });
+  on(calendarButton, [](CustomHistoryDateSelectionView& self) { self.showCustomDateSelection(); });
   customDateRangeView->addSubview(customDateRangeLabel);
   customDateRangeView->addSubview(calendarButton);
   addSubview(customDateRangeView);
@@ -118,10 +117,10 @@ void CustomHistoryDateSelectionView::setUp() {
   layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
   layout->minimumLineSpacing = 0;
   layout->minimumInteritemSpacing = 0;
-  calendarCollectionView = std::make_shared<platform::ui::CollectionView>(Rect(0, 0, 10, 50), layout);
-  calendarCollectionView->registerCell(datebar::cellIdentifier, [] {
-    return std::make_shared<CustomHistoryDateSelectionCell>();
-  });
+  calendarCollectionView =
+      std::make_shared<platform::ui::CollectionView>(Rect(0, 0, 10, 50), layout);
+  calendarCollectionView->registerCell(
+      datebar::cellIdentifier, [] { return std::make_shared<CustomHistoryDateSelectionCell>(); });
   calendarCollectionView->setDataSource(weakSelf);
   calendarCollectionView->setDelegate(weakSelf);
   calendarCollectionView->setScrollViewDelegate(weakSelf);
@@ -143,7 +142,8 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
       shown.push_back(button);
   double buttonWidth = shown.empty() ? 0 : width / static_cast<double>(shown.size());
   for (size_t i = 0; i < shown.size(); ++i)
-    shown[i]->setFrame({buttonWidth * static_cast<double>(i), 0, buttonWidth, datebar::headerHeight});
+    shown[i]->setFrame(
+        {buttonWidth * static_cast<double>(i), 0, buttonWidth, datebar::headerHeight});
   double y = datebar::headerHeight;
   customDateRangeView->setFrame({0, y, width, datebar::rangeLineHeight});
   customDateRangeLabel->setFrame({16, 0, width - 62, datebar::rangeLineHeight});
@@ -199,13 +199,12 @@ void CustomHistoryDateSelectionView::select(DateSelectionType type) {
       current = halfYearlyButton;
       break;
   }
-  const std::vector<std::string> titles = {
-      allButtonTitle(),
-      localized("week_history_label"),
-      localized("month_history_label"),
-      localized("six_months_history_label"),
-      localized("year_history_label"),
-      localized("custom_history_label")};
+  const std::vector<std::string> titles = {allButtonTitle(),
+                                           localized("week_history_label"),
+                                           localized("month_history_label"),
+                                           localized("six_months_history_label"),
+                                           localized("year_history_label"),
+                                           localized("custom_history_label")};
   auto buttons = filterButtons();
   for (size_t i = 0; i < buttons.size(); ++i) {
     bool selected = buttons[i] == current;
@@ -325,7 +324,8 @@ void CustomHistoryDateSelectionView::loadMoreWeeks() {
   Date from = datebar::minus(oldest, platform::Calendar::Component::year, 5, ok);
   if (!ok)
     return;
-  auto earlier = weeklyDateComponentsBefore(from, oldest, weekDayMonthPattern(preferredDateFormat()));
+  auto earlier =
+      weeklyDateComponentsBefore(from, oldest, weekDayMonthPattern(preferredDateFormat()));
   weeklyDateList.insert(weeklyDateList.begin(), earlier.begin(), earlier.end());
   lastDateToFetchList = from;
 }
@@ -369,8 +369,8 @@ bool CustomHistoryDateSelectionView::canSelectDate(int item) const {
   return true;
 }
 
-std::optional<std::pair<platform::Date, platform::Date>> CustomHistoryDateSelectionView::rangeOfItem(
-    int item) const {
+std::optional<std::pair<platform::Date, platform::Date>>
+CustomHistoryDateSelectionView::rangeOfItem(int item) const {
   if (item < 0)
     return std::nullopt;
   if (dateSelectionType == DateSelectionType::weekly) {
@@ -430,8 +430,8 @@ void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType typ
     auto view = strip.lock();
     if (!view)
       return;
-    if (auto cell =
-            std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(view->cellForItem({0, index})))
+    if (auto cell = std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(
+            view->cellForItem({0, index})))
       cell->dateLabel->setTextColor(platform::graphics::Color::black());
   });
   if (auto receiver = delegate.lock())
@@ -494,7 +494,8 @@ void CustomHistoryDateSelectionView::didSelectItemAt(platform::ui::CollectionVie
   for (auto& visible : view.visibleCells())
     if (auto cell = std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(visible))
       cell->dateLabel->setTextColor(datebar::unselectedColour());
-  if (auto cell = std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(view.cellForItem(indexPath)))
+  if (auto cell =
+          std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(view.cellForItem(indexPath)))
     cell->dateLabel->setTextColor(platform::graphics::Color::black());
   bool periods = dateSelectionType == DateSelectionType::weekly ||
                  dateSelectionType == DateSelectionType::monthly ||

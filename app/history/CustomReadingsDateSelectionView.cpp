@@ -93,8 +93,8 @@ void CustomReadingsDateSelectionView::setupView() {
     addSubview(view);
   cancelButton->setTitle(localized("def_cancel"));
   setButton->setTitle(localized("def_set"));
-  setButton->setBackgroundColor(platform::graphics::Color::fromHex("#0168B5").value_or(
-      platform::graphics::Color::black()));
+  setButton->setBackgroundColor(
+      platform::graphics::Color::fromHex("#0168B5").value_or(platform::graphics::Color::black()));
   setButton->setTitleColor(platform::graphics::Color::whiteColor());
   cancelButton->setTitleColor(platform::graphics::Color::black());
   startCalendarButton->setTitle(localized("def_calendar"));
@@ -128,8 +128,8 @@ void CustomReadingsDateSelectionView::setupView() {
 
 void CustomReadingsDateSelectionView::layoutSubviews() {
   View::layoutSubviews();
-  bool pad = platform::ui::Screen::main().userInterfaceIdiom() ==
-             platform::ui::UserInterfaceIdiom::pad;
+  bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
   double top = pad ? 90 : 16;
   double width =
       pad ? 320 : std::max(0.0, platform::ui::Screen::main().bounds().size.width - 2 * 16);
@@ -172,16 +172,18 @@ void CustomReadingsDateSelectionView::setEndDate(platform::Date toEndOfDay) {
   platform::DateComponents step;
   step.day = 1;
   step.second = -1;
-  if (auto end = platform::Calendar::current().dateByAdding(step, vantaline::startOfDay(toEndOfDay)))
+  if (auto end =
+          platform::Calendar::current().dateByAdding(step, vantaline::startOfDay(toEndOfDay)))
     endDate = *end;
 }
 
 void CustomReadingsDateSelectionView::display(platform::Date date, DateTextField& field) {
-  field.setText(DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())
-                    ->string(date));
+  field.setText(
+      DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->string(date));
 }
 
-std::optional<platform::Date> CustomReadingsDateSelectionView::parse(const std::string& text) const {
+std::optional<platform::Date> CustomReadingsDateSelectionView::parse(
+    const std::string& text) const {
   return DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->date(text);
 }
 
@@ -189,8 +191,8 @@ void CustomReadingsDateSelectionView::refreshDateFields() {
   display(startDate, *startDateTextField);
   display(endDate, *endDateTextField);
   errorView->setHidden(true);
-  bool pad = platform::ui::Screen::main().userInterfaceIdiom() ==
-             platform::ui::UserInterfaceIdiom::pad;
+  bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
   titleLabel->setFont(appFont(FontStyle::regular, pad ? 19 : 16));
   startDateLabel->setText(localized("share_report_start_date"));
   endDateLabel->setText(localized("share_report_end_date"));

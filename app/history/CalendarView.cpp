@@ -159,8 +159,6 @@ void CalendarView::setUpCalendar() {
   nextMonthButton = std::make_shared<platform::ui::Button>(Rect());
   previousMonthButton->setImage(platform::ui::imageNamed("Back"));
   nextMonthButton->setImage(platform::ui::imageNamed("Go"));
-  previousMonthButton->setTitle("<");
-  nextMonthButton->setTitle(">");
   for (auto* button : {&previousMonthButton, &nextMonthButton}) {
     bool forward = button == &nextMonthButton;
     (*button)->addTarget(platform::ui::ControlEvent::touchUpInside,
@@ -189,8 +187,6 @@ void CalendarView::setUpCalendar() {
         platform::ui::SemanticContentAttribute::forceLeftToRight);
     previousMonthButton->setImage(platform::ui::imageNamed("Go"));
     nextMonthButton->setImage(platform::ui::imageNamed("Back"));
-    previousMonthButton->setTitle(">");
-    nextMonthButton->setTitle("<");
   }
   auto titles = weekdayTitles();
   auto names = weekdayAccessibilityLabels();

@@ -27,6 +27,8 @@ using platform::ui::Rect;
 constexpr const char* cellIdentifier = "CustomHistoryDateSelectionCell";
 constexpr double headerHeight = 40;
 constexpr double rangeLineHeight = 30;
+// One row of two-line cells.
+constexpr double stripHeight = 50;
 
 platform::graphics::Color unselectedColour() {
   return colorFromHexString("#B2BECB", 1);
@@ -150,7 +152,7 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
   calendarButton->setFrame({width - 46, 0, 30, datebar::rangeLineHeight});
   if (!customDateRangeView->isHidden())
     y += datebar::rangeLineHeight;
-  calendarCollectionView->setFrame({0, y, width, std::max(0.0, bounds().size.height - y)});
+  calendarCollectionView->setFrame({0, y, width, datebar::stripHeight});
 }
 
 std::string CustomHistoryDateSelectionView::allButtonTitle() const {

@@ -181,12 +181,12 @@ TEST_F(HistoryDateRangeTest, MonthsFromTheThirtyFirstAreEachListedOnce) {
     labels.push_back(m.dateString);
     dates.push_back(text(m.dateValue).substr(4, 10));
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"Jan 2025", "Feb 2025", "Mar 2025", "Apr 2025",
-                                              "May 2025"}));
-  EXPECT_EQ(dates, (std::vector<std::string>{"2025-01-31", "2025-02-28", "2025-03-31",
-                                             "2025-04-30", "2025-05-31"}));
-  EXPECT_TRUE(vantaline::monthStartDates(at("2025-02-01 00:00:00"), at("2025-01-01 00:00:00"))
-                  .empty());
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Jan 2025", "Feb 2025", "Mar 2025", "Apr 2025", "May 2025"}));
+  EXPECT_EQ(dates, (std::vector<std::string>{"2025-01-31", "2025-02-28", "2025-03-31", "2025-04-30",
+                                             "2025-05-31"}));
+  EXPECT_TRUE(
+      vantaline::monthStartDates(at("2025-02-01 00:00:00"), at("2025-01-01 00:00:00")).empty());
 }
 
 TEST_F(HistoryDateRangeTest, TheInsightHeaderStartsOnTodayWithADailyCalendarOf1095Days) {
@@ -211,8 +211,7 @@ TEST_F(HistoryDateRangeTest, ANewBarShowsAllWithAnEmptyStripAndTheRangeLineHidde
   EXPECT_EQ(bar->dateSelectionType, DateSelectionType::all);
   EXPECT_EQ(bar->calendarCollectionView->numberOfItemsInSection(0), 0);
   EXPECT_TRUE(bar->customDateRangeView->isHidden());
-  EXPECT_TRUE(bar->allButton->accessibilityLabel.find("def_button_selected") !=
-                  std::string::npos ||
+  EXPECT_TRUE(bar->allButton->accessibilityLabel.find("def_button_selected") != std::string::npos ||
               !bar->allButton->accessibilityLabel.empty());
 
   using VT = vantaline::CustomHistoryDateSelectionView::ViewType;
@@ -236,7 +235,8 @@ TEST_F(HistoryDateRangeTest, ANewBarShowsAllWithAnEmptyStripAndTheRangeLineHidde
     EXPECT_EQ(!bar->halfYearlyButton->isHidden(), c.sixMonths);
     EXPECT_FALSE(bar->allButton->isHidden() || bar->weeklyButton->isHidden() ||
                  bar->monthlyButton->isHidden());
-    EXPECT_EQ(bar->allButton->titleForState(platform::ui::ControlState::normal).value_or(""), vantaline::localized(c.allTitleKey));
+    EXPECT_EQ(bar->allButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+              vantaline::localized(c.allTitleKey));
   }
 }
 
@@ -433,8 +433,7 @@ TEST_F(HistoryDateRangeTest, PastModePicksTodayAndRefusesTomorrowFutureModeRefus
     EXPECT_EQ(neighbour->dateLabel->textColor(), faded);
     // Selected day: white on blue in past mode only.
     auto selected = dayCell(*calendar, "2025-01-03");
-    EXPECT_EQ(selected->dateLabel->backgroundColor() ==
-                  vantaline::colorFromHexString("#0168B5", 1),
+    EXPECT_EQ(selected->dateLabel->backgroundColor() == vantaline::colorFromHexString("#0168B5", 1),
               !future);
     if (!future) {
       EXPECT_EQ(selected->dateLabel->textColor(), vantaline::colorFromHexString("#FFFFFF", 1));
@@ -467,8 +466,7 @@ TEST_F(HistoryDateRangeTest, PagingWaitsForItsScrollAndForcedRightToLeftSwapsThe
   EXPECT_FALSE(calendar->nextMonthButton->isEnabled());
   app().advance(1);
   EXPECT_TRUE(calendar->nextMonthButton->isEnabled());
-  EXPECT_EQ(text(calendar->calendarCollectionView->currentPage()).substr(0, 14),
-            "Sun 2024-12-01");
+  EXPECT_EQ(text(calendar->calendarCollectionView->currentPage()).substr(0, 14), "Sun 2024-12-01");
   EXPECT_EQ(calendar->monthLabel->text(), "December 2024");
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);
@@ -489,9 +487,8 @@ TEST_F(HistoryDateRangeTest, ANewPanelSetsTenDaysAgoToTheEndOfToday) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(text(reported[0].first), "Sun 2024-12-29 00:00:00");
   EXPECT_EQ(text(reported[0].second), "Wed 2025-01-08 23:59:59");
-  EXPECT_EQ(actions.back(),
-            std::make_pair(std::string("HISTORY_CUSTOM_SET_DATE_ACTION"),
-                           std::string("HISTORY_WEIGHT")));
+  EXPECT_EQ(actions.back(), std::make_pair(std::string("HISTORY_CUSTOM_SET_DATE_ACTION"),
+                                           std::string("HISTORY_WEIGHT")));
   panel->screenType = vantaline::ScreenType::none;
   panel->setAction();
   EXPECT_EQ(actions.back().second, "CUSTOM_CALENDAR_SCREEN");
@@ -592,7 +589,7 @@ TEST_F(HistoryDateRangeTest, TheMonthPickerOffersTwentyOneYearsAndRefusesLaterMo
   EXPECT_EQ(years.front(), "2025");
   EXPECT_EQ(years.back(), "2005");
   auto& wheel = *picker->customSelectionPicker;
-  picker->didSelectRow(wheel, 1, 1);  // 2024
+  picker->didSelectRow(wheel, 1, 1);   // 2024
   picker->didSelectRow(wheel, 10, 0);  // November 2024: allowed
   EXPECT_EQ(picker->choice(), "November, 2024");
   picker->didSelectRow(wheel, 0, 1);  // November 2025: later, snaps back
@@ -616,8 +613,7 @@ TEST_F(HistoryDateRangeTest, AMonthPickerWithADelegateAlwaysEndsWithAChoice) {
   vantaline::SwiftCustomMessage::show(picker, 260.0, nullptr);
   picker->backgroundAction();
   picker->didEndPresentation();  // never twice
-  EXPECT_EQ(choices->calls,
-            (std::vector<std::string>{"close", "close", "January, 2025"}));
+  EXPECT_EQ(choices->calls, (std::vector<std::string>{"close", "close", "January, 2025"}));
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
 }
 
@@ -635,8 +631,8 @@ TEST_F(HistoryDateRangeTest, AfterTheLaunchTheBarAndTheEntryUseTheAppsServices) 
   EXPECT_EQ(receiver->calls, (std::vector<std::string>{"type 1", "range"}));
   auto panel = vantaline::CustomReadingsDateSelectionView::create();
   panel->endDateAction();
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::CalendarView>(
-      vantaline::SwiftCustomMessage::current()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::CalendarView>(vantaline::SwiftCustomMessage::current()));
   vantaline::SwiftCustomMessage::dismissCurrent();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
 }

@@ -52,24 +52,71 @@ Calendar calendarIn(const std::optional<platform::TimeZone>& zone) {
   return calendar;
 }
 
-// The weeks from the week of `from` while `more(cursor)` holds.
-template <class More>
-std::vector<WeeklyDateComponents> weeks(Date from, const std::string& dayMonthPattern, More more) {
+std::optional<Date> startOfWeekIn(const Calendar& calendar, Date date) {
+  int weekday = calendar.component(Component::weekday, date);
+  int back = (weekday - calendar.firstWeekday() + 7) % 7;
+  auto day = calendar.dateByAdding(Component::day, -back, date);
+  if (!day)
+    return std::nullopt;
+  return calendar.startOfDay(*day);
+}
+
+Date endOfWeekIn(const Calendar& calendar, Date date) {
+  platform::DateComponents step;
+  step.day = 7;
+  step.second = -1;
+  return calendar.dateByAdding(step, date).value_or(Date::now());
+}
+
+// The week label with the formatters of one list build.
+std::string weekLabel(Date start,
+                      Date end,
+                      const platform::DateFormatter& dayMonth,
+                      const platform::DateFormatter& year) {
+  std::string startYear = year.string(start);
+  std::string endYear = year.string(end);
+  if (startYear == endYear)
+    return dayMonth.string(start) + "-" + dayMonth.string(end) + ", " + startYear;
+  return dayMonth.string(start) + ", " + startYear + " -" + dayMonth.string(end) + ", " + endYear;
+}
+
+// The weeks from the week of `from` while the cursor is not later than `to` (and, with `before`,
+// while the cursor's week starts before it).
+std::vector<WeeklyDateComponents> weeks(Date from,
+                                        Date to,
+                                        std::optional<Date> before,
+                                        const std::string& dayMonthPattern) {
   std::vector<WeeklyDateComponents> list;
   Calendar calendar = Calendar::current();
+  std::string language = appLocalizedLanguage();
+  auto zone = platform::TimeZone::current();
+  const auto& dayMonth = formatter(dayMonthPattern, false, language, zone);
+  const auto& year = formatter("yyyy", false, language, zone);
   Date cursor = from;
-  while (more(cursor)) {
-    auto start = startOfWeek(cursor);
-    if (!start)
+  while (!(cursor > to)) {
+    auto start = startOfWeekIn(calendar, cursor);
+    if (!start || (before && !(*start < *before)))
       break;
-    Date end = endOfWeek(*start);
-    list.push_back({end, *start, weeklyDateRangeString(*start, end, dayMonthPattern)});
+    Date end = endOfWeekIn(calendar, *start);
+    list.push_back({end, *start, weekLabel(*start, end, dayMonth, year)});
     Date next = calendar.dateByAdding(Component::day, 1, end).value_or(Date::now());
     // A step that does not move forward would never end.
     if (next <= cursor)
       break;
     cursor = next;
   }
+  return list;
+}
+
+std::vector<MonthlyDateComponents> months(const std::vector<Date>& dates,
+                                          std::optional<Date> before) {
+  const auto& label =
+      formatter("MMM yyyy", false, appLocalizedLanguage(), platform::TimeZone::current());
+  std::vector<MonthlyDateComponents> list;
+  list.reserve(dates.size());
+  for (Date date : dates)
+    if (!before || date < *before)
+      list.push_back({date, label.string(date)});
   return list;
 }
 
@@ -80,21 +127,11 @@ using platform::Calendar;
 using platform::Date;
 
 std::optional<Date> startOfWeek(Date date) {
-  Calendar calendar = Calendar::current();
-  int weekday = calendar.component(Component::weekday, date);
-  int back = (weekday - calendar.firstWeekday() + 7) % 7;
-  auto day = calendar.dateByAdding(Component::day, -back, date);
-  if (!day)
-    return std::nullopt;
-  return calendar.startOfDay(*day);
+  return historydates::startOfWeekIn(Calendar::current(), date);
 }
 
 Date endOfWeek(Date date, const std::optional<std::string>& regionCode) {
-  Calendar calendar = vantaline::calendar(regionCode, Calendar::current());
-  platform::DateComponents step;
-  step.day = 7;
-  step.second = -1;
-  return calendar.dateByAdding(step, date).value_or(Date::now());
+  return historydates::endOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
 }
 
 std::optional<Date> startOfMonth(Date date) {
@@ -234,7 +271,7 @@ std::optional<Date> periodEndDate(Date date, ReadingFetchType type) {
 std::vector<WeeklyDateComponents> weeklyDateComponents(Date from,
                                                        Date to,
                                                        const std::string& dayMonthPattern) {
-  return historydates::weeks(from, dayMonthPattern, [to](Date cursor) { return cursor <= to; });
+  return historydates::weeks(from, to, std::nullopt, dayMonthPattern);
 }
 
 std::vector<WeeklyDateComponents> weeklyDateComponentsBefore(Date from,
@@ -243,25 +280,15 @@ std::vector<WeeklyDateComponents> weeklyDateComponentsBefore(Date from,
   auto stop = startOfWeek(before);
   if (!stop)
     return {};
-  return historydates::weeks(from, dayMonthPattern, [stop](Date cursor) {
-    auto start = startOfWeek(cursor);
-    return start && *start < *stop;
-  });
+  return historydates::weeks(from, before, stop, dayMonthPattern);
 }
 
 std::vector<MonthlyDateComponents> monthlyDateComponents(Date from, Date to) {
-  std::vector<MonthlyDateComponents> list;
-  for (Date date : monthStartDates(from, to))
-    list.push_back({date, monthlyDateString(date)});
-  return list;
+  return historydates::months(monthStartDates(from, to), std::nullopt);
 }
 
 std::vector<MonthlyDateComponents> monthlyDateComponentsBefore(Date from, Date before) {
-  std::vector<MonthlyDateComponents> list;
-  for (Date date : monthStartDates(from, before))
-    if (date < before)
-      list.push_back({date, monthlyDateString(date)});
-  return list;
+  return historydates::months(monthStartDates(from, before), before);
 }
 
 std::string weekDayMonthPattern(const std::string& preferredDateFormat) {

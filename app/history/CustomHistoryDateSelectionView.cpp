@@ -234,43 +234,32 @@ void CustomHistoryDateSelectionView::selectAll() {
   setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
 }
 
-void CustomHistoryDateSelectionView::selectWeekly() {
-  if (dateSelectionType == DateSelectionType::weekly)
+void CustomHistoryDateSelectionView::selectPeriods(DateSelectionType type) {
+  if (dateSelectionType == type)
     return;
   bool compact = isCompact();
-  if (!compact && weeklyDateList.empty()) {
+  if (!compact && type == DateSelectionType::weekly && weeklyDateList.empty()) {
     bool ok = false;
-    Date from = datebar::minus(Date::now(), platform::Calendar::Component::year, 5, ok);
-    buildWeeklyDateList(from);
+    buildWeeklyDateList(datebar::minus(Date::now(), platform::Calendar::Component::year, 5, ok));
+  } else if (!compact && type != DateSelectionType::weekly && monthsYearList.empty()) {
+    buildMonthlyDateList();
   }
-  select(DateSelectionType::weekly);
+  select(type);
   setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
   if (!compact)
-    scrollToCurrentPeriod(DateSelectionType::weekly);
+    scrollToCurrentPeriod(type);
+}
+
+void CustomHistoryDateSelectionView::selectWeekly() {
+  selectPeriods(DateSelectionType::weekly);
 }
 
 void CustomHistoryDateSelectionView::selectMonthly() {
-  if (dateSelectionType == DateSelectionType::monthly)
-    return;
-  bool compact = isCompact();
-  if (!compact && monthsYearList.empty())
-    buildMonthlyDateList();
-  select(DateSelectionType::monthly);
-  setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
-  if (!compact)
-    scrollToCurrentPeriod(DateSelectionType::monthly);
+  selectPeriods(DateSelectionType::monthly);
 }
 
 void CustomHistoryDateSelectionView::selectHalfYearly() {
-  if (dateSelectionType == DateSelectionType::halfYearly)
-    return;
-  bool compact = isCompact();
-  if (!compact && monthsYearList.empty())
-    buildMonthlyDateList();
-  select(DateSelectionType::halfYearly);
-  setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
-  if (!compact)
-    scrollToCurrentPeriod(DateSelectionType::halfYearly);
+  selectPeriods(DateSelectionType::halfYearly);
 }
 
 void CustomHistoryDateSelectionView::yearlyAction() {

@@ -117,6 +117,9 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
  private:
   void setUp();
   bool isCompact() const;
+  // The week, month or six-month filter: builds its list on first use and moves to the current
+  // period, unless compact.
+  void selectPeriods(DateSelectionType type);
   void centre(int item, bool animated);
   std::vector<std::shared_ptr<platform::ui::Button>> filterButtons() const;
 };

@@ -31,7 +31,6 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
-#include "ui/DateHelpers.h"
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -66,14 +65,12 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
     platform::Locale::setCurrent(platform::Locale(identifier));
   }
   static void setNow(Date date) { platform::Clock::virtualClock()->setWallTime(date); }
+  // A local time of the test's zone (summer time included).
   static Date at(const std::string& iso) {
-    auto date = vantaline::parseDate(iso, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX",
-                                     platform::TimeZone::current().secondsFromGMT(Date::now()));
-    // The zone's own offset on that day (summer time included).
     platform::DateFormatter reader;
     reader.setLocale(platform::Locale("en_US_POSIX"));
     reader.setDateFormat("yyyy-MM-dd HH:mm:ss");
-    return reader.date(iso).value_or(date.value_or(Date()));
+    return reader.date(iso).value();
   }
   static std::string text(Date date) {
     platform::DateFormatter writer;

@@ -569,6 +569,27 @@ TEST_F(HistoryDateRangeTest, AnEndPickedInTheCalendarIsStoredAt235959) {
   EXPECT_EQ(actions.back().first, "SET_ACTION");
 }
 
+TEST_F(HistoryDateRangeTest, TheOverlaySlotHoldsTheShownMessageUntilItIsHidden) {
+  auto first = std::make_shared<platform::ui::MessageView>(platform::ui::Rect());
+  std::vector<std::shared_ptr<platform::ui::View>> dismissed;
+  vantaline::SwiftCustomMessage::show(first, 200.0,
+                                      [&](const auto& view) { dismissed.push_back(view); });
+  EXPECT_EQ(vantaline::SwiftCustomMessage::current(), first);
+  EXPECT_EQ(first->frame().size.height, 200);
+  vantaline::SwiftCustomMessage::dismissCurrent();
+  EXPECT_EQ(dismissed, (std::vector<std::shared_ptr<platform::ui::View>>{first}));
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  vantaline::SwiftCustomMessage::dismissCurrent();  // an empty slot: nothing
+  EXPECT_EQ(dismissed.size(), 1u);
+  // Hidden by the presenter: the slot empties and the handler is not called.
+  auto second = std::make_shared<platform::ui::MessageView>(platform::ui::Rect());
+  vantaline::SwiftCustomMessage::show(second, std::nullopt,
+                                      [&](const auto& view) { dismissed.push_back(view); });
+  platform::ui::MessagePresenter::shared().hideAll();
+  EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
+  EXPECT_EQ(dismissed.size(), 1u);
+}
+
 // ---- The month picker ----
 
 class MonthChoices : public vantaline::CustomMonthSelectionPickerViewDelegate {

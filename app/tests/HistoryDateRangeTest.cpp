@@ -275,6 +275,55 @@ TEST_F(HistoryDateRangeTest, WeekChosenTwiceCallsBackOnceThenCentresTheCurrentWe
   ASSERT_TRUE(platform::ui::snapshot(gallery("Bar-Week")));
 }
 
+TEST_F(HistoryDateRangeTest, TappedCellsReportTheirPeriodAndFuturePeriodsAreRefused) {
+  auto bar = vantaline::CustomHistoryDateSelectionView::create();
+  auto receiver = std::make_shared<Receiver>();
+  bar->delegate = receiver;
+  host(bar);
+  bar->selectHalfYearly();
+  app().settle();
+  auto strip = bar->calendarCollectionView;
+  const int current = 352;  // 30 years and 8 months ahead: January 2025 is the 353rd month
+  ASSERT_EQ(bar->monthsYearList[current].dateString, "Jan 2025");
+  receiver->calls.clear();
+  receiver->ranges.clear();
+  strip->userSelectItem({0, current + 1});  // February 2025 lies ahead
+  EXPECT_TRUE(receiver->calls.empty());
+  strip->userSelectItem({0, current - 1});
+  ASSERT_EQ(receiver->ranges.size(), 1u);
+  // Under the six-month filter a month cell still means one month.
+  EXPECT_EQ(text(receiver->ranges[0].first), "Sun 2024-12-01 00:00:00");
+  EXPECT_EQ(text(receiver->ranges[0].second), "Tue 2024-12-31 23:59:59");
+  EXPECT_EQ(bar->selectedDateStringInFilter, "Dec 2024");
+  for (auto& visible : strip->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionCell>(visible);
+    bool tapped = cell->dateLabel->text() == "Dec 2024";
+    EXPECT_EQ(cell->dateLabel->textColor() == platform::graphics::Color::black(), tapped)
+        << cell->dateLabel->text();
+  }
+}
+
+TEST_F(HistoryDateRangeTest, YearAndCustomLeaveTheRangeLineTheOtherFiltersHideIt) {
+  auto bar = vantaline::CustomHistoryDateSelectionView::create();
+  auto receiver = std::make_shared<Receiver>();
+  bar->delegate = receiver;
+  bar->viewType = vantaline::CustomHistoryDateSelectionView::ViewType::bloodPressure;
+  bar->updateAllButtonTitle();  // sends the current type again
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"type 0"}));
+  bar->setCustomDateRangeVisible(true, at("2025-01-02 00:00:00"), at("2025-01-08 00:00:00"));
+  EXPECT_EQ(bar->customDateRangeLabel->text(), "Jan 02, 2025 - Jan 08, 2025");
+  bar->setCustomDateRangeVisible(true, at("2024-01-02 00:00:00"), std::nullopt);
+  EXPECT_EQ(bar->customDateRangeLabel->text(), "Jan 02, 2025 - Jan 08, 2025");
+  bar->yearlyAction();
+  bar->customAction();
+  EXPECT_FALSE(bar->customDateRangeView->isHidden());
+  bar->selectAll();
+  EXPECT_TRUE(bar->customDateRangeView->isHidden());
+  bar->showCustomDateSelection();
+  EXPECT_FALSE(bar->customDateRangeView->isHidden());
+  EXPECT_EQ(receiver->calls.back(), "calendar");
+}
+
 TEST_F(HistoryDateRangeTest, AWeekStartingNowIsSelectableButNotCurrent) {
   setNow(at("2025-01-05 00:00:00"));
   auto bar = vantaline::CustomHistoryDateSelectionView::create();

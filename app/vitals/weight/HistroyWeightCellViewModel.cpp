@@ -136,10 +136,10 @@ AttributedString HistroyWeightCellViewModel::weightAttributedText(bool storeValu
     weightValueString = number;
   if (unit == "st" && weight) {
     auto part = [&](int flag) {
-      const double v = roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone,
-                                                           flag,
-                                                           static_cast<float>(weight->measurement())),
-                                 1);
+      const double v =
+          roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
+                                              static_cast<float>(weight->measurement())),
+                    1);
       return decimalFormatted(Weight::decimalText(v)).value_or("");
     };
     AttributedString text;

@@ -89,15 +89,16 @@ std::string WeightFilterViewModel::stoneText(double kilograms) {
     for (auto& c : poundsText)
       if (c == '.')
         c = ',';
-  std::string text = stones == "0" ? poundsText
-                                   : stones + " " + localized("def_stone") + " " + poundsText;
+  std::string text =
+      stones == "0" ? poundsText : stones + " " + localized("def_stone") + " " + poundsText;
   return text + " " + localized("def_lb");
 }
 
 std::string WeightFilterViewModel::rangeText(int64_t kilograms) {
   const std::string unit = unitInUse();
   if (unit == "lbs")
-    return std::to_string(static_cast<int64_t>(std::trunc(pounds(static_cast<double>(kilograms))))) +
+    return std::to_string(
+               static_cast<int64_t>(std::trunc(pounds(static_cast<double>(kilograms))))) +
            " " + localized("def_lbs");
   if (unit == "st")
     return stoneText(static_cast<double>(kilograms));
@@ -107,10 +108,12 @@ std::string WeightFilterViewModel::rangeText(int64_t kilograms) {
 std::string WeightFilterViewModel::weightText(double kilograms) {
   const std::string unit = unitInUse();
   if (unit == "lbs")
-    return Weight::decimalText(HistroyWeightCellViewModel::roundedTo(pounds(kilograms), 1)) + " " + localized("def_lbs");
+    return Weight::decimalText(HistroyWeightCellViewModel::roundedTo(pounds(kilograms), 1)) + " " +
+           localized("def_lbs");
   if (unit == "st")
     return stoneText(kilograms);
-  return Weight::decimalText(HistroyWeightCellViewModel::roundedTo(kilograms, 2)) + " " + localized("def_kg");
+  return Weight::decimalText(HistroyWeightCellViewModel::roundedTo(kilograms, 2)) + " " +
+         localized("def_kg");
 }
 
 platform::graphics::AttributedString WeightFilterViewModel::measuredWeightAttributedText(
@@ -124,14 +127,16 @@ platform::graphics::AttributedString WeightFilterViewModel::measuredWeightAttrib
   if (profile->weightUnit == "st")
     return AttributedString(stoneText(weight.measurement()) + " ", black);
   const bool poundsUnit = profile->weightUnit == "lbs";
-  std::string number = Weight::decimalText(poundsUnit ? HistroyWeightCellViewModel::roundedTo(pounds(weight.measurement()), 1)
-                                                      : HistroyWeightCellViewModel::roundedTo(weight.measurement(), 2));
+  std::string number = Weight::decimalText(
+      poundsUnit ? HistroyWeightCellViewModel::roundedTo(pounds(weight.measurement()), 1)
+                 : HistroyWeightCellViewModel::roundedTo(weight.measurement(), 2));
   if (HistroyWeightCellViewModel::usesDecimalComma())
     for (auto& c : number)
       if (c == '.')
         c = ',';
   AttributedString text(number + " ", black);
-  text.append(localized(poundsUnit ? "def_lbs" : "def_kg"), TextAttributes(fontNamed("Lato-Bold", 48)));
+  text.append(localized(poundsUnit ? "def_lbs" : "def_kg"),
+              TextAttributes(fontNamed("Lato-Bold", 48)));
   return text;
 }
 

@@ -139,7 +139,8 @@ platform::db::SchemaPtr Weight::schema() {
           .field("dataSource", FieldType::string, Value(""))
           .field("appData", FieldType::string, Value(""))
           .field("notes", FieldType::string, Value(""))
-          .primaryKey("startDate"));
+          .primaryKey("startDate")
+          .index("measurementLocalDate"));
   return schema;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/CurrentUserEmail.h"
 #include "data/UserProfile.h"
+#include "platform/db/Database.h"
 #include "platform/testing/Reset.h"
 
 namespace vantaline {
@@ -34,10 +35,25 @@ std::string textField(const UserProfile& profile, const char* name) {
   return value.isString() ? value.stringValue() : std::string();
 }
 
+std::string lowercaseKey(std::string text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace
 
 std::optional<WeightProfile> WeightProfile::current() {
-  auto profile = UserProfile::fetch(storedUserEmail());
+  return read(UserProfile::fetch(storedUserEmail()));
+}
+
+std::optional<WeightProfile> WeightProfile::current(platform::db::Database& database) {
+  auto stored = database.object<UserProfile>(platform::Value(lowercaseKey(storedUserEmail())));
+  return read(stored);
+}
+
+std::optional<WeightProfile> WeightProfile::read(const std::optional<UserProfile>& profile) {
   if (!profile)
     return std::nullopt;
   WeightProfile out;

@@ -9,7 +9,13 @@
 #include <optional>
 #include <string>
 
+namespace platform::db {
+class Database;
+}
+
 namespace vantaline {
+
+class UserProfile;
 
 struct WeightProfile {
   std::string height;
@@ -22,6 +28,8 @@ struct WeightProfile {
   // The profile of the signed-in user (the stored e-mail address), none without one or when the
   // database does not open.
   static std::optional<WeightProfile> current();
+  // The same read through an open handle (inside its transaction).
+  static std::optional<WeightProfile> current(platform::db::Database& database);
   // The unit text as the weight screens read it: "lbs", "st", otherwise "kg".
   static std::string normalizedUnit(const std::string& unit);
   // A decimal text read as a whole (no leading blank, nothing left over), finite; none otherwise.
@@ -30,6 +38,9 @@ struct WeightProfile {
   // For tests while the stored profile has no height and weight fields: texts used in place of
   // the stored ones (nothing restores the stored ones).
   static void overrideMeasures(std::optional<std::pair<std::string, std::string>> heightAndWeight);
+
+ private:
+  static std::optional<WeightProfile> read(const std::optional<UserProfile>& profile);
 };
 
 }  // namespace vantaline

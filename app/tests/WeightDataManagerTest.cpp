@@ -55,7 +55,8 @@ class WeightDataManagerTest : public DataTest {
     profile.setWeightUnit(unit);
     profile.setWeightRange(range);
     profile.setIsWeightFilteringActive(filtering);
-    ASSERT_TRUE(database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
   }
 
   // A reading `hoursAgo` before now at offset 0.
@@ -87,16 +88,20 @@ TEST_F(WeightDataManagerTest, CloudDictionariesReadEveryKindAsStated) {
     Dictionary extra;
     std::function<void(const Weight&)> check;
   } cases[] = {
-      {"a number where text is expected", {{"weight", Value(72.5)}},
+      {"a number where text is expected",
+       {{"weight", Value(72.5)}},
        [](const Weight& w) { EXPECT_EQ(w.measurement(), -1); }},
-      {"decimal text", {{"weight", Value("72.5")}, {"bmiValue", Value(" 22")}},
+      {"decimal text",
+       {{"weight", Value("72.5")}, {"bmiValue", Value(" 22")}},
        [](const Weight& w) {
          EXPECT_EQ(w.measurement(), 72.5);
          EXPECT_EQ(w.bmi(), -1) << "a leading blank does not read";
        }},
-      {"offset", {{"timeZone", Value("3600")}},
+      {"offset",
+       {{"timeZone", Value("3600")}},
        [](const Weight& w) { EXPECT_EQ(w.measurementLocalDate(), 1'700'000'000'000 + 3'600'000); }},
-      {"no offset", {},
+      {"no offset",
+       {},
        [](const Weight& w) {
          EXPECT_EQ(w.timeZone(), "");
          EXPECT_EQ(w.measurementLocalDate(), 1'700'000'000'000);
@@ -105,18 +110,23 @@ TEST_F(WeightDataManagerTest, CloudDictionariesReadEveryKindAsStated) {
          EXPECT_EQ(w.syncTimestamp(), 0);
          EXPECT_FALSE(w.latitude());
        }},
-      {"an overflowing offset counts 0", {{"timeZone", Value("9223372036854775807")}},
+      {"an overflowing offset counts 0",
+       {{"timeZone", Value("9223372036854775807")}},
        [](const Weight& w) { EXPECT_EQ(w.measurementLocalDate(), 1'700'000'000'000); }},
-      {"deleteFlag as text", {{"deleteFlag", Value("1")}},
+      {"deleteFlag as text",
+       {{"deleteFlag", Value("1")}},
        [](const Weight& w) { EXPECT_TRUE(w.isDeleted()); }},
-      {"deleteFlag as number", {{"deleteFlag", Value(int64_t{1})}},
+      {"deleteFlag as number",
+       {{"deleteFlag", Value(int64_t{1})}},
        [](const Weight& w) { EXPECT_TRUE(w.isDeleted()); }},
-      {"a cloud copy counts as uploaded", {{"measurementLocalDate", Value("x")}, {"app", Value("VL")}},
+      {"a cloud copy counts as uploaded",
+       {{"measurementLocalDate", Value("x")}, {"app", Value("VL")}},
        [](const Weight& w) {
          EXPECT_EQ(w.syncTimestamp(), w.updatedTimestamp());
          EXPECT_EQ(w.app(), "VL");
        }},
-      {"manual entry and sequence", {{"isManualEntry", Value("1")}, {"sequenceNumber", Value(" 12x")}},
+      {"manual entry and sequence",
+       {{"isManualEntry", Value("1")}, {"sequenceNumber", Value(" 12x")}},
        [](const Weight& w) {
          EXPECT_TRUE(w.isManual());
          EXPECT_EQ(w.sequenceNumber(), 12);
@@ -271,8 +281,8 @@ TEST_F(WeightDataManagerTest, FilteredTransferKeepsWithinTheRangeAndTheStoredRea
   storeProfile("kg", 5, true);
   Weight latest = store(reading(70.0, 10));
   std::vector<Weight> transfer;
-  for (auto [kg, hoursAgo] : std::vector<std::pair<double, int64_t>>{
-           {75.0, 9}, {80.0, 8}, {74.99, 7}, {0, 5}}) {
+  for (auto [kg, hoursAgo] :
+       std::vector<std::pair<double, int64_t>>{{75.0, 9}, {80.0, 8}, {74.99, 7}, {0, 5}}) {
     Weight w = reading(kg, hoursAgo);
     transfer.push_back(w);
   }
@@ -281,7 +291,8 @@ TEST_F(WeightDataManagerTest, FilteredTransferKeepsWithinTheRangeAndTheStoredRea
   noTime.setStartDate(0);
   noTime.updateMeasurementLocalDate();
   transfer.push_back(noTime);
-  ASSERT_TRUE(database_->write([&] { stored(latest.startDate())->updateNotes("mine", *database_); }));
+  ASSERT_TRUE(
+      database_->write([&] { stored(latest.startDate())->updateNotes("mine", *database_); }));
 
   auto written = WeightDataManager::writeTransferred(*database_, transfer, false, true);
   ASSERT_TRUE(written);
@@ -317,17 +328,17 @@ TEST_F(WeightDataManagerTest, FilteredTransferKeepsWithinTheRangeAndTheStoredRea
 TEST_F(WeightDataManagerTest, DownloadsSkipReadingsWithoutATimeAndKeepNewerLocalChanges) {
   auto& m = WeightDataManager::shared();
   Weight local = store(reading(70, 2));
-  ASSERT_TRUE(database_->write([&] { stored(local.startDate())->updateNotes("local", *database_); }));
+  ASSERT_TRUE(
+      database_->write([&] { stored(local.startDate())->updateNotes("local", *database_); }));
   const int64_t localUpdate = stored(local.startDate())->updatedTimestamp();
-  m.saveDownloadedReadings(
-      Array{Value(Dictionary{{"weight", Value("60")}}),
-            Value(Dictionary{{"measurementDate", Value(local.startDate())},
-                             {"weight", Value("65")},
-                             {"modifiedDate", Value(localUpdate - 1)}}),
-            Value(Dictionary{{"measurementDate", Value(now_ - 3'600'000)},
-                             {"weight", Value("66")},
-                             {"isManualEntry", Value("1")}})},
-      true, false);
+  m.saveDownloadedReadings(Array{Value(Dictionary{{"weight", Value("60")}}),
+                                 Value(Dictionary{{"measurementDate", Value(local.startDate())},
+                                                  {"weight", Value("65")},
+                                                  {"modifiedDate", Value(localUpdate - 1)}}),
+                                 Value(Dictionary{{"measurementDate", Value(now_ - 3'600'000)},
+                                                  {"weight", Value("66")},
+                                                  {"isManualEntry", Value("1")}})},
+                           true, false);
   database_->refresh();
   EXPECT_FALSE(stored(0)) << "not stored at 1970";
   EXPECT_EQ(stored(local.startDate())->notes(), "local");
@@ -388,10 +399,15 @@ TEST_F(WeightDataManagerTest, ReadingTextsFollowTheDisplayRule) {
   EXPECT_EQ(HistroyWeightCellViewModel::displayNumber(70.25), "70,25");
   platform::Locale::setCurrent(std::nullopt);
 
-  for (const auto& [bmi, band] : std::vector<std::pair<double, std::string>>{
-           {18.5, "def_normal"}, {24.9, "def_normal"}, {24.95, "def_overweight"},
-           {29.9, "def_overweight"}, {29.91, "def_obese"}, {18.49, "def_underweight"},
-           {0, "def_underweight"}, {-1, "--"}}) {
+  for (const auto& [bmi, band] :
+       std::vector<std::pair<double, std::string>>{{18.5, "def_normal"},
+                                                   {24.9, "def_normal"},
+                                                   {24.95, "def_overweight"},
+                                                   {29.9, "def_overweight"},
+                                                   {29.91, "def_obese"},
+                                                   {18.49, "def_underweight"},
+                                                   {0, "def_underweight"},
+                                                   {-1, "--"}}) {
     Weight b = reading(70, 1);
     b.setBmi(bmi);
     const std::string expected = band == "--" ? band : vantaline::localized(band);

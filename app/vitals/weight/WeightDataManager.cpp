@@ -62,8 +62,8 @@ double latestPositiveWeight(Database& database) {
 }
 
 // The user's filtering tolerance in kilograms; -1 when filtering is off or not set up.
-double filteringTolerance() {
-  auto profile = WeightProfile::current();
+double filteringTolerance(Database& database) {
+  auto profile = WeightProfile::current(database);
   if (!profile || !profile->isWeightFilteringActive || profile->weightRange == -1)
     return -1;
   return static_cast<double>(profile->weightRange);
@@ -362,7 +362,7 @@ platform::Result<size_t> WeightDataManager::writeTransferred(Database& database,
       if (database.object<Weight>(Value(reading.startDate())))
         continue;
       if (filteringScale) {
-        const double tolerance = filteringTolerance();
+        const double tolerance = filteringTolerance(database);
         const double latest = latestPositiveWeight(database);
         if (latest != 0 && tolerance != -1)
           reading.setIsDiscarded(reading.measurement() > latest + tolerance ||

@@ -226,8 +226,8 @@ TEST_F(WeightScaleTransferTest, UserTwoReadingsKeepTheirOwnOffsetAndArriveOnce) 
     EXPECT_EQ(stored[i].timeZone(), "-18000");
   for (const auto& w : stored) {
     EXPECT_EQ(w.userNumberInDevice(), 2);
-    EXPECT_EQ(w.deviceLocalName(), vantaline::ConnectedDevice::lowercasedLocalName(
-                                       advertiser_.localName()));
+    EXPECT_EQ(w.deviceLocalName(),
+              vantaline::ConnectedDevice::lowercasedLocalName(advertiser_.localName()));
     EXPECT_FALSE(w.deviceModel().empty());
     EXPECT_FALSE(w.isDiscarded()) << "a 272 scale never discards";
     EXPECT_EQ(w.measurementLocalDate(), w.startDate() + std::stoll(w.timeZone()) * 1000);

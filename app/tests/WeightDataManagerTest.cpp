@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
+#include "data/TransferWriter.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "data/WeightProfile.h"
+#include "platform/db/Configuration.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/UnitConversions.h"
+#include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -438,6 +443,109 @@ TEST_F(WeightDataManagerTest, FilterModelTextsAndStride) {
   EXPECT_EQ(conversions.calculateStride(70, true), 80);
   EXPECT_EQ(conversions.calculateStride(std::nanf(""), false), 0);
   EXPECT_EQ(conversions.calculateStride(1e30f, false), 0);
+}
+
+// Through the transfer save: a 530 scale's readings are filtered in transfer order, a 272 scale's
+// never; bodyFatLevel keeps the scale's code unscaled; a start that does not read is stored
+// deleted at 0; a missing BMI comes from the profile's height.
+TEST_F(WeightDataManagerTest, TransfersOfFilteringAndOtherScales) {
+  storeProfile("kg", 5, true);
+  WeightProfile::overrideMeasures(std::make_pair(std::string("175"), std::string("")));
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  store(reading(70.0, 48));
+  auto model = [](int64_t hundredths, const char* start) {
+    vantaline::WeightVitalDataModel m;
+    m.weight = vantaline::DataMeasurement{hundredths, -2, std::nullopt, std::nullopt};
+    m.bodyFatPercentageClassification =
+        vantaline::DataMeasurement{2, -1, std::nullopt, std::nullopt};
+    m.startDate = start;
+    m.userId = 2;
+    return m;
+  };
+  auto save = [&](std::vector<vantaline::WeightVitalDataModel> models, const char* name) {
+    std::optional<bool> committed;
+    EXPECT_TRUE(WeightDataManager::shared().saveTransferredReadings(
+        models, Dictionary{{"VELMODeviceInformationLocalNameKey", Value(name)}}, false,
+        [&](platform::Result<void> r) { committed = r.has_value(); }));
+    vantaline::TransferWriter::queue()->sync([] {});
+    EXPECT_EQ(committed, true);
+    database_->refresh();
+  };
+  // 2023-11-13 08:00, 09:00, 10:00 UTC (the clock stands at 2023-11-14 22:13).
+  save(
+      {model(7501, "20231113080000"), model(7500, "20231113090000"), model(7000, "20231113100000")},
+      "Nodarvix_00010212AB");
+  auto at = [&](const char* start) {
+    auto date = vantaline::Utilities::timeInterval(std::string(start));
+    return stored(static_cast<int64_t>(date) * 1000);
+  };
+  EXPECT_TRUE(at("20231113080000")->isDiscarded()) << "75.01 against 70.0";
+  EXPECT_FALSE(at("20231113090000")->isDiscarded()) << "75.00 against 70.0";
+  EXPECT_FALSE(at("20231113100000")->isDiscarded()) << "70.00 against 75.00";
+  EXPECT_EQ(at("20231113090000")->bmi(), 24.49);
+  EXPECT_EQ(at("20231113090000")->bodyFatLevel(), 2);
+  EXPECT_EQ(at("20231113090000")->userNumberInDevice(), 2);
+  EXPECT_EQ(at("20231113090000")->deviceLocalName(), "nodarvix_00010212ab");
+
+  save({model(9000, "20231113110000"), model(9000, "not a date")}, "Nodarvix_00010110AB");
+  EXPECT_FALSE(at("20231113110000")->isDiscarded()) << "a 272 scale never discards";
+  ASSERT_TRUE(stored(0));
+  EXPECT_TRUE(stored(0)->isDeleted());
+}
+
+TEST_F(WeightDataManagerTest, StoneTexts) {
+  storeProfile("st");
+  Weight w = reading(70, 1);
+  HistroyWeightCellViewModel texts(w);
+  EXPECT_EQ(texts.weightValueString, "70") << "kilograms for stone users";
+  const std::string shown = texts.weightText->string();
+  EXPECT_EQ(shown,
+            "11" + vantaline::localized("def_stone") + " 0.3" + vantaline::localized("def_lb"));
+  EXPECT_EQ(WeightFilterViewModel::rangeText(5), "11.02 " + vantaline::localized("def_lb"));
+  EXPECT_EQ(WeightFilterViewModel::rangeText(10),
+            "1 " + vantaline::localized("def_stone") + " 8.04 " + vantaline::localized("def_lb"));
+}
+
+// A file that does not open with the key in use: every answer is empty or false, nothing stops.
+TEST_F(DataTest, WeightDataWithAWrongDatabaseKeyAnswersEmpty) {
+  ASSERT_TRUE(platform::files::createDirectories(folder()));
+  platform::db::Configuration right;
+  right.fileURL = folder() / "weights.db";
+  right.encryptionKey = platform::Data::fromString(std::string(64, 'a'));
+  right.schemaVersion = vantaline::DataManager::schemaVersion;
+  right.registry = vantaline::appRecordRegistry();
+  {
+    auto database = platform::db::Database::open(right);
+    ASSERT_TRUE(database);
+    Weight w;
+    w.setMeasurement(70);
+    ASSERT_TRUE((*database)->write([&] { (*database)->add(w); }));
+  }
+  platform::db::Configuration wrong = right;
+  wrong.encryptionKey = platform::Data::fromString(std::string(64, 'b'));
+  platform::db::Configuration::setDefaultConfiguration(wrong);
+  ASSERT_FALSE(platform::db::Database::open());
+
+  auto& m = WeightDataManager::shared();
+  EXPECT_FALSE(m.latestReading().has_value());
+  EXPECT_TRUE(m.fetchPositiveReadings(false, false, false).empty());
+  EXPECT_TRUE(m.fetchReadings(platform::Date(0), platform::Date::now(), true).empty());
+  EXPECT_TRUE(m.fetchUnsyncedReadings(-1, false).empty());
+  EXPECT_FALSE(m.hasUnsyncedReadings());
+  m.saveDownloadedReadings(Array{Value(Dictionary{{"measurementDate", Value(int64_t{1})}})}, true,
+                           false);
+  m.saveMigratedReadings({Weight()});
+  EXPECT_TRUE(Weight::readingsPendingHealthExport().empty());
+  EXPECT_FALSE(Weight().updateHealthAppSynced(true));
+  WeightFilterViewModel model;
+  EXPECT_FALSE(model.latestWeight);
+  std::optional<bool> committed;
+  vantaline::WeightVitalDataModel reading;
+  EXPECT_TRUE(
+      m.saveTransferredReadings({reading}, std::nullopt, false,
+                                [&](platform::Result<void> r) { committed = r.has_value(); }));
+  vantaline::TransferWriter::queue()->sync([] {});
+  EXPECT_EQ(committed, false);
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 #include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
 #include "base/UserLocation.h"
-#include "data/CurrentAppVersion.h"
 #include "data/DownloadedRecords.h"
 #include "data/Record.h"
+#include "data/UploadFields.h"
 #include "data/WeightProfile.h"
 #include "data/WeightVitalDataModel.h"
-#include "platform/app/Device.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
@@ -51,13 +50,6 @@ double decimalOrUnset(const Dictionary& d, const char* key) {
   return WeightProfile::decimal(value.stringValue()).value_or(-1);
 }
 
-std::string lowercase(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // A whole decimal number of seconds as text (an optional sign, digits, nothing else) in
 // milliseconds; 0 when it does not read or does not fit.
 int64_t wholeSecondsText(const std::optional<std::string>& s) {
@@ -90,14 +82,7 @@ double negativeUnset(double v) {
 }  // namespace
 
 std::string Weight::decimalText(double value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc())
-    return "0.0";
-  std::string out(buffer, end);
-  if (out.find_first_of(".eEn") == std::string::npos)
-    out += ".0";
-  return out;
+  return shortestDecimalText(value);
 }
 
 platform::db::SchemaPtr Weight::schema() {
@@ -239,7 +224,8 @@ Weight::Weight(const WeightVitalDataModel& m, const std::optional<Dictionary>& d
     setZipCode(location->postal);
   }
   if (deviceInformation) {
-    setDeviceLocalName(lowercase(text(*deviceInformation, "VELMODeviceInformationLocalNameKey")));
+    setDeviceLocalName(
+        asciiLowercase(text(*deviceInformation, "VELMODeviceInformationLocalNameKey")));
     setDeviceSerialID(text(*deviceInformation, "VELMODeviceInformationSerialIdKey"));
     setDeviceModel(text(*deviceInformation, "VELMODeviceInformationDisplayNameKey"));
   }
@@ -283,15 +269,7 @@ Dictionary Weight::uploadDictionary() const {
   d.set("isDiscarded", flag(isDiscarded()));
   d.set("isManualEntry", flag(isManual()));
   d.set("platform", Value("ios"));
-  if (auto version = currentAppVersion())
-    d.set("appVersion", Value(*version));
-  if (auto identifier = platform::Device::identifierForVendor()) {
-    std::string plain;
-    for (char c : *identifier)
-      if (c != '-')
-        plain += c;
-    d.set("phoneIdentifier", Value(lowercase(plain)));
-  }
+  addPhoneFields(d);
   return d;
 }
 

@@ -74,16 +74,7 @@ class WeightScaleTransferTest : public RegistryTest {
     RegistryTest::SetUp();
     platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
     clock_->clock().setWallTime(platform::Date(1796922000.0));  // 2026-12-10 12:00 in New York
-    platform::Bundle::setResourceRoot({});
-    auto archive = platform::Bundle::main().pathForResource("DeviceDefinitionFile", "zip");
-    ASSERT_TRUE(archive);
-    const auto resources = root_ / "scale-resources";
-    std::filesystem::create_directories(resources);
-    for (const auto& entry :
-         std::filesystem::directory_iterator(platform::testing::fixturesFolder() / "registry"))
-      std::filesystem::copy(entry.path(), resources / entry.path().filename());
-    std::filesystem::copy(*archive, resources / "DeviceDefinitionFile.zip");
-    platform::Bundle::setResourceRoot(resources);
+    useCatalogueWithDefinitions("scale-resources");
 
     vantaline::UserProfileManager::setCurrentUserEmail(kScaleEmail);
     vantaline::UserProfile profile;

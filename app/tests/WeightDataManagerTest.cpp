@@ -506,6 +506,31 @@ TEST_F(WeightDataManagerTest, StoneTexts) {
             "1 " + vantaline::localized("def_stone") + " 8.04 " + vantaline::localized("def_lb"));
 }
 
+TEST_F(WeightDataManagerTest, ANewProfileSetsUpTheFilterAndMeasuredWeightTexts) {
+  Weight measured = reading(72, 1);
+  EXPECT_EQ(WeightFilterViewModel::measuredWeightAttributedText(measured).string(), "--");
+  storeProfile("kg");
+  WeightFilterViewModel model;
+  EXPECT_EQ(model.selectedFilter, vantaline::WeightFilter::fiveKgFilter);
+  EXPECT_TRUE(model.isAutoFilteringOff) << "a new profile has the filter off";
+  model.isAutoFilteringOff = false;
+  ASSERT_TRUE(model.saveFilterSettings());
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  EXPECT_EQ(profile->weightRange(), 5);
+  EXPECT_TRUE(profile->isWeightFilteringActive());
+  EXPECT_FALSE(vantaline::weightFilter(7));
+  EXPECT_EQ(vantaline::weightFilter(10), vantaline::WeightFilter::tenKgFilter);
+
+  EXPECT_EQ(WeightFilterViewModel::measuredWeightAttributedText(measured).string(),
+            "72.0 " + vantaline::localized("def_kg"));
+  EXPECT_EQ(WeightFilterViewModel::weightText(72.456), "72.46 " + vantaline::localized("def_kg"));
+  EXPECT_EQ(WeightFilterViewModel::rangeText(10), "10 " + vantaline::localized("def_kg"));
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  EXPECT_EQ(WeightFilterViewModel::measuredWeightAttributedText(measured).string(),
+            "72,0 " + vantaline::localized("def_kg"));
+  platform::Locale::setCurrent(std::nullopt);
+}
+
 // A file that does not open with the key in use: every answer is empty or false, nothing stops.
 TEST_F(DataTest, WeightDataWithAWrongDatabaseKeyAnswersEmpty) {
   ASSERT_TRUE(platform::files::createDirectories(folder()));

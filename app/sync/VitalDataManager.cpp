@@ -321,11 +321,13 @@ const std::vector<VitalKind>& vitalKinds() {
                 return WeightDataManager::shared().fetchUnsyncedReadings(limit, flag);
               },
           .hasUnsynced = [] { return WeightDataManager::shared().hasUnsyncedReadings(); },
-          .applyResult = [](const platform::Array& records, bool,
-                            bool flag) { WeightDataManager::shared().markSynced(records, flag); },
+          .applyResult =
+              [](const platform::Array& records, bool, bool flag) {
+                WeightDataManager::shared().markReadingsSynced(records, flag);
+              },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool) {
-                WeightDataManager::shared().saveDownloadedReadings(records);
+                WeightDataManager::shared().saveDownloadedReadings(records, true, false);
               },
       },
       {
@@ -787,10 +789,10 @@ std::any VitalDataManager::makeRecord(const std::any& item, VitalDataCategory ca
   auto database = platform::db::Database::open();
   if (!database)
     return {};
-  Weight record = *weight;
-  if (!WeightDataManager::shared().writeReading(record, **database))
+  auto stored = WeightDataManager::shared().save(*weight, false, **database);
+  if (!stored)
     return {};
-  return record;
+  return *stored;
 }
 
 void VitalDataManager::saveManualReading(const BloodPressure& record,

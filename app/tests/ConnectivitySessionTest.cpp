@@ -124,17 +124,7 @@ class ConnectivitySessionTest : public RegistryTest {
  protected:
   void SetUp() override {
     RegistryTest::SetUp();
-    // The test catalogue beside the app's device-definition archive.
-    platform::Bundle::setResourceRoot({});
-    auto archive = platform::Bundle::main().pathForResource("DeviceDefinitionFile", "zip");
-    ASSERT_TRUE(archive);
-    const auto resources = root_ / "session-resources";
-    std::filesystem::create_directories(resources);
-    for (const auto& entry :
-         std::filesystem::directory_iterator(platform::testing::fixturesFolder() / "registry"))
-      std::filesystem::copy(entry.path(), resources / entry.path().filename());
-    std::filesystem::copy(*archive, resources / "DeviceDefinitionFile.zip");
-    platform::Bundle::setResourceRoot(resources);
+    useCatalogueWithDefinitions("session-resources");
 
     vantaline::UserProfileManager::setCurrentUserEmail(kSessionEmail);
     vantaline::UserProfile profile;

@@ -1,0 +1,134 @@
+// The services the composition root builds: a holder with nothing installed is a clear error at
+// start, a plain start installs every one, and the started app's roads that go through them reach
+// the web-service stand-in on loopback (no app service is installed by these tests).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/NotificationRequests.h"
+#include "base/MissingService.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "insights/InsightsNavigation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/AppHarness.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppConnectivityServices.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppDeviceRegistryServices.h"
+#include "shell/CompositionRoot.h"
+#include "sync/CloudNotificationRequests.h"
+#include "sync/VitalDataManager.h"
+#include "tests/AppTestSupport.h"
+
+namespace apptest {
+namespace {
+
+void removeEveryService() {
+  vantaline::VitalDataManager::shared().setServices(nullptr);
+  vantaline::ConnectivityManager::setServices(nullptr);
+  vantaline::ConnectedDeviceManager::shared().setServices(nullptr);
+  vantaline::NotificationRequests::install(nullptr);
+}
+
+class AppServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { harness_.emplace(); }
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+TEST_F(AppServicesTest, AServiceLeftOutIsAClearErrorAndAPlainStartInstallsEveryOne) {
+  struct Case {
+    std::string service;
+    std::function<void()> remove;
+  };
+  const std::vector<Case> cases = {
+      {"VitalDataServices", [] { vantaline::VitalDataManager::shared().setServices(nullptr); }},
+      {"ConnectivityServices", [] { vantaline::ConnectivityManager::setServices(nullptr); }},
+      {"DeviceRegistryServices",
+       [] { vantaline::ConnectedDeviceManager::shared().setServices(nullptr); }},
+      {"NotificationRequests", [] { vantaline::NotificationRequests::install(nullptr); }},
+  };
+  for (const auto& c : cases) {
+    vantaline::installServices();
+    c.remove();
+    try {
+      vantaline::verifyApplicationServices();
+      ADD_FAILURE() << c.service << " missing but no error";
+    } catch (const vantaline::MissingServiceError& error) {
+      EXPECT_EQ(error.service(), c.service);
+      EXPECT_NE(std::string(error.what()).find("not installed"), std::string::npos);
+    }
+  }
+
+  removeEveryService();
+  vantaline::launchApplication();
+  EXPECT_NO_THROW(vantaline::verifyApplicationServices());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::AppConnectivityServices>(
+      vantaline::ConnectivityManager::services()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::AppDeviceRegistryServices>(
+      vantaline::ConnectedDeviceManager::shared().services()));
+  EXPECT_TRUE(dynamic_cast<vantaline::CloudNotificationRequests*>(
+      &vantaline::NotificationRequests::shared()));
+  EXPECT_TRUE(vantaline::VitalDataManager::shared().services()->isCloudSyncEnabled() == false);
+}
+
+TEST_F(AppServicesTest, TheStartedAppsNotificationRequestsReachTheWebService) {
+  standIn_ = startStandIn();
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  regions.saveCountrySelection("US");
+  regions.setSelectedCountry("US");
+  removeEveryService();
+  vantaline::launchApplication();
+  settleRunLoop(*harness_, 2);
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  const std::string email = "ada.services@example.org";
+  signInAtStandIn(*standIn_, email, "Lattice#Row-77");
+  markUserSignedIn(email);
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(email);
+  profile.setCountry("US");
+  profile.setLocale("en-US");
+  profile.setCloudOpt(true);
+  storeRecord(profile);
+  const size_t before = standIn_->journal().size();
+
+  std::vector<platform::Dictionary> answers;
+  auto keep = [&](const platform::Dictionary& answer) { answers.push_back(answer); };
+  auto& requests = vantaline::NotificationRequests::shared();
+  requests.getInAppMessage({{"locale", platform::Value("en-us")}, {"uuid", platform::Value("m-1")}},
+                           keep);
+  vantaline::InsightsViewModel::requestInsight(keep);
+  requests.getUser();
+  requests.sendEmailPairingInstructions("VBP-200");
+  requests.trackDevicePairingInstructions(true, std::string("VBP-200"));
+  settleRunLoop(*harness_, 10);
+
+  std::vector<std::string> sent;
+  const auto journal = standIn_->journal();
+  for (size_t i = before; i < journal.size(); ++i)
+    sent.push_back(journal[i].method + " " + journal[i].path);
+  for (const char* expected : {"GET /get-push-notification", "GET /insight", "GET /user",
+                               "POST /send-device-pair-email", "POST /device-pair-email"})
+    EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end()) << expected;
+  for (const auto& entry : journal)
+    if (entry.path == "/get-push-notification")
+      EXPECT_EQ(entry.queryItems.get("uuid"), platform::Value("m-1"));
+  EXPECT_EQ(answers.size(), 2u) << "both completions heard the web service";
+}
+
+}  // namespace
+}  // namespace apptest

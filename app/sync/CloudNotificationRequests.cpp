@@ -17,11 +17,11 @@ void CloudNotificationRequests::getInAppMessage(const platform::Dictionary& deta
 }
 
 void CloudNotificationRequests::getUser() {
-  CloudDataManager::performProfileRequest(
-      ProfileRequestType(ProfileRequestType::Case::getUser),
-      [](const platform::Dictionary& response) {
-        CloudDataManager::handleUserResponse(response, [](bool) {});
-      });
+  CloudDataManager::performProfileRequest(ProfileRequestType(ProfileRequestType::Case::getUser),
+                                          [](const platform::Dictionary& response) {
+                                            CloudDataManager::handleUserResponse(response,
+                                                                                 [](bool) {});
+                                          });
 }
 
 void CloudNotificationRequests::requestInsight(Completion completion) {

@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "account/LocationManager.h"
 #include "analytics/NotificationRequests.h"
 #include "base/MissingService.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "data/UserReminder.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "insights/InsightsNavigation.h"
-#include "platform/ui/Application.h"
+#include "platform/location/LocationManager.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
@@ -128,6 +133,35 @@ TEST_F(AppServicesTest, TheStartedAppsNotificationRequestsReachTheWebService) {
     if (entry.path == "/get-push-notification")
       EXPECT_EQ(entry.queryItems.get("uuid"), platform::Value("m-1"));
   EXPECT_EQ(answers.size(), 2u) << "both completions heard the web service";
+}
+
+TEST_F(AppServicesTest, TheStartedAppsConnectivityServicesAnswerFromTheApp) {
+  removeEveryService();
+  vantaline::launchApplication();
+  settleRunLoop(*harness_, 1);
+  auto services = vantaline::ConnectivityManager::services();
+
+  // The location status the automatic transfer's stop check reads is the location manager's.
+  EXPECT_EQ(services->locationAuthorizationStatus(), 0);
+  vantaline::LocationManager::shared().locationManager()->deliverAuthorizationStatus(
+      platform::location::AuthorizationStatus::authorizedWhenInUse);
+  settleRunLoop(*harness_, 1);
+  EXPECT_EQ(services->locationAuthorizationStatus(), 4);
+
+  // A transfer in the background that stored new readings tells the user.
+  vantaline::ConnectedDevice device;
+  device.setDeviceModel("VBP-200");
+  services->scheduleBackgroundTransferNotification(device, 0);
+  settleRunLoop(*harness_, 1);
+  bool scheduled = false;
+  for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+    scheduled = scheduled || request.identifier == "transferSuccessInBackground";
+  EXPECT_TRUE(scheduled);
+
+  // Without the records the device keeps its own goals, watch settings and reminder slots.
+  EXPECT_FALSE(services->userGoals());
+  EXPECT_FALSE(services->watchSettings());
+  EXPECT_FALSE(services->watchReminders());
 }
 
 }  // namespace

@@ -8,8 +8,7 @@ namespace apptest {
 namespace {
 
 const bool kRegistered = [] {
-  platform::testing::registerAfterReset("app.services",
-                                        [] { vantaline::installServices(); });
+  platform::testing::registerAfterReset("app.services", [] { vantaline::installServices(); });
   return true;
 }();
 

@@ -20,10 +20,13 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "insights/InsightsNavigation.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
@@ -109,6 +112,12 @@ TEST_F(AppServicesTest, TheStartedAppsNotificationRequestsReachTheWebService) {
   profile.setLocale("en-US");
   profile.setCloudOpt(true);
   storeRecord(profile);
+  // The user keeps data in the cloud.
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = true;
+  cloud->cloudUserFromProfile = true;
   const size_t before = standIn_->journal().size();
 
   std::vector<platform::Dictionary> answers;
@@ -120,18 +129,25 @@ TEST_F(AppServicesTest, TheStartedAppsNotificationRequestsReachTheWebService) {
   requests.getUser();
   requests.sendEmailPairingInstructions("VBP-200");
   requests.trackDevicePairingInstructions(true, std::string("VBP-200"));
+  // A push token that arrives after the sign-in, and the partner cardiograms of a "500" notice.
+  platform::UserDefaults::standard()->setObject(platform::Value("0a0b0c0d"),
+                                                "pushNotificationToken");
+  requests.updatePushNotificationToken();
+  requests.syncPartnerCardiograms();
   settleRunLoop(*harness_, 10);
 
   std::vector<std::string> sent;
   const auto journal = standIn_->journal();
   for (size_t i = before; i < journal.size(); ++i)
     sent.push_back(journal[i].method + " " + journal[i].path);
-  for (const char* expected : {"GET /get-push-notification", "GET /insight", "GET /user",
-                               "POST /send-device-pair-email", "POST /device-pair-email"})
+  for (const char* expected :
+       {"GET /get-push-notification", "GET /insight", "GET /user", "POST /send-device-pair-email",
+        "POST /device-pair-email", "POST /push-token", "GET /v2/sync/cardiogram-readings"})
     EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end()) << expected;
-  for (const auto& entry : journal)
+  for (const auto& entry : journal) {
     if (entry.path == "/get-push-notification")
       EXPECT_EQ(entry.queryItems.get("uuid"), platform::Value("m-1"));
+  }
   EXPECT_EQ(answers.size(), 2u) << "both completions heard the web service";
 }
 

@@ -164,7 +164,9 @@ void AccountSettingsViewModel::refreshLanguageDependentContent() {
     YouTubeSettingsManager::shared().setConfiguration(nullptr);
   }
 
-  TutorialOverlayManager::shared().tutorialOverlayDetailList.clear();
+  auto& tutorials = TutorialOverlayManager::shared();
+  tutorials.tutorialOverlayDetailList.clear();
+  tutorials.loadTutorialOverlayDetails();
 
   platform::ui::Accessibility::setLanguage(appLocalizedLanguage());
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Milliseconds.h"
+#include "base/MissingService.h"
 #include "base/NotificationExtensions.h"
 #include "base/TransferDateFormatter.h"
 #include "base/units/Util.h"
@@ -581,7 +582,7 @@ class TransferSaveJoin : public std::enable_shared_from_this<TransferSaveJoin> {
 
 }  // namespace
 
-VitalDataManager::VitalDataManager() : services_(std::make_shared<VitalDataServices>()) {}
+VitalDataManager::VitalDataManager() = default;
 
 VitalDataManager& VitalDataManager::shared() {
   static VitalDataManager* manager = [] {
@@ -594,12 +595,12 @@ VitalDataManager& VitalDataManager::shared() {
 
 void VitalDataManager::setServices(std::shared_ptr<VitalDataServices> services) {
   std::lock_guard<std::mutex> lock(mutex_);
-  services_ = services ? std::move(services) : std::make_shared<VitalDataServices>();
+  services_ = std::move(services);
 }
 
 std::shared_ptr<VitalDataServices> VitalDataManager::services() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return services_;
+  return requireService(services_, "VitalDataServices");
 }
 
 void VitalDataManager::saveTransferredData(const platform::Dictionary& data,

@@ -34,6 +34,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
+#include "shell/AppConnectivityServices.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
@@ -103,7 +104,7 @@ class TestTransferDriver : public vantaline::ConnectivityManagerTransferDelegate
   std::vector<std::string> results;
 };
 
-class SessionServices : public vantaline::ConnectivityServices {
+class SessionServices : public vantaline::AppConnectivityServices {
  public:
   void startAutoDataTransfer() override { restarts.push_back(platform::Clock::monotonicNow()); }
   std::vector<platform::MonotonicTime> restarts;
@@ -136,7 +137,8 @@ class ConnectivitySessionTest : public RegistryTest {
     log_ = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(log_);
     services_ = std::make_shared<SessionServices>();
-    ConnectivityManager::setServices(services_);
+    overrides_.connectivity = services_;
+    installServices();
 
     radio_ = sim::SimulatedRadio::create();
     radio_->install();

@@ -69,7 +69,8 @@ class RegistryTest : public DataTest {
     services_ = std::make_shared<FakeRegistryServices>();
     services_->supported = {{"0", "512"}, {"0", "80"},  {"1", "272"}, {"1", "520"}, {"1", "279"},
                             {"6", "2"},   {"0", "337"}, {"2", "16"},  {"19", "0"},  {"0", "768"}};
-    registry().setServices(services_);
+    overrides_.deviceRegistry = services_;
+    installServices();
   }
   void TearDown() override {
     database_.reset();

@@ -52,7 +52,7 @@ void ProfileViewController::signOutLeavingUnsyncedData() {
   profilesignout::stopPushForSignOut();
   HealthAppManager::shared().invalidateObservers();
   WQNotifications::shared().removePendingNotifications("reminder");
-  ConsentManager::shared().resetConsentData(false);
+  ConsentManager::shared().reset(false);
   clearLoginState();
 }
 

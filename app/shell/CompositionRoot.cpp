@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics/ConsentAnalytics.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -45,6 +46,7 @@ void installApplicationServices() {
            platform::ApplicationState::State::active;
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
+  installConsentAnalytics();
 }
 
 std::shared_ptr<AppDelegate> launchApplication() {

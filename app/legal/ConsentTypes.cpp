@@ -14,8 +14,8 @@ std::string OneTrustSDKError::description() const {
   };
   return "\n" + line("OT Country: ", country) + "\n" + line("OT State: ", state) + "\n" +
          line("OT CDN Location: ", cdnLocation) + "\n" +
-         line("OT Domain Identifier: ", domainIdentifier) + "\n" +
-         line("OT Response: ", response) + "\n" + line("OT Log File: ", message);
+         line("OT Domain Identifier: ", domainIdentifier) + "\n" + line("OT Response: ", response) +
+         "\n" + line("OT Log File: ", message);
 }
 
 platform::Error OneTrustSDKError::error() const {

@@ -32,7 +32,8 @@ std::string consentData(const std::vector<std::pair<std::string, std::string>>& 
       list += ",";
     list += R"({"id": ")" + id + R"(", "status": "CONSENT_GIVEN", "label": "Label )" + id +
             R"(", "languages": [{"name": "N", "description": "<p>D</p>", "language": "en-US",
-            "default": true}], "attributes": {"tdFeature": [")" + tags + R"("]}})";
+            "default": true}], "attributes": {"tdFeature": [")" +
+            tags + R"("]}})";
   }
   return R"({"culture": {"MobileData": {"ucPurposesData": {"purposes": [)" + list + "]}}}}";
 }
@@ -49,9 +50,9 @@ class ConsentManagerTest : public RegionTest {
     write("NADefaultConfiguration.json", region);
     write("OneTrust_Offline_US.json", consentData({{"us-terms", "general"}}));
     write("OneTrust_Offline_DE.json", consentData({{"de-terms", "general"}}));
-    ASSERT_TRUE(platform::files::writeTextAtomically(
-        platform::Sandbox::library() / "vantaline.settings",
-        std::string("CONSENT_SIGNING_KEY = ") + kKey + "\n"));
+    ASSERT_TRUE(
+        platform::files::writeTextAtomically(platform::Sandbox::library() / "vantaline.settings",
+                                             std::string("CONSENT_SIGNING_KEY = ") + kKey + "\n"));
     selectCountry("DE");
     signIn(kEmail, std::string("DE"), "de-DE");
     log_ = std::make_shared<platform::RecordingLogSink>();
@@ -77,12 +78,12 @@ class ConsentManagerTest : public RegionTest {
   };
   Outcome initialize(const std::optional<std::string>& state = std::nullopt) {
     Outcome outcome;
-    manager().initialize(state, ConsentManager::Completion(
-                                    [&outcome](std::optional<ConsentErrorCode> code) {
-                                      outcome.called = true;
-                                      outcome.code = code;
-                                      outcome.onMain = platform::DispatchQueue::main()->isCurrent();
-                                    }));
+    manager().initialize(
+        state, ConsentManager::Completion([&outcome](std::optional<ConsentErrorCode> code) {
+          outcome.called = true;
+          outcome.code = code;
+          outcome.onMain = platform::DispatchQueue::main()->isCurrent();
+        }));
     platform::RunLoop::main().runUntilIdle();
     return outcome;
   }
@@ -219,9 +220,10 @@ TEST_F(ConsentManagerTest, ADecodedAnswerIsCachedAndHandedToLaterStartsOnlineAnd
 
 TEST_F(ConsentManagerTest, AnUndecodableAnswerIsTriedThriceAndReportedTwiceWithoutSecrets) {
   for (int i = 0; i < 3; ++i)
-    client()->queueAnswer(
-        {true, std::string("bad answer for ") + kEmail + " token eyJhbGciOiJIUzI1.eyJzdWIiOiJj.c2lnbmF0dXJl",
-         std::nullopt});
+    client()->queueAnswer({true,
+                           std::string("bad answer for ") + kEmail +
+                               " token eyJhbGciOiJIUzI1.eyJzdWIiOiJj.c2lnbmF0dXJl",
+                           std::nullopt});
   auto outcome = initialize();
   EXPECT_TRUE(outcome.called && outcome.onMain);
   EXPECT_EQ(outcome.code, ConsentErrorCode::unknownError);
@@ -250,10 +252,9 @@ TEST_F(ConsentManagerTest, DeclinedPoliciesAreRetriedOnceQuietlyAndStillGiveTheC
 
   // Initialised: the features answer, the client is not asked.
   bool accepted = true;
-  manager().initialize(std::nullopt, ConsentManager::AcceptanceCompletion(
-                                         [&](bool given, std::optional<ConsentErrorCode>) {
-                                           accepted = given;
-                                         }));
+  manager().initialize(std::nullopt,
+                       ConsentManager::AcceptanceCompletion(
+                           [&](bool given, std::optional<ConsentErrorCode>) { accepted = given; }));
   EXPECT_FALSE(accepted);
   EXPECT_EQ(client()->startCalls().size(), 2u);
 }
@@ -261,21 +262,20 @@ TEST_F(ConsentManagerTest, DeclinedPoliciesAreRetriedOnceQuietlyAndStillGiveTheC
 TEST_F(ConsentManagerTest, ASecondStartAfterAcceptedPoliciesAnswersAtOnce) {
   EXPECT_EQ(initialize().code, std::nullopt);
   std::optional<std::optional<ConsentErrorCode>> second;
-  manager().initialize(std::nullopt, ConsentManager::Completion(
-                                         [&](std::optional<ConsentErrorCode> code) {
-                                           second = code;
-                                         }));
+  manager().initialize(
+      std::nullopt,
+      ConsentManager::Completion([&](std::optional<ConsentErrorCode> code) { second = code; }));
   ASSERT_TRUE(second);  // at once, on the caller's thread
   EXPECT_EQ(*second, std::nullopt);
   EXPECT_EQ(client()->startCalls().size(), 1u);
 }
 
 TEST_F(ConsentManagerTest, UpdatesByTagSaveAndReachTheFeaturesOnlyWhenEnabled) {
-  client()->queueAnswer({true,
-                         consentData({{"terms", "general"},
-                                      {"analytics", "analytics"},
-                                      {"cloud", "general,cloudOptOut"}}),
-                         std::nullopt});
+  client()->queueAnswer(
+      {true,
+       consentData(
+           {{"terms", "general"}, {"analytics", "analytics"}, {"cloud", "general,cloudOptOut"}}),
+       std::nullopt});
   initialize();
   std::vector<bool> analytics;
   manager().analyticsConsentHandler = [&](bool optOut) { analytics.push_back(optOut); };
@@ -349,16 +349,16 @@ TEST_F(ConsentManagerTest, TheLogReaderTakesOnlyEntriesThatStayOnTheirLine) {
 // The client answers on its own queue while the main queue reads the manager's state.
 TEST_F(ConsentManagerTest, TheStateChangesOnlyOnTheMainQueue) {
   std::atomic<bool> done{false};
-  manager().initialize(std::nullopt,
-                       ConsentManager::Completion([&](std::optional<ConsentErrorCode>) {
-                         done = true;
-                       }));
+  manager().initialize(std::nullopt, ConsentManager::Completion(
+                                         [&](std::optional<ConsentErrorCode>) { done = true; }));
   size_t reads = 0;
-  platform::RunLoop::main().runUntil([&] {
-    reads += manager().consents.size() + (manager().isInitialized ? 1 : 0) +
-             (manager().data ? 1 : 0);
-    return done.load();
-  }, platform::secondsToDuration(10));
+  platform::RunLoop::main().runUntil(
+      [&] {
+        reads += manager().consents.size() + (manager().isInitialized ? 1 : 0) +
+                 (manager().data ? 1 : 0);
+        return done.load();
+      },
+      platform::secondsToDuration(10));
   EXPECT_TRUE(done);
   EXPECT_TRUE(manager().isInitialized);
 }

@@ -49,22 +49,22 @@ void PPWConsentViewModel::loadConsentText(std::weak_ptr<PPWConsentTextReceiver> 
   std::weak_ptr<TermsViewModel> weak = termsViewModel;
   ConsentManager::shared().initialize(
       UserProfileManager::currentUserState(),
-      ConsentManager::Completion([weak, screen, language,
-                                  wasInitialized](std::optional<ConsentErrorCode> code) {
-        auto model = weak.lock();
-        if (!model)
-          return;
-        auto send = [&screen](const std::string& text) { deliver(screen, text); };
-        if (wasInitialized) {
-          model->ppwConsentText(code, language, send);
-          return;
-        }
-        model->makeConsentTermsInfo(
-            code, language,
-            [&send](TermsViewModel::TermsInfoList options, std::optional<ConsentErrorCode>) {
-              consentText(options, send);
-            });
-      }));
+      ConsentManager::Completion(
+          [weak, screen, language, wasInitialized](std::optional<ConsentErrorCode> code) {
+            auto model = weak.lock();
+            if (!model)
+              return;
+            auto send = [&screen](const std::string& text) { deliver(screen, text); };
+            if (wasInitialized) {
+              model->ppwConsentText(code, language, send);
+              return;
+            }
+            model->makeConsentTermsInfo(
+                code, language,
+                [&send](TermsViewModel::TermsInfoList options, std::optional<ConsentErrorCode>) {
+                  consentText(options, send);
+                });
+          }));
 }
 
 void PPWConsentViewModel::consentText(const TermsViewModel::TermsInfoList& options,

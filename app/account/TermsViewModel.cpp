@@ -110,8 +110,9 @@ void TermsViewModel::loadTerms(const std::optional<std::string>& state,
   if (!selected)
     return;
   auto countries = regions.sortedCountryList();
-  auto found = std::find_if(countries->begin(), countries->end(),
-                            [&](const Country& country) { return country.countryCode == *selected; });
+  auto found = std::find_if(countries->begin(), countries->end(), [&](const Country& country) {
+    return country.countryCode == *selected;
+  });
   if (found == countries->end())
     return;
   termsGroups = makeOfflineTermsGroups(found->regionCode, selected, profileState(), used);
@@ -286,7 +287,8 @@ std::vector<std::shared_ptr<TermsGroup>> TermsViewModel::makeTermsGroups(
   if (!mandatory.empty())
     groups.push_back(group(Type::mandatory, localized("mandatory_terms"), std::move(mandatory)));
   if (!others.empty())
-    groups.push_back(group(Type::nonMandatory, localized("non_mandatory_terms"), std::move(others)));
+    groups.push_back(
+        group(Type::nonMandatory, localized("non_mandatory_terms"), std::move(others)));
   if (!cloud.empty())
     groups.push_back(group(Type::cloudOpt, localized("cloud_opt_out_label"), std::move(cloud)));
   return groups;

@@ -114,7 +114,7 @@ TEST_F(TermsViewModelTest, TheShippedListsGiveMandatoryAndOptionalSectionsPerReg
     EXPECT_EQ(ids(groups[2]), c.mandatory);
     if (!c.optional.empty())
       EXPECT_EQ(ids(groups[3]), c.optional);
-    EXPECT_FALSE(model_->allMandatoryAccepted());  // shipped unticked
+    EXPECT_FALSE(model_->allMandatoryAccepted());                // shipped unticked
     EXPECT_TRUE(groups[2]->termsInfoList[0]->link.has_value());  // the EULA page
   }
   EXPECT_EQ(delegate_->refreshes, 4);
@@ -144,9 +144,9 @@ TEST_F(TermsViewModelTest, ConsentOptionsFollowTheirTagsInTheConsentLayout) {
 
   auto groups = model_->makeTermsGroups(options, false, std::string("DE"), std::nullopt,
                                         Flow::signIn, true, std::string("BY"));
-  ASSERT_EQ(types(groups), (std::vector<Type>{Type::termsBoldMessage, Type::hintMessageForAllUser,
-                                              Type::mandatory, Type::nonMandatory,
-                                              Type::cloudOpt}));
+  ASSERT_EQ(types(groups),
+            (std::vector<Type>{Type::termsBoldMessage, Type::hintMessageForAllUser, Type::mandatory,
+                               Type::nonMandatory, Type::cloudOpt}));
   EXPECT_EQ(ids(groups[2]), (std::vector<int64_t>{1, 4}));
   EXPECT_EQ(ids(groups[3]), (std::vector<int64_t>{5}));
   EXPECT_EQ(ids(groups[4]), (std::vector<int64_t>{2}));
@@ -214,8 +214,8 @@ TEST_F(TermsViewModelTest, PurposeTextsFallBackFromTheLanguageToItsBaseToUSEngli
 }
 
 TEST_F(TermsViewModelTest, ThePulseWaveConsentComesFromTheServiceOnlyWhereItHandlesIt) {
-  auto options = TermsViewModel::TermsInfoList{std::make_shared<TermsInfo>(),
-                                               std::make_shared<TermsInfo>()};
+  auto options =
+      TermsViewModel::TermsInfoList{std::make_shared<TermsInfo>(), std::make_shared<TermsInfo>()};
   options[0]->feature = {TermsInfo::FeatureType::ppw, true};
   options[1]->feature = {TermsInfo::FeatureType::ppw, true};
   options[1]->title = "later";

@@ -1,5 +1,6 @@
 #include "account/TermsStateHeader.h"
 
+#include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 
@@ -25,12 +26,20 @@ std::shared_ptr<TermsStateHeader> TermsStateHeader::create() {
   header->stateView->addSubview(header->stateErrorview);
   header->stateView->addSubview(header->stateLabel);
   header->stateView->addSubview(header->statePickerButton);
+  // The box frames the whole field.
+  using platform::ui::LayoutAttribute;
+  for (auto edge : {LayoutAttribute::left, LayoutAttribute::right, LayoutAttribute::top,
+                    LayoutAttribute::bottom})
+    platform::ui::LayoutConstraint::create(
+        header->stateErrorview, edge, platform::ui::LayoutRelation::equal, header->stateView, edge)
+        ->setActive(true);
   return header;
 }
 
 void TermsStateHeader::applyGreyLook() {
   stateErrorview->setBackgroundColor(colorFromHexString("#CFCFCF", 1));
   stateErrorview->layer()->borderColor = colorFromHexString("#CFCFCF", 1);
+  stateErrorview->layer()->borderWidth = 1;
 }
 
 void TermsStateHeader::configure(const std::optional<UserAccount>& account) {

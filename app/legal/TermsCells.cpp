@@ -37,7 +37,8 @@ std::optional<VelmoAttributedHtmlLink> setAttributedHTML(platform::ui::Label& la
     attributes.font = label.font();
     attributes.foregroundColor = label.textColor();
     if (attributes.link) {
-      last = VelmoAttributedHtmlLink{run.text, *attributes.link, TextRange{offset, run.text.size()}};
+      last =
+          VelmoAttributedHtmlLink{run.text, *attributes.link, TextRange{offset, run.text.size()}};
       attributes.link.reset();
     }
     shown.append(run.text, attributes);
@@ -97,6 +98,7 @@ void TermsTableViewCell::build() {
   checkBox->setBackgroundColor(colorFromHexString("#ffffff", 1));
   checkBox->setUncheckedColor(colorFromHexString("#ffffff", 1));
   checkBox->updateView();
+  checkBox->layer()->borderWidth = 1;
   checkBox->applyDefaultBorderColor();
   checkBox->accessibilityHint = localized("def_checkbox");
   std::weak_ptr<TermsTableViewCell> weak =

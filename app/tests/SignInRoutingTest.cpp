@@ -12,6 +12,8 @@
 
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "account/UserAccount.h"
+#include "analytics/AnalyticsClient.h"
+#include "analytics/PushClient.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -307,6 +309,36 @@ TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
     EXPECT_EQ(calls[0].parameters.profileSync.identifier, kRoutingUserEmail);
     EXPECT_EQ(calls[0].parameters.countryCode, "US");
   }
+}
+
+// The composition root's services carry a given analytics consent to push, in-app messages and
+// analytics: opted out.
+TEST_F(SignInRoutingTest, AGivenAnalyticsConsentSwitchesPushAndTrackingOff) {
+  useRegion("US", allModels(), true);
+  signIn([&](vantaline::UserProfile& profile) { profile.setState("CA"); });
+  addDevice(kRoutingMonitorName);
+  launch();
+  ASSERT_EQ(topIdentifier(), "DashboardTabBarViewController");
+  auto& consents = vantaline::ConsentManager::shared();
+  ASSERT_TRUE(consents.isInitialized);
+  ASSERT_EQ(consents.consents.size(), 5u);  // the shipped US data
+
+  bool saved = false;
+  consents.updateConsents("analytics", true, true, [&] { saved = true; });
+  settleRunLoop(app());
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(vantaline::PushClient::shared().isPushDisabled());
+  EXPECT_TRUE(vantaline::PushClient::shared().areInAppMessagesPaused());
+  EXPECT_TRUE(vantaline::AnalyticsClient::shared().hasOptedOutTracking());
+  const auto events = vantaline::AnalyticsClient::shared().events();
+  EXPECT_NE(std::find_if(events.begin(), events.end(),
+                         [](const auto& event) {
+                           return event.name == "USER_SELECT_OPT_OUT_ANALYTICS_YES_ACTION";
+                         }),
+            events.end());
+  EXPECT_EQ(vantaline::ConsentClientStandIn::shared()->savedValues().at(
+                "c0a8f3e2-us00-4d6b-9a1e-000000000003"),
+            1);
 }
 
 // Without network the stored profile serves; the profile set-up comes first unless it was seen.

@@ -97,8 +97,7 @@ class TermsCellsTest : public RegionTest {
     return tapped;
   }
   std::shared_ptr<PrivacyPolicyViewController> openedPage() {
-    return std::dynamic_pointer_cast<PrivacyPolicyViewController>(
-        navigation_->topViewController());
+    return std::dynamic_pointer_cast<PrivacyPolicyViewController>(navigation_->topViewController());
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -108,9 +107,10 @@ class TermsCellsTest : public RegionTest {
 
 TEST_F(TermsCellsTest, AnHtmlDescriptionKeepsItsLastLinkAndOpensIt) {
   auto cell = cellOnScreen(100);
-  cell->configure(option("<a href=\"https://a.example\">First</a> and "
-                         "<a href=\"https://b.example\">Second</a>",
-                         "oneTrust", true));
+  cell->configure(
+      option("<a href=\"https://a.example\">First</a> and "
+             "<a href=\"https://b.example\">Second</a>",
+             "oneTrust", true));
   ASSERT_TRUE(cell->attributedLink);
   EXPECT_EQ(cell->attributedLink->linkUrl, "https://b.example");
   EXPECT_EQ(cell->attributedLink->linkText, "Second");
@@ -225,8 +225,8 @@ TEST_F(TermsCellsTest, ATermsListWithConsentOptionsAnHtmlLinkAndTheStateField) {
       "I have read the <a href=\"https://www.tandry.example/privacy-policy\">Privacy Notice</a> "
       "and agree to the processing of my health data.",
       "oneTrust", true));
-  cellOnScreen(290)->configure(option("I agree to the [End User License Agreement].", "LINK",
-                                      false, "https://www.tandry.example/eula"));
+  cellOnScreen(290)->configure(option("I agree to the [End User License Agreement].", "LINK", false,
+                                      "https://www.tandry.example/eula"));
   cellOnScreen(354)->configure(option("Send me news and offers by e-mail.", "oneTrust", false));
   harness_->settle();
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";

@@ -236,5 +236,46 @@ TEST_F(TermsViewModelTest, ThePulseWaveConsentComesFromTheServiceOnlyWhereItHand
   EXPECT_FALSE(vantaline::PPWConsentViewModel::isPPWConsentAccepted());
 }
 
+class TextReceiver : public vantaline::PPWConsentTextReceiver {
+ public:
+  void showConsentText(const std::string& shown) override { text = shown; }
+  std::optional<std::string> text;
+};
+
+TEST_F(TermsViewModelTest, ThePulseWaveConsentTextComesFromTheStartedConsents) {
+  useRegion("DE", true, true);
+  signIn("user@example.com", std::string("DE"), "de-DE");
+  auto receiver = std::make_shared<TextReceiver>();
+  vantaline::PPWConsentViewModel model;
+  model.loadConsentText(receiver);  // the service does not handle it here
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(receiver->text, vantaline::localized("i_read_the_before_use_directions"));
+
+  auto ppw = std::dynamic_pointer_cast<vantaline::PPWConsentAccepted>(
+      vantaline::FeatureManager::shared().feature<vantaline::PPWConsentAccepted>());
+  ppw->ppwConsentRequired = true;
+  ppw->isOneTrustRegionEnabled = true;
+  ppw->forceUpdate(true);
+  vantaline::ConsentClientStandIn::shared()->queueAnswer(
+      {true, std::string(R"({"culture": {"MobileData": {"ucPurposesData": {"purposes": [
+       {"id": "g", "status": "CONSENT_GIVEN", "label": "Terms", "languages": [],
+        "attributes": {"tdFeature": ["general"]}},
+       {"id": "p", "status": "NO_CONSENT", "label": "Pulse", "languages": [{"name": "n",
+        "description": "<p>Pulswellendaten</p>", "language": "de", "default": true}],
+        "attributes": {"tdFeature": ["ppw"]}}]}}}})"),
+       std::nullopt});
+  receiver->text.reset();
+  model.loadConsentText(receiver);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(receiver->text, "Pulswellendaten");
+  EXPECT_FALSE(vantaline::PPWConsentViewModel::isPPWConsentAccepted());
+
+  // Initialised: the text comes from the held consents.
+  receiver->text.reset();
+  model.loadConsentText(receiver);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(receiver->text, "Pulswellendaten");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -114,8 +114,9 @@ TEST_F(TermsCellsTest, AnHtmlDescriptionKeepsItsLastLinkAndOpensIt) {
   ASSERT_TRUE(cell->attributedLink);
   EXPECT_EQ(cell->attributedLink->linkUrl, "https://b.example");
   EXPECT_EQ(cell->attributedLink->linkText, "Second");
-  EXPECT_EQ(cell->descriptionLabel->attributedText().string(), "First and Second");
-  for (const auto& run : cell->descriptionLabel->attributedText().runs())
+  const auto shown = cell->descriptionLabel->attributedText();
+  EXPECT_EQ(shown.string(), "First and Second");
+  for (const auto& run : shown.runs())
     EXPECT_FALSE(run.attributes.link);
 
   // The first link falls through to the bracket handling, which finds no brackets.

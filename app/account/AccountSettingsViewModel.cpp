@@ -237,7 +237,7 @@ void AccountSettingsViewModel::handleSaveResponse(const platform::Dictionary& an
   const std::string storedState = UserProfileManager::currentUserState().value_or("");
   const bool stateUnchanged = state && *state == storedState;
   if (!stateUnchanged && isConsentPlatformActive())
-    ConsentManager::shared().resetConsentData(accountsettingsmodel::consentFlag());
+    ConsentManager::shared().reset(accountsettingsmodel::consentFlag());
   initialCloudOptStatus = false;
 }
 

@@ -55,7 +55,7 @@ void ProfileViewController::signOutLeavingUnsyncedData() {
   profilesignout::stopPushForSignOut();
   HealthAppManager::shared().invalidateObservers();
   WQNotifications::shared().removePendingNotifications("reminder");
-  ConsentManager::shared().resetConsentData(false);
+  ConsentManager::shared().reset(false);
   clearLoginState();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics/ConsentAnalytics.h"
 #include "analytics/NotificationRequests.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
@@ -68,6 +69,7 @@ void installApplicationServices(const ServiceOverrides& overrides) {
            platform::ApplicationState::State::active;
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
+  installConsentAnalytics();
 }
 
 void verifyApplicationServices() {

@@ -396,7 +396,7 @@ TEST_F(ProfileScreenTest, TheWarningsSignOutLeavesTheReadingAndResetsTheConsents
   EXPECT_TRUE(signedOutStackIsRoot());
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("onlineConsentCachingKey"));
-  EXPECT_TRUE(vantaline::ConsentManager::shared().clientDataCleared());
+  EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
 }
 
 TEST_F(ProfileScreenTest, TheGridOnATabletInLandscapeHasFourColumnsWithMedicalConditions) {

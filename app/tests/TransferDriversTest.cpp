@@ -19,6 +19,7 @@
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "medication/MedicationReading.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/Bundle.h"

@@ -9,6 +9,7 @@
 #include "data/Weight.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

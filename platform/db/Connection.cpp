@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -24,6 +26,10 @@ std::shared_ptr<FileState> fileState(const std::string& path) {
         state->prepared = false;
         state->preparedSchema.clear();
       }
+      for (auto& [path, state] : *states) {
+        ++state->keepEpoch;
+        state->closeIdle();
+      }
     });
     return states;
   }();
@@ -34,6 +40,58 @@ std::shared_ptr<FileState> fileState(const std::string& path) {
     slot->path = path;
   }
   return slot;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                      static_cast<int64_t>(st.st_size),
+                      static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void FileState::park(sqlite3* db, const std::optional<Data>& key) {
+  // The file holds every commit while the engine waits, as it would once the engine closed (a
+  // passive checkpoint: it never waits for a reader or writer).
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  auto identity = fileIdentity(path);
+  std::optional<IdleEngine> previous;
+  {
+    std::lock_guard lock(mutex);
+    if (identity && sqlite3_next_stmt(db, nullptr) == nullptr && sqlite3_get_autocommit(db)) {
+      previous = std::exchange(idle, IdleEngine{db, key, generation.load(), *identity});
+      db = nullptr;
+    }
+  }
+  if (previous)
+    sqlite3_close_v2(previous->db);
+  if (db)
+    sqlite3_close_v2(db);
+}
+
+sqlite3* FileState::takeIdle(const std::optional<Data>& key) {
+  std::optional<IdleEngine> kept;
+  {
+    std::lock_guard lock(mutex);
+    if (!idle || idle->key != key)
+      return nullptr;
+    kept = std::exchange(idle, std::nullopt);
+  }
+  if (kept->generation == generation.load() && fileIdentity(path) == kept->identity)
+    return kept->db;
+  sqlite3_close_v2(kept->db);
+  return nullptr;
+}
+
+void FileState::closeIdle() {
+  std::optional<IdleEngine> kept;
+  {
+    std::lock_guard lock(mutex);
+    kept = std::exchange(idle, std::nullopt);
+  }
+  if (kept)
+    sqlite3_close_v2(kept->db);
 }
 
 Statement::~Statement() {
@@ -52,6 +110,7 @@ Connection::Connection(sqlite3* db, std::shared_ptr<FileState> file, Configurati
       file_(std::move(file)),
       configuration_(std::move(configuration)),
       generation_(file_->generation.load()),
+      keepEpoch_(file_->keepEpoch.load()),
       owner_(std::this_thread::get_id()) {}
 
 Connection::~Connection() {
@@ -59,7 +118,12 @@ Connection::~Connection() {
     rollback();
   for (auto& [sql, stmt] : statements_)
     sqlite3_finalize(stmt);
-  sqlite3_close_v2(db_);
+  // The engine and its page cache are kept for the next handle on the file, unless the handle
+  // never opened, the files were deleted meanwhile or the process's state was reset.
+  if (keepEngine && valid() && !preparing && !inWrite_ && keepEpoch_ == file_->keepEpoch.load())
+    file_->park(db_, configuration_.encryptionKey);
+  else
+    sqlite3_close_v2(db_);
 }
 
 SchemaPtr Connection::schema(const std::string& kind) const {

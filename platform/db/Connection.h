@@ -98,6 +98,26 @@ class WriteMutex {
   DispatchSemaphore semaphore_{1};
 };
 
+// What tells a file on disk from another at the same path, or from itself changed in place by
+// someone other than the engine's write-ahead log.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const std::string& path);
+
+// An engine connection whose last handle closed, kept with its page cache so that the next open
+// of the file (on any thread) reads it again without opening and decrypting every page afresh.
+struct IdleEngine {
+  sqlite3* db = nullptr;
+  std::optional<Data> key;
+  uint64_t generation = 0;
+  FileIdentity identity;
+};
+
 struct FileState {
   std::string path;
   WriteMutex writeMutex;  // held for the whole of a write transaction (and of schema set-up)
@@ -109,6 +129,18 @@ struct FileState {
   // later registry could reuse.
   std::string preparedSchema;
   std::atomic<uint64_t> generation{0};  // raised when the files are deleted
+  std::optional<IdleEngine> idle;       // at most one per file
+  // Raised when the process's state is reset: engines of handles opened before are not kept.
+  std::atomic<uint64_t> keepEpoch{0};
+
+  // Keeps `db` (no statement, no transaction open on it) for the next open, closing the one kept
+  // before.
+  void park(sqlite3* db, const std::optional<Data>& key);
+  // The kept engine when it was opened with `key` and the file is the one it was kept for, or
+  // null. A kept engine of another key stays kept; one of a changed file is closed.
+  sqlite3* takeIdle(const std::optional<Data>& key);
+  // Closes the kept engine (the files are deleted, moved or checked afresh).
+  void closeIdle();
 };
 
 std::shared_ptr<FileState> fileState(const std::string& path);
@@ -215,6 +247,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<FileState> file_;
   Configuration configuration_;
   uint64_t generation_;
+  uint64_t keepEpoch_;
   std::thread::id owner_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::unordered_map<const RecordSchema*, std::string> insertSql_;
@@ -226,6 +259,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // Set while the schema is prepared or migrated: writes skip change tracking.
   bool preparing = false;
+  // Set once the connection serves an opened handle: its engine may then be kept at its end.
+  bool keepEngine = false;
   std::thread::id ownerThread() const { return owner_; }
   void adoptThread() { owner_ = std::this_thread::get_id(); }
   // Marks the transaction that prepares the schema as a write (set-up holds the write turn).

@@ -128,7 +128,11 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
   // A file that is not there (removed by someone else since it was prepared) starts afresh.
   std::error_code missing;
   const bool fresh = !std::filesystem::exists(path, missing);
-  auto engine = openEngine(path, configuration);
+  if (fresh)
+    file->closeIdle();
+  Result<sqlite3*> engine = fresh ? nullptr : file->takeIdle(configuration.encryptionKey);
+  if (!*engine)
+    engine = openEngine(path, configuration);
   if (!engine)
     return fail(engine.error());
   auto connection = std::make_shared<Connection>(*engine, file, configuration);
@@ -152,6 +156,7 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
   }
 
   writeLock.unlock();
+  connection->keepEngine = true;
   auto db = std::make_shared<Database>(Token{}, connection, configuration);
   handles[path] = db;
   return db;
@@ -193,6 +198,7 @@ Result<bool> Database::deleteFiles(const Configuration& configuration) {
     file->preparedSchema.clear();
     observers.swap(file->observers);
   }
+  file->closeIdle();
   // The observers of the file hear once that it is gone, then nothing more.
   for (auto& obs : observers) {
     CollectionChange change;

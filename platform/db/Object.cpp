@@ -1,5 +1,7 @@
 #include "platform/db/Object.h"
 
+#include <utility>
+
 #include "platform/db/Connection.h"
 
 namespace platform::db {
@@ -319,25 +321,40 @@ Dictionary Object::toDictionary() const {
   return d;
 }
 
-Object Object::detachedCopy() const {
+Object Object::detachedCopy() const& {
   auto state = std::make_shared<ObjectState>();
   state->schema = state_->schema;
   // Texts not decoded yet go to the copy as they are.
   state_->copyFieldsTo(*state);
-  for (size_t i = 0; i < state->values.size(); ++i) {
-    const auto& f = state->schema->fieldAt(i);
+  detachLinks(*state);
+  return Object(state);
+}
+
+Object Object::detachedCopy() && {
+  if (state_.use_count() != 1)
+    return std::as_const(*this).detachedCopy();
+  detachLinks(*state_);
+  state_->connection.reset();
+  state_->rowid = 0;
+  state_->managed = false;
+  state_->deleted = false;
+  return Object(std::move(state_));
+}
+
+void Object::detachLinks(ObjectState& state) const {
+  for (size_t i = 0; i < state.values.size(); ++i) {
+    const auto& f = state.schema->fieldAt(i);
     if (f.type == FieldType::link) {
       if (auto linked = linkedObject(i))
-        state->values[i] =
+        state.values[i] =
             Value(std::static_pointer_cast<platform::Object>(linked->detachedCopy().state_));
     } else if (f.type == FieldType::linkList) {
       Array a;
       for (const auto& o : linkedObjects(i))
         a.push_back(Value(std::static_pointer_cast<platform::Object>(o.detachedCopy().state_)));
-      state->values[i] = Value(std::move(a));
+      state.values[i] = Value(std::move(a));
     }
   }
-  return Object(state);
 }
 
 void Object::refresh() {

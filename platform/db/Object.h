@@ -80,13 +80,17 @@ class Object {
   // The field values by name (embedded records as dictionaries, links by primary key).
   Dictionary toDictionary() const;
   // An unmanaged copy with the same values (linked records copied as well).
-  Object detachedCopy() const;
+  Object detachedCopy() const&;
+  // The same; a record that no other Object shares becomes the copy itself (nothing is copied).
+  Object detachedCopy() &&;
 
   // Reads the stored row again (managed records only; a no-op otherwise).
   void refresh();
 
  protected:
   explicit Object(std::shared_ptr<detail::ObjectState> state);
+  // Gives `state` (a copy of this record's fields) unmanaged copies of the linked records.
+  void detachLinks(detail::ObjectState& state) const;
 
  private:
   friend class Database;

@@ -301,4 +301,74 @@ TEST_F(DbRecordTest, AFileRemovedOutsideTheDatabaseIsMadeAgain) {
   }));
 }
 
+// A record that no other Object shares becomes its own detached copy; a shared one is copied and
+// the other Object stays managed.
+TEST_F(DbRecordTest, AnUnsharedRecordIsDetachedInPlace) {
+  auto database = open(config());
+  ASSERT_TRUE(database->write([&] {
+    for (int64_t i = 1; i <= 2; ++i) {
+      Reading r(i, 110 + i);
+      r.set(Reading::samples, Array{Value(i)});
+      database->add(r);
+    }
+  }));
+  auto fetched = database->objects<Reading>().sorted("startDate").toVector();
+  Reading shared = fetched[1];
+  Reading own(std::move(fetched[0]).detachedCopy());
+  Reading copy(std::move(fetched[1]).detachedCopy());
+  for (const auto& [detached, start] : {std::pair{&own, 1}, std::pair{&copy, 2}}) {
+    EXPECT_FALSE(detached->isManaged());
+    EXPECT_EQ(detached->integer(Reading::systolic), 110 + start);
+    EXPECT_EQ(detached->list(Reading::samples), (Array{Value(start)}));
+  }
+  EXPECT_TRUE(shared.isManaged());
+  ASSERT_TRUE(database->write([&] { shared.set(Reading::systolic, 99); }));
+  EXPECT_EQ(copy.integer(Reading::systolic), 112);
+  std::thread reader([&] { EXPECT_EQ(own.list(Reading::samples), (Array{Value(1)})); });
+  reader.join();
+}
+
+// The engine of a closed handle is kept for the next open of the file, on any thread: the next
+// handle still sees every write since, a wrong key is still refused and a file replaced at the
+// path is read as the new file.
+TEST_F(DbRecordTest, AReopenedFileReadsAsItIsNow) {
+  auto c = config();
+  auto countOn = [](const db::Configuration& conf) {
+    auto database = db::Database::open(conf);
+    return database ? (*database)->objects<Reading>().count() : size_t{999};
+  };
+  auto addOn = [&](const db::Configuration& conf, int64_t start) {
+    auto database = open(conf);
+    ASSERT_TRUE(database->write([&] {
+      Reading r(start, 120);
+      database->add(r);
+    }));
+  };
+  addOn(c, 1);
+  std::thread writer([&] { addOn(c, 2); });
+  writer.join();
+  EXPECT_EQ(countOn(c), 2u);
+
+  auto keyed = c;
+  keyed.fileURL = root_ / "keyed.sqlite";
+  keyed.encryptionKey = platform::Data::fromString(std::string(64, 'a'));
+  addOn(keyed, 1);
+  auto wrong = keyed;
+  wrong.encryptionKey = platform::Data::fromString(std::string(64, 'c'));
+  EXPECT_FALSE(db::Database::open(wrong));
+  EXPECT_EQ(countOn(keyed), 1u);
+
+  // Another file of three readings, closed for good (as at the end of a process), moved over the
+  // first one while the first one's engine is kept.
+  auto other = config("other.sqlite");
+  for (int64_t start = 1; start <= 3; ++start)
+    addOn(other, start);
+  platform::testing::resetAll();
+  EXPECT_EQ(countOn(c), 2u);
+  std::filesystem::rename(other.fileURL, c.fileURL);
+  std::filesystem::remove(root_ / "test.sqlite-wal");
+  std::filesystem::remove(root_ / "test.sqlite-shm");
+  EXPECT_EQ(countOn(c), 3u);
+}
+
 }  // namespace

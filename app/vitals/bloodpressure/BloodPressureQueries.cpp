@@ -204,8 +204,9 @@ void BloodPressure::fetchValidReadingsAsync(
                           .sorted("measurementLocalDate", ascending)
                           .toVector();
       copies.reserve(readings.size());
-      for (const auto& reading : readings)
-        copies.emplace_back(reading.detachedCopy());
+      // The handle's records are not shared: each becomes its own detached copy.
+      for (auto& reading : readings)
+        copies.emplace_back(std::move(reading).detachedCopy());
     } else {
       bpq::logFailure("The readings could not be read", database.error());
     }

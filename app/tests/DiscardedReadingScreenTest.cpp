@@ -108,7 +108,7 @@ TEST_F(DiscardedReadingScreenTest, KeepTwoOfThreeThenDeleteTheLast) {
   auto screen = open();
   auto table = screen->discardedReadingsTableView;
   ASSERT_EQ(table->numberOfRowsInSection(0), 4);  // select-all and three readings
-  EXPECT_EQ(screen->numberOfDiscardedReadingLabel->text(), "discarded_readings_count_label");
+  EXPECT_EQ(screen->numberOfDiscardedReadingLabel->text(), "3 readings");
 
   // Ticking all one by one ticks select-all; select-all then clears them.
   for (int row = 1; row <= 3; ++row)

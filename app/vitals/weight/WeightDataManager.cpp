@@ -109,22 +109,6 @@ Predicate decimalPrefixRanges(int64_t prefix) {
   return ranges;
 }
 
-const std::string& bandText(const char* key) {
-  // Each band's text is read once and kept.
-  static const std::string underweight = localized("def_underweight");
-  static const std::string normal = localized("def_normal");
-  static const std::string overweight = localized("def_overweight");
-  static const std::string obese = localized("def_obese");
-  const std::string k = key;
-  if (k == "def_underweight")
-    return underweight;
-  if (k == "def_normal")
-    return normal;
-  if (k == "def_overweight")
-    return overweight;
-  return obese;
-}
-
 }  // namespace
 
 WeightDataManager& WeightDataManager::shared() {
@@ -327,12 +311,12 @@ std::string WeightDataManager::bmiCategory(const std::optional<Weight>& reading)
     return "--";
   const double bmi = reading->bmi();
   if (bmi < 18.5)
-    return bandText("def_underweight");
+    return localized("def_underweight");
   if (bmi <= 24.9)
-    return bandText("def_normal");
+    return localized("def_normal");
   if (bmi <= 29.9)
-    return bandText("def_overweight");
-  return bandText("def_obese");
+    return localized("def_overweight");
+  return localized("def_obese");
 }
 
 // --- Writes ---

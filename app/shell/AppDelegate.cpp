@@ -63,7 +63,7 @@ std::function<void(Args...)> once(std::function<void(Args...)> completion) {
 
 // A signed-in user with no policy acceptance outstanding has links followed.
 bool followsLinks() {
-  return Authentication::isUserLoggedIn() && UserProfileManager::isPolicyAcceptanceRequired();
+  return Authentication::isUserLoggedIn() && UserProfileManager::isForcedPolicyAccepted();
 }
 
 void handleDeepLink(const std::string& url) {

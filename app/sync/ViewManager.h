@@ -13,6 +13,7 @@ class ViewManager {
   static ViewManager& shared();
 
   bool isEKGAvailable = false;
+  bool isPremiumReportAvailable = false;
   bool isRewardAvailable = false;
   bool isMedicationAvailable = true;
   bool isInsightAvailable = false;

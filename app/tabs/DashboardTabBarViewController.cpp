@@ -6,6 +6,7 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/NotificationExtensions.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -282,6 +283,14 @@ void DashboardTabBarViewController::setUpTabs() {
       if (entry.isEnabled)
         list.push_back(buildTab(entry, p, true));
     }
+    if (list.empty())
+      LogManager::addError(
+          platform::Error("TabBarItemError", 0,
+                          platform::Value(platform::Dictionary{
+                              {"errorCode", platform::Value("TAB_BAR_ITEM_NIL")},
+                              {"message", platform::Value("Tab bar item is nil for view "
+                                                          "controller at index ")}})),
+          "");
     setViewControllers(list, false);
   }
   layoutTabItems();
@@ -908,6 +917,17 @@ bool menuOnTop() {
              topViewController(keyWindowRootViewController())) != nullptr;
 }
 
+// An open side menu shows the new medication count on its entry.
+void reloadSideMenu() {
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(
+      topViewController(keyWindowRootViewController()));
+  if (!menu || !menu->menuCollectionView)
+    return;
+  if (const auto& layout = menu->menuCollectionView->collectionViewLayout())
+    layout->invalidateLayout();
+  menu->menuCollectionView->reloadData();
+}
+
 }  // namespace tabbar
 
 void DashboardTabBarViewController::refreshMedicationBadge(bool clear) {
@@ -943,8 +963,10 @@ void DashboardTabBarViewController::applyMedicationBadge(
   auto& app = platform::ui::Application::shared();
   const bool hasTab = tabbar::hasPrimary(tabBarItems(), tabbar::kMedicationClass);
   auto setTabBadge = [&](int64_t value) {
-    if (!hasTab)
+    if (!hasTab) {
+      tabbar::reloadSideMenu();
       return;
+    }
     auto index = menuIndex(tabbar::kMedicationClass, true);
     if (!index)
       return;

@@ -11,6 +11,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/FileLoader.h"
 #include "base/NotificationExtensions.h"
+#include "logging/CrashReporter.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -29,6 +30,7 @@
 #include "screen/RoutedScreens.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
+#include "sync/ViewManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
@@ -197,9 +199,58 @@ TEST_F(DashboardTabBarTest, StandardHasNoPlaceholderAndSmallPhonesGetNinePointTi
   EXPECT_EQ(tabs->tabBarHeight, DashboardTabBarViewController::REQUIRED_TABBAR_HEIGHT);
 }
 
+TEST_F(DashboardTabBarTest, CompressedBuildsEveryEntryWithTheFifthAsAPlaceholder) {
+  auto tabs = showTabs("US", "", {{"NAVIGATION_FEATURE", "COMPRESSED"}});
+  EXPECT_EQ(tabs->disableTabIndex, 4);
+  // Every entry, the primary ones first: no placeholder entry is inserted.
+  ASSERT_TRUE(tabs->tabBarConfigs);
+  const auto& configs = *tabs->tabBarConfigs;
+  ASSERT_GT(configs.size(), 5u);
+  EXPECT_NE(configs[4].id, "");
+  EXPECT_TRUE(configs[3].isPrimary);
+  EXPECT_FALSE(configs[4].isPrimary);
+  // The entry at position 4 is built like the placeholder; its neighbours are whole tabs.
+  auto& placeholder = tabs->viewControllers()[4]->tabBarItem();
+  EXPECT_FALSE(placeholder.isEnabled);
+  EXPECT_EQ(placeholder.title, "");
+  EXPECT_FALSE(placeholder.image);
+  for (size_t i : {size_t{3}, size_t{5}}) {
+    EXPECT_TRUE(tabs->viewControllers()[i]->tabBarItem().isEnabled) << i;
+    EXPECT_FALSE(tabs->viewControllers()[i]->tabBarItem().title.empty()) << i;
+  }
+  EXPECT_FALSE(
+      tabs->tabBarView()->viewWithTag(DashboardTabBarViewController::moreMenuButtonTagValue));
+}
+
+TEST_F(DashboardTabBarTest, NoBuildableTabLeavesAnEmptyBarAndOneTabBarItemError) {
+  auto tabs = showTabs("JP");
+  CrashReporter::shared().reset();
+  std::vector<Menu> entries = *tabs->tabBarConfigs;
+  for (Menu& entry : entries)
+    entry.isEnabled = false;
+  tabs->tabBarConfigs = entries;
+  tabs->setUpTabs();
+  EXPECT_TRUE(tabs->viewControllers().empty());
+  const auto errors = CrashReporter::shared().recordedErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].domain(), "TabBarItemError");
+  EXPECT_EQ(errors[0].userInfo()["errorCode"], platform::Value("TAB_BAR_ITEM_NIL"));
+  EXPECT_EQ(errors[0].userInfo()["message"].stringValue().rfind(
+                "Tab bar item is nil for view controller at index ", 0),
+            0u);
+  // A list that builds records nothing.
+  tabs->tabBarConfigs = tabs->menuViewModel.tabBarConfigs(tabs->disableTabIndex);
+  tabs->setUpTabs();
+  EXPECT_FALSE(tabs->viewControllers().empty());
+  EXPECT_EQ(CrashReporter::shared().recordedErrors().size(), 1u);
+}
+
 TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) {
   // Heart education is offered to a cloud user of a region showing it, once an article exists.
+  // The user's flags are known (the care team among the entries), so heart education stays in
+  // the side menu.
   setCloudUser();
+  ViewManager::shared().refreshAvailableTabs(false);
   platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
   auto tabs = showTabs("JP", "", platform::Dictionary{{"HEART_EDUCATION_FEATURE", true}});
   auto position = tabs->menuIndex("HeartEducationViewController", false);

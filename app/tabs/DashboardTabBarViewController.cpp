@@ -6,6 +6,7 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/NotificationExtensions.h"
+#include "insights/InsightsNavigation.h"
 #include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -789,6 +790,9 @@ void DashboardTabBarViewController::openMenuItem(const Menu& entry) {
     }
   } else if (entry.id == "INSIGHTS") {
     tabbar::track("INSIGHT_MENU_ACTION", tabbar::kMenuScreenName);
+    if (layout == FeatureType::EXTENDED)
+      if (auto insights = std::dynamic_pointer_cast<HistoricInsightViewController>(screen))
+        insights->isMenuCollectiontem = true;
   }
   if (layout == FeatureType::STANDARD) {
     auto self = std::static_pointer_cast<DashboardTabBarViewController>(shared_from_this());

@@ -11,6 +11,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/FileLoader.h"
 #include "base/NotificationExtensions.h"
+#include "insights/InsightsNavigation.h"
 #include "logging/CrashReporter.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
@@ -220,6 +221,24 @@ TEST_F(DashboardTabBarTest, CompressedBuildsEveryEntryWithTheFifthAsAPlaceholder
   }
   EXPECT_FALSE(
       tabs->tabBarView()->viewWithTag(DashboardTabBarViewController::moreMenuButtonTagValue));
+}
+
+TEST_F(DashboardTabBarTest, InsightsOpenedFromTheExtendedMenuKnowItsOrigin) {
+  for (const char* layout : {"EXTENDED", "COMPRESSED"}) {
+    SCOPED_TRACE(layout);
+    auto tabs = showTabs("US", "", {{"NAVIGATION_FEATURE", layout}});
+    const auto& items = tabs->tabBarItems();
+    auto entry = std::find_if(items.begin(), items.end(),
+                              [](const Menu& menu) { return menu.id == "INSIGHTS"; });
+    ASSERT_NE(entry, items.end());
+    tabs->setSelectedIndex(0);
+    tabs->openMenuItem(*entry);
+    app().settle();
+    auto shown = std::dynamic_pointer_cast<HistoricInsightViewController>(
+        stack(tabs, 0)->viewControllers().front());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->isMenuCollectiontem, std::string(layout) == "EXTENDED");
+  }
 }
 
 TEST_F(DashboardTabBarTest, NoBuildableTabLeavesAnEmptyBarAndOneTabBarItemError) {

@@ -241,6 +241,24 @@ TEST_F(DashboardTabBarTest, InsightsOpenedFromTheExtendedMenuKnowItsOrigin) {
   }
 }
 
+TEST_F(DashboardTabBarTest, ShowDashboardTabSelectsItsRootOrChangesNothing) {
+  auto screen = std::make_shared<BaseViewController>();
+  // No main tab bar: nothing happens.
+  app().show(std::make_shared<BaseViewController>());
+  screen->showDashboardTab(ReminderType::normal);
+
+  auto tabs = showTabs("US");
+  stack(tabs, 0)->pushViewController(std::make_shared<BaseViewController>(), false);
+  tabs->setSelectedIndex(2);
+  app().settle();
+  screen->showDashboardTab(ReminderType::normal);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 1u);
+  EXPECT_EQ(app().topViewController()->className(), "DashboardViewController");
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+}
+
 TEST_F(DashboardTabBarTest, NoBuildableTabLeavesAnEmptyBarAndOneTabBarItemError) {
   auto tabs = showTabs("JP");
   CrashReporter::shared().reset();

@@ -19,9 +19,9 @@ class ViewManager {
   bool isInsightAvailable = false;
   bool isCareTeamAvailable = false;
 
-  // ECG, medication and insights follow the CloudUser feature (false without one); care team and
-  // rewards become true. With restartEKGSync and the ECG available, the ECG download cursor is
-  // forgotten and the ECG upload started.
+  // ECG, medication, insights and the extended report follow the CloudUser feature (false without
+  // one); care team and rewards become true. With restartEKGSync and the ECG available, the ECG
+  // download cursor is forgotten and the ECG upload started.
   void refreshAvailableTabs(bool restartEKGSync);
 
   // For every entry of the history option table, removes the user defaults

@@ -9,10 +9,12 @@
 
 #include "AnalyticsTestSupport.h"
 #include "analytics/WQNotifications.h"
+#include "base/Decodable.h"
 #include "base/FileLoader.h"
 #include "base/NotificationExtensions.h"
 #include "insights/InsightsNavigation.h"
 #include "logging/CrashReporter.h"
+#include "platform/foundation/Json.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -449,6 +451,47 @@ TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsT
   tabs->recountMedicationBadge();
   app().settle();
   EXPECT_FALSE(badge());
+}
+
+TEST_F(DashboardTabBarTest, AMedicationCountReachesTheOpenSideMenusEntry) {
+  // The medication entry arranged after the four tabs and the first side-menu entry (the side
+  // menu's choice starts there), so it lives in the side menu and is not the one shown.
+  auto first = showTabs("US");
+  std::vector<Menu> arranged;
+  for (const Menu& entry : first->tabBarItems())
+    if (entry.id != "MEDICATION")
+      arranged.push_back(entry);
+  for (const Menu& entry : first->tabBarItems())
+    if (entry.id == "MEDICATION")
+      arranged.insert(arranged.begin() + 5, entry);
+  auto json = platform::Json::serialize(decoding::Encode<std::vector<Menu>>::to(arranged));
+  ASSERT_TRUE(json);
+  platform::UserDefaults::standard()->setObject(
+      platform::Value(platform::Data(std::vector<uint8_t>(json->begin(), json->end()))),
+      "tabBarRearrangeList");
+  auto tabs = showTabs("US");
+  for (size_t i = 0; i < 4; ++i)
+    ASSERT_NE(rootClass(tabs, i), "MedicationViewController");
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
+  app().settle();
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(app().topViewController());
+  ASSERT_TRUE(menu);
+  auto position = tabs->menuIndex("MedicationViewController", false);
+  ASSERT_TRUE(position);
+  auto badgeShown = [&] {
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      if (auto entry = std::dynamic_pointer_cast<MenuCollectionViewCell>(cell))
+        if (entry->badgesCountLabel && !entry->badgesCountLabel->isHidden())
+          return entry->badgesCountLabel->text();
+    return std::string("none");
+  };
+  EXPECT_EQ(badgeShown(), "none");
+  for (const char* id : {"reminder", "med-reminder-3"})
+    deliver(id);
+  tabs->refreshMedicationBadge(false);
+  app().settle();
+  EXPECT_EQ(tabs->medicationBadgesCount, std::optional<std::string>("2"));
+  EXPECT_EQ(badgeShown(), "2");
 }
 
 // --- The care-team guard, the more-menu button's layouts, the More list, the presenters ---

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "data/DBProvider.h"
+#include "data/RepositoryPredicates.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Results.h"
 #include "platform/foundation/Error.h"
 
@@ -54,6 +57,23 @@ class RecordRepository : public DBRepository {
     if (limit < 0)
       return results->toVector();
     return results->prefix(static_cast<size_t>(limit)).toVector();
+  }
+};
+
+// The records of kind R changed since `since` and not synchronised since (syncTimestamp below it
+// or 0): the selection the kind's upload sends.
+template <typename R>
+class PendingRecordsRepository : public RecordRepository<R> {
+ public:
+  using RecordRepository<R>::RecordRepository;
+
+  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override {
+    const auto& provider = this->provider;
+    if (!provider || !provider->database())
+      return platform::fail(platform::db::makeError(platform::db::ErrorCode::invalidated,
+                                                    "The repository has no database"));
+    return std::any(
+        provider->database()->template objects<R>().filter(unsyncedRecordsPredicate(since)));
   }
 };
 

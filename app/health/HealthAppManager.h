@@ -29,6 +29,10 @@ class HealthAppManager {
   // The user linked the app with the health store: the user default "authorised" (false when
   // absent).
   static bool isAuthorised();
+  // For a user whose account came from another app: keeps the "authorised" switch on when it is
+  // on and the health store has an answer for one of the written types; an absent or false
+  // switch is left as it is.
+  void recordAuthorisationStatuses();
   // Set when a blood-pressure import starts.
   std::atomic<bool> isSyncing{false};
   // Ends the export managers' database observations (at sign-out).

@@ -22,6 +22,24 @@ bool HealthAppManager::isAuthorised() {
   return platform::UserDefaults::standard()->boolForKey("authorised");
 }
 
+void HealthAppManager::recordAuthorisationStatuses() {
+  using platform::health::AuthorizationStatus;
+  using platform::health::QuantityTypeIdentifier;
+  auto defaults = platform::UserDefaults::standard();
+  auto store = healthKitStore();
+  for (QuantityTypeIdentifier type :
+       {QuantityTypeIdentifier::bodyMass, QuantityTypeIdentifier::bodyMassIndex,
+        QuantityTypeIdentifier::bodyFatPercentage}) {
+    // A switch the user never turned on stays as it is.
+    if (!defaults->boolForKey("authorised") || !store)
+      return;
+    if (store->authorizationStatus(type) != AuthorizationStatus::notDetermined) {
+      defaults->setBool(true, "authorised");
+      return;
+    }
+  }
+}
+
 void HealthAppManager::startAllExports() {
   if (!platform::health::HealthStore::isHealthDataAvailable())
     return;

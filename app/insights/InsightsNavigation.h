@@ -17,6 +17,8 @@ class HistoricInsightViewController : public BaseViewController {
   void selectPeriod(int64_t period);
   // The view model's period: 1 until another is selected.
   int64_t viewModelType = 1;
+  // Opened from the side menu in the extended layout.
+  bool isMenuCollectiontem = false;
 };
 class ActivityGoalAchievedViewController : public BaseViewController {};
 

@@ -93,7 +93,7 @@ RegionAppDisplaySettingsConfiguration::RegionAppDisplaySettingsConfiguration(
       profilePictureEnabled(regionvalues::boolean(c, "ACCOUNT_PROFILE_PICTURE", false)),
       accountOptIn(regionvalues::boolean(c, "ACCOUNT_OPT_IN", false)),
       accountResendVerification(regionvalues::boolean(c, "ACCOUNT_RESEND_VERIFICATION", false)),
-      navigationFeature(displaysettings::extendedOrStandard(c, "NAVIGATION_FEATURE")),
+      navigationFeature(displaysettings::anyOrStandard(c, "NAVIGATION_FEATURE")),
       insightFeature(displaysettings::extendedOrStandard(c, "INSIGHT_FEATURE")),
       dashboardFeatures(displaysettings::tableOrEmpty(c, "DASHBOARD_FEATURE")),
       historyFeatures(displaysettings::tableOrEmpty(c, "HISTORY_FEATURE")),

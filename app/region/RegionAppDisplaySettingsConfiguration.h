@@ -76,6 +76,7 @@ class RegionAppDisplaySettingsConfiguration {
   bool profilePictureEnabled;
   bool accountOptIn;
   bool accountResendVerification;
+  // The tab bar's layout: "EXTENDED", "STANDARD" or "COMPRESSED"; anything else STANDARD.
   FeatureType navigationFeature;
   FeatureType insightFeature;
   RegionAppDisplayDashboardFeatures dashboardFeatures;

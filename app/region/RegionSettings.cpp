@@ -176,6 +176,9 @@ RegionSettings::RegionSettings(const platform::Dictionary& c)
       ppwConsentRequired(regionvalues::boolean(c, "IS_PPW_CONSENT_REQUIRED", false)),
       oneTrustCredential(
           regionsettings::sharedSection<OneTrustCredential>(c, "ONETRUST_CONFIGURATION")),
-      isCloudCapable(regionvalues::boolean(c, "IS_CLOUD_CAPABLE", false)) {}
+      isCloudCapable(regionvalues::boolean(c, "IS_CLOUD_CAPABLE", false)) {
+  if (const platform::Dictionary* premium = regionvalues::object(c, "PREMIUM_FEATURES"))
+    premiumFeatures = *premium;
+}
 
 }  // namespace vantaline

@@ -157,6 +157,9 @@ struct RegionSettings {
   bool ppwConsentRequired;
   std::shared_ptr<const OneTrustCredential> oneTrustCredential;
   bool isCloudCapable;
+  // The region's premium features ("PREMIUM_FEATURES"): feature key to Boolean; empty when the
+  // region has none.
+  platform::Dictionary premiumFeatures;
 };
 
 }  // namespace vantaline

@@ -344,6 +344,14 @@ void RegionSettingsManager::saveCountrySelection(const std::optional<std::string
   defaults->synchronize();
 }
 
+bool RegionSettingsManager::isRegionFeatureEnabled(const std::string& key) {
+  auto settings = selectedRegionSettings();
+  if (!settings)
+    return false;
+  const platform::Value& flag = settings->premiumFeatures[key];
+  return flag.isBool() && flag.boolValue();
+}
+
 bool RegionSettingsManager::isOneTrustRegionUser() {
   auto settings = selectedRegionSettings();
   if (!settings || !settings->oneTrustEnabled)

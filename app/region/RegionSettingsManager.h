@@ -91,6 +91,9 @@ class RegionSettingsManager {
   // The units section, or one built from an empty object.
   RegionUnitsConfiguration unitsConfiguration();
   bool isKorvaneWatchSupported();
+  // The selected region's premium features hold the Boolean true under the key; false for a
+  // missing key, another value or no region settings.
+  bool isRegionFeatureEnabled(const std::string& key);
   bool isBCMDeviceSupported();
   // The localised "def_select_state_<code>" when the selected country has states.
   std::optional<std::string> defaultStateSelectionText();

@@ -154,6 +154,9 @@ class BaseViewController : public platform::ui::ViewController,
   // True until 15 whole days have passed since "dateOfShowingDisableEKGWarning" (milliseconds
   // since 1970); true when it is missing or not an integer.
   static bool isWithinEKGWarningPeriod();
+  // Location access is worth asking for: not yet allowed, not denied, and every automatic-sync
+  // device has a valid beacon identity.
+  static bool shouldRequestLocationPermission();
   // The signed-in user has no stored profile or one without a state.
   static bool isProfileStateMissing();
   // The selected country is in the country list with states.
@@ -295,6 +298,10 @@ class BaseViewController : public platform::ui::ViewController,
   // The "locationStatus" observer target of the screens that ask for location access.
   void locationManagerStatusChanged(const platform::Notification& notification);
   virtual void locationAuthorizationDidChange() {}
+  // Selects the main tab bar's dashboard tab (found by its localised title), pops it to its root,
+  // restyles the bar and, when the dashboard is then on screen, opens the tile of the type.
+  // Nothing without a main tab bar or a dashboard tab.
+  virtual void showDashboardTab(ReminderType forNotificationType);
 
   // The reminder skip question, 1.5 s later on the main queue (each call shows one).
   void showReminder(const ReminderNotificationModel& model) override;

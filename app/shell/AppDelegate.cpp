@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URL.h"
+#include "platform/net/URLCache.h"
 #include "platform/ui/KeyboardAvoidanceManager.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -63,7 +64,7 @@ std::function<void(Args...)> once(std::function<void(Args...)> completion) {
 
 // A signed-in user with no policy acceptance outstanding has links followed.
 bool followsLinks() {
-  return Authentication::isUserLoggedIn() && UserProfileManager::isPolicyAcceptanceRequired();
+  return Authentication::isUserLoggedIn() && UserProfileManager::isForcedPolicyAccepted();
 }
 
 void handleDeepLink(const std::string& url) {
@@ -100,6 +101,8 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
   CrashReporter::shared();
+  // Answers of the web service are never kept on disk.
+  platform::net::URLCache::shared().setDiskCapacity(0);
   auto& keyboard = platform::ui::KeyboardAvoidanceManager::shared();
   keyboard.enable = true;
   keyboard.enableAutoToolbar = false;

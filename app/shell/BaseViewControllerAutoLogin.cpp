@@ -12,6 +12,7 @@
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "health/HealthAppManager.h"
 #include "insights/UserGoals.h"
 #include "legal/ConsentManager.h"
 #include "logging/LogManager.h"
@@ -72,6 +73,7 @@ void setOlderAppMarkers() {
     defaults->setObject(platform::Value("disableOldGlobalAppNotStarted"), "savedMigrationStatus");
   } else if (UserProfileManager::isExternalAppRootUser()) {
     defaults->setBool(true, "tdUserMigratingFirstTime");
+    HealthAppManager::shared().recordAuthorisationStatuses();
   }
   defaults->synchronize();
 }
@@ -224,6 +226,7 @@ void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
   auto& regions = RegionSettingsManager::shared();
   regions.applyAppLanguage();
   TutorialOverlayManager::shared().tutorialOverlayDetailList.clear();
+  TutorialOverlayManager::shared().loadTutorialOverlayDetails();
 
   auto& features = FeatureManager::shared();
   if (auto settings = regions.selectedRegionSettings())

@@ -3,11 +3,13 @@
 #include <string_view>
 
 #include "account/AllowCloudUploadsViewController.h"
+#include "account/LocationManager.h"
 #include "base/FatalError.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "logging/LogManager.h"
 #include "medication/MedicationViewController.h"
 #include "platform/app/CellularProvider.h"
@@ -17,6 +19,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/location/LocationManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -113,6 +116,17 @@ void BaseViewController::showProfileTab() {
   tabs->rebuildTabs();
   if (auto index = tabIndex("Profile"))
     tabs->setSelectedIndex(*index);
+}
+
+bool BaseViewController::shouldRequestLocationPermission() {
+  using platform::location::AuthorizationStatus;
+  auto manager = LocationManager::shared().locationManager();
+  const AuthorizationStatus status =
+      manager ? manager->authorizationStatus() : AuthorizationStatus::notDetermined;
+  if (status == AuthorizationStatus::authorizedAlways ||
+      status == AuthorizationStatus::authorizedWhenInUse || status == AuthorizationStatus::denied)
+    return false;
+  return ConnectedDeviceManager::shared().buildDeviceBeacons();
 }
 
 std::optional<size_t> BaseViewController::tabIndex(const std::string& title) {

@@ -2,6 +2,7 @@
 // layout holds them: a tab of the root tab bar, or an entry of the side menu.
 #include <algorithm>
 
+#include "dashboard/DashboardViewController.h"
 #include "medication/MedicationViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -101,6 +102,27 @@ void BaseViewController::selectTab(size_t index) {
   selectMedicationTab(index, false);
   tabs->setSelectedTitleColor("#ffffff");
   tabs->deselectMoreMenuButton();
+}
+
+void BaseViewController::showDashboardTab(ReminderType forNotificationType) {
+  auto tabs = tabshortcuts::rootTabBar();
+  if (!tabs)
+    return;
+  auto index = tabIndex(tabs->localizedTabTitle("Dashboard"));
+  if (!index)
+    return;
+  tabs->setSelectedIndex(*index);
+  tabs->deselectMoreMenuButton();
+  auto top = topMostViewController(tabs);
+  if (auto* navigation = top ? top->navigationController() : nullptr)
+    navigation->popToRootViewController(false);
+  tabs->styleMoreNavigationController();
+  tabs->deselectMoreMenuButton();
+  tabs->updateTabBarUI();
+  tabs->setSelectedTitleColor("#ffffff");
+  if (auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(
+          topViewController(keyWindowRootViewController())))
+    dashboard->openTab(forNotificationType);
 }
 
 void BaseViewController::selectMedicationTab(size_t index, bool showToday) {

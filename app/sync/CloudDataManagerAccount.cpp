@@ -178,6 +178,7 @@ void CloudDataManager::importInitialDetails(const platform::Dictionary& data) {
 
 void CloudDataManager::resetAfterSignOut() {
   DataManager::shared().clearAllUserData(true);
+  RegionSettingsManager::shared().resetAppLanguage();
   // The consents, "onlineConsentCachingKey" and the consent client's stored data.
   ConsentManager::shared().reset(false);
   clearLoginState();
@@ -185,10 +186,9 @@ void CloudDataManager::resetAfterSignOut() {
 
 void CloudDataManager::deletePushToken(ResponseCompletion completion) {
   auto token = platform::UserDefaults::standard()->stringForKey("pushNotificationToken");
-  if (!token) {
-    cloudaccount::answerNotSent(std::move(completion));
+  // Nothing to remove: no request and no answer.
+  if (!token)
     return;
-  }
   ProfileRequestType::Payload payload;
   payload.token = *token;
   performProfileRequest(

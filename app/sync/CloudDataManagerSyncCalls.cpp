@@ -7,6 +7,7 @@
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
+#include "platform/foundation/TimeZone.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
 #include "user/UserProfileManager.h"
@@ -41,7 +42,11 @@ void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
                                             .toVector())
       reminders.push_back(platform::Value(cloudsynccalls::reminderDictionary(reminder)));
   ProfileRequestType::Payload payload;
-  payload.details = platform::Dictionary{{"reminder", std::move(reminders)}};
+  const std::string offset = std::to_string(platform::TimeZone::current().secondsFromGMT());
+  payload.details = platform::Dictionary{{"reminder", std::move(reminders)},
+                                         {"measurementDateFrom", currentTimeMilliseconds()},
+                                         {"timeZone", offset},
+                                         {"timeZoneDevice", offset}};
   performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::saveReminder, std::move(payload)),
       [completion = std::move(completion)](const platform::Dictionary& response) {

@@ -2,17 +2,21 @@
 
 #include <cmath>
 #include <ctime>
+#include <type_traits>
 
 #include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
 #include "data/RecordDBRepository.h"
 #include "ecg/EkgDBRepository.h"
+#include "health/ActivityAHDBRepository.h"
 #include "logging/LogManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sync/SyncCursor.h"
 #include "ui/LastSyncTimestamp.h"
+#include "vitals/activity/ActivityDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
+#include "vitals/sleep/SleepDBRepository.h"
 #include "vitals/temperature/TemperatureDBRepository.h"
 #include "vitals/weight/WeightDBRepository.h"
 
@@ -64,8 +68,9 @@ class RepositoryGetUnsyncedDataUse : public GetUnsyncedDataUseCase {
 template <typename Repository>
 std::shared_ptr<const GetUnsyncedDataUseCase> makeGetUse(std::shared_ptr<Repository> repository,
                                                          bool bounded) {
-  if (bounded)
-    repository->tomorrowTime = startOfTomorrowMilliseconds();
+  if constexpr (std::is_base_of_v<TomorrowTimeForRepo, Repository>)
+    if (bounded)
+      repository->tomorrowTime = startOfTomorrowMilliseconds();
   return std::make_shared<RepositoryGetUnsyncedDataUse<Repository>>(std::move(repository));
 }
 
@@ -124,6 +129,15 @@ std::optional<UnsyncedDataErrorUseCase> makeUnsyncedDataErrorUseCase(
       break;
     case VitalDataCategory::ekg:
       use = makeGetUse(std::make_shared<EkgDBRepository>(provider), true);
+      break;
+    case VitalDataCategory::activity:
+      use = makeGetUse(std::make_shared<ActivityDBRepository>(provider), false);
+      break;
+    case VitalDataCategory::activityAH:
+      use = makeGetUse(std::make_shared<ActivityAHDBRepository>(provider), false);
+      break;
+    case VitalDataCategory::sleep:
+      use = makeGetUse(std::make_shared<SleepDBRepository>(provider), false);
       break;
     default:
       return std::nullopt;

@@ -26,6 +26,8 @@ void ViewManager::refreshAvailableTabs(bool restartEKGSync) {
   isEKGAvailable = cloud;
   isMedicationAvailable = cloud;
   isInsightAvailable = cloud;
+  // The extended report works on cloud data like the other premium features.
+  isPremiumReportAvailable = cloud;
   isCareTeamAvailable = true;
   isRewardAvailable = true;
   if (restartEKGSync && isEKGAvailable)

@@ -13,14 +13,15 @@ class ViewManager {
   static ViewManager& shared();
 
   bool isEKGAvailable = false;
+  bool isPremiumReportAvailable = false;
   bool isRewardAvailable = false;
   bool isMedicationAvailable = true;
   bool isInsightAvailable = false;
   bool isCareTeamAvailable = false;
 
-  // ECG, medication and insights follow the CloudUser feature (false without one); care team and
-  // rewards become true. With restartEKGSync and the ECG available, the ECG download cursor is
-  // forgotten and the ECG upload started.
+  // ECG, medication, insights and the extended report follow the CloudUser feature (false without
+  // one); care team and rewards become true. With restartEKGSync and the ECG available, the ECG
+  // download cursor is forgotten and the ECG upload started.
   void refreshAvailableTabs(bool restartEKGSync);
 
   // For every entry of the history option table, removes the user defaults

@@ -6,6 +6,8 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/NotificationExtensions.h"
+#include "insights/InsightsNavigation.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -282,6 +284,14 @@ void DashboardTabBarViewController::setUpTabs() {
       if (entry.isEnabled)
         list.push_back(buildTab(entry, p, true));
     }
+    if (list.empty())
+      LogManager::addError(
+          platform::Error("TabBarItemError", 0,
+                          platform::Value(platform::Dictionary{
+                              {"errorCode", platform::Value("TAB_BAR_ITEM_NIL")},
+                              {"message", platform::Value("Tab bar item is nil for view "
+                                                          "controller at index ")}})),
+          "");
     setViewControllers(list, false);
   }
   layoutTabItems();
@@ -780,6 +790,9 @@ void DashboardTabBarViewController::openMenuItem(const Menu& entry) {
     }
   } else if (entry.id == "INSIGHTS") {
     tabbar::track("INSIGHT_MENU_ACTION", tabbar::kMenuScreenName);
+    if (layout == FeatureType::EXTENDED)
+      if (auto insights = std::dynamic_pointer_cast<HistoricInsightViewController>(screen))
+        insights->isMenuCollectiontem = true;
   }
   if (layout == FeatureType::STANDARD) {
     auto self = std::static_pointer_cast<DashboardTabBarViewController>(shared_from_this());
@@ -908,6 +921,17 @@ bool menuOnTop() {
              topViewController(keyWindowRootViewController())) != nullptr;
 }
 
+// An open side menu shows the new medication count on its entry.
+void reloadSideMenu() {
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(
+      topViewController(keyWindowRootViewController()));
+  if (!menu || !menu->menuCollectionView)
+    return;
+  if (const auto& layout = menu->menuCollectionView->collectionViewLayout())
+    layout->invalidateLayout();
+  menu->menuCollectionView->reloadData();
+}
+
 }  // namespace tabbar
 
 void DashboardTabBarViewController::refreshMedicationBadge(bool clear) {
@@ -943,8 +967,10 @@ void DashboardTabBarViewController::applyMedicationBadge(
   auto& app = platform::ui::Application::shared();
   const bool hasTab = tabbar::hasPrimary(tabBarItems(), tabbar::kMedicationClass);
   auto setTabBadge = [&](int64_t value) {
-    if (!hasTab)
+    if (!hasTab) {
+      tabbar::reloadSideMenu();
       return;
+    }
     auto index = menuIndex(tabbar::kMedicationClass, true);
     if (!index)
       return;

@@ -161,6 +161,9 @@ std::optional<std::vector<Menu>> MenuListFetcher::loadSavedArrangement() {
 
 std::vector<std::unique_ptr<TabBarFilterStrategy>> MenuListFetcher::filterStrategies() {
   std::vector<std::unique_ptr<TabBarFilterStrategy>> strategies;
+  strategies.push_back(std::make_unique<RewardsFeatureAvailabilityStrategy>("REWARDS"));
+  for (const char* key : {"MEDICATION", "PREMIUM_REPORTS", "INSIGHTS", "CARE_TEAM"})
+    strategies.push_back(std::make_unique<PremiumFeatureAvailabilityStrategy>(key));
   strategies.push_back(std::make_unique<HeartFeatureAvailabilityStrategy>("HEART_EDUCATION"));
   strategies.push_back(std::make_unique<SivaroFeatureAvailabilityStrategy>("SIVARO"));
   strategies.push_back(std::make_unique<IdeaFeatureAvailabilityStrategy>("IDEAS"));

@@ -22,6 +22,7 @@ MenuAvailability MenuAvailability::current() {
   const ViewManager& flags = ViewManager::shared();
   record.isRewardAvailable = flags.isRewardAvailable;
   record.isMedicationAvailable = flags.isMedicationAvailable;
+  record.isPremiumReportAvailable = flags.isPremiumReportAvailable;
   record.isInsightAvailable = flags.isInsightAvailable;
   record.isCareTeamAvailable = flags.isCareTeamAvailable;
 
@@ -37,6 +38,8 @@ MenuAvailability MenuAvailability::current() {
   record.isShopFeatureAvailable = display->shopFeatureAvailability;
 
   auto& region = RegionSettingsManager::shared();
+  record.isInsightFeatureEnabled = region.isRegionFeatureEnabled("INSIGHTS");
+  record.isRewardsFeatureEnabled = region.isRegionFeatureEnabled("REWARDS");
   auto settings = region.selectedRegionSettings();
   record.isAfibReportAvailable = ConnectedDeviceManager::shared().hasPairedPPWDevice(true, false) &&
                                  !(settings && settings->ppwConsentRequired);

@@ -15,8 +15,12 @@ struct MenuAvailability {
   // ViewManager's flags.
   bool isRewardAvailable = false;
   bool isMedicationAvailable = false;
+  bool isPremiumReportAvailable = false;
   bool isInsightAvailable = false;
   bool isCareTeamAvailable = false;
+  // The selected region's premium features "INSIGHTS" and "REWARDS".
+  bool isInsightFeatureEnabled = false;
+  bool isRewardsFeatureEnabled = false;
   bool isHeartEducationEnabled = false;
   // The user default "heartEducationIndex" when it holds an integer.
   std::optional<int64_t> heartEducationIndex;

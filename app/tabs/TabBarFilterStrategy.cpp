@@ -19,8 +19,10 @@ bool tabFeatureFlag(const std::string& featureKey, const TabAvailabilityFlags& f
     return flags.isRewardAvailable;
   if (featureKey == "MEDICATION")
     return flags.isMedicationAvailable;
+  if (featureKey == "PREMIUM_REPORTS")
+    return flags.isPremiumReportAvailable;
   if (featureKey == "INSIGHTS")
-    return flags.isInsightAvailable;
+    return flags.isInsightFeatureEnabled;
   if (featureKey == "CARE_TEAM")
     return flags.isCareTeamAvailable;
   return false;
@@ -28,6 +30,14 @@ bool tabFeatureFlag(const std::string& featureKey, const TabAvailabilityFlags& f
 
 bool TabBarFilterStrategy::isAvailable(const Menu& menu, const TabAvailabilityFlags& flags) const {
   return menu.id != featureKey || keepsOwnEntry(flags);
+}
+
+bool RewardsFeatureAvailabilityStrategy::keepsOwnEntry(const TabAvailabilityFlags& flags) const {
+  return (tabFeatureFlag(featureKey, flags) || !flags.isCloudUser) && flags.isRewardsFeatureEnabled;
+}
+
+bool PremiumFeatureAvailabilityStrategy::keepsOwnEntry(const TabAvailabilityFlags& flags) const {
+  return (!flags.isCloudUser && !flags.isFullOfflineUser) || tabFeatureFlag(featureKey, flags);
 }
 
 bool HeartFeatureAvailabilityStrategy::keepsOwnEntry(const TabAvailabilityFlags& flags) const {

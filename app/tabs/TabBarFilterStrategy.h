@@ -13,8 +13,8 @@ struct Menu;
 using TabAvailabilityFlags = MenuAvailability;
 
 // The flag that stands for a feature key (exact comparison): "IDEAS", "REWARDS", "MEDICATION",
-// "INSIGHTS", "CARE_TEAM", "HEART_EDUCATION", "SHOP", "SIVARO", "AFIB_REPORT"; false for any other
-// key.
+// "PREMIUM_REPORTS", "INSIGHTS" (the region's insight feature), "CARE_TEAM", "HEART_EDUCATION",
+// "SHOP", "SIVARO", "AFIB_REPORT"; false for any other key.
 bool tabFeatureFlag(const std::string& featureKey, const TabAvailabilityFlags& flags);
 
 class TabBarFilterStrategy {
@@ -29,6 +29,26 @@ class TabBarFilterStrategy {
 
  protected:
   virtual bool keepsOwnEntry(const TabAvailabilityFlags& flags) const = 0;
+};
+
+// Rewards offered to the user (always to one who keeps no data in the cloud) and enabled by the
+// region.
+class RewardsFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
+};
+
+// A premium feature: kept for a user who is neither a cloud nor a full-offline user, otherwise
+// by the key's own flag.
+class PremiumFeatureAvailabilityStrategy : public TabBarFilterStrategy {
+ public:
+  using TabBarFilterStrategy::TabBarFilterStrategy;
+
+ protected:
+  bool keepsOwnEntry(const TabAvailabilityFlags& flags) const override;
 };
 
 // Cloud user, not full-offline, heart education enabled.

@@ -15,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/URLCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/KeyboardAvoidanceManager.h"
@@ -88,7 +89,9 @@ class AppDelegateLaunchTest : public AnalyticsAppTest {
 };
 
 TEST_F(AppDelegateLaunchTest, TheLaunchShowsTheSplashInItsOwnKeyWindow) {
+  ASSERT_NE(platform::net::URLCache::shared().diskCapacity(), 0u);
   auto delegate = vantaline::launchApplication();
+  EXPECT_EQ(platform::net::URLCache::shared().diskCapacity(), 0u);
   ASSERT_EQ(vantaline::AppDelegate::current(), delegate);
   ASSERT_TRUE(delegate->window());
   EXPECT_TRUE(delegate->window()->isKeyWindow());

@@ -136,6 +136,9 @@ TEST_F(AttributedTextBuildersTest, TheTwoLineBuilderPutsTheRestOnItsOwnLineInThe
 
 TEST_F(AttributedTextBuildersTest, TheImageBuilderReplacesOrFollowsMatchesWithSizedImages) {
   // The shipped "AfibTextIcon" is 40 x 20 points, "SyncIcon" 24 x 24.
+  // Without the shipped images (a resource folder that lacks them) the test fails, not crashes.
+  for (const char* name : {"AfibTextIcon", "SyncIcon"})
+    ASSERT_TRUE(platform::ui::imageNamed(name)) << name << " is not among the resources";
   ASSERT_EQ(platform::ui::imageNamed("AfibTextIcon")->size().width, 40);
   AttributedString replaced =
       imageAttributedString("A PLACEHOLDER_AFIB_ICON_TEXT was found, PLACEHOLDER_AFIB_ICON_TEXT.",
@@ -156,13 +159,19 @@ TEST_F(AttributedTextBuildersTest, TheImageBuilderReplacesOrFollowsMatchesWithSi
   EXPECT_EQ(sync->bounds, Rect(0, -3, 18, 18));
 
   AttributedString offset = imageAttributedString("x", {"x"}, {"SyncIcon"}, true, -5, {}, true);
-  EXPECT_EQ(builderRunAt(offset, 0).attributes.attachment->bounds, Rect(0, -5, 24, 24));
+  const auto& offsetImage = builderRunAt(offset, 0).attributes.attachment;
+  ASSERT_TRUE(offsetImage);
+  EXPECT_EQ(offsetImage->bounds, Rect(0, -5, 24, 24));
   AttributedString afib = imageAttributedString("x", {"x"}, {"AfibText"}, true, 0, {}, true);
-  EXPECT_EQ(builderRunAt(afib, 0).attributes.attachment->bounds.size.width, 60);
-  EXPECT_EQ(builderRunAt(afib, 0).attributes.attachment->bounds.origin.y, -3);
+  const auto& afibImage = builderRunAt(afib, 0).attributes.attachment;
+  ASSERT_TRUE(afibImage);
+  EXPECT_EQ(afibImage->bounds.size.width, 60);
+  EXPECT_EQ(afibImage->bounds.origin.y, -3);
   AttributedString missing = imageAttributedString("x", {"x"}, {"NoSuchImage"}, true, 0, {}, true);
-  EXPECT_EQ(builderRunAt(missing, 0).attributes.attachment->bounds, Rect(0, -10, 30, 30));
-  EXPECT_FALSE(builderRunAt(missing, 0).attributes.attachment->image);
+  const auto& missingImage = builderRunAt(missing, 0).attributes.attachment;
+  ASSERT_TRUE(missingImage);
+  EXPECT_EQ(missingImage->bounds, Rect(0, -10, 30, 30));
+  EXPECT_FALSE(missingImage->image);
   // Nothing matched and not replacing: the space goes to the start.
   EXPECT_EQ(imageAttributedString("abc", {"zz"}, {"SyncIcon"}, false, 0, {}, true).string(),
             " abc");

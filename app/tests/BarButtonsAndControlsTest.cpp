@@ -124,7 +124,7 @@ TEST_F(BarButtonsAndControlsTest, OnlyTheSharePictureIsMirroredRightToLeft) {
   }
 }
 
-TEST_F(BarButtonsAndControlsTest, ANavigationColourWrapsTheTitleOnceAfterTheLastFittingCharacter) {
+TEST_F(BarButtonsAndControlsTest, ANavigationColourWrapsTheTitleOnceBetweenWords) {
   const double screenWidth = platform::ui::Screen::main().bounds().size.width;
   auto wrapped = [&](const std::string& title, std::optional<double> titleWidth) {
     CustomBarButton button;
@@ -135,15 +135,17 @@ TEST_F(BarButtonsAndControlsTest, ANavigationColourWrapsTheTitleOnceAfterTheLast
     return button.titleForState(platform::ui::ControlState::normal).value_or("");
   };
   EXPECT_EQ(wrapped("Add", screenWidth - 200), "Add");
+  // The wrapping width is 30 + 20: the break falls before the word that no longer fits.
+  EXPECT_EQ(wrapped("Add reminder", screenWidth - 60), "Add\n reminder");
   std::string longTitle = "Add care team member now";
   std::string shown = wrapped(longTitle, screenWidth - 60);
   size_t breakAt = shown.find('\n');
   ASSERT_NE(breakAt, std::string::npos);
   EXPECT_EQ(shown.find('\n', breakAt + 1), std::string::npos) << "one break";
   EXPECT_EQ(shown.substr(0, breakAt) + shown.substr(breakAt + 1), longTitle);
-  // The part before the break fits the wrapping width (30 + 20); one character more does not.
+  EXPECT_EQ(longTitle[breakAt], ' ') << "the break falls between words";
+  // The words before the break fit the wrapping width; the next word does not.
   platform::ui::Label probe(Rect(0, 0, 50, 28));
-  probe.setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
   probe.setText(longTitle);
   EXPECT_EQ(visibleTextLength(probe), breakAt);
   EXPECT_EQ(wrapped(longTitle, std::nullopt), longTitle) << "no title width: no wrapping";

@@ -53,6 +53,7 @@ class KnownPeripheralsCentral : public bt::CentralBackend {
   void writeDescriptorValue(const platform::UUID&,
                             bt::AttributeHandle,
                             const platform::Data&) override {}
+  void readRSSI(const platform::UUID&) override {}
   size_t maximumWriteValueLength(const platform::UUID&, bt::WriteType) override { return 20; }
   void close() override {}
 

@@ -1,12 +1,15 @@
 // The account side of the cloud client against the web-service stand-in: the sign-in road with
 // its different-user check, the initial-details import, the single requests (those that send
 // nothing still answer once), the ECG restart and the sign-out reset.
+#include "base/AppLanguage.h"
 #include "base/Authentication.h"
 #include "legal/ConsentManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/ui/View.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "user/UserProfileManager.h"
 
@@ -125,7 +128,6 @@ TEST_F(CloudAccountTest, SingleRequestsThatSendNothingStillAnswerOnce) {
   const std::vector<Case> cases{
       {"heart education without a country",
        [](auto c) { CloudDataManager::fetchHeartEducationArticle(c); }},
-      {"push token removal without a token", [](auto c) { CloudDataManager::deletePushToken(c); }},
       {"push token update without a token",
        [](auto c) { CloudDataManager::updatePushNotificationToken(c); }},
   };
@@ -138,6 +140,14 @@ TEST_F(CloudAccountTest, SingleRequestsThatSendNothingStillAnswerOnce) {
     EXPECT_EQ(done.count(), 1u);
     EXPECT_EQ(done.last(), (Dictionary{{"success", false}}));
   }
+  EXPECT_TRUE(standIn().journal().empty());
+
+  // Removing a push token that was never stored sends nothing and does not answer.
+  platform::UserDefaults::standard()->removeObjectForKey("pushNotificationToken");
+  Completions removal;
+  CloudDataManager::deletePushToken(removal.completion());
+  vclock().runFor(5.0);
+  EXPECT_EQ(removal.count(), 0u);
   EXPECT_TRUE(standIn().journal().empty());
 
   platform::UserDefaults::standard()->setObject(Value("us"), "countrySelection");
@@ -179,6 +189,25 @@ TEST_F(CloudAccountTest, AppStatisticsCarryTheDayStartAndTheOffset) {
   EXPECT_EQ((*first)["timeZone"], Value("7200"));
 }
 
+TEST_F(CloudAccountTest, TheReminderUploadCarriesItsDateAndTheOffsetTwice) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Etc/GMT+5"));  // five hours west
+  standIn().clearJournal();
+  Completions done;
+  CloudDataManager::uploadReminderSettings(done.completion());
+  ASSERT_TRUE(runUntilAnswered(done));
+  platform::TimeZone::setDefault(std::nullopt);
+  const auto journal = standIn().journal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].path, "/settings");
+  auto body = platform::Json::parse(journal[0].body);
+  ASSERT_TRUE(body);
+  const Value& sent = (*body)["measurements"][0];
+  EXPECT_EQ(sent["measurementDateFrom"], Value(int64_t{1700000000000}));
+  EXPECT_EQ(sent["timeZone"], Value("-18000"));
+  EXPECT_EQ(sent["timeZoneDevice"], Value("-18000"));
+  EXPECT_TRUE(sent["reminder"].isArray());
+}
+
 TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {
   auto defaults = platform::UserDefaults::standard();
   defaults->setDouble(12, "ekgLastSyncTime");
@@ -190,8 +219,15 @@ TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {
   auto& consents = vantaline::ConsentManager::shared();
   consents.isInitialized = true;
   defaults->setObject(Value("cached"), "onlineConsentCachingKey");
+  // The app language is applied again, with its layout direction.
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
   CloudDataManager::resetAfterSignOut();
   platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(vantaline::appLocalizedLanguage(), "en-US");
+  EXPECT_EQ(platform::ui::View::defaultSemanticContentAttribute(),
+            platform::ui::SemanticContentAttribute::forceLeftToRight);
   EXPECT_FALSE(defaultsValue("isUserLoggedIn").isPresent());
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(consents.isInitialized);

@@ -2,11 +2,14 @@
 // waits, the last-upload time taken when the run read its first batch and stored only by a run
 // that leaves nothing, a reading edited in flight, a refused batch, an access token that expires
 // in the middle of a run, and the uploads that answer at once.
+#include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
 #include "migration/TDGlobalMigrationStatus.h"
 #include "sync/SyncError.h"
 #include "sync/UnsyncedDataError.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "vitals/activity/Activity.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace apptest {
 namespace {
@@ -185,10 +188,56 @@ TEST_F(CloudUploadTest, UploadsWithNothingToSendAnswerAtOnce) {
   EXPECT_TRUE(standIn().journal().empty());
 }
 
+// Activity, health-store activity and sleep records changed after their kind's last sync and not
+// synchronised since are reported; synchronised ones are not.
+TEST_F(CloudUploadTest, ActivityAndSleepLeftUnsyncedAreReported) {
+  const int64_t lastSync = 1700000000000;
+  struct Case {
+    VitalDataCategory category;
+    const char* key;
+    std::function<void(int64_t updated, int64_t synced)> store;
+  };
+  const auto add = [this](auto record, int64_t updated, int64_t synced) {
+    record.setUpdatedTimestamp(updated);
+    record.setSyncTimestamp(synced);
+    ASSERT_TRUE(database_->write([&] { database_->add(record); }));
+  };
+  const std::vector<Case> cases{
+      {VitalDataCategory::activity, "activityLastSync",
+       [&](int64_t u, int64_t s) {
+         vantaline::Activity day;
+         day.setStartDate(u);
+         add(day, u, s);
+       }},
+      {VitalDataCategory::sleep, "sleepLastSync",
+       [&](int64_t u, int64_t s) {
+         vantaline::Sleep night;
+         night.setStartDate(u);
+         add(night, u, s);
+       }},
+      {VitalDataCategory::activityAH, "activityAppleHealthLastSync",
+       [&](int64_t u, int64_t s) { add(vantaline::AppleHealthActivity(), u, s); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(vantaline::rawValue(c.category)));
+    platform::UserDefaults::standard()->setInteger(lastSync, c.key);
+    c.store(lastSync + 5000, lastSync + 6000);  // synchronised after the last sync
+    auto useCase = vantaline::makeUnsyncedDataErrorUseCase(c.category, database_);
+    ASSERT_TRUE(useCase);
+    EXPECT_FALSE(useCase->check());
+    c.store(lastSync + 7000, 0);
+    auto found = useCase->check();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->info.category, c.category);
+    EXPECT_EQ(found->info.numberOfError, 1);
+    EXPECT_EQ(found->info.lastSyncTimestamp, static_cast<double>(lastSync));
+  }
+}
+
 TEST_F(CloudUploadTest, ReadingsLeftUnsyncedAreDescribed) {
   platform::UserDefaults::standard()->setInteger(1700000000000, "bpLastSync");
   platform::UserDefaults::standard()->setDouble(3, "bloodPressureNextPageKey");
-  EXPECT_FALSE(vantaline::makeUnsyncedDataErrorUseCase(VitalDataCategory::sleep, database_));
+  EXPECT_FALSE(vantaline::makeUnsyncedDataErrorUseCase(VitalDataCategory::ppwData, database_));
   auto useCase =
       vantaline::makeUnsyncedDataErrorUseCase(VitalDataCategory::bloodPressure, database_);
   ASSERT_TRUE(useCase);

@@ -27,6 +27,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
@@ -157,6 +159,19 @@ TEST_F(AccountScreensTest, AnAcceptedSwitchRebuildsTheTabBarAndReopensTheLastCho
       {"region without cloud, menu entry", false, true, "AllowCloudUploadsViewController"},
       {"cloud region, tab", true, false, "MyRemindersViewController"},
   };
+  // The region offers rewards and insights, so the menu keeps its entries when the user turns to
+  // the cloud.
+  auto& region = vantaline::RegionSettingsManager::shared();
+  const auto [regionFile, countryFile] = region.configurationFileNames("DE");
+  auto configuration = vantaline::RegionSettingsManager::mergeConfiguration(
+      region.loadConfigurationFile(regionFile), region.loadConfigurationFile(countryFile));
+  configuration = vantaline::RegionSettingsManager::mergeConfiguration(
+      configuration,
+      platform::Dictionary{
+          {"PREMIUM_FEATURES", platform::Dictionary{{"REWARDS", true}, {"INSIGHTS", true}}}});
+  auto settings = std::make_shared<vantaline::RegionSettings>(configuration);
+  settings->regionCode = region.selectedRegionSettings()->regionCode;
+  region.setSelectedRegionSettings(settings);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     standIn_->clearJournal();

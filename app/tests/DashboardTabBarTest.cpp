@@ -9,8 +9,12 @@
 
 #include "AnalyticsTestSupport.h"
 #include "analytics/WQNotifications.h"
+#include "base/Decodable.h"
 #include "base/FileLoader.h"
 #include "base/NotificationExtensions.h"
+#include "insights/InsightsNavigation.h"
+#include "logging/CrashReporter.h"
+#include "platform/foundation/Json.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -29,6 +33,7 @@
 #include "screen/RoutedScreens.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
+#include "sync/ViewManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
@@ -197,9 +202,94 @@ TEST_F(DashboardTabBarTest, StandardHasNoPlaceholderAndSmallPhonesGetNinePointTi
   EXPECT_EQ(tabs->tabBarHeight, DashboardTabBarViewController::REQUIRED_TABBAR_HEIGHT);
 }
 
+TEST_F(DashboardTabBarTest, CompressedBuildsEveryEntryWithTheFifthAsAPlaceholder) {
+  auto tabs = showTabs("US", "", {{"NAVIGATION_FEATURE", "COMPRESSED"}});
+  EXPECT_EQ(tabs->disableTabIndex, 4);
+  // Every entry, the primary ones first: no placeholder entry is inserted.
+  ASSERT_TRUE(tabs->tabBarConfigs);
+  const auto& configs = *tabs->tabBarConfigs;
+  ASSERT_GT(configs.size(), 5u);
+  EXPECT_NE(configs[4].id, "");
+  EXPECT_TRUE(configs[3].isPrimary);
+  EXPECT_FALSE(configs[4].isPrimary);
+  // The entry at position 4 is built like the placeholder; its neighbours are whole tabs.
+  auto& placeholder = tabs->viewControllers()[4]->tabBarItem();
+  EXPECT_FALSE(placeholder.isEnabled);
+  EXPECT_EQ(placeholder.title, "");
+  EXPECT_FALSE(placeholder.image);
+  for (size_t i : {size_t{3}, size_t{5}}) {
+    EXPECT_TRUE(tabs->viewControllers()[i]->tabBarItem().isEnabled) << i;
+    EXPECT_FALSE(tabs->viewControllers()[i]->tabBarItem().title.empty()) << i;
+  }
+  EXPECT_FALSE(
+      tabs->tabBarView()->viewWithTag(DashboardTabBarViewController::moreMenuButtonTagValue));
+}
+
+TEST_F(DashboardTabBarTest, InsightsOpenedFromTheExtendedMenuKnowItsOrigin) {
+  for (const char* layout : {"EXTENDED", "COMPRESSED"}) {
+    SCOPED_TRACE(layout);
+    auto tabs = showTabs("US", "", {{"NAVIGATION_FEATURE", layout}});
+    const auto& items = tabs->tabBarItems();
+    auto entry = std::find_if(items.begin(), items.end(),
+                              [](const Menu& menu) { return menu.id == "INSIGHTS"; });
+    ASSERT_NE(entry, items.end());
+    tabs->setSelectedIndex(0);
+    tabs->openMenuItem(*entry);
+    app().settle();
+    auto shown = std::dynamic_pointer_cast<HistoricInsightViewController>(
+        stack(tabs, 0)->viewControllers().front());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->isMenuCollectiontem, std::string(layout) == "EXTENDED");
+  }
+}
+
+TEST_F(DashboardTabBarTest, ShowDashboardTabSelectsItsRootOrChangesNothing) {
+  auto screen = std::make_shared<BaseViewController>();
+  // No main tab bar: nothing happens.
+  app().show(std::make_shared<BaseViewController>());
+  screen->showDashboardTab(ReminderType::normal);
+
+  auto tabs = showTabs("US");
+  stack(tabs, 0)->pushViewController(std::make_shared<BaseViewController>(), false);
+  tabs->setSelectedIndex(2);
+  app().settle();
+  screen->showDashboardTab(ReminderType::normal);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 1u);
+  EXPECT_EQ(app().topViewController()->className(), "DashboardViewController");
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+}
+
+TEST_F(DashboardTabBarTest, NoBuildableTabLeavesAnEmptyBarAndOneTabBarItemError) {
+  auto tabs = showTabs("JP");
+  CrashReporter::shared().reset();
+  std::vector<Menu> entries = *tabs->tabBarConfigs;
+  for (Menu& entry : entries)
+    entry.isEnabled = false;
+  tabs->tabBarConfigs = entries;
+  tabs->setUpTabs();
+  EXPECT_TRUE(tabs->viewControllers().empty());
+  const auto errors = CrashReporter::shared().recordedErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].domain(), "TabBarItemError");
+  EXPECT_EQ(errors[0].userInfo()["errorCode"], platform::Value("TAB_BAR_ITEM_NIL"));
+  EXPECT_EQ(errors[0].userInfo()["message"].stringValue().rfind(
+                "Tab bar item is nil for view controller at index ", 0),
+            0u);
+  // A list that builds records nothing.
+  tabs->tabBarConfigs = tabs->menuViewModel.tabBarConfigs(tabs->disableTabIndex);
+  tabs->setUpTabs();
+  EXPECT_FALSE(tabs->viewControllers().empty());
+  EXPECT_EQ(CrashReporter::shared().recordedErrors().size(), 1u);
+}
+
 TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) {
   // Heart education is offered to a cloud user of a region showing it, once an article exists.
+  // The user's flags are known (the care team among the entries), so heart education stays in
+  // the side menu.
   setCloudUser();
+  ViewManager::shared().refreshAvailableTabs(false);
   platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
   auto tabs = showTabs("JP", "", platform::Dictionary{{"HEART_EDUCATION_FEATURE", true}});
   auto position = tabs->menuIndex("HeartEducationViewController", false);
@@ -361,6 +451,47 @@ TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsT
   tabs->recountMedicationBadge();
   app().settle();
   EXPECT_FALSE(badge());
+}
+
+TEST_F(DashboardTabBarTest, AMedicationCountReachesTheOpenSideMenusEntry) {
+  // The medication entry arranged after the four tabs and the first side-menu entry (the side
+  // menu's choice starts there), so it lives in the side menu and is not the one shown.
+  auto first = showTabs("US");
+  std::vector<Menu> arranged;
+  for (const Menu& entry : first->tabBarItems())
+    if (entry.id != "MEDICATION")
+      arranged.push_back(entry);
+  for (const Menu& entry : first->tabBarItems())
+    if (entry.id == "MEDICATION")
+      arranged.insert(arranged.begin() + 5, entry);
+  auto json = platform::Json::serialize(decoding::Encode<std::vector<Menu>>::to(arranged));
+  ASSERT_TRUE(json);
+  platform::UserDefaults::standard()->setObject(
+      platform::Value(platform::Data(std::vector<uint8_t>(json->begin(), json->end()))),
+      "tabBarRearrangeList");
+  auto tabs = showTabs("US");
+  for (size_t i = 0; i < 4; ++i)
+    ASSERT_NE(rootClass(tabs, i), "MedicationViewController");
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
+  app().settle();
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(app().topViewController());
+  ASSERT_TRUE(menu);
+  auto position = tabs->menuIndex("MedicationViewController", false);
+  ASSERT_TRUE(position);
+  auto badgeShown = [&] {
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      if (auto entry = std::dynamic_pointer_cast<MenuCollectionViewCell>(cell))
+        if (entry->badgesCountLabel && !entry->badgesCountLabel->isHidden())
+          return entry->badgesCountLabel->text();
+    return std::string("none");
+  };
+  EXPECT_EQ(badgeShown(), "none");
+  for (const char* id : {"reminder", "med-reminder-3"})
+    deliver(id);
+  tabs->refreshMedicationBadge(false);
+  app().settle();
+  EXPECT_EQ(tabs->medicationBadgesCount, std::optional<std::string>("2"));
+  EXPECT_EQ(badgeShown(), "2");
 }
 
 // --- The care-team guard, the more-menu button's layouts, the More list, the presenters ---

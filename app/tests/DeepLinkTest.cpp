@@ -8,7 +8,9 @@
 
 #include <set>
 
+#include "analytics/PushAndInAppManager.h"
 #include "analytics/WQAnalytics.h"
+#include "analytics/WQNotifications.h"
 #include "base/FileLoader.h"
 #include "data/Temperature.h"
 #include "devices/telehealth/PartnerSettings.h"
@@ -181,6 +183,36 @@ TEST_F(DeepLinkTest, SignedOutLinksAreDroppedAndAPendingLinkWaitsForTheDashboard
   showHome();
   app().settle();
   EXPECT_EQ(pending(), "none");
+}
+
+TEST_F(DeepLinkTest, AUserOwingAForcedPolicyHasLinksFromEveryEntryDropped) {
+  const std::string link = "tandryapp://messaging/DASHBOARD_WEIGHT";
+  const auto owesPolicy = [](vantaline::UserProfile& profile) {
+    profile.setForceAcceptPolicy(true);
+    profile.setPolicyVersions({"v1", "v2"});
+  };
+  // The profile goes to the signed-in user's own database, which every entry opens.
+  signIn("deep@example.com");
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  signIn("deep@example.com", "0a1b-2c3d-4e5f", owesPolicy);
+  optIn();
+  showHome();
+  app().settle();
+  const Dictionary push{{"custom", Dictionary{{"u", link}}}};
+
+  EXPECT_TRUE(open(link));
+  EXPECT_FALSE(vantaline::WQNotifications::shared().openPushMessageLink(push));
+  vantaline::PushAndInAppManager::shared().openInAppMessageLink(link);
+  manager().handlePendingLink();
+  app().settle();
+  EXPECT_EQ(pending(), "none");
+  EXPECT_TRUE(processed().empty());
+
+  // The same links are followed once nothing is owed.
+  signIn("deep@example.com");
+  EXPECT_TRUE(open(link));
+  app().settle();
+  EXPECT_EQ(processed().size(), 1u);
 }
 
 TEST_F(DeepLinkTest, APartnerRecordLinkPresentsTheSharingScreenOrTellsTheShownOneOnce) {

@@ -2,12 +2,15 @@
 // marking uploads and stopping automatic transfers.
 #include <gtest/gtest.h>
 
+#include "account/LocationManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/SmartCapDevice.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/location/LocationManager.h"
+#include "screen/BaseViewController.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace {
@@ -202,6 +205,28 @@ TEST_F(DeviceRegistryTest, NamesPrioritiesMigrationListsAndBeacons) {
   EXPECT_TRUE(registry().buildDeviceBeacons());
   ASSERT_TRUE(registry().deleteDeviceFromDatabase(kSampleMonitor));
   EXPECT_FALSE(registry().buildDeviceBeacons());
+}
+
+// Location access is asked for only when it is still open and the automatic-sync devices can be
+// found by their beacons.
+TEST_F(DeviceRegistryTest, LocationAccessIsAskedForOnlyWhenOpenAndBeaconsExist) {
+  using platform::location::AuthorizationStatus;
+  EXPECT_FALSE(vantaline::BaseViewController::shouldRequestLocationPermission()) << "no device";
+  store(kSampleMonitor, {{"proximityUUID", "E2C56DB5-DFFB-48D2-B060-D0F5A71096E0"}});
+  auto manager = vantaline::LocationManager::shared().locationManager();
+  ASSERT_TRUE(manager);
+  const std::pair<AuthorizationStatus, bool> cases[] = {
+      {AuthorizationStatus::notDetermined, true},
+      {AuthorizationStatus::restricted, true},
+      {AuthorizationStatus::denied, false},
+      {AuthorizationStatus::authorizedAlways, false},
+      {AuthorizationStatus::authorizedWhenInUse, false},
+  };
+  for (const auto& [status, asks] : cases) {
+    manager->deliverAuthorizationStatus(status);
+    EXPECT_EQ(vantaline::BaseViewController::shouldRequestLocationPermission(), asks)
+        << platform::location::toString(status);
+  }
 }
 
 TEST_F(DeviceRegistryTest, RecordChangesOnCopies) {

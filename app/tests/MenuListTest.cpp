@@ -101,7 +101,27 @@ TEST(TabFilterStrategies, KeepEachEntryOnlyUnderItsOwnRule) {
       {"afib report available", "AFIB_REPORT",
        [](MenuAvailability& f) { f.isAfibReportAvailable = true; }, true},
       {"afib report unavailable", "AFIB_REPORT", [](MenuAvailability&) {}, false},
-      {"unguarded id", "REWARDS", [](MenuAvailability&) {}, true},
+      {"rewards, not enabled by the region", "REWARDS",
+       [](MenuAvailability& f) { f.isRewardAvailable = f.isCloudUser = true; }, false},
+      {"rewards, enabled, cloud user with rewards", "REWARDS",
+       [](MenuAvailability& f) {
+         f.isRewardsFeatureEnabled = f.isRewardAvailable = f.isCloudUser = true;
+       },
+       true},
+      {"rewards, enabled, cloud user without rewards", "REWARDS",
+       [](MenuAvailability& f) { f.isRewardsFeatureEnabled = f.isCloudUser = true; }, false},
+      {"rewards, enabled, no cloud user", "REWARDS",
+       [](MenuAvailability& f) { f.isRewardsFeatureEnabled = true; }, true},
+      {"premium, neither cloud nor full-offline", "CARE_TEAM", [](MenuAvailability&) {}, true},
+      {"premium, cloud user without the flag", "MEDICATION",
+       [](MenuAvailability& f) { f.isCloudUser = true; }, false},
+      {"premium, full-offline user without the flag", "PREMIUM_REPORTS",
+       [](MenuAvailability& f) { f.isFullOfflineUser = true; }, false},
+      {"premium, cloud user with the region's insights", "INSIGHTS",
+       [](MenuAvailability& f) { f.isCloudUser = f.isInsightFeatureEnabled = true; }, true},
+      {"premium, cloud user with insights but not the region's", "INSIGHTS",
+       [](MenuAvailability& f) { f.isCloudUser = f.isInsightAvailable = true; }, false},
+      {"unguarded id", "REMINDERS", [](MenuAvailability&) {}, true},
       {"ids compare with their letter case", "shop", [](MenuAvailability&) {}, true},
   };
   for (const Case& c : cases) {
@@ -121,7 +141,8 @@ TEST(TabFilterStrategies, EachFeatureKeyReadsItsOwnFlagOnly) {
       {"IDEAS", &MenuAvailability::isIdeaFeatureAvailable},
       {"REWARDS", &MenuAvailability::isRewardAvailable},
       {"MEDICATION", &MenuAvailability::isMedicationAvailable},
-      {"INSIGHTS", &MenuAvailability::isInsightAvailable},
+      {"PREMIUM_REPORTS", &MenuAvailability::isPremiumReportAvailable},
+      {"INSIGHTS", &MenuAvailability::isInsightFeatureEnabled},
       {"CARE_TEAM", &MenuAvailability::isCareTeamAvailable},
       {"HEART_EDUCATION", &MenuAvailability::isHeartEducationEnabled},
       {"SHOP", &MenuAvailability::isShopFeatureAvailable},
@@ -178,12 +199,14 @@ class MenuListTest : public RegistryTest {
   }
   static void selectRegion(const std::string& country,
                            const Dictionary& display,
-                           bool consentRequired = false) {
+                           bool consentRequired = false,
+                           const Dictionary& premium = {}) {
     auto& region = vantaline::RegionSettingsManager::shared();
     region.setSelectedCountry(country);
     region.setSelectedRegionSettings(std::make_shared<vantaline::RegionSettings>(
         Dictionary{{"DISPLAY_CONFIGURATION", Value(display)},
-                   {"IS_PPW_CONSENT_REQUIRED", Value(consentRequired)}}));
+                   {"IS_PPW_CONSENT_REQUIRED", Value(consentRequired)},
+                   {"PREMIUM_FEATURES", Value(premium)}}));
   }
   static void setCloudUser(bool cloud) {
     auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
@@ -252,6 +275,96 @@ TEST_F(MenuListTest, AvailabilityIsReadFromTheRegionTheUserAndThePairedDevices) 
   record = MenuAvailability::current();
   EXPECT_FALSE(record.isEURegionCountry);
   EXPECT_TRUE(record.isAfibReportAvailable);
+}
+
+// The whole filter list over regions and the user's state: each row is the region (country,
+// display switches, premium features), whether the user keeps data in the cloud and the view
+// manager's flags, and the entries that remain of every guarded one.
+TEST_F(MenuListTest, TheFilterListKeepsOrDropsEachEntryByRegionAndUser) {
+  const std::vector<std::string> all = {
+      "DASHBOARD", "REWARDS",   "MEDICATION",      "PREMIUM_REPORTS",
+      "INSIGHTS",  "CARE_TEAM", "HEART_EDUCATION", "SIVARO",
+      "IDEAS",     "SHOP",      "AFIB_REPORT"};
+  std::vector<Menu> entries;
+  for (const auto& id : all)
+    entries.push_back(menuEntry(id));
+  const Dictionary everything{{"REWARDS", true}, {"INSIGHTS", true}};
+  const Dictionary cardiogramAndShop{
+      {"CARDIOGRAM_AVAILABLE", true}, {"SHOP_FEATURE", true}, {"IDEA_FEATURE", true}};
+  struct Case {
+    const char* what;
+    std::string country;
+    Dictionary display;
+    Dictionary premium;
+    bool cloud;
+    bool refreshed;  // the view manager's flags recomputed for the user
+    std::vector<std::string> kept;
+  };
+  const std::vector<Case> cases = {
+      {"US cloud user, no premium features",
+       "US",
+       cardiogramAndShop,
+       {},
+       true,
+       true,
+       {"DASHBOARD", "MEDICATION", "PREMIUM_REPORTS", "CARE_TEAM", "IDEAS", "SHOP"}},
+      {"US cloud user, rewards and insights",
+       "US",
+       cardiogramAndShop,
+       everything,
+       true,
+       true,
+       {"DASHBOARD", "REWARDS", "MEDICATION", "PREMIUM_REPORTS", "INSIGHTS", "CARE_TEAM", "IDEAS",
+        "SHOP"}},
+      {"US cloud user before the flags are known",
+       "US",
+       {},
+       everything,
+       true,
+       false,
+       {"DASHBOARD", "MEDICATION", "INSIGHTS", "IDEAS", "SHOP"}},
+      {"US local user, rewards only",
+       "US",
+       {{"SHOP_FEATURE", false}},
+       {{"REWARDS", true}},
+       false,
+       true,
+       {"DASHBOARD", "REWARDS", "MEDICATION", "PREMIUM_REPORTS", "INSIGHTS", "CARE_TEAM"}},
+      {"German cloud user with the cardiogram",
+       "DE",
+       cardiogramAndShop,
+       {{"INSIGHTS", true}},
+       true,
+       true,
+       {"DASHBOARD", "MEDICATION", "PREMIUM_REPORTS", "INSIGHTS", "CARE_TEAM", "SIVARO", "IDEAS",
+        "SHOP"}},
+      {"Dutch full-offline country",
+       "NL",
+       cardiogramAndShop,
+       {{"REWARDS", false}},
+       true,
+       true,
+       {"DASHBOARD", "MEDICATION", "PREMIUM_REPORTS", "CARE_TEAM", "IDEAS", "SHOP"}},
+      {"rewards marked with a text",
+       "DE",
+       {},
+       {{"REWARDS", "true"}},
+       false,
+       true,
+       {"DASHBOARD", "MEDICATION", "PREMIUM_REPORTS", "INSIGHTS", "CARE_TEAM", "SHOP"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setCloudUser(c.cloud);
+    auto& flags = vantaline::ViewManager::shared();
+    flags = vantaline::ViewManager();
+    if (c.refreshed)
+      flags.refreshAvailableTabs(false);
+    selectRegion(c.country, c.display, false, c.premium);
+    const auto kept = MenuListFetcher::filter(entries, MenuListFetcher::filterStrategies(),
+                                              MenuAvailability::current());
+    EXPECT_EQ(menuIds(kept), c.kept);
+  }
 }
 
 // loadMenus: each case prepares the menu file, the defaults and the record, then checks the ids,
@@ -420,7 +533,7 @@ TEST_F(MenuListTest, AMergedPremiumReportOpensTheDateChoiceOnceTheQuestionnaireH
   storeJSONList({menuEntry("PREMIUM_REPORTS"), menuEntry("DASHBOARD"), menuEntry("HELP")},
                 "tabBarRearrangeList");
   MenuAvailability flags;
-  flags.isCloudUser = true;
+  flags.isCloudUser = flags.isPremiumReportAvailable = true;
   const MenuListFetcher fetcher(4, "DashboardTabBarItems");
   EXPECT_EQ(fetcher.loadMenus(flags).front().rootViewController, "PREMIUM_REPORTSViewController");
   vantaline::UserQuestionnaire answers;

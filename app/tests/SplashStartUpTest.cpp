@@ -45,6 +45,7 @@
 #include "region/OptInTracking.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayManager.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/ForceUpdatePopUp.h"
@@ -333,6 +334,8 @@ TEST_F(SplashStartUpTest, AnOfflineOrFailedSettingsCheckGoesOnWithoutAPopUp) {
   EXPECT_TRUE(requestedPaths().empty()) << "no request offline";
   EXPECT_FALSE(shownPopUp());
   ASSERT_EQ(RecordingSplash::autoLogins.size(), 1u);
+  // The home set-up reads the tutorial overlays afresh for the user.
+  EXPECT_FALSE(vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList.empty());
 
   setOnline(true);
   RecordingSplash::autoLogins.clear();

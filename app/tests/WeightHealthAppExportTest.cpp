@@ -218,6 +218,20 @@ TEST_F(WeightHealthAppExportTest, ARunIsQueuedOnlyWhenAllowedAndNoneWaits) {
   EXPECT_FALSE(synced(0));  // every queued run was cancelled before it started
 }
 
+// Recording the authorisation of a user from another app keeps the switch as the user left it.
+TEST_F(WeightHealthAppExportTest, RecordingTheAuthorisationNeverTurnsTheSwitchOn) {
+  auto defaults = platform::UserDefaults::standard();
+  auto& manager = vantaline::HealthAppManager::shared();
+  manager.recordAuthorisationStatuses();
+  EXPECT_TRUE(defaults->boolForKey("authorised"));
+  defaults->removeObjectForKey("authorised");
+  manager.recordAuthorisationStatuses();
+  EXPECT_FALSE(defaults->objectForKey("authorised").isPresent()) << "absent stays absent";
+  defaults->setBool(false, "authorised");
+  manager.recordAuthorisationStatuses();
+  EXPECT_EQ(defaults->objectForKey("authorised"), platform::Value(false));
+}
+
 TEST_F(WeightHealthAppExportTest, ACancelledRunFinishes) {
   storeWeight(0, 70.5, 22.4, 20);
   auto op = std::make_shared<WeightHealthAppOperation>();

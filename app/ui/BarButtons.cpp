@@ -69,7 +69,7 @@ void CustomBarButton::setContentCenter(bool on) {
 std::string CustomBarButton::wrappedTitle(const std::string& title, double width) const {
   platform::ui::Rect f = frame();
   platform::ui::Label label(platform::ui::Rect(f.origin.x, f.origin.y, width, height));
-  label.setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
+  // A plain label keeps its default line-break mode, so the break falls between words.
   label.setText(title);
   size_t n = visibleTextLength(label);
   if (n >= title.size())

@@ -113,6 +113,10 @@ class CentralBackendClient {
   virtual void backendDidWriteDescriptorValue(const platform::UUID& peripheral,
                                               AttributeHandle descriptor,
                                               std::optional<Error> error) = 0;
+  // The signal strength of a connected peripheral in dBm; absent on error.
+  virtual void backendDidReadRSSI(const platform::UUID& peripheral,
+                                  std::optional<int64_t> rssi,
+                                  std::optional<Error> error) = 0;
 };
 
 class CentralBackend {
@@ -153,6 +157,8 @@ class CentralBackend {
   virtual void writeDescriptorValue(const platform::UUID& peripheral,
                                     AttributeHandle descriptor,
                                     const Data& value) = 0;
+  // Reads the signal strength of a connected peripheral (answered by backendDidReadRSSI).
+  virtual void readRSSI(const platform::UUID& peripheral) = 0;
   // The largest value one write of this type carries to the peripheral.
   virtual size_t maximumWriteValueLength(const platform::UUID& peripheral, WriteType type) = 0;
 

@@ -38,6 +38,7 @@ class UnsupportedBackend final : public CentralBackend {
   void setNotifyValue(const platform::UUID&, AttributeHandle, bool) override {}
   void readDescriptorValue(const platform::UUID&, AttributeHandle) override {}
   void writeDescriptorValue(const platform::UUID&, AttributeHandle, const Data&) override {}
+  void readRSSI(const platform::UUID&) override {}
   size_t maximumWriteValueLength(const platform::UUID&, WriteType) override { return 0; }
   void close() override {}
 };
@@ -267,6 +268,15 @@ class CentralManager::Bridge final : public CentralBackendClient {
                   if (auto d = p->delegate())
                     d->peripheralDidWriteValueForDescriptor(p, ds, error);
                 });
+  }
+
+  void backendDidReadRSSI(const platform::UUID& id,
+                          std::optional<int64_t> rssi,
+                          std::optional<Error> error) override {
+    onPeripheral(id, [rssi, error = std::move(error)](const auto& p) {
+      if (auto d = p->delegate())
+        d->peripheralDidReadRSSI(p, rssi.value_or(0), error);
+    });
   }
 
  private:

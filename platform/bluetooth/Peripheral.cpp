@@ -129,6 +129,11 @@ void Peripheral::readValueForDescriptor(const std::shared_ptr<Descriptor>& descr
     b->readDescriptorValue(identifier_, descriptor->handle());
 }
 
+void Peripheral::readRSSI() {
+  if (auto b = backend())
+    b->readRSSI(identifier_);
+}
+
 void Peripheral::writeValue(const Data& data, const std::shared_ptr<Descriptor>& descriptor) {
   if (!descriptor)
     return;

@@ -67,6 +67,8 @@ class Peripheral : public Object, public std::enable_shared_from_this<Peripheral
                   WriteType type);
   void setNotifyValue(bool enabled, const std::shared_ptr<Characteristic>& characteristic);
   void readValueForDescriptor(const std::shared_ptr<Descriptor>& descriptor);
+  // Asks a connected peripheral for its signal strength; the delegate hears peripheralDidReadRSSI.
+  void readRSSI();
   // Client configuration descriptors (2902) are set with setNotifyValue; writing one raises
   // "NSInternalInconsistencyException", as the platform does.
   void writeValue(const Data& data, const std::shared_ptr<Descriptor>& descriptor);

@@ -48,6 +48,10 @@ class PeripheralDelegate {
   virtual void peripheralDidWriteValueForDescriptor(const std::shared_ptr<Peripheral>&,
                                                     const std::shared_ptr<Descriptor>&,
                                                     const std::optional<Error>&) {}
+  // The answer to Peripheral::readRSSI, in dBm (0 with an error).
+  virtual void peripheralDidReadRSSI(const std::shared_ptr<Peripheral>&,
+                                     int64_t /*RSSI*/,
+                                     const std::optional<Error>&) {}
 };
 
 }  // namespace platform::bluetooth

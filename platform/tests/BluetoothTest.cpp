@@ -155,6 +155,7 @@ class InstantLinkCentral final : public CentralBackend {
   void setNotifyValue(const UUID&, AttributeHandle, bool) override {}
   void readDescriptorValue(const UUID&, AttributeHandle) override {}
   void writeDescriptorValue(const UUID&, AttributeHandle, const Data&) override {}
+  void readRSSI(const UUID&) override {}
   size_t maximumWriteValueLength(const UUID&, WriteType) override { return 20; }
   void close() override {}
 

@@ -306,6 +306,17 @@ class SimulatedRadio::Central final : public CentralBackend {
          });
   }
 
+  // A connected device answers with the signal strength it is set to.
+  void readRSSI(const platform::UUID& device) override {
+    gatt("readRSSI", device, nullptr, 0, {},
+         [](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {
+           const int64_t rssi = dev.advertising().rssi;
+           r->answer(route, {}, [route, rssi](CentralBackendClient& c) {
+             c.backendDidReadRSSI(route.device, rssi, std::nullopt);
+           });
+         });
+  }
+
   void readDescriptorValue(const platform::UUID& device, AttributeHandle handle) override {
     gatt("readDescriptor", device, &Central::descriptorType, handle, {},
          [handle](SimulatedRadio* r, const Route& route, SimulatedDevice& dev) {

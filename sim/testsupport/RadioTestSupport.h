@@ -212,6 +212,11 @@ class Recorder : public CentralManagerDelegate,
                                             const std::optional<Error>& e) override {
     add("descriptor written " + d->uuid().UUIDString() + errorText(e));
   }
+  void peripheralDidReadRSSI(const std::shared_ptr<Peripheral>&,
+                             int64_t rssi,
+                             const std::optional<Error>& e) override {
+    add("rssi " + std::to_string(rssi) + errorText(e));
+  }
 
   std::vector<std::shared_ptr<Peripheral>> discovered;
 

@@ -206,6 +206,9 @@ void ZQBluetoothDeviceController::quillonDeviceEnableCaptureWithMode(
       if (delegate)
         delegate->bluetoothBatteryLevelUpdated(*level);
     }
+  // The strength read on connecting usually arrives before the device asks for capture.
+  if (delegate && lastRSSI_)
+    delegate->bluetoothRSSIUpdated(*lastRSSI_);
   if (delegate)
     delegate->bluetoothDeviceControllerDevicePropertiesUpdated(device->deviceProperties());
   const auto setting = ZQPeripheralSetting::initWithMode(mode);
@@ -258,6 +261,21 @@ void ZQBluetoothDeviceController::centralManagerDidConnectPeripheral(
   peripheral->discoverServices(std::vector<BluetoothUUID>{quillonIds().ecg6LeadServiceUUID,
                                                           quillonIds().batteryServiceUUID,
                                                           quillonIds().deviceInfoServiceUUID});
+  lastRSSI_.reset();
+  peripheral->readRSSI();
+}
+
+void ZQBluetoothDeviceController::peripheralDidReadRSSI(
+    const std::shared_ptr<Peripheral>&,
+    int64_t rssi,
+    const std::optional<platform::Error>& error) {
+  if (error) {
+    reportError(0, error);
+    return;
+  }
+  lastRSSI_ = static_cast<float>(rssi);
+  if (auto a = attributeDelegate_.lock())
+    a->bluetoothRSSIUpdated(*lastRSSI_);
 }
 
 void ZQBluetoothDeviceController::centralManagerDidFailToConnectPeripheral(

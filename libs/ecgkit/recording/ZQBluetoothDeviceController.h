@@ -129,6 +129,9 @@ class ZQBluetoothDeviceController
       const std::shared_ptr<Peripheral>& peripheral,
       const std::shared_ptr<Characteristic>& characteristic,
       const std::optional<platform::Error>& error) override;
+  void peripheralDidReadRSSI(const std::shared_ptr<Peripheral>& peripheral,
+                             int64_t rssi,
+                             const std::optional<platform::Error>& error) override;
 
  private:
   struct Token {};
@@ -149,6 +152,8 @@ class ZQBluetoothDeviceController
   std::shared_ptr<ZQQuillonDevice> connectedQuillonDevice_;
   std::shared_ptr<Characteristic> cmdCharacteristic_;
   std::shared_ptr<Characteristic> ecgCharacteristic_;
+  // The signal strength read after the last connection, in dBm.
+  std::optional<float> lastRSSI_;
 };
 
 }  // namespace ritmova

@@ -82,7 +82,9 @@ class DeviceEvents : public ZQQuillonDeviceDelegate {
   void quillonBatteryLevelUpdated(uint64_t level) override {
     events.push_back("battery " + std::to_string(level));
   }
-  void bluetoothRSSIUpdated(float) override { events.push_back("rssi"); }
+  void bluetoothRSSIUpdated(float rssi) override {
+    events.push_back("rssi " + std::to_string(static_cast<int>(rssi)));
+  }
   void quillonCaptureEnabled(const std::shared_ptr<ZQQuillonDevice>&) override {
     events.push_back("capture enabled");
   }
@@ -154,6 +156,7 @@ TEST_F(EcgSixLeadController, ScanAnnouncesEachRecorderOnceAndTimesOutAfterThirty
 
 TEST_F(EcgSixLeadController, UnlocksSwitchesToSixLeadsAndRecordsThirtySeconds) {
   auto recorder = SixLeadRecorder::create("QL6-0001");
+  recorder->setRSSI(-47);
   radio->addDevice(recorder);
   connectFirst();
   ASSERT_TRUE(events->has("connected QL6-0001")) << ::testing::PrintToString(events->events);
@@ -173,9 +176,10 @@ TEST_F(EcgSixLeadController, UnlocksSwitchesToSixLeadsAndRecordsThirtySeconds) {
                          "capture enabled") != deviceEvents->events.end();
       },
       std::chrono::seconds(5));
-  EXPECT_EQ(deviceEvents->events,
-            (std::vector<std::string>{"battery 87", "properties quillon hw3 fw2.1 SN=A1,BAT=87",
-                                      "capture enabled"}));
+  EXPECT_EQ(
+      deviceEvents->events,
+      (std::vector<std::string>{"battery 87", "rssi -47",
+                                "properties quillon hw3 fw2.1 SN=A1,BAT=87", "capture enabled"}));
   EXPECT_EQ(recorder->commands(), (std::vector<std::string>{"Kbda842fc073844b2", "M2"}));
   EXPECT_EQ(device->deviceData(), "SN=A1,BAT=87");
   ASSERT_TRUE(device->quillon_device());

@@ -233,6 +233,26 @@ TEST_F(RadioTest, DeviceDisconnectIsPeripheralDisconnected) {
   EXPECT_EQ(r->peripheral->state(), PeripheralState::Disconnected);
 }
 
+TEST_F(RadioTest, AConnectedDeviceAnswersASignalStrengthReadWithItsRSSI) {
+  auto monitor = addMonitor();
+  monitor->setRSSI(-71);
+  auto r = connectedCentral();
+  r->peripheral->readRSSI();
+  clock->runUntilIdle();
+  EXPECT_TRUE(r->contains("rssi -71"));
+  monitor->setRSSI(-40);
+  r->peripheral->readRSSI();
+  clock->runUntilIdle();
+  EXPECT_TRUE(r->contains("rssi -40"));
+  EXPECT_EQ(radio->log("readRSSI").size(), 2u);
+  // Not connected: the request is dropped without an answer.
+  r->central->cancelPeripheralConnection(r->peripheral);
+  clock->runUntilIdle();
+  r->peripheral->readRSSI();
+  clock->runUntilIdle();
+  EXPECT_FALSE(radio->log("readRSSI").back().accepted);
+}
+
 TEST_F(RadioTest, MaximumWriteLengthFollowsTheMtu) {
   auto monitor = addMonitor();
   monitor->setMtu(185);

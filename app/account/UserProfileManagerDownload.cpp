@@ -165,12 +165,11 @@ std::optional<UserProfile> UserProfileManager::saveDownloadedProfile(platform::D
 }
 
 const std::shared_ptr<platform::net::ImageDownloader>& UserProfileManager::imageDownloader() {
-  static const auto* downloader =
-      new std::shared_ptr<platform::net::ImageDownloader>(platform::net::ImageDownloader::create(
-          {.maximumActiveDownloads = 4,
-           .memoryCapacity = 100'000'000,
-           .preferredMemoryUsageAfterPurge = 60'000'000,
-           .timeoutInterval = 60}));
+  static const auto* downloader = new std::shared_ptr<platform::net::ImageDownloader>(
+      platform::net::ImageDownloader::create({.maximumActiveDownloads = 4,
+                                              .memoryCapacity = 100'000'000,
+                                              .preferredMemoryUsageAfterPurge = 60'000'000,
+                                              .timeoutInterval = 60}));
   return *downloader;
 }
 
@@ -191,9 +190,8 @@ void UserProfileManager::downloadProfilePicture(const std::string& address) {
         if (!profile)
           return;
         UserProfile stored(*profile);
-        auto written = (*database)->write([&] {
-          stored.setProfilePicture(profiledownload::kProfilePictureFile, **database);
-        });
+        auto written = (*database)->write(
+            [&] { stored.setProfilePicture(profiledownload::kProfilePictureFile, **database); });
         if (!written)
           LogManager::addError(written.error(), "UserProfile: the picture was not recorded");
       });

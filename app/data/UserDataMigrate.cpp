@@ -14,8 +14,8 @@ std::optional<MigrateObject> part(const platform::db::Object& owner, size_t inde
   auto embedded = owner.embeddedObject(index);
   if (!embedded)
     return std::nullopt;
-  return MigrateObject(platform::db::Object::fromDictionary(MigrateObject::schema(),
-                                                            embedded->toDictionary()));
+  return MigrateObject(
+      platform::db::Object::fromDictionary(MigrateObject::schema(), embedded->toDictionary()));
 }
 
 }  // namespace datamigrateform
@@ -38,7 +38,8 @@ MigrateObject::MigrateObject(const platform::Dictionary& dictionary) : Object(sc
 }
 
 platform::Dictionary MigrateObject::dictionary() const {
-  return platform::Dictionary{{"bp", bloodPressure()}, {"activity", activity()}, {"weight", weight()}};
+  return platform::Dictionary{
+      {"bp", bloodPressure()}, {"activity", activity()}, {"weight", weight()}};
 }
 
 platform::db::SchemaPtr UserDataMigrate::schema() {

@@ -35,18 +35,18 @@ platform::db::SchemaPtr MedicalCondition::schema() {
 
 platform::db::SchemaPtr UserMedicalConditions::schema() {
   using platform::db::FieldType;
-  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
-      platform::db::RecordSchema("UserMedicalConditions")
-          .field("emailAddress", FieldType::string)
-          .field("systolic", FieldType::integer)
-          .field("diastolic", FieldType::integer)
-          .field("hdl", FieldType::integer)
-          .field("totalCholestrol", FieldType::integer)
-          .embedded("conditions", "MedicalCondition", true)
-          .field("updatedTimestamp", FieldType::integer)
-          .field("isSynced", FieldType::boolean)
-          .optionalField("metaData", FieldType::string)
-          .primaryKey("emailAddress"));
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("UserMedicalConditions")
+                                   .field("emailAddress", FieldType::string)
+                                   .field("systolic", FieldType::integer)
+                                   .field("diastolic", FieldType::integer)
+                                   .field("hdl", FieldType::integer)
+                                   .field("totalCholestrol", FieldType::integer)
+                                   .embedded("conditions", "MedicalCondition", true)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("isSynced", FieldType::boolean)
+                                   .optionalField("metaData", FieldType::string)
+                                   .primaryKey("emailAddress"));
   return schema;
 }
 

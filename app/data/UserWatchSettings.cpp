@@ -25,20 +25,20 @@ platform::db::SchemaPtr WatchNotification::schema() {
 
 platform::db::SchemaPtr UserWatchSettings::schema() {
   using platform::db::FieldType;
-  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
-      platform::db::RecordSchema("UserWatchSettings")
-          .field("emailAddress", FieldType::string)
-          .field("is24Hour", FieldType::boolean)
-          .field("distanceUnit", FieldType::integer)
-          .field("dateFormat", FieldType::integer)
-          .embedded("notifications", "WatchNotification", true)
-          .field("sleepStartTime", FieldType::string)
-          .field("sleepStopTime", FieldType::string)
-          .field("isAutoSleep", FieldType::boolean)
-          .field("updatedTimestamp", FieldType::integer)
-          .field("isSynced", FieldType::boolean)
-          .optionalField("metaData", FieldType::string)
-          .primaryKey("emailAddress"));
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("UserWatchSettings")
+                                   .field("emailAddress", FieldType::string)
+                                   .field("is24Hour", FieldType::boolean)
+                                   .field("distanceUnit", FieldType::integer)
+                                   .field("dateFormat", FieldType::integer)
+                                   .embedded("notifications", "WatchNotification", true)
+                                   .field("sleepStartTime", FieldType::string)
+                                   .field("sleepStopTime", FieldType::string)
+                                   .field("isAutoSleep", FieldType::boolean)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("isSynced", FieldType::boolean)
+                                   .optionalField("metaData", FieldType::string)
+                                   .primaryKey("emailAddress"));
   return schema;
 }
 

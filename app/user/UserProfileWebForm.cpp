@@ -45,7 +45,8 @@ std::optional<bool> boolOf(const platform::Dictionary& form, const char* key) {
 }
 
 bool isNorthAmericaUser() {
-  return UserProfileManager::isNorthAmericaCountry(RegionSettingsManager::shared().selectedCountry());
+  return UserProfileManager::isNorthAmericaCountry(
+      RegionSettingsManager::shared().selectedCountry());
 }
 
 // North America keeps cloud storage on; elsewhere a non-zero "cloudOpt", on when missing.
@@ -167,8 +168,7 @@ UserProfile UserProfileWebForm::profile(const platform::Dictionary& form) {
   if (const platform::Array* tokens = form.get("pushToken").asArray())
     if (auto token = appPushToken(*tokens))
       profile.setPushToken(*token);
-  profile.setIsHeartEducationArticleAvailable(
-      boolOf(form, "cmsArticleAvailable").value_or(false));
+  profile.setIsHeartEducationArticleAvailable(boolOf(form, "cmsArticleAvailable").value_or(false));
   return profile;
 }
 

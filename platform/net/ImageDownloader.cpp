@@ -46,8 +46,7 @@ void ImageDownloader::cancel(const std::string& receiptID) {
   lock.unlock();
   DispatchQueue::main()->async([pending] {
     if (pending.completion)
-      pending.completion(
-          tl::unexpected(Error(URLErrorDomain, URLError::cancelled)));
+      pending.completion(tl::unexpected(Error(URLErrorDomain, URLError::cancelled)));
   });
 }
 

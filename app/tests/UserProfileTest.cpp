@@ -16,11 +16,11 @@
 #include "network/ProfileRequestType.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Calendar.h"
-#include "region/RegionSettings.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "region/RegionSettings.h"
 #include "sync/CloudDataManager.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "ui/LastSyncTimestamp.h"
@@ -113,12 +113,12 @@ TEST_F(UserProfileTest, TheDownloadFormFillsDefaultsRegionUnitsAndTheAppCodes) {
   EXPECT_EQ(withAttributes.temperatureUnit(), units.defaultTemperatureUnit);
 
   // Types decide: a numeric height reads empty; only the text "1" makes a consent-platform user.
-  UserProfile typed = UserProfileWebForm::profile(Dictionary{
-      {"ageGroup", Value("40-49")},
-      {"attributes", Dictionary{{"height", Value(int64_t{170})},
-                                {"oneTrustUser", Value("true")},
-                                {"ageGroup", Value("ignored")},
-                                {"stride", Value("75")}}}});
+  UserProfile typed = UserProfileWebForm::profile(
+      Dictionary{{"ageGroup", Value("40-49")},
+                 {"attributes", Dictionary{{"height", Value(int64_t{170})},
+                                           {"oneTrustUser", Value("true")},
+                                           {"ageGroup", Value("ignored")},
+                                           {"stride", Value("75")}}}});
   EXPECT_EQ(typed.height(), "");
   EXPECT_FALSE(typed.oneTrustUser());
   EXPECT_EQ(typed.ageGroup(), "40-49");
@@ -129,8 +129,8 @@ TEST_F(UserProfileTest, TheDownloadFormFillsDefaultsRegionUnitsAndTheAppCodes) {
 
 TEST_F(UserProfileTest, CloudOptOutsideNorthAmericaAndUnderTheConsentPlatform) {
   selectEurope();
-  EXPECT_TRUE(UserProfileWebForm::profile(Dictionary{{"cloudOpt", Value(int64_t{0})},
-                                                     {"attributes", Dictionary{}}})
+  EXPECT_TRUE(UserProfileWebForm::profile(
+                  Dictionary{{"cloudOpt", Value(int64_t{0})}, {"attributes", Dictionary{}}})
                   .cloudOpt());
   EXPECT_FALSE(UserProfileWebForm::profile(
                    Dictionary{{"attributes", Dictionary{{"cloudOpt", Value(int64_t{0})}}}})
@@ -163,7 +163,8 @@ TEST_F(UserProfileTest, CloudOptOutsideNorthAmericaAndUnderTheConsentPlatform) {
 
 TEST_F(UserProfileTest, PushTokensOfThisAppAndPlatformOnlyAndTheStoredAgeGroupSurvives) {
   auto token = [](const char* app, const char* device, const char* value) {
-    return Value(Dictionary{{"app", Value(app)}, {"device", Value(device)}, {"token", Value(value)}});
+    return Value(
+        Dictionary{{"app", Value(app)}, {"device", Value(device)}, {"token", Value(value)}});
   };
   struct Case {
     const char* name;
@@ -172,8 +173,9 @@ TEST_F(UserProfileTest, PushTokensOfThisAppAndPlatformOnlyAndTheStoredAgeGroupSu
   };
   const Case cases[] = {
       {"another device only", {token("TDM", "android", "a")}, ""},
-      {"two of this platform", {token("TD", "iOS", "x"), token("TDM", "iOS", "first"),
-                                token("TDM", "iOS", "second")}, "first"},
+      {"two of this platform",
+       {token("TD", "iOS", "x"), token("TDM", "iOS", "first"), token("TDM", "iOS", "second")},
+       "first"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,15 +271,15 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   const Dictionary download{
       {"emailAddress", Value("Ada@Example.com")},
       {"attributes",
-       Dictionary{{"name", Value("Ada")},
-                  {"country", Value("US")},
-                  {"goals", Dictionary{{"steps", Value("8000")}, {"sys", Value("120")},
-                                       {"dia", Value("80")}}},
-                  {"watchSettings", Dictionary{{"distanceUnit", Value(int64_t{2})},
-                                               {"notification",
-                                                Dictionary{{"sms", Value(int64_t{1})}}}}},
-                  {"partnerSettings", Dictionary{{"zlt", Dictionary{{"linked", Value(false)}}}}},
-                  {"questionnaire", Dictionary{{"ethnicity", Value("2")}}}}}};
+       Dictionary{
+           {"name", Value("Ada")},
+           {"country", Value("US")},
+           {"goals",
+            Dictionary{{"steps", Value("8000")}, {"sys", Value("120")}, {"dia", Value("80")}}},
+           {"watchSettings", Dictionary{{"distanceUnit", Value(int64_t{2})},
+                                        {"notification", Dictionary{{"sms", Value(int64_t{1})}}}}},
+           {"partnerSettings", Dictionary{{"zlt", Dictionary{{"linked", Value(false)}}}}},
+           {"questionnaire", Dictionary{{"ethnicity", Value("2")}}}}}};
 
   auto profile = UserProfileManager::saveDownloadedProfile(download);
   ASSERT_TRUE(profile);
@@ -307,7 +309,8 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   EXPECT_FALSE((*database)->object<UserProfile>(Value("Ada@Example.com")));
 
   // Without "attributes" the profile is stored and nothing is answered.
-  EXPECT_FALSE(UserProfileManager::saveDownloadedProfile(Dictionary{{"emailAddress", Value(email)}}));
+  EXPECT_FALSE(
+      UserProfileManager::saveDownloadedProfile(Dictionary{{"emailAddress", Value(email)}}));
   EXPECT_TRUE(UserProfile::fetch(email));
   // Without a text address nothing is stored.
   EXPECT_FALSE(UserProfileManager::saveDownloadedProfile(
@@ -410,16 +413,15 @@ TEST_F(UserProfileTest, TheUploadMarksOnlyRecordsUnchangedSinceItsBodyWasBuilt) 
 }
 
 TEST_F(UserProfileTest, TheSignInsInitialDetailsStoreTheProfileAndTheListedDevices) {
-  standIn().storeRecords(
-      kEmail, "/user-device",
-      {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
-                  {"uuid", Value("U1")},
-                  {"isActive", Value(int64_t{1})},
-                  {"app", Value("TDM")}},
-       Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
-                  {"uuid", Value("U2")},
-                  {"isActive", Value(int64_t{1})},
-                  {"app", Value("TDM")}}});
+  standIn().storeRecords(kEmail, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                     {"uuid", Value("U1")},
+                                     {"isActive", Value(int64_t{1})},
+                                     {"app", Value("TDM")}},
+                          Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                                     {"uuid", Value("U2")},
+                                     {"isActive", Value(int64_t{1})},
+                                     {"app", Value("TDM")}}});
   standIn().updateProfile(kEmail, Dictionary{{"country", Value("US")}, {"name", Value("Pat")}});
   // A phone without a profile of the user.
   auto database = platform::db::Database::open();
@@ -452,6 +454,35 @@ TEST_F(UserProfileTest, TheSignInsInitialDetailsStoreTheProfileAndTheListedDevic
   ASSERT_TRUE(vclock().runUntil([&] { return fetched.count() > 0; }, 60.0));
   EXPECT_EQ(fetched.last()["success"], Value(true));
   EXPECT_EQ(UserProfile::fetch(kEmail)->name(), "Pat Jones");
+}
+
+TEST_F(UserProfileTest, AFileThatDoesNotOpenWithItsKeyAnswersNoProfileAndStopsNothing) {
+  const platform::db::Configuration original = platform::db::Configuration::defaultConfiguration();
+  platform::db::Configuration encrypted = original;
+  encrypted.fileURL = platform::Sandbox::documents() / "other-user.sqlite";
+  encrypted.encryptionKey = platform::Data(64, 0x11);
+  {
+    auto database = platform::db::Database::open(encrypted);
+    ASSERT_TRUE(database);
+    UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    ASSERT_TRUE((*database)->write([&] { (*database)->add(profile); }));
+  }
+  platform::db::Configuration wrongKey = encrypted;
+  wrongKey.encryptionKey = platform::Data(64, 0x22);
+  platform::db::Configuration::setDefaultConfiguration(wrongKey);
+
+  EXPECT_FALSE(UserProfile::fetch(kEmail));
+  EXPECT_FALSE(UserProfileManager::saveDownloadedProfile(
+      Dictionary{{"emailAddress", Value(kEmail)}, {"attributes", Dictionary{}}}));
+  EXPECT_FALSE(UserProfileManager::buildProfileSyncPayload());
+  EXPECT_FALSE(UserProfileManager::userAge());
+  EXPECT_FALSE(UserProfileManager::hasUnsyncedUserData());
+  EXPECT_FALSE(UserProfileManager::isUSUser());
+  Completions none;
+  UserProfileManager::uploadProfile(none.completion());
+  EXPECT_EQ(none.last(), (Dictionary{{"success", false}}));
+  platform::db::Configuration::setDefaultConfiguration(original);
 }
 
 }  // namespace

@@ -475,7 +475,7 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       keepLatestPerKey(migration, "PPWData", "date");
       break;
     }
-    case 536: {
+    case 537: {
       // The profile keeps every personal detail, unit and origin marker; goals, questionnaire
       // answers and their sync state are kept in full.
       auto text = [](const char* v) { return [v] { return Value(v); }; };

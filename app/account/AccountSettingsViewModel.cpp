@@ -356,7 +356,7 @@ void AccountSettingsViewModel::deleteCloudUserData(AnswerCompletion completion) 
         const std::string* country = attributes ? (*attributes)["country"].asString() : nullptr;
         if (accountsettingsmodel::isSuccessAnswer(answer) && !data->empty() && country &&
             !country->empty()) {
-          if (auto profile = UserProfileManager::saveUserData(*data))
+          if (auto profile = UserProfileManager::saveDownloadedProfile(*data))
             FeatureManager::shared().notifyUserProfileChanged(*profile);
           SynchronizationManager::shared().cancelCloudQueues();
           DataManager::shared().removeLastSyncTimes();

@@ -119,8 +119,8 @@ bool isSettingsNavigationPending() {
 }
 
 bool hasUnsyncedDataForLogout() {
-  const bool unsynced = UserProfileManager::hasUnsyncedProfileData() ||
-                        UserProfileManager::hasUnsyncedReminderSettings() ||
+  const bool unsynced = UserProfileManager::hasUnsyncedUserData() ||
+                        UserProfileManager::hasUnsyncedReminders() ||
                         [] {
                           auto tags = UserDailyTags::fetchUnsynced();
                           return tags && !tags->empty();

@@ -21,7 +21,8 @@ bool answerSucceeded(const platform::Dictionary& response) {
 
 void UserProfileManager::uploadProfile(
     std::function<void(const platform::Dictionary&)> completion) {
-  auto body = buildProfileSyncPayload();
+  ProfileSyncSnapshot snapshot;
+  auto body = buildProfileSyncPayload(&snapshot);
   if (!body) {
     if (completion)
       completion(platform::Dictionary{{"success", false}});
@@ -30,9 +31,10 @@ void UserProfileManager::uploadProfile(
   body->set("cloudOpt", platform::Value(true));
   CloudDataManager::performProfileRequest(
       ProfileRequestType::saveUser(std::move(*body), ProfileOperation::consentFlag()),
-      [completion = std::move(completion)](const platform::Dictionary& answer) {
+      [completion = std::move(completion),
+       snapshot = std::move(snapshot)](const platform::Dictionary& answer) {
         CloudDataManager::handleProfileUploadResponse(
-            answer, [completion](const platform::Dictionary& handled) {
+            answer, snapshot, [completion](const platform::Dictionary& handled) {
               confirmCloudOptIn(handled, completion);
             });
       },

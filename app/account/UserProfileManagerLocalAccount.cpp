@@ -69,48 +69,6 @@ std::string lowerCasedText(std::string text) {
   return text;
 }
 
-// Stores the initial profile of a local-only account as a downloaded, synchronised profile of the
-// address it carries, which becomes the current user's address.
-void storeLocalAccountProfile(const platform::Dictionary& profileData) {
-  const std::string* email = profileData["emailAddress"].asString();
-  if (!email)
-    return;
-  UserProfileManager::setCurrentUserEmail(lowerCasedText(*email));
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "The local account's profile was not stored");
-    return;
-  }
-  const platform::Dictionary* attributes = profileData["attributes"].asDictionary();
-  UserProfile profile;
-  profile.setEmailAddress(lowerCasedText(*email));
-  profile.setCreatedDate(profileData["createdDate"].integerValue());
-  profile.setCloudOpt(profileData["cloudOpt"].integerValue() != 0);
-  profile.setIsFullOffline(profileData["isFullOffline"].integerValue() != 0);
-  if (attributes) {
-    if (const std::string* country = (*attributes)["country"].asString())
-      profile.setCountry(*country);
-    if (const std::string* version = (*attributes)["appVersion"].asString())
-      profile.setAppVersion(*version);
-    if (const std::string* locale = (*attributes)["locale"].asString())
-      profile.setLocale(*locale);
-    std::vector<std::string> versions;
-    if (const platform::Array* policies = (*attributes)["tdPolicy"].asArray())
-      for (const platform::Value& entry : *policies)
-        if (const platform::Dictionary* accepted = entry.asDictionary())
-          for (const auto& [key, value] : *accepted)
-            versions.push_back(key);
-    profile.setPolicyVersions(versions);
-  }
-  profile.setIsSynced(true);
-  auto& handle = **database;
-  if (handle.isInWriteTransaction())
-    return;
-  auto written = handle.write([&] { handle.add(profile, platform::db::UpdatePolicy::all); });
-  if (!written)
-    LogManager::addError(written.error(), "The local account's profile was not stored");
-}
-
 }  // namespace localaccount
 
 std::string UserProfileManager::randomString(size_t length, const std::string& alphabet) {
@@ -187,12 +145,12 @@ bool UserProfileManager::signInAsOfflineUser(const std::shared_ptr<UserAccount>&
     return true;
   account->email = id;
   account->selectedCountry = country;
-  localaccount::storeLocalAccountProfile(localAccountProfileDictionary(*account));
+  saveDownloadedProfile(localAccountProfileDictionary(*account));
   ViewManager::shared().refreshAvailableTabs(false);
   regions.applyAppLanguage();
-  // A new local profile asks for no forced policy, so the version to accept is the saved one.
-  defaults->setObject(platform::Value(savedPolicyVersion()), "policyVersion");
+  defaults->setObject(platform::Value(policyVersionToAccept()), "policyVersion");
   defaults->synchronize();
+  createDefaultUserRecords();
   defaults->setBool(false, "isLoggedOut");
   defaults->synchronize();
   auto& devices = ConnectedDeviceManager::shared();

@@ -137,7 +137,7 @@ bool UserProfileManager::isExternalAppRootUser() {
   return profile && (profile->appRoot() == "ZQ" || profile->appRoot() == "TD");
 }
 
-bool UserProfileManager::isCanadianUser() {
+bool UserProfileManager::isCanadaUser() {
   return isUserCountry("CA");
 }
 
@@ -162,16 +162,6 @@ int UserProfileManager::ekgHistoryState() {
   if (!platform::UserDefaults::standard()->boolForKey("ekgDataAvailableInCloud") && !recordStored)
     return 3;
   return 2;
-}
-
-void UserProfileManager::updateAppVersion(int) {
-  auto profile = profilesignin::signedInProfile();
-  if (!profile)
-    return;
-  UserProfile copy(profile->detachedCopy());
-  copy.setAppVersion(Utilities::appVersion());
-  if (saveUserProfile(copy))
-    SynchronizationManager::shared().syncProfile();
 }
 
 MigratedUserType UserProfileManager::migratedUserType() {

@@ -4,14 +4,21 @@
 
 #include "base/Milliseconds.h"
 #include "data/ReminderDay.h"
+#include "data/UserMedicalConditions.h"
+#include "data/UserQuestionnaire.h"
 #include "data/UserReminder.h"
+#include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "insights/UserGoals.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/Locale.h"
 #include "ui/LastSyncTimestamp.h"
 #include "user/UserProfileManager.h"
+#include "user/UserProfileWebForm.h"
+#include "vitals/bloodpressure/UserDailyTags.h"
+#include "vitals/bloodpressure/UserTimePref.h"
 
 namespace vantaline {
 
@@ -31,15 +38,6 @@ std::shared_ptr<platform::db::Database> openProfileDatabase() {
   return *database;
 }
 
-// Writes `record` (a detached copy) marked synced and, where it keeps the time, updated now.
-template <typename Record>
-void storeSynced(platform::db::Database& database, Record record) {
-  record.setIsSynced(true);
-  if constexpr (requires { record.setUpdatedTimestamp(int64_t{}); })
-    record.setUpdatedTimestamp(currentTimeMilliseconds());
-  database.write([&] { database.add(record, platform::db::UpdatePolicy::all); });
-}
-
 UserReminder reminderFromDictionary(const platform::Dictionary& values) {
   platform::Dictionary fields = values;
   fields.erase("days");
@@ -55,16 +53,61 @@ UserReminder reminderFromDictionary(const platform::Dictionary& values) {
 
 }  // namespace profilesync
 
-bool UserProfileManager::hasUnsyncedProfileData() {
-  const std::string email = currentUserEmail();
-  auto profile = UserProfile::fetch(email);
-  if (!profile || !profile->isSynced())
-    return true;
-  auto settings = UserAppSettings::find(profile->emailAddress());
-  return settings && !settings->isSynced();
+namespace profilesync {
+
+// The kinds of a profile upload, in the order they are marked synced.
+constexpr const char* kGoals = "goals";
+constexpr const char* kProfile = "profile";
+constexpr const char* kMedicalConditions = "medicalConditions";
+constexpr const char* kAppSettings = "appSettings";
+constexpr const char* kWatchSettings = "watchSettings";
+constexpr const char* kQuestionnaire = "questionnaire";
+
+// The stored record of a kind for that address (the questionnaire: the last one), detached.
+std::optional<platform::db::Object> storedRecord(platform::db::Database& database,
+                                                 const std::string& kind,
+                                                 const std::string& email) {
+  auto detached = [](auto found) -> std::optional<platform::db::Object> {
+    if (!found)
+      return std::nullopt;
+    return found->detachedCopy();
+  };
+  const platform::Value key(email);
+  if (kind == kGoals)
+    return detached(database.object<UserGoals>(key));
+  if (kind == kProfile)
+    return detached(database.object<UserProfile>(key));
+  if (kind == kMedicalConditions)
+    return detached(database.object<UserMedicalConditions>(key));
+  if (kind == kAppSettings)
+    return detached(database.object<UserAppSettings>(key));
+  if (kind == kWatchSettings)
+    return detached(database.object<UserWatchSettings>(key));
+  return detached(database.objects<UserQuestionnaire>().last());
 }
 
-bool UserProfileManager::hasUnsyncedReminderSettings() {
+constexpr const char* kMarkOrder[] = {kGoals,       kProfile,       kMedicalConditions,
+                                      kAppSettings, kWatchSettings, kQuestionnaire};
+
+bool isSyncedRecord(const std::optional<platform::db::Object>& record) {
+  return !record || record->value("isSynced").boolValue();
+}
+
+}  // namespace profilesync
+
+bool UserProfileManager::hasUnsyncedUserData() {
+  auto database = profilesync::openProfileDatabase();
+  if (!database)
+    return false;
+  const std::string email = currentUserEmail();
+  for (const char* kind : {profilesync::kProfile, profilesync::kGoals, profilesync::kAppSettings,
+                           profilesync::kWatchSettings, profilesync::kMedicalConditions})
+    if (!profilesync::isSyncedRecord(profilesync::storedRecord(*database, kind, email)))
+      return true;
+  return false;
+}
+
+bool UserProfileManager::hasUnsyncedReminders() {
   using platform::db::field;
   auto database = profilesync::openProfileDatabase();
   if (!database)
@@ -75,55 +118,71 @@ bool UserProfileManager::hasUnsyncedReminderSettings() {
              .count() > 0;
 }
 
-std::optional<platform::Dictionary> UserProfileManager::buildProfileSyncPayload() {
-  auto profile = UserProfile::fetch(currentUserEmail());
-  if (!profile)
+bool UserProfileManager::hasPendingProfileUploads() {
+  if (hasUnsyncedUserData() || hasUnsyncedReminders())
+    return true;
+  auto tags = UserDailyTags::fetchUnsynced();
+  return tags && !tags->empty();
+}
+
+ProfileSyncSnapshot UserProfileManager::profileSyncSnapshot() {
+  ProfileSyncSnapshot snapshot;
+  auto database = profilesync::openProfileDatabase();
+  if (!database)
+    return snapshot;
+  const std::string email = currentUserEmail();
+  for (const char* kind : profilesync::kMarkOrder)
+    if (auto record = profilesync::storedRecord(*database, kind, email))
+      snapshot.records[kind] = record->toDictionary();
+  return snapshot;
+}
+
+std::optional<platform::Dictionary> UserProfileManager::buildProfileSyncPayload(
+    ProfileSyncSnapshot* snapshot) {
+  const std::string email = currentUserEmail();
+  if (snapshot)
+    *snapshot = profileSyncSnapshot();
+  auto body = UserProfileWebForm::uploadDictionary(email);
+  if (!body)
     return std::nullopt;
-  platform::Dictionary body = profile->toDictionary();
-  body.erase("policyVersionList");
-  body.erase("pushToken");
-  body.erase("isSynced");
-  if (auto settings = UserAppSettings::find(profile->emailAddress())) {
-    platform::Dictionary section = settings->toDictionary();
-    section.erase("isSynced");
-    body.set("appSettings", section);
-  }
-  body.set("app", "TDM");
+  const std::pair<const char*, std::optional<platform::Dictionary>> sections[] = {
+      {"goals", UserGoals::uploadDictionary(email)},
+      {"userTimePref", UserTimePref::dictionary(email)},
+      {"appSettings", UserAppSettings::uploadDictionary(email)},
+      {"medicalConditions", UserMedicalConditions::uploadDictionary(email)},
+      {"watchSettings", UserWatchSettings::uploadDictionary(email)},
+      {"questionnaire", UserQuestionnaire::uploadDictionary()},
+  };
+  for (const auto& [key, section] : sections)
+    if (section)
+      body->set(key, *section);
+  body->set("app", "TDM");
   std::string locale = platform::Locale::current().identifier();
   std::replace(locale.begin(), locale.end(), '_', '-');
-  body.set("phoneLocale", locale);
+  body->set("phoneLocale", locale);
   return body;
 }
 
-void UserProfileManager::markUserRecordsSynced() {
+void UserProfileManager::markUserRecordsSynced(const ProfileSyncSnapshot& snapshot) {
   auto database = profilesync::openProfileDatabase();
   if (!database)
     return;
   const std::string email = currentUserEmail();
-  if (auto profile = UserProfile::fetch(email))
-    profilesync::storeSynced(*database, UserProfile(profile->detachedCopy()));
-  if (auto settings = UserAppSettings::find(email))
-    profilesync::storeSynced(*database, UserAppSettings(settings->detachedCopy()));
-}
-
-std::optional<UserProfile> UserProfileManager::saveUserData(const platform::Dictionary& data) {
-  const platform::Dictionary* attributes = data["attributes"].asDictionary();
-  auto database = profilesync::openProfileDatabase();
-  const std::string email = currentUserEmail();
-  if (!attributes || !database || email.empty())
-    return std::nullopt;
-  auto stored = UserProfile::fetch(email);
-  UserProfile profile = stored ? UserProfile(stored->detachedCopy()) : UserProfile();
-  profile.setEmailAddress(email);
-  for (const auto& [name, value] : *attributes)
-    if (UserProfile::schema()->fieldIndex(name) && name != "emailAddress" &&
-        name != "policyVersionList")
-      profile.set(name, value);
-  profile.setIsSynced(true);
-  auto written = database->write([&] { database->add(profile, platform::db::UpdatePolicy::all); });
-  if (!written.has_value())
-    return std::nullopt;
-  return UserProfile::fetch(email);
+  for (const char* kind : profilesync::kMarkOrder) {
+    auto sent = snapshot.records.find(kind);
+    auto record = profilesync::storedRecord(*database, kind, email);
+    // Changed while the upload was in flight: it travels with the next one.
+    if (sent == snapshot.records.end() || !record ||
+        platform::Value(record->toDictionary()) != platform::Value(sent->second))
+      continue;
+    record->set("isSynced", platform::Value(true));
+    if (record->schema().hasField("updatedTimestamp"))
+      record->set("updatedTimestamp", platform::Value(currentTimeMilliseconds()));
+    auto written =
+        database->write([&] { database->add(*record, platform::db::UpdatePolicy::all); });
+    if (!written)
+      LogManager::addError(written.error(), std::string("Not marked synced: ") + kind);
+  }
 }
 
 void UserProfileManager::storeDownloadedReminders(const platform::Array& pages) {

@@ -12,6 +12,7 @@
 #include "base/Milliseconds.h"
 #include "base/VitalDataCategory.h"
 #include "data/JSONWebToken.h"
+#include "data/UserProfile.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -485,6 +486,54 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
           if (user.isInteger())
             newObject.set("userNumberInDevice", user);
         });
+      break;
+    }
+    case 537: {
+      // The profile keeps every personal detail, unit and origin marker; goals, questionnaire
+      // answers and their sync state are kept in full.
+      auto text = [](const char* v) { return [v] { return Value(v); }; };
+      auto now = [] { return Value(currentTimeMilliseconds()); };
+      auto offset = [] { return Value(currentOffsetText()); };
+      setWhereMissing(migration, "UserProfile",
+                      {{"userTimeZone", offset},
+                       {"height", emptyText},
+                       {"heightUnit", text("cms")},
+                       {"weight", emptyText},
+                       {"temperatureUnit", zero},
+                       {"stride", emptyText},
+                       {"gender", emptyText},
+                       {"strideUnit", text("cms")},
+                       {"strideAuto", no},
+                       {"personalPreferences", [] { return Value(platform::Array()); }},
+                       {"shareEmail", emptyText},
+                       {"briselCode", emptyText},
+                       {"telehealthCode", emptyText},
+                       {"updatedTimestamp", now},
+                       {"metaData", emptyText},
+                       {"appOrigin", emptyText},
+                       {"isBCMUser", no},
+                       {"rpmUser", no},
+                       {"hvOnboarding", no},
+                       {"app", emptyText},
+                       {"policyTimeZone", emptyText},
+                       {"optInDate", zero},
+                       {"ageGroup", emptyText}});
+      setWhereMissing(migration, "UserGoals",
+                      {{"steps", zero},
+                       {"sleep", zero},
+                       {"weight", [] { return Value(0.0); }},
+                       {"systolic", zero},
+                       {"diastolic", zero},
+                       {"updatedTimestamp", zero},
+                       {"isSynced", no}});
+      setWhereMissing(migration, "UserQuestionnaire",
+                      {{"recommendedBp", emptyText},
+                       {"geneticCvd", emptyText},
+                       {"familyStatus", emptyText},
+                       {"education", emptyText},
+                       {"jobDescription", emptyText},
+                       {"isSynced", no},
+                       {"updatedTimestamp", zero}});
       break;
     }
     default:

@@ -21,6 +21,48 @@ platform::db::SchemaPtr UserAppSettings::schema() {
   return schema;
 }
 
+namespace appsettingsform {
+
+// A flag given as a Bool, a number or a decimal text.
+std::optional<bool> appSettingsFlagOf(const platform::Value& value) {
+  if (value.isNumber())
+    return value.isBool() ? value.boolValue() : value.longLongValue() != 0;
+  if (const std::string* text = value.asString())
+    return *text != "0" && !text->empty();
+  return std::nullopt;
+}
+
+}  // namespace appsettingsform
+using namespace appsettingsform;
+
+UserAppSettings::UserAppSettings(const platform::Dictionary& dictionary) : Object(schema()) {
+  if (const std::string* email = dictionary.get("emailAddress").asString())
+    setEmailAddress(*email);
+  const std::pair<const char*, Field> flags[] = {
+      {"afibDetectionNotification", kAfibDetectionNotification},
+      {"notification", kNotification},
+      {"insightsNotification", kInsightsNotification},
+      {"syncCompleteNotification", kSyncCompleteNotification},
+      {"nightMode", kNightMode},
+  };
+  for (const auto& [key, field] : flags)
+    if (auto flag = appSettingsFlagOf(dictionary.get(key)))
+      set(field, platform::Value(*flag));
+}
+
+std::optional<platform::Dictionary> UserAppSettings::uploadDictionary(
+    const std::string& emailAddress) {
+  auto settings = find(emailAddress);
+  if (!settings)
+    return std::nullopt;
+  return platform::Dictionary{
+      {"notification", settings->notification() ? 1 : 0},
+      {"syncCompleteNotification", settings->syncCompleteNotification() ? "1" : "0"},
+      {"insightsNotification", settings->insightsNotification() ? "1" : "0"},
+      {"nightMode", settings->nightMode() ? 1 : 0},
+      {"afibDetectionNotification", settings->afibDetectionNotification() ? 1 : 0}};
+}
+
 std::optional<UserAppSettings> UserAppSettings::find(const std::string& emailAddress) {
   auto database = platform::db::Database::open();
   if (!database) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/Object.h"
+#include "platform/foundation/Value.h"
 
 namespace vantaline {
 
@@ -32,6 +33,11 @@ class UserAppSettings : public platform::db::Object {
   // on the calling thread; none when there is none or the database does not open (that error is
   // recorded with the crash reporter).
   static std::optional<UserAppSettings> find(const std::string& primaryKey);
+  // From the "appSettings" form: "notification", "nightMode", "afibDetectionNotification"
+  // (numbers or Bools), "syncCompleteNotification" and "insightsNotification" (texts or numbers).
+  explicit UserAppSettings(const platform::Dictionary& dictionary);
+  // The upload form of the stored record of that address; none without one.
+  static std::optional<platform::Dictionary> uploadDictionary(const std::string& emailAddress);
 
   // The user's e-mail address; primary key.
   std::string emailAddress() const { return string(kEmailAddress); }

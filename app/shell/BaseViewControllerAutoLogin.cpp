@@ -266,10 +266,10 @@ void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
   if (autologin::profileMigrationPending())
     autologin::setOlderAppMarkers();
 
-  if (UserProfileManager::isCanadianUser() && !UserProfileManager::hasAppVersion()) {
+  if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
     const int state = UserProfileManager::ekgHistoryState();
     if (!isWithinEKGWarningPeriod() || state == 3)
-      UserProfileManager::updateAppVersion(state);
+      UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
   }
 
   std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
@@ -316,7 +316,7 @@ void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> accoun
   if (autologin::profileMigrationPending()) {
     autologin::setOlderAppMarkers();
     if (!UserProfileManager::isForcedPolicyAccepted()) {
-      if (UserProfileManager::isCanadianUser()) {
+      if (UserProfileManager::isCanadaUser()) {
         const MigratedUserType kind = UserProfileManager::migratedUserType();
         if (UserProfileManager::isExternalAppRootUser() && kind != MigratedUserType::noOnboarding) {
           pushMigratedOnboarding(kind, std::nullopt, std::nullopt);
@@ -334,7 +334,7 @@ void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> accoun
       return;
     }
   }
-  if (UserProfileManager::isCanadianUser() && !UserProfileManager::hasAppVersion()) {
+  if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
     const int state = UserProfileManager::ekgHistoryState();
     if (isWithinEKGWarningPeriod() && state != 3) {
       auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
@@ -343,7 +343,7 @@ void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> accoun
         return;
       }
     } else {
-      UserProfileManager::updateAppVersion(state);
+      UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
     }
   }
   handleLegacyAppMigrationState(account);

@@ -30,6 +30,8 @@ class Image;
 
 namespace vantaline {
 
+struct ProfileSyncSnapshot;
+
 class WebService;
 class VitalDataRequestType;
 class ProfileRequestType;
@@ -289,10 +291,15 @@ class CloudDataManager {
   // profile is stored and the completion gets true; otherwise false.
   static void handleUserResponse(const platform::Dictionary& response,
                                  std::function<void(bool)> completion);
-  // A profile upload's answer: on success the profile records are marked synced. The completion
-  // then gets the answer.
+  // A profile upload's answer: on success the profile records that are still as the snapshot of
+  // the upload holds them are marked synced. The completion then gets the answer.
   static void handleProfileUploadResponse(const platform::Dictionary& response,
+                                          const ProfileSyncSnapshot& snapshot,
                                           ResponseCompletion completion);
+  // A "/user" answer: with "success" true and a non-empty "data"."attributes"."country" the
+  // downloaded profile is stored. The completion gets the answer.
+  static void handleUserProfileResponse(const platform::Dictionary& response,
+                                        ResponseCompletion completion);
 
  private:
   CloudDataManager();

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "legal/ConsentManager.h"
+#include "logging/LogManager.h"
 #include "network/ProfileRequestType.h"
 #include "network/RequestFamily.h"
 #include "network/VitalDataRequestType.h"
@@ -26,7 +27,9 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/CloudDeviceImport.h"
 #include "sync/SyncCursor.h"
+#include "sync/ViewManager.h"
 #include "sync/VitalDataManager.h"
 #include "user/UserProfileManager.h"
 
@@ -128,8 +131,15 @@ void CloudDataManager::checkDifferentUserLoggedIn(const std::string& email) {
 }
 
 void CloudDataManager::importInitialDetails(const platform::Dictionary& data) {
-  if (data.get("user").isDictionary())
+  if (const platform::Dictionary* user = data.get("user").asDictionary()) {
+    if (!UserProfileManager::saveDownloadedProfile(*user))
+      LogManager::addLog("", "The signed-in user's profile was not stored");
+    ViewManager::shared().refreshAvailableTabs(false);
     updatePushNotificationToken();
+  }
+  if (const platform::Array* devices = data.get("deviceList").asArray())
+    if (!devices->empty() && cloudDeviceImport().saveDevices)
+      cloudDeviceImport().saveDevices(*devices);
   if (!cloudaccount::isCloudUser())
     return;
   auto defaults = platform::UserDefaults::standard();
@@ -333,7 +343,9 @@ void CloudDataManager::fetchUserProfile(ResponseCompletion completion) {
     return;
   }
   performProfileRequest(ProfileRequestType(ProfileRequestType::Case::getUser),
-                        std::move(completion));
+                        [completion = std::move(completion)](const platform::Dictionary& answer) {
+                          handleUserProfileResponse(answer, completion);
+                        });
 }
 
 void CloudDataManager::restartEKGSync() {

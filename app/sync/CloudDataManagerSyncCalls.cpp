@@ -73,6 +73,13 @@ void CloudDataManager::handleSettingsResponse(const platform::Dictionary& respon
     completion(response);
 }
 
+void CloudDataManager::handleUserProfileResponse(const platform::Dictionary& response,
+                                                 ResponseCompletion completion) {
+  handleUserResponse(response, [&](bool) {});
+  if (completion)
+    completion(response);
+}
+
 void CloudDataManager::handleUserResponse(const platform::Dictionary& response,
                                           std::function<void(bool)> completion) {
   const platform::Value country = response["data"]["attributes"]["country"];
@@ -80,15 +87,16 @@ void CloudDataManager::handleUserResponse(const platform::Dictionary& response,
       cloudsynccalls::succeeded(response) && country.isString() && !country.stringOr("").empty();
   if (accepted)
     if (const platform::Dictionary* data = response["data"].asDictionary())
-      UserProfileManager::saveUserData(*data);
+      UserProfileManager::saveDownloadedProfile(*data);
   if (completion)
     completion(accepted);
 }
 
 void CloudDataManager::handleProfileUploadResponse(const platform::Dictionary& response,
+                                                   const ProfileSyncSnapshot& snapshot,
                                                    ResponseCompletion completion) {
   if (cloudsynccalls::succeeded(response))
-    UserProfileManager::markUserRecordsSynced();
+    UserProfileManager::markUserRecordsSynced(snapshot);
   if (completion)
     completion(response);
 }

@@ -21,7 +21,7 @@ void ReminderOperation::run(std::function<void(const platform::Dictionary&)> don
       ReminderManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
     done(answer);
   };
-  if (UserProfileManager::hasUnsyncedReminderSettings()) {
+  if (UserProfileManager::hasUnsyncedReminders()) {
     CloudDataManager::uploadReminderSettings(std::move(completionStep));
     return;
   }
@@ -42,8 +42,12 @@ bool ProfileOperation::consentFlag() {
 void ProfileOperation::uploadProfile(std::optional<platform::Dictionary> payload,
                                      bool consentFlag,
                                      std::function<void(const platform::Dictionary&)> completion) {
+  // What the body was built from: only records still so when the answer comes are marked synced.
+  ProfileSyncSnapshot snapshot;
   if (!payload)
-    payload = UserProfileManager::buildProfileSyncPayload();
+    payload = UserProfileManager::buildProfileSyncPayload(&snapshot);
+  else
+    snapshot = UserProfileManager::profileSyncSnapshot();
   if (!payload) {
     if (completion)
       completion(platform::Dictionary{{"success", false}});
@@ -51,14 +55,15 @@ void ProfileOperation::uploadProfile(std::optional<platform::Dictionary> payload
   }
   CloudDataManager::performProfileRequest(
       ProfileRequestType::saveUser(std::move(*payload), consentFlag),
-      [completion = std::move(completion)](const platform::Dictionary& answer) {
-        CloudDataManager::handleProfileUploadResponse(answer, completion);
+      [completion = std::move(completion),
+       snapshot = std::move(snapshot)](const platform::Dictionary& answer) {
+        CloudDataManager::handleProfileUploadResponse(answer, snapshot, completion);
       },
       WebService::create());
 }
 
 void ProfileOperation::run(std::function<void(const platform::Dictionary&)> done) {
-  if (UserProfileManager::hasUnsyncedProfileData()) {
+  if (UserProfileManager::hasUnsyncedUserData()) {
     uploadProfile(std::nullopt, consentFlag(), std::move(done));
     return;
   }

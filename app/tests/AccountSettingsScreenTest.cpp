@@ -170,10 +170,14 @@ class AccountSettingsScreenTest : public ::testing::Test {
   }
   // The profile bodies the screen's saves sent: "cloudOpt" as an integer. The profile upload of
   // the synchronisation (the same path) carries it as a Boolean.
+  // The screen's saves carry the analytics choice, which the profile's own upload never sends.
+  static bool isSettingsSave(const platform::Value& body) {
+    return body["cloudOpt"].isInteger() && body["optInAnalytics"].isPresent();
+  }
   std::vector<Dictionary> settingsSaves() const {
     std::vector<Dictionary> saves;
     for (const auto& body : bodiesOf("POST", "/user"))
-      if (body["cloudOpt"].isInteger())
+      if (isSettingsSave(body))
         saves.push_back(body);
     return saves;
   }
@@ -182,8 +186,8 @@ class AccountSettingsScreenTest : public ::testing::Test {
     std::vector<std::string> found;
     for (const auto& entry : standIn_->journal()) {
       auto body = platform::Json::parse(entry.body);
-      const bool save = entry.method == "POST" && entry.path == "/user" && body &&
-                        (*body)["cloudOpt"].isInteger();
+      const bool save =
+          entry.method == "POST" && entry.path == "/user" && body && isSettingsSave(*body);
       if (save || entry.path == "/cloud-user-data")
         found.push_back(entry.method + " " + entry.path);
     }

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "data/Weight.h"
+#include "data/UserProfile.h"
 #include "logging/CrashReporter.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
@@ -121,7 +122,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 536"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 537"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -340,6 +341,51 @@ TEST_F(DataManagerMigrationTest, WeightUserSlotAndNewFields) {
   EXPECT_EQ(weight->notes(), "");
   EXPECT_FALSE(weight->latitude());
   EXPECT_FALSE(weight->isManual());
+}
+
+TEST_F(DataManagerMigrationTest, AProfileOf535KeepsItsFieldsAndGetsTheNewOnesWithTheirDefaults) {
+  auto registry = std::make_shared<db::Registry>();
+  registry->add(db::makeSchema(db::RecordSchema("PolicyVersion")
+                                   .field("key", FieldType::string)
+                                   .field("value", FieldType::integer)));
+  registry->add(db::makeSchema(db::RecordSchema("UserProfile")
+                                   .field("emailAddress", FieldType::string)
+                                   .field("state", FieldType::string)
+                                   .field("locale", FieldType::string)
+                                   .field("weightUnit", FieldType::string)
+                                   .optionalField("country", FieldType::string)
+                                   .embedded("policyVersionList", "PolicyVersion", true)
+                                   .field("cloudOpt", FieldType::boolean)
+                                   .field("dateOfBirth", FieldType::string)
+                                   .field("name", FieldType::string)
+                                   .primaryKey("emailAddress")));
+  writeOldFile(535, registry,
+               {{"UserProfile",
+                 {{"emailAddress", Value("ada@example.com")},
+                  {"weightUnit", Value("lbs")},
+                  {"country", Value("GB")},
+                  {"policyVersionList", Value(platform::Array{Value(platform::Dictionary{
+                                            {"key", Value("v2")}, {"value", Value(int64_t{1})}})})},
+                  {"cloudOpt", Value(false)},
+                  {"dateOfBirth", Value("19800101")},
+                  {"name", Value("Ada")}}}});
+
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto stored = database->object<vantaline::UserProfile>(Value("ada@example.com"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name(), "Ada");
+  EXPECT_EQ(stored->weightUnit(), "lbs");
+  EXPECT_EQ(stored->country(), std::optional<std::string>("GB"));
+  EXPECT_FALSE(stored->cloudOpt());
+  EXPECT_EQ(stored->dateOfBirth(), "19800101");
+  EXPECT_TRUE(stored->isPolicyVersionAccepted("v2"));
+  EXPECT_EQ(stored->heightUnit(), "cms");
+  EXPECT_EQ(stored->strideUnit(), "cms");
+  EXPECT_EQ(stored->height(), "");
+  EXPECT_EQ(stored->ageGroup(), "");
+  EXPECT_FALSE(stored->userTimeZone().empty());
 }
 
 }  // namespace

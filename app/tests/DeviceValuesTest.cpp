@@ -2,8 +2,8 @@
 // reminder values, localised formats, letters and the Bluetooth icon text; and the shipped tables.
 #include <gtest/gtest.h>
 
+#include "data/DecimalDataFormatZKM.h"
 #include "data/UserReminder.h"
-#include "devices/connectivity/DecimalDataFormatZKM.h"
 #include "devices/connectivity/DeviceMatrix.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"

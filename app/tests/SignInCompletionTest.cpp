@@ -224,6 +224,33 @@ TEST_F(SignInCompletionTest, ASignInWithTheCountryIsRoutedAndLeavesNoSecretOutsi
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
+TEST_F(SignInCompletionTest, AFreshPhoneStoresTheProfileAndTheListedDevicesOfTheSignIn) {
+  standIn().addUser(kCompletionEmail, kCompletionPassword);
+  standIn().updateProfile(kCompletionEmail,
+                          {{"country", platform::Value("US")}, {"name", platform::Value("Ada")}});
+  standIn().storeRecords(
+      kCompletionEmail, "/user-device",
+      {platform::Dictionary{{"deviceLocalName", platform::Value("bpm_00000151_aa")},
+                            {"uuid", platform::Value("U1")},
+                            {"app", platform::Value("TDM")}},
+       platform::Dictionary{{"deviceLocalName", platform::Value("scale_00010110_bb")},
+                            {"uuid", platform::Value("U2")},
+                            {"app", platform::Value("TDM")}}});
+  auto screen = showScreen();
+  signIn(*screen, "US");
+
+  ASSERT_EQ(screen->routed.size(), 1u);
+  auto profile = vantaline::UserProfile::fetch("ada.signin@example.com");
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->name(), "Ada");
+  EXPECT_EQ(profile->emailAddress(), "ada.signin@example.com");
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  EXPECT_EQ((*database)->objects("ConnectedDevice").count(), 2u);
+  for (const auto& line : logLines_->lines())
+    EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
+}
+
 TEST_F(SignInCompletionTest, AForcedSignOutAfterARefusedRefreshLeavesNoTokenItem) {
   vantaline::CloudDataManager::shared();  // answers "forceLogoutUser" with the sign-out reset
   standIn().addUser(kCompletionEmail, kCompletionPassword);

@@ -253,8 +253,16 @@ TEST_F(SignInRoutingTest, TheFirstRouteFollowsDevicesCatalogueAndPolicies) {
       if (!c.policyOutstanding)
         return;
       profile.setForceAcceptPolicy(true);
-      profile.setPolicyVersions({"v1", "v2"});
+      profile.setPolicyVersionKeys({"v1", "v2"});
     });
+    // The service's profile, which the start downloads, asks for the policies as well.
+    if (c.policyOutstanding)
+      standIn_->updateProfile(
+          kRoutingUserEmail,
+          {{"forceAcceptTdPolicy", true},
+           {"tdPolicy", platform::Array{platform::Value(platform::Dictionary{{"v1", int64_t{0}}}),
+                                        platform::Value(platform::Dictionary{{"v2", int64_t{0}}})}},
+           {"appRoot", "TDM"}});
     if (c.listedDevice)
       addDevice(kRoutingMonitorName);
     if (c.profileFetchFails)

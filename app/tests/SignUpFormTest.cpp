@@ -361,6 +361,15 @@ TEST_F(SignUpFormTest, LocalOnlySetUpWithoutCountryOrAccount) {
   EXPECT_EQ(RegionSettingsManager::shared().savedCountrySelection(), std::string("FR"));
   const auto first = vantaline::Authentication::idTokenOffline();
   ASSERT_TRUE(first);
+  // 32 lower-case letters or digits; the initial profile is stored as a downloaded one.
+  EXPECT_EQ(first->size(), 32u);
+  EXPECT_EQ(first->find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
+  auto profile = vantaline::UserProfile::fetch(*first);
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->isFullOffline());
+  EXPECT_FALSE(profile->cloudOpt());
+  EXPECT_EQ(profile->appRoot(), "TDM");
+  EXPECT_TRUE(profile->isSynced());
 
   // Without an account: a new identity, signed in, but no profile.
   UserProfileManager::signInAsOfflineUser(nullptr);

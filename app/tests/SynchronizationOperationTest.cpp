@@ -266,7 +266,7 @@ TEST_F(SynchronizationOperationTest, ProfileAndReminderJobsUploadWhatChangedElse
   ASSERT_TRUE(body && body->isDictionary());
   EXPECT_EQ((*body)["app"], Value("TDM"));
   EXPECT_EQ((*body)["emailAddress"], Value(kEmail));
-  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedProfileData());
+  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedUserData());
   EXPECT_EQ(run(profile), std::vector<std::string>{"GET /user"});
 
   EXPECT_EQ(run(reminders), std::vector<std::string>{"GET /settings"});
@@ -275,9 +275,9 @@ TEST_F(SynchronizationOperationTest, ProfileAndReminderJobsUploadWhatChangedElse
   changed.setType("weight");
   changed.setUpdatedTimestamp(platform::Clock::now().timeIntervalSince1970 * 1000);
   ASSERT_TRUE(database_->write([&] { database_->add(changed, platform::db::UpdatePolicy::all); }));
-  EXPECT_TRUE(vantaline::UserProfileManager::hasUnsyncedReminderSettings());
+  EXPECT_TRUE(vantaline::UserProfileManager::hasUnsyncedReminders());
   EXPECT_EQ(run(reminders), std::vector<std::string>{"POST /settings"});
-  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedReminderSettings());
+  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedReminders());
 }
 
 TEST(SynchronizationOperationState, KeysFollowTheRawValues) {

@@ -89,7 +89,7 @@ TEST_F(WebServiceStandInTest, RequestsMustBeJsonWithAChecksumOfTheirBody) {
   Dictionary saved = call(Dictionary{{"Authorization", tokens.accessToken},
                                      {"Checksum", WebServiceStandIn::checksumOf(text)}},
                           body);
-  EXPECT_EQ(saved["data"]["firstName"], Value("Pat"));
+  EXPECT_EQ(saved["data"]["attributes"]["firstName"], Value("Pat"));
 }
 
 TEST_F(WebServiceStandInTest, RecordsAreUpsertedByKeyAndPagedByChangeTime) {

@@ -6,21 +6,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/MigratedUserType.h"
+#include "base/TDUserType.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
+
+namespace platform::graphics {
+class Image;
+}
+namespace platform::net {
+class ImageDownloader;
+}
 
 namespace vantaline {
 
 class ConnectedDevice;
 struct UserAccount;
+
+// The per-user records of a profile upload as they were when its body was built, by kind. Only a
+// record still the same when the answer arrives is marked synced.
+struct ProfileSyncSnapshot {
+  std::map<std::string, platform::Dictionary> records;
+};
 
 class UserProfileManager {
  public:
@@ -81,21 +97,50 @@ class UserProfileManager {
   static std::optional<bool> is24HourTime();
 
   // --- What the synchronisation asks of the profile ---
-  // False only when the signed-in user's profile is stored and synced and the app settings are
-  // absent or synced.
-  static bool hasUnsyncedProfileData();
+  // False only when each of the profile, goals, app settings, watch settings and medical
+  // conditions of the signed-in user is absent or synced.
+  static bool hasUnsyncedUserData();
   // True when a stored reminder setting changed after the reminder category's last upload and was
   // not synchronised since.
-  static bool hasUnsyncedReminderSettings();
-  // The profile upload body: the profile's stored fields (policy versions and the push token
-  // aside), "appSettings" when the record exists, "app" "TDM" and "phoneLocale" (the phone's
-  // locale with "-" for "_"); none when the signed-in user has no profile.
-  static std::optional<platform::Dictionary> buildProfileSyncPayload();
-  // Marks the stored profile and app settings synced (updated now), each in its own write.
-  static void markUserRecordsSynced();
-  // Stores the "attributes" of a downloaded profile over the signed-in user's record (other
-  // fields kept), marked synced; answers the stored profile, none when nothing was stored.
-  static std::optional<UserProfile> saveUserData(const platform::Dictionary& data);
+  static bool hasUnsyncedReminders();
+  // Unsynced user data, unsynced reminders or unsynced daily tags.
+  static bool hasPendingProfileUploads();
+  // The profile upload body: the profile's upload form, "goals", "userTimePref", "appSettings",
+  // "medicalConditions", "watchSettings" and "questionnaire" for the records that exist, "app"
+  // "TDM" and "phoneLocale" (the phone's locale with "-" for "_"); none when the signed-in user
+  // has no profile. With a snapshot, the records the body was built from are kept in it.
+  static std::optional<platform::Dictionary> buildProfileSyncPayload(
+      ProfileSyncSnapshot* snapshot = nullptr);
+  // The per-user records as they stand now.
+  static ProfileSyncSnapshot profileSyncSnapshot();
+  // After a successful upload: marks synced (updated now) each of goals, profile, medical
+  // conditions, app settings, watch settings and questionnaire that is still as the snapshot
+  // holds it; a record changed since stays unsynced for the next upload. A failed write skips
+  // that kind.
+  static void markUserRecordsSynced(const ProfileSyncSnapshot& snapshot);
+  // Applies a downloaded profile object: the lower-cased address becomes the current one, the
+  // profile and its sections ("goals", "userTimePref", "appSettings", "partnerSettings",
+  // "watchSettings", "medicalConditions", "questionnaire") are stored under it, synced; the
+  // picture is downloaded. The stored profile; none when the address is missing, "attributes"
+  // is not an object, or the database cannot be opened or written (logged).
+  static std::optional<UserProfile> saveDownloadedProfile(platform::Dictionary profile);
+  // Downloads the picture at that address and stores it as "ProfilePic.png"; a text that is no
+  // address or a failed download changes nothing.
+  static void downloadProfilePicture(const std::string& address);
+  // Writes the image (JPEG at full quality, else PNG) to "ProfilePic.png" in Documents.
+  static bool saveProfilePicture(const platform::graphics::Image& image);
+  // Keeps the "notification" dictionary of a downloaded "watchSettings" section under the user
+  // default "existingNotificationSettings".
+  static void storeExistingNotificationSettings(const platform::Dictionary& watchSettings);
+  // The user's missing settings records and default reminders.
+  static void createDefaultUserRecords();
+  // The watch settings of the bundle's defaults.
+  static void createDefaultWatchSettings();
+  // The measurement day around now: from the user's morning start (midnight without time
+  // preferences) to one second before the next.
+  static std::pair<platform::Date, platform::Date> currentDayBounds();
+  // The image downloader of the profile picture: 4 at a time, a cache of 100 MB purged to 60 MB.
+  static const std::shared_ptr<platform::net::ImageDownloader>& imageDownloader();
   // Stores the reminder settings of a "/settings" answer's pages ("reminderList" of each) as
   // synchronised now.
   static void storeDownloadedReminders(const platform::Array& pages);
@@ -117,7 +162,7 @@ class UserProfileManager {
   static bool isNonTDMAppRootUser();
   // The profile's app root is exactly "ZQ" or "TD".
   static bool isExternalAppRootUser();
-  static bool isCanadianUser();
+  static bool isCanadaUser();
   // The profile's country is "US" (any case).
   static bool isUSUser();
   // The profile's app version is not empty.
@@ -125,9 +170,13 @@ class UserProfileManager {
   // 0 with a combined blood-pressure and ECG monitor paired; 3 when "ekgDataAvailableInCloud" is
   // off and no ECG recording is stored; otherwise 2.
   static int ekgHistoryState();
-  // Saves the app's version into the profile and uploads the profile. The ECG history state is
-  // the caller's; it does not change what is saved.
-  static void updateAppVersion(int skipDeviceSync);
+  // Saves the app's version into the profile and uploads the profile, refreshes the reminder
+  // notifications and, for a user with a combined monitor, takes the newest one of group 337 out
+  // of the device list.
+  static void updateAppVersion(TDUserType userType);
+  // Removes the pending ECG notifications; without an active watch, every pending reminder
+  // notification. Whether an active watch is paired.
+  static bool refreshReminderNotifications();
   static MigratedUserType migratedUserType();
   static MigratedUSUserType migratedUSUserType();
   // The stored devices (with a uuid) whose model the device catalogue holds, for the activity

@@ -171,7 +171,14 @@ struct Answer {
   int status = 200;
   std::string body;
   bool drop = false;
+  std::string contentType = "application/json";
 };
+
+// The user document of "/user" and of the initial details: the address at the top level, the
+// profile's fields under "attributes".
+Dictionary userDocument(const Dictionary& profile) {
+  return Dictionary{{"emailAddress", profile["emailAddress"]}, {"attributes", Value(profile)}};
+}
 
 }  // namespace standin
 
@@ -239,6 +246,8 @@ struct WebServiceStandIn::State {
   bool stopping = false;
   int maintenanceStatus = 200;
   std::string maintenanceBody = R"({"underMaintenance":false})";
+  // Picture files by path, answered to any request before the checks.
+  std::map<std::string, std::string> pictures;
   Dictionary applicationSettings{{"policyVersion", "v1"},
                                  {"showStudyPolicy", false},
                                  {"oneTrustEnabled", false},
@@ -528,12 +537,12 @@ struct WebServiceStandIn::State {
     }
     if (path == "/user") {
       if (method == "GET")
-        return ok(Value(owner.profile));
+        return ok(Value(userDocument(owner.profile)));
       if (method == "POST") {
         for (const auto& [key, value] : parameters)
           if (key != "emailAddress" && key != "userId")
             owner.profile.set(key, value);
-        return ok(Value(owner.profile));
+        return ok(Value(userDocument(owner.profile)));
       }
       if (method == "DELETE" && user) {
         std::string key = lowerCased(user->emailAddress);
@@ -551,7 +560,7 @@ struct WebServiceStandIn::State {
           devices.push_back(Value(stored.record));
       // The user's profile fields under "attributes", as the service's initial details carry
       // them.
-      return ok(Value(Dictionary{{"user", Value(Dictionary{{"attributes", Value(owner.profile)}})},
+      return ok(Value(Dictionary{{"user", Value(userDocument(owner.profile))},
                                  {"deviceList", Value(devices)}}));
     }
     if (auto answer = accountSettingsRoute(method, path, owner))
@@ -577,6 +586,11 @@ struct WebServiceStandIn::State {
   // The answer to one request, checks first.
   Answer answer(const httplib::Request& request, JournalEntry& entry) {
     const std::string& path = request.path;
+    {
+      std::lock_guard lock(mutex);
+      if (auto picture = pictures.find(path); picture != pictures.end())
+        return Answer{200, picture->second, false, "image/png"};
+    }
     if (path == options.maintenancePath) {
       std::lock_guard lock(mutex);
       return Answer{maintenanceStatus, maintenanceBody};
@@ -686,7 +700,7 @@ struct WebServiceStandIn::State {
       return;
     }
     response.status = answer.status;
-    response.set_content(answer.body, "application/json");
+    response.set_content(answer.body, answer.contentType);
   }
 };
 
@@ -805,6 +819,16 @@ void WebServiceStandIn::setAccountState(const std::string& emailAddress, Account
     state_->accountStates[key] = state;
 }
 
+void WebServiceStandIn::updateProfile(const std::string& emailAddress,
+                                      const platform::Dictionary& fields) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    return;
+  for (const auto& [key, value] : fields)
+    user->second.profile.set(key, value);
+}
+
 std::optional<WebServiceStandIn::AccountState> WebServiceStandIn::accountState(
     const std::string& emailAddress) const {
   std::lock_guard lock(state_->mutex);
@@ -863,6 +887,15 @@ void WebServiceStandIn::setMaintenanceDocument(int status, std::string body) {
   std::lock_guard lock(state_->mutex);
   state_->maintenanceStatus = status;
   state_->maintenanceBody = std::move(body);
+}
+
+void WebServiceStandIn::setPicture(const std::string& path, std::string bytes) {
+  std::lock_guard lock(state_->mutex);
+  state_->pictures[path] = std::move(bytes);
+}
+
+std::string WebServiceStandIn::pictureURL(const std::string& path) const {
+  return baseURL() + path;
 }
 
 void WebServiceStandIn::setApplicationSettings(platform::Dictionary data) {

@@ -15,6 +15,9 @@
 //    refresh token with 400 "INVALID_REFRESH_TOKEN"; the right password of an account not yet
 //    verified with 400 "INVALID_CREDS_VERIFICATION", of one marked for deletion with 400
 //    "ACCOUNT_FOR_DELETION".
+// "/user" GET answers the user document ({"emailAddress", "attributes": the profile}); a POST
+// stores the body's members (the address and user id aside) into the profile and answers the
+// document; "/init-user" answers {"user": the document, "deviceList": the "/user-device" records}.
 // "/signup" POST with an "emailAddress" and a "password" adds an account not yet verified, its
 // profile the body's other members, and answers success; an address already known (without
 // regard to case) is refused with 400 "PROCESSING_ERROR", a body without both with 400
@@ -137,6 +140,8 @@ class WebServiceStandIn {
                                AccountState state = AccountState::unverified);
   // Changes a known user's state (verifying the e-mail address, marking it for deletion).
   void setAccountState(const std::string& emailAddress, AccountState state);
+  // Sets members of a known user's profile (what "/user" answers under "attributes").
+  void updateProfile(const std::string& emailAddress, const platform::Dictionary& fields);
   // The state of a known user; none for an unknown address.
   std::optional<AccountState> accountState(const std::string& emailAddress) const;
   // --- End of the sign-up accounts
@@ -155,6 +160,10 @@ class WebServiceStandIn {
 
   // The maintenance document's status and body (200 {"underMaintenance": false} unless set).
   void setMaintenanceDocument(int status, std::string body);
+  // A picture file served at that path ("/pictures/ada.png") to any request, before every check;
+  // its address.
+  void setPicture(const std::string& path, std::string bytes);
+  std::string pictureURL(const std::string& path) const;
   // The "data" of "/force-update".
   void setApplicationSettings(platform::Dictionary data);
 

@@ -49,6 +49,9 @@ class ConnectedDeviceManager {
   static constexpr const char* devicePrefix = "nodarvix_";
 
   static ConnectedDeviceManager& shared();
+  // Stores the devices a sign-in's initial details list (their upload form) as synced records,
+  // replacing records of the same local name, in one write; a failure is logged.
+  static void saveDevices(const platform::Array& cloudDevices);
 
   // The app's other parts as the registry asks them (defaults: see DeviceRegistryServices).
   void setServices(std::shared_ptr<DeviceRegistryServices> services);

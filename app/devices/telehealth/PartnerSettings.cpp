@@ -26,6 +26,20 @@ platform::db::SchemaPtr PartnerSettings::schema() {
   return schema;
 }
 
+PartnerSettings::PartnerSettings(const platform::Dictionary& dictionary) : Object(schema()) {
+  if (const std::string* email = dictionary.get("emailAddress").asString())
+    setEmailAddress(*email);
+  const platform::Dictionary* zlt = dictionary.get("zlt").asDictionary();
+  if (!zlt)
+    return;
+  ZLTVitalStatus status;
+  const platform::Value linked = zlt->get("linked");
+  status.setLinked(linked.isBool() ? linked.boolValue() : linked.longLongValue() != 0);
+  status.setLinkedDt(zlt->get("linkedDt").longLongValue());
+  status.setUnlinkedDt(zlt->get("unlinkedDt").longLongValue());
+  setZlt(status);
+}
+
 bool PartnerSettings::isZLTLinked(const std::string& emailAddress) {
   auto database = platform::db::Database::open();
   if (!database) {

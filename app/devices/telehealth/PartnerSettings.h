@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/db/Object.h"
+#include "platform/foundation/Value.h"
 
 namespace platform::db {
 class Database;
@@ -41,6 +42,9 @@ class PartnerSettings : public platform::db::Object {
   static platform::db::SchemaPtr schema();
   PartnerSettings() : Object(schema()) {}
   explicit PartnerSettings(platform::db::Object object) : Object(std::move(object)) {}
+  // From the "partnerSettings" form: "emailAddress" and the "zlt" object ("linked" as a Bool or
+  // a number, "linkedDt", "unlinkedDt").
+  explicit PartnerSettings(const platform::Dictionary& dictionary);
 
   // Whether the partner health-record link of that user's record is active, read from the default
   // database opened on the calling thread; false without a record or status, and when the

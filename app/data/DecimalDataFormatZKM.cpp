@@ -1,4 +1,4 @@
-#include "devices/connectivity/DecimalDataFormatZKM.h"
+#include "data/DecimalDataFormatZKM.h"
 
 #include <charconv>
 #include <cmath>

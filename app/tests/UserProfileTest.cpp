@@ -1,0 +1,489 @@
+// The user profile: its web forms (download defaults, region units, consent rules, push tokens),
+// its device formats, the measurement day, applying a downloaded profile with its sections, the
+// picture, the upload and its synced marks, and the sign-in's initial details, against the
+// web-service stand-in on loopback with the virtual clock and the app's database.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+
+#include "data/UserMedicalConditions.h"
+#include "data/UserQuestionnaire.h"
+#include "data/UserWatchSettings.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/telehealth/PartnerSettings.h"
+#include "insights/UserGoals.h"
+#include "network/ProfileRequestType.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "region/RegionSettings.h"
+#include "sync/CloudDataManager.h"
+#include "tests/CloudSyncTestSupport.h"
+#include "ui/LastSyncTimestamp.h"
+#include "user/UserProfileManager.h"
+#include "user/UserProfileWebForm.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+
+namespace apptest {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::UserProfile;
+using vantaline::UserProfileManager;
+using vantaline::UserProfileWebForm;
+
+class UserProfileTest : public CloudSyncTest {
+ protected:
+  static std::optional<UserProfile> stored(const std::string& email) {
+    auto database = platform::db::Database::open();
+    if (!database)
+      return std::nullopt;
+    (*database)->refresh();
+    auto found = (*database)->object<UserProfile>(Value(email));
+    if (!found)
+      return std::nullopt;
+    return UserProfile(found->detachedCopy());
+  }
+  // A country outside North America selected ("DE", which the country list does not hold).
+  void selectEurope() {
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+    ASSERT_FALSE(UserProfileManager::isNorthAmericaCountry(std::string("DE")));
+  }
+  // The consent platform holds the current user's consents.
+  void turnConsentPlatformOn() {
+    write("NADefaultConfiguration.json",
+          R"({"IS_ONETRUST_ENABLED": true,
+              "API_CONFIGURATION": {"PROD": {"BASE_URL": "https://api.unused.example"}},
+              "ANALYTICS_CONFIGURATION": {"IOS": {"PROD": {"KEY": "analytics-key"}}}})");
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+    platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+    auto profile = stored(kEmail);
+    ASSERT_TRUE(profile);
+    profile->setOneTrustUser(true);
+    storeRecord(*profile);
+    ASSERT_TRUE(UserProfileWebForm::isConsentPlatformActive());
+  }
+  std::vector<Dictionary> userPosts() const {
+    std::vector<Dictionary> bodies;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == "/user")
+        if (auto body = platform::Json::parse(entry.body); body && body->isDictionary())
+          bodies.push_back(*body->asDictionary());
+    return bodies;
+  }
+  void runMain(double seconds = 5.0) {
+    vclock().runUntil(
+        [&] {
+          platform::RunLoop::main().runUntilIdle();
+          return false;
+        },
+        seconds);
+    platform::RunLoop::main().runUntilIdle();
+  }
+};
+
+TEST_F(UserProfileTest, TheDownloadFormFillsDefaultsRegionUnitsAndTheAppCodes) {
+  const auto units = vantaline::RegionSettingsManager::shared().unitsConfiguration();
+  UserProfile empty = UserProfileWebForm::profile(Dictionary{});
+  EXPECT_EQ(empty.appOrigin(), "TDM");
+  EXPECT_EQ(empty.app(), "TDM");
+  EXPECT_EQ(empty.appRoot(), "TDM");
+  EXPECT_EQ(empty.heightUnit(), "cms");
+  EXPECT_EQ(empty.weightUnit(), "kg");
+  EXPECT_EQ(empty.strideUnit(), "cms");
+  EXPECT_EQ(empty.weightRange(), -1);
+  EXPECT_TRUE(empty.cloudOpt());
+  EXPECT_TRUE(empty.optInAnalytics());
+  EXPECT_FALSE(empty.country());
+  EXPECT_FALSE(empty.isSynced());
+  EXPECT_EQ(empty.createdDate(), vantaline::currentTimeMilliseconds());
+
+  UserProfile withAttributes = UserProfileWebForm::profile(
+      Dictionary{{"attributes", Dictionary{}}, {"height", Value("170")}});
+  EXPECT_EQ(withAttributes.country(), std::optional<std::string>(""));
+  EXPECT_EQ(withAttributes.heightUnit(), units.defaultHeightUnit);
+  EXPECT_EQ(withAttributes.weightUnit(), units.defaultWeightUnit);
+  EXPECT_EQ(withAttributes.strideUnit(), units.defaultHeightUnit);
+  EXPECT_EQ(withAttributes.temperatureUnit(), units.defaultTemperatureUnit);
+
+  // Types decide: a numeric height reads empty; only the text "1" makes a consent-platform user.
+  UserProfile typed = UserProfileWebForm::profile(
+      Dictionary{{"ageGroup", Value("40-49")},
+                 {"attributes", Dictionary{{"height", Value(int64_t{170})},
+                                           {"oneTrustUser", Value("true")},
+                                           {"ageGroup", Value("ignored")},
+                                           {"stride", Value("75")}}}});
+  EXPECT_EQ(typed.height(), "");
+  EXPECT_FALSE(typed.oneTrustUser());
+  EXPECT_EQ(typed.ageGroup(), "40-49");
+  EXPECT_TRUE(UserProfileWebForm::profile(
+                  Dictionary{{"attributes", Dictionary{{"oneTrustUser", Value("1")}}}})
+                  .oneTrustUser());
+}
+
+TEST_F(UserProfileTest, CloudOptOutsideNorthAmericaAndUnderTheConsentPlatform) {
+  selectEurope();
+  EXPECT_TRUE(UserProfileWebForm::profile(
+                  Dictionary{{"cloudOpt", Value(int64_t{0})}, {"attributes", Dictionary{}}})
+                  .cloudOpt());
+  EXPECT_FALSE(UserProfileWebForm::profile(
+                   Dictionary{{"attributes", Dictionary{{"cloudOpt", Value(int64_t{0})}}}})
+                   .cloudOpt());
+  EXPECT_FALSE(UserProfileWebForm::profile(Dictionary{{"cloudOpt", Value(int64_t{0})}}).cloudOpt());
+
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
+  turnConsentPlatformOn();
+  const Dictionary consentForm{
+      {"optInDate", Value(int64_t{77})},
+      {"cloudOpt", Value(int64_t{0})},
+      {"optInAnalytics", Value(false)},
+      {"attributes",
+       Dictionary{{"cloudOpt", Value(int64_t{0})},
+                  {"forceAcceptTdPolicy", Value(true)},
+                  {"tdPolicy", Array{Value(Dictionary{{"v3", Value(int64_t{1})}})}}}}};
+  UserProfile profile = UserProfileWebForm::profile(consentForm);
+  EXPECT_EQ(profile.optInDate(), 0);
+  EXPECT_TRUE(profile.cloudOpt());
+  EXPECT_TRUE(profile.optInAnalytics());
+  EXPECT_FALSE(profile.forceAcceptPolicy());
+  EXPECT_TRUE(profile.policyVersions().empty());
+
+  auto form = UserProfileWebForm::uploadDictionary(kEmail);
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(form->contains("cloudOpt"));
+  EXPECT_FALSE(form->contains("tdPolicy"));
+  EXPECT_EQ((*form)["oneTrustUser"], Value("1"));
+}
+
+TEST_F(UserProfileTest, PushTokensOfThisAppAndPlatformOnlyAndTheStoredAgeGroupSurvives) {
+  auto token = [](const char* app, const char* device, const char* value) {
+    return Value(
+        Dictionary{{"app", Value(app)}, {"device", Value(device)}, {"token", Value(value)}});
+  };
+  struct Case {
+    const char* name;
+    Array tokens;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"another device only", {token("TDM", "android", "a")}, ""},
+      {"two of this platform",
+       {token("TD", "iOS", "x"), token("TDM", "iOS", "first"), token("TDM", "iOS", "second")},
+       "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(UserProfileWebForm::profile(Dictionary{{"pushToken", Value(c.tokens)}}).pushToken(),
+              c.expected);
+  }
+
+  auto profile = stored(kEmail);
+  ASSERT_TRUE(profile);
+  profile->setAgeGroup("30-39");
+  storeRecord(*profile);
+  UserProfile downloaded = UserProfileWebForm::profile(
+      Dictionary{{"emailAddress", Value(kEmail)}, {"attributes", Dictionary{}}});
+  EXPECT_EQ(downloaded.ageGroup(), "30-39");
+}
+
+TEST_F(UserProfileTest, DeviceFormatsInTenthsWithTheUnitCodes) {
+  struct Case {
+    const char* name;
+    std::string height, heightUnit, weight, weightUnit;
+    std::optional<std::string> heightData, weightData;
+    int64_t heightCode, weightCode;
+  };
+  const Case cases[] = {
+      {"centimetres and pounds", "170.56", "cms", "70.55", "lbs", "1705", "705", 0x1002, 0x2010},
+      {"feet and kilograms", "0", "feet", "70.55", "kg", "0", "705", 0x1040, 0x2003},
+      {"not a number", "nan", "cms", "1e400", "st", std::nullopt, std::nullopt, 0, 0},
+      {"empty", "", "cms", "abc", "kg", std::nullopt, std::nullopt, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile profile;
+    profile.setHeight(c.height);
+    profile.setHeightUnit(c.heightUnit);
+    profile.setWeight(c.weight);
+    profile.setWeightUnit(c.weightUnit);
+    auto height = profile.heightDataFormat();
+    auto weight = profile.weightDataFormat();
+    ASSERT_EQ(height.has_value(), c.heightData.has_value());
+    ASSERT_EQ(weight.has_value(), c.weightData.has_value());
+    if (height) {
+      EXPECT_EQ(height->data, *c.heightData);
+      EXPECT_EQ(height->exponent, -1);
+      EXPECT_EQ(height->unit, c.heightCode);
+    }
+    if (weight) {
+      EXPECT_EQ(weight->data, *c.weightData);
+      EXPECT_EQ(weight->unit, c.weightCode);
+    }
+  }
+  EXPECT_EQ(vantaline::weightUnitIndex("lbs"), 0);
+  EXPECT_EQ(vantaline::weightUnitIndex("st"), 2);
+  EXPECT_EQ(vantaline::weightUnitIndex("LBS"), 3);
+}
+
+TEST_F(UserProfileTest, TheMeasurementDayStartsAtTheMorningStart) {
+  const platform::Calendar calendar = platform::Calendar::current();
+  auto at = [&](int hour, int minute, int second, int dayOffset) {
+    platform::Date day = *calendar.dateByAdding(platform::Calendar::Component::day, dayOffset,
+                                                platform::Clock::now());
+    return *calendar.dateBySettingHour(hour, minute, second, day);
+  };
+  // No time preferences: the calendar day.
+  vclock().setWallTime(at(2, 0, 0, 0));
+  auto [dayStart, dayEnd] = UserProfileManager::currentDayBounds();
+  EXPECT_EQ(dayStart, at(0, 0, 0, 0));
+  EXPECT_EQ(dayEnd, at(23, 59, 59, 0));
+
+  vantaline::UserTimePref times;
+  times.setMorningStartHours(5);
+  times.setMorningStartMinutes(30);
+  ASSERT_TRUE(times.save(UserProfileManager::currentUserEmail()));
+  auto [start, end] = UserProfileManager::currentDayBounds();
+  EXPECT_EQ(start, at(5, 30, 0, -1));
+  EXPECT_EQ(end, at(5, 29, 59, 0));
+  vclock().setWallTime(at(6, 0, 0, 0));
+  auto [laterStart, laterEnd] = UserProfileManager::currentDayBounds();
+  EXPECT_EQ(laterStart, at(5, 30, 0, 0));
+  EXPECT_EQ(laterEnd, at(5, 29, 59, 1));
+}
+
+TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSections) {
+  const std::string email = "ada@example.com";
+  vantaline::UserWatchSettings watch;
+  watch.setEmailAddress(email);
+  watch.setNotifications(Dictionary{{"mail", Value(int64_t{1})}});
+  storeRecord(watch);
+  UserProfileManager::setCurrentUserEmail(email);
+  vantaline::PartnerSettings partner(
+      Dictionary{{"emailAddress", Value(email)}, {"zlt", Dictionary{{"linked", Value(true)}}}});
+  storeRecord(partner);
+  ASSERT_TRUE(vantaline::ZLTManager::isLinked());
+  const Dictionary download{
+      {"emailAddress", Value("Ada@Example.com")},
+      {"attributes",
+       Dictionary{
+           {"name", Value("Ada")},
+           {"country", Value("US")},
+           {"goals",
+            Dictionary{{"steps", Value("8000")}, {"sys", Value("120")}, {"dia", Value("80")}}},
+           {"watchSettings", Dictionary{{"distanceUnit", Value(int64_t{2})},
+                                        {"notification", Dictionary{{"sms", Value(int64_t{1})}}}}},
+           {"partnerSettings", Dictionary{{"zlt", Dictionary{{"linked", Value(false)}}}}},
+           {"questionnaire", Dictionary{{"ethnicity", Value("2")}}}}}};
+
+  auto profile = UserProfileManager::saveDownloadedProfile(download);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(UserProfileManager::currentUserEmail(), email);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto storedProfile = UserProfile::fetch(email);
+  ASSERT_TRUE(storedProfile);
+  EXPECT_EQ(storedProfile->name(), "Ada");
+  EXPECT_TRUE(storedProfile->isSynced());
+  auto goals = vantaline::UserGoals::fetch(email, **database);
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->steps(), 8000);
+  EXPECT_TRUE(goals->isSynced());
+  auto storedWatch = vantaline::UserWatchSettings::find(email);
+  ASSERT_TRUE(storedWatch);
+  EXPECT_EQ(storedWatch->distanceUnit(), 2);
+  // The phone's notification switches stay; the downloaded ones are kept aside.
+  EXPECT_EQ(storedWatch->notificationSettings(), (std::map<std::string, int64_t>{{"mail", 1}}));
+  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("existingNotificationSettings"),
+            Value(Dictionary{{"sms", Value(int64_t{1})}}));
+  EXPECT_FALSE(vantaline::ZLTManager::isLinked());
+  auto questionnaire = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(questionnaire && *questionnaire);
+  EXPECT_EQ((*questionnaire)->emailAddress(), email);
+  EXPECT_EQ((*questionnaire)->ethnicity(), "2");
+  EXPECT_FALSE((*database)->object<UserProfile>(Value("Ada@Example.com")));
+
+  // Without "attributes" the profile is stored and nothing is answered.
+  EXPECT_FALSE(
+      UserProfileManager::saveDownloadedProfile(Dictionary{{"emailAddress", Value(email)}}));
+  EXPECT_TRUE(UserProfile::fetch(email));
+  // Without a text address nothing is stored.
+  EXPECT_FALSE(UserProfileManager::saveDownloadedProfile(
+      Dictionary{{"emailAddress", Value(int64_t{5})}, {"attributes", Dictionary{}}}));
+}
+
+TEST_F(UserProfileTest, ThePictureIsStoredAsProfilePicOrNothingChanges) {
+  platform::graphics::Image image(4, 4);
+  image.setPixel(1, 1, platform::graphics::Pixel{255, 0, 0, 255});
+  auto png = image.pngData();
+  ASSERT_TRUE(png);
+  standIn().setPicture("/pictures/pat.png", std::string(png->begin(), png->end()));
+  const auto file = platform::Sandbox::documents() / "ProfilePic.png";
+
+  UserProfileManager::downloadProfilePicture("not an address");
+  UserProfileManager::downloadProfilePicture(standIn().pictureURL("/pictures/missing.png"));
+  runMain();
+  EXPECT_FALSE(platform::files::exists(file));
+  EXPECT_EQ(stored(kEmail)->profilePicture(), "");
+
+  UserProfileManager::downloadProfilePicture(standIn().pictureURL("/pictures/pat.png"));
+  runMain();
+  EXPECT_TRUE(platform::files::exists(file));
+  EXPECT_EQ(stored(kEmail)->profilePicture(), "ProfilePic.png");
+}
+
+TEST_F(UserProfileTest, TheUploadMarksOnlyRecordsUnchangedSinceItsBodyWasBuilt) {
+  // No profile: no request.
+  UserProfileManager::setCurrentUserEmail("nobody@example.org");
+  Completions none;
+  UserProfileManager::uploadProfile(none.completion());
+  EXPECT_EQ(none.last(), (Dictionary{{"success", false}}));
+  UserProfileManager::setCurrentUserEmail(kEmail);
+
+  // The profile alone: its form plus the app code, the phone's locale and cloud storage on.
+  Completions first;
+  UserProfileManager::uploadProfile(first.completion());
+  ASSERT_TRUE(vclock().runUntil([&] { return first.count() > 0; }, 60.0));
+  // The full synchronisation that follows uploads the profile saved with cloud storage on.
+  ASSERT_GE(userPosts().size(), 1u);
+  Dictionary body = userPosts().front();
+  Dictionary expected = *UserProfileWebForm::uploadDictionary(kEmail);
+  for (const auto& [key, value] : expected)
+    EXPECT_TRUE(body.contains(key)) << key;
+  EXPECT_EQ(body["app"], Value("TDM"));
+  EXPECT_TRUE(body["phoneLocale"].isString());
+  EXPECT_EQ(body["cloudOpt"], Value(true));
+  EXPECT_FALSE(body.contains("goals"));
+  EXPECT_TRUE(stored(kEmail)->cloudOpt());
+  EXPECT_EQ(vantaline::lastSyncTimestamp(vantaline::VitalDataCategory::bloodPressure),
+            vantaline::currentTimeMilliseconds());
+
+  // A refusal marks nothing.
+  vantaline::UserGoals goals(Dictionary{{"steps", Value(int64_t{5000})}});
+  goals.setEmailAddress(kEmail);
+  storeRecord(goals);
+  standIn().addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("E1"));
+  Completions refused;
+  UserProfileManager::uploadProfile(refused.completion());
+  ASSERT_TRUE(vclock().runUntil([&] { return refused.count() > 0; }, 60.0));
+  EXPECT_TRUE(UserProfileManager::hasUnsyncedUserData());
+
+  // Goals edited while the request is held stay unsynced; the profile is marked.
+  standIn().addFault("/user", sim::WebServiceStandIn::Fault::held());
+  Completions held;
+  UserProfileManager::uploadProfile(held.completion());
+  standIn().waitForHeld(1);
+  vantaline::UserGoals edited(goals.detachedCopy());
+  edited.setSteps(9000);
+  storeRecord(edited);
+  standIn().releaseHeld();
+  ASSERT_TRUE(vclock().runUntil([&] { return held.count() > 0; }, 60.0));
+  EXPECT_EQ(held.last()["success"], Value(true));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  auto storedGoals = vantaline::UserGoals::fetch(kEmail, **database);
+  ASSERT_TRUE(storedGoals);
+  EXPECT_EQ(storedGoals->steps(), 9000);
+  // The held body carried the old goals; the edit is synced only by an upload that carried it.
+  bool editSent = false;
+  for (const auto& sent : userPosts())
+    editSent = editSent || sent["goals"]["steps"] == Value("9000");
+  EXPECT_TRUE(!storedGoals->isSynced() || editSent);
+
+  // The marks themselves: a record changed after the snapshot stays unsynced, the others are
+  // marked.
+  vantaline::ProfileSyncSnapshot snapshot = UserProfileManager::profileSyncSnapshot();
+  vantaline::UserGoals again(storedGoals->detachedCopy());
+  again.setSteps(10000);
+  again.setIsSynced(false);
+  storeRecord(again);
+  auto profile = stored(kEmail);
+  ASSERT_TRUE(profile);
+  UserProfileManager::markUserRecordsSynced(snapshot);
+  (*database)->refresh();
+  EXPECT_FALSE(vantaline::UserGoals::fetch(kEmail, **database)->isSynced());
+  EXPECT_EQ(stored(kEmail)->isSynced(), true);
+  EXPECT_TRUE(UserProfileManager::hasUnsyncedUserData());
+}
+
+TEST_F(UserProfileTest, TheSignInsInitialDetailsStoreTheProfileAndTheListedDevices) {
+  standIn().storeRecords(kEmail, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                     {"uuid", Value("U1")},
+                                     {"isActive", Value(int64_t{1})},
+                                     {"app", Value("TDM")}},
+                          Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                                     {"uuid", Value("U2")},
+                                     {"isActive", Value(int64_t{1})},
+                                     {"app", Value("TDM")}}});
+  standIn().updateProfile(kEmail, Dictionary{{"country", Value("US")}, {"name", Value("Pat")}});
+  // A phone without a profile of the user.
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserProfile"); }));
+  ASSERT_FALSE(UserProfile::fetch(kEmail));
+
+  Completions answered;
+  vantaline::CloudDataManager::performProfileRequest(
+      vantaline::ProfileRequestType(vantaline::ProfileRequestType::Case::getUserInitialDetails),
+      [&](const Dictionary& answer) {
+        vantaline::CloudDataManager::handleInitialDetailsResponse(answer, answered.completion());
+      });
+  ASSERT_TRUE(vclock().runUntil([&] { return answered.count() > 0; }, 60.0));
+  auto profile = UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->name(), "Pat");
+  EXPECT_TRUE(profile->isSynced());
+  (*database)->refresh();
+  for (const char* name : {"bpm_00000151_aa", "scale_00010110_bb"}) {
+    auto device = (*database)->object<vantaline::ConnectedDevice>(Value(name));
+    ASSERT_TRUE(device) << name;
+    EXPECT_TRUE(device->isSynced());
+  }
+
+  // The profile fetch of the start now finds a profile to refresh.
+  standIn().updateProfile(kEmail, Dictionary{{"name", Value("Pat Jones")}});
+  Completions fetched;
+  vantaline::CloudDataManager::fetchUserProfile(fetched.completion());
+  ASSERT_TRUE(vclock().runUntil([&] { return fetched.count() > 0; }, 60.0));
+  EXPECT_EQ(fetched.last()["success"], Value(true));
+  EXPECT_EQ(UserProfile::fetch(kEmail)->name(), "Pat Jones");
+}
+
+TEST_F(UserProfileTest, AFileThatDoesNotOpenWithItsKeyAnswersNoProfileAndStopsNothing) {
+  const platform::db::Configuration original = platform::db::Configuration::defaultConfiguration();
+  platform::db::Configuration encrypted = original;
+  encrypted.fileURL = platform::Sandbox::documents() / "other-user.sqlite";
+  encrypted.encryptionKey = platform::Data(64, 0x11);
+  {
+    auto database = platform::db::Database::open(encrypted);
+    ASSERT_TRUE(database);
+    UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    ASSERT_TRUE((*database)->write([&] { (*database)->add(profile); }));
+  }
+  platform::db::Configuration wrongKey = encrypted;
+  wrongKey.encryptionKey = platform::Data(64, 0x22);
+  platform::db::Configuration::setDefaultConfiguration(wrongKey);
+
+  EXPECT_FALSE(UserProfile::fetch(kEmail));
+  EXPECT_FALSE(UserProfileManager::saveDownloadedProfile(
+      Dictionary{{"emailAddress", Value(kEmail)}, {"attributes", Dictionary{}}}));
+  EXPECT_FALSE(UserProfileManager::buildProfileSyncPayload());
+  EXPECT_FALSE(UserProfileManager::userAge());
+  EXPECT_FALSE(UserProfileManager::hasUnsyncedUserData());
+  EXPECT_FALSE(UserProfileManager::isUSUser());
+  Completions none;
+  UserProfileManager::uploadProfile(none.completion());
+  EXPECT_EQ(none.last(), (Dictionary{{"success", false}}));
+  platform::db::Configuration::setDefaultConfiguration(original);
+}
+
+}  // namespace
+}  // namespace apptest

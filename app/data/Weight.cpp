@@ -9,6 +9,7 @@
 #include "data/DownloadedRecords.h"
 #include "data/Record.h"
 #include "data/UploadFields.h"
+#include "data/UserProfile.h"
 #include "data/WeightProfile.h"
 #include "data/WeightVitalDataModel.h"
 #include "platform/db/Database.h"
@@ -22,10 +23,6 @@ namespace {
 
 using platform::Dictionary;
 using platform::Value;
-
-std::string currentOffsetText() {
-  return std::to_string(platform::TimeZone::current().secondsFromGMT());
-}
 
 int64_t startOfTodayMilliseconds() {
   platform::Calendar calendar = platform::Calendar::current();

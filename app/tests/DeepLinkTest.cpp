@@ -189,7 +189,7 @@ TEST_F(DeepLinkTest, AUserOwingAForcedPolicyHasLinksFromEveryEntryDropped) {
   const std::string link = "tandryapp://messaging/DASHBOARD_WEIGHT";
   const auto owesPolicy = [](vantaline::UserProfile& profile) {
     profile.setForceAcceptPolicy(true);
-    profile.setPolicyVersions({"v1", "v2"});
+    profile.setPolicyVersionKeys({"v1", "v2"});
   };
   // The profile goes to the signed-in user's own database, which every entry opens.
   signIn("deep@example.com");

@@ -474,6 +474,13 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       keepLatestPerKey(migration, "PPWData", "date");
       break;
     }
+    case 536:
+      // The user's per-vital switches and the chosen ECG recorder.
+      setWhereMissing(migration, "UserAppSettings",
+                      {{"tracking", [] { return Value(platform::Array()); }}});
+      setWhereMissing(migration, "UserEKGSettings",
+                      {{"deviceType", [] { return Value("KVQDeviceTypeUnknown"); }}});
+      break;
     default:
       break;
   }

@@ -10,17 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/UserAppSettings.h"
-#include "data/VitalsTracking.h"
-#include "devices/connectivity/ConnectedDevice.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Files.h"
-#include "platform/ui/Application.h"
 #include "region/VitalsFeatureManager.h"
-#include "region/RegionSettingsManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/CompositionRoot.h"
-#include "tests/AnalyticsTestSupport.h"
+#include "tests/VitalsTestSupport.h"
 
 namespace apptest::vitalsfeaturetest {
 namespace {
@@ -28,83 +19,8 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 using vantaline::VitalsFeatureManager;
-using Ids = std::vector<int64_t>;
 
-// Local names of the device families (group and included group in the digits).
-const std::string kMonitor = "Nodarvix_00000200A1";      // group 0, included 512
-const std::string kWatch336 = "Nodarvix_00000150K1";     // group 0, included 336
-const std::string kDuetra337 = "Nodarvix_00000151D1";    // group 0, included 337
-const std::string kDuetra593 = "Nodarvix_00000251D1";    // group 0, included 593
-const std::string kOximeter = "Nodarvix_00060002X1";     // group 6, included 2
-const std::string kThermometer = "MODEL_TQ_415D_K";
-
-class VitalsFeatureManagerTest : public AnalyticsAppTest {
- protected:
-  void SetUp() override {
-    AnalyticsAppTest::SetUp();
-    delegate_ = vantaline::launchApplication();
-    selectCountry("US");
-    signIn("vitals@example.com");
-  }
-  void TearDown() override {
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    AnalyticsAppTest::TearDown();
-  }
-
-  static VitalsFeatureManager& vitals() { return VitalsFeatureManager::shared(); }
-  static void pair(const std::string& localName) {
-    vantaline::ConnectedDevice device;
-    device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(localName));
-    device.setUuid("UUID-" + localName);
-    device.setApp("TDM");
-    device.setIsActive(1);
-    store(device);
-  }
-  static void saveSwitches(const std::vector<std::pair<std::string, bool>>& switches) {
-    vantaline::UserAppSettings settings;
-    settings.setEmailAddress("vitals@example.com");
-    std::vector<vantaline::VitalsTracking> tracking;
-    for (const auto& [key, on] : switches)
-      tracking.push_back(vantaline::VitalsTracking::make(key, on));
-    settings.setTracking(tracking);
-    store(settings);
-  }
-  // The shipped resources with the region changed (and files added) as given, made the bundle's.
-  void useRegion(const std::function<void(Dictionary&)>& change,
-                 const std::vector<std::pair<std::string, std::string>>& files = {}) {
-    std::set<std::string> leftOut;
-    for (const auto& file : files)
-      leftOut.insert(file.first);
-    auto folder = shippedResourcesWithRegion("vitals-resources", change, leftOut);
-    for (const auto& [name, text] : files)
-      ASSERT_TRUE(platform::files::writeTextAtomically(folder / name, text));
-    platform::Bundle::setResourceRoot(folder);
-    // The region's settings are read again when the country changes.
-    vantaline::RegionSettingsManager::shared().setSelectedCountry(std::nullopt);
-    selectCountry("US");
-    vitals().reloadItemLists();
-  }
-  static void setDisplay(Dictionary& configuration, const std::string& key, Value value) {
-    Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
-    display.set(key, std::move(value));
-    configuration.set("DISPLAY_CONFIGURATION", display);
-  }
-  static Ids ids(const VitalsFeatureManager::ItemList& items) {
-    Ids out;
-    for (const auto& item : items)
-      out.push_back(VitalsFeatureManager::itemID(item).value_or(-1));
-    return out;
-  }
-  static std::vector<std::string> keys(const std::optional<VitalsFeatureManager::ItemList>& items) {
-    std::vector<std::string> out;
-    for (const auto& item : items.value_or(VitalsFeatureManager::ItemList()))
-      out.push_back(item.get("key").stringValue());
-    return out;
-  }
-
-  std::shared_ptr<vantaline::AppDelegate> delegate_;
-};
+class VitalsFeatureManagerTest : public VitalsAppTest {};
 
 // The tiles of the launched app for each paired family (the US region shows the extended
 // overview, 99): the entry for no device offers blood pressure, weight, temperature and oxygen;
@@ -118,22 +34,20 @@ TEST_F(VitalsFeatureManagerTest, TheTilesFollowThePairedFamilies) {
   };
   const std::vector<Case> cases = {
       {"no device", "US", {}, {99, 101, 107, 109, 110}},
-      {"blood-pressure monitor", "US", {kMonitor}, {99, 101, 107}},
-      {"watch", "US", {kWatch336}, {99, 101, 105, 106, 107}},
-      {"combined monitor", "US", {kDuetra337}, {99, 101, 102, 103, 107}},
-      {"combined monitor of the region", "DE", {kDuetra593}, {99, 101, 102, 103, 107}},
-      {"the other region's combined monitor", "DE", {kDuetra337}, {99, 101, 107}},
-      {"thermometer", "US", {kThermometer}, {99, 101, 107, 109}},
-      {"oximeter", "US", {kOximeter}, {99, 101, 107, 110}},
+      {"blood-pressure monitor", "US", {kPairedMonitor}, {99, 101, 107}},
+      {"watch", "US", {kPairedWatch336}, {99, 101, 105, 106, 107}},
+      {"combined monitor", "US", {kPairedDuetra337}, {99, 101, 102, 103, 107}},
+      {"combined monitor of the region", "DE", {kPairedDuetra593}, {99, 101, 102, 103, 107}},
+      {"the other region's combined monitor", "DE", {kPairedDuetra337}, {99, 101, 107}},
+      {"thermometer", "US", {kPairedThermometer}, {99, 101, 107, 109}},
+      {"oximeter", "US", {kPairedOximeter}, {99, 101, 107, 110}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     {
       auto database = platform::db::Database::open();
       ASSERT_TRUE(database);
-      ASSERT_TRUE((*database)->write([&] {
-        (*database)->removeAll("ConnectedDevice");
-      }));
+      ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("ConnectedDevice"); }));
     }
     selectCountry(c.country);
     for (const auto& device : c.devices)
@@ -154,7 +68,7 @@ TEST_F(VitalsFeatureManagerTest, WithoutTheRegionsECGFeatureNoECGTileIsOffered) 
     devices.set("EKG_AVAILABILITY", Value(false));
     configuration.set("DEVICES_CONFIGURATION", devices);
   });
-  pair(kDuetra337);
+  pair(kPairedDuetra337);
   EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)), (Ids{99, 101, 107}));
   EXPECT_EQ(ids(vitals().refreshDashboardItems()), (Ids{99, 101, 107}));
   EXPECT_EQ(keys(vitals().filteredHistoryItemList), (std::vector<std::string>{"bp", "weight"}));
@@ -164,11 +78,10 @@ TEST_F(VitalsFeatureManagerTest, WithoutTheRegionsECGFeatureNoECGTileIsOffered) 
 // a switch of a key outside the table changes nothing; with the region not hiding switched-off
 // vitals every switch is ignored.
 TEST_F(VitalsFeatureManagerTest, TheUsersSwitchesHideVitalsWhileTheRegionHidesThem) {
-  pair(kDuetra337);
+  pair(kPairedDuetra337);
   saveSwitches({{"ekg", false}, {"unknown", false}, {"weight", true}});
   EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)), (Ids{99, 101, 107}));
-  EXPECT_EQ(vitals().appSettings,
-            (Dictionary{{"103", Value(false)}, {"107", Value(true)}}));
+  EXPECT_EQ(vitals().appSettings, (Dictionary{{"103", Value(false)}, {"107", Value(true)}}));
   EXPECT_EQ(keys(vitals().filteredHistoryItemList), (std::vector<std::string>{"bp", "weight"}));
   EXPECT_EQ(keys(vitals().availableDailyOverviewItems()),
             (std::vector<std::string>{"bp", "medication", "weight"}));
@@ -223,24 +136,26 @@ TEST_F(VitalsFeatureManagerTest, TheOverviewTileTakesTheRegionsForm) {
 // file's order; share types keep their fixed order.
 TEST_F(VitalsFeatureManagerTest, ListsKeepTheirOrders) {
   auto tile = [](int id, const char* key) {
-    return "<dict><key>id</key><integer>" + std::to_string(id) + "</integer><key>key</key><string>" +
-           key + "</string></dict>";
+    return "<dict><key>id</key><integer>" + std::to_string(id) +
+           "</integer><key>key</key><string>" + key + "</string></dict>";
   };
   auto section = [](const char* key) {
     return std::string("<dict><key>key</key><string>") + key + "</string></dict>";
   };
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
   const std::string tail = "</array></plist>";
-  useRegion([](Dictionary&) {},
-            {{"DashboardTileItems.plist",
-              head + tile(110, "oxygen") + tile(107, "weight") + tile(99, "overview") +
-                  tile(105, "activity") + tile(101, "bp") + tile(109, "temperature") +
-                  tile(106, "sleep") + tail},
-             {"DailyOverViewItems.plist", head + section("oxygen") + section("medication") +
-                                              section("sleep") + section("bp") + "<dict/>" + tail}});
-  pair(kWatch336);
-  pair(kThermometer);
-  pair(kOximeter);
+  useRegion(
+      [](Dictionary&) {},
+      {{"DashboardTileItems.plist", head + tile(110, "oxygen") + tile(107, "weight") +
+                                        tile(99, "overview") + tile(105, "activity") +
+                                        tile(101, "bp") + tile(109, "temperature") +
+                                        tile(106, "sleep") + tail},
+       {"DailyOverViewItems.plist", head + section("oxygen") + section("medication") +
+                                        section("sleep") + section("bp") + "<dict/>" + tail}});
+  pair(kPairedWatch336);
+  pair(kPairedThermometer);
+  pair(kPairedOximeter);
   EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)),
             (Ids{99, 101, 105, 106, 107, 109, 110}));
   EXPECT_EQ(vitals().shareTypeList, (std::vector<std::string>{"BP", "Activity", "Sleep", "Weight",

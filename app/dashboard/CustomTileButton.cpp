@@ -99,8 +99,8 @@ void CustomTileButton::addTapRecognizer() {
     return;
   hasTapRecognizer_ = true;
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
-  addGestureRecognizer(
-      std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+  addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
         if (auto self = std::dynamic_pointer_cast<CustomTileButton>(weak.lock()))
           self->handleTap();
       }));
@@ -122,8 +122,7 @@ void CustomTileButton::layoutSubviews() {
                                       std::max(0.0, bounds.size.height - 4));
   const double labelTop = bounds.size.height - 4 - labelHeight;
   label_->setFrame(platform::ui::Rect(4, labelTop, width, labelHeight));
-  imageView_->setFrame(
-      platform::ui::Rect(0, 0, bounds.size.width, std::max(0.0, labelTop - 7)));
+  imageView_->setFrame(platform::ui::Rect(0, 0, bounds.size.width, std::max(0.0, labelTop - 7)));
 }
 
 }  // namespace vantaline

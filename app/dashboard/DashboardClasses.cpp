@@ -2,6 +2,7 @@
 
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
+#include "dashboard/DisabledView.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -10,6 +11,7 @@ void registerDashboardViewClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<DashboardTilesView>("DashboardTilesView");
   registry.registerClass<CustomTileButton>("CustomTileButton");
+  registry.registerClass<DisabledView>("DisabledView");
 }
 
 }  // namespace vantaline

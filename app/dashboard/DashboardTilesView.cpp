@@ -105,7 +105,7 @@ std::shared_ptr<CustomTileButton> DashboardTilesView::makeTile(const platform::D
   const std::string* description = tv::textOf(config, "description");
   if (name && description)
     tile->setTitle(VitalsFeatureManager::itemID(config) == tv::kEKG ? localized("def_ekg")
-                                                                     : localized(*name));
+                                                                    : localized(*name));
   tile->setBackgroundColor(platform::graphics::Color::clear());
   tile->layer()->borderWidth = tileBorderWidth;
   tile->layer()->borderColor = DEFAULT_SELECTED_COLOR();
@@ -295,8 +295,7 @@ void DashboardTilesView::loadTileConfigsIfNeeded() {
     return;
   viewModel = std::make_shared<DashboardTilesViewModel>();
   // The bar is the view model's to reload when the user's settings change.
-  viewModel->dashboardTileView =
-      std::dynamic_pointer_cast<DashboardTilesView>(shared_from_this());
+  viewModel->dashboardTileView = std::dynamic_pointer_cast<DashboardTilesView>(shared_from_this());
   tileConfigs = viewModel->tileConfigs;
 }
 

@@ -92,9 +92,8 @@ void DashboardTilesViewModel::buildTileConfigs(const DashboardTileState& state) 
   if (!state.appSettings)
     return;
   const auto tracking = state.appSettings->tracking();
-  const bool hasOverviewSwitch = std::any_of(tracking.begin(), tracking.end(), [](const auto& t) {
-    return t.key() == "overview";
-  });
+  const bool hasOverviewSwitch = std::any_of(tracking.begin(), tracking.end(),
+                                             [](const auto& t) { return t.key() == "overview"; });
   if (hasOverviewSwitch) {
     std::erase_if(tileConfigs, [](const platform::Dictionary& config) {
       const platform::Value* enabled = config.find("isEnabled");

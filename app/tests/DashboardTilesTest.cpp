@@ -77,7 +77,9 @@ class DashboardTilesTest : public VitalsAppTest {
         out.push_back(tile->tag());
     return out;
   }
-  static Ids ids(const DashboardTilesViewModel& model) { return VitalsAppTest::ids(model.tileConfigs); }
+  static Ids ids(const DashboardTilesViewModel& model) {
+    return VitalsAppTest::ids(model.tileConfigs);
+  }
   static Ids enabled(const DashboardTilesViewModel& model) {
     Ids out;
     for (const auto& config : model.tileConfigs)
@@ -216,10 +218,14 @@ TEST_F(DashboardTilesTest, TheTwoECGTilesStandInForEachOther) {
   };
   pair(kPairedDuetra337);
   const std::vector<Case> cases = {
-      {"only the combined tile", {{"DashboardTileItems.plist", tiles({{101, "bp"}, {102, "ekg"}})}},
-       103, 102},
-      {"only the ECG tile", {{"DashboardTileItems.plist", tiles({{101, "bp"}, {103, "ekg"}})}},
-       102, 103},
+      {"only the combined tile",
+       {{"DashboardTileItems.plist", tiles({{101, "bp"}, {102, "ekg"}})}},
+       103,
+       102},
+      {"only the ECG tile",
+       {{"DashboardTileItems.plist", tiles({{101, "bp"}, {103, "ekg"}})}},
+       102,
+       103},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,8 +250,8 @@ TEST_F(DashboardTilesTest, ScrollingReachesBothEndsInEitherDirectionAndANarrowRo
     bool rightToLeft;
     double x;
   };
-  for (const Case& c : std::vector<Case>{{0, false, 0}, {4, false, end}, {0, true, end},
-                                         {4, true, 0}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, false, 0}, {4, false, end}, {0, true, end}, {4, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.tile) + (c.rightToLeft ? " right to left" : ""));
     platform::ui::View::setDefaultSemanticContentAttribute(
         c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft

@@ -19,8 +19,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/Application.h"
-#include "region/VitalsFeatureManager.h"
 #include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
@@ -30,11 +30,11 @@ namespace apptest {
 using Ids = std::vector<int64_t>;
 
 // Local names of the device families (group and included group in the digits).
-inline const std::string kPairedMonitor = "Nodarvix_00000200A1";      // group 0, included 512
-inline const std::string kPairedWatch336 = "Nodarvix_00000150K1";     // group 0, included 336
-inline const std::string kPairedDuetra337 = "Nodarvix_00000151D1";    // group 0, included 337
-inline const std::string kPairedDuetra593 = "Nodarvix_00000251D1";    // group 0, included 593
-inline const std::string kPairedOximeter = "Nodarvix_00060002X1";     // group 6, included 2
+inline const std::string kPairedMonitor = "Nodarvix_00000200A1";    // group 0, included 512
+inline const std::string kPairedWatch336 = "Nodarvix_00000150K1";   // group 0, included 336
+inline const std::string kPairedDuetra337 = "Nodarvix_00000151D1";  // group 0, included 337
+inline const std::string kPairedDuetra593 = "Nodarvix_00000251D1";  // group 0, included 593
+inline const std::string kPairedOximeter = "Nodarvix_00060002X1";   // group 6, included 2
 inline const std::string kPairedThermometer = "MODEL_TQ_415D_K";
 
 class VitalsAppTest : public AnalyticsAppTest {
@@ -53,7 +53,9 @@ class VitalsAppTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
 
-  static vantaline::VitalsFeatureManager& vitals() { return vantaline::VitalsFeatureManager::shared(); }
+  static vantaline::VitalsFeatureManager& vitals() {
+    return vantaline::VitalsFeatureManager::shared();
+  }
   static void pair(const std::string& localName) {
     vantaline::ConnectedDevice device;
     device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(localName));
@@ -86,7 +88,9 @@ class VitalsAppTest : public AnalyticsAppTest {
     selectCountry("US");
     vitals().reloadItemLists();
   }
-  static void setDisplay(platform::Dictionary& configuration, const std::string& key, platform::Value value) {
+  static void setDisplay(platform::Dictionary& configuration,
+                         const std::string& key,
+                         platform::Value value) {
     platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
     display.set(key, std::move(value));
     configuration.set("DISPLAY_CONFIGURATION", display);
@@ -97,7 +101,8 @@ class VitalsAppTest : public AnalyticsAppTest {
       out.push_back(vantaline::VitalsFeatureManager::itemID(item).value_or(-1));
     return out;
   }
-  static std::vector<std::string> keys(const std::optional<vantaline::VitalsFeatureManager::ItemList>& items) {
+  static std::vector<std::string> keys(
+      const std::optional<vantaline::VitalsFeatureManager::ItemList>& items) {
     std::vector<std::string> out;
     for (const auto& item : items.value_or(vantaline::VitalsFeatureManager::ItemList()))
       out.push_back(item.get("key").stringValue());

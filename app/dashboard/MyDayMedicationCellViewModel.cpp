@@ -23,17 +23,16 @@ std::string reminderTimeText(const ReminderTime& time) {
   const platform::Date now = platform::Clock::now();
   auto calendar = platform::Calendar::current();
   const platform::Date today =
-      calendar.dateBySettingHour(time.hour, time.minute, 0, calendar.startOfDay(now))
-          .value_or(now);
+      calendar.dateBySettingHour(time.hour, time.minute, 0, calendar.startOfDay(now)).value_or(now);
   platform::DateFormatter formatter;
   formatter.setLocale(platform::Locale("en_US_POSIX"));
-  formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm"
-                                                                              : "h:mm a");
+  formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a");
   return formatter.string(today);
 }
 
 MyDayMedicationCellViewModel::MyDayMedicationCellViewModel()
-    : timeZone(std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()))) {}
+    : timeZone(
+          std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()))) {}
 
 MyDayMedicationCellViewModel::MyDayMedicationCellViewModel(
     const std::optional<platform::Dictionary>& entry)

@@ -99,20 +99,20 @@ std::shared_ptr<platform::db::Database> openVitalsDatabase() {
 }
 
 // Whether an ECG record of a recorder of that kind is stored: the combined monitor's
-// ("KVQDeviceTypeTessaroOne") or any other.
+// ("KVQDeviceTypeTessaroOne", named in the record's device) or any other (a record without a
+// device counts as another's). An existence query on the stored rows.
 bool hasEKGRecords(bool tessaroOnly) {
   auto database = openVitalsDatabase();
   if (!database)
     return false;
-  for (const auto& record : database->objects<EKGRecord>().toVector()) {
-    if (record.isDeleted())
-      continue;
-    auto device = record.device();
-    const bool tessaro = device && EKGDevice(*device).deviceType() == kTessaroDeviceType;
-    if (tessaro == tessaroOnly)
-      return true;
-  }
-  return false;
+  using platform::Value;
+  using platform::db::field;
+  const auto tessaro =
+      platform::db::Predicate::contains("device", std::string("\"") + kTessaroDeviceType + "\"");
+  const auto kind = tessaroOnly ? tessaro : (field("device") == Value() || !tessaro);
+  return !database->objects<EKGRecord>()
+              .filter(field("isDeleted") == Value(false) && kind)
+              .isEmpty();
 }
 
 // Step 4 of a check: stored readings, else what the region lets the user enter by hand.

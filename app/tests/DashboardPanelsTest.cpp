@@ -132,27 +132,27 @@ TEST(MyDayMedicationCellViewModelTest, AbsentOrMistypedValuesKeepTheDefaults) {
   EXPECT_EQ(none.status, "unconsumed");
   EXPECT_EQ(none.timeZone, "19800");
 
-  const vantaline::MyDayMedicationCellViewModel mistyped(Dictionary{
-      {"id", Value(int64_t{7})},
-      {"consumedTime", Value("1700000000000")},
-      {"reminderTime", Value("08:00")},
-      {"status", Value(true)},
-      {"timeZone", Value(int64_t{3600})}});
+  const vantaline::MyDayMedicationCellViewModel mistyped(
+      Dictionary{{"id", Value(int64_t{7})},
+                 {"consumedTime", Value("1700000000000")},
+                 {"reminderTime", Value("08:00")},
+                 {"status", Value(true)},
+                 {"timeZone", Value(int64_t{3600})}});
   EXPECT_EQ(mistyped.medicineID, "");
   EXPECT_EQ(mistyped.consumedTime, 0);
   EXPECT_EQ(mistyped.reminderTime, "");
   EXPECT_EQ(mistyped.status, "unconsumed");
   EXPECT_EQ(mistyped.timeZone, "19800");
 
-  const vantaline::MyDayMedicationCellViewModel full(Dictionary{
-      {"id", Value("m-1")},
-      {"medicineName", Value("Lisinopril")},
-      {"medicationPicture", Value("pill.png")},
-      {"dosage", Value("10 mg")},
-      {"consumedTime", Value(int64_t{1700000000000})},
-      {"reminderTime", Value(std::make_shared<vantaline::ReminderTime>(20, 5))},
-      {"status", Value("consumed")},
-      {"timeZone", Value("-18000")}});
+  const vantaline::MyDayMedicationCellViewModel full(
+      Dictionary{{"id", Value("m-1")},
+                 {"medicineName", Value("Lisinopril")},
+                 {"medicationPicture", Value("pill.png")},
+                 {"dosage", Value("10 mg")},
+                 {"consumedTime", Value(int64_t{1700000000000})},
+                 {"reminderTime", Value(std::make_shared<vantaline::ReminderTime>(20, 5))},
+                 {"status", Value("consumed")},
+                 {"timeZone", Value("-18000")}});
   EXPECT_EQ(full.medicineID, "m-1");
   EXPECT_EQ(full.medicineName, "Lisinopril");
   EXPECT_EQ(full.medicinePicture, std::optional<std::string>("pill.png"));

@@ -65,7 +65,8 @@ void prepare() {
   profile.setEmailAddress("bench@example.com");
   profile.setCountry(std::string("US"));
   vantaline::ConnectedDevice monitor;
-  monitor.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00000151D1"));
+  monitor.setDeviceLocalName(
+      vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00000151D1"));
   monitor.setUuid("UUID-monitor");
   monitor.setApp("TDM");
   monitor.setIsActive(1);

@@ -11,12 +11,13 @@
 #include <optional>
 
 #include "base/ReportNotificationInfo.h"
+#include "dashboard/DashboardTilesView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
 
-class DashboardViewController : public BaseViewController {
+class DashboardViewController : public BaseViewController, public DashboardTilesViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -27,7 +28,15 @@ class DashboardViewController : public BaseViewController {
   ~DashboardViewController() override;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+
+  // --- The tile bar (DashboardViewControllerTiles.cpp) ---
+  // The bar of vital tiles at the top; the screen is its delegate.
+  std::shared_ptr<DashboardTilesView> dashBoardTilesView;
+  // The bar's selection: the vital whose panel the screen shows.
+  void didSelectTile(CustomTileButton& tile, int tileID, bool refresh) override;
+  // --- End of the tile bar ---
 
   // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile code of the
   // type (medication and appointment reminders open no tile) and removes
@@ -50,6 +59,11 @@ class DashboardViewController : public BaseViewController {
   // --- End of the banners on the dashboard ---
 
  private:
+  // Reads the bundle's tile lists again and places the bar.
+  void setUpTilesView();
+  // Reloads the bar and watches the user's settings with the view model the reload made.
+  void reloadTilesView();
+
   // Coming on screen: the pending pairing-unmatched banner, unless the partner-account banner or
   // an in-app message is waiting.
   void showPendingPairingUnmatchedBanner();

@@ -13,11 +13,13 @@
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/DashboardTilesViewModel.h"
+#include "dashboard/DashboardViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/ThemeUtility.h"
 #include "tests/VitalsTestSupport.h"
@@ -313,6 +315,31 @@ TEST_F(DashboardTilesTest, OneTapTogglesOnceAfterRedraws) {
   EXPECT_FALSE(tile->isOn());
   EXPECT_EQ(tile->titleLabel()->text(), "Weight");
   EXPECT_EQ(tile->alpha(), 0.5);
+}
+
+// The launched app's dashboard holds the bar: it follows the bar's selection, the selection
+// notification and an edit of the user's switches.
+TEST_F(DashboardTilesTest, TheDashboardFollowsItsTileBar) {
+  greyedRegion();
+  pair(kPairedDuetra337);
+  auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+  app().show(vantaline::BaseNavigationController::make(dashboard));
+  app().settle();
+  auto bar = dashboard->dashBoardTilesView;
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(tags(*bar), (Ids{99, 101, 102, 103, 107}));
+  EXPECT_EQ(dashboard->selectedTile, 101);
+  saveSwitches({{"ekg", false}});
+  app().settle();
+  EXPECT_EQ(tags(*bar), (Ids{99, 101, 107, 102, 103}));
+  EXPECT_EQ(bar->tiles[3]->alpha(), 0.5);
+
+  ASSERT_TRUE(app().tap(bar->tiles[2]));
+  app().settle();
+  EXPECT_EQ(dashboard->selectedTile, 107);
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{102}));
+  app().settle();
+  EXPECT_EQ(dashboard->selectedTile, 102);
 }
 
 }  // namespace

@@ -38,6 +38,27 @@ class DashboardViewController : public BaseViewController, public DashboardTiles
   void didSelectTile(CustomTileButton& tile, int tileID, bool refresh) override;
   // --- End of the tile bar ---
 
+  // --- ECG recording from the dashboard (DashboardViewControllerEKG.cpp) ---
+  // The ECG view shows the combined blood-pressure and ECG monitor ("DASHBOARD_BP_EKG_SCREEN"
+  // for analytics; "DASHBOARD_EKG_SCREEN" otherwise).
+  bool isBPAndEKGView = false;
+  // Set while a screen that needs its own orientation is up.
+  bool forceChangeOrientation = false;
+  // Observes "ekgDeviceChanged" and "ekgSettingsChanged" (once each), then opens the device list
+  // when no recorder is chosen or the combined monitor's recorder has no paired monitor, the
+  // transfer alert while the combined monitor's readings are transferred, else the recording.
+  void takeEKGReading();
+  void showEKGRecording();
+  void showEKGDeviceListView();
+  void showEKGSettings();
+  // From the recording screen: close it, then 0.3 s later ask for the device list or settings.
+  void ekgDeviceListAction();
+  void ekgSettingsOptionsAction();
+  void manageOrientationWithIsOrientationRequired(bool required) {
+    forceChangeOrientation = required;
+  }
+  // --- End of ECG recording ---
+
   // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile code of the
   // type (medication and appointment reminders open no tile) and removes
   // "tabToLoadAfterNotification".
@@ -73,6 +94,12 @@ class DashboardViewController : public BaseViewController, public DashboardTiles
   void takeDeferredNavigation();
   void showInAppMessageLater();
   platform::NotificationCenter::Token inAppObserver_;
+  platform::NotificationCenter::Token ekgDeviceObserver_;
+  platform::NotificationCenter::Token ekgSettingsObserver_;
+  std::string ekgScreenName() const;
+  void presentEKGScreen(const std::shared_ptr<platform::ui::ViewController>& screen,
+                        platform::ui::ModalPresentationStyle style,
+                        std::function<void()> completion);
 };
 
 }  // namespace vantaline

@@ -21,7 +21,8 @@ void DashboardViewController::setUpTilesView() {
   dashBoardTilesView->setAutoresizingMask(platform::ui::flexibleWidth);
   dashBoardTilesView->setInspectableValue("configPlist", platform::Value("DashboardTileItems"));
   dashBoardTilesView->setInspectableValue("tileWidth", platform::Value(100.0));
-  dashBoardTilesView->setInspectableValue("tileHeight", platform::Value(dashboardtiles::kBarHeight));
+  dashBoardTilesView->setInspectableValue("tileHeight",
+                                          platform::Value(dashboardtiles::kBarHeight));
   dashBoardTilesView->setInspectableValue("tileBorderWidth", platform::Value(1.0));
   dashBoardTilesView->setInspectableValue("spacing", platform::Value(8.0));
   dashBoardTilesView->setInspectableValue("margin", platform::Value(0.0));

@@ -1,18 +1,28 @@
 // The dashboard's panel for a switched-off vital (image, size and text per vital, the overview
 // keeping the last look, the side spacing, the way to the app settings) and the values of a
-// medication intake of the day. The panel is drawn to build/app/gallery/DisabledView.png.
+// medication intake of the day, and the dashboard's ECG recording requests. The panel is drawn to
+// build/app/gallery/DisabledView.png.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/WQAnalytics.h"
+#include "dashboard/DashboardViewController.h"
 #include "dashboard/DisabledView.h"
 #include "dashboard/MyDayMedicationCellViewModel.h"
+#include "data/UserEKGSettings.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "tests/FixedTimeZone.h"
 #include "tests/VitalsTestSupport.h"
@@ -166,3 +176,122 @@ TEST(MyDayMedicationCellViewModelTest, AbsentOrMistypedValuesKeepTheDefaults) {
 
 }  // namespace
 }  // namespace apptest::dashboardpanelstest
+
+namespace apptest::dashboardekgtest {
+namespace {
+
+using platform::Value;
+
+class TestRecordingScreen : public vantaline::BaseViewController {};
+class TestDeviceListScreen : public vantaline::BaseViewController {};
+
+class DashboardEKGTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    VitalsAppTest::SetUp();
+    auto& registry = platform::ui::ClassRegistry::shared();
+    registry.registerClass<TestRecordingScreen>("EKGBaseKVQEcgMonitorViewController");
+    registry.registerClass<TestDeviceListScreen>("EKGReadingViewController");
+    useRegion([](platform::Dictionary&) {}, {{"EKGRecording.storyboard", R"({"scenes": {
+                  "EKGReadingViewController": {"class": "EKGReadingViewController",
+                                               "view": {"class": "View", "frame": [0, 0, 375, 667]}},
+                  "EKGSettingViewController": {"class": "EKGSettingViewController",
+                                               "view": {"class": "View", "frame": [0, 0, 375, 667]}}}})"}});
+    optIn();
+    vantaline::WQAnalytics::configure();
+    dashboard_ = std::make_shared<vantaline::DashboardViewController>();
+    app().show(vantaline::BaseNavigationController::make(dashboard_));
+    app().settle();
+  }
+  static void chooseRecorder(const std::optional<std::string>& type) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserEKGSettings"); }));
+    if (!type)
+      return;
+    vantaline::UserEKGSettings settings;
+    settings.setEmailAddress("vitals@example.com");
+    settings.setDeviceType(*type);
+    store(settings);
+  }
+  // The class of the screen presented over the dashboard ("" for none), then dismissed.
+  std::string presentedAndDismiss() {
+    app().settle();
+    auto presented = dashboard_->navigationController()->presentedViewController();
+    if (!presented)
+      return "";
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(presented);
+    std::string name = wrapper && !wrapper->viewControllers().empty()
+                           ? wrapper->viewControllers().front()->className()
+                           : presented->className();
+    dashboard_->navigationController()->dismiss(false);
+    app().settle();
+    return name;
+  }
+  static int count(const std::string& name) {
+    auto names = eventNames();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+  }
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+};
+
+TEST_F(DashboardEKGTest, TheRecorderChoiceDecidesBetweenRecordingAndDeviceList) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> type;
+    bool monitor;
+    bool transfer;
+    std::string screen;
+    int recordingEvents;
+  };
+  const std::vector<Case> cases = {
+      {"no recorder chosen", "KVQDeviceTypeUnknown", false, false, "EKGReadingViewController", 0},
+      {"no settings", std::nullopt, false, false, "EKGBaseKVQEcgMonitorViewController", 1},
+      {"separate recorder", "KVQDeviceTypeMobile", false, false,
+       "EKGBaseKVQEcgMonitorViewController", 1},
+      {"combined recorder without its monitor", "KVQDeviceTypeTessaroOne", false, false,
+       "EKGReadingViewController", 0},
+      {"combined recorder during a transfer", "KVQDeviceTypeTessaroOne", true, true, "", 0},
+      {"combined recorder", "KVQDeviceTypeTessaroOne", true, false,
+       "EKGBaseKVQEcgMonitorViewController", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chooseRecorder(c.type);
+    if (c.monitor)
+      pair(kPairedDuetra337);
+    vantaline::ConnectivityManager::shared().setIsSyncingStatus(c.transfer);
+    dashboard_->forceChangeOrientation = false;
+    const int before = count("SHOW_EKG_RECORDING_ACTION");
+    dashboard_->takeEKGReading();
+    if (c.transfer)
+      EXPECT_EQ(alertMessage(), vantaline::localized("def_readings_transfer_wait"));
+    EXPECT_EQ(presentedAndDismiss(), c.screen);
+    EXPECT_EQ(count("SHOW_EKG_RECORDING_ACTION") - before, c.recordingEvents);
+  }
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+  // The combined monitor's recording turns the phone to landscape.
+  EXPECT_TRUE(dashboard_->forceChangeOrientation);
+  EXPECT_TRUE(platform::ui::Screen::main().isLandscape());
+}
+
+TEST_F(DashboardEKGTest, TheRecordingSwitchesToTheDeviceListOrSettingsOnce) {
+  chooseRecorder("KVQDeviceTypeMobile");
+  dashboard_->takeEKGReading();
+  EXPECT_EQ(presentedAndDismiss(), "EKGBaseKVQEcgMonitorViewController");
+  dashboard_->takeEKGReading();
+  EXPECT_EQ(presentedAndDismiss(), "EKGBaseKVQEcgMonitorViewController");
+  const int lists = count("SHOW_EKG_DEVICE_LIST_ACTION");
+  dashboard_->ekgDeviceListAction();
+  app().advance(0.2);
+  EXPECT_EQ(count("SHOW_EKG_DEVICE_LIST_ACTION"), lists);
+  app().advance(0.2);
+  EXPECT_EQ(count("SHOW_EKG_DEVICE_LIST_ACTION"), lists + 1);
+  EXPECT_EQ(presentedAndDismiss(), "EKGReadingViewController");
+  dashboard_->ekgSettingsOptionsAction();
+  app().advance(0.4);
+  EXPECT_EQ(presentedAndDismiss(), "EKGSettingViewController");
+}
+
+}  // namespace
+}  // namespace apptest::dashboardekgtest

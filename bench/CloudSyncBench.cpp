@@ -23,6 +23,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "shell/AppRecords.h"
+#include "shell/CompositionRoot.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
 #include "sync/VitalDataManager.h"
@@ -51,6 +52,7 @@ struct CloudBenchSetup {
     configuration.schemaVersion = 1;
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
+    vantaline::installServices();
     sim::WebServiceStandIn::Options options;
     options.tokenLifetime = 24 * 3600;
     standIn = std::make_unique<sim::WebServiceStandIn>(options);

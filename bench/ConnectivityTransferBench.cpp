@@ -25,7 +25,9 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "shell/AppDeviceRegistryServices.h"
 #include "shell/AppRecords.h"
+#include "shell/CompositionRoot.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace {
@@ -36,7 +38,7 @@ using platform::Value;
 constexpr int kReadings = 100;
 const std::string kLocalName = "nodarvix_00000200a1";
 
-class SampleMonitorRegion : public vantaline::DeviceRegistryServices {
+class SampleMonitorRegion : public vantaline::AppDeviceRegistryServices {
  public:
   std::vector<std::vector<std::string>> supportedDevices() override { return {{"0", "512"}}; }
 };
@@ -86,7 +88,7 @@ void BM_AppSessionTransferHundredReadings(benchmark::State& state) {
   configuration.schemaVersion = vantaline::DataManager::schemaVersion;
   configuration.registry = vantaline::appRecordRegistry();
   platform::db::Configuration::setDefaultConfiguration(configuration);
-  vantaline::ConnectedDeviceManager::shared().setServices(std::make_shared<SampleMonitorRegion>());
+  vantaline::installServices({.deviceRegistry = std::make_shared<SampleMonitorRegion>()});
   {
     platform::testing::VirtualClockScope clock;
     vantaline::ConnectedDevice record;

@@ -85,7 +85,7 @@ void AccountSettingsViewController::deleteAccount() {
       // The account lives only on this phone: its database file goes with it, since the next
       // local account (a new id and key) could never open it. Then the signed-out start.
       DataManager::shared().clearAllUserData(false);
-      ConsentManager::shared().resetClient();
+      ConsentManager::shared().reset(false);
       clearLoginState();
       return;
     }

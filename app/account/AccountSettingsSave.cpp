@@ -73,7 +73,7 @@ void AccountSettingsViewController::saveButtonAction() {
 
 void AccountSettingsViewController::saveLocallyAndResetConsent() {
   viewModel->saveProfileLocally();
-  ConsentManager::shared().resetClient();
+  ConsentManager::shared().reset(false);
 }
 
 void AccountSettingsViewController::submitAccountSettings() {
@@ -130,7 +130,7 @@ void AccountSettingsViewController::handleSettingsSaveAnswer(const platform::Dic
     WQAnalytics::shared().trackAction("CLOUD_USER_SELECT_YES_ACTION", kScreenName, {});
     applyNorthAmericaLayout();
     showProfileUpdatedMessage();
-    ConsentManager::shared().resetConsentData(accountsettingssave::consentRestartFlag());
+    ConsentManager::shared().reset(accountsettingssave::consentRestartFlag());
     WQAnalytics::shared().updateUserProperties();
     return;
   }

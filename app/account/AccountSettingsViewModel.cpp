@@ -164,7 +164,9 @@ void AccountSettingsViewModel::refreshLanguageDependentContent() {
     YouTubeSettingsManager::shared().setConfiguration(nullptr);
   }
 
-  TutorialOverlayManager::shared().tutorialOverlayDetailList.clear();
+  auto& tutorials = TutorialOverlayManager::shared();
+  tutorials.tutorialOverlayDetailList.clear();
+  tutorials.loadTutorialOverlayDetails();
 
   platform::ui::Accessibility::setLanguage(appLocalizedLanguage());
 }
@@ -235,7 +237,7 @@ void AccountSettingsViewModel::handleSaveResponse(const platform::Dictionary& an
   const std::string storedState = UserProfileManager::currentUserState().value_or("");
   const bool stateUnchanged = state && *state == storedState;
   if (!stateUnchanged && isConsentPlatformActive())
-    ConsentManager::shared().resetConsentData(accountsettingsmodel::consentFlag());
+    ConsentManager::shared().reset(accountsettingsmodel::consentFlag());
   initialCloudOptStatus = false;
 }
 

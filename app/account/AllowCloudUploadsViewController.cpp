@@ -112,8 +112,8 @@ void AllowCloudUploadsViewController::allowCloudButtonAction() {
 void AllowCloudUploadsViewController::handleUploadAnswer(const platform::Dictionary& answer) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (allowclouduploads::answerSucceeded(answer)) {
-    ConsentManager::shared().updateConsents("cloudOpt", false,
-                                            allowclouduploads::consentPlatformEnabled());
+    ConsentManager::shared().updateConsents("cloudOptOut", false,
+                                            allowclouduploads::consentPlatformEnabled(), [] {});
     CloudDataManager::updatePushNotificationToken();
     ViewManager::shared().refreshAvailableTabs(true);
     AllowCloudUploadsViewModel::reloadMainTabBar([] { restoreLastChoice(); });

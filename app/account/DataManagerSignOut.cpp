@@ -109,7 +109,7 @@ void DataManager::clearSignedInState(bool reopen) {
   TDGlobalMigrationManager::clearMigrationState();
   TDGlobalDataMigrationErrorManager::shared().clearCopyProgress();
   ViewManager::shared().resetHistoryViewChoices();
-  ConsentManager::shared().resetClient();
+  ConsentManager::shared().reset(false);
   defaults->synchronize();
 }
 

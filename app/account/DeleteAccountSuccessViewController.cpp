@@ -35,11 +35,7 @@ void DeleteAccountSuccessViewController::clearDeletedAccountState() {
   auto defaults = platform::UserDefaults::standard();
   defaults->removeObjectForKey("isAccountDeleted");
   defaults->synchronize();
-  ConsentManager& consent = ConsentManager::shared();
-  consent.isInitialized = false;
-  consent.consents.clear();
-  defaults->removeObjectForKey("onlineConsentCachingKey");
-  consent.resetConsentData(false);
+  ConsentManager::shared().reset(false);
   clearLoginState();
 }
 

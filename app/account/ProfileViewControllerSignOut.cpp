@@ -9,6 +9,7 @@
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "sync/CloudDataManager.h"
@@ -34,6 +35,8 @@ void ProfileViewController::signOutAfterConfirmation() {
   CloudDataManager::deletePushToken();
   profilesignout::stopPushForSignOut();
   HealthAppManager::shared().invalidateObservers();
+  if (auto store = HealthAppManager::shared().healthKitStore())
+    store->disableAllBackgroundDelivery(nullptr);
   WQNotifications::shared().removePendingNotifications("reminder");
   ReminderManager::removeAllPendingReminders();
   WQNotifications::shared().removePendingNotifications("ekg");
@@ -52,7 +55,7 @@ void ProfileViewController::signOutLeavingUnsyncedData() {
   profilesignout::stopPushForSignOut();
   HealthAppManager::shared().invalidateObservers();
   WQNotifications::shared().removePendingNotifications("reminder");
-  ConsentManager::shared().resetConsentData(false);
+  ConsentManager::shared().reset(false);
   clearLoginState();
 }
 

@@ -175,6 +175,7 @@ void SignInCompletion::routeSignedInUser(const std::shared_ptr<UserAccount>& acc
       for (const auto& item : details.messages)
         defaults->removeObjectForKey(item.name);
     tutorials.tutorialOverlayDetailList.clear();
+    tutorials.loadTutorialOverlayDetails();
   }
   host_->routeSignedInUser(account);
 }

@@ -44,7 +44,8 @@ void UserProfileManager::confirmCloudOptIn(
     std::function<void(const platform::Dictionary&)> completion) {
   if (profilecloudoptin::answerSucceeded(response)) {
     setLastSyncTimesToNow();
-    ConsentManager::shared().updateConsents("cloudOpt", false, ProfileOperation::consentFlag());
+    ConsentManager::shared().updateConsents("cloudOptOut", false, ProfileOperation::consentFlag(),
+                                            [] {});
     if (auto profile = UserProfile::fetch(currentUserEmail())) {
       UserProfile copy(profile->detachedCopy());
       copy.setCloudOpt(true);

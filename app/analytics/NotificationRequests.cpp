@@ -2,34 +2,12 @@
 
 #include <mutex>
 
+#include "base/MissingService.h"
 #include "platform/testing/Reset.h"
 
 namespace vantaline {
 
 namespace notificationrequests {
-
-// Sends nothing: completions answer at once without success.
-class Unsent final : public NotificationRequests {
- public:
-  void getInAppMessage(const platform::Dictionary&, Completion completion) override {
-    if (completion)
-      completion(failure());
-  }
-  void getUser() override {}
-  void requestInsight(Completion completion) override {
-    if (completion)
-      completion(failure());
-  }
-  void sendEmailPairingInstructions(const std::string&) override {}
-  void trackDevicePairingInstructions(bool, const std::optional<std::string>&) override {}
-  void updatePushNotificationToken() override {}
-  void syncPartnerCardiograms() override {}
-
- private:
-  static platform::Dictionary failure() {
-    return platform::Dictionary{{"success", platform::Value(false)}};
-  }
-};
 
 struct Slot {
   std::mutex mutex;
@@ -51,10 +29,9 @@ Slot& slot() {
 }  // namespace notificationrequests
 
 NotificationRequests& NotificationRequests::shared() {
-  static auto* unsent = new notificationrequests::Unsent();
   auto& s = notificationrequests::slot();
   std::lock_guard lock(s.mutex);
-  return s.installed ? *s.installed : *unsent;
+  return *requireService(s.installed, "NotificationRequests");
 }
 
 void NotificationRequests::install(std::shared_ptr<NotificationRequests> requests) {

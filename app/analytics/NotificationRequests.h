@@ -2,9 +2,9 @@
 // in-app message make, all sent through the cloud data manager of the web client: the in-app
 // message (getInAppMessage with {"locale", "uuid"}), the user's profile (getUser, stored by the
 // cloud data manager), the insight (stored, then handed back), the two device-pairing-instruction
-// requests, the upload of the stored push token and the download of partner cardiograms. The web
-// client installs its implementation at start-up; until one is installed nothing is sent and every
-// completion is called at once with {"success": false}.
+// requests, the upload of the stored push token and the download of partner cardiograms. The
+// composition root installs the implementation (CloudNotificationRequests) at start; shared()
+// throws MissingServiceError when none is installed.
 #pragma once
 
 #include <functional>
@@ -39,9 +39,9 @@ class NotificationRequests {
   // SynchronizationManager.syncVitalData with the partner-cardiogram category and GET.
   virtual void syncPartnerCardiograms() = 0;
 
-  // The installed implementation, or one that sends nothing.
+  // The installed implementation; MissingServiceError when none is.
   static NotificationRequests& shared();
-  // nullptr goes back to sending nothing. Removed between tests.
+  // nullptr removes the installed one. Removed between tests.
   static void install(std::shared_ptr<NotificationRequests> requests);
 };
 

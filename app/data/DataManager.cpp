@@ -474,7 +474,20 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       keepLatestPerKey(migration, "PPWData", "date");
       break;
     }
-    case 536:
+    case 536: {
+      // Weight readings gain their body-composition, device, location and origin fields (with
+      // their defaults) and name their user slot userNumberInDevice (it was userId).
+      auto old = migration.oldSchema("Weight");
+      if (old && old->hasField("userId") && !old->hasField("userNumberInDevice") &&
+          migration.newSchema("Weight"))
+        migration.enumerateObjects("Weight", [](const Object& oldObject, Object& newObject) {
+          const Value user = oldObject.value("userId");
+          if (user.isInteger())
+            newObject.set("userNumberInDevice", user);
+        });
+      break;
+    }
+    case 537:
       // The user's per-vital switches and the chosen ECG recorder.
       setWhereMissing(migration, "UserAppSettings",
                       {{"tracking", [] { return Value(platform::Array()); }}});

@@ -9,6 +9,7 @@
 #include "data/CurrentAppVersion.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/SaveObject.h"
+#include "data/UploadFields.h"
 #include "platform/app/Device.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
@@ -25,12 +26,6 @@ using platform::db::field;
 std::string textOrEmpty(const Dictionary& dictionary, std::string_view key) {
   const std::string* text = dictionary.get(key).asString();
   return text ? *text : std::string();
-}
-
-std::string asciiLowercase(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // Whole seconds toward zero, then milliseconds; a value without a 64-bit form gives 0.

@@ -19,7 +19,7 @@ void WeightHealthAppOperation::main() {
 
 void WeightHealthAppOperation::loadReadingsAndStart() {
   std::vector<Weight> readings;
-  for (const auto& reading : Weight::healthAppPendingReadings())
+  for (const auto& reading : Weight::readingsPendingHealthExport())
     readings.emplace_back(reading.detachedCopy());
   data = std::move(readings);
   if (vitalIndex >= 0 && vitalIndex < static_cast<int64_t>(data.size())) {

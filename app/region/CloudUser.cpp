@@ -20,7 +20,7 @@ void CloudUser::updateRegionSettings(const std::shared_ptr<const RegionSettings>
 }
 
 void CloudUser::updateUserConsent(const UserConsent& consent) {
-  if (consent.governs("cloudOpt"))
+  if (consent.governs("cloudOptOut"))
     cloudUserFromOneTrust = !consent.status;
 }
 

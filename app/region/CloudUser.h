@@ -1,7 +1,7 @@
 // CloudUser: the feature object that answers whether the signed-in user keeps data in the cloud.
 // False unless the region is cloud-capable; then, in consent-platform mode (a consent-platform
 // user in a consent-platform region with the server flag on), the consent platform's cloud
-// choice, otherwise the profile's. Consent given to a "cloudOpt" purpose means non-cloud. Flags
+// choice, otherwise the profile's. Consent given to a "cloudOptOut" purpose means non-cloud. Flags
 // may be read from any thread; each push overwrites only the flags it carries.
 #pragma once
 

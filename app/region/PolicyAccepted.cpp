@@ -18,7 +18,7 @@ void PolicyAccepted::updateUserConsent(const UserConsent& consent) {
   if (!consent.governs("general"))
     return;
   std::lock_guard lock(mutex_);
-  policyConsents_[consent.purposeId] = consent;
+  policyConsents_[consent.purposeId()] = consent;
 }
 
 std::map<std::string, UserConsent> PolicyAccepted::policyConsents() const {

@@ -1,24 +1,24 @@
-// UserConsent: one purpose's consent as the consent-management client keeps it: the purpose's
-// id, whether consent is given, and the purpose's feature list, whose first entry names the app
-// features the purpose governs, comma-separated ("analytics,cloudOpt").
+// UserConsent: one consent purpose with the user's consent as the consent-management client
+// reports it (status true for the client's value 1).
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "region/OneTrustData.h"
 
 namespace vantaline {
 
 struct UserConsent {
-  std::string purposeId;
+  OneTrustPurpose purpose;
   bool status = false;
-  std::optional<std::vector<std::string>> tdFeature;
 
-  // The feature tags: the first entry of the feature list split at every "," (no trimming);
-  // empty without a list.
-  std::vector<std::string> featureTags() const;
+  const std::string& purposeId() const { return purpose.id; }
+  // The purpose's feature tags (OneTrustPurpose::featureTags).
+  std::vector<std::string> featureTags() const { return purpose.featureTags(); }
   // One of the tags equals the name exactly.
-  bool governs(const std::string& feature) const;
+  bool governs(std::string_view feature) const { return purpose.hasTag(feature); }
 };
 
 }  // namespace vantaline

@@ -29,6 +29,7 @@
 #include "base/MigratedUserType.h"
 #include "base/ReminderNotificationModel.h"
 #include "base/ReportNotificationInfo.h"
+#include "legal/ConsentTypes.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -343,11 +344,12 @@ class BaseViewController : public platform::ui::ViewController,
   // The post-sign-in routing: the consent client when it is on, else the home set-up.
   virtual void goToTermsAndPoliciesScreenOrNavigateToNextScreen(
       std::shared_ptr<UserAccount> account);
-  // Status 3: the migrated privacy screen; 4: the home set-up unless the user's state is missing
-  // in a country with states; other statuses the start failure.
-  void handleConsentStart(int status, std::shared_ptr<UserAccount> account);
-  // Any status but 4: logged, then the "def_something_went_wrong" alert.
-  virtual void showConsentStartFailure(int status);
+  // policyNotAccepted: the migrated privacy screen; success: the home set-up unless the user's
+  // state is missing in a country with states; other codes the start failure.
+  void handleConsentStart(std::optional<ConsentErrorCode> code,
+                          std::shared_ptr<UserAccount> account);
+  // Any code: logged, then the "def_something_went_wrong" alert; nothing on success.
+  virtual void showConsentStartFailure(std::optional<ConsentErrorCode> code);
   // The profile set-up screen first unless the user's goals exist (cloud user) or
   // "isProfileSetupScreenVisited" holds a Boolean; then the home set-up.
   void showProfileSetUpIfNeeded(std::shared_ptr<UserAccount> account);

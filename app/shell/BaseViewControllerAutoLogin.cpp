@@ -127,16 +127,17 @@ void BaseViewController::autoLogin(const UserAccount& userAccount) {
 void BaseViewController::continueWithStoredProfile(std::shared_ptr<UserAccount> account) {
   if (autologin::consentClientOn()) {
     std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
-    ConsentManager::shared().start(UserProfileManager::currentUserState(),
-                                   [weak, account](bool given, int) {
-                                     auto self = weak.lock();
-                                     if (!self)
-                                       return;
-                                     if (given)
-                                       self->showProfileSetUpIfNeeded(account);
-                                     else
-                                       self->setUpHome(account);
-                                   });
+    ConsentManager::shared().initialize(
+        UserProfileManager::currentUserState(),
+        [weak, account](bool given, std::optional<ConsentErrorCode>) {
+          auto self = weak.lock();
+          if (!self)
+            return;
+          if (given)
+            self->showProfileSetUpIfNeeded(account);
+          else
+            self->setUpHome(account);
+        });
     return;
   }
   if (UserProfileManager::isForcedPolicyAccepted() &&
@@ -164,35 +165,37 @@ void BaseViewController::goToTermsAndPoliciesScreenOrNavigateToNextScreen(
     std::shared_ptr<UserAccount> account) {
   if (autologin::consentClientOn()) {
     std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
-    ConsentManager::shared().start(UserProfileManager::currentUserState(),
-                                   [weak, account](bool, int status) {
-                                     if (auto self = weak.lock())
-                                       self->handleConsentStart(status, account);
-                                   });
+    ConsentManager::shared().initialize(UserProfileManager::currentUserState(),
+                                        [weak, account](std::optional<ConsentErrorCode> code) {
+                                          if (auto self = weak.lock())
+                                            self->handleConsentStart(code, account);
+                                        });
     return;
   }
   setUpHome(account);
 }
 
-void BaseViewController::handleConsentStart(int status, std::shared_ptr<UserAccount> account) {
-  if (status == 3) {
+void BaseViewController::handleConsentStart(std::optional<ConsentErrorCode> code,
+                                            std::shared_ptr<UserAccount> account) {
+  if (code == ConsentErrorCode::policyNotAccepted) {
     showMigratedPrivacy(account);
     return;
   }
   if (!autologin::consentClientOn() || !isProfileStateMissing() || !selectedCountryHasStates()) {
-    if (status == 4)
+    if (!code)
       setUpHome(account);
     else
-      showConsentStartFailure(status);
+      showConsentStartFailure(code);
     return;
   }
   showMigratedPrivacy(account);
 }
 
-void BaseViewController::showConsentStartFailure(int status) {
-  if (status == 4)
+void BaseViewController::showConsentStartFailure(std::optional<ConsentErrorCode> code) {
+  if (!code)
     return;
-  LogManager::addLog("", "Consent client failed to start: " + std::to_string(status));
+  LogManager::addLog(
+      "", "Consent client failed to start: " + std::to_string(static_cast<int64_t>(*code)));
   showAlert(localized("def_something_went_wrong"));
 }
 

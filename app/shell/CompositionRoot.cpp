@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "analytics/ConsentAnalytics.h"
+#include "analytics/NotificationRequests.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -15,12 +17,16 @@
 #include "region/AppStoreReviewManager.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
+#include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/CloudNotificationRequests.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
@@ -37,19 +43,45 @@ void registerApplicationClassesAndRecords() {
       DataManager::shared().defaultConfiguration());
 }
 
-void installApplicationServices() {
-  VitalDataManager::shared().setServices(std::make_shared<AppVitalDataServices>());
-  ConnectedDeviceManager::shared().setServices(std::make_shared<AppDeviceRegistryServices>());
+void installServices(const ServiceOverrides& overrides) {
+  if (overrides.vitalData) {
+    VitalDataManager::shared().setServices(overrides.vitalData);
+  } else {
+    VitalDataManager::shared().setServices(std::make_shared<AppVitalDataServices>());
+    SynchronizationManager::installVitalDataServices();
+  }
+  ConnectivityManager::setServices(overrides.connectivity
+                                       ? overrides.connectivity
+                                       : std::make_shared<AppConnectivityServices>());
+  ConnectedDeviceManager::shared().setServices(overrides.deviceRegistry
+                                                   ? overrides.deviceRegistry
+                                                   : std::make_shared<AppDeviceRegistryServices>());
+  NotificationRequests::install(overrides.notificationRequests
+                                    ? overrides.notificationRequests
+                                    : std::make_shared<CloudNotificationRequests>());
+  verifyApplicationServices();
+}
+
+void installApplicationServices(const ServiceOverrides& overrides) {
+  installServices(overrides);
   ReminderViewModel::setApplicationActiveCheck([] {
     return platform::ApplicationState::shared().applicationState() ==
            platform::ApplicationState::State::active;
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
+  installConsentAnalytics();
 }
 
-std::shared_ptr<AppDelegate> launchApplication() {
+void verifyApplicationServices() {
+  VitalDataManager::shared().services();
+  ConnectivityManager::services();
+  ConnectedDeviceManager::shared().services();
+  NotificationRequests::shared();
+}
+
+std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {
   registerApplicationClassesAndRecords();
-  installApplicationServices();
+  installApplicationServices(overrides);
   auto delegate = std::make_shared<AppDelegate>();
   auto& application = platform::ui::Application::shared();
   application.setDelegate(delegate);
@@ -125,6 +157,14 @@ void AppVitalDataServices::syncAllVitalData(const std::vector<VitalDataCategory>
 
 void AppVitalDataServices::uploadPPWData() {
   CloudDataManager::uploadPPWData();
+}
+
+bool AppVitalDataServices::isEKGCloudEnabled() {
+  if (!isCloudSyncEnabled())
+    return false;
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  return settings && settings->appConfiguration && settings->appConfiguration->ekgConfiguration &&
+         settings->appConfiguration->ekgConfiguration->isEKGCloudAvailable;
 }
 
 }  // namespace vantaline

@@ -179,7 +179,7 @@ void CloudDataManager::importInitialDetails(const platform::Dictionary& data) {
 void CloudDataManager::resetAfterSignOut() {
   DataManager::shared().clearAllUserData(true);
   // The consents, "onlineConsentCachingKey" and the consent client's stored data.
-  ConsentManager::shared().resetClient();
+  ConsentManager::shared().reset(false);
   clearLoginState();
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Milliseconds.h"
+#include "base/MissingService.h"
 #include "base/NotificationExtensions.h"
 #include "base/TransferDateFormatter.h"
 #include "base/units/Util.h"
@@ -321,11 +322,13 @@ const std::vector<VitalKind>& vitalKinds() {
                 return WeightDataManager::shared().fetchUnsyncedReadings(limit, flag);
               },
           .hasUnsynced = [] { return WeightDataManager::shared().hasUnsyncedReadings(); },
-          .applyResult = [](const platform::Array& records, bool,
-                            bool flag) { WeightDataManager::shared().markSynced(records, flag); },
+          .applyResult =
+              [](const platform::Array& records, bool, bool flag) {
+                WeightDataManager::shared().markReadingsSynced(records, flag);
+              },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool) {
-                WeightDataManager::shared().saveDownloadedReadings(records);
+                WeightDataManager::shared().saveDownloadedReadings(records, true, false);
               },
       },
       {
@@ -579,7 +582,7 @@ class TransferSaveJoin : public std::enable_shared_from_this<TransferSaveJoin> {
 
 }  // namespace
 
-VitalDataManager::VitalDataManager() : services_(std::make_shared<VitalDataServices>()) {}
+VitalDataManager::VitalDataManager() = default;
 
 VitalDataManager& VitalDataManager::shared() {
   static VitalDataManager* manager = [] {
@@ -592,12 +595,12 @@ VitalDataManager& VitalDataManager::shared() {
 
 void VitalDataManager::setServices(std::shared_ptr<VitalDataServices> services) {
   std::lock_guard<std::mutex> lock(mutex_);
-  services_ = services ? std::move(services) : std::make_shared<VitalDataServices>();
+  services_ = std::move(services);
 }
 
 std::shared_ptr<VitalDataServices> VitalDataManager::services() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return services_;
+  return requireService(services_, "VitalDataServices");
 }
 
 void VitalDataManager::saveTransferredData(const platform::Dictionary& data,
@@ -787,10 +790,10 @@ std::any VitalDataManager::makeRecord(const std::any& item, VitalDataCategory ca
   auto database = platform::db::Database::open();
   if (!database)
     return {};
-  Weight record = *weight;
-  if (!WeightDataManager::shared().writeReading(record, **database))
+  auto stored = WeightDataManager::shared().save(*weight, false, **database);
+  if (!stored)
     return {};
-  return record;
+  return *stored;
 }
 
 void VitalDataManager::saveManualReading(const BloodPressure& record,

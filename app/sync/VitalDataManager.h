@@ -57,7 +57,8 @@ class VitalDataManager {
  public:
   static VitalDataManager& shared();
 
-  // The app's other parts as this manager asks them (defaults: see VitalDataServices).
+  // The app's other parts as this manager asks them; services() throws MissingServiceError when
+  // none were installed.
   void setServices(std::shared_ptr<VitalDataServices> services);
   std::shared_ptr<VitalDataServices> services() const;
 

@@ -151,11 +151,11 @@ TEST_F(AnalyticsTest, TheOptInRule) {
   vantaline::OptInTracking t;
   vantaline::UserConsent consent;
   consent.status = true;
-  consent.tdFeature = std::vector<std::string>{"cloudOpt"};
+  consent.purpose.attributes.tdFeature = std::vector<std::string>{"cloudOptOut"};
   t.optInUserFromOneTrust = true;
   t.updateUserConsent(consent);
   EXPECT_TRUE(t.optInUserFromOneTrust);
-  consent.tdFeature = std::vector<std::string>{"cloudOpt,analytics"};
+  consent.purpose.attributes.tdFeature = std::vector<std::string>{"cloudOptOut,analytics"};
   t.updateUserConsent(consent);
   EXPECT_FALSE(t.optInUserFromOneTrust);
 }

@@ -236,7 +236,7 @@ TEST_F(AppDelegateLaunchTest, MakeRootReplacesTheWholeHierarchy) {
 TEST_F(AppDelegateLaunchTest, TheInstalledServicesAnswerTheSelectedCountrysRegion) {
   vantaline::launchApplication();
   auto services = vantaline::VitalDataManager::shared().services();
-  ASSERT_TRUE(std::dynamic_pointer_cast<vantaline::AppVitalDataServices>(services));
+  ASSERT_TRUE(services);
   EXPECT_EQ(services->selectedCountryRegionCode(), std::nullopt);
   struct Case {
     std::string country;

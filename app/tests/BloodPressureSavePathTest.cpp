@@ -252,7 +252,7 @@ TEST_F(BloodPressureSavePathTest, AWrongKeyFailsSavesAndEmptiesQueries) {
   platform::testing::resetAll();
   configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
   platform::db::Configuration::setDefaultConfiguration(configuration);
-  VitalDataManager::shared().setServices(services_);
+  installServices();
   ASSERT_FALSE(platform::db::Database::open());
   auto sink = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(sink);

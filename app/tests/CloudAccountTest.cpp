@@ -197,7 +197,7 @@ TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {
   EXPECT_FALSE(consents.isInitialized);
   EXPECT_TRUE(consents.consents.empty());
   EXPECT_FALSE(defaultsValue("onlineConsentCachingKey").isPresent());
-  EXPECT_TRUE(consents.clientDataCleared());
+  EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
 }
 
 TEST_F(CloudAccountTest, TheManagerHoldsABackgroundTaskAndAnswersAForcedSignOut) {

@@ -207,8 +207,11 @@ TEST_F(AccountScreensTest, TheDeletionConfirmationClearsTheConsentsAndSignsOut) 
     SCOPED_TRACE(close ? "close control" : "def_ok");
     auto& consent = vantaline::ConsentManager::shared();
     consent.isInitialized = true;
-    consent.consents = {
-        vantaline::UserConsent{"purpose-1", true, std::vector<std::string>{"cloudOpt"}}};
+    vantaline::UserConsent cloudConsent;
+    cloudConsent.purpose.id = "purpose-1";
+    cloudConsent.purpose.attributes.tdFeature = std::vector<std::string>{"cloudOptOut"};
+    cloudConsent.status = true;
+    consent.consents = {cloudConsent};
     auto defaults = platform::UserDefaults::standard();
     defaults->setObject(Value("cached"), "onlineConsentCachingKey");
     defaults->setBool(true, "isUserLoggedIn");
@@ -242,7 +245,7 @@ TEST_F(AccountScreensTest, TheDeletionConfirmationClearsTheConsentsAndSignsOut) 
     EXPECT_FALSE(defaults->objectForKey("onlineConsentCachingKey"));
     EXPECT_FALSE(consent.isInitialized);
     EXPECT_TRUE(consent.consents.empty());
-    EXPECT_TRUE(consent.clientDataCleared());
+    EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
     EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
     EXPECT_FALSE(defaults->boolForKey("isUserLoggedIn"));
     // The splash screen at the root leads the signed-out user on to the sign-in screen once the

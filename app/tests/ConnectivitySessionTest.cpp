@@ -34,6 +34,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
+#include "shell/AppConnectivityServices.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkIdentifiers.h"
 #include "sim/linkdevice/ProprietaryCommands.h"
@@ -103,7 +104,7 @@ class TestTransferDriver : public vantaline::ConnectivityManagerTransferDelegate
   std::vector<std::string> results;
 };
 
-class SessionServices : public vantaline::ConnectivityServices {
+class SessionServices : public vantaline::AppConnectivityServices {
  public:
   void startAutoDataTransfer() override { restarts.push_back(platform::Clock::monotonicNow()); }
   std::vector<platform::MonotonicTime> restarts;
@@ -124,17 +125,7 @@ class ConnectivitySessionTest : public RegistryTest {
  protected:
   void SetUp() override {
     RegistryTest::SetUp();
-    // The test catalogue beside the app's device-definition archive.
-    platform::Bundle::setResourceRoot({});
-    auto archive = platform::Bundle::main().pathForResource("DeviceDefinitionFile", "zip");
-    ASSERT_TRUE(archive);
-    const auto resources = root_ / "session-resources";
-    std::filesystem::create_directories(resources);
-    for (const auto& entry :
-         std::filesystem::directory_iterator(platform::testing::fixturesFolder() / "registry"))
-      std::filesystem::copy(entry.path(), resources / entry.path().filename());
-    std::filesystem::copy(*archive, resources / "DeviceDefinitionFile.zip");
-    platform::Bundle::setResourceRoot(resources);
+    useCatalogueWithDefinitions("session-resources");
 
     vantaline::UserProfileManager::setCurrentUserEmail(kSessionEmail);
     vantaline::UserProfile profile;
@@ -146,7 +137,8 @@ class ConnectivitySessionTest : public RegistryTest {
     log_ = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(log_);
     services_ = std::make_shared<SessionServices>();
-    ConnectivityManager::setServices(services_);
+    overrides_.connectivity = services_;
+    installServices();
 
     radio_ = sim::SimulatedRadio::create();
     radio_->install();

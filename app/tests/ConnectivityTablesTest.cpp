@@ -16,6 +16,7 @@
 #include "devices/pairing/ScanData.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Log.h"
+#include "shell/AppConnectivityServices.h"
 #include "sync/VitalDataManager.h"
 #include "tests/DeviceRegistryTestSupport.h"
 #include "user/UserProfileManager.h"
@@ -211,7 +212,7 @@ TEST_F(ConnectivityTablesTest, DeviceInformationOfTheConnectedDevice) {
   EXPECT_EQ(info.get("VELMODeviceSettingsAvailableUsersKey").longLongValue(), 2);
 }
 
-class WatchServices : public vantaline::ConnectivityServices {
+class WatchServices : public vantaline::AppConnectivityServices {
  public:
   std::optional<vantaline::DeviceProfileValues> userProfile() override {
     vantaline::DeviceProfileValues profile;
@@ -223,11 +224,14 @@ class WatchServices : public vantaline::ConnectivityServices {
     return vantaline::DeviceUserGoals{8000, 0};
   }
   std::optional<vantaline::DeviceWatchSettings> watchSettings() override { return watch; }
-  std::vector<vantaline::UserReminder> watchReminders() override { return reminders; }
+  std::optional<std::vector<vantaline::UserReminder>> watchReminders() override {
+    return reminders;
+  }
   std::optional<bool> is24HourTime() override { return true; }
 
   vantaline::DeviceWatchSettings watch;
-  std::vector<vantaline::UserReminder> reminders;
+  std::optional<std::vector<vantaline::UserReminder>> reminders =
+      std::vector<vantaline::UserReminder>{};
 };
 
 TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
@@ -241,9 +245,10 @@ TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
     reminder.setEnabled(true);
     reminder.setHour(6 + k);
     reminder.setMinute(10 * k);
-    services->reminders.push_back(reminder);
+    services->reminders->push_back(reminder);
   }
-  ConnectivityManager::setServices(services);
+  overrides_.connectivity = services;
+  installServices();
   auto manager = ConnectivityManager::create();
   auto scan = std::make_shared<vantaline::ScanData>();
   scan->localName = vantaline::ConnectedDevice::lowercasedLocalName(kWatch80);
@@ -283,7 +288,8 @@ TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
 }
 
 TEST_F(ConnectivityTablesTest, AMonitorGetsTheUserSectionOfTheSessionUser) {
-  ConnectivityManager::setServices(std::make_shared<WatchServices>());
+  overrides_.connectivity = std::make_shared<WatchServices>();
+  installServices();
   auto manager = ConnectivityManager::create();
   auto scan = std::make_shared<vantaline::ScanData>();
   scan->localName = vantaline::ConnectedDevice::lowercasedLocalName(kSampleMonitor);
@@ -347,10 +353,12 @@ class WatchObject : public velmo::MBRTDevice {
       const std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>>& settings,
       velmo::CallbackPtr<velmo::MBRTOnSetNotificationSettingCallback> callback) override {
     sent = settings;
+    ++notificationWrites;
     callback->onSetNotificationSetting(velmo::ErrorInfo::make(notificationAnswer));
     return velmo::ErrorInfo::make(0);
   }
   std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> sent;
+  int notificationWrites = 0;
   int64_t notificationAnswer = 0;
 };
 
@@ -361,7 +369,8 @@ TEST_F(ConnectivityTablesTest, AWatchHearsItsNotificationsAfterTheSettingsAndThe
                                    {"com.apple.mobilemail", true},
                                    {"com.apple.MobileSMS", true},
                                    {"org.example.chat", true}};
-  ConnectivityManager::setServices(services);
+  overrides_.connectivity = services;
+  installServices();
   auto watch = std::make_shared<WatchObject>();
   watch->notificationAnswer = 0x0000000200000001;  // the watch refuses the list
   auto manager = ConnectivityManager::create();
@@ -383,6 +392,49 @@ TEST_F(ConnectivityTablesTest, AWatchHearsItsNotificationsAfterTheSettingsAndThe
   EXPECT_EQ(categories, (std::vector<int>{1, 2, 2, 3, 255}));
   EXPECT_EQ(completions, std::vector<std::string>{"none"});
   EXPECT_EQ(manager->connectivityProgressState, vantaline::ConnectivityProgressState::error);
+}
+
+TEST_F(ConnectivityTablesTest, AWatchWithoutReminderOrSettingsRecordsKeepsItsOwn) {
+  // The app's own services: a profile, but no reminder list and no watch-settings record.
+  vantaline::UserProfileManager::setCurrentUserEmail("user@example.com");
+  vantaline::UserProfile profile;
+  profile.setEmailAddress("user@example.com");
+  profile.setWeightUnit("kg");
+  ASSERT_TRUE(database_->write([&] { database_->add(profile); }));
+  auto watch = std::make_shared<WatchObject>();
+  auto manager = ConnectivityManager::create();
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = vantaline::ConnectedDevice::lowercasedLocalName(kWatch80);
+  scan->mbrtDevice = watch;
+  manager->setConnectedDeviceInfo(scan);
+  manager->connectedMBRTDeviceSelectedUser = 1;
+
+  auto item = [](const std::string& data) { return Value(Dictionary{{"data", data}}); };
+  Dictionary common;
+  for (const char* code :
+       {"1027", "10004001", "10004003", "10004006", "10004009", "1000400c", "1000400f", "10004011"})
+    common.set(code, item("7"));
+  const Dictionary written =
+      manager->updatedDeviceSettings(Dictionary{{"0", Value(common)}, {"1", Value(Dictionary{})}});
+  for (const char* code :
+       {"1027", "10004001", "10004003", "10004006", "10004009", "1000400c", "1000400f", "10004011"})
+    EXPECT_EQ(written.get("0")[code]["data"], Value("7")) << code << " is the watch's own";
+
+  // A successful settings write sends no notification list: the watch's choices stay on.
+  manager->onConnectCompletion = [](const Dictionary&, std::optional<std::string>,
+                                    velmo::ErrorInfoPtr) {};
+  manager->onSetDeviceSetting(Dictionary{}, false, velmo::ErrorInfo::make(0));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(watch->notificationWrites, 0);
+
+  // With a reminder list the slots are cleared and refilled, also when the list is empty.
+  auto services = std::make_shared<WatchServices>();
+  overrides_.connectivity = services;
+  installServices();
+  const Dictionary cleared =
+      manager->updatedDeviceSettings(Dictionary{{"0", Value(common)}, {"1", Value(Dictionary{})}});
+  EXPECT_EQ(cleared.get("0")["10004003"]["data"], Value("0"));
+  EXPECT_EQ(cleared.get("0")["10004001"]["data"], Value("7"));
 }
 
 TEST_F(ConnectivityTablesTest, SessionStepsThatCannotGoOnFailTheSession) {

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "data/Weight.h"
 #include "logging/CrashReporter.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
@@ -120,7 +121,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 536"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 537"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -304,6 +305,42 @@ TEST_F(DataManagerMigrationTest, BloodPressureUserSlotAndPulseWaveKeys) {
   EXPECT_EQ(pressure->value("quorel"), Value(platform::Array()));
   EXPECT_EQ(all(*database, "PPWData").size(), 2u);
   EXPECT_EQ(database->object("PPWData", Value(int64_t{5000}))->value("userNo"), Value(int64_t{3}));
+}
+
+// Files of 535 kept a weight reading's user slot as userId and had fourteen fields; the slot moves
+// over and the new fields get the record's defaults.
+TEST_F(DataManagerMigrationTest, WeightUserSlotAndNewFields) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "Weight")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("Weight")
+                                 .field("startDate", FieldType::integer)
+                                 .field("timeZone", FieldType::string)
+                                 .field("measurement", FieldType::real)
+                                 .field("measurementLocalDate", FieldType::integer)
+                                 .field("userId", FieldType::integer)
+                                 .primaryKey("startDate")));
+  writeOldFile(535, layout,
+               {{"Weight",
+                 {{"startDate", Value(int64_t{1000})},
+                  {"timeZone", Value("3600")},
+                  {"measurement", Value(72.5)},
+                  {"measurementLocalDate", Value(int64_t{3'601'000})},
+                  {"userId", Value(int64_t{3})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto weight = database->object<vantaline::Weight>(Value(int64_t{1000}));
+  ASSERT_TRUE(weight);
+  EXPECT_EQ(weight->userNumberInDevice(), 3);
+  EXPECT_EQ(weight->measurement(), 72.5);
+  EXPECT_EQ(weight->weightInLbs(), -1);
+  EXPECT_EQ(weight->skeletalMuscleLevel(), -1);
+  EXPECT_EQ(weight->app(), "");
+  EXPECT_EQ(weight->notes(), "");
+  EXPECT_FALSE(weight->latitude());
+  EXPECT_FALSE(weight->isManual());
 }
 
 }  // namespace

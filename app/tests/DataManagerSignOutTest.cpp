@@ -84,7 +84,7 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "accessToken"));
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "idToken"));
   EXPECT_FALSE(vantaline::ConsentManager::shared().isInitialized);
-  EXPECT_TRUE(vantaline::ConsentManager::shared().clientDataCleared());
+  EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
   EXPECT_TRUE(vantaline::ConnectivityManager::shared().vitalDataDict.empty());
 
   // Signed out, the record is not in the file in force.

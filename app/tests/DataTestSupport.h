@@ -18,6 +18,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "shell/CompositionRoot.h"
 
 namespace apptest {
 
@@ -43,6 +44,9 @@ class DataTest : public ::testing::Test {
     platform::testing::resetAll();
     fs::remove_all(root_);
   }
+
+  // Installs the app's services with the fakes of overrides_ in place of the app's own.
+  void installServices() { vantaline::installServices(overrides_); }
 
   static vantaline::DataManager& manager() { return vantaline::DataManager::shared(); }
   static fs::path folder() { return vantaline::DataManager::databaseFolder(); }
@@ -87,6 +91,7 @@ class DataTest : public ::testing::Test {
     return out;
   }
 
+  vantaline::ServiceOverrides overrides_;
   fs::path root_;
   std::optional<platform::testing::VirtualClockScope> clock_;
 };

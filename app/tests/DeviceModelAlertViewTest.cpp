@@ -43,7 +43,8 @@ class DeviceDialogTest : public DataTest {
     services_->strings["connected_devices_user_number"] = "User";
     services_->strings["def_quorel"] = "Averaged reading";
     services_->strings["def_close_button"] = "Close";
-    registry().setServices(services_);
+    overrides_.deviceRegistry = services_;
+    installServices();
   }
   void TearDown() override {
     database_.reset();

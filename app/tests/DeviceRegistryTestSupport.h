@@ -3,6 +3,7 @@
 // catalogue of fixtures/registry as the app's resources, and a way to store device records.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,7 +69,8 @@ class RegistryTest : public DataTest {
     services_ = std::make_shared<FakeRegistryServices>();
     services_->supported = {{"0", "512"}, {"0", "80"},  {"1", "272"}, {"1", "520"}, {"1", "279"},
                             {"6", "2"},   {"0", "337"}, {"2", "16"},  {"19", "0"},  {"0", "768"}};
-    registry().setServices(services_);
+    overrides_.deviceRegistry = services_;
+    installServices();
   }
   void TearDown() override {
     database_.reset();
@@ -77,6 +79,21 @@ class RegistryTest : public DataTest {
 
   static vantaline::ConnectedDeviceManager& registry() {
     return vantaline::ConnectedDeviceManager::shared();
+  }
+
+  // The test catalogue beside the app's device-definition archive, in a resource folder of that
+  // name in the sandbox.
+  void useCatalogueWithDefinitions(const std::string& folderName) {
+    platform::Bundle::setResourceRoot({});
+    auto archive = platform::Bundle::main().pathForResource("DeviceDefinitionFile", "zip");
+    ASSERT_TRUE(archive);
+    const auto resources = root_ / folderName;
+    std::filesystem::create_directories(resources);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::testing::fixturesFolder() / "registry"))
+      std::filesystem::copy(entry.path(), resources / entry.path().filename());
+    std::filesystem::copy(*archive, resources / "DeviceDefinitionFile.zip");
+    platform::Bundle::setResourceRoot(resources);
   }
 
   // Stores a record of that name with the given fields (by name) over the defaults: a uuid, this

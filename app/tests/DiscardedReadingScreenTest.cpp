@@ -37,7 +37,8 @@ class DiscardedReadingScreenTest : public DataTest {
     database_ = openDefault();
     ASSERT_TRUE(database_);
     services_ = std::make_shared<RecordingServices>();
-    vantaline::VitalDataManager::shared().setServices(services_);
+    overrides_.vitalData = services_;
+    installServices();
   }
   void TearDown() override {
     database_.reset();

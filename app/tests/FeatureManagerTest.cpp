@@ -16,7 +16,11 @@ using namespace vantaline;
 class CloudUserVariant : public CloudUser {};
 
 UserConsent consent(const std::string& id, bool status, const std::string& features) {
-  return UserConsent{id, status, std::vector<std::string>{features}};
+  UserConsent made;
+  made.purpose.id = id;
+  made.purpose.attributes.tdFeature = std::vector<std::string>{features};
+  made.status = status;
+  return made;
 }
 
 std::shared_ptr<const RegionSettings> region(bool cloud, bool oneTrust, bool ppw) {
@@ -82,14 +86,17 @@ TEST_F(FeatureManagerTest, TheCloudUser) {
   for (const auto& f : manager().features())
     if (auto adopter = std::dynamic_pointer_cast<ForceUpdateFeatureInterface>(f))
       adopter->forceUpdate(true);
-  EXPECT_FALSE(cloud->isEnabled());  // consent-platform mode, no "cloudOpt" consent yet
-  manager().notifyUserConsentChanged(consent("c", false, "analytics,cloudOpt"));
+  EXPECT_FALSE(cloud->isEnabled());  // consent-platform mode, no "cloudOptOut" consent yet
+  manager().notifyUserConsentChanged(consent("c", false, "analytics,cloudOptOut"));
   EXPECT_TRUE(cloud->isEnabled());  // consent withdrawn: cloud
-  manager().notifyUserConsentChanged(consent("c", true, "analytics, cloudOpt"));
-  EXPECT_TRUE(cloud->isEnabled());  // " cloudOpt" is another tag
-  manager().notifyUserConsentChanged(UserConsent{"c", true, std::nullopt});
+  manager().notifyUserConsentChanged(consent("c", true, "analytics, cloudOptOut"));
+  EXPECT_TRUE(cloud->isEnabled());  // " cloudOptOut" is another tag
+  UserConsent untagged;
+  untagged.purpose.id = "c";
+  untagged.status = true;
+  manager().notifyUserConsentChanged(untagged);
   EXPECT_TRUE(cloud->isEnabled());
-  manager().notifyUserConsentChanged(consent("c", true, "cloudOpt"));
+  manager().notifyUserConsentChanged(consent("c", true, "cloudOptOut"));
   EXPECT_FALSE(cloud->isEnabled());
 }
 

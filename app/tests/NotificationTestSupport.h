@@ -19,6 +19,7 @@
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 
@@ -71,7 +72,7 @@ class NotificationAppTest : public AnalyticsAppTest {
     registry.registerClass<TestMedicationScreen>("MedicationViewController");
     registry.registerClass<TestReportHistoryScreen>("ReportHistoryViewController");
     requests_ = std::make_shared<RecordingRequests>();
-    vantaline::NotificationRequests::install(requests_);
+    vantaline::installServices({.notificationRequests = requests_});
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
     delegate_->didFinishLaunching({});

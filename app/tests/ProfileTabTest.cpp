@@ -22,7 +22,9 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "legal/ConsentManager.h"
 #include "migration/TDGlobalMigrationStatus.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
+#include "platform/health/HealthStore.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
@@ -342,7 +344,13 @@ TEST_F(ProfileScreenTest, AnUnsyncedReadingIsUploadedThenTheUserSignsOut) {
   EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(signedOutStackIsRoot());
 
-  // Now nothing is pending: the standard confirmation, and "def_continue" signs out.
+  // Now nothing is pending: the standard confirmation, and "def_continue" signs out, which also
+  // turns off the health store's background deliveries.
+  auto deliveries = [] { return platform::health::HealthStore::backgroundDeliveryTypes().size(); };
+  platform::health::HealthStore::create()->enableBackgroundDelivery(
+      platform::health::QuantityTypeIdentifier::bodyMass, nullptr);
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return deliveries() == 1; },
+                                                 platform::secondsToDuration(5)));
   ASSERT_TRUE(app().tapBarButton(localized("profile_logout")));
   EXPECT_EQ(alertMessage(), localized("profile_logout_message"));
   ASSERT_TRUE(tapPopUpButton(localized("def_continue")));
@@ -355,6 +363,8 @@ TEST_F(ProfileScreenTest, AnUnsyncedReadingIsUploadedThenTheUserSignsOut) {
       EXPECT_EQ((*body)["action"], Value("delete"));
     }
   EXPECT_TRUE(signedOutStackIsRoot());
+  EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return deliveries() == 0; },
+                                                 platform::secondsToDuration(5)));
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"));
   EXPECT_FALSE(vantaline::PushAndInAppManager::shared().externalUserId());
@@ -386,7 +396,7 @@ TEST_F(ProfileScreenTest, TheWarningsSignOutLeavesTheReadingAndResetsTheConsents
   EXPECT_TRUE(signedOutStackIsRoot());
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("onlineConsentCachingKey"));
-  EXPECT_TRUE(vantaline::ConsentManager::shared().clientDataCleared());
+  EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
 }
 
 TEST_F(ProfileScreenTest, TheGridOnATabletInLandscapeHasFourColumnsWithMedicalConditions) {

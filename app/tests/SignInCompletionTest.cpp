@@ -45,6 +45,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayManager.h"
 #include "shell/AppClasses.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
@@ -271,6 +272,8 @@ TEST_F(SignInCompletionTest, ADifferentUserResetsTheTutorialStateBeforeTheRoutin
   ASSERT_EQ(screen->routed.size(), 1u);
   EXPECT_TRUE(screen->completion->isDifferentUser);
   EXPECT_FALSE(defaults->objectForKey("heartEducationIndex").isPresent());
+  EXPECT_FALSE(vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList.empty())
+      << "the tutorial list is loaded again, not left empty";
 }
 
 TEST_F(SignInCompletionTest, TheBiometricResumeNeedsTheStoredSignIn) {

@@ -12,6 +12,8 @@
 
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "account/UserAccount.h"
+#include "analytics/AnalyticsClient.h"
+#include "analytics/PushClient.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -265,18 +267,22 @@ TEST_F(SignInRoutingTest, TheFirstRouteFollowsDevicesCatalogueAndPolicies) {
 // With the consent client on, its answer decides: the privacy screen, the home set-up or the
 // start-failure alert on the splash.
 TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
+  enum class Answer { declined, given, undecodable };
   struct Case {
     const char* name;
-    int status;
+    Answer answer;
     bool stateGiven;
     const char* landing;
     bool alert;
+    size_t attempts;
   };
   const Case cases[] = {
-      {"consent still to give", 3, true, "TDMigratedPrivacyViewController", false},
-      {"consent given", 4, true, "DashboardTabBarViewController", false},
-      {"consent given, state missing", 4, false, "TDMigratedPrivacyViewController", false},
-      {"client failed", 5, true, "SplashViewController", true},
+      {"consent still to give", Answer::declined, true, "TDMigratedPrivacyViewController", false,
+       2},
+      {"consent given", Answer::given, true, "DashboardTabBarViewController", false, 1},
+      {"consent given, state missing", Answer::given, false, "TDMigratedPrivacyViewController",
+       false, 1},
+      {"client failed", Answer::undecodable, true, "SplashViewController", true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,18 +291,54 @@ TEST_F(SignInRoutingTest, TheConsentClientsAnswerDecidesTheWayOn) {
     useRegion("US", allModels(), true);
     signIn([&](vantaline::UserProfile& profile) { profile.setState(c.stateGiven ? "CA" : ""); });
     addDevice(kRoutingMonitorName);
-    vantaline::ConsentManager::shared().clientStartStatus = c.status;
+    auto client = vantaline::ConsentClientStandIn::shared();
+    // The shipped US data holds the terms purpose; declining it leaves the policies open.
+    if (c.answer == Answer::declined)
+      client->setConsentValue("c0a8f3e2-us00-4d6b-9a1e-000000000001", 0);
+    if (c.answer == Answer::undecodable)
+      for (int i = 0; i < 3; ++i)
+        client->queueAnswer({true, std::string("not consent data"), std::nullopt});
     launch();
     EXPECT_EQ(topIdentifier(), c.landing);
     auto alert = shownAlert();
     EXPECT_EQ(alert && alert->messageLabel &&
                   alert->messageLabel->text() == vantaline::localized("def_something_went_wrong"),
               c.alert);
-    const auto& requests = vantaline::ConsentManager::shared().startRequests;
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].identifier, kRoutingUserEmail);
-    EXPECT_EQ(requests[0].countryCode, "US");
+    const auto calls = client->startCalls();
+    ASSERT_EQ(calls.size(), c.attempts);
+    EXPECT_EQ(calls[0].parameters.profileSync.identifier, kRoutingUserEmail);
+    EXPECT_EQ(calls[0].parameters.countryCode, "US");
   }
+}
+
+// The composition root's services carry a given analytics consent to push, in-app messages and
+// analytics: opted out.
+TEST_F(SignInRoutingTest, AGivenAnalyticsConsentSwitchesPushAndTrackingOff) {
+  useRegion("US", allModels(), true);
+  signIn([&](vantaline::UserProfile& profile) { profile.setState("CA"); });
+  addDevice(kRoutingMonitorName);
+  launch();
+  ASSERT_EQ(topIdentifier(), "DashboardTabBarViewController");
+  auto& consents = vantaline::ConsentManager::shared();
+  ASSERT_TRUE(consents.isInitialized);
+  ASSERT_EQ(consents.consents.size(), 5u);  // the shipped US data
+
+  bool saved = false;
+  consents.updateConsents("analytics", true, true, [&] { saved = true; });
+  settleRunLoop(app());
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(vantaline::PushClient::shared().isPushDisabled());
+  EXPECT_TRUE(vantaline::PushClient::shared().areInAppMessagesPaused());
+  EXPECT_TRUE(vantaline::AnalyticsClient::shared().hasOptedOutTracking());
+  const auto events = vantaline::AnalyticsClient::shared().events();
+  EXPECT_NE(std::find_if(events.begin(), events.end(),
+                         [](const auto& event) {
+                           return event.name == "USER_SELECT_OPT_OUT_ANALYTICS_YES_ACTION";
+                         }),
+            events.end());
+  EXPECT_EQ(vantaline::ConsentClientStandIn::shared()->savedValues().at(
+                "c0a8f3e2-us00-4d6b-9a1e-000000000003"),
+            1);
 }
 
 // Without network the stored profile serves; the profile set-up comes first unless it was seen.

@@ -114,6 +114,20 @@ TEST_F(ThermometerRecordingTest, AReadingIsStoredAndEndsTheRecording) {
   }
 }
 
+TEST_F(ThermometerRecordingTest, AReadingTheSavePathDoesNotStoreIsStillHandedOver) {
+  // A reading without a usable time is not stored as a new record, but the write did not fail:
+  // the screen gets the reading, not a failure, and nothing new is in the database.
+  const size_t before = stored().size();
+  auto data = std::make_shared<sonolink::SCThermometerData>();
+  data->setDateTime(platform::Date(0));
+  ConnectivityManager::shared().handleThermometerReading(data);
+  ASSERT_TRUE(
+      runUntil([&] { return !screen_->received.empty() || !screen_->failures.empty(); }, 10));
+  EXPECT_EQ(screen_->received.size(), 1u);
+  EXPECT_TRUE(screen_->failures.empty());
+  EXPECT_EQ(stored().size(), before);
+}
+
 TEST_F(ThermometerRecordingTest, SignalBarsAndSilence) {
   for (auto [level, bars] : std::vector<std::pair<double, int64_t>>{
            {30.1, 5}, {30, 4}, {26, 3}, {22, 2}, {18, 1}, {14.1, 1}, {14, 0}, {0, 0}})

@@ -19,6 +19,7 @@
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "medication/MedicationReading.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/Bundle.h"
@@ -26,6 +27,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/AppConnectivityServices.h"
 #include "tests/DeviceRegistryTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -42,7 +44,7 @@ using vantaline::ManualDataTransfer;
 const std::string kWatch336 = "Nodarvix_00000150W2";  // group 0, included 336
 const std::string kMonitorB = "Nodarvix_00000200B2";  // group 0, included 512
 
-class LocationServices : public vantaline::ConnectivityServices {
+class LocationServices : public vantaline::AppConnectivityServices {
  public:
   int64_t locationAuthorizationStatus() override { return authorisation; }
   int64_t authorisation = 0;
@@ -64,7 +66,8 @@ class TransferDriversTest : public RegistryTest {
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     vantaline::Authentication::setUserLoggedIn();
     services_ = std::make_shared<LocationServices>();
-    ConnectivityManager::setServices(services_);
+    overrides_.connectivity = services_;
+    installServices();
     for (const char* name :
          {"startTransferAnimation", "stopTransferAnimation", "dataTransferStopAction",
           "dataTransferNotifyUserAction", "dataTransferSyncStatusNotifyAction"})
@@ -192,6 +195,28 @@ TEST_F(TransferDriversTest, TheTelehealthTimerSkipsWhileSyncingAndStopsForLocati
   EXPECT_TRUE(log_->contains("Stop auto transfer "));
   EXPECT_FALSE(log_->contains("Start Auto transfer"));
   EXPECT_FALSE(shared.syncTimer);
+}
+
+TEST_F(TransferDriversTest, ATelehealthTransferWithNothingToReadEndsAndClearsTheSyncingFlag) {
+  device(kTeleBP, "Tele", {{"isTeleHealth", Value(true)}});
+  auto& shared = ConnectivityManager::shared();
+  shared.startDataTransfer(true, std::nullopt, false, false);
+  runFor(5);
+  EXPECT_TRUE(log_->contains("Telehealth transfer"));
+  EXPECT_FALSE(log_->contains("Regular transfer"));
+  EXPECT_FALSE(shared.isSyncingStatus()) << "the spinner stops";
+  const auto names = postedNames();
+  const auto start = std::find(names.begin(), names.end(), "startTransferAnimation");
+  ASSERT_NE(start, names.end());
+  EXPECT_NE(std::find(start, names.end(), "stopTransferAnimation"), names.end());
+
+  // The telehealth timer's next tick starts a transfer instead of being skipped.
+  log_->clear();
+  shared.scheduleAutomaticTransfer(true);
+  runFor(61);
+  EXPECT_FALSE(log_->contains("Auto transfer skipped"));
+  EXPECT_TRUE(log_->contains("Start Auto transfer in application state - "));
+  EXPECT_FALSE(shared.isSyncingStatus());
 }
 
 TEST_F(TransferDriversTest, TheForegroundTransfersFromAWatchAtOnce) {

@@ -143,7 +143,7 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
       {"Activity", "updatedTimestamp", Value(kNowMs)},
       {"Weight", "startDate", Value(kMorningMs)},
       {"Weight", "measurement", Value(72.5)},
-      {"Weight", "userId", Value(int64_t{2})},
+      {"Weight", "userNumberInDevice", Value(int64_t{2})},
       {"Weight", "timeZone", Value("32400")},
       {"Temperature", "startDate", Value(kMorningMs)},
       {"Temperature", "measurementLocalDate", Value(kMorningMs + kTokyoMs)},

@@ -81,7 +81,8 @@ class VitalDataTest : public DataTest {
     ASSERT_TRUE(manager().openDatabaseSynchronously());
     database_ = openDefault();
     services_ = std::make_shared<RecordingServices>();
-    vantaline::VitalDataManager::shared().setServices(services_);
+    overrides_.vitalData = services_;
+    installServices();
   }
   void TearDown() override {
     for (auto& token : observers_)

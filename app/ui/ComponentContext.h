@@ -3,6 +3,7 @@
 // loads; a question nobody answers gets the plain answer (day first, no locale, no picture).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,12 @@ struct ComponentContext {
   // The region's picture of that name in the folder, else the app's own.
   std::function<std::optional<platform::graphics::Image>(const std::string&, RegionImageFolder)>
       regionImage;
+  // How many device configurations the app knows (the device registry's list).
+  std::function<size_t()> deviceConfigurationCount;
 
+  size_t deviceConfigurations() const {
+    return deviceConfigurationCount ? deviceConfigurationCount() : 0;
+  }
   bool monthFirst() const { return isMonthFirstRegion && isMonthFirstRegion(); }
   std::optional<std::string> locale() const { return userLocale ? userLocale() : std::nullopt; }
   std::optional<platform::graphics::Image> image(const std::string& name,

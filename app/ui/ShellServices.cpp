@@ -1,10 +1,41 @@
 #include "ui/ShellServices.h"
 
+#include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace vantaline {
+
+namespace shellservices {
+
+struct CurrentMessage {
+  std::shared_ptr<platform::ui::MessageView> view;
+  SwiftCustomMessage::WillDismissHandler willDismiss;
+};
+
+CurrentMessage& slot() {
+  static CurrentMessage* current = [] {
+    auto* made = new CurrentMessage();
+    platform::testing::registerReset("SwiftCustomMessage", [made] { *made = CurrentMessage(); });
+    return made;
+  }();
+  return *current;
+}
+
+platform::ui::MessageConfig overlayConfig(std::function<void()> didHide) {
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::center;
+  config.duration = std::nullopt;
+  config.dimBackground = true;
+  config.tapToHide = false;
+  config.dimTapHides = false;
+  config.didHide = std::move(didHide);
+  return config;
+}
+
+}  // namespace shellservices
 
 void openExternalURL(const std::string& url) {
   auto& application = platform::ui::Application::shared();
@@ -25,14 +56,41 @@ bool isTutorialOverlayShown() {
 
 void SwiftCustomMessage::show(const std::shared_ptr<platform::ui::MessageView>& view,
                               std::function<void()> willDismissHandler) {
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.dimBackground = true;
-  config.tapToHide = false;
-  config.dimTapHides = false;
-  config.didHide = std::move(willDismissHandler);
-  platform::ui::MessagePresenter::shared().show(view, config);
+  platform::ui::MessagePresenter::shared().show(
+      view, shellservices::overlayConfig(std::move(willDismissHandler)));
+}
+
+void SwiftCustomMessage::show(const std::shared_ptr<platform::ui::MessageView>& view,
+                              std::optional<double> height,
+                              WillDismissHandler willDismissHandler) {
+  if (!view)
+    return;
+  if (height)
+    view->setFrame(
+        platform::ui::Rect(0, 0, platform::ui::Screen::main().bounds().size.width, *height));
+  shellservices::slot() = {view, std::move(willDismissHandler)};
+  std::weak_ptr<platform::ui::MessageView> shown = view;
+  platform::ui::MessagePresenter::shared().show(view, shellservices::overlayConfig([shown] {
+                                                  auto& current = shellservices::slot();
+                                                  if (current.view && current.view == shown.lock())
+                                                    current = {};
+                                                }));
+}
+
+std::shared_ptr<platform::ui::MessageView> SwiftCustomMessage::current() {
+  return shellservices::slot().view;
+}
+
+void SwiftCustomMessage::dismissCurrent() {
+  auto current = shellservices::slot();
+  if (!current.view)
+    return;
+  if (current.willDismiss)
+    current.willDismiss(current.view);
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  if (presenter.current() == current.view)
+    presenter.hide();
+  shellservices::slot() = {};
 }
 
 }  // namespace vantaline

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::ui {
@@ -27,11 +28,23 @@ void openExternalURL(const std::string& url);
 bool isTutorialOverlayShown();
 
 // SwiftCustomMessage: shows a view as a full-screen overlay message over the top-most screen
-// (centred, dimmed, until it is hidden).
+// (centred, dimmed, until it is hidden). A message shown with a height spans the screen's width at
+// that height and takes the process-wide current-message slot, which dismissCurrent() closes; the
+// slot empties whenever its message is hidden, by whatever hides it.
 class SwiftCustomMessage {
  public:
+  using WillDismissHandler = std::function<void(const std::shared_ptr<platform::ui::View>&)>;
+
   static void show(const std::shared_ptr<platform::ui::MessageView>& view,
                    std::function<void()> willDismissHandler = nullptr);
+  static void show(const std::shared_ptr<platform::ui::MessageView>& view,
+                   std::optional<double> height,
+                   WillDismissHandler willDismissHandler);
+  // The message in the slot, or null.
+  static std::shared_ptr<platform::ui::MessageView> current();
+  // With a message in the slot: its will-dismiss handler (if any) gets the message, the message
+  // is hidden without animation and the slot empties. Nothing otherwise.
+  static void dismissCurrent();
 };
 
 }  // namespace vantaline

@@ -168,7 +168,7 @@ class UserProfileManager {
   // once. A successful answer marks the user's records synced and confirmCloudOptIn runs; the
   // completion then receives the answer unchanged.
   static void uploadProfile(std::function<void(const platform::Dictionary&)> completion);
-  // On an answer whose "success" is true: every last-sync time becomes now, the "cloudOpt"
+  // On an answer whose "success" is true: every last-sync time becomes now, the "cloudOptOut"
   // consent is withdrawn in consent-platform mode, the stored profile is saved with cloudOpt
   // true, and the pending upload and a full synchronisation start. The completion runs in every
   // case.

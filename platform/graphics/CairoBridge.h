@@ -73,6 +73,8 @@ struct GraphicsState {
   double dashPhase = 0;
   double alpha = 1;
   BlendMode blendMode = BlendMode::normal;
+  // Smoothed edges of stroked lines (on by default).
+  bool antialias = true;
   // A transform that cannot be inverted was applied: nothing draws until the state is restored.
   bool degenerate = false;
   // Bounding box of the clip in device space (the surface until something clips).

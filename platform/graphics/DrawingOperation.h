@@ -14,7 +14,8 @@ namespace platform::graphics {
 enum class FillRule { winding, evenOdd };
 enum class LineJoin { miter, round, bevel };
 enum class LineCap { butt, round, square };
-enum class BlendMode { normal, colorBurn, sourceIn };
+// clear erases what it covers to transparent.
+enum class BlendMode { normal, colorBurn, sourceIn, clear };
 
 enum class OperationKind {
   saveGState,

@@ -19,6 +19,8 @@ cairo_operator_t cairoOperator(BlendMode mode) {
       return CAIRO_OPERATOR_COLOR_BURN;
     case BlendMode::sourceIn:
       return CAIRO_OPERATOR_IN;
+    case BlendMode::clear:
+      return CAIRO_OPERATOR_CLEAR;
     case BlendMode::normal:
       break;
   }
@@ -59,6 +61,7 @@ void applyLine(cairo_t* cr, const GraphicsState& s) {
                          : s.lineCap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
                                                         : CAIRO_LINE_CAP_BUTT);
   cairo_set_miter_limit(cr, s.miterLimit);
+  cairo_set_antialias(cr, s.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   if (s.dashLengths.empty())
     cairo_set_dash(cr, nullptr, 0, 0);
   else
@@ -211,6 +214,10 @@ void GraphicsContext::setAlpha(double alpha) {
 
 void GraphicsContext::setBlendMode(BlendMode mode) {
   impl().state().blendMode = mode;
+}
+
+void GraphicsContext::setShouldAntialias(bool on) {
+  impl().state().antialias = on;
 }
 
 void GraphicsContext::translateBy(double tx, double ty) {

@@ -44,6 +44,8 @@ class GraphicsContext {
   // Multiplies everything drawn afterwards, 0 to 1.
   void setAlpha(double alpha);
   void setBlendMode(BlendMode mode);
+  // Whether stroked lines get smoothed edges (on by default); off draws hard pixel edges.
+  void setShouldAntialias(bool on);
 
   void translateBy(double tx, double ty);
   void scaleBy(double sx, double sy);

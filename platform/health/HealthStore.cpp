@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UUID.h"
@@ -23,6 +24,7 @@ struct HealthStoreData {
   bool available = true;
   std::map<QuantityTypeIdentifier, AuthorizationStatus> authorization;
   std::vector<StoredHealthSample> samples;
+  std::set<QuantityTypeIdentifier> backgroundDelivery;
   uint64_t nextOrder = 0;
   std::shared_ptr<DispatchQueue> queue = DispatchQueue::create("platform.health");
 
@@ -31,6 +33,7 @@ struct HealthStoreData {
     available = true;
     authorization.clear();
     samples.clear();
+    backgroundDelivery.clear();
     nextOrder = 0;
   }
 };
@@ -106,6 +109,42 @@ void HealthStore::setAuthorizationStatus(QuantityTypeIdentifier type, Authorizat
   auto& data = healthStoreData();
   std::lock_guard lock(data.mutex);
   data.authorization[type] = status;
+}
+
+void HealthStore::enableBackgroundDelivery(QuantityTypeIdentifier type,
+                                           DeliveryCompletion completion) {
+  auto& data = healthStoreData();
+  data.queue->async([&data, type, completion = std::move(completion)] {
+    std::optional<Error> error;
+    {
+      std::lock_guard lock(data.mutex);
+      if (!data.available)
+        error = healthError(HealthErrorCode::healthDataUnavailable,
+                            "Health data is not available on this system.");
+      else
+        data.backgroundDelivery.insert(type);
+    }
+    if (completion)
+      completion(!error, error);
+  });
+}
+
+void HealthStore::disableAllBackgroundDelivery(DeliveryCompletion completion) {
+  auto& data = healthStoreData();
+  data.queue->async([&data, completion = std::move(completion)] {
+    {
+      std::lock_guard lock(data.mutex);
+      data.backgroundDelivery.clear();
+    }
+    if (completion)
+      completion(true, std::nullopt);
+  });
+}
+
+std::vector<QuantityTypeIdentifier> HealthStore::backgroundDeliveryTypes() {
+  auto& data = healthStoreData();
+  std::lock_guard lock(data.mutex);
+  return {data.backgroundDelivery.begin(), data.backgroundDelivery.end()};
 }
 
 void HealthStore::save(QuantitySample sample, SaveCompletion completion) {

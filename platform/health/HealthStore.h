@@ -73,6 +73,15 @@ class HealthStore {
   void save(QuantitySample sample, SaveCompletion completion);
   // The samples of the type whose start lies in [from, to], by start time (then by saving order).
   void samples(QuantityTypeIdentifier type, Date from, Date to, QueryCompletion completion);
+  // Background delivery: the system wakes the app for new samples of the types it is on for.
+  // Enabling is refused while health data is unavailable; disabling all always succeeds. The
+  // completions run on the store's queue.
+  using DeliveryCompletion = std::function<void(bool success, std::optional<Error> error)>;
+  void enableBackgroundDelivery(QuantityTypeIdentifier type, DeliveryCompletion completion);
+  void disableAllBackgroundDelivery(DeliveryCompletion completion);
+  // The types with background delivery on, as the system records them.
+  static std::vector<QuantityTypeIdentifier> backgroundDeliveryTypes();
+
   // Deletes the samples of the type whose start lies in [from, to] (none found is a success).
   void deleteSamples(QuantityTypeIdentifier type, Date from, Date to, DeleteCompletion completion);
 

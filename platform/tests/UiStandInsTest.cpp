@@ -458,6 +458,72 @@ TEST_F(UiStandInsTest, TheCalendarPagesWithinItsBoundsAndSelectsDays) {
                                       "deselect 20", "select 2", "page 2"}));
 }
 
+namespace {
+class GridSource : public CalendarMonthViewDataSource, public CalendarMonthViewDelegate {
+ public:
+  platform::Calendar cal;
+  std::vector<std::string> events;
+  std::optional<CalendarConfiguration> configureCalendar(CalendarMonthView&) override {
+    CalendarConfiguration configuration;
+    configuration.calendar = cal;
+    configuration.firstDayOfWeek = 1;
+    configuration.startDate = platform::Date(1704067200);  // 1 January 2024
+    configuration.endDate = platform::Date(1735603200);    // 31 December 2024
+    return configuration;
+  }
+  std::shared_ptr<CalendarDayCell> cellForDate(CalendarMonthView& view,
+                                               platform::Date,
+                                               const CalendarCellState&) override {
+    return view.dequeueReusableCell("day");
+  }
+  void didSelectDay(CalendarMonthView&, platform::Date d, const CalendarCellState& state) override {
+    events.push_back("day " + std::to_string(cal.component(platform::Calendar::Component::day, d)) +
+                     (state.dateBelongsTo == CalendarDateOwner::thisMonth ? " own" : " other"));
+  }
+  void didScrollToDateSegment(CalendarMonthView&, const CalendarVisibleDates& visible) override {
+    events.push_back("scrolled " + std::to_string(visible.monthDates.size()));
+  }
+};
+}  // namespace
+
+TEST_F(UiStandInsTest, AConfiguredCalendarShowsSixRowsOfCellsAndScrollsWithCompletion) {
+  auto source = std::make_shared<GridSource>();
+  source->cal = platform::Calendar(platform::TimeZone::gmt(), platform::Locale("en_US"));
+  auto month = std::make_shared<CalendarMonthView>(Rect(0, 100, 350, 240));
+  month->turnsPageToNeighbouringDays = false;
+  int made = 0;
+  month->registerCellClass("day", [&made] {
+    ++made;
+    return std::make_shared<CalendarDayCell>(Rect(0, 0, 50, 40));
+  });
+  month->setDataSource(source);
+  month->setDelegate(source);
+  root->view()->addSubview(month);
+  month->reloadData();
+  month->scrollToDate(platform::Date(1706745600), true, false);  // 1 February 2024
+  app.settle();
+  // February 2024 in a Sunday-first grid of six rows: 28 January to 9 March.
+  ASSERT_EQ(month->visibleCells().size(), 42u);
+  EXPECT_EQ(month->visibleDates().monthDates.size(), 29u);
+  EXPECT_EQ(month->visibleDates().monthDates.front().item, 4);
+  EXPECT_EQ(source->events, std::vector<std::string>{"scrolled 29"});
+  auto first = month->visibleCells().front();
+  EXPECT_EQ(first->frame().origin.x, 0);
+  ASSERT_TRUE(app.tap(first));
+  EXPECT_EQ(source->events.back(), "day 28 other");
+  EXPECT_EQ(month->currentPage(), platform::Date(1706745600)) << "no page turn";
+
+  bool done = false;
+  month->scrollToSegment(CalendarMonthView::SegmentDestination::next, true, true,
+                         [&done] { done = true; });
+  EXPECT_TRUE(month->isScrolling());
+  EXPECT_FALSE(done);
+  app.advance(1);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(source->events.back(), "scrolled 31");
+  EXPECT_EQ(made, 42) << "cells are reused from page to page";
+}
+
 TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {
   bool engine = false;
   platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace platform::ui {
 
@@ -36,6 +38,7 @@ void CalendarMonthView::setCurrentPage(Date date) {
   if (page == page_)
     return;
   page_ = page;
+  rebuildCells();
   if (auto d = delegate_.lock())
     d->currentPageDidChange(*this);
 }
@@ -61,7 +64,7 @@ std::vector<Date> CalendarMonthView::visibleDays() const {
   Date start = calendar.dateByAdding(Calendar::Component::day, -lead, page_).value_or(page_);
   auto range = calendar.range(Calendar::Component::day, Calendar::Component::month, page_);
   int length = range ? range->upperBound - range->lowerBound : 30;
-  int cells = ((lead + length + 6) / 7) * 7;
+  int cells = configuration_ ? configuration_->numberOfRows * 7 : ((lead + length + 6) / 7) * 7;
   for (int i = 0; i < cells; ++i)
     if (auto d = calendar.dateByAdding(Calendar::Component::day, i, start))
       days.push_back(*d);
@@ -100,14 +103,164 @@ bool CalendarMonthView::userSelect(Date date) {
   select(day);
   if (d)
     d->didSelect(*this, day);
+  if (d) {
+    auto days = visibleDays();
+    auto at = std::find(days.begin(), days.end(), day);
+    if (at != days.end())
+      d->didSelectDay(*this, day, stateOf(day, static_cast<int>(at - days.begin())));
+  }
   // A day of the next or previous month shown in the grid turns the page to it.
-  setCurrentPage(day);
+  if (turnsPageToNeighbouringDays)
+    setCurrentPage(day);
   return true;
+}
+
+void CalendarMonthView::reloadData() {
+  if (auto source = dataSource_.lock())
+    configuration_ = source->configureCalendar(*this);
+  if (configuration_) {
+    calendar = configuration_->calendar;
+    calendar.setFirstWeekday(configuration_->firstDayOfWeek);
+    minimumDate = configuration_->startDate;
+    maximumDate = configuration_->endDate;
+  }
+  rebuildCells();
+}
+
+void CalendarMonthView::registerCellClass(
+    const std::string& identifier,
+    std::function<std::shared_ptr<CalendarDayCell>()> factory) {
+  factories_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<CalendarDayCell> CalendarMonthView::dequeueReusableCell(
+    const std::string& identifier) {
+  auto& pool = pool_[identifier];
+  if (!pool.empty()) {
+    auto cell = pool.back();
+    pool.pop_back();
+    return cell;
+  }
+  auto factory = factories_.find(identifier);
+  if (factory == factories_.end() || !factory->second)
+    return nullptr;
+  auto cell = factory->second();
+  if (!cell)
+    return nullptr;
+  cell->reuseIdentifier_ = identifier;
+  std::weak_ptr<CalendarDayCell> weakCell = cell;
+  std::weak_ptr<View> weakSelf = weak_from_this();
+  auto tap = std::make_shared<TapGestureRecognizer>([weakSelf, weakCell](GestureRecognizer&) {
+    auto self = std::static_pointer_cast<CalendarMonthView>(weakSelf.lock());
+    if (auto tapped = weakCell.lock(); self && tapped && tapped->gridState_)
+      self->userSelect(tapped->gridState_->date);
+  });
+  cell->addGestureRecognizer(tap);
+  return cell;
+}
+
+CalendarCellState CalendarMonthView::stateOf(Date day, int index) const {
+  CalendarCellState state;
+  state.date = day;
+  state.row = index / 7;
+  state.column = index % 7;
+  Date start = monthStart(day);
+  state.dateBelongsTo = start == page_  ? CalendarDateOwner::thisMonth
+                        : start < page_ ? CalendarDateOwner::previousMonth
+                                        : CalendarDateOwner::followingMonth;
+  return state;
+}
+
+CalendarVisibleDates CalendarMonthView::visibleDates() const {
+  CalendarVisibleDates visible;
+  auto days = visibleDays();
+  for (size_t i = 0; i < days.size(); ++i)
+    if (monthStart(days[i]) == page_)
+      visible.monthDates.push_back({days[i], 0, static_cast<int>(i)});
+  return visible;
+}
+
+void CalendarMonthView::rebuildCells() {
+  for (auto& cell : cells_) {
+    cell->removeFromSuperview();
+    pool_[cell->reuseIdentifier()].push_back(cell);
+  }
+  cells_.clear();
+  auto d = delegate_.lock();
+  if (!d)
+    return;
+  auto days = visibleDays();
+  for (size_t i = 0; i < days.size(); ++i) {
+    CalendarCellState state = stateOf(days[i], static_cast<int>(i));
+    auto cell = d->cellForDate(*this, days[i], state);
+    if (!cell)
+      continue;
+    cell->gridState_ = state;
+    addSubview(cell);
+    cells_.push_back(cell);
+  }
+  setNeedsLayout();
+}
+
+void CalendarMonthView::layoutSubviews() {
+  View::layoutSubviews();
+  if (cells_.empty())
+    return;
+  Rect b = bounds();
+  int rows = static_cast<int>((visibleDays().size() + 6) / 7);
+  double w = b.size.width / 7, h = rows > 0 ? b.size.height / rows : 0;
+  bool mirrored =
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  for (auto& cell : cells_) {
+    const auto& state = *cell->gridState_;
+    int column = mirrored ? 6 - state.column : state.column;
+    cell->setFrame(Rect(column * w, state.row * h, w, h));
+  }
+}
+
+void CalendarMonthView::finishScroll(bool notify, std::function<void()> completion) {
+  if (notify)
+    if (auto d = delegate_.lock())
+      d->didScrollToDateSegment(*this, visibleDates());
+  if (completion)
+    completion();
+}
+
+void CalendarMonthView::scrollToDate(Date date,
+                                     bool triggerScrollToDateDelegate,
+                                     bool animated,
+                                     std::function<void()> completion) {
+  setCurrentPage(date);
+  if (!animated) {
+    finishScroll(triggerScrollToDateDelegate, std::move(completion));
+    return;
+  }
+  // The animation ends a moment later on the main queue.
+  ++scrolling_;
+  std::weak_ptr<View> weakSelf = weak_from_this();
+  DispatchQueue::main()->asyncAfter(
+      0.3, [weakSelf, triggerScrollToDateDelegate, completion = std::move(completion)]() mutable {
+        auto self = std::static_pointer_cast<CalendarMonthView>(weakSelf.lock());
+        if (!self)
+          return;
+        --self->scrolling_;
+        self->finishScroll(triggerScrollToDateDelegate, std::move(completion));
+      });
+}
+
+void CalendarMonthView::scrollToSegment(SegmentDestination destination,
+                                        bool triggerScrollToDateDelegate,
+                                        bool animated,
+                                        std::function<void()> completion) {
+  int step = destination == SegmentDestination::next ? 1 : -1;
+  Date target = calendar.dateByAdding(Calendar::Component::month, step, page_).value_or(page_);
+  scrollToDate(target, triggerScrollToDateDelegate, animated, std::move(completion));
 }
 
 void CalendarMonthView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   auto days = visibleDays();
-  if (days.empty())
+  // Day cells draw themselves.
+  if (days.empty() || !cells_.empty())
     return;
   int rows = static_cast<int>(days.size() / 7);
   double w = rect.size.width / 7, h = rect.size.height / rows;

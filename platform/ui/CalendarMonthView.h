@@ -3,10 +3,21 @@
 // from a data source. A person's tap on a day (the harness) asks the delegate and selects it;
 // days outside the bounds cannot be selected. Days are the calendar's (time zone and first
 // weekday); selected dates are kept as the start of their day.
+//
+// A data source may answer a configuration (calendar, range, rows, whether the grid shows the
+// neighbouring months' days); reloadData() asks for it. A delegate that hands out day cells gets
+// one for every day of the grid, dequeued from the class registered under an identifier and laid
+// out in the grid (left to right unless the view's layout direction is right to left); a tap on a
+// cell selects its day. Scrolling to a date or one month on, animated or not, ends on the next
+// turns of the main queue when animated (then the completion runs), and tells the delegate the
+// visible month when asked to.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Calendar.h"
@@ -17,10 +28,59 @@ namespace platform::ui {
 
 class CalendarMonthView;
 
+// Which month owns a day of the grid.
+enum class CalendarDateOwner { previousMonth, thisMonth, followingMonth };
+
+struct CalendarCellState {
+  Date date;
+  CalendarDateOwner dateBelongsTo = CalendarDateOwner::thisMonth;
+  int row = 0;
+  int column = 0;
+};
+
+// The days of the shown month with their positions in the grid (section 0, item = row * 7 +
+// column).
+struct CalendarVisibleDates {
+  struct Position {
+    Date date;
+    int section = 0;
+    int item = 0;
+  };
+  std::vector<Position> monthDates;
+};
+
+struct CalendarConfiguration {
+  Date startDate;
+  Date endDate;
+  int numberOfRows = 6;
+  Calendar calendar;
+  // Every month's grid begins with the previous month's trailing days and is filled to its rows
+  // with the following month's days.
+  bool showsNeighbouringDays = true;
+  // 1 = Sunday.
+  int firstDayOfWeek = 1;
+};
+
+class CalendarDayCell : public View {
+ public:
+  using View::View;
+  const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+  // The day the grid gave the cell last.
+  const std::optional<CalendarCellState>& gridState() const { return gridState_; }
+
+ private:
+  friend class CalendarMonthView;
+  std::string reuseIdentifier_;
+  std::optional<CalendarCellState> gridState_;
+};
+
 class CalendarMonthViewDataSource {
  public:
   virtual ~CalendarMonthViewDataSource() = default;
   virtual int numberOfEventsFor(CalendarMonthView&, Date) { return 0; }
+  virtual std::optional<CalendarConfiguration> configureCalendar(CalendarMonthView&) {
+    return std::nullopt;
+  }
 };
 
 class CalendarMonthViewDelegate {
@@ -30,6 +90,16 @@ class CalendarMonthViewDelegate {
   virtual void didSelect(CalendarMonthView&, Date) {}
   virtual void didDeselect(CalendarMonthView&, Date) {}
   virtual void currentPageDidChange(CalendarMonthView&) {}
+  // The cell of a day, or null to let the view draw the day itself.
+  virtual std::shared_ptr<CalendarDayCell> cellForDate(CalendarMonthView&,
+                                                       Date,
+                                                       const CalendarCellState&) {
+    return nullptr;
+  }
+  // A day the person tapped, with its place in the grid (after didSelect).
+  virtual void didSelectDay(CalendarMonthView&, Date, const CalendarCellState&) {}
+  // A scroll that asked to tell the delegate has ended on this month.
+  virtual void didScrollToDateSegment(CalendarMonthView&, const CalendarVisibleDates&) {}
 };
 
 class CalendarMonthView : public View {
@@ -49,8 +119,33 @@ class CalendarMonthView : public View {
   void setCurrentPage(Date date);
   bool nextPage();
   bool previousPage();
-  // The days of the grid: whole weeks from the one holding the 1st to the one holding the last.
+  // The days of the grid: whole weeks from the one holding the 1st to the one holding the last,
+  // or the configured number of rows.
   std::vector<Date> visibleDays() const;
+
+  // Asks the data source for its configuration (bounds, rows, first weekday) and redraws cells.
+  void reloadData();
+  const std::optional<CalendarConfiguration>& configuration() const { return configuration_; }
+  // Day cells made by a factory registered under an identifier; dequeue gives a free cell of it.
+  void registerCellClass(const std::string& identifier,
+                         std::function<std::shared_ptr<CalendarDayCell>()> factory);
+  std::shared_ptr<CalendarDayCell> dequeueReusableCell(const std::string& identifier);
+  // The cells of the grid, in grid order.
+  std::vector<std::shared_ptr<CalendarDayCell>> visibleCells() const { return cells_; }
+  CalendarVisibleDates visibleDates() const;
+  // Whether a day picked in a neighbouring month's part of the grid turns the page to it.
+  bool turnsPageToNeighbouringDays = true;
+  bool isScrolling() const { return scrolling_ > 0; }
+  void scrollToDate(Date date,
+                    bool triggerScrollToDateDelegate,
+                    bool animated,
+                    std::function<void()> completion = nullptr);
+  enum class SegmentDestination { next, previous };
+  void scrollToSegment(SegmentDestination destination,
+                       bool triggerScrollToDateDelegate,
+                       bool animated,
+                       std::function<void()> completion = nullptr);
+  void layoutSubviews() override;
 
   const std::vector<Date>& selectedDates() const { return selected_; }
   // Code's selection: no delegate calls; days outside the bounds are ignored.
@@ -64,6 +159,15 @@ class CalendarMonthView : public View {
  private:
   bool inBounds(Date day) const;
   Date monthStart(Date date) const;
+  CalendarCellState stateOf(Date day, int index) const;
+  void rebuildCells();
+  void finishScroll(bool notify, std::function<void()> completion);
+
+  std::optional<CalendarConfiguration> configuration_;
+  std::map<std::string, std::function<std::shared_ptr<CalendarDayCell>()>> factories_;
+  std::map<std::string, std::vector<std::shared_ptr<CalendarDayCell>>> pool_;
+  std::vector<std::shared_ptr<CalendarDayCell>> cells_;
+  int scrolling_ = 0;
 
   Date page_;
   std::vector<Date> selected_;

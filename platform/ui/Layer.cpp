@@ -124,9 +124,17 @@ void Layer::setAnchorPoint(Point anchor) {
   setPosition(p);
 }
 
+void Layer::setNeedsDisplayInRect(const Rect& rect) {
+  dirty_ = dirty_ ? dirty_->unionWith(rect) : rect;
+}
+
 void Layer::render(graphics::GraphicsContext& ctx) const {
   if (hidden || opacity <= 0)
     return;
+  if (dirty_) {
+    dirty_.reset();
+    ++displayCount_;
+  }
   ctx.saveGState();
   if (opacity < 1)
     ctx.setAlpha(opacity);

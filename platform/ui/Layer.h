@@ -86,6 +86,16 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void removeAnimation(const std::string& key);
   void removeAllAnimations();
 
+  // Drawing on demand: marks the bounds (or a part of them, in the layer's bounds coordinates)
+  // for the next render pass; marks add up to one dirty rectangle. render() draws the content
+  // (subclasses draw in drawInContext) and clears the mark; displayCount counts the renders that
+  // found a mark.
+  void setNeedsDisplay() { setNeedsDisplayInRect(bounds()); }
+  void setNeedsDisplayInRect(const Rect& rect);
+  bool needsDisplay() const { return dirty_.has_value(); }
+  std::optional<Rect> dirtyRect() const { return dirty_; }
+  uint64_t displayCount() const { return displayCount_; }
+
   // Draws the layer's own content (a shape layer's path) in its frame; sublayers follow.
   virtual void drawInContext(graphics::GraphicsContext& context) const;
   // Draws the layer in its superlayer's coordinates: opacity and transform, the content, the
@@ -105,6 +115,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   uint64_t nextSerial_ = 1;
   Point boundsOrigin_;
   Point anchorPoint_{0.5, 0.5};
+  mutable std::optional<Rect> dirty_;
+  mutable uint64_t displayCount_ = 0;
 };
 
 class ShapeLayer : public Layer {

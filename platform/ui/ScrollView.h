@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -41,11 +42,15 @@ class ScrollView : public View {
 
   // Moves the offset so that `rect` (content coordinates) is visible.
   void scrollRectToVisible(const Rect& rect, bool animated);
+  // The drag that scrolls the view: its translation is where a person's finger has moved since
+  // the drag began (a test sets it before moving the offset).
+  const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
  private:
   Size contentSize_;
   bool lastAnimated_ = false;
   std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
+  std::shared_ptr<PanGestureRecognizer> pan_ = std::make_shared<PanGestureRecognizer>();
 };
 
 }  // namespace platform::ui

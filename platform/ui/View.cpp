@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include "platform/graphics/BitmapContext.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -549,7 +551,13 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
   ctx.saveGState();
   if (l.masksToBounds)
     ctx.clip(shape);
-  draw(ctx, b);
+  if (backing_ || dirty_) {
+    displayIfNeeded();
+    if (backing_)
+      ctx.drawImage(static_cast<graphics::BitmapContext&>(*backing_).image(), b);
+  } else {
+    draw(ctx, b);
+  }
   for (auto& sub : l.sublayers())
     sub->render(ctx);
   for (auto& s : subviews_)
@@ -565,6 +573,64 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
   if (masked)
     ctx.restoreGState();
   ctx.restoreGState();
+}
+
+void View::setNeedsDisplay() {
+  setNeedsDisplayInRect(bounds());
+}
+
+void View::setNeedsDisplayInRect(const Rect& rect) {
+  Rect r = rect.intersection(bounds());
+  if (r.size.width <= 0 || r.size.height <= 0) {
+    if (!backing_ && !dirty_)
+      dirty_ = Rect();  // the view draws on demand from now on
+    return;
+  }
+  dirty_ = dirty_ && dirty_->size.width > 0 ? dirty_->unionWith(r) : r;
+}
+
+void View::displayIfNeeded() {
+  if (!dirty_ && backing_ && backingSize_ == frame_.size)
+    return;
+  Size size = frame_.size;
+  if (size.width <= 0 || size.height <= 0) {
+    backing_.reset();
+    dirty_.reset();
+    return;
+  }
+  if (!backing_ || !(backingSize_ == size)) {
+    auto made = graphics::BitmapContext::create(size, std::max(1.0, layer_->contentsScale));
+    if (!made) {
+      dirty_.reset();
+      return;
+    }
+    backing_ = std::shared_ptr<graphics::GraphicsContext>(std::move(*made));
+    backingSize_ = size;
+    dirty_ = Rect(Point(), size);
+  }
+  Rect r = dirty_ ? *dirty_ : Rect();
+  dirty_.reset();
+  if (r.size.width <= 0 || r.size.height <= 0)
+    return;
+  graphics::GraphicsContext& ctx = *backing_;
+  ctx.saveGState();
+  ctx.translateBy(-boundsOrigin_.x, -boundsOrigin_.y);
+  ctx.clipToRect(r);
+  ctx.saveGState();
+  ctx.setBlendMode(graphics::BlendMode::clear);
+  ctx.fillRect(r);
+  ctx.restoreGState();
+  ++displayCount_;
+  draw(ctx, r);
+  ctx.restoreGState();
+}
+
+void View::displaySubtreeIfNeeded() {
+  if (dirty_)
+    displayIfNeeded();
+  auto children = subviews_;
+  for (auto& s : children)
+    s->displaySubtreeIfNeeded();
 }
 
 bool View::setInspectableValue(const std::string&, const Value&) {

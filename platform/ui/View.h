@@ -198,6 +198,20 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   virtual void draw(graphics::GraphicsContext& context, const Rect& rect);
   void drawHierarchy(graphics::GraphicsContext& context);
 
+  // Drawing on demand. setNeedsDisplay marks the whole bounds, setNeedsDisplayInRect a part of
+  // them; marks add up to one dirty rectangle until the next render pass. A view that was ever
+  // marked keeps its drawing in a retained backing store (at the layer's contents scale): the
+  // render pass (displayIfNeeded, which drawHierarchy also runs) erases the dirty rectangle there
+  // and calls draw() with it, clipped to it, so everything outside stays as drawn before. A new
+  // size redraws the whole bounds. displayCount counts the draw() calls of render passes.
+  void setNeedsDisplay();
+  void setNeedsDisplayInRect(const Rect& rect);
+  std::optional<Rect> dirtyRect() const { return dirty_; }
+  void displayIfNeeded();
+  // The render pass over this view and everything below it that has a dirty rectangle.
+  void displaySubtreeIfNeeded();
+  uint64_t displayCount() const { return displayCount_; }
+
   // Runs `animations` at once and calls `completion(true)` after `duration` on the clock.
   static void animate(double duration,
                       const std::function<void()>& animations,
@@ -237,6 +251,10 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
   std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
   std::weak_ptr<ViewController> owner_;
+  std::optional<Rect> dirty_;
+  std::shared_ptr<graphics::GraphicsContext> backing_;
+  Size backingSize_;
+  uint64_t displayCount_ = 0;
 };
 
 }  // namespace platform::ui

@@ -120,6 +120,9 @@ bool runHeadlessStage(std::FILE* out,
   platform::net::NetworkReachabilityManager::setTestingStatus(
       platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
   vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  // The preparation writes what an earlier run of the app left, through the app's own code, which
+  // asks the app's services; the launch installs them again.
+  vantaline::installServices();
   if (stage.prepare)
     stage.prepare(standIn);
 

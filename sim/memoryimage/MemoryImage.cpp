@@ -192,7 +192,7 @@ MemoryImage buildScale(const Scale& device) {
   Data& s = image.settingIndex;
   s = Data(56, 0);
   for (int u = 0; u < 4; ++u) {
-    const ScaleUser& user = device.users[u];
+    const ScaleImageUser& user = device.users[u];
     putLE(s, 4 * u, withParity(pointerValue(user.readings.size(), kScaleSlots), false), 2);
     putLE(s, 4 * u + 2, withParity(static_cast<uint16_t>(user.unsent), false), 2);
     s[16 + u] = static_cast<uint8_t>(user.sequence);

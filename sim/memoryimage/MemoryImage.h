@@ -81,7 +81,7 @@ struct ScaleReading {
   int impedanceDelta = -12;
   int segments[5] = {20, 21, 22, 23, 24};
 };
-struct ScaleUser {
+struct ScaleImageUser {
   int heightTenths = 1700;
   int weightSteps = 1400;
   int gender = 1;
@@ -93,7 +93,7 @@ struct Scale {
   std::optional<platform::Data> productIndex;
   Clock clock;
   int weightUnit = 0;
-  ScaleUser users[4];
+  ScaleImageUser users[4];
 };
 MemoryImage buildScale(const Scale& device);
 constexpr int kScaleSlots = 30;

@@ -1,5 +1,6 @@
 #include "devices/connectivity/ConnectivityManager.h"
 
+#include "base/MissingService.h"
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "devices/pairing/ScanData.h"
@@ -46,34 +47,6 @@ SharedState& sharedState() {
 }
 
 }  // namespace connectivitycore
-
-std::optional<DeviceProfileValues> ConnectivityServices::userProfile() {
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-  if (!profile)
-    return std::nullopt;
-  DeviceProfileValues values;
-  values.weightUnit = profile->weightUnit();
-  values.dateOfBirth = profile->dateOfBirth();
-  return values;
-}
-
-std::vector<UserReminder> ConnectivityServices::watchReminders() {
-  return {};
-}
-
-void ConnectivityServices::startAutoDataTransfer() {
-  ConnectedDeviceManager::shared().startAutoDataTransfer();
-}
-
-bool ConnectivityServices::ppwConsentRequired() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings && settings->ppwConsentRequired;
-}
-
-bool ConnectivityServices::isApplicationActive() {
-  return platform::ApplicationState::shared().applicationState() ==
-         platform::ApplicationState::State::active;
-}
 
 const char* connectionModeName(ConnectionMode mode) {
   switch (mode) {
@@ -122,9 +95,7 @@ void ConnectivityManager::setServices(std::shared_ptr<ConnectivityServices> serv
 std::shared_ptr<ConnectivityServices> ConnectivityManager::services() {
   auto& state = connectivitycore::sharedState();
   std::lock_guard lock(state.mutex);
-  if (!state.services)
-    state.services = std::make_shared<ConnectivityServices>();
-  return state.services;
+  return requireService(state.services, "ConnectivityServices");
 }
 
 ConnectivityManager::ConnectivityManager()

@@ -88,7 +88,8 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   static std::shared_ptr<ConnectivityManager> create();
   ~ConnectivityManager() override;
 
-  // The app's other parts (defaults: see ConnectivityServices); shared by every instance.
+  // The app's other parts, shared by every instance; services() throws MissingServiceError when
+  // none were installed.
   static void setServices(std::shared_ptr<ConnectivityServices> services);
   static std::shared_ptr<ConnectivityServices> services();
 
@@ -189,8 +190,9 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   // listener.
   void startThermometerRecording();
   void sendAudioSignalStrength();
-  // A reading: stops, saves it as a temperature record and tells the delegate once it is stored
-  // (a failed save reports temperatureTransferFailed with kTemperatureSaveFailedCode).
+  // A reading: stops, saves it as a temperature record and tells the delegate once the write has
+  // committed, also when the reading was stored before (a failed write reports
+  // temperatureTransferFailed with kTemperatureSaveFailedCode).
   void handleThermometerReading(const std::shared_ptr<sonolink::SCThermometerData>& data);
   void handleThermometerError(int64_t code);
   // Bars 0 to 5 for a receiver level in dB (each bound exclusive).

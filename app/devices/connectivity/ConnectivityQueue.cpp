@@ -164,8 +164,15 @@ void ConnectivityManager::addTransferOperation(const ConnectedDevice& device, in
 void ConnectivityManager::startTeleHealthTransfer(const TeleHealthConnectedDevice& device) {
   LogManager::addLog("", "Telehealth Start Transfer", device.deviceLocalName, device.uuid);
   connectivityMode = ConnectionMode::transfer;
+  // The app reads no telehealth device yet: the transfer has nothing to read and ends at once,
+  // which lets go of the shared syncing flag its start set (otherwise the spinner stays and every
+  // automatic tick is skipped).
   onPairQueue([](ConnectivityManager& self) {
-    self.onMain([](ConnectivityManager& me) { me.transferSessionFinished(); });
+    self.onMain([](ConnectivityManager& me) {
+      if (shared().isSyncingStatus())
+        shared().setIsSyncingStatus(false);
+      me.transferSessionFinished();
+    });
   });
 }
 

@@ -1,13 +1,9 @@
 // ConnectivityServices: what ConnectivityManager asks of the app's other parts: the signed-in
 // user's values that go back into a device (profile, goals, watch settings, watch reminders, the
 // time format), the region's pulse-wave consent, the application state, the pulse-wave upload,
-// the background-transfer notification and the restart of automatic transfers. The app's
-// composition root installs the real answers; the defaults answer from what the app stores today:
-// the profile's weight unit and date of birth (the profile record keeps no gender or body
-// values), no goals, no watch settings, no reminders, the region's flag and the application
-// state; the pulse-wave upload and the notification do nothing until their owners install them;
-// the restart of automatic transfers is the registry's start; the location authorisation is
-// not determined.
+// the background-transfer notification, the restart of automatic transfers and the location
+// authorisation. The app's composition root installs the real answers (AppConnectivityServices);
+// there are no default answers.
 #pragma once
 
 #include <cstdint>
@@ -53,24 +49,30 @@ class ConnectivityServices {
   virtual ~ConnectivityServices() = default;
 
   // The signed-in user's profile (UserProfile of the current e-mail); none without one.
-  virtual std::optional<DeviceProfileValues> userProfile();
-  virtual std::optional<DeviceUserGoals> userGoals() { return std::nullopt; }
-  virtual std::optional<DeviceWatchSettings> watchSettings() { return std::nullopt; }
-  // The user's reminders in list order.
-  virtual std::vector<UserReminder> watchReminders();
+  virtual std::optional<DeviceProfileValues> userProfile() = 0;
+  // The signed-in user's goals; none without a goals record.
+  virtual std::optional<DeviceUserGoals> userGoals() = 0;
+  // The signed-in user's watch settings; none without a watch-settings record. Without one the
+  // device keeps its own watch settings and notifications.
+  virtual std::optional<DeviceWatchSettings> watchSettings() = 0;
+  // The user's reminders in list order; none when the app keeps no reminder list for the user
+  // (the device then keeps its own reminder slots). An empty list clears the slots.
+  virtual std::optional<std::vector<UserReminder>> watchReminders() = 0;
   // Whether the phone shows 24-hour time; none when it cannot tell.
-  virtual std::optional<bool> is24HourTime() { return std::nullopt; }
+  virtual std::optional<bool> is24HourTime() = 0;
   // The selected region's ppwConsentRequired; false without region settings.
-  virtual bool ppwConsentRequired();
-  virtual bool isApplicationActive();
-  virtual void uploadPPWData() {}
-  virtual void scheduleBackgroundTransferNotification(const ConnectedDevice& /*device*/,
-                                                      int64_t /*category*/) {}
+  virtual bool ppwConsentRequired() = 0;
+  virtual bool isApplicationActive() = 0;
+  // Starts the upload of the stored pulse-wave data.
+  virtual void uploadPPWData() = 0;
+  // Tells the user that a transfer in the background stored new readings of the category.
+  virtual void scheduleBackgroundTransferNotification(const ConnectedDevice& device,
+                                                      int64_t category) = 0;
   // Restarts the automatic transfer of every registered device (the registry's start).
-  virtual void startAutoDataTransfer();
+  virtual void startAutoDataTransfer() = 0;
   // The app's location authorisation: 0 not determined, 1 restricted, 2 denied, 3 always,
   // 4 when in use.
-  virtual int64_t locationAuthorizationStatus() { return 0; }
+  virtual int64_t locationAuthorizationStatus() = 0;
 };
 
 }  // namespace vantaline

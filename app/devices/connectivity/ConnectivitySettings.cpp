@@ -89,7 +89,7 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
   auto sources = services();
   const bool isWatch = connectedDeviceIsWatch();
   std::optional<DeviceWatchSettings> watch;
-  std::vector<UserReminder> reminders;
+  std::optional<std::vector<UserReminder>> reminders;
   if (isWatch) {
     watch = sources->watchSettings();
     reminders = sources->watchReminders();
@@ -113,12 +113,16 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
              {"10004011", "10004012", "2000", "2001", "2004", "10004010", "1027"})
           cs::writeItem(common, item, cs::watchSettingValue(*watch, is24Hour, item));
       }
-      for (const char* mask : cs::kReminderDayMasks)
-        cs::writeItem(common, mask, "0");
-      if (!reminders.empty())
-        for (const char* item : cs::kReminderSlotItems)
-          cs::writeItem(common, item,
-                        ConnectedDeviceManager::shared().reminderSettingValue(item, reminders));
+      // Without a reminder list the watch keeps its own slots; with one, the slots are cleared
+      // and refilled from it.
+      if (reminders) {
+        for (const char* mask : cs::kReminderDayMasks)
+          cs::writeItem(common, mask, "0");
+        if (!reminders->empty())
+          for (const char* item : cs::kReminderSlotItems)
+            cs::writeItem(common, item,
+                          ConnectedDeviceManager::shared().reminderSettingValue(item, *reminders));
+      }
     }
 
     cs::writeItem(user, "1005", birth + "000000");
@@ -258,11 +262,13 @@ ConnectivityManager::watchNotificationSettings(const DeviceWatchSettings& settin
 
 void ConnectivityManager::setUpWatchNotifications() {
   LogManager::addLog("", "Set up notifications for KV");
-  std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> list;
-  if (auto watch = services()->watchSettings())
-    list = watchNotificationSettings(*watch);
-  if (!connectedMBRTDevice)
+  // Without the user's watch settings the watch keeps its own notification choices: an empty
+  // list would switch every app's notifications off.
+  auto watch = services()->watchSettings();
+  if (!watch || !connectedMBRTDevice)
     return;
+  const std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> list =
+      watchNotificationSettings(*watch);
   ErrorInfoPtr result = connectedMBRTDevice->setNotificationSetting(list, shared_from_this());
   if (!result)
     return;

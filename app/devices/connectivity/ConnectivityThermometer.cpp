@@ -129,7 +129,9 @@ void ConnectivityManager::handleThermometerReading(
       ConnectedDeviceManager::shared().thermometerDeviceInfo().value_or(platform::Dictionary());
   VitalDataManager::shared().saveTransferredData(
       reading, info, false, [report](platform::Result<bool> answer) {
-        const bool stored = answer && *answer;
+        // A reading already stored (not new) is handed over like a new one; only a failed
+        // write is reported as a failure.
+        const bool stored = answer.has_value();
         platform::DispatchQueue::main()->async([report, stored] { report(stored); });
       });
 }

@@ -91,9 +91,7 @@ DiscardedReadingViewModel::DiscardedReadingViewModel() {
 }
 
 void DiscardedReadingViewModel::reload() {
-  weightReadings = WeightDataManager::shared()
-                       .fetchPositiveReadings(false, false, true)
-                       .value_or(std::vector<Weight>());
+  weightReadings = WeightDataManager::shared().fetchPositiveReadings(false, false, true);
 }
 
 bool DiscardedReadingViewModel::isSelected(const Weight& reading) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/MissingService.h"
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
@@ -83,9 +84,8 @@ void ConnectedDeviceManager::setServices(std::shared_ptr<DeviceRegistryServices>
 }
 
 std::shared_ptr<DeviceRegistryServices> ConnectedDeviceManager::services() const {
-  static const auto defaults = std::make_shared<DeviceRegistryServices>();
   std::lock_guard lock(mutex_);
-  return services_ ? services_ : defaults;
+  return requireService(services_, "DeviceRegistryServices");
 }
 
 std::string ConnectedDeviceManager::localizedString(const std::string& key) const {

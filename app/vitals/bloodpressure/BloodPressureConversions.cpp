@@ -10,10 +10,9 @@
 #include "base/Milliseconds.h"
 #include "base/UserLocation.h"
 #include "base/ZonedDateTimeFormatter.h"
-#include "data/CurrentAppVersion.h"
 #include "data/DownloadedRecords.h"
 #include "data/Record.h"
-#include "platform/app/Device.h"
+#include "data/UploadFields.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
@@ -58,13 +57,6 @@ std::optional<int64_t> wholeIntegerText(const std::optional<std::string>& text) 
   if (error != std::errc() || ptr != end || begin == end)
     return std::nullopt;
   return value;
-}
-
-std::string asciiLowercase(std::string text) {
-  for (auto& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 std::optional<std::string> textEntry(const std::optional<Dictionary>& dictionary, const char* key) {
@@ -125,18 +117,6 @@ std::optional<std::string> optionalText(const Value& value) {
 std::vector<std::string> keysOf(const Value& value) {
   const auto* object = value.asDictionary();
   return object ? object->keys() : std::vector<std::string>();
-}
-
-// The shortest decimal text that reads back as the same double, with ".0" on whole numbers.
-std::string shortestDecimal(double value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc())
-    return "0.0";
-  std::string text(buffer, end);
-  if (text.find_first_of(".eEn") == std::string::npos)
-    text += ".0";
-  return text;
 }
 
 // The "quorel" elements, ascending by their integer "measurementNumber"; elements without one
@@ -246,7 +226,7 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
   }
 
   if (deviceInfo) {
-    setDeviceLocalName(bpconv::asciiLowercase(
+    setDeviceLocalName(asciiLowercase(
         bpconv::textEntry(deviceInfo, "VELMODeviceInformationLocalNameKey").value_or("")));
     setDeviceSerialID(
         bpconv::textEntry(deviceInfo, "VELMODeviceInformationSerialIdKey").value_or(""));
@@ -389,7 +369,7 @@ platform::Dictionary BloodPressure::toDictionary() const {
       {"positionDetect", Value(positionDetection())},
       {"internalDeviceTemp", asText(internalDeviceTemperature())},
       {"measurementStartingMethod", Value(measurementStartingMethod())},
-      {"mets", Value(bpconv::shortestDecimal(mets()))},
+      {"mets", Value(shortestDecimalText(mets()))},
       {"dateEnabled", Value(dateEnable())},
       {"atrialFibrillationDetection", Value(atrialFibrillationDetection())},
       {"sequenceNo", asText(sequenceNumber())},
@@ -423,15 +403,7 @@ platform::Dictionary BloodPressure::toDictionary() const {
   d.set("displayedErrorCodeNightMode", Value(displayedErrorCodeNightMode()));
   d.set("createdDate", Value(createdDate()));
   d.set("platform", Value("ios"));
-  if (auto version = currentAppVersion())
-    d.set("appVersion", Value(*version));
-  if (auto identifier = platform::Device::identifierForVendor()) {
-    std::string plain;
-    for (char c : *identifier)
-      if (c != '-')
-        plain += c;
-    d.set("phoneIdentifier", Value(bpconv::asciiLowercase(plain)));
-  }
+  addPhoneFields(d);
   return d;
 }
 

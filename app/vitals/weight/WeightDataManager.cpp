@@ -4,39 +4,125 @@
 #include <string>
 
 #include "base/Milliseconds.h"
+#include "base/StartOfTomorrow.h"
+#include "base/units/Util.h"
 #include "data/DownloadedRecords.h"
-#include "data/KindSync.h"
-#include "data/TransferTimes.h"
-#include "data/TransferWriter.h"
+#include "data/PendingSync.h"
+#include "data/RealmProvider.h"
+#include "data/WeightProfile.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "ui/LastSyncTimestamp.h"
+#include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "vitals/weight/WeightDBRepository.h"
+#include "vitals/weight/WeightNHDBRepository.h"
 
 namespace vantaline {
 
 namespace {
 
-const KindSync& weightSync() {
-  static const KindSync sync({"Weight", "startDate", "measurementDate"}, VitalDataCategory::weight,
-                             "measurementLocalDate");
-  return sync;
+using platform::Value;
+using platform::db::Database;
+using platform::db::FieldRef;
+using platform::db::Predicate;
+
+const platform::Logger& logger() {
+  static const platform::Logger log("Vantaline/Weight");
+  return log;
 }
 
-bool isTelehealth(const std::optional<platform::Dictionary>& deviceInfo) {
-  return deviceInfo && deviceInfo->get("VELMODeviceTypeIsTelehealth").isBool() &&
-         deviceInfo->get("VELMODeviceTypeIsTelehealth").boolValue();
-}
-
-// Whole seconds since 1970 written as decimal text, in milliseconds; 0 when it does not read.
-int64_t secondsTextMilliseconds(const std::optional<std::string>& text) {
-  if (!text || text->empty())
-    return 0;
-  try {
-    size_t used = 0;
-    const long long seconds = std::stoll(*text, &used);
-    return used == text->size() ? saturatingMultiply(seconds, 1000) : 0;
-  } catch (...) {
-    return 0;
+std::shared_ptr<Database> openDefault(const char* purpose) {
+  auto database = platform::db::Database::open();
+  if (!database || !*database) {
+    logger().error(std::string("The database did not open (") + purpose +
+                   (database ? ")" : "): " + database.error().localizedDescription()));
+    return nullptr;
   }
+  return *database;
+}
+
+bool hasReadings(Database& database) {
+  return database.objects<Weight>().first().has_value();
+}
+
+Predicate notAfterTomorrow() {
+  return FieldRef("measurementLocalDate") <= Value(startOfTomorrowMilliseconds());
+}
+
+// The newest kept reading of a weight above 0, measured not after T.
+double latestPositiveWeight(Database& database) {
+  auto latest =
+      database.objects<Weight>()
+          .filter(FieldRef("isDeleted") != Value(true) && FieldRef("isDiscarded") == Value(false) &&
+                  notAfterTomorrow() && FieldRef("measurement") > Value(0.0))
+          .sorted("measurementLocalDate", false)
+          .first();
+  return latest ? latest->measurement() : 0;
+}
+
+// The user's filtering tolerance in kilograms; -1 when filtering is off or not set up.
+double filteringTolerance(Database& database) {
+  auto profile = WeightProfile::current(database);
+  if (!profile || !profile->isWeightFilteringActive || profile->weightRange == -1)
+    return -1;
+  return static_cast<double>(profile->weightRange);
+}
+
+bool isFilteringScale(const std::optional<platform::Dictionary>& deviceInformation) {
+  if (!deviceInformation)
+    return false;
+  std::string name =
+      DownloadedRecords::text(deviceInformation->get("VELMODeviceInformationLocalNameKey"));
+  for (auto& c : name)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  const int32_t included = Util::getDeviceGroupIncludedId(name);
+  const Value group = Util::getDeviceGroupIds(name).get(Util::deviceGroupIDKey);
+  return (group.isNumber() ? group.longLongValue() : DownloadedRecords::leadingInteger(group)) ==
+             1 &&
+         (included == 530 || included == 531);
+}
+
+// The stored values that begin, in decimal, with the digits of `prefix`: one range per number of
+// further digits, as long as it fits 64 bits.
+Predicate decimalPrefixRanges(int64_t prefix) {
+  Predicate ranges = FieldRef("startDate") == Value(prefix);
+  if (prefix == 0)
+    return ranges;
+  const bool negative = prefix < 0;
+  __int128 low = negative ? -static_cast<__int128>(prefix) : prefix;
+  __int128 width = 1;
+  const __int128 limit = static_cast<__int128>(INT64_MAX);
+  for (int digits = 1; digits <= 19; ++digits) {
+    low *= 10;
+    width *= 10;
+    if (low > limit + (negative ? 1 : 0))
+      break;
+    __int128 high = low + width - 1;
+    if (high > limit + (negative ? 1 : 0))
+      high = limit + (negative ? 1 : 0);
+    const int64_t from = static_cast<int64_t>(negative ? -high : low);
+    const int64_t to = static_cast<int64_t>(negative ? -low : high);
+    ranges = ranges || (FieldRef("startDate") >= Value(from) && FieldRef("startDate") <= Value(to));
+  }
+  return ranges;
+}
+
+const std::string& bandText(const char* key) {
+  // Each band's text is read once and kept.
+  static const std::string underweight = localized("def_underweight");
+  static const std::string normal = localized("def_normal");
+  static const std::string overweight = localized("def_overweight");
+  static const std::string obese = localized("def_obese");
+  const std::string k = key;
+  if (k == "def_underweight")
+    return underweight;
+  if (k == "def_normal")
+    return normal;
+  if (k == "def_overweight")
+    return overweight;
+  return obese;
 }
 
 }  // namespace
@@ -46,104 +132,377 @@ WeightDataManager& WeightDataManager::shared() {
   return *manager;
 }
 
-std::optional<Weight> WeightDataManager::makeRecord(
-    const WeightVitalDataModel& reading,
-    const std::optional<platform::Dictionary>& deviceInfo) {
-  const bool telehealth = isTelehealth(deviceInfo);
-  const int64_t start = telehealth ? secondsTextMilliseconds(reading.startDate)
-                                   : transferredMilliseconds(reading.startDate);
-  double kilograms = -1;
-  if (telehealth && reading.weightValueForTH)
-    kilograms = *reading.weightValueForTH;
-  else if (reading.weight)
-    kilograms = reading.weight->decimalValue();
-  if (start == 0 || !std::isfinite(kilograms) || kilograms <= 0)
+// --- Queries ---
+
+std::any WeightDataManager::latestReading() {
+  auto database = openDefault("latest reading");
+  if (!database)
+    return {};
+  auto latest = fetchLatestReading(false, *database);
+  return latest ? std::any(*latest) : std::any();
+}
+
+std::optional<Weight> WeightDataManager::fetchLatestReading(bool includeDiscarded,
+                                                            Database& database) {
+  Predicate predicate = FieldRef("isDeleted") != Value(true) && notAfterTomorrow();
+  if (!includeDiscarded)
+    predicate = predicate && FieldRef("isDiscarded") != Value(true);
+  return database.objects<Weight>().filter(predicate).sorted("measurementLocalDate", false).first();
+}
+
+std::optional<std::vector<Weight>> WeightDataManager::fetchReadings(bool ascending,
+                                                                    bool includeDeleted,
+                                                                    bool discarded,
+                                                                    Database& database) {
+  Predicate predicate = FieldRef("isDiscarded") == Value(discarded) && notAfterTomorrow();
+  if (!includeDeleted)
+    predicate = FieldRef("isDeleted") != Value(true) && predicate;
+  auto list = database.objects<Weight>()
+                  .filter(predicate)
+                  .sorted("measurementLocalDate", ascending)
+                  .toVector();
+  if (list.empty())
     return std::nullopt;
-  Weight record;
-  record.setStartDate(start);
-  record.setTimeZone(std::to_string(secondsFromGMT(start)));
-  record.setMeasurement(kilograms);
-  record.setUserId(reading.userId.value_or(0));
-  record.setMeasurementLocalDate(localMilliseconds(start));
-  record.setUpdatedTimestamp(currentTimeMilliseconds());
-  record.setSyncTimestamp(0);
-  return record;
+  return list;
 }
 
-bool WeightDataManager::saveTransferredReadings(
-    const std::vector<WeightVitalDataModel>& readings,
-    const std::optional<platform::Dictionary>& deviceInfo,
-    bool readAllData,
-    TransferWriter::Completion written) {
-  std::vector<platform::db::Object> records;
-  for (const auto& reading : readings) {
-    auto record = makeRecord(reading, deviceInfo);
-    if (!record)
-      continue;
-    record->setIsHistoricData(readAllData);
-    records.push_back(*record);
+std::vector<Weight> WeightDataManager::fetchPositiveReadings(bool ascending,
+                                                             bool includeDeleted,
+                                                             bool discarded) {
+  auto database = openDefault("positive readings");
+  if (!database)
+    return {};
+  std::vector<Weight> out;
+  for (auto& reading : fetchReadings(ascending, includeDeleted, discarded, *database)
+                           .value_or(std::vector<Weight>()))
+    if (reading.measurement() > 0)
+      out.push_back(std::move(reading));
+  return out;
+}
+
+std::optional<std::vector<Weight>> WeightDataManager::fetchReadings(int64_t fromMilliseconds,
+                                                                    int64_t toMilliseconds,
+                                                                    bool ascending,
+                                                                    Database& database) {
+  const int64_t from = Utilities::localTimestamp(fromMilliseconds);
+  const int64_t to = Utilities::localTimestamp(toMilliseconds);
+  if (!hasReadings(database))
+    return std::nullopt;
+  return database.objects<Weight>()
+      .filter(FieldRef("measurementLocalDate") >= Value(from) &&
+              FieldRef("measurementLocalDate") <= Value(to) && notAfterTomorrow() &&
+              FieldRef("isDeleted") != Value(true) && FieldRef("isDiscarded") != Value(true))
+      .sorted("measurementLocalDate", ascending)
+      .toVector();
+}
+
+std::vector<Weight> WeightDataManager::fetchReadings(platform::Date from,
+                                                     platform::Date to,
+                                                     bool ascending) {
+  auto database = openDefault("readings of a period");
+  if (!database)
+    return {};
+  return fetchReadings(milliseconds(from), milliseconds(to), ascending, *database)
+      .value_or(std::vector<Weight>());
+}
+
+std::vector<Weight> WeightDataManager::graphReadings(int64_t from,
+                                                     int64_t to,
+                                                     const std::vector<Weight>& list) {
+  if (list.empty())
+    return {};
+  constexpr __int128 kStep = 8'640'000;
+  __int128 low = from;
+  __int128 high = to;
+  auto inWindow = [&] {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const __int128 t = list[i].measurementLocalDate();
+      if (t >= low && t <= high)
+        at.push_back(i);
+    }
+    return at;
+  };
+  auto window = inWindow();
+  if (window.empty()) {
+    // An empty window is widened by a step on both sides while the list's first reading lies
+    // after the widened lower bound and its last before the widened upper bound. Both conditions
+    // only get easier as the window grows, so when the first widening is allowed every later one
+    // is, and the answer is the window widened by the fewest steps that reach a reading.
+    const __int128 first = list.front().measurementLocalDate();
+    const __int128 last = list.back().measurementLocalDate();
+    if (!(low - kStep < first && last < high + kStep))
+      return {};
+    __int128 steps = -1;
+    for (const auto& reading : list) {
+      const __int128 t = reading.measurementLocalDate();
+      const __int128 distance = t < low ? low - t : t - high;
+      const __int128 n = (distance + kStep - 1) / kStep;
+      if (steps < 0 || n < steps)
+        steps = n;
+    }
+    low -= steps * kStep;
+    high += steps * kStep;
+    window = inWindow();
   }
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"),
-                                    std::move(written));
-  return !readings.empty();
+  auto firstWith = [&](int64_t t) {
+    size_t i = 0;
+    while (list[i].measurementLocalDate() != t)
+      ++i;
+    return i;
+  };
+  std::vector<Weight> out;
+  const size_t head = firstWith(list[window.front()].measurementLocalDate());
+  if (head > 0)
+    out.push_back(list[head - 1]);
+  for (size_t i : window)
+    out.push_back(list[i]);
+  const size_t tail = firstWith(list[window.back()].measurementLocalDate());
+  if (tail + 1 < list.size())
+    out.push_back(list[tail + 1]);
+  return out;
 }
 
-Weight WeightDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
-  Weight record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate").value_or(0));
-  record.setMeasurement(DownloadedRecords::decimalText(cloudRecord.get("weight")).value_or(-1));
-  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
-  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
-  record.setMeasurementLocalDate(
-      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
-  DownloadedRecords::markTakenFromCloud(record);
-  return record;
+std::optional<Weight> WeightDataManager::fetchReading(int64_t measurementLocalDate,
+                                                      Database& database) {
+  return database.objects<Weight>()
+      .filter(FieldRef("measurementLocalDate") == Value(measurementLocalDate))
+      .first();
 }
 
-void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded) {
-  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
-    return platform::db::Object(makeRecord(dictionary));
-  });
-}
-
-bool WeightDataManager::writeReading(Weight& record, platform::db::Database& database) {
-  return database.write([&] { database.add(record, platform::db::UpdatePolicy::all); }).has_value();
+std::optional<Weight> WeightDataManager::fetchReading(int64_t startDate,
+                                                      bool exact,
+                                                      Database& database) {
+  if (exact)
+    return database.object<Weight>(Value(startDate));
+  return database.objects<Weight>().filter(decimalPrefixRanges(startDate)).first();
 }
 
 platform::Array WeightDataManager::fetchUnsyncedReadings(int64_t limit, bool historic) {
-  return weightSync().forUpload(limit, historic);
+  platform::Array out;
+  if (limit == 0)
+    return out;
+  auto database = openDefault("readings to upload");
+  if (!database)
+    return out;
+  auto provider = std::make_shared<RealmProvider>(database);
+  const int64_t since = lastSyncTimestamp(VitalDataCategory::weight);
+  std::any found;
+  if (historic) {
+    WeightDBRepository repository(provider);
+    auto result = repository.fetchUnsyncedData(since);
+    if (result)
+      found = *result;
+  } else {
+    WeightNHDBRepository repository(provider);
+    auto result = repository.fetchUnsyncedData(since);
+    if (result)
+      found = *result;
+  }
+  const auto* results = std::any_cast<platform::db::Results<Weight>>(&found);
+  if (!results)
+    return out;
+  auto selected = limit > 0 ? results->prefix(static_cast<size_t>(limit)) : *results;
+  for (const auto& reading : selected.toVector()) {
+    PendingSync::handOut("Weight", Value(reading.startDate()), reading.updatedTimestamp());
+    out.push_back(Value(reading.uploadDictionary()));
+  }
+  return out;
 }
 
 bool WeightDataManager::hasUnsyncedReadings() {
-  return weightSync().hasUnsynced(false);
+  auto database = openDefault("readings to upload");
+  if (!database)
+    return false;
+  WeightNHDBRepository repository(std::make_shared<RealmProvider>(database));
+  auto result = repository.fetchUnsyncedData(lastSyncTimestamp(VitalDataCategory::weight));
+  if (!result)
+    return false;
+  const auto* results = std::any_cast<platform::db::Results<Weight>>(&*result);
+  return results && results->first().has_value();
 }
 
-void WeightDataManager::markSynced(const platform::Array& results, bool /*historic*/) {
-  weightSync().markSynced(results);
+std::string WeightDataManager::bmiCategory(const std::optional<Weight>& reading) {
+  if (!reading || !(reading->bmi() >= 0))
+    return "--";
+  const double bmi = reading->bmi();
+  if (bmi < 18.5)
+    return bandText("def_underweight");
+  if (bmi <= 24.9)
+    return bandText("def_normal");
+  if (bmi <= 29.9)
+    return bandText("def_overweight");
+  return bandText("def_obese");
 }
 
-std::optional<std::vector<Weight>> WeightDataManager::fetchPositiveReadings(bool ascending,
-                                                                            bool includeDeleted,
-                                                                            bool discarded) {
-  using platform::db::Predicate;
-  auto database = platform::db::Database::open();
-  if (!database || !*database)
+// --- Writes ---
+
+std::optional<Weight> WeightDataManager::save(Weight reading, bool markSynced, Database& database) {
+  auto written = database.write([&] { reading.save(database, markSynced); });
+  if (!written) {
+    logger().error("A reading was not stored: " + written.error().localizedDescription());
     return std::nullopt;
-  Predicate predicate =
-      Predicate::compare("isDiscarded", Predicate::Op::equal, platform::Value(discarded)) &&
-      Predicate::compare("measurementLocalDate", Predicate::Op::lessOrEqual,
-                         platform::Value(localMilliseconds(currentTimeMilliseconds())));
-  if (!includeDeleted)
-    predicate = predicate &&
-                Predicate::compare("isDeleted", Predicate::Op::notEqual, platform::Value(true));
+  }
+  return reading;
+}
+
+platform::Result<size_t> WeightDataManager::writeTransferred(Database& database,
+                                                             std::vector<Weight>& readings,
+                                                             bool historic,
+                                                             bool filteringScale) {
+  size_t stored = 0;
+  auto committed = database.writeSilently([&] {
+    for (auto& reading : readings) {
+      if (historic) {
+        if (WeightDataManager::shared().fetchReading(reading.measurementLocalDate(), database))
+          continue;
+        reading.setIsHistoricData(true);
+      }
+      // A start stored already keeps the stored reading (its note, deletion and sync state).
+      if (database.object<Weight>(Value(reading.startDate())))
+        continue;
+      if (filteringScale) {
+        const double tolerance = filteringTolerance(database);
+        const double latest = latestPositiveWeight(database);
+        if (latest != 0 && tolerance != -1)
+          reading.setIsDiscarded(reading.measurement() > latest + tolerance ||
+                                 reading.measurement() < latest - tolerance);
+      }
+      if (reading.startDate() == 0)
+        reading.setIsDeleted(true);
+      reading.save(database, false);
+      ++stored;
+    }
+  });
+  if (!committed)
+    return platform::fail(committed.error());
+  return stored;
+}
+
+bool WeightDataManager::saveTransferredReadings(
+    const std::vector<WeightVitalDataModel>& models,
+    const std::optional<platform::Dictionary>& deviceInformation,
+    bool historic,
+    TransferWriter::Completion written) {
+  const bool filteringScale = isFilteringScale(deviceInformation);
   std::vector<Weight> readings;
-  for (const Weight& reading :
-       (*database)->objects<Weight>().filter(predicate).sorted("measurementLocalDate", ascending))
-    if (reading.measurement() > 0)
-      readings.push_back(reading);
-  if (readings.empty())
-    return std::nullopt;
-  return readings;
+  readings.reserve(models.size());
+  for (const auto& model : models) {
+    Weight reading(model, deviceInformation);
+    if (reading.bmi() < 0) {
+      // Pounds only when the scale sent them, else the kilograms.
+      double kilograms = -1;
+      if (reading.weightInLbs() > 0)
+        kilograms = Util::conversionKgLbsStLb(Util::unitPound, Util::unitKilogram, 0,
+                                              static_cast<float>(reading.weightInLbs()));
+      else if (reading.measurement() > 0)
+        kilograms = reading.measurement();
+      reading.setBmi(kilograms > 0 ? Weight::calculateBMI(kilograms) : -1);
+    }
+    readings.push_back(std::move(reading));
+  }
+  TransferWriter::runInBackground(
+      [readings = std::move(readings), historic,
+       filteringScale](Database& database) mutable -> platform::Result<void> {
+        auto outcome = writeTransferred(database, readings, historic, filteringScale);
+        if (!outcome)
+          return platform::fail(outcome.error());
+        return {};
+      },
+      [written = std::move(written)](platform::Result<void> committed) {
+        if (!committed)
+          logger().error("A transfer's readings were not stored: " +
+                         committed.error().localizedDescription());
+        if (written)
+          written(committed);
+      });
+  return !models.empty();
+}
+
+void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded,
+                                               bool markSynced,
+                                               bool healthAppSynced) {
+  auto database = downloaded.empty() ? nullptr : openDefault("downloaded readings");
+  if (!database)
+    return;
+  for (const auto& item : downloaded) {
+    const auto* dictionary = item.asDictionary();
+    if (!dictionary)
+      continue;
+    if (!Utilities::integerValue(*dictionary, "measurementDate")) {
+      logger().warning("A downloaded reading without an integer measurementDate was skipped");
+      continue;
+    }
+    Weight reading(*dictionary);
+    reading.setIsHealthAppSynced(healthAppSynced);
+    auto written = database->write([&] {
+      auto stored = database->object<Weight>(Value(reading.startDate()));
+      const auto modified = DownloadedRecords::cloudModified(*dictionary);
+      // A local change waiting for upload that is newer than the cloud's copy stays.
+      if (stored && stored->syncTimestamp() < stored->updatedTimestamp() &&
+          (!modified || *modified <= stored->updatedTimestamp()))
+        return;
+      if (stored && modified && *modified > stored->updatedTimestamp())
+        reading.setUpdatedTimestamp(*modified);
+      reading.save(*database, markSynced);
+    });
+    if (!written)
+      logger().error("A downloaded reading was not stored: " +
+                     written.error().localizedDescription());
+  }
+}
+
+void WeightDataManager::saveMigratedReadings(const std::vector<Weight>& readings) {
+  for (const auto& reading : readings) {
+    auto database = openDefault("migrated readings");
+    if (!database)
+      return;
+    if (fetchReading(reading.measurementLocalDate(), *database))
+      continue;
+    Weight toStore = reading;
+    if (auto stored = fetchReading(reading.startDate(), true, *database)) {
+      toStore = Weight(stored->detachedCopy());
+      toStore.setUpdatedTimestamp(currentTimeMilliseconds());
+      toStore.setSyncTimestamp(0);
+    }
+    auto written = database->write([&] { toStore.save(*database, false); });
+    if (!written)
+      logger().error("A migrated reading was not stored: " +
+                     written.error().localizedDescription());
+  }
+}
+
+void WeightDataManager::markReadingsSynced(const platform::Array& results, bool clearHistoric) {
+  std::vector<std::pair<int64_t, int64_t>> named;  // start, updatedTimestamp handed out
+  for (const auto& result : results) {
+    const auto* dictionary = result.asDictionary();
+    if (!dictionary)
+      continue;
+    auto start = Utilities::integerValue(*dictionary, "measurementDate");
+    if (!start)
+      continue;
+    if (auto handed = PendingSync::takeHandedOut("Weight", Value(*start)))
+      named.emplace_back(*start, *handed);
+  }
+  if (named.empty())
+    return;
+  auto database = openDefault("mark uploaded readings");
+  if (!database)
+    return;
+  const int64_t now = currentTimeMilliseconds();
+  auto written = database->write([&] {
+    for (const auto& [start, handed] : named) {
+      auto stored = database->object<Weight>(Value(start));
+      // Changed while its batch was in flight: it stays pending.
+      if (!stored || stored->updatedTimestamp() != handed)
+        continue;
+      if (clearHistoric)
+        stored->setIsHistoricData(false);
+      stored->setSyncTimestamp(now);
+    }
+  });
+  if (!written)
+    logger().error("Uploaded readings were not marked: " + written.error().localizedDescription());
 }
 
 }  // namespace vantaline

@@ -1,17 +1,32 @@
-// WeightDataManager: stores the weight readings of device transfers and answers the cloud
-// synchronisation for them. A transfer's new readings are written together in one transaction on
-// the transfer writer's background queue; a reading whose time is already stored is not stored
-// again.
+// WeightDataManager: every query over the stored weight readings and the batch writes of weight
+// readings (scale transfers with the automatic filter, cloud downloads, migrated readings, the
+// marking of uploaded readings). It keeps no state; queries run on the calling thread against the
+// given database or the default database of that thread.
+//
+// T, the upper bound of every list, is the start of tomorrow compared with measurementLocalDate:
+// readings dated after today are never listed. L is the weight kind's last synchronisation time.
+//
+// A transfer's readings are written in one silent transaction on the transfer writer's queue;
+// the duplicate tests, the automatic filter's latest weight W and tolerance R are read inside it,
+// reading after reading in transfer order, so a kept reading is W for the next. A reading whose
+// startDate is stored already keeps the stored one. The transfer answers after the commit.
+//
+// A database that cannot be opened answers empty and the writes answer false (logged under
+// "Vantaline/Weight"); nothing stops the app.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/TransferWriter.h"
 #include "data/Weight.h"
 #include "data/WeightVitalDataModel.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
+#include "vitals/bloodpressure/VitalDataQueryInterface.h"
 
 namespace platform::db {
 class Database;
@@ -19,40 +34,87 @@ class Database;
 
 namespace vantaline {
 
-class WeightDataManager {
+class WeightDataManager : public VitalDataQueryInterface {
  public:
   static WeightDataManager& shared();
 
-  // Queues the new readings for writing; true exactly when the list was not empty (readings
-  // already stored count as received). `written` gets the write's answer.
-  bool saveTransferredReadings(const std::vector<WeightVitalDataModel>& readings,
-                               const std::optional<platform::Dictionary>& deviceInfo,
-                               bool readAllData,
-                               TransferWriter::Completion written = nullptr);
-  // The record of one transferred reading; nothing when the reading has no weight or no time.
-  static std::optional<Weight> makeRecord(const WeightVitalDataModel& reading,
-                                          const std::optional<platform::Dictionary>& deviceInfo);
+  // --- Queries ---
 
-  // Writes one reading in one write transaction on `database`; true when it committed.
-  bool writeReading(Weight& record, platform::db::Database& database);
-
-  // The record of one downloaded reading, taken from the cloud (not stored).
-  static Weight makeRecord(const platform::Dictionary& cloudRecord);
-  // Stores downloaded readings, each replacing the stored reading with its start unless that one
-  // holds a newer local change not uploaded yet.
-  void saveDownloadedReadings(const platform::Array& downloaded);
-
+  // fetchLatestReading(false) on the default database, as a Weight (empty without one).
+  std::any latestReading() override;
+  // The newest reading not deleted (and not discarded unless includeDiscarded) measured not after
+  // T.
+  std::optional<Weight> fetchLatestReading(bool includeDiscarded, platform::db::Database& database);
+  // The readings whose isDiscarded equals `discarded` (deleted ones too with includeDeleted),
+  // measured not after T, by measurementLocalDate; none when the list is empty.
+  std::optional<std::vector<Weight>> fetchReadings(bool ascending,
+                                                   bool includeDeleted,
+                                                   bool discarded,
+                                                   platform::db::Database& database);
+  // The same on the default database, only those of a weight above 0; empty when none.
+  std::vector<Weight> fetchPositiveReadings(bool ascending, bool includeDeleted, bool discarded);
+  // The kept readings between two UTC times (turned into local wall-clock times; both bounds
+  // included) by measurementLocalDate; none when no reading is stored at all.
+  std::optional<std::vector<Weight>> fetchReadings(int64_t fromMilliseconds,
+                                                   int64_t toMilliseconds,
+                                                   bool ascending,
+                                                   platform::db::Database& database);
+  // The same on the default database between two dates; empty instead of none.
+  std::vector<Weight> fetchReadings(platform::Date from, platform::Date to, bool ascending);
+  // The readings of `list` in [from, to] (measurementLocalDate) with the list's neighbour on
+  // either side; when none lies in the window, those of the window widened in steps of 2.4 h
+  // while the list still reaches past both widened bounds.
+  static std::vector<Weight> graphReadings(int64_t from,
+                                           int64_t to,
+                                           const std::vector<Weight>& list);
+  // The first reading with this local time; none when there is none.
+  std::optional<Weight> fetchReading(int64_t measurementLocalDate,
+                                     platform::db::Database& database);
+  // With exact, the reading of this start; otherwise the first reading (database order) whose
+  // start written in decimal begins with the value written in decimal (a time in whole seconds
+  // finds a reading taken within that second).
+  std::optional<Weight> fetchReading(int64_t startDate,
+                                     bool exact,
+                                     platform::db::Database& database);
+  // The upload dictionaries of the readings waiting for upload (historic ones or the others), at
+  // most `limit` (negative: all) in database order. Each is remembered as handed out.
   platform::Array fetchUnsyncedReadings(int64_t limit, bool historic);
-  // The default database's readings with isDiscarded equal to `discarded` (deleted ones only with
-  // includeDeleted) measured not later than now, by measurementLocalDate in the given order,
-  // those of a weight above 0; none when the query finds nothing or the database does not open.
-  std::optional<std::vector<Weight>> fetchPositiveReadings(bool ascending,
-                                                           bool includeDeleted,
-                                                           bool discarded);
   bool hasUnsyncedReadings();
-  // Marks the readings named by the answers ("measurementDate") as synchronised, unless they
-  // changed since they were handed out for upload.
-  void markSynced(const platform::Array& results, bool historic);
+  // "--" without a reading or for a negative BMI, else the localised band of its BMI.
+  std::string bmiCategory(const std::optional<Weight>& reading);
+
+  // --- Writes ---
+
+  // Stores the reading (see Weight::save) in one write transaction; none when it failed.
+  std::optional<Weight> save(Weight reading, bool markSynced, platform::db::Database& database);
+  // Queues a transfer's readings (see above); true exactly when the list was not empty.
+  // `written` gets the transaction's answer, on the writer's queue after the commit.
+  bool saveTransferredReadings(const std::vector<WeightVitalDataModel>& readings,
+                               const std::optional<platform::Dictionary>& deviceInformation,
+                               bool historic,
+                               TransferWriter::Completion written = nullptr);
+  // The write of a transfer's built readings inside one silent transaction on `database`; the
+  // number of readings stored, or the error (nothing of the batch is stored then).
+  static platform::Result<size_t> writeTransferred(platform::db::Database& database,
+                                                   std::vector<Weight>& readings,
+                                                   bool historic,
+                                                   bool filteringScale);
+  // Stores downloaded readings one by one, each in its own write. A dictionary without an integer
+  // "measurementDate" is skipped (logged); a stored reading waiting for upload that changed after
+  // the cloud's copy ("modifiedDate") is kept. The cloud's "isManualEntry" is kept.
+  void saveDownloadedReadings(const platform::Array& downloaded,
+                              bool markSynced,
+                              bool healthAppSynced);
+  // Stores readings of the older app: one whose local time is stored is skipped; one whose start
+  // is stored marks the stored reading for upload again instead.
+  void saveMigratedReadings(const std::vector<Weight>& readings);
+  // Stamps syncTimestamp (and with clearHistoric clears isHistoricData) of the readings named by
+  // the answers' integer "measurementDate" that were handed out by fetchUnsyncedReadings and are
+  // unchanged since.
+  void markReadingsSynced(const platform::Array& results, bool clearHistoric);
+
+ private:
+  WeightDataManager() = default;
 };
 
 }  // namespace vantaline

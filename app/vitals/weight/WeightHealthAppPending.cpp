@@ -1,21 +1,35 @@
-// Weight: the readings waiting for the health-store export.
+// Weight: the health-store export's reads and writes on the default database.
 #include "base/StartOfTomorrow.h"
 #include "data/Weight.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 
 namespace vantaline {
 
-std::vector<Weight> Weight::healthAppPendingReadings() {
+std::vector<Weight> Weight::readingsPendingHealthExport() {
   using platform::db::FieldRef;
   auto database = platform::db::Database::open();
-  if (!database)
+  if (!database) {
+    platform::Logger("Vantaline/Weight")
+        .error("The database did not open: " + database.error().localizedDescription());
     return {};
+  }
   return (*database)
       ->objects<Weight>()
       .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
               FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowMilliseconds()) &&
               FieldRef("isHistoricData") != platform::Value(true))
       .toVector();
+}
+
+bool Weight::updateHealthAppSynced(bool synced) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Logger("Vantaline/Weight")
+        .error("The database did not open: " + database.error().localizedDescription());
+    return false;
+  }
+  return (*database)->write([&] { setHealthAppSynced(synced, **database); }).has_value();
 }
 
 }  // namespace vantaline

@@ -35,3 +35,17 @@
 #include "../interface/KVQWebLinks.h"
 #include "../interface/ZQCurrentDevice.h"
 #include "../interface/ZQObservable.h"
+
+// The kit's trace views: the live trace, stored strips (file view, scroll container, result and
+// recording trace views), the preview screen, and the recording header's indicators, timer and
+// overlay content.
+#include "../screens/ECGView.h"
+#include "../screens/KVQEcgFileView.h"
+#include "../screens/KVQEcgPreviewViewController.h"
+#include "../screens/KVQEcgRecordingTraceView.h"
+#include "../screens/KVQRecordingResultTraceView.h"
+#include "../screens/KVQScrollView.h"
+#include "../screens/ZQBatteryLevelView.h"
+#include "../screens/ZQEcgMonitorHUDCustomView.h"
+#include "../screens/ZQHeartTimerProgressView.h"
+#include "../screens/ZQLeadPair.h"

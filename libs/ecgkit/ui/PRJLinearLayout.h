@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "PRJMapping.h"
 #include "platform/ui/Label.h"
-#include "ui/PRJMapping.h"
 
 namespace ritmova {
 

@@ -18,9 +18,9 @@
 #include <variant>
 #include <vector>
 
+#include "PRJRect.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-#include "ui/PRJRect.h"
 
 namespace ritmova {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "SizeableButton.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PickerView.h"
-#include "ui/SizeableButton.h"
 
 namespace ritmova {
 

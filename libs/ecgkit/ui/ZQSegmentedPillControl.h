@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "PRJMapping.h"
+#include "ZQImage.h"
 #include "platform/ui/Button.h"
-#include "ui/PRJMapping.h"
-#include "ui/ZQImage.h"
 
 namespace ritmova {
 

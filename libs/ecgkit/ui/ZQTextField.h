@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "PRJMapping.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "ui/PRJMapping.h"
 
 namespace ritmova {
 

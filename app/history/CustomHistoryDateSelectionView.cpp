@@ -1,0 +1,545 @@
+#include "history/CustomHistoryDateSelectionView.h"
+
+#include <algorithm>
+
+#include "history/HistoryUserPreferences.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
+#include "vitals/weight/WeightHistoryViewType.h"
+
+namespace vantaline {
+
+namespace datebar {
+
+using platform::Date;
+using platform::ui::Button;
+using platform::ui::Label;
+using platform::ui::Rect;
+
+constexpr const char* cellIdentifier = "CustomHistoryDateSelectionCell";
+constexpr double headerHeight = 40;
+constexpr double rangeLineHeight = 30;
+// One row of two-line cells.
+constexpr double stripHeight = 50;
+
+platform::graphics::Color unselectedColour() {
+  return colorFromHexString("#B2BECB", 1);
+}
+
+std::shared_ptr<Button> filterButton(const char* key) {
+  auto button = std::make_shared<Button>(Rect(0, 0, 60, headerHeight));
+  button->setTitle(localized(key));
+  return button;
+}
+
+Date minus(Date date, platform::Calendar::Component unit, int amount, bool& ok) {
+  auto moved = platform::Calendar::current().dateByAdding(unit, -amount, date);
+  ok = moved.has_value();
+  return moved.value_or(date);
+}
+
+}  // namespace datebar
+
+using datebar::Date;
+using platform::ui::IndexPath;
+
+CustomHistoryDateSelectionCell::CustomHistoryDateSelectionCell() {
+  dateLabel = std::make_shared<platform::ui::Label>(bounds());
+  dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  dateLabel->setNumberOfLines(2);
+  dateLabel->setFont(appFont(FontStyle::bold, 15));
+  contentView()->addSubview(dateLabel);
+}
+
+void CustomHistoryDateSelectionCell::layoutSubviews() {
+  platform::ui::CollectionViewCell::layoutSubviews();
+  dateLabel->setFrame(bounds());
+}
+
+std::shared_ptr<CustomHistoryDateSelectionView> CustomHistoryDateSelectionView::create(
+    platform::ui::Rect frame) {
+  auto view = std::make_shared<CustomHistoryDateSelectionView>(frame);
+  view->setUp();
+  return view;
+}
+
+CustomHistoryDateSelectionView::CustomHistoryDateSelectionView(platform::ui::Rect frame)
+    : View(frame), lastDateToFetchList(Date::now()) {}
+
+std::vector<std::shared_ptr<platform::ui::Button>> CustomHistoryDateSelectionView::filterButtons()
+    const {
+  return {allButton, weeklyButton, monthlyButton, halfYearlyButton, yearlyButton, customButton};
+}
+
+void CustomHistoryDateSelectionView::setUp() {
+  using platform::ui::Rect;
+  allButton = datebar::filterButton("ekg_filter_options_item_0_title");
+  weeklyButton = datebar::filterButton("week_history_label");
+  monthlyButton = datebar::filterButton("month_history_label");
+  halfYearlyButton = datebar::filterButton("six_months_history_label");
+  yearlyButton = datebar::filterButton("year_history_label");
+  customButton = datebar::filterButton("custom_history_label");
+  for (auto& button : filterButtons())
+    addSubview(button);
+  std::weak_ptr<CustomHistoryDateSelectionView> weakSelf =
+      std::static_pointer_cast<CustomHistoryDateSelectionView>(shared_from_this());
+  auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button, auto action) {
+    button->addTarget(platform::ui::ControlEvent::touchUpInside,
+                      [weakSelf, action](platform::ui::Control&) {
+                        if (auto self = weakSelf.lock())
+                          action(*self);
+                      });
+  };
+  on(allButton, [](CustomHistoryDateSelectionView& self) { self.selectAll(); });
+  on(weeklyButton, [](CustomHistoryDateSelectionView& self) { self.selectWeekly(); });
+  on(monthlyButton, [](CustomHistoryDateSelectionView& self) { self.selectMonthly(); });
+  on(halfYearlyButton, [](CustomHistoryDateSelectionView& self) { self.selectHalfYearly(); });
+  on(yearlyButton, [](CustomHistoryDateSelectionView& self) { self.yearlyAction(); });
+  on(customButton, [](CustomHistoryDateSelectionView& self) { self.customAction(); });
+
+  customDateRangeView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  customDateRangeLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 10, 10));
+  customDateRangeLabel->setFont(appFont(FontStyle::regular, 13));
+  calendarButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 30, 30));
+  calendarButton->setTitle(localized("def_calendar"));
+  on(calendarButton, [](CustomHistoryDateSelectionView& self) { self.showCustomDateSelection(); });
+  customDateRangeView->addSubview(customDateRangeLabel);
+  customDateRangeView->addSubview(calendarButton);
+  addSubview(customDateRangeView);
+
+  auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
+  layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
+  layout->minimumLineSpacing = 0;
+  layout->minimumInteritemSpacing = 0;
+  calendarCollectionView =
+      std::make_shared<platform::ui::CollectionView>(Rect(0, 0, 10, 50), layout);
+  calendarCollectionView->registerCell(
+      datebar::cellIdentifier, [] { return std::make_shared<CustomHistoryDateSelectionCell>(); });
+  calendarCollectionView->setDataSource(weakSelf);
+  calendarCollectionView->setDelegate(weakSelf);
+  calendarCollectionView->setScrollViewDelegate(weakSelf);
+  addSubview(calendarCollectionView);
+  calendarCollectionView->reloadData();
+
+  select(DateSelectionType::all);
+  setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
+  contentOffsetToLoadMoreDates = 8 * platform::ui::Screen::main().bounds().size.width;
+  setNeedsLayout();
+}
+
+void CustomHistoryDateSelectionView::layoutSubviews() {
+  View::layoutSubviews();
+  double width = bounds().size.width;
+  std::vector<std::shared_ptr<platform::ui::Button>> shown;
+  for (auto& button : filterButtons())
+    if (!button->isHidden())
+      shown.push_back(button);
+  double buttonWidth = shown.empty() ? 0 : width / static_cast<double>(shown.size());
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->setFrame(
+        {buttonWidth * static_cast<double>(i), 0, buttonWidth, datebar::headerHeight});
+  double y = datebar::headerHeight;
+  customDateRangeView->setFrame({0, y, width, datebar::rangeLineHeight});
+  customDateRangeLabel->setFrame({16, 0, width - 62, datebar::rangeLineHeight});
+  calendarButton->setFrame({width - 46, 0, 30, datebar::rangeLineHeight});
+  if (!customDateRangeView->isHidden())
+    y += datebar::rangeLineHeight;
+  calendarCollectionView->setFrame({0, y, width, datebar::stripHeight});
+}
+
+std::string CustomHistoryDateSelectionView::allButtonTitle() const {
+  return localized(viewType == ViewType::other ? "ekg_filter_options_item_0_title"
+                                               : "day_history_label");
+}
+
+void CustomHistoryDateSelectionView::updateAllButtonTitle() {
+  allButton->setTitle(allButtonTitle());
+  select(dateSelectionType);
+}
+
+void CustomHistoryDateSelectionView::configureFilterButtons() {
+  bool custom = viewType == ViewType::bloodPressure || viewType == ViewType::other;
+  bool year = viewType != ViewType::other;
+  bool sixMonths = viewType == ViewType::bloodPressure;
+  customButton->setHidden(!custom);
+  yearlyButton->setHidden(!year);
+  halfYearlyButton->setHidden(!sixMonths);
+  setNeedsLayout();
+}
+
+void CustomHistoryDateSelectionView::select(DateSelectionType type) {
+  dateSelectionType = type;
+  calendarCollectionView->reloadData();
+  if (auto receiver = delegate.lock())
+    receiver->didChangeDateSelectionType(type);
+  std::shared_ptr<platform::ui::Button> current;
+  switch (type) {
+    case DateSelectionType::all:
+      current = allButton;
+      break;
+    case DateSelectionType::weekly:
+      current = weeklyButton;
+      break;
+    case DateSelectionType::monthly:
+      current = monthlyButton;
+      break;
+    case DateSelectionType::yearly:
+      current = yearlyButton;
+      break;
+    case DateSelectionType::custom:
+      current = customButton;
+      break;
+    case DateSelectionType::halfYearly:
+      current = halfYearlyButton;
+      break;
+  }
+  const std::vector<std::string> titles = {allButtonTitle(),
+                                           localized("week_history_label"),
+                                           localized("month_history_label"),
+                                           localized("six_months_history_label"),
+                                           localized("year_history_label"),
+                                           localized("custom_history_label")};
+  auto buttons = filterButtons();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    bool selected = buttons[i] == current;
+    buttons[i]->setBackgroundColor(selected ? colorFromHexString("#3C4249", 1)
+                                            : platform::graphics::Color::whiteColor());
+    buttons[i]->setTitleColor(selected ? platform::graphics::Color::whiteColor()
+                                       : platform::graphics::Color::black());
+    buttons[i]->accessibilityLabel =
+        titles[i] + localized(selected ? "def_button_selected" : "def_button");
+  }
+}
+
+bool CustomHistoryDateSelectionView::isCompact() const {
+  if (viewType == ViewType::bloodPressure)
+    return bloodPressureHistoryViewType() == FeatureType::COMPRESSED;
+  if (viewType == ViewType::weight)
+    return weightHistoryViewType() == FeatureType::COMPRESSED;
+  return false;
+}
+
+void CustomHistoryDateSelectionView::selectAll() {
+  if (dateSelectionType == DateSelectionType::all)
+    return;
+  select(DateSelectionType::all);
+  setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
+}
+
+void CustomHistoryDateSelectionView::selectPeriods(DateSelectionType type) {
+  if (dateSelectionType == type)
+    return;
+  bool compact = isCompact();
+  if (!compact && type == DateSelectionType::weekly && weeklyDateList.empty()) {
+    bool ok = false;
+    buildWeeklyDateList(datebar::minus(Date::now(), platform::Calendar::Component::year, 5, ok));
+  } else if (!compact && type != DateSelectionType::weekly && monthsYearList.empty()) {
+    buildMonthlyDateList();
+  }
+  select(type);
+  setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
+  if (!compact)
+    scrollToCurrentPeriod(type);
+}
+
+void CustomHistoryDateSelectionView::selectWeekly() {
+  selectPeriods(DateSelectionType::weekly);
+}
+
+void CustomHistoryDateSelectionView::selectMonthly() {
+  selectPeriods(DateSelectionType::monthly);
+}
+
+void CustomHistoryDateSelectionView::selectHalfYearly() {
+  selectPeriods(DateSelectionType::halfYearly);
+}
+
+void CustomHistoryDateSelectionView::yearlyAction() {
+  if (dateSelectionType != DateSelectionType::yearly)
+    select(DateSelectionType::yearly);
+}
+
+void CustomHistoryDateSelectionView::customAction() {
+  if (dateSelectionType != DateSelectionType::custom)
+    select(DateSelectionType::custom);
+}
+
+void CustomHistoryDateSelectionView::showCustomDateSelection() {
+  setCustomDateRangeVisible(true, std::nullopt, std::nullopt);
+  if (auto receiver = delegate.lock())
+    receiver->didTapCalendarButton();
+}
+
+void CustomHistoryDateSelectionView::setCustomDateRangeVisible(
+    bool visible,
+    std::optional<platform::Date> startDate,
+    std::optional<platform::Date> endDate) {
+  customDateRangeView->setHidden(!visible);
+  customDateRangeLabel->isAccessibilityElement = visible;
+  if (visible && startDate && endDate)
+    customDateRangeLabel->setText(customDateRangeString(*startDate, *endDate));
+  setNeedsLayout();
+}
+
+// Period lists.
+
+void CustomHistoryDateSelectionView::buildWeeklyDateList(platform::Date from) {
+  lastDateToFetchList = from;
+  weeklyDateList.clear();
+  bool ok = false;
+  Date to = datebar::minus(Date::now(), platform::Calendar::Component::month, -2, ok);
+  weeklyDateList = weeklyDateComponents(from, to, weekDayMonthPattern(preferredDateFormat()));
+}
+
+void CustomHistoryDateSelectionView::buildMonthlyDateList() {
+  bool ok = false;
+  Date last = datebar::minus(Date::now(), platform::Calendar::Component::month, -8, ok);
+  Date first = datebar::minus(last, platform::Calendar::Component::year, 30, ok);
+  lastDateToFetchList = first;
+  monthsYearList.clear();
+  monthsYearList = monthlyDateComponents(first, last);
+}
+
+void CustomHistoryDateSelectionView::loadMoreWeeks() {
+  // Each list continues from its own oldest period, whichever list was built or extended last.
+  Date oldest = weeklyDateList.empty() ? lastDateToFetchList : weeklyDateList.front().startDate;
+  bool ok = false;
+  Date from = datebar::minus(oldest, platform::Calendar::Component::year, 5, ok);
+  if (!ok)
+    return;
+  auto earlier =
+      weeklyDateComponentsBefore(from, oldest, weekDayMonthPattern(preferredDateFormat()));
+  weeklyDateList.insert(weeklyDateList.begin(), earlier.begin(), earlier.end());
+  lastDateToFetchList = from;
+}
+
+void CustomHistoryDateSelectionView::loadMoreMonths() {
+  Date oldest = monthsYearList.empty() ? lastDateToFetchList : monthsYearList.front().dateValue;
+  bool ok = false;
+  Date from = datebar::minus(oldest, platform::Calendar::Component::year, 20, ok);
+  if (!ok)
+    return;
+  auto earlier = monthlyDateComponentsBefore(from, oldest);
+  monthsYearList.insert(monthsYearList.begin(), earlier.begin(), earlier.end());
+  lastDateToFetchList = from;
+}
+
+std::string CustomHistoryDateSelectionView::dateString(int item) const {
+  if (item < 0)
+    return "";
+  if (dateSelectionType == DateSelectionType::weekly)
+    return item < static_cast<int>(weeklyDateList.size()) ? weeklyDateList[item].dateString : "";
+  if (dateSelectionType == DateSelectionType::monthly ||
+      dateSelectionType == DateSelectionType::halfYearly)
+    return item < static_cast<int>(monthsYearList.size()) ? monthsYearList[item].dateString : "";
+  return "";
+}
+
+bool CustomHistoryDateSelectionView::canSelectDate(int item) const {
+  Date now = Date::now();
+  if (dateSelectionType == DateSelectionType::weekly) {
+    if (item < 0 || item >= static_cast<int>(weeklyDateList.size()))
+      return false;
+    return !(weeklyDateList[item].startDate > now);
+  }
+  if (dateSelectionType == DateSelectionType::monthly ||
+      dateSelectionType == DateSelectionType::halfYearly) {
+    if (item < 0 || item >= static_cast<int>(monthsYearList.size()))
+      return false;
+    auto start = startOfMonth(monthsYearList[item].dateValue);
+    return !start || !(*start > now);
+  }
+  return true;
+}
+
+std::optional<std::pair<platform::Date, platform::Date>>
+CustomHistoryDateSelectionView::rangeOfItem(int item) const {
+  if (item < 0)
+    return std::nullopt;
+  if (dateSelectionType == DateSelectionType::weekly) {
+    if (item >= static_cast<int>(weeklyDateList.size()))
+      return std::nullopt;
+    return std::make_pair(weeklyDateList[item].startDate, weeklyDateList[item].endDate);
+  }
+  if (dateSelectionType == DateSelectionType::monthly ||
+      dateSelectionType == DateSelectionType::halfYearly) {
+    if (item >= static_cast<int>(monthsYearList.size()))
+      return std::nullopt;
+    auto start = startOfMonth(monthsYearList[item].dateValue);
+    auto end = start ? plusOneMonthMinusOneSecond(*start) : std::nullopt;
+    if (!start || !end)
+      return std::nullopt;
+    return std::make_pair(*start, *end);
+  }
+  return std::nullopt;
+}
+
+void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType type) {
+  Date now = Date::now();
+  int index = 0;
+  Date start = now, end = now;
+  if (type == DateSelectionType::weekly) {
+    for (auto entry = weeklyDateList.rbegin(); entry != weeklyDateList.rend(); ++entry)
+      if (entry->startDate < now) {
+        auto first = std::find_if(weeklyDateList.begin(), weeklyDateList.end(),
+                                  [&](const auto& w) { return w.startDate == entry->startDate; });
+        index = static_cast<int>(first - weeklyDateList.begin());
+        start = entry->startDate;
+        end = entry->endDate;
+        selectedDateStringInFilter = entry->dateString;
+        break;
+      }
+  } else if (type == DateSelectionType::monthly || type == DateSelectionType::halfYearly) {
+    for (auto entry = monthsYearList.rbegin(); entry != monthsYearList.rend(); ++entry) {
+      auto monthStart = startOfMonth(entry->dateValue);
+      if (monthStart && *monthStart < now) {
+        auto first = std::find_if(monthsYearList.begin(), monthsYearList.end(),
+                                  [&](const auto& m) { return m.dateValue == entry->dateValue; });
+        index = static_cast<int>(first - monthsYearList.begin());
+        if (auto monthEnd = plusOneMonthMinusOneSecond(*monthStart)) {
+          start = *monthStart;
+          end = *monthEnd;
+        }
+        selectedDateStringInFilter = entry->dateString;
+        break;
+      }
+    }
+  }
+  if (index >= calendarCollectionView->numberOfItemsInSection(0))
+    return;
+  centre(index, false);
+  std::weak_ptr<platform::ui::CollectionView> strip = calendarCollectionView;
+  platform::DispatchQueue::main()->async([strip, index] {
+    auto view = strip.lock();
+    if (!view)
+      return;
+    if (auto cell = std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(
+            view->cellForItem({0, index})))
+      cell->dateLabel->setTextColor(platform::graphics::Color::black());
+  });
+  if (auto receiver = delegate.lock())
+    receiver->didSelectDateRange(start, end);
+}
+
+void CustomHistoryDateSelectionView::centre(int item, bool animated) {
+  auto& strip = *calendarCollectionView;
+  strip.layoutIfNeeded();
+  auto attributes = strip.collectionViewLayout()->layoutAttributesForItem({0, item});
+  if (!attributes)
+    return;
+  double width = strip.bounds().size.width;
+  double maxOffset = std::max(0.0, strip.contentSize().width - width);
+  double x = std::clamp(attributes->frame.midX() - width / 2, 0.0, maxOffset);
+  strip.setContentOffset({x, strip.contentOffset().y}, animated);
+  strip.layoutIfNeeded();
+}
+
+// Strip.
+
+int CustomHistoryDateSelectionView::numberOfItemsInSection(platform::ui::CollectionView&, int) {
+  switch (dateSelectionType) {
+    case DateSelectionType::weekly:
+      return static_cast<int>(weeklyDateList.size());
+    case DateSelectionType::monthly:
+    case DateSelectionType::halfYearly:
+      return static_cast<int>(monthsYearList.size());
+    default:
+      return 0;
+  }
+}
+
+std::shared_ptr<platform::ui::CollectionViewCell> CustomHistoryDateSelectionView::cellForItemAt(
+    platform::ui::CollectionView& view,
+    IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(
+      view.dequeueReusableCell(datebar::cellIdentifier, indexPath));
+  if (!cell)
+    throw std::logic_error("CustomHistoryDateSelectionCell is not registered");
+  std::string text = dateString(indexPath.item());
+  cell->dateLabel->setText(text);
+  cell->dateLabel->setTextColor(text == selectedDateStringInFilter
+                                    ? platform::graphics::Color::black()
+                                    : datebar::unselectedColour());
+  return cell;
+}
+
+bool CustomHistoryDateSelectionView::shouldSelectItemAt(platform::ui::CollectionView&,
+                                                        IndexPath indexPath) {
+  return canSelectDate(indexPath.item());
+}
+
+void CustomHistoryDateSelectionView::didSelectItemAt(platform::ui::CollectionView& view,
+                                                     IndexPath indexPath) {
+  indexPathToScrollAtCenter = indexPath;
+  if (indexPath.item() >= view.numberOfItemsInSection(indexPath.section))
+    return;
+  centre(indexPath.item(), true);
+  for (auto& visible : view.visibleCells())
+    if (auto cell = std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(visible))
+      cell->dateLabel->setTextColor(datebar::unselectedColour());
+  if (auto cell =
+          std::dynamic_pointer_cast<CustomHistoryDateSelectionCell>(view.cellForItem(indexPath)))
+    cell->dateLabel->setTextColor(platform::graphics::Color::black());
+  bool periods = dateSelectionType == DateSelectionType::weekly ||
+                 dateSelectionType == DateSelectionType::monthly ||
+                 dateSelectionType == DateSelectionType::halfYearly;
+  if (!periods)
+    return;
+  if (auto range = rangeOfItem(indexPath.item()))
+    if (auto receiver = delegate.lock())
+      receiver->didSelectDateRange(range->first, range->second);
+  selectedDateStringInFilter = dateString(indexPath.item());
+}
+
+platform::ui::Size CustomHistoryDateSelectionView::sizeForItemAt(platform::ui::CollectionView&,
+                                                                 IndexPath indexPath) {
+  platform::graphics::AttributedString text(
+      "\n    " + dateString(indexPath.item()) + "    ",
+      {appFont(FontStyle::bold, 15), platform::graphics::Color::black()});
+  return text.size();
+}
+
+void CustomHistoryDateSelectionView::scrollViewDidScroll(platform::ui::ScrollView& view) {
+  bool weekly = dateSelectionType == DateSelectionType::weekly;
+  if (!weekly && dateSelectionType != DateSelectionType::monthly &&
+      dateSelectionType != DateSelectionType::halfYearly)
+    return;
+  if (view.contentOffset().x > contentOffsetToLoadMoreDates)
+    return;
+  if (!(view.panGestureRecognizer()->translationInView(view.superview().get()).x > 0) || isLoading)
+    return;
+  isLoading = true;
+  if (weekly) {
+    firstTimeCountOfItems = static_cast<int>(weeklyDateList.size());
+    loadMoreWeeks();
+  } else {
+    firstTimeCountOfItems = static_cast<int>(monthsYearList.size());
+    loadMoreMonths();
+  }
+  std::weak_ptr<CustomHistoryDateSelectionView> weakSelf =
+      std::static_pointer_cast<CustomHistoryDateSelectionView>(shared_from_this());
+  platform::DispatchQueue::main()->async([weakSelf] {
+    auto self = weakSelf.lock();
+    if (!self)
+      return;
+    self->calendarCollectionView->reloadData();
+    int length = self->dateSelectionType == DateSelectionType::weekly
+                     ? static_cast<int>(self->weeklyDateList.size())
+                     : static_cast<int>(self->monthsYearList.size());
+    int index = length - self->firstTimeCountOfItems;
+    if (index < self->calendarCollectionView->numberOfItemsInSection(0)) {
+      self->centre(index, false);
+      self->isLoading = false;
+    }
+  });
+}
+
+}  // namespace vantaline

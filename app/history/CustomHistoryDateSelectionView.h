@@ -1,0 +1,127 @@
+// CustomHistoryDateSelectionView: the date-range bar at the top of every extended history: the
+// filter buttons (all, week, month, six months, year, custom), the custom range line with its
+// calendar button, and a horizontal strip of week or month cells through which the user steps
+// back in time. It loads no readings: it tells its delegate (held weakly) the chosen filter and
+// the start and end instants (inclusive) of a tapped or current period. The week list is built
+// the first time the week filter is chosen, the month list the first time month or six months is
+// (never in compact use); dragging towards the past near the oldest cell prepends 5 years of
+// weeks or 20 years of months, each list continuing from its own oldest period. Make it with
+// create(). Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CollectionView.h"
+#include "ui/HistoryDates.h"
+
+namespace platform::ui {
+class Button;
+class Label;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+class CustomHistoryDateSelectionViewDelegate {
+ public:
+  virtual ~CustomHistoryDateSelectionViewDelegate() = default;
+  virtual void didTapCalendarButton() {}
+  virtual void didSelectDateRange(platform::Date /*startDate*/, platform::Date /*endDate*/) {}
+  virtual void didChangeDateSelectionType(DateSelectionType /*type*/) {}
+};
+
+// A period cell: its label's text and colour are the bar's.
+class CustomHistoryDateSelectionCell : public platform::ui::CollectionViewCell {
+ public:
+  CustomHistoryDateSelectionCell();
+  std::shared_ptr<platform::ui::Label> dateLabel;
+  void layoutSubviews() override;
+};
+
+class CustomHistoryDateSelectionView : public platform::ui::View,
+                                       public platform::ui::CollectionViewDataSource,
+                                       public platform::ui::CollectionViewDelegate {
+ public:
+  enum class ViewType { bloodPressure, other, temperature, oxygen, weight };
+
+  static std::shared_ptr<CustomHistoryDateSelectionView> create(
+      platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 130));
+  explicit CustomHistoryDateSelectionView(platform::ui::Rect frame);
+
+  std::shared_ptr<platform::ui::Button> allButton;
+  std::shared_ptr<platform::ui::Button> weeklyButton;
+  std::shared_ptr<platform::ui::Button> customButton;
+  std::shared_ptr<platform::ui::Button> monthlyButton;
+  std::shared_ptr<platform::ui::Button> yearlyButton;
+  std::shared_ptr<platform::ui::Button> halfYearlyButton;
+  std::shared_ptr<platform::ui::Label> customDateRangeLabel;
+  std::shared_ptr<platform::ui::View> customDateRangeView;
+  std::shared_ptr<platform::ui::CollectionView> calendarCollectionView;
+  std::shared_ptr<platform::ui::Button> calendarButton;
+
+  bool isLoading = false;
+  int firstTimeCountOfItems = 0;
+  std::string selectedDateStringInFilter;
+  platform::Date lastDateToFetchList;
+  std::optional<platform::ui::IndexPath> indexPathToScrollAtCenter;
+  DateSelectionType dateSelectionType = DateSelectionType::all;
+  std::vector<WeeklyDateComponents> weeklyDateList;
+  std::vector<MonthlyDateComponents> monthsYearList;
+  double contentOffsetToLoadMoreDates = 4000;
+  std::weak_ptr<CustomHistoryDateSelectionViewDelegate> delegate;
+  ViewType viewType = ViewType::other;
+
+  // Host operations.
+  void configureFilterButtons();
+  void updateAllButtonTitle();
+  std::string allButtonTitle() const;
+  void select(DateSelectionType type);
+  void selectAll();
+  void selectWeekly();
+  void selectMonthly();
+  void selectHalfYearly();
+  void setCustomDateRangeVisible(bool visible,
+                                 std::optional<platform::Date> startDate,
+                                 std::optional<platform::Date> endDate);
+  void scrollToCurrentPeriod(DateSelectionType type);
+
+  // Button actions.
+  void yearlyAction();
+  void customAction();
+  void showCustomDateSelection();
+
+  // Period lists.
+  void buildWeeklyDateList(platform::Date from);
+  void buildMonthlyDateList();
+  void loadMoreWeeks();
+  void loadMoreMonths();
+  std::string dateString(int item) const;
+  bool canSelectDate(int item) const;
+  // The start and end of the entry at the index under the current type; none for types without
+  // periods or when the calendar cannot compute them.
+  std::optional<std::pair<platform::Date, platform::Date>> rangeOfItem(int item) const;
+
+  // Strip.
+  int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
+  std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(
+      platform::ui::CollectionView&,
+      platform::ui::IndexPath indexPath) override;
+  bool shouldSelectItemAt(platform::ui::CollectionView&, platform::ui::IndexPath) override;
+  void didSelectItemAt(platform::ui::CollectionView&, platform::ui::IndexPath) override;
+  platform::ui::Size sizeForItemAt(platform::ui::CollectionView&, platform::ui::IndexPath) override;
+  void scrollViewDidScroll(platform::ui::ScrollView&) override;
+  void layoutSubviews() override;
+
+ private:
+  void setUp();
+  bool isCompact() const;
+  // The week, month or six-month filter: builds its list on first use and moves to the current
+  // period, unless compact.
+  void selectPeriods(DateSelectionType type);
+  void centre(int item, bool animated);
+  std::vector<std::shared_ptr<platform::ui::Button>> filterButtons() const;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,335 @@
+#include "history/CustomReadingsDateSelectionView.h"
+
+#include "base/AnalyticsEvents.h"
+#include "history/CalendarView.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "ui/DateHelpers.h"
+#include "ui/ErrorView.h"
+#include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "ui/WQFonts.h"
+#include "user/NorthAmericaRegion.h"
+
+namespace vantaline {
+
+namespace readingsrange {
+
+using platform::Date;
+
+std::string trimmed(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::optional<Date> earliestAllowed(Date now) {
+  return platform::Calendar::current().dateByAdding(platform::Calendar::Component::year, -100, now);
+}
+
+}  // namespace readingsrange
+
+using readingsrange::Date;
+
+std::string screenName(ScreenType type) {
+  switch (type) {
+    case ScreenType::none:
+      return "CUSTOM_CALENDAR_SCREEN";
+    case ScreenType::historyBP:
+      return "HISTORY_BP";
+    case ScreenType::historyActivity:
+      return "HISTORY_ACTIVITY";
+    case ScreenType::historySleep:
+      return "HISTORY_SLEEP";
+    case ScreenType::historyWeight:
+      return "HISTORY_WEIGHT";
+    case ScreenType::historyTemperature:
+      return "HISTORY_TEMPERATURE_SCREEN";
+    case ScreenType::historyOxygen:
+      return "HISTORY_OXYGEN_SCREEN";
+    case ScreenType::rewardsHistoryRedemption:
+      return "REWARDS_HISTORY_REDEMPTION_CALENDAR_SCREEN";
+    case ScreenType::rewardsHistoryDailyEarnings:
+      return "REWARDS_HISTORY_DAILY_EARNINGS_CALENDAR_SCREEN";
+  }
+  return "CUSTOM_CALENDAR_SCREEN";
+}
+
+std::shared_ptr<CustomReadingsDateSelectionView> CustomReadingsDateSelectionView::create(
+    platform::ui::Rect frame) {
+  auto view = std::make_shared<CustomReadingsDateSelectionView>(frame);
+  view->setupView();
+  return view;
+}
+
+CustomReadingsDateSelectionView::CustomReadingsDateSelectionView(platform::ui::Rect frame)
+    : View(frame), startDate(Date::now()), endDate(Date::now()) {}
+
+void CustomReadingsDateSelectionView::setupView() {
+  using platform::ui::Rect;
+  setBackgroundColor(platform::graphics::Color::whiteColor());
+  titleLabel = std::make_shared<platform::ui::Label>(Rect());
+  startDateLabel = std::make_shared<platform::ui::Label>(Rect());
+  endDateLabel = std::make_shared<platform::ui::Label>(Rect());
+  startDateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
+  endDateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
+  startDateTextField->configure();
+  endDateTextField->configure();
+  errorView = ErrorView::create(Rect(0, 0, 300, 40));
+  cancelButton = std::make_shared<platform::ui::Button>(Rect());
+  setButton = std::make_shared<platform::ui::Button>(Rect());
+  startCalendarButton = std::make_shared<platform::ui::Button>(Rect());
+  endCalendarButton = std::make_shared<platform::ui::Button>(Rect());
+  for (std::shared_ptr<platform::ui::View> view :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           titleLabel, startDateLabel, startDateTextField, startCalendarButton, endDateLabel,
+           endDateTextField, endCalendarButton, errorView, cancelButton, setButton})
+    addSubview(view);
+  cancelButton->setTitle(localized("def_cancel"));
+  setButton->setTitle(localized("def_set"));
+  setButton->setBackgroundColor(
+      platform::graphics::Color::fromHex("#0168B5").value_or(platform::graphics::Color::black()));
+  setButton->setTitleColor(platform::graphics::Color::whiteColor());
+  cancelButton->setTitleColor(platform::graphics::Color::black());
+  startCalendarButton->setTitle(localized("def_calendar"));
+  endCalendarButton->setTitle(localized("def_calendar"));
+  std::weak_ptr<CustomReadingsDateSelectionView> weakSelf =
+      std::static_pointer_cast<CustomReadingsDateSelectionView>(shared_from_this());
+  auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button,
+                       void (CustomReadingsDateSelectionView::*action)()) {
+    button->addTarget(platform::ui::ControlEvent::touchUpInside,
+                      [weakSelf, action](platform::ui::Control&) {
+                        if (auto self = weakSelf.lock())
+                          ((*self).*action)();
+                      });
+  };
+  on(cancelButton, &CustomReadingsDateSelectionView::cancelAction);
+  on(setButton, &CustomReadingsDateSelectionView::setAction);
+  on(startCalendarButton, &CustomReadingsDateSelectionView::startDateAction);
+  on(endCalendarButton, &CustomReadingsDateSelectionView::endDateAction);
+  setDateRange(std::nullopt, std::nullopt);
+  auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weakSelf](platform::ui::GestureRecognizer&) {
+        if (auto self = weakSelf.lock())
+          self->dismissKeyboard();
+      });
+  tap->setCancelsTouchesInView(false);
+  addGestureRecognizer(tap);
+  refreshDateFields();
+  startDateTextField->customDelegate = weakSelf;
+  endDateTextField->customDelegate = weakSelf;
+}
+
+void CustomReadingsDateSelectionView::layoutSubviews() {
+  View::layoutSubviews();
+  bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  double top = pad ? 90 : 16;
+  double width =
+      pad ? 320 : std::max(0.0, platform::ui::Screen::main().bounds().size.width - 2 * 16);
+  double x = std::max(0.0, (bounds().size.width - width) / 2);
+  double y = top;
+  titleLabel->setFrame({x, y, width, 24});
+  y += 34;
+  for (auto [caption, field, button] :
+       {std::tuple{startDateLabel, startDateTextField, startCalendarButton},
+        std::tuple{endDateLabel, endDateTextField, endCalendarButton}}) {
+    caption->setFrame({x, y, width, 20});
+    y += 22;
+    field->setFrame({x, y, width - 50, 40});
+    button->setFrame({x + width - 44, y, 44, 40});
+    y += 50;
+  }
+  errorView->setFrame({x, y, width, errorView->isHidden() ? 0.0 : 36.0});
+  if (!errorView->isHidden())
+    y += 44;
+  cancelButton->setFrame({x, y, width / 2 - 5, 40});
+  setButton->setFrame({x + width / 2 + 5, y, width / 2 - 5, 40});
+}
+
+void CustomReadingsDateSelectionView::setDateRange(std::optional<platform::Date> start,
+                                                   std::optional<platform::Date> end) {
+  if (start) {
+    startDate = *start;
+  } else if (auto tenDaysAgo = platform::Calendar::current().dateByAdding(
+                 platform::Calendar::Component::day, -10, Date::now())) {
+    startDate = vantaline::startOfDay(*tenDaysAgo);
+  }
+  if (end)
+    endDate = *end;
+  else
+    setEndDate(Date::now());
+  refreshDateFields();
+}
+
+void CustomReadingsDateSelectionView::setEndDate(platform::Date toEndOfDay) {
+  platform::DateComponents step;
+  step.day = 1;
+  step.second = -1;
+  if (auto end =
+          platform::Calendar::current().dateByAdding(step, vantaline::startOfDay(toEndOfDay)))
+    endDate = *end;
+}
+
+void CustomReadingsDateSelectionView::display(platform::Date date, DateTextField& field) {
+  field.setText(
+      DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->string(date));
+}
+
+std::optional<platform::Date> CustomReadingsDateSelectionView::parse(
+    const std::string& text) const {
+  return DateTextField::entryFormatter(isNorthAmericaRegion(), userLocaleIdentifier())->date(text);
+}
+
+void CustomReadingsDateSelectionView::refreshDateFields() {
+  display(startDate, *startDateTextField);
+  display(endDate, *endDateTextField);
+  errorView->setHidden(true);
+  bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  titleLabel->setFont(appFont(FontStyle::regular, pad ? 19 : 16));
+  startDateLabel->setText(localized("share_report_start_date"));
+  endDateLabel->setText(localized("share_report_end_date"));
+  titleLabel->setText(localized("def_custom_date_range"));
+  bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
+                     platform::ui::SemanticContentAttribute::forceRightToLeft;
+  auto alignment =
+      rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
+  startDateTextField->textAlignment = alignment;
+  endDateTextField->textAlignment = alignment;
+  setNeedsLayout();
+}
+
+void CustomReadingsDateSelectionView::showMessage(const std::string& key) {
+  errorView->errorLabel->setText(localized(key));
+  errorView->setHidden(false);
+  setNeedsLayout();
+}
+
+void CustomReadingsDateSelectionView::showError(const std::string& text) {
+  showMessage(text);
+}
+
+void CustomReadingsDateSelectionView::useBlackTextColors() {
+  auto black = platform::graphics::Color::black();
+  titleLabel->setTextColor(black);
+  startDateLabel->setTextColor(black);
+  endDateLabel->setTextColor(black);
+  startDateTextField->textColor = black;
+  endDateTextField->textColor = black;
+}
+
+void CustomReadingsDateSelectionView::startDateAction() {
+  analyticsEvents().trackAction("HISTORY_CUSTOM_START_DATE_ACTION", screenName(screenType));
+  errorView->setHidden(true);
+  showCalendar(false);
+}
+
+void CustomReadingsDateSelectionView::endDateAction() {
+  analyticsEvents().trackAction("HISTORY_CUSTOM_END_DATE_ACTION", screenName(screenType));
+  errorView->setHidden(true);
+  showCalendar(true);
+}
+
+void CustomReadingsDateSelectionView::showCalendar(bool forEndDate) {
+  auto calendar = CalendarView::create();
+  calendar->selectedDate = forEndDate ? endDate : startDate;
+  SwiftCustomMessage::show(calendar, 360.0, nullptr);
+  calendar->calendarCollectionView->scrollToDate(calendar->selectedDate.value_or(Date::now()), true,
+                                                 false);
+  std::weak_ptr<CustomReadingsDateSelectionView> weakSelf =
+      std::static_pointer_cast<CustomReadingsDateSelectionView>(shared_from_this());
+  calendar->didSelectDate = [weakSelf, forEndDate](platform::Date picked) {
+    auto self = weakSelf.lock();
+    if (!self)
+      return;
+    analyticsEvents().trackAction("SET_ACTION", screenName(self->screenType));
+    if (forEndDate) {
+      self->setEndDate(picked);
+      self->display(picked, *self->endDateTextField);
+    } else {
+      self->display(picked, *self->startDateTextField);
+      self->startDate = vantaline::startOfDay(picked);
+    }
+    SwiftCustomMessage::dismissCurrent();
+  };
+}
+
+void CustomReadingsDateSelectionView::dateTextFieldDidChange(DateTextField& field) {
+  if (!readingsrange::trimmed(field.text()).empty() && applyTypedDatesIfValid())
+    errorView->setHidden(true);
+}
+
+bool CustomReadingsDateSelectionView::applyTypedDatesIfValid() {
+  Date now = Date::now();
+  auto earliest = readingsrange::earliestAllowed(now);
+  if (!earliest)
+    return false;
+  if (startDateTextField->text().empty() || endDateTextField->text().empty())
+    return false;
+  auto start = parse(startDateTextField->text());
+  auto end = parse(endDateTextField->text());
+  if (!start || !end || *start > *end)
+    return false;
+  auto within = [&](Date date) { return !(date < *earliest) && !(date > now); };
+  if (!within(*start) || !within(*end))
+    return false;
+  startDate = *start;
+  endDate = *end;
+  return true;
+}
+
+bool CustomReadingsDateSelectionView::validateSelectedDates() {
+  Date now = Date::now();
+  auto earliest = readingsrange::earliestAllowed(now);
+  if (!earliest)
+    return false;
+  if (startDateTextField->text().empty() || endDateTextField->text().empty()) {
+    showMessage("add_reading_enter_date_validation_message");
+    return false;
+  }
+  auto start = parse(startDateTextField->text());
+  auto end = parse(endDateTextField->text());
+  if (!start || !end) {
+    showMessage("add_reading_re_enter_date_validation_message");
+    return false;
+  }
+  auto within = [&](Date date) { return !(date < *earliest) && !(date > now); };
+  bool allowed = within(*start) && within(*end);
+  if (allowed && !(*start > *end)) {
+    if (didSetDates)
+      didSetDates(*start, end->addingTimeInterval(86399));
+    return true;
+  }
+  showMessage(allowed ? "def_end_date_validation_message"
+                      : "add_reading_re_enter_date_validation_message");
+  return false;
+}
+
+void CustomReadingsDateSelectionView::setAction() {
+  if (!validateSelectedDates())
+    return;
+  startDateTextField->resignFirstResponder();
+  endDateTextField->resignFirstResponder();
+  analyticsEvents().trackAction("HISTORY_CUSTOM_SET_DATE_ACTION", screenName(screenType));
+}
+
+void CustomReadingsDateSelectionView::cancelAction() {
+  startDateTextField->resignFirstResponder();
+  endDateTextField->resignFirstResponder();
+  analyticsEvents().trackAction("CANCEL_ACTION", screenName(screenType));
+  if (didCancelDateSetView)
+    didCancelDateSetView();
+}
+
+void CustomReadingsDateSelectionView::dismissKeyboard() {
+  endEditing(true);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,71 @@
+#include "shell/AppConnectivityServices.h"
+
+#include "account/LocationManager.h"
+#include "analytics/WQNotifications.h"
+#include "data/UserProfile.h"
+#include "data/UserReminder.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/location/LocationManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "sync/SynchronizationManager.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+std::optional<DeviceProfileValues> AppConnectivityServices::userProfile() {
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!profile)
+    return std::nullopt;
+  DeviceProfileValues values;
+  values.weightUnit = profile->weightUnit();
+  values.dateOfBirth = profile->dateOfBirth();
+  return values;
+}
+
+std::optional<DeviceUserGoals> AppConnectivityServices::userGoals() {
+  return std::nullopt;
+}
+
+std::optional<DeviceWatchSettings> AppConnectivityServices::watchSettings() {
+  return std::nullopt;
+}
+
+std::optional<std::vector<UserReminder>> AppConnectivityServices::watchReminders() {
+  return std::nullopt;
+}
+
+std::optional<bool> AppConnectivityServices::is24HourTime() {
+  return UserProfileManager::is24HourTime();
+}
+
+bool AppConnectivityServices::ppwConsentRequired() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  return settings && settings->ppwConsentRequired;
+}
+
+bool AppConnectivityServices::isApplicationActive() {
+  return platform::ApplicationState::shared().applicationState() ==
+         platform::ApplicationState::State::active;
+}
+
+void AppConnectivityServices::uploadPPWData() {
+  SynchronizationManager::shared().uploadPulseWaveData();
+}
+
+void AppConnectivityServices::scheduleBackgroundTransferNotification(const ConnectedDevice& device,
+                                                                     int64_t category) {
+  WQNotifications::shared().scheduleTransferSuccessNotification(device, category);
+}
+
+void AppConnectivityServices::startAutoDataTransfer() {
+  ConnectedDeviceManager::shared().startAutoDataTransfer();
+}
+
+int64_t AppConnectivityServices::locationAuthorizationStatus() {
+  auto manager = LocationManager::shared().locationManager();
+  return manager ? static_cast<int64_t>(manager->authorizationStatus()) : 0;
+}
+
+}  // namespace vantaline

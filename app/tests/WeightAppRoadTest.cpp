@@ -1,0 +1,102 @@
+// The weight road of the application as `vantaline` starts it: after launchApplication() and a
+// sign-in, a scale transfer handed to the vital-data manager is stored through the automatic
+// filter, its readings go out as upload dictionaries and are marked after the answer, and a
+// cloud download is stored; no service is installed by the test.
+#include <gtest/gtest.h>
+
+#include "VelmoCommunicationLib.h"
+#include "data/DataManager.h"
+#include "data/TransferWriter.h"
+#include "data/TransferredModels.h"
+#include "data/Weight.h"
+#include "data/WeightVitalDataModel.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "shell/CompositionRoot.h"
+#include "sync/VitalDataManager.h"
+#include "tests/AnalyticsTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::VitalDataCategory;
+using vantaline::VitalDataManager;
+using vantaline::Weight;
+
+class WeightAppRoadTest : public AnalyticsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    AnalyticsAppTest::TearDown();
+  }
+  static std::vector<Weight> stored() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    return database ? (*database)->objects<Weight>().sorted("startDate", true).toVector()
+                    : std::vector<Weight>();
+  }
+};
+
+TEST_F(WeightAppRoadTest, ATransferIsFilteredUploadedAndMarked) {
+  auto tweak = [](vantaline::UserProfile& profile) {
+    profile.setWeightUnit("kg");
+    profile.setWeightRange(5);
+    profile.setIsWeightFilteringActive(true);
+  };
+  signIn("road@example.com", "0a1b-2c3d-4e5f", tweak);
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  signIn("road@example.com", "0a1b-2c3d-4e5f", tweak);  // the profile in the user's own file
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  ASSERT_TRUE(vantaline::UserProfile::fetch("road@example.com"));
+
+  auto model = [](int64_t hundredths, const char* start) {
+    vantaline::WeightVitalDataModel m;
+    m.weight = vantaline::DataMeasurement{hundredths, -2, std::nullopt, std::nullopt};
+    m.startDate = start;
+    m.userId = 1;
+    return m;
+  };
+  std::optional<platform::Result<bool>> done;
+  VitalDataManager::shared().saveTransferredData(
+      Dictionary{{VELMOVitalDataWeightKey,
+                  vantaline::transferredList(std::vector<vantaline::WeightVitalDataModel>{
+                      model(7000, "20231113080000"), model(7600, "20231113090000")})}},
+      Dictionary{{"VELMODeviceInformationLocalNameKey", Value("Nodarvix_00010212AB")},
+                 {"VELMODeviceInformationDisplayNameKey", Value("Scale 530")}},
+      false, [&](platform::Result<bool> result) { done = result; });
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done.has_value(); },
+                                                 std::chrono::seconds(30)));
+  ASSERT_TRUE(*done);
+  auto readings = stored();
+  ASSERT_EQ(readings.size(), 2u);
+  EXPECT_FALSE(readings[0].isDiscarded());
+  EXPECT_TRUE(readings[1].isDiscarded()) << "76.0 against 70.0 with 5 kg";
+  EXPECT_EQ(readings[1].deviceModel(), "Scale 530");
+
+  auto& vitals = VitalDataManager::shared();
+  Array pending = vitals.pendingRecords(VitalDataCategory::weight, false, false, -1);
+  ASSERT_EQ(pending.size(), 2u);
+  EXPECT_EQ(pending[0].asDictionary()->get("type"), Value("weight"));
+  EXPECT_EQ(pending[1].asDictionary()->get("isDiscarded"), Value("1"));
+  vitals.applySyncResult(VitalDataCategory::weight, false, false, pending);
+  EXPECT_TRUE(vitals.pendingRecords(VitalDataCategory::weight, false, false, -1).empty());
+
+  vitals.saveDownloadedRecords(
+      Array{Value(Dictionary{{"measurementDate", Value(int64_t{1'699'000'000'000})},
+                             {"weight", Value("71.5")},
+                             {"timeZone", Value("0")}})},
+      VitalDataCategory::weight, false);
+  platform::RunLoop::main().runUntilIdle();
+  readings = stored();
+  ASSERT_EQ(readings.size(), 3u);
+  EXPECT_EQ(readings[0].measurement(), 71.5);
+  EXPECT_TRUE(vitals.pendingRecords(VitalDataCategory::weight, false, false, -1).empty())
+      << "a download counts as uploaded";
+}
+
+}  // namespace
+}  // namespace apptest

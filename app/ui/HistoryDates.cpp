@@ -1,0 +1,443 @@
+#include "ui/HistoryDates.h"
+
+#include <map>
+#include <memory>
+
+#include "base/AppLanguage.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TimeZone.h"
+#include "ui/Utilities.h"
+
+namespace vantaline {
+
+namespace historydates {
+
+using platform::Calendar;
+using platform::Date;
+using Component = platform::Calendar::Component;
+
+// A formatter of a pattern (or a localised template), locale and zone, made once per thread.
+const platform::DateFormatter& formatter(const std::string& pattern,
+                                         bool isTemplate,
+                                         const std::string& localeIdentifier,
+                                         const platform::TimeZone& zone) {
+  thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>> cache;
+  std::string key = std::string(isTemplate ? "t|" : "p|") + pattern + "|" + localeIdentifier + "|" +
+                    zone.identifier();
+  auto found = cache.find(key);
+  if (found != cache.end())
+    return *found->second;
+  if (cache.size() > 256)
+    cache.clear();
+  auto made = std::make_unique<platform::DateFormatter>();
+  made->setLocale(platform::Locale(localeIdentifier));
+  made->setTimeZone(zone);
+  if (isTemplate)
+    made->setLocalizedDateFormatFromTemplate(pattern);
+  else
+    made->setDateFormat(pattern);
+  return *cache.emplace(key, std::move(made)).first->second;
+}
+
+platform::TimeZone zoneOfOffset(int secondsFromGMT) {
+  return platform::TimeZone::createWithSecondsFromGMT(secondsFromGMT)
+      .value_or(platform::TimeZone::current());
+}
+
+Calendar calendarIn(const std::optional<platform::TimeZone>& zone) {
+  Calendar calendar = Calendar::current();
+  if (zone)
+    calendar.setTimeZone(*zone);
+  return calendar;
+}
+
+std::optional<Date> startOfWeekIn(const Calendar& calendar, Date date) {
+  int weekday = calendar.component(Component::weekday, date);
+  int back = (weekday - calendar.firstWeekday() + 7) % 7;
+  auto day = calendar.dateByAdding(Component::day, -back, date);
+  if (!day)
+    return std::nullopt;
+  return calendar.startOfDay(*day);
+}
+
+Date endOfWeekIn(const Calendar& calendar, Date date) {
+  platform::DateComponents step;
+  step.day = 7;
+  step.second = -1;
+  return calendar.dateByAdding(step, date).value_or(Date::now());
+}
+
+// The week label with the formatters of one list build.
+std::string weekLabel(Date start,
+                      Date end,
+                      const platform::DateFormatter& dayMonth,
+                      const platform::DateFormatter& year) {
+  std::string startYear = year.string(start);
+  std::string endYear = year.string(end);
+  if (startYear == endYear)
+    return dayMonth.string(start) + "-" + dayMonth.string(end) + ", " + startYear;
+  return dayMonth.string(start) + ", " + startYear + " -" + dayMonth.string(end) + ", " + endYear;
+}
+
+// The weeks from the week of `from` while the cursor is not later than `to` (and, with `before`,
+// while the cursor's week starts before it).
+std::vector<WeeklyDateComponents> weeks(Date from,
+                                        Date to,
+                                        std::optional<Date> before,
+                                        const std::string& dayMonthPattern) {
+  std::vector<WeeklyDateComponents> list;
+  Calendar calendar = Calendar::current();
+  std::string language = appLocalizedLanguage();
+  auto zone = platform::TimeZone::current();
+  const auto& dayMonth = formatter(dayMonthPattern, false, language, zone);
+  const auto& year = formatter("yyyy", false, language, zone);
+  Date cursor = from;
+  while (!(cursor > to)) {
+    auto start = startOfWeekIn(calendar, cursor);
+    if (!start || (before && !(*start < *before)))
+      break;
+    Date end = endOfWeekIn(calendar, *start);
+    list.push_back({end, *start, weekLabel(*start, end, dayMonth, year)});
+    Date next = calendar.dateByAdding(Component::day, 1, end).value_or(Date::now());
+    // A step that does not move forward would never end.
+    if (next <= cursor)
+      break;
+    cursor = next;
+  }
+  return list;
+}
+
+std::vector<MonthlyDateComponents> months(const std::vector<Date>& dates,
+                                          std::optional<Date> before) {
+  const auto& label =
+      formatter("MMM yyyy", false, appLocalizedLanguage(), platform::TimeZone::current());
+  std::vector<MonthlyDateComponents> list;
+  list.reserve(dates.size());
+  for (Date date : dates)
+    if (!before || date < *before)
+      list.push_back({date, label.string(date)});
+  return list;
+}
+
+}  // namespace historydates
+
+using historydates::Component;
+using platform::Calendar;
+using platform::Date;
+
+std::optional<Date> startOfWeek(Date date) {
+  return historydates::startOfWeekIn(Calendar::current(), date);
+}
+
+Date endOfWeek(Date date, const std::optional<std::string>& regionCode) {
+  return historydates::endOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
+}
+
+std::optional<Date> startOfMonth(Date date) {
+  Calendar calendar = Calendar::current();
+  platform::DateComponents parts;
+  parts.year = calendar.component(Component::year, date);
+  parts.month = calendar.component(Component::month, date);
+  return calendar.date(parts);
+}
+
+std::optional<Date> plusOneMonthMinusOneSecond(Date date) {
+  platform::DateComponents step;
+  step.month = 1;
+  step.second = -1;
+  return Calendar::current().dateByAdding(step, date);
+}
+
+std::vector<Date> monthStartDates(Date from, Date to) {
+  std::vector<Date> dates;
+  Calendar calendar = Calendar::current();
+  // Each date is the first date plus whole months, so the first date's day of month comes back
+  // after a short month.
+  for (int months = 0;; ++months) {
+    auto date = calendar.dateByAdding(Component::month, months, from);
+    if (!date || *date > to)
+      break;
+    dates.push_back(*date);
+  }
+  return dates;
+}
+
+Date startOfWeekOfMonth(Date date, const std::optional<platform::TimeZone>& timeZone) {
+  Calendar calendar = historydates::calendarIn(timeZone);
+  auto start = startOfWeek(date);
+  if (!start)
+    return Date::now();
+  auto parts =
+      calendar.dateComponents({Component::hour, Component::minute, Component::second}, date);
+  return calendar
+      .dateBySettingHour(parts.hour.value_or(0), parts.minute.value_or(0), parts.second.value_or(0),
+                         calendar.startOfDay(*start))
+      .value_or(Date::now());
+}
+
+std::vector<Date> weeklyDates(Date from,
+                              Date until,
+                              const std::optional<platform::TimeZone>& zone) {
+  std::vector<Date> dates;
+  if (from > until)
+    return dates;
+  Calendar calendar = historydates::calendarIn(zone);
+  Date current = startOfWeekOfMonth(from, zone);
+  dates.push_back(current);
+  while (current < until) {
+    auto next = calendar.dateByAdding(Component::day, 7, current);
+    if (!next)
+      break;
+    current = *next;
+    if (current <= until)
+      dates.push_back(current);
+  }
+  return dates;
+}
+
+std::vector<Date> monthlyDates(Date from, Date until, int secondsFromGMT) {
+  std::vector<Date> dates;
+  if (!(from < until))
+    return dates;
+  Calendar calendar = historydates::calendarIn(historydates::zoneOfOffset(secondsFromGMT));
+  int months = calendar.dateComponents(Component::month, from, until).month.value_or(0);
+  for (int i = 0; i <= months; ++i)
+    if (auto date = calendar.dateByAdding(Component::month, i, from))
+      dates.push_back(*date);
+  return dates;
+}
+
+Date nextPeriodStart(Date date, ReadingFetchType type) {
+  Calendar calendar = Calendar::current();
+  std::optional<Date> next;
+  switch (type) {
+    case ReadingFetchType::daily:
+      next = calendar.dateByAdding(Component::day, 1, date);
+      break;
+    case ReadingFetchType::weekly:
+      if (auto start = startOfWeek(date))
+        next = calendar.dateByAdding(Component::day, 7, *start);
+      break;
+    case ReadingFetchType::monthly:
+      next = calendar.dateByAdding(Component::month, 1, date);
+      break;
+    default:
+      next = date;
+  }
+  if (!next || *next > Date::now())
+    return date;
+  return *next;
+}
+
+Date previousPeriodStart(Date date, ReadingFetchType type) {
+  Calendar calendar = Calendar::current();
+  std::optional<Date> previous;
+  switch (type) {
+    case ReadingFetchType::daily:
+      previous = calendar.dateByAdding(Component::day, -1, date);
+      break;
+    case ReadingFetchType::weekly:
+      if (auto start = startOfWeek(date))
+        previous = calendar.dateByAdding(Component::day, -7, *start);
+      break;
+    case ReadingFetchType::monthly:
+      previous = calendar.dateByAdding(Component::month, -1, date);
+      break;
+    default:
+      break;
+  }
+  return previous.value_or(date);
+}
+
+std::optional<Date> periodEndDate(Date date, ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::daily: {
+      platform::DateComponents step;
+      step.day = 1;
+      step.second = -1;
+      return Calendar::current().dateByAdding(step, date);
+    }
+    case ReadingFetchType::weekly:
+      return endOfWeek(date);
+    case ReadingFetchType::monthly:
+    case ReadingFetchType::halfYearly:
+      return plusOneMonthMinusOneSecond(date);
+    default:
+      return Date::now();
+  }
+}
+
+std::vector<WeeklyDateComponents> weeklyDateComponents(Date from,
+                                                       Date to,
+                                                       const std::string& dayMonthPattern) {
+  return historydates::weeks(from, to, std::nullopt, dayMonthPattern);
+}
+
+std::vector<WeeklyDateComponents> weeklyDateComponentsBefore(Date from,
+                                                             Date before,
+                                                             const std::string& dayMonthPattern) {
+  auto stop = startOfWeek(before);
+  if (!stop)
+    return {};
+  return historydates::weeks(from, before, stop, dayMonthPattern);
+}
+
+std::vector<MonthlyDateComponents> monthlyDateComponents(Date from, Date to) {
+  return historydates::months(monthStartDates(from, to), std::nullopt);
+}
+
+std::vector<MonthlyDateComponents> monthlyDateComponentsBefore(Date from, Date before) {
+  return historydates::months(monthStartDates(from, before), before);
+}
+
+std::string weekDayMonthPattern(const std::string& preferredDateFormat) {
+  return preferredDateFormat == "dd MMM, yyyy" ? "dd MMM" : "MMM dd";
+}
+
+std::string weeklyDateRangeString(Date startDate,
+                                  Date endDate,
+                                  const std::string& dayMonthPattern) {
+  std::string start = formattedDate(startDate, dayMonthPattern);
+  std::string end = formattedDate(endDate, dayMonthPattern);
+  std::string startYear = formattedDate(startDate, "yyyy");
+  std::string endYear = formattedDate(endDate, "yyyy");
+  if (startYear == endYear)
+    return start + "-" + end + ", " + startYear;
+  return start + ", " + startYear + " -" + end + ", " + endYear;
+}
+
+std::string monthlyDateString(Date date) {
+  return formattedDate(date, "MMM yyyy");
+}
+
+std::string customDateRangeString(Date startDate, Date endDate) {
+  std::string language = appLocalizedLanguage();
+  return templateDateString(startDate, language) + " - " + templateDateString(endDate, language);
+}
+
+std::string formattedDate(Date date,
+                          const std::string& pattern,
+                          const std::optional<std::string>& localeIdentifier) {
+  return historydates::formatter(pattern, false, localeIdentifier.value_or(appLocalizedLanguage()),
+                                 platform::TimeZone::current())
+      .string(date);
+}
+
+std::string dateString(Date date,
+                       int secondsFromGMT,
+                       const std::string& localeIdentifier,
+                       const std::string& format) {
+  return historydates::formatter(format, false, localeIdentifier,
+                                 historydates::zoneOfOffset(secondsFromGMT))
+      .string(date);
+}
+
+std::string templateDateString(Date date, const std::string& localeIdentifier) {
+  return historydates::formatter("MMM dd, yyyy", true, localeIdentifier,
+                                 platform::TimeZone::current())
+      .string(date);
+}
+
+std::string yearString(Date date) {
+  return formattedDate(date, "yyyy");
+}
+
+bool isInLaterYear(Date date, Date than) {
+  return std::stoi("0" + yearString(date)) > std::stoi("0" + yearString(than));
+}
+
+std::string numericDateString(Date date, const std::string& localeIdentifier, bool monthFirst) {
+  return formattedDate(date, monthFirst ? "MM/dd/yyyy" : "dd/MM/yyyy", localeIdentifier);
+}
+
+std::string dateFormatTemplate(bool monthYear) {
+  if (!monthYear)
+    return "MMM dd, yyyy";
+  std::string pattern = historydates::formatter("MMM, yyyy", true, appLocalizedLanguage(),
+                                                platform::TimeZone::current())
+                            .dateFormat();
+  return pattern.empty() ? "MMM yyyy" : pattern;
+}
+
+std::string formatDate(Date date,
+                       int secondsFromGMT,
+                       const std::string& localeIdentifier,
+                       bool monthYear) {
+  return historydates::formatter(monthYear ? "MMM, yyyy" : "MMM dd, yyyy", true, localeIdentifier,
+                                 historydates::zoneOfOffset(secondsFromGMT))
+      .string(date);
+}
+
+std::string reformatDateString(const std::string& text,
+                               const std::string& localeIdentifier,
+                               bool longStyle,
+                               bool withWeekday,
+                               bool monthYear,
+                               bool monthDay) {
+  if (text.empty())
+    return "";
+  auto zone = platform::TimeZone::current();
+  auto date = historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
+                  .date(text);
+  if (!date)
+    return "";
+  if (longStyle)
+    return historydates::formatter("MMMMdyyyy", true, localeIdentifier, zone).string(*date);
+  if (withWeekday)
+    return historydates::formatter("EEEMMMddyyyy", true, localeIdentifier, zone).string(*date);
+  if (monthDay)
+    return historydates::formatter("MMM dd", true, localeIdentifier, zone).string(*date);
+  return historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
+      .string(*date);
+}
+
+bool isMonthNotAfter(const std::string& first,
+                     const std::string& second,
+                     const std::string& localeIdentifier) {
+  const auto& reader =
+      historydates::formatter("MMMM yyyy", false, localeIdentifier, platform::TimeZone::current());
+  Date now = Date::now();
+  Date firstDate = reader.date(first).value_or(now);
+  Date secondDate = reader.date(second).value_or(now);
+  Calendar calendar = Calendar::current();
+  auto monthIndex = [&calendar](Date date) {
+    return calendar.component(Component::year, date) * 12 +
+           calendar.component(Component::month, date);
+  };
+  return monthIndex(secondDate) <= monthIndex(firstDate);
+}
+
+std::string timeString(Date date, int secondsFromGMT) {
+  thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>> cache;
+  auto zone = historydates::zoneOfOffset(secondsFromGMT);
+  std::string language = appLocalizedLanguage();
+  std::string key = language + "|" + zone.identifier();
+  auto& made = cache[key];
+  if (!made) {
+    made = std::make_unique<platform::DateFormatter>();
+    made->setLocale(platform::Locale(language));
+    made->setTimeZone(zone);
+    made->setDateStyle(platform::DateFormatter::Style::none);
+    made->setTimeStyle(platform::DateFormatter::Style::short_);
+  }
+  return made->string(date);
+}
+
+std::string convertTimeString(const std::string& time,
+                              std::optional<bool> to24Hour,
+                              const std::string& localeIdentifier) {
+  if (!to24Hour)
+    return time;
+  auto zone = platform::TimeZone::gmt();
+  const auto& twelve = historydates::formatter("h:mm a", false, localeIdentifier, zone);
+  const auto& twentyFour = historydates::formatter("HH:mm", false, localeIdentifier, zone);
+  auto date = twelve.date(time);
+  if (!date)
+    date = twentyFour.date(time);
+  if (!date)
+    return time;
+  return (*to24Hour ? twentyFour : twelve).string(*date);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,167 @@
+// HistoryDates: the date arithmetic and date texts every history builds on: the period kinds of
+// the history screens and of the date-range bar, the week and month periods with their labels and
+// how their lists are generated, week and month bounds, period steps, the localised templates and
+// the conversions between displayed date and time texts. All arithmetic uses the current calendar
+// (its zone and first weekday) at the moment of the call; both ends of a period are inclusive
+// instants (a week ends 7 days minus 1 second after its start, a month 1 month minus 1 second
+// after its first midnight). Formatters are made once per pattern, locale and zone and kept per
+// thread, so a list build formats hundreds of labels without making a formatter for each. Any
+// thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+
+namespace platform {
+class TimeZone;
+}
+
+namespace vantaline {
+
+// The period kind of a history view model; the raw values are stored by the screens.
+enum class ReadingFetchType { daily = 1, weekly, monthly, custom, all, yearly, halfYearly };
+
+// The date-range bar's filter. Only weekly, monthly and halfYearly have period cells; halfYearly
+// shows the month periods.
+enum class DateSelectionType { all, weekly, monthly, yearly, custom, halfYearly };
+
+struct WeeklyDateComponents {
+  platform::Date endDate;
+  platform::Date startDate;
+  std::string dateString;
+};
+
+// dateValue is an instant inside the month (the list's first date stepped by whole months), not
+// the month's first instant.
+struct MonthlyDateComponents {
+  platform::Date dateValue;
+  std::string dateString;
+};
+
+// A start-and-end pair of the historic-insight header.
+struct DateRangeComponents {
+  platform::Date endDate;
+  platform::Date startDate;
+};
+
+// Period bounds.
+// Local midnight of the latest day on or before the date that is the calendar's first weekday.
+std::optional<platform::Date> startOfWeek(platform::Date date);
+// The date plus 7 days minus 1 second; with the region codes "EU", "AF" or "ME" in the ISO 8601
+// calendar. The current date when the calendar yields none.
+platform::Date endOfWeek(platform::Date date,
+                         const std::optional<std::string>& regionCode = std::nullopt);
+// Local midnight of the first day of the date's month.
+std::optional<platform::Date> startOfMonth(platform::Date date);
+std::optional<platform::Date> plusOneMonthMinusOneSecond(platform::Date date);
+// The first date, then each time one calendar month added, while not later than `to` (the day of
+// month and time of day are kept, clamped by short months). Empty when `to` is earlier.
+std::vector<platform::Date> monthStartDates(platform::Date from, platform::Date to);
+// The first weekday of the date's week of the month, at the date's time of day (in `timeZone`
+// when given); now when no date results.
+platform::Date startOfWeekOfMonth(platform::Date date,
+                                  const std::optional<platform::TimeZone>& timeZone);
+// From the date's startOfWeekOfMonth, one week at a time while earlier than `until`, each step
+// not later than `until`; empty when the date is later than `until`.
+std::vector<platform::Date> weeklyDates(platform::Date from,
+                                        platform::Date until,
+                                        const std::optional<platform::TimeZone>& timeZone);
+// The date plus i whole months for i = 0 ... the whole months to `until`, in the zone of the
+// offset; empty when the date is not earlier than `until`.
+std::vector<platform::Date> monthlyDates(platform::Date from,
+                                         platform::Date until,
+                                         int secondsFromGMT);
+
+// Period steps of the history screens.
+// Daily +1 day, weekly its week start +7 days, monthly +1 month; other types the date. A result
+// later than now, or none, gives the date itself.
+platform::Date nextPeriodStart(platform::Date date, ReadingFetchType type);
+// Daily -1 day, weekly its week start -7 days, monthly -1 month; otherwise the date itself.
+platform::Date previousPeriodStart(platform::Date date, ReadingFetchType type);
+// The last instant of the period starting at the date (other types: now); none when the calendar
+// cannot compute it.
+std::optional<platform::Date> periodEndDate(platform::Date date, ReadingFetchType type);
+
+// Period lists of the date-range bar, oldest first.
+// The weeks from the week of `from` while the cursor is not later than `to`; a week's cursor is
+// its end plus one day. `dayMonthPattern` is the label's day-month pattern.
+std::vector<WeeklyDateComponents> weeklyDateComponents(platform::Date from,
+                                                       platform::Date to,
+                                                       const std::string& dayMonthPattern);
+// The weeks from the week of `from` up to, not including, the week that holds `before`.
+std::vector<WeeklyDateComponents> weeklyDateComponentsBefore(platform::Date from,
+                                                             platform::Date before,
+                                                             const std::string& dayMonthPattern);
+// monthStartDates(from, to), each with its "MMM yyyy" label.
+std::vector<MonthlyDateComponents> monthlyDateComponents(platform::Date from, platform::Date to);
+// The months from `from` in one-month steps while earlier than `before`.
+std::vector<MonthlyDateComponents> monthlyDateComponentsBefore(platform::Date from,
+                                                               platform::Date before);
+
+// Labels.
+// "dd MMM" for users whose preferred date format is "dd MMM, yyyy", else "MMM dd".
+std::string weekDayMonthPattern(const std::string& preferredDateFormat);
+// "Jan 06-Jan 12, 2025" within one year, "Dec 30, 2024 -Jan 05, 2025" across two.
+std::string weeklyDateRangeString(platform::Date startDate,
+                                  platform::Date endDate,
+                                  const std::string& dayMonthPattern);
+// "MMM yyyy" in the app language.
+std::string monthlyDateString(platform::Date date);
+// Both dates in the localised "MMM dd, yyyy" template of the app language, joined by " - ".
+std::string customDateRangeString(platform::Date startDate, platform::Date endDate);
+
+// Date texts.
+// The date with an explicit pattern in the locale (the app language when none is given) and the
+// device's zone.
+std::string formattedDate(platform::Date date,
+                          const std::string& pattern,
+                          const std::optional<std::string>& localeIdentifier = std::nullopt);
+// The date with an explicit pattern, locale and the zone of the offset (the device's zone when no
+// zone has that offset).
+std::string dateString(platform::Date date,
+                       int secondsFromGMT,
+                       const std::string& localeIdentifier,
+                       const std::string& format);
+// The date in the localised template "MMM dd, yyyy" of the locale, in the device's zone.
+std::string templateDateString(platform::Date date, const std::string& localeIdentifier);
+// "yyyy" in the app language.
+std::string yearString(platform::Date date);
+bool isInLaterYear(platform::Date date, platform::Date than);
+// "MM/dd/yyyy" (month first) or "dd/MM/yyyy" in the locale.
+std::string numericDateString(platform::Date date,
+                              const std::string& localeIdentifier,
+                              bool monthFirst);
+// "MMM dd, yyyy", or for month and year the app language's localised "MMM, yyyy" template
+// ("MMM yyyy" when it yields none).
+std::string dateFormatTemplate(bool monthYear);
+// The date at the offset in the locale with dateFormatTemplate(monthYear).
+std::string formatDate(platform::Date date,
+                       int secondsFromGMT,
+                       const std::string& localeIdentifier,
+                       bool monthYear);
+// Reads a text written with dateFormatTemplate(monthYear) in the locale and writes it again: long
+// style, weekday and date, the "MMM dd" template for month-day, or the same template. Empty when
+// the text is empty or does not read.
+std::string reformatDateString(const std::string& text,
+                               const std::string& localeIdentifier,
+                               bool longStyle,
+                               bool withWeekday,
+                               bool monthYear,
+                               bool monthDay);
+// True when the month of `second` is the same as or earlier than the month of `first`; both read
+// with "MMMM yyyy" in the locale, a text that does not read counting as now.
+bool isMonthNotAfter(const std::string& first,
+                     const std::string& second,
+                     const std::string& localeIdentifier);
+// The time of day (short style) at the offset in the app language.
+std::string timeString(platform::Date date, int secondsFromGMT);
+// A displayed time of day in 24-hour ("HH:mm") or 12-hour ("h:mm a") form; the text unchanged
+// when it reads in neither form or when no choice is given.
+std::string convertTimeString(const std::string& time,
+                              std::optional<bool> to24Hour,
+                              const std::string& localeIdentifier);
+
+}  // namespace vantaline

@@ -1,0 +1,9 @@
+#include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
+
+namespace vantaline {
+
+FeatureType bloodPressureHistoryViewType() {
+  return RegionAppDisplaySettingsConfiguration::selected()->historyFeatures.bloodPressure;
+}
+
+}  // namespace vantaline

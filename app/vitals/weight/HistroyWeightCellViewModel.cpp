@@ -1,0 +1,212 @@
+#include "vitals/weight/HistroyWeightCellViewModel.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "base/AppLanguage.h"
+#include "base/TimeFormat.h"
+#include "base/units/Util.h"
+#include "data/Record.h"
+#include "data/WeightProfile.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/foundation/TimeZone.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/TextValidation.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace vantaline {
+
+namespace {
+
+using platform::graphics::AttributedString;
+using platform::graphics::TextAttributes;
+
+platform::graphics::TextAttributes attributes(double size) {
+  return TextAttributes(fontNamed("Lato-Regular", size), colorFromHexString("#0A1F44", 1));
+}
+
+std::string unitLabel(const std::string& unit) {
+  if (unit == "lbs")
+    return localized("def_lbs");
+  if (unit == "st")
+    return localized("def_stone");
+  return localized("def_kg");
+}
+
+std::string withDecimalComma(std::string text) {
+  if (HistroyWeightCellViewModel::usesDecimalComma())
+    for (auto& c : text)
+      if (c == '.')
+        c = ',';
+  return text;
+}
+
+// A reading's moment in the given pattern, at the reading's own offset, in the app's language.
+std::string readingText(const Weight& reading, const std::string& pattern, bool isTemplate) {
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
+  const int64_t offset = Record::integerFromText(reading.timeZone());
+  auto zone = platform::TimeZone::createWithSecondsFromGMT(
+      offset > -86400 && offset < 86400 ? static_cast<int>(offset) : 0);
+  formatter.setTimeZone(zone.value_or(platform::TimeZone::gmt()));
+  if (isTemplate)
+    formatter.setLocalizedDateFormatFromTemplate(pattern);
+  else
+    formatter.setDateFormat(pattern);
+  return formatter.string(platform::Date(static_cast<double>(reading.startDate() / 1000)));
+}
+
+std::string timeText(const Weight& reading) {
+  const bool twentyFour = UserProfileManager::is24HourTime().value_or(is24HourTimeFormat());
+  return readingText(reading, twentyFour ? "HH:mm" : "h:mm a", false);
+}
+
+double measureOf(const Weight& w, HistroyWeightCellViewModel::Measure measure) {
+  using M = HistroyWeightCellViewModel::Measure;
+  switch (measure) {
+    case M::restingMetabolism:
+      return w.restingMetabolism();
+    case M::visceralFatLevel:
+      return w.visceralFatLevel();
+    case M::bodyFatPercentage:
+      return w.bodyFatPercentage();
+    case M::skeletalMuscle:
+      return w.skeletalMusclePercentage();
+  }
+  return -1;
+}
+
+}  // namespace
+
+HistroyWeightCellViewModel::HistroyWeightCellViewModel(const std::optional<Weight>& reading)
+    : weight(reading) {
+  BMIText = bmiText();
+  restingMetabolism = restingMetabolismText();
+  weightCategory = weightCategoryText();
+  weightText = weightAttributedText(true);
+  readingTime = readingTimeText();
+  readingDateTime = readingDateTimeText();
+  isManual = weight && weight->isManual();
+  readingAppType = weight ? weight->app() : "TDM";
+}
+
+double HistroyWeightCellViewModel::roundedTo(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(value * scale) / scale;
+}
+
+std::string HistroyWeightCellViewModel::displayNumber(double value) {
+  std::string text;
+  if (value == std::floor(value) && std::fabs(value) < 9e18) {
+    text = std::to_string(static_cast<int64_t>(value));
+  } else {
+    text = Weight::decimalText(roundedTo(value, 2));
+  }
+  return withDecimalComma(text);
+}
+
+std::string HistroyWeightCellViewModel::weightUnit() {
+  auto profile = WeightProfile::current();
+  return profile ? profile->weightUnit : "kg";
+}
+
+bool HistroyWeightCellViewModel::usesDecimalComma() {
+  platform::NumberFormatter formatter;
+  formatter.setLocale(platform::Locale::current());
+  return formatter.decimalSeparator().find(',') != std::string::npos;
+}
+
+AttributedString HistroyWeightCellViewModel::weightAttributedText(bool storeValueString) {
+  const std::string unit = weightUnit();
+  std::string number = "--";
+  if (weight) {
+    notes = weight->notes();
+    double value = weight->measurement();
+    if (unit == "lbs")
+      value = roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0,
+                                                  static_cast<float>(value)),
+                        1);
+    number = displayNumber(value);
+  }
+  if (storeValueString)
+    weightValueString = number;
+  if (unit == "st" && weight) {
+    auto part = [&](int flag) {
+      const double v =
+          roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
+                                              static_cast<float>(weight->measurement())),
+                    1);
+      return decimalFormatted(Weight::decimalText(v)).value_or("");
+    };
+    AttributedString text;
+    text.append(part(1), attributes(22));
+    text.append(localized("def_stone") + " ", attributes(11));
+    text.append(part(0), attributes(22));
+    text.append(localized("def_lb"), attributes(11));
+    return text;
+  }
+  AttributedString text;
+  text.append(number, attributes(22));
+  text.append(" " + unitLabel(unit), attributes(11));
+  return text;
+}
+
+std::string HistroyWeightCellViewModel::bmiText() {
+  if (!weight || !(weight->bmi() > 0))
+    return "--";
+  return displayNumber(weight->bmi());
+}
+
+std::string HistroyWeightCellViewModel::weightCategoryText() {
+  // The stored BMI's band; a BMI of 0 falls in the first band.
+  return WeightDataManager::shared().bmiCategory(weight);
+}
+
+std::string HistroyWeightCellViewModel::measurementText(Measure measure) const {
+  if (!weight || !(measureOf(*weight, measure) > 0))
+    return "--";
+  return displayNumber(measureOf(*weight, measure));
+}
+
+std::string HistroyWeightCellViewModel::percentageText(Measure measure) const {
+  const std::string text = measurementText(measure);
+  return text == "--" ? text : text + "%";
+}
+
+std::string HistroyWeightCellViewModel::restingMetabolismText() {
+  return measurementText(Measure::restingMetabolism);
+}
+
+std::string HistroyWeightCellViewModel::visceralFatLevelText() {
+  return measurementText(Measure::visceralFatLevel);
+}
+
+std::string HistroyWeightCellViewModel::bodyFatPercentageText() {
+  return percentageText(Measure::bodyFatPercentage);
+}
+
+std::string HistroyWeightCellViewModel::skeletalMusclePercentageText() {
+  return percentageText(Measure::skeletalMuscle);
+}
+
+std::string HistroyWeightCellViewModel::readingTimeText() {
+  return weight ? timeText(*weight) : std::string();
+}
+
+std::string HistroyWeightCellViewModel::readingDateTimeText() {
+  if (!weight)
+    return {};
+  return readingText(*weight, "MMM dd, yyyy", true) + "\n" + timeText(*weight);
+}
+
+std::string HistroyWeightCellViewModel::dateTimeText() {
+  if (!weight)
+    return "--";
+  return readingText(*weight, "yyyyMMMdd", true) + "\n" + timeText(*weight);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,9 @@
+#include "vitals/weight/WeightHistoryViewType.h"
+
+namespace vantaline {
+
+FeatureType weightHistoryViewType() {
+  return RegionAppDisplaySettingsConfiguration::selected()->historyFeatures.weight;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,12 @@
+// weightHistoryViewType: how the selected region shows weight history: EXTENDED, STANDARD or
+// COMPRESSED from its display settings' history features; STANDARD when the region configures
+// none.
+#pragma once
+
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+
+namespace vantaline {
+
+FeatureType weightHistoryViewType();
+
+}  // namespace vantaline

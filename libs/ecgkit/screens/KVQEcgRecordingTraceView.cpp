@@ -1,0 +1,81 @@
+#include "screens/KVQEcgRecordingTraceView.h"
+
+#include "interface/KVQEcgRecordingConfig.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "screens/KVQTraceLabels.h"
+
+namespace ritmova {
+
+std::shared_ptr<KVQEcgRecordingTraceView> KVQEcgRecordingTraceView::create(
+    std::shared_ptr<KVQEcgRecord> ecg) {
+  auto view = std::shared_ptr<KVQEcgRecordingTraceView>(new KVQEcgRecordingTraceView());
+  view->fileView = KVQEcgFileView::create();
+  view->fileView->setMaximumDisplayMode(3);
+  view->fileView->renderEcg(ecg, 100, 100, false);
+  view->ecgScrollView = KVQScrollView::create(view->fileView);
+  view->ecgScrollView->setScrollEnabled(true);
+  view->addSubview(view->ecgScrollView);
+  view->ecg = std::move(ecg);
+  view->scaleLabel = makeScaleLabel();
+  view->addSubview(view->scaleLabel);
+  view->labels = makeLeadLabels(*view);
+  return view;
+}
+
+void KVQEcgRecordingTraceView::setIsScaleLabelHidden(bool hidden) {
+  isScaleLabelHidden_ = hidden;
+  scaleLabel->setAlpha(hidden ? 0 : 1);
+}
+
+void KVQEcgRecordingTraceView::setIsLeadLabelsHidden(bool hidden) {
+  isLeadLabelsHidden_ = hidden;
+  for (auto& l : labels)
+    l->setAlpha(hidden ? 0 : 1);
+}
+
+void KVQEcgRecordingTraceView::setIsScrollable(bool on) {
+  isScrollable_ = on;
+  ecgScrollView->setScrollEnabled(on);
+}
+
+void KVQEcgRecordingTraceView::invertEcgChart() {
+  fileView->invertECG();
+  fileView->setNeedsDisplay();
+}
+
+platform::graphics::AttributedString KVQEcgRecordingTraceView::invertLabelWithNavyString(
+    const std::string& navy,
+    const std::string& teal) {
+  return ritmova::invertLabelWithNavyString(navy, teal);
+}
+
+std::shared_ptr<PRJMapping> KVQEcgRecordingTraceView::mappingInBounds(const Rect& b) const {
+  auto mapping = PRJMapping::mappingWithBounds(b);
+  if (!mapping)
+    return nullptr;
+  PRJRect& strip = (*mapping)[ecgScrollView];
+  strip.setFrame(b);
+  bool sixLeads = ecg && ecg->config() && ecg->config()->leadsConfig == 2;
+  placeScaleLabel(*mapping, scaleLabel, strip, sixLeads, b.size);
+  return mapping;
+}
+
+void KVQEcgRecordingTraceView::layoutSubviews() {
+  PRJProjectableView::layoutSubviews();
+  if (bounds() == Rect())
+    return;
+  layoutLabels();
+}
+
+void KVQEcgRecordingTraceView::layoutLabels() {
+  double inset = 0;
+  if (auto window = platform::ui::Application::shared().keyWindow())
+    inset = window->safeAreaInsets().left;
+  // The file view takes the strip's size first.
+  ecgScrollView->setNeedsLayout();
+  ecgScrollView->layoutIfNeeded();
+  layoutLeadLabels(labels, *fileView, largeLayout, 10 + inset);
+}
+
+}  // namespace ritmova

@@ -1,0 +1,36 @@
+// What the trace views over a stored strip share: the six lead names, placed on the baselines of
+// the file view's leads; the scale label "25mm/s  10mm/mV" over the strip (centred for six
+// leads, 16 points in otherwise); the invert button's title ("Invert: Off", navy with the state
+// in teal); whether the status bar lies in landscape.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ui/PRJMapping.h"
+#include "KVQEcgFileView.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/ui/Label.h"
+
+namespace ritmova {
+
+inline constexpr const char* kScaleLabelText = "25mm/s  10mm/mV";
+
+bool kvqStatusBarIsLandscape();
+std::vector<std::shared_ptr<platform::ui::Label>> makeLeadLabels(platform::ui::View& parent);
+// Lead labels at x for the file view's display mode; e is the extra lift in display mode 1.
+void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
+                      const KVQEcgFileView& fileView,
+                      bool largeLayout,
+                      double x);
+platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,
+                                                               const std::string& teal);
+std::shared_ptr<platform::ui::Label> makeScaleLabel();
+void placeScaleLabel(PRJMapping& mapping,
+                     const std::shared_ptr<platform::ui::Label>& label,
+                     const PRJRect& strip,
+                     bool sixLeads,
+                     platform::graphics::Size boundsSize);
+
+}  // namespace ritmova

@@ -1,0 +1,386 @@
+// The screens over stored and live traces: the result trace block and the plain recording trace
+// view (layout, invert button, heights, lead names), the preview screen (bar buttons, inversion,
+// learn-more links, the findings screen), and pictures of a live six-lead sweep, a scrolled
+// six-lead strip and the preview screen for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "EcgTraceTestSupport.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/BrowserViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "screens/ECGView.h"
+#include "screens/KVQAlgorithmDeterminationsViewController.h"
+#include "screens/KVQEcgPreviewViewController.h"
+#include "screens/KVQEcgRecordingTraceView.h"
+#include "screens/KVQRecordingResultTraceView.h"
+#include "sim/ecg/SyntheticEcg.h"
+#include "ui/KVQNavigation.h"
+#include "ui/ZQColor.h"
+#include "ui/ZQImage.h"
+
+using namespace ritmova;
+using namespace ritmova::testing::traces;
+using platform::ui::Rect;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EcgTraceScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    dir = platform::files::makeTemporaryDirectory("ecg-screens");
+  }
+  void TearDown() override {
+    platform::testing::resetAll();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static fs::path gallery() {
+    fs::path folder = fs::current_path() / "gallery";
+    fs::create_directories(folder);
+    return folder;
+  }
+  fs::path dir;
+};
+
+struct HeightDelegate : KVQRecordingResultTraceViewDelegate {
+  bool implements = true;
+  double answer = kNoCustomHeight;
+  int inverts = 0, infos = 0;
+  bool implementsHeightForLeadsConfig() const override { return implements; }
+  double recordingResultTraceViewHeightForLeadsConfig(int64_t) override { return answer; }
+  void recordingResultTraceViewPressedInvertEcgButton() override { ++inverts; }
+  void recordingResultTraceViewPressedAlgorithmInfoButton() override { ++infos; }
+};
+
+std::shared_ptr<KVQRecordingResultTraceView> traceBlock(
+    const std::shared_ptr<KVQEcgRecord>& record,
+    std::weak_ptr<KVQRecordingResultTraceViewDelegate> delegate,
+    bool large = false,
+    bool landscape = false) {
+  auto view = KVQRecordingResultTraceView::create(
+      record, KVQEcgFileView::fileViewFromEcg(record, 3), large, landscape, std::move(delegate));
+  view->setFrame(Rect(0, 0, 375, 400));
+  view->layoutIfNeeded();
+  return view;
+}
+
+TEST_F(EcgTraceScreensTest, ResultTraceLayoutForOneAndSixLeads) {
+  auto single = traceBlock(traceRecord(dir, false, 1, false), {});
+  Rect strip = single->ecgScrollView->frame();
+  EXPECT_EQ(strip.minY(), single->resultView->frame().maxY());
+  EXPECT_EQ(strip.maxY(), 400);  // no delegate: to the bottom
+  EXPECT_EQ(single->scaleLabel->text(), "25mm/s  10mm/mV");
+  EXPECT_EQ(single->scaleLabel->frame().minX(), 16);
+  EXPECT_EQ(single->scaleLabel->frame().minY(), strip.minY() + 8);
+  EXPECT_FALSE(single->invertButton()->isHidden());
+  EXPECT_EQ(single->invertButton()->frame().maxX(), 375 - 16);
+  EXPECT_EQ(
+      single->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)->string(),
+      "Invert: Off");
+  for (auto& l : single->labels)
+    EXPECT_TRUE(l->isHidden());
+
+  auto six = traceBlock(traceRecord(dir, true, 1, true), {});
+  EXPECT_TRUE(six->invertButton()->isHidden());
+  EXPECT_NEAR(six->scaleLabel->frame().midX(), six->ecgScrollView->frame().midX(), 0.5);
+  double h = six->ecgScrollView->fileView()->bounds().size.height;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(six->labels[i]->isHidden());
+    // Centred on lead i's baseline, in the strip.
+    double baseline = six->ecgScrollView->frame().minY() + h / 2 + (h / 3) * (0.4 * i - 1);
+    EXPECT_NEAR(six->labels[i]->frame().midY(), baseline, 0.01);
+  }
+}
+
+TEST_F(EcgTraceScreensTest, InvertButtonTitlesFollowTheFileViewThenTellTheDelegate) {
+  auto delegate = std::make_shared<HeightDelegate>();
+  auto view = traceBlock(traceRecord(dir, false, 1, true), delegate);
+  auto title = [&] {
+    return view->invertButton()
+        ->attributedTitleForState(platform::ui::ControlState::normal)
+        ->string();
+  };
+  EXPECT_EQ(title(), "Auto-Invert: Undo");
+  auto fileView = view->ecgScrollView->fileView();
+  EXPECT_TRUE(fileView->inverted());
+  view->invertButton()->tapped();
+  EXPECT_FALSE(fileView->inverted());
+  EXPECT_EQ(title(), "Invert: Off");
+  EXPECT_EQ(delegate->inverts, 1);
+  view->invertButton()->tapped();
+  EXPECT_EQ(title(), "Invert: On");
+  EXPECT_EQ(delegate->inverts, 2);
+  auto runs =
+      view->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)->runs();
+  ASSERT_EQ(runs.back().text, "On");  // the state in teal
+  EXPECT_EQ(*runs.back().attributes.foregroundColor, ZQColor::teal());
+  view->resultView->infoButton->tapped();
+  EXPECT_EQ(delegate->infos, 1);
+}
+
+TEST_F(EcgTraceScreensTest, CustomAndStandardHeights) {
+  platform::ui::AppHarness harness;
+  auto record = traceRecord(dir, false, 1, false);
+  auto delegate = std::make_shared<HeightDelegate>();
+  struct Case {
+    bool large, landscapeSupported, rotated;
+    double standard;
+  };
+  const Case cases[] = {{false, false, false, 120},
+                        {true, false, false, 240},
+                        {false, true, true, 75},
+                        {true, true, true, 135},
+                        {false, false, true, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.standard);
+    harness.rotate(c.rotated ? platform::ui::InterfaceOrientation::landscapeLeft
+                             : platform::ui::InterfaceOrientation::portrait);
+    auto view = traceBlock(record, delegate, c.large, c.landscapeSupported);
+    EXPECT_EQ(view->standardHeightForSingleLead(), c.standard);
+    EXPECT_EQ(view->idealHeight(), c.standard);  // the largest double asks for the standard
+    EXPECT_EQ(view->ecgScrollView->frame().maxY(), c.standard);
+  }
+  harness.rotate(platform::ui::InterfaceOrientation::portrait);
+  delegate->answer = 300;
+  EXPECT_EQ(traceBlock(record, delegate)->idealHeight(), 300);
+  delegate->implements = false;
+  EXPECT_FALSE(traceBlock(record, delegate)->isHeightCustomized());
+  EXPECT_EQ(traceBlock(record, delegate)->idealHeight(), 400);  // the bounds
+  auto six = traceRecord(dir, true, 1, false);
+  delegate->implements = true;
+  delegate->answer = HeightDelegate::kNoCustomHeight;
+  EXPECT_EQ(traceBlock(six, delegate)->idealHeight(), 400);
+}
+
+TEST_F(EcgTraceScreensTest, RecordingTraceViewLabelsAndSwitches) {
+  auto six = KVQEcgRecordingTraceView::create(traceRecord(dir, true, 1, false));
+  six->setFrame(Rect(0, 0, 375, 300));
+  six->layoutIfNeeded();
+  EXPECT_NEAR(six->scaleLabel->frame().midX(), 187.5, 0.5);
+  for (auto& l : six->labels)
+    EXPECT_FALSE(l->isHidden());
+  Rect before = six->labels[3]->frame();
+  six->setIsLeadLabelsHidden(true);
+  EXPECT_EQ(six->labels[3]->alpha(), 0);
+  EXPECT_EQ(six->labels[3]->frame(), before);  // the layout stays
+  six->setIsScaleLabelHidden(true);
+  EXPECT_EQ(six->scaleLabel->alpha(), 0);
+  EXPECT_TRUE(six->ecgScrollView->scrollEnabled());
+  six->setIsScrollable(false);
+  EXPECT_FALSE(six->ecgScrollView->scrollEnabled());
+  six->invertEcgChart();
+  EXPECT_TRUE(six->fileView->inverted());
+
+  auto single = KVQEcgRecordingTraceView::create(traceRecord(dir, false, 1, false));
+  single->setFrame(Rect(0, 0, 375, 300));
+  single->layoutIfNeeded();
+  EXPECT_EQ(single->scaleLabel->frame().minX(), 16);
+  for (auto& l : single->labels)
+    EXPECT_TRUE(l->isHidden());
+}
+
+struct PreviewDelegate : KVQEcgPreviewDelegate {
+  std::optional<bool> done, cancel, landscape;
+  std::optional<Item> left;
+  int finished = 0, cancelled = 0, inverts = 0;
+  std::optional<bool> supportLandscapeModeForEcgPreviewViewController(Screen&) override {
+    return landscape;
+  }
+  std::optional<Item> leftItemViewForEcgPreviewViewController(Screen&) override { return left; }
+  std::optional<bool> showDoneButtonInEcgPreviewViewController(Screen&) override { return done; }
+  std::optional<bool> showCancelButtonInEcgPreviewViewController(Screen&) override {
+    return cancel;
+  }
+  void ecgPreviewViewControllerDidFinishWithRecord(Screen&,
+                                                   const std::shared_ptr<KVQEcgRecord>&) override {
+    ++finished;
+  }
+  void ecgPreviewViewControllerDidCancelWithRecord(Screen&,
+                                                   const std::shared_ptr<KVQEcgRecord>&) override {
+    ++cancelled;
+  }
+  void ecgPreviewViewControllerDidInvertRecord(Screen&,
+                                               const std::shared_ptr<KVQEcgRecord>&) override {
+    ++inverts;
+  }
+};
+
+// Taps the bar's button of that title (the kit's bar items are custom views).
+platform::Result<void> tapBarText(platform::ui::AppHarness& harness, const std::string& title) {
+  if (auto nav = harness.topNavigationController())
+    for (auto& b : nav->navigationBar()->descendants<platform::ui::Button>())
+      if (b->currentTitle() == title)
+        return harness.tap(b);
+  return tl::unexpected(platform::Error("test", 1));
+}
+
+std::shared_ptr<KVQEcgPreviewViewController> showPreview(
+    platform::ui::AppHarness& harness,
+    const std::shared_ptr<KVQEcgRecord>& record,
+    const std::shared_ptr<PreviewDelegate>& delegate) {
+  auto screen = KVQEcgPreviewViewController::create(record);
+  screen->delegate = delegate;
+  harness.show(KVQNavigationController::create(screen));
+  harness.settle();
+  return screen;
+}
+
+TEST_F(EcgTraceScreensTest, PreviewNeedsARecordAndOffersDoneAndCancelByItsDelegate) {
+  platform::ui::AppHarness harness;
+  EXPECT_FALSE(KVQEcgPreviewViewController::create(nullptr));
+  auto delegate = std::make_shared<PreviewDelegate>();
+  delegate->done = true;
+  delegate->cancel = true;
+  // A custom left item with neither title nor image falls back to Cancel.
+  delegate->left = std::make_shared<platform::ui::BarButtonItem>();
+  auto record = traceRecord(dir, true, 1, false);
+  auto screen = showPreview(harness, record, delegate);
+  EXPECT_NE(screen->record(), record);  // the screen keeps a copy
+  EXPECT_EQ(screen->recordingSource, KVQDeviceTypeQuillon);
+  EXPECT_EQ(screen->algorithmDetermination, "normal");
+  for (const char* title : {"Done", "Cancel"}) {
+    auto tapped = tapBarText(harness, title);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+  }
+  EXPECT_EQ(delegate->finished, 1);
+  EXPECT_EQ(delegate->cancelled, 1);
+  delegate->done = false;  // a delegate that says no gets nothing
+  screen->doneButtonPressed();
+  EXPECT_EQ(delegate->finished, 1);
+  EXPECT_EQ(screen->supportedInterfaceOrientations(),
+            platform::ui::InterfaceOrientationMask::portrait);
+  screen->supportsLandscape = true;
+  EXPECT_EQ(int(screen->supportedInterfaceOrientations()), 24);
+
+  platform::ui::AppHarness bare;
+  auto alone = showPreview(bare, record, nullptr);
+  EXPECT_FALSE(tapBarText(bare, "Done"));
+  EXPECT_FALSE(tapBarText(bare, "Cancel"));
+}
+
+TEST_F(EcgTraceScreensTest, PreviewInversionIsReportedAndUndone) {
+  platform::ui::AppHarness harness;
+  auto delegate = std::make_shared<PreviewDelegate>();
+  auto inverted = showPreview(harness, traceRecord(dir, false, 1, true), delegate);
+  EXPECT_EQ(delegate->inverts, 1);  // told once while the view loads
+  auto screen = showPreview(harness, traceRecord(dir, false, 1, false), delegate);
+  auto trace = screen->recordingResultView->traceView;
+  trace->invertButton()->tapped();
+  EXPECT_TRUE(screen->record()->evaluationResult()->isInverted());
+  EXPECT_TRUE(trace->ecgScrollView->fileView()->inverted());
+  trace->invertButton()->tapped();
+  EXPECT_FALSE(screen->record()->evaluationResult()->isInverted());
+  EXPECT_EQ(delegate->inverts, 3);
+}
+
+TEST_F(EcgTraceScreensTest, LearnMoreLinksAndTheFindingsScreen) {
+  platform::ui::AppHarness harness;
+  const std::pair<const char*, std::string> links[] = {
+      {"normal", VXQURLLearnMoreNormal()},
+      {"bradycardia", VXQURLLearnMoreBradycardia()},
+      {"tachycardia", VXQURLLearnMoreTachycardia()},
+      {"afib", VXQURLLearnMorePossibleAtrialFibrillation()},
+      {"unclassified", VXQURLLearnMoreUnclassified()},
+      {"unreadable", VXQURLLearnMoreUnreadable()}};
+  for (auto& [d, url] : links)
+    EXPECT_EQ(KVQEcgPreviewViewController::learnMoreURLForDetermination(d), url) << d;
+  EXPECT_FALSE(KVQEcgPreviewViewController::learnMoreURLForDetermination("too_short"));
+  EXPECT_FALSE(KVQEcgPreviewViewController::learnMoreURLForDetermination("no_analysis"));
+
+  auto screen = showPreview(harness, traceRecord(dir, false, 1, false, "too_short"),
+                            std::make_shared<PreviewDelegate>());
+  screen->recordingResultViewDidPressLearnAboutDetermination("too_short");
+  harness.settle();
+  EXPECT_FALSE(harness.presented());  // nothing opens
+  screen->recordingResultViewDidPressLearnAboutDetermination("afib");
+  harness.settle();
+  auto browser =
+      std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness.topViewController());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->url(), VXQURLLearnMorePossibleAtrialFibrillation());
+}
+
+TEST_F(EcgTraceScreensTest, InfoButtonOpensTheFindingsScreen) {
+  platform::ui::AppHarness harness;
+  auto screen =
+      showPreview(harness, traceRecord(dir, false, 1, false), std::make_shared<PreviewDelegate>());
+  ASSERT_TRUE(harness.tap(screen->recordingResultView->traceView->resultView->infoButton));
+  harness.settle();
+  auto findings = std::dynamic_pointer_cast<KVQAlgorithmDeterminationsViewController>(
+      harness.topViewController());
+  ASSERT_TRUE(findings);
+  EXPECT_TRUE(harness.isShowingText("Ritmova Lumetric Algorithm Findings"));
+  auto view = findings->determinationsView();
+  ASSERT_EQ(view->unreadableLabel->links().size(), 1u);
+  EXPECT_EQ(view->unreadableLabel->links()[0].url, VXQURLRecordACleanEkg());
+}
+
+// Pictures a person looks at: a live six-lead sweep after a wrap, a scrolled six-lead strip and
+// the preview screen.
+TEST_F(EcgTraceScreensTest, Pictures) {
+  platform::ui::AppHarness harness;
+  auto host = std::make_shared<platform::ui::ViewController>();
+  harness.show(host);
+  host->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto live = ECGView::create(Rect(0, 40, 375, 420), 300, 1, false);
+  live->setXScalePercent(100);
+  live->setYScalePercent(100);
+  live->setAntialiasing(true);
+  live->setBackgroundColor(platform::graphics::Color::patternImage(*kvq_imageNamed("ecggrid.png")));
+  host->view()->addSubview(live);
+  live->startRenderingEcg();
+  sim::ecg::SyntheticEcgSpec spec;
+  spec.durationSeconds = 4;
+  spec.heartRateBpm = 72;
+  auto samples = sim::ecg::synthesizeEcg(spec).fileUnits();
+  size_t next = 0;
+  auto feeder = platform::Timer::scheduledTimer(1.0 / 300, true, [&](platform::Timer&) {
+    if (next >= samples.size())
+      return;
+    const int a = samples[next], b = samples[next] * 3 / 2;
+    live->addECGFrame(ECGFrame{{int16_t(a), int16_t(b), int16_t(b - a), int16_t(-(a + b) / 2),
+                                int16_t(a - b / 2), int16_t(b - a / 2)}});
+    if (next % 250 == 0)
+      live->showNormalBeatWithSampleCountDelay(0);
+    ++next;
+  });
+  harness.advance(3.5);  // past the wrap at 2.5 s
+  feeder->invalidate();
+  EXPECT_GT(live->ecgSampleCount(), 750u);
+  auto liveShot = platform::ui::snapshot(gallery() / "EcgKit-LiveSixLeadSweep.png");
+  EXPECT_TRUE(liveShot) << liveShot.error().description();
+  live->stopRenderingEcg();
+  live->removeFromSuperview();
+
+  auto strip = KVQEcgRecordingTraceView::create(traceRecord(dir, true, 1, false));
+  strip->setFrame(Rect(0, 40, 375, 420));
+  host->view()->addSubview(strip);
+  harness.settle();
+  strip->ecgScrollView->scrollView()->setContentOffset({1000, 0});
+  harness.settle();
+  EXPECT_EQ(strip->fileView->frame().origin.x, 1000);
+  EXPECT_NEAR(strip->labels[5]->frame().midY(), 420.0 / 2 + 420.0 / 3, 0.01);
+  auto stripShot = platform::ui::snapshot(gallery() / "EcgKit-ScrolledSixLeadStrip.png");
+  EXPECT_TRUE(stripShot) << stripShot.error().description();
+
+  platform::ui::AppHarness previewHarness;
+  auto delegate = std::make_shared<PreviewDelegate>();
+  delegate->done = true;
+  delegate->cancel = true;
+  showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
+  auto previewShot = platform::ui::snapshot(gallery() / "EcgKit-Preview.png");
+  EXPECT_TRUE(previewShot) << previewShot.error().description();
+}
+
+}  // namespace

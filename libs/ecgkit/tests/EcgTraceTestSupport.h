@@ -1,0 +1,98 @@
+// Recordings for the trace views' tests, synthesised by sim/ecg and written with the kit's writer:
+// lead I alone, or the six limb leads (II from a second synthesis, III and the augmented leads
+// derived from I and II), and records that point at them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/KVQDevice.h"
+#include "interface/KVQEcgEvaluation.h"
+#include "interface/KVQEcgRecord.h"
+#include "interface/KVQEcgRecordingConfig.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Reset.h"
+#include "recording/core/JKWWriter.h"
+#include "sim/ecg/SyntheticEcg.h"
+
+namespace ritmova::testing::traces {
+
+inline zq::SampleRate jkwRate(int hz) {
+  switch (hz) {
+    case 250:
+      return zq::SampleRate::Hz250;
+    case 500:
+      return zq::SampleRate::Hz500;
+    case 600:
+      return zq::SampleRate::Hz600;
+    default:
+      return zq::SampleRate::Hz300;
+  }
+}
+
+// Writes `seconds` of sinus rhythm at `hz` into path: lead I, or all six leads.
+inline void writeTraceRecording(const std::string& path, double seconds, int hz, bool sixLeads) {
+  sim::ecg::SyntheticEcgSpec spec;
+  spec.durationSeconds = seconds;
+  spec.sampleRateHz = hz;
+  spec.heartRateBpm = 72;
+  const std::vector<int16_t> one = sim::ecg::synthesizeEcg(spec).fileUnits();
+  zq::JKWWriter writer(path);
+  writer.WriteHeader("2026-01-01T10:00:00+0000", "REC", "", "model", "sw", "hw", "", 0, jkwRate(hz),
+                     zq::MainsFrequency::Hz50);
+  auto write = [&](const std::vector<int16_t>& samples, zq::ECGLead lead) {
+    std::vector<zq::units::jkw<int16_t>> units;
+    units.reserve(samples.size());
+    for (int16_t v : samples)
+      units.emplace_back(v);
+    writer.WriteSamples(units.data(), static_cast<int64_t>(units.size()), lead);
+  };
+  write(one, zq::ECGLead::LeadI);
+  if (sixLeads) {
+    std::vector<int16_t> two(one.size()), three(one.size()), avr(one.size()), avl(one.size()),
+        avf(one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      const int a = one[i], b = one[i] * 3 / 2;
+      two[i] = int16_t(b);
+      three[i] = int16_t(b - a);
+      avr[i] = int16_t(-(a + b) / 2);
+      avl[i] = int16_t(a - b / 2);
+      avf[i] = int16_t(b - a / 2);
+    }
+    write(two, zq::ECGLead::LeadII);
+    write(three, zq::ECGLead::LeadIII);
+    write(avr, zq::ECGLead::LeadAVR);
+    write(avl, zq::ECGLead::LeadAVL);
+    write(avf, zq::ECGLead::LeadAVF);
+  }
+  writer.Close();
+}
+
+// A record of the six-lead recorder over files in `dir`: "orig.jkw" and "enh.jkw" hold the same
+// recording; the evaluation says whether the analysis inverted it.
+inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& dir,
+                                                 bool sixLeads,
+                                                 int64_t filterType,
+                                                 bool inverted,
+                                                 const std::string& determination = "normal",
+                                                 double seconds = 30,
+                                                 int hz = 300) {
+  const std::string original = (dir / "orig.jkw").string(), enhanced = (dir / "enh.jkw").string();
+  writeTraceRecording(original, seconds, hz, sixLeads);
+  writeTraceRecording(enhanced, seconds, hz, sixLeads);
+  auto record = std::make_shared<KVQEcgRecord>("T1", original, enhanced);
+  auto config =
+      KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, sixLeads ? 2 : 1, filterType, nullptr);
+  if (config) {
+    config->leadsConfig = sixLeads ? 2 : 1;
+    config->filterType = filterType;
+  }
+  record->setConfig(config);
+  record->setDevice(std::make_shared<KVQDevice>(KVQDeviceTypeQuillon));
+  record->setEcgEvaluation(std::make_shared<KVQEcgEvaluation>("1", determination, 71.6, inverted));
+  return record;
+}
+
+}  // namespace ritmova::testing::traces

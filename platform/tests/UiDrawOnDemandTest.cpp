@@ -1,0 +1,169 @@
+// Drawing on demand: the display link on the main run loop, dirty rectangles of views and layers
+// with the retained backing store, pattern colours from an image, and taps that a moved touch
+// does not give.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/BitmapContext.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/DisplayLink.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+using namespace platform::ui;
+using platform::graphics::BitmapContext;
+using platform::graphics::GraphicsContext;
+using platform::graphics::Image;
+using platform::graphics::Pixel;
+
+namespace {
+
+class UiDrawOnDemandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::testing::resetAll(); }
+  void TearDown() override { platform::testing::resetAll(); }
+};
+
+// Fills what it is asked to draw with its current colour and remembers the rectangles.
+class PaintingView : public View {
+ public:
+  using View::View;
+  Color ink = Color::black();
+  std::vector<Rect> asked;
+  void draw(GraphicsContext& ctx, const Rect& rect) override {
+    asked.push_back(rect);
+    ctx.setFillColor(ink);
+    ctx.fillRect(bounds());  // more than asked: the clip keeps the rest
+  }
+};
+
+Image render(View& view) {
+  auto bitmap = BitmapContext::create(view.frame().size);
+  view.drawHierarchy(**bitmap);
+  return (*bitmap)->image();
+}
+
+TEST_F(UiDrawOnDemandTest, DisplayLinkFiresSixtyTimesASecondUntilInvalidated) {
+  AppHarness harness;
+  int fires = 0;
+  auto link = DisplayLink::create([&](DisplayLink&) { ++fires; });
+  harness.advance(0.5);
+  EXPECT_EQ(fires, 0);  // not added yet
+  link->addToMainRunLoop();
+  link->addToMainRunLoop();
+  harness.advance(1.0);
+  EXPECT_NEAR(fires, 60, 1);
+  DisplayLink::setMainRunLoopTracking(true);  // a touch is being tracked: no fires
+  int before = fires;
+  harness.advance(0.5);
+  EXPECT_EQ(fires, before);
+  DisplayLink::setMainRunLoopTracking(false);
+  harness.advance(0.5);
+  EXPECT_GT(fires, before);
+  link->invalidate();
+  before = fires;
+  harness.advance(1.0);
+  EXPECT_EQ(fires, before);
+  EXPECT_FALSE(link->isRunning());
+  link->addToMainRunLoop();  // an invalidated link stays stopped
+  harness.advance(0.5);
+  EXPECT_EQ(fires, before);
+}
+
+TEST_F(UiDrawOnDemandTest, RenderPassDrawsOnlyTheDirtyRectangleAndKeepsTheRest) {
+  PaintingView view(Rect(0, 0, 100, 40));
+  view.setNeedsDisplay();
+  Image first = render(view);
+  ASSERT_EQ(view.asked.size(), 1u);
+  EXPECT_EQ(view.asked[0], Rect(0, 0, 100, 40));
+  EXPECT_EQ(first.pixel(90, 20)->alpha, 255);
+
+  view.ink = Color::rgba(1, 0, 0, 1);
+  view.setNeedsDisplayInRect(Rect(10, 0, 20, 40));
+  view.setNeedsDisplayInRect(Rect(40, 0, 10, 40));
+  EXPECT_EQ(view.dirtyRect(), Rect(10, 0, 40, 40));
+  Image second = render(view);
+  ASSERT_EQ(view.asked.size(), 2u);
+  EXPECT_EQ(view.asked[1], Rect(10, 0, 40, 40));
+  EXPECT_EQ(second.pixel(20, 20)->red, 255);  // redrawn red
+  EXPECT_EQ(second.pixel(80, 20)->red, 0);    // kept black from before
+  EXPECT_EQ(second.pixel(80, 20)->alpha, 255);
+  render(view);
+  EXPECT_EQ(view.asked.size(), 2u);  // nothing dirty, nothing drawn
+  EXPECT_EQ(view.displayCount(), 2u);
+
+  view.setFrame(Rect(0, 0, 60, 40));  // a new size redraws all of it
+  render(view);
+  ASSERT_EQ(view.asked.size(), 3u);
+  EXPECT_EQ(view.asked[2], Rect(0, 0, 60, 40));
+}
+
+TEST_F(UiDrawOnDemandTest, DirtyRectangleIsErasedBeforeDrawing) {
+  class Nothing : public View {
+   public:
+    using View::View;
+    bool paint = true;
+    void draw(GraphicsContext& ctx, const Rect&) override {
+      if (paint)
+        ctx.fillRect(bounds());
+    }
+  } view(Rect(0, 0, 50, 20));
+  view.setNeedsDisplay();
+  render(view);
+  view.paint = false;
+  view.setNeedsDisplayInRect(Rect(0, 0, 10, 20));
+  Image image = render(view);
+  EXPECT_EQ(image.pixel(5, 10)->alpha, 0);  // cleared, not drawn again
+  EXPECT_EQ(image.pixel(30, 10)->alpha, 255);
+}
+
+TEST_F(UiDrawOnDemandTest, LayersRecordDirtyRectanglesAndDrawInTheirSubclass) {
+  struct Counting : Layer {
+    mutable int draws = 0;
+    void drawInContext(GraphicsContext&) const override { ++draws; }
+  };
+  auto layer = std::make_shared<Counting>();
+  layer->frame = Rect(0, 0, 60, 30);
+  EXPECT_FALSE(layer->needsDisplay());
+  layer->setNeedsDisplayInRect(Rect(0, 0, 10, 10));
+  layer->setNeedsDisplayInRect(Rect(20, 0, 10, 10));
+  EXPECT_EQ(layer->dirtyRect(), Rect(0, 0, 30, 10));
+  auto bitmap = BitmapContext::create({60, 30});
+  layer->render(**bitmap);
+  EXPECT_FALSE(layer->needsDisplay());
+  EXPECT_EQ(layer->displayCount(), 1u);
+  EXPECT_EQ(layer->draws, 1);
+}
+
+TEST_F(UiDrawOnDemandTest, PatternColourTilesTheImage) {
+  Image tile(4, 4);
+  for (int x = 0; x < 4; ++x)
+    tile.setPixel(x, 0, Pixel{0, 0, 255, 255});  // a blue line on every fourth row
+  View view(Rect(0, 0, 16, 16));
+  view.setBackgroundColor(Color::patternImage(tile));
+  Image out = render(view);
+  EXPECT_EQ(out.pixel(5, 8)->blue, 255);
+  EXPECT_EQ(out.pixel(5, 9)->alpha, 0);
+}
+
+TEST_F(UiDrawOnDemandTest, TapRecogniserFiresOnATapButNotOnAMovedTouch) {
+  AppHarness harness;
+  auto screen = std::make_shared<ViewController>();
+  harness.show(screen);
+  auto view = std::make_shared<View>(Rect(0, 100, 200, 100));
+  screen->view()->addSubview(view);
+  int taps = 0;
+  view->addGestureRecognizer(
+      std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
+  ASSERT_TRUE(harness.tap(view));
+  EXPECT_EQ(taps, 1);
+  EXPECT_FALSE(harness.drag(view, {50, 50}, {30, 0}));  // nothing takes a moving touch
+  EXPECT_EQ(taps, 1);
+}
+
+}  // namespace

@@ -67,9 +67,8 @@ const std::string& fiveMinuteRecording() {
     zq::JKWWriter writer(file);
     writer.WriteHeader("2026-01-01T10:00:00+0000", "BENCH", "", "model", "sw", "hw", "", 0,
                        zq::SampleRate::Hz500, zq::MainsFrequency::Hz50);
-    const zq::ECGLead order[6] = {zq::ECGLead::LeadI,   zq::ECGLead::LeadII,
-                                  zq::ECGLead::LeadIII, zq::ECGLead::LeadAVR,
-                                  zq::ECGLead::LeadAVL, zq::ECGLead::LeadAVF};
+    const zq::ECGLead order[6] = {zq::ECGLead::LeadI,   zq::ECGLead::LeadII,  zq::ECGLead::LeadIII,
+                                  zq::ECGLead::LeadAVR, zq::ECGLead::LeadAVL, zq::ECGLead::LeadAVF};
     for (int l = 0; l < 6; ++l)
       writer.WriteSamples(leads[l].data(), int64_t(leads[l].size()), order[l]);
     writer.Close();

@@ -29,8 +29,8 @@ std::optional<std::string> chosenDeviceType() {
   auto database = platform::db::Database::open();
   if (!database)
     return std::nullopt;
-  auto settings = (*database)->object<UserEKGSettings>(
-      platform::Value(UserProfileManager::currentUserEmail()));
+  auto settings =
+      (*database)->object<UserEKGSettings>(platform::Value(UserProfileManager::currentUserEmail()));
   if (!settings)
     return std::nullopt;
   return UserEKGSettings(*settings).deviceType();
@@ -42,8 +42,7 @@ bool hasActiveCombinedMonitor() {
     return false;
   const bool emea =
       UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
-  return ConnectedDevice::pairedDevices(emea ? "593" : "337", "0", 1, true, **database)
-      .has_value();
+  return ConnectedDevice::pairedDevices(emea ? "593" : "337", "0", 1, true, **database).has_value();
 }
 
 std::shared_ptr<platform::ui::ViewController> fromStoryboard(const std::string& identifier) {
@@ -76,10 +75,11 @@ void DashboardViewController::takeEKGReading() {
   if (ekgSettingsObserver_)
     center.removeObserver(ekgSettingsObserver_);
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-  ekgDeviceObserver_ = center.addObserver("ekgDeviceChanged", [weak](const platform::Notification&) {
-    if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
-      self->showEKGDeviceListView();
-  });
+  ekgDeviceObserver_ =
+      center.addObserver("ekgDeviceChanged", [weak](const platform::Notification&) {
+        if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
+          self->showEKGDeviceListView();
+      });
   ekgSettingsObserver_ =
       center.addObserver("ekgSettingsChanged", [weak](const platform::Notification&) {
         if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
@@ -115,7 +115,8 @@ void DashboardViewController::showEKGRecording() {
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
   presentEKGScreen(recording, platform::ui::ModalPresentationStyle::overFullScreen, [weak] {
     auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock());
-    if (!self || dashboardekg::chosenDeviceType() != std::optional<std::string>(dashboardekg::kTessaro))
+    if (!self ||
+        dashboardekg::chosenDeviceType() != std::optional<std::string>(dashboardekg::kTessaro))
       return;
     // The combined monitor's recorder records in landscape.
     self->forceChangeOrientation = true;

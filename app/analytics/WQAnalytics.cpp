@@ -72,6 +72,7 @@ WQAnalytics& WQAnalytics::shared() {
     auto* made = new WQAnalytics();
     platform::testing::registerReset("vantaline.WQAnalytics", [made] {
       made->isSuccessfulTeleHealthPairing = false;
+      made->isBPDashboardScreenTracked = false;
       wqanalytics::created = false;
     });
     return made;

@@ -104,6 +104,9 @@ class WQAnalytics {
 
   // Written by the telehealth pairing screen on the main thread.
   std::atomic<bool> isSuccessfulTeleHealthPairing{false};
+  // The dashboard recorded its blood-pressure screen; a tap on a dashboard tile clears it so the
+  // screen is recorded again the next time it shows.
+  std::atomic<bool> isBPDashboardScreenTracked{false};
 
   // An event as the client received it.
   struct TrackedEvent {

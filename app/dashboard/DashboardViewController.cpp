@@ -43,6 +43,12 @@ void DashboardViewController::viewDidLoad() {
           self->showInAppMessageLater();
       });
   observePairingUnmatched();
+  setUpTilesView();
+}
+
+void DashboardViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  reloadTilesView();
 }
 
 void DashboardViewController::viewDidAppear(bool animated) {

@@ -11,12 +11,13 @@
 #include <optional>
 
 #include "base/ReportNotificationInfo.h"
+#include "dashboard/DashboardTilesView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
 
-class DashboardViewController : public BaseViewController {
+class DashboardViewController : public BaseViewController, public DashboardTilesViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -27,7 +28,36 @@ class DashboardViewController : public BaseViewController {
   ~DashboardViewController() override;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+
+  // --- The tile bar (DashboardViewControllerTiles.cpp) ---
+  // The bar of vital tiles at the top; the screen is its delegate.
+  std::shared_ptr<DashboardTilesView> dashBoardTilesView;
+  // The bar's selection: the vital whose panel the screen shows.
+  void didSelectTile(CustomTileButton& tile, int tileID, bool refresh) override;
+  // --- End of the tile bar ---
+
+  // --- ECG recording from the dashboard (DashboardViewControllerEKG.cpp) ---
+  // The ECG view shows the combined blood-pressure and ECG monitor ("DASHBOARD_BP_EKG_SCREEN"
+  // for analytics; "DASHBOARD_EKG_SCREEN" otherwise).
+  bool isBPAndEKGView = false;
+  // Set while a screen that needs its own orientation is up.
+  bool forceChangeOrientation = false;
+  // Observes "ekgDeviceChanged" and "ekgSettingsChanged" (once each), then opens the device list
+  // when no recorder is chosen or the combined monitor's recorder has no paired monitor, the
+  // transfer alert while the combined monitor's readings are transferred, else the recording.
+  void takeEKGReading();
+  void showEKGRecording();
+  void showEKGDeviceListView();
+  void showEKGSettings();
+  // From the recording screen: close it, then 0.3 s later ask for the device list or settings.
+  void ekgDeviceListAction();
+  void ekgSettingsOptionsAction();
+  void manageOrientationWithIsOrientationRequired(bool required) {
+    forceChangeOrientation = required;
+  }
+  // --- End of ECG recording ---
 
   // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile code of the
   // type (medication and appointment reminders open no tile) and removes
@@ -50,6 +80,11 @@ class DashboardViewController : public BaseViewController {
   // --- End of the banners on the dashboard ---
 
  private:
+  // Reads the bundle's tile lists again and places the bar.
+  void setUpTilesView();
+  // Reloads the bar and watches the user's settings with the view model the reload made.
+  void reloadTilesView();
+
   // Coming on screen: the pending pairing-unmatched banner, unless the partner-account banner or
   // an in-app message is waiting.
   void showPendingPairingUnmatchedBanner();
@@ -59,6 +94,12 @@ class DashboardViewController : public BaseViewController {
   void takeDeferredNavigation();
   void showInAppMessageLater();
   platform::NotificationCenter::Token inAppObserver_;
+  platform::NotificationCenter::Token ekgDeviceObserver_;
+  platform::NotificationCenter::Token ekgSettingsObserver_;
+  std::string ekgScreenName() const;
+  void presentEKGScreen(const std::shared_ptr<platform::ui::ViewController>& screen,
+                        platform::ui::ModalPresentationStyle style,
+                        std::function<void()> completion);
 };
 
 }  // namespace vantaline

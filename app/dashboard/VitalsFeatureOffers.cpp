@@ -8,16 +8,23 @@
 #include "data/BloodOxygen.h"
 #include "data/EKGRecord.h"
 #include "data/Temperature.h"
+#include "data/UserAppSettings.h"
+#include "data/UserEKGSettings.h"
+#include "data/VitalsTracking.h"
 #include "data/Weight.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/DeviceMatrix.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "ecg/EKGDevice.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
+#include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
@@ -26,16 +33,18 @@ namespace vantaline {
 
 namespace vitalsoffers {
 
-constexpr int64_t kBloodPressureTile = 101;
-constexpr int64_t kBPAndEKGTile = 102;
-constexpr int64_t kEKGTile = 103;
-constexpr int64_t kActivityTile = 105;
-constexpr int64_t kSleepTile = 106;
-constexpr int64_t kWeightTile = 107;
-constexpr int64_t kMuscleFatTile = 108;
-constexpr int64_t kTemperatureTile = 109;
-constexpr int64_t kOxygenTile = 110;
+constexpr int64_t kBloodPressureTile = VitalsFeatureManager::bloodPressureTile;
+constexpr int64_t kBPAndEKGTile = VitalsFeatureManager::bpAndEKGTile;
+constexpr int64_t kEKGTile = VitalsFeatureManager::ekgTile;
+constexpr int64_t kCardiogramTile = VitalsFeatureManager::cardiogramTile;
+constexpr int64_t kActivityTile = VitalsFeatureManager::activityTile;
+constexpr int64_t kSleepTile = VitalsFeatureManager::sleepTile;
+constexpr int64_t kWeightTile = VitalsFeatureManager::weightTile;
+constexpr int64_t kMuscleFatTile = VitalsFeatureManager::muscleFatTile;
+constexpr int64_t kTemperatureTile = VitalsFeatureManager::temperatureTile;
+constexpr int64_t kOxygenTile = VitalsFeatureManager::oxygenTile;
 constexpr const char* kTessaroDeviceType = "KVQDeviceTypeTessaroOne";
+constexpr const char* kPartnerAppURL = "sivaro://";
 
 // The device matrix of the app's resources, read once.
 DeviceMatrix& appDeviceMatrix() {
@@ -90,20 +99,20 @@ std::shared_ptr<platform::db::Database> openVitalsDatabase() {
 }
 
 // Whether an ECG record of a recorder of that kind is stored: the combined monitor's
-// ("KVQDeviceTypeTessaroOne") or any other.
+// ("KVQDeviceTypeTessaroOne", named in the record's device) or any other (a record without a
+// device counts as another's). An existence query on the stored rows.
 bool hasEKGRecords(bool tessaroOnly) {
   auto database = openVitalsDatabase();
   if (!database)
     return false;
-  for (const auto& record : database->objects<EKGRecord>().toVector()) {
-    if (record.isDeleted())
-      continue;
-    auto device = record.device();
-    const bool tessaro = device && EKGDevice(*device).deviceType() == kTessaroDeviceType;
-    if (tessaro == tessaroOnly)
-      return true;
-  }
-  return false;
+  using platform::Value;
+  using platform::db::field;
+  const auto tessaro =
+      platform::db::Predicate::contains("device", std::string("\"") + kTessaroDeviceType + "\"");
+  const auto kind = tessaroOnly ? tessaro : (field("device") == Value() || !tessaro);
+  return !database->objects<EKGRecord>()
+              .filter(field("isDeleted") == Value(false) && kind)
+              .isEmpty();
 }
 
 // Step 4 of a check: stored readings, else what the region lets the user enter by hand.
@@ -149,12 +158,63 @@ bool storedOrEntered(int64_t tile) {
     case kOxygenTile:
       return database &&
              !database->objects<BloodOxygen>().filter(field("isDeleted") == Value(false)).isEmpty();
+    case kCardiogramTile:
+      // The partner heart-rhythm app, when the region shows it and it is installed.
+      return display && display->isCardiogramAvailable &&
+             platform::ui::Application::shared().canOpenURL(kPartnerAppURL);
     default:
       return false;
   }
 }
 
+// A registered device (active or not, of any app) of that group and one of those included groups,
+// asked in order.
+bool hasPairedDevice(platform::db::Database& database,
+                     const std::string& groupID,
+                     std::initializer_list<const char*> includedGroups) {
+  for (const char* included : includedGroups)
+    if (ConnectedDevice::pairedDevices(included, groupID, 0, false, database))
+      return true;
+  return false;
+}
+
 }  // namespace vitalsoffers
+
+void VitalsFeatureManager::loadUserVitalSettings() {
+  if (!RegionAppDisplaySettingsConfiguration::selected()->hideDisabledVitalFeature)
+    return;
+  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  if (!settings)
+    return;
+  for (const VitalsTracking& tracking : settings->tracking())
+    if (auto tile = tileForTrackingKey(tracking.key()))
+      appSettings.set(std::to_string(*tile), platform::Value(tracking.value()));
+}
+
+void VitalsFeatureManager::refreshDeviceFlags() {
+  namespace vo = vitalsoffers;
+  isKVAvailable = isDuetraAvailable = isBCMAvailable = isWeightScaleAvailable = false;
+  isBPAvailable = isEKGAvailable = isThermometerAvailable = isOximeterAvailable = false;
+  auto database = vo::openVitalsDatabase();
+  if (database) {
+    isKVAvailable = vo::hasPairedDevice(*database, "0", {"336", "592", "80"});
+    const bool emea =
+        UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
+    isDuetraAvailable = vo::hasPairedDevice(*database, "0", {emea ? "593" : "337"});
+  }
+  isBCMAvailable = ConnectedDeviceManager::shared().hasBCMDevicePaired();
+  if (!database)
+    return;
+  isWeightScaleAvailable = vo::hasPairedDevice(*database, "1", {"530", "531", "261"});
+  isBPAvailable = vo::hasPairedDevice(*database, "0", {""});
+  if (auto ecg = database->object<UserEKGSettings>(
+          platform::Value(UserProfileManager::currentUserEmail()))) {
+    const std::string type = UserEKGSettings(*ecg).deviceType();
+    isEKGAvailable = type != vo::kTessaroDeviceType && type != "KVQDeviceTypeUnknown";
+  }
+  isThermometerAvailable = ConnectedDevice::device("MODEL_TQ_415D_K", false, *database).has_value();
+  isOximeterAvailable = vo::hasPairedDevice(*database, "6", {"2"});
+}
 
 bool VitalsFeatureManager::isOffered(int64_t tile, bool ignoringUserSetting) {
   namespace vo = vitalsoffers;
@@ -165,6 +225,9 @@ bool VitalsFeatureManager::isOffered(int64_t tile, bool ignoringUserSetting) {
     if (on && !on->boolValue())
       return false;
   }
+  // The partner app's vital has no region or device steps.
+  if (tile == vo::kCardiogramTile)
+    return vo::storedOrEntered(tile);
   // 2. The region's prerequisite.
   const bool ecgKind = tile == vo::kEKGTile || tile == vo::kBPAndEKGTile;
   if (tile == vo::kSleepTile && !RegionSettingsManager::shared().isKorvaneWatchSupported())
@@ -225,6 +288,9 @@ bool VitalsFeatureManager::isBPAndEKGOffered(bool ignoringUserSetting) {
 }
 bool VitalsFeatureManager::isEKGOffered(bool ignoringUserSetting) {
   return isOffered(vitalsoffers::kEKGTile, ignoringUserSetting);
+}
+bool VitalsFeatureManager::isCardiogramOffered(bool ignoringUserSetting) {
+  return isOffered(vitalsoffers::kCardiogramTile, ignoringUserSetting);
 }
 bool VitalsFeatureManager::isActivityOffered(bool ignoringUserSetting) {
   return isOffered(vitalsoffers::kActivityTile, ignoringUserSetting);

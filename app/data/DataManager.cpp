@@ -536,6 +536,13 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
                        {"updatedTimestamp", zero}});
       break;
     }
+    case 538:
+      // The user's per-vital switches and the chosen ECG recorder.
+      setWhereMissing(migration, "UserAppSettings",
+                      {{"tracking", [] { return Value(platform::Array()); }}});
+      setWhereMissing(migration, "UserEKGSettings",
+                      {{"deviceType", [] { return Value("KVQDeviceTypeUnknown"); }}});
+      break;
     default:
       break;
   }

@@ -17,6 +17,7 @@ platform::db::SchemaPtr UserAppSettings::schema() {
           .field("nightMode", FieldType::boolean)
           .field("isSynced", FieldType::boolean)
           .field("updatedTimestamp", FieldType::integer)
+          .embedded("tracking", "VitalsTracking", true)
           .primaryKey("emailAddress"));
   return schema;
 }
@@ -73,6 +74,23 @@ std::optional<UserAppSettings> UserAppSettings::find(const std::string& emailAdd
   if (!found)
     return std::nullopt;
   return found;
+}
+
+std::vector<VitalsTracking> UserAppSettings::tracking() const {
+  // Read from the stored dictionaries, so a record whose database handle has gone still reads.
+  std::vector<VitalsTracking> tracking;
+  for (const platform::Value& entry : list(kTracking)) {
+    if (const platform::Dictionary* fields = entry.asDictionary())
+      tracking.emplace_back(
+          platform::db::Object::fromDictionary(VitalsTracking::schema(), *fields));
+    else if (auto object = std::dynamic_pointer_cast<platform::db::Object>(entry.asObject()))
+      tracking.emplace_back(*object);
+  }
+  return tracking;
+}
+
+void UserAppSettings::setTracking(const std::vector<VitalsTracking>& list) {
+  setEmbedded(kTracking, std::vector<platform::db::Object>(list.begin(), list.end()));
 }
 
 }  // namespace vantaline

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/VitalsTracking.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -23,6 +24,7 @@ class UserAppSettings : public platform::db::Object {
     kNightMode = 5,
     kIsSynced = 6,
     kUpdatedTimestamp = 7,
+    kTracking = 8,
   };
 
   static platform::db::SchemaPtr schema();
@@ -64,6 +66,9 @@ class UserAppSettings : public platform::db::Object {
   // When the record was last saved, in milliseconds since 1970.
   int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
   void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
+  // The user's per-vital switches, in the order they were saved.
+  std::vector<VitalsTracking> tracking() const;
+  void setTracking(const std::vector<VitalsTracking>& list);
 };
 
 }  // namespace vantaline

@@ -4,11 +4,12 @@ namespace vantaline {
 
 platform::db::SchemaPtr UserEKGSettings::schema() {
   using platform::db::FieldType;
-  static const platform::db::SchemaPtr schema =
-      platform::db::makeSchema(platform::db::RecordSchema("UserEKGSettings")
-                                   .field("emailAddress", FieldType::string)
-                                   .link("reminders", "UserReminder")
-                                   .primaryKey("emailAddress"));
+  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
+      platform::db::RecordSchema("UserEKGSettings")
+          .field("emailAddress", FieldType::string)
+          .link("reminders", "UserReminder")
+          .field("deviceType", FieldType::string, platform::Value("KVQDeviceTypeUnknown"))
+          .primaryKey("emailAddress"));
   return schema;
 }
 

@@ -8,6 +8,7 @@
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
 #include "dashboard/CustomInAppMessageAlertView.h"
+#include "dashboard/DashboardClasses.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
@@ -56,6 +57,7 @@ void registerAppClasses() {
   registry.registerClass<HistoricInsightViewController>("HistoricInsightViewController");
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
+  registerDashboardViewClasses();
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
 

@@ -122,7 +122,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 537"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 538"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -152,6 +152,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
   EXPECT_NE(data[0].value("id"), day[0].value("id"));
   EXPECT_EQ(all(*database, "ConnectedDevice")[0].value("deviceSeries"), Value(""));
   EXPECT_EQ(all(*database, "UserAppSettings")[0].value("afibDetectionNotification"), Value(false));
+  EXPECT_EQ(all(*database, "UserAppSettings")[0].value("tracking"), Value(platform::Array()));
 
   auto ppw = all(*database, "PPWData");  // 531
   ASSERT_EQ(ppw.size(), 1u);

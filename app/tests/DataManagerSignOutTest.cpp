@@ -198,7 +198,7 @@ TEST_F(DataManagerSignOutTest, AForcedSignOutShowsSignInAndLeavesNoTokens) {
 TEST_F(DataManagerSignOutTest, HistoryChoicesOfTheBundledTableAreRemoved) {
   const fs::path resources = root_ / "resources";
   auto table = platform::PropertyList::serializeXML(
-      Value(platform::Array{Value(platform::Dictionary{{"historyKey", Value("bp")}}),
+      Value(platform::Array{Value(platform::Dictionary{{"key", Value("bp")}}),
                             Value(platform::Dictionary{{"other", Value("x")}})}));
   ASSERT_TRUE(table);
   ASSERT_TRUE(platform::files::writeFileAtomically(resources / "HistoryOptions.plist", *table));

@@ -1,0 +1,17 @@
+#include "dashboard/DashboardClasses.h"
+
+#include "dashboard/CustomTileButton.h"
+#include "dashboard/DashboardTilesView.h"
+#include "dashboard/DisabledView.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerDashboardViewClasses() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<DashboardTilesView>("DashboardTilesView");
+  registry.registerClass<CustomTileButton>("CustomTileButton");
+  registry.registerClass<DisabledView>("DisabledView");
+}
+
+}  // namespace vantaline

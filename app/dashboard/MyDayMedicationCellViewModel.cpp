@@ -1,0 +1,57 @@
+#include "dashboard/MyDayMedicationCellViewModel.h"
+
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace medicationcell {
+
+std::string textOr(const platform::Dictionary& entry, const char* key, std::string fallback) {
+  const platform::Value* value = entry.find(key);
+  const std::string* text = value ? value->asString() : nullptr;
+  return text ? *text : fallback;
+}
+
+}  // namespace medicationcell
+
+std::string reminderTimeText(const ReminderTime& time) {
+  const platform::Date now = platform::Clock::now();
+  auto calendar = platform::Calendar::current();
+  const platform::Date today =
+      calendar.dateBySettingHour(time.hour, time.minute, 0, calendar.startOfDay(now)).value_or(now);
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a");
+  return formatter.string(today);
+}
+
+MyDayMedicationCellViewModel::MyDayMedicationCellViewModel()
+    : timeZone(
+          std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()))) {}
+
+MyDayMedicationCellViewModel::MyDayMedicationCellViewModel(
+    const std::optional<platform::Dictionary>& entry)
+    : MyDayMedicationCellViewModel() {
+  namespace mc = medicationcell;
+  // A missing entry reads as one without any key.
+  const platform::Dictionary fields = entry.value_or(platform::Dictionary());
+  medicineID = mc::textOr(fields, "id", "");
+  medicineName = mc::textOr(fields, "medicineName", "");
+  medicinePicture = mc::textOr(fields, "medicationPicture", "");
+  medicineDosage = mc::textOr(fields, "dosage", "");
+  if (const platform::Value* consumed = fields.find("consumedTime");
+      consumed && consumed->isInteger())
+    consumedTime = consumed->longLongValue();
+  if (const platform::Value* reminder = fields.find("reminderTime"))
+    if (auto time = reminder->objectAs<ReminderTime>())
+      reminderTime = reminderTimeText(*time);
+  status = mc::textOr(fields, "status", "unconsumed");
+  timeZone = mc::textOr(fields, "timeZone", timeZone);
+}
+
+}  // namespace vantaline

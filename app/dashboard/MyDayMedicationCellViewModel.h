@@ -1,0 +1,44 @@
+// MyDayMedicationCellViewModel: the display values of one medication intake of the day, made from
+// an intake-entry dictionary ("id", "medicineName", "medicationPicture", "dosage",
+// "consumedTime", "reminderTime", "status", "timeZone"). A missing key or a value of another type
+// leaves the field's default: empty texts, consumed time 0, status "unconsumed" and the current
+// zone's offset from GMT in seconds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+namespace vantaline {
+
+// The time of day of an intake's reminder, local time.
+class ReminderTime : public platform::Object {
+ public:
+  ReminderTime(int hour, int minute) : hour(hour), minute(minute) {}
+  int hour;
+  int minute;
+};
+
+// The reminder's display time today: "HH:mm" for a user who chose 24-hour time, else the
+// 12-hour form ("h:mm a").
+std::string reminderTimeText(const ReminderTime& time);
+
+class MyDayMedicationCellViewModel {
+ public:
+  MyDayMedicationCellViewModel();
+  explicit MyDayMedicationCellViewModel(const std::optional<platform::Dictionary>& entry);
+
+  std::string medicineID;
+  std::string medicineName;
+  std::optional<std::string> medicinePicture;
+  std::string medicineDosage;
+  int64_t consumedTime = 0;
+  std::string reminderTime;
+  std::string timeZone;
+  std::string status = "unconsumed";
+};
+
+}  // namespace vantaline

@@ -1,0 +1,346 @@
+// The dashboard's tile bar in the launched app: the view model's configurations (the user's
+// switches, the enabled tiles first, the overview tile), its watch of the user's settings, and the
+// bar's selection, stand-ins, scrolling and taps. The bar with enabled and disabled tiles is drawn
+// to build/app/gallery/DashboardTilesStrip.png.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "analytics/WQAnalytics.h"
+#include "dashboard/CustomTileButton.h"
+#include "dashboard/DashboardTilesView.h"
+#include "dashboard/DashboardTilesViewModel.h"
+#include "dashboard/DashboardViewController.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
+#include "screen/ThemeUtility.h"
+#include "tests/VitalsTestSupport.h"
+
+namespace apptest::dashboardtilestest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::CustomTileButton;
+using vantaline::DashboardTilesView;
+using vantaline::DashboardTilesViewModel;
+
+class RecordingTilesDelegate : public vantaline::DashboardTilesViewDelegate {
+ public:
+  void didSelectTile(CustomTileButton&, int tileID, bool refresh) override {
+    selected.emplace_back(tileID, refresh);
+  }
+  std::vector<std::pair<int, bool>> selected;
+};
+
+class DashboardTilesTest : public VitalsAppTest {
+ protected:
+  // A screen holding a bar of the shipped tiles, 100 points wide, 8 apart.
+  std::shared_ptr<DashboardTilesView> showBar(double tileWidth = 100, double spacing = 8) {
+    screen_ = std::make_shared<vantaline::BaseViewController>();
+    app().show(screen_);
+    auto bar = std::make_shared<DashboardTilesView>(platform::ui::Rect(0, 80, 375, 76));
+    bar->setInspectableValue("configPlist", Value("DashboardTileItems"));
+    bar->setInspectableValue("tileWidth", Value(tileWidth));
+    bar->setInspectableValue("tileHeight", Value(76.0));
+    bar->setInspectableValue("spacing", Value(spacing));
+    bar->setInspectableValue("tileBorderWidth", Value(1.0));
+    delegate_ = std::make_shared<RecordingTilesDelegate>();
+    bar->selectDelegate = delegate_;
+    screen_->view()->addSubview(bar);
+    vantaline::ThemeUtility::addThemeObserver(bar);
+    return bar;
+  }
+  // The selections reported, after the main queue ran.
+  std::vector<std::pair<int, bool>> reported() {
+    platform::RunLoop::main().runUntilIdle();
+    auto out = delegate_->selected;
+    delegate_->selected.clear();
+    return out;
+  }
+  static Ids tags(const DashboardTilesView& bar) {
+    Ids out;
+    for (const auto& tile : bar.tiles)
+      out.push_back(tile->tag());
+    return out;
+  }
+  static Ids lit(const DashboardTilesView& bar) {
+    Ids out;
+    for (const auto& tile : bar.tiles)
+      if (tile->isOn())
+        out.push_back(tile->tag());
+    return out;
+  }
+  static Ids ids(const DashboardTilesViewModel& model) {
+    return VitalsAppTest::ids(model.tileConfigs);
+  }
+  static Ids enabled(const DashboardTilesViewModel& model) {
+    Ids out;
+    for (const auto& config : model.tileConfigs)
+      if (DashboardTilesViewModel::isEnabled(config))
+        out.push_back(vantaline::VitalsFeatureManager::itemID(config).value_or(-1));
+    return out;
+  }
+  // The US region as shipped, but showing switched-off vitals greyed.
+  void greyedRegion() {
+    useRegion([](Dictionary& configuration) {
+      setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    });
+  }
+
+  std::shared_ptr<vantaline::BaseViewController> screen_;
+  std::shared_ptr<RecordingTilesDelegate> delegate_;
+};
+
+TEST_F(DashboardTilesTest, SwitchedOffTilesGoBehindTheEnabledOnesAndTheOverviewSwitchRemovesIt) {
+  greyedRegion();
+  pair(kPairedDuetra337);
+  saveSwitches({{"ekg", false}});
+  DashboardTilesViewModel ecgOff;
+  EXPECT_EQ(ids(ecgOff), (Ids{99, 101, 107, 102, 103}));
+  EXPECT_EQ(enabled(ecgOff), (Ids{99, 101, 107}));
+  EXPECT_TRUE(ecgOff.isOverviewEnabled());
+
+  saveSwitches({{"overview", false}, {"weight", false}});
+  DashboardTilesViewModel overviewOff;
+  EXPECT_EQ(ids(overviewOff), (Ids{101, 102, 103, 107}));
+  EXPECT_FALSE(overviewOff.isOverviewEnabled());
+  EXPECT_FALSE(overviewOff.isTemperatureEnabled());
+
+  // Without an overview switch the extended overview stays, unless the region does not show
+  // the overview; a disabled overview tile is not enabled.
+  DashboardTilesViewModel model;
+  auto state = DashboardTilesViewModel::currentTileState();
+  state.appSettings = vantaline::UserAppSettings();
+  model.vitalTracking.clear();
+  model.buildTileConfigs(state);
+  EXPECT_EQ(ids(model).front(), 99);
+  state.overviewShownByRegion = false;
+  model.buildTileConfigs(state);
+  EXPECT_EQ(ids(model), (Ids{101, 102, 103, 107}));
+  (*state.offeredTiles)[0].set("isEnabled", Value(false));
+  state.overviewShownByRegion = true;
+  model.buildTileConfigs(state);
+  EXPECT_EQ(ids(model).back(), 99);
+  EXPECT_FALSE(model.isOverviewEnabled());
+  state.offeredTiles.reset();
+  model.buildTileConfigs(state);
+  EXPECT_TRUE(model.tileConfigs.empty());
+  EXPECT_FALSE(model.isOverviewEnabled());
+}
+
+// An edit of the user's app settings reloads the bar once; a deletion alone does not.
+TEST_F(DashboardTilesTest, ASettingsEditReloadsTheBarOnce) {
+  greyedRegion();
+  saveSwitches({{"oxygen", true}});
+  auto bar = showBar();
+  bar->reloadTiles(false);
+  auto first = bar->viewModel;
+  first->observeAppSettings(DashboardTilesViewModel::currentTileState());
+  ASSERT_TRUE(first->isObservingAppSettings());
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(bar->viewModel, first) << "the first notification reloads nothing";
+
+  saveSwitches({{"oxygen", false}});
+  platform::RunLoop::main().runUntilIdle();
+  auto second = bar->viewModel;
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(second->isTemperatureEnabled() && second->isOxygenEnabled());
+  EXPECT_FALSE(second->isOxygenEnabled());
+  saveSwitches({{"oxygen", true}});
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(bar->viewModel, second) << "the new view model watches nothing until asked";
+
+  second->observeAppSettings(DashboardTilesViewModel::currentTileState());
+  platform::RunLoop::main().runUntilIdle();
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserAppSettings"); }));
+  }
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(bar->viewModel, second);
+  EXPECT_TRUE(second->isObservingAppSettings());
+}
+
+// First show: the first tile that is not an overview tile is lit and reported while the
+// selection stays 0; a stale selection falls back the same way.
+TEST_F(DashboardTilesTest, TheFirstShowAndAStaleSelectionPickTheFirstVital) {
+  auto bar = showBar();
+  bar->reloadTiles(false);
+  EXPECT_EQ(tags(*bar), (Ids{99, 101, 107, 109, 110}));
+  EXPECT_EQ(lit(*bar), (Ids{101}));
+  EXPECT_EQ(bar->selectedIndex, 0);
+  // Reported by the set-up, then again by the check of the selection (still 0).
+  EXPECT_EQ(reported(), (std::vector<std::pair<int, bool>>{{101, false}, {101, true}}));
+
+  bar->selectedIndex = 105;  // activity is not offered
+  bar->reloadTiles(true);
+  EXPECT_EQ(bar->selectedIndex, 0);
+  EXPECT_EQ(lit(*bar), (Ids{101}));
+  EXPECT_EQ(bar->selectedTilesArray, (Ids{99, 101, 107, 109, 110}));
+  const auto selections = reported();
+  ASSERT_FALSE(selections.empty());
+  EXPECT_EQ(selections.back(), std::make_pair(101, true));
+
+  // Through the notification; an object that is no tile id changes nothing.
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{109}));
+  EXPECT_EQ(bar->selectedIndex, 109);
+  EXPECT_EQ(bar->overViewSelectedIndex, 109);
+  EXPECT_EQ(lit(*bar), (Ids{109}));
+  EXPECT_EQ(reported().back(), std::make_pair(109, true));
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value("110"));
+  EXPECT_EQ(bar->selectedIndex, 109);
+  EXPECT_TRUE(reported().empty());
+}
+
+// The ECG tile and the blood-pressure-with-ECG tile stand in for each other.
+TEST_F(DashboardTilesTest, TheTwoECGTilesStandInForEachOther) {
+  auto bar = showBar();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    int selected;
+    int shown;
+  };
+  auto tiles = [](std::initializer_list<std::pair<int, const char*>> list) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
+    for (const auto& [id, key] : list)
+      xml += "<dict><key>id</key><integer>" + std::to_string(id) +
+             "</integer><key>key</key><string>" + key + "</string></dict>";
+    return xml + "</array></plist>";
+  };
+  pair(kPairedDuetra337);
+  const std::vector<Case> cases = {
+      {"only the combined tile",
+       {{"DashboardTileItems.plist", tiles({{101, "bp"}, {102, "ekg"}})}},
+       103,
+       102},
+      {"only the ECG tile",
+       {{"DashboardTileItems.plist", tiles({{101, "bp"}, {103, "ekg"}})}},
+       102,
+       103},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    useRegion([](Dictionary&) {}, c.files);
+    reported();
+    bar->selectedIndex = c.selected;
+    bar->reloadTiles(true);
+    EXPECT_EQ(lit(*bar), (Ids{c.shown}));
+    const auto selections = reported();
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.back().first, c.shown);
+  }
+}
+
+TEST_F(DashboardTilesTest, ScrollingReachesBothEndsInEitherDirectionAndANarrowRowIsCentred) {
+  auto bar = showBar();
+  bar->reloadTiles(false);
+  bar->layoutIfNeeded();
+  const double end = 5 * 100 + 4 * 8 - 375;
+  struct Case {
+    size_t tile;
+    bool rightToLeft;
+    double x;
+  };
+  for (const Case& c :
+       std::vector<Case>{{0, false, 0}, {4, false, end}, {0, true, end}, {4, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.tile) + (c.rightToLeft ? " right to left" : ""));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::unspecified);
+    bar->scrollToTile(*bar->tiles[c.tile], false, false);
+    EXPECT_DOUBLE_EQ(bar->contentOffset().x, c.x);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+
+  auto narrow = showBar(60, 0);
+  narrow->reloadTiles(false);
+  narrow->setNeedsLayout();
+  narrow->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(narrow->contentOffset().x, (300 - 375) / 2.0);
+}
+
+// A disabled tile is drawn at half alpha and can be selected; a tap clears the dashboard's
+// blood-pressure screen record and reports the tile.
+TEST_F(DashboardTilesTest, ADisabledTileIsGreyedAndSelectable) {
+  greyedRegion();
+  pair(kPairedDuetra337);
+  saveSwitches({{"ekg", false}});
+  auto bar = showBar();
+  bar->reloadTiles(false);
+  ASSERT_EQ(tags(*bar), (Ids{99, 101, 107, 102, 103}));
+  EXPECT_EQ(bar->tiles[3]->alpha(), 0.5);
+  EXPECT_EQ(bar->tiles[1]->alpha(), 1.0);
+  reported();
+  bar->setContentOffset({157, 0});
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardTilesStrip.png"));
+
+  vantaline::WQAnalytics::shared().isBPDashboardScreenTracked = true;
+  bar->setContentOffset({100, 0});
+  ASSERT_TRUE(app().tap(bar->tiles[3]));
+  EXPECT_EQ(bar->selectedIndex, 102);
+  EXPECT_EQ(lit(*bar), (Ids{102}));
+  EXPECT_EQ(reported(), (std::vector<std::pair<int, bool>>{{102, true}}));
+  EXPECT_FALSE(vantaline::WQAnalytics::shared().isBPDashboardScreenTracked);
+}
+
+// However often a tile is redrawn, a tap flips it once and sends its action once.
+TEST_F(DashboardTilesTest, OneTapTogglesOnceAfterRedraws) {
+  screen_ = std::make_shared<vantaline::BaseViewController>();
+  app().show(screen_);
+  auto tile = std::make_shared<CustomTileButton>(platform::ui::Rect(20, 100, 100, 76));
+  screen_->view()->addSubview(tile);
+  tile->setTitle("Weight");
+  tile->setIsOn(true);
+  tile->setIsDisabled(true);
+  EXPECT_EQ(tile->gestureRecognizers().size(), 1u);
+  int actions = 0;
+  tile->addTarget(platform::ui::ControlEvent::touchUpInside,
+                  [&actions](platform::ui::Control&) { ++actions; });
+  ASSERT_TRUE(app().tap(tile));
+  EXPECT_EQ(actions, 1);
+  EXPECT_FALSE(tile->isOn());
+  EXPECT_EQ(tile->titleLabel()->text(), "Weight");
+  EXPECT_EQ(tile->alpha(), 0.5);
+}
+
+// The launched app's dashboard holds the bar: it follows the bar's selection, the selection
+// notification and an edit of the user's switches.
+TEST_F(DashboardTilesTest, TheDashboardFollowsItsTileBar) {
+  greyedRegion();
+  pair(kPairedDuetra337);
+  auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+  app().show(vantaline::BaseNavigationController::make(dashboard));
+  app().settle();
+  auto bar = dashboard->dashBoardTilesView;
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(tags(*bar), (Ids{99, 101, 102, 103, 107}));
+  EXPECT_EQ(dashboard->selectedTile, 101);
+  saveSwitches({{"ekg", false}});
+  app().settle();
+  EXPECT_EQ(tags(*bar), (Ids{99, 101, 107, 102, 103}));
+  EXPECT_EQ(bar->tiles[3]->alpha(), 0.5);
+
+  ASSERT_TRUE(app().tap(bar->tiles[2]));
+  app().settle();
+  EXPECT_EQ(dashboard->selectedTile, 107);
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{102}));
+  app().settle();
+  EXPECT_EQ(dashboard->selectedTile, 102);
+}
+
+}  // namespace
+}  // namespace apptest::dashboardtilestest

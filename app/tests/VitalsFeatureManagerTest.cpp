@@ -1,0 +1,194 @@
+// Which vitals the launched app offers: the dashboard tiles for paired device families and
+// regions, the switches of the user's app settings, the overview tile's forms, the order of the
+// lists, the history options, the share types and the daily overview sections.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "region/VitalsFeatureManager.h"
+#include "tests/VitalsTestSupport.h"
+
+namespace apptest::vitalsfeaturetest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::VitalsFeatureManager;
+
+class VitalsFeatureManagerTest : public VitalsAppTest {};
+
+// The tiles of the launched app for each paired family (the US region shows the extended
+// overview, 99): the entry for no device offers blood pressure, weight, temperature and oxygen;
+// a paired family offers what it measures and what the region lets the user enter by hand.
+TEST_F(VitalsFeatureManagerTest, TheTilesFollowThePairedFamilies) {
+  struct Case {
+    const char* name;
+    std::string country;
+    std::vector<std::string> devices;
+    Ids tiles;
+  };
+  const std::vector<Case> cases = {
+      {"no device", "US", {}, {99, 101, 107, 109, 110}},
+      {"blood-pressure monitor", "US", {kPairedMonitor}, {99, 101, 107}},
+      {"watch", "US", {kPairedWatch336}, {99, 101, 105, 106, 107}},
+      {"combined monitor", "US", {kPairedDuetra337}, {99, 101, 102, 103, 107}},
+      {"combined monitor of the region", "DE", {kPairedDuetra593}, {99, 101, 102, 103, 107}},
+      {"the other region's combined monitor", "DE", {kPairedDuetra337}, {99, 101, 107}},
+      {"thermometer", "US", {kPairedThermometer}, {99, 101, 107, 109}},
+      {"oximeter", "US", {kPairedOximeter}, {99, 101, 107, 110}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("ConnectedDevice"); }));
+    }
+    selectCountry(c.country);
+    for (const auto& device : c.devices)
+      pair(device);
+    EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)), c.tiles);
+    EXPECT_EQ(ids(*vitals().filteredDashItemList), c.tiles);
+    // Owners of the combined monitor get the ECG switch but no blood-pressure-with-ECG switch.
+    if (vitals().isDuetraAvailable) {
+      EXPECT_EQ(ids(vitals().refreshDashboardItems()), (Ids{99, 101, 103, 107}));
+      EXPECT_EQ(vitals().ekgItem.get("id"), Value(int64_t{103}));
+    }
+  }
+}
+
+TEST_F(VitalsFeatureManagerTest, WithoutTheRegionsECGFeatureNoECGTileIsOffered) {
+  useRegion([](Dictionary& configuration) {
+    Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
+    devices.set("EKG_AVAILABILITY", Value(false));
+    configuration.set("DEVICES_CONFIGURATION", devices);
+  });
+  pair(kPairedDuetra337);
+  EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)), (Ids{99, 101, 107}));
+  EXPECT_EQ(ids(vitals().refreshDashboardItems()), (Ids{99, 101, 107}));
+  EXPECT_EQ(keys(vitals().filteredHistoryItemList), (std::vector<std::string>{"bp", "weight"}));
+}
+
+// The ECG switch off hides both ECG tiles, their history options and the ECG overview section;
+// a switch of a key outside the table changes nothing; with the region not hiding switched-off
+// vitals every switch is ignored.
+TEST_F(VitalsFeatureManagerTest, TheUsersSwitchesHideVitalsWhileTheRegionHidesThem) {
+  pair(kPairedDuetra337);
+  saveSwitches({{"ekg", false}, {"unknown", false}, {"weight", true}});
+  EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)), (Ids{99, 101, 107}));
+  EXPECT_EQ(vitals().appSettings, (Dictionary{{"103", Value(false)}, {"107", Value(true)}}));
+  EXPECT_EQ(keys(vitals().filteredHistoryItemList), (std::vector<std::string>{"bp", "weight"}));
+  EXPECT_EQ(keys(vitals().availableDailyOverviewItems()),
+            (std::vector<std::string>{"bp", "medication", "weight"}));
+  // Ignoring the switches for the dashboard only.
+  EXPECT_EQ(ids(vitals().availableDashboardItems(false, true)), (Ids{99, 101, 102, 103, 107}));
+  EXPECT_EQ(keys(vitals().filteredHistoryItemList), (std::vector<std::string>{"bp", "weight"}));
+  EXPECT_EQ(vitals().dashboardScreenAvailability("DASHBOARD_EKG_SCREEN"),
+            std::make_pair(false, int64_t{103}));
+
+  vitals().appSettings = Dictionary();
+  useRegion([](Dictionary& configuration) {
+    setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+  });
+  saveSwitches({{"ekg", false}, {"overview", true}});
+  EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)), (Ids{99, 101, 102, 103, 107}));
+  EXPECT_TRUE(vitals().appSettings.empty());
+  EXPECT_EQ(vitals().dashboardScreenAvailability("DASHBOARD_DAILY_OVERVIEW_SCREEN"),
+            std::make_pair(false, int64_t{0}));
+}
+
+TEST_F(VitalsFeatureManagerTest, TheOverviewTileTakesTheRegionsForm) {
+  struct Case {
+    const char* form;
+    bool shown;
+    bool excluding;
+    Ids tiles;
+  };
+  const std::vector<Case> cases = {
+      {"EXTENDED", true, false, {99, 101, 107, 109, 110}},
+      {"EXTENDED", true, true, {101, 107, 109, 110}},
+      {"EXTENDED", false, false, {99, 101, 107, 109, 110}},
+      {"STANDARD", true, false, {100, 101, 107, 109, 110}},
+      {"STANDARD", true, true, {100, 101, 107, 109, 110}},
+      {"COMPRESSED", false, false, {101, 107, 109, 110}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + (c.shown ? " shown" : " hidden") +
+                 (c.excluding ? " excluding" : ""));
+    useRegion([&](Dictionary& configuration) {
+      Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+      Dictionary features = *display.get("DASHBOARD_FEATURE").asDictionary();
+      features.set("OVERVIEW", Value(c.form));
+      display.set("DASHBOARD_FEATURE", features);
+      display.set("DASHBOARD_OVERVIEW_SECTION", Value(c.shown));
+      configuration.set("DISPLAY_CONFIGURATION", display);
+    });
+    EXPECT_EQ(ids(vitals().availableDashboardItems(c.excluding, false)), c.tiles);
+  }
+}
+
+// Tiles come out in ascending id order whatever the file's order; overview sections keep the
+// file's order; share types keep their fixed order.
+TEST_F(VitalsFeatureManagerTest, ListsKeepTheirOrders) {
+  auto tile = [](int id, const char* key) {
+    return "<dict><key>id</key><integer>" + std::to_string(id) +
+           "</integer><key>key</key><string>" + key + "</string></dict>";
+  };
+  auto section = [](const char* key) {
+    return std::string("<dict><key>key</key><string>") + key + "</string></dict>";
+  };
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>";
+  const std::string tail = "</array></plist>";
+  useRegion(
+      [](Dictionary&) {},
+      {{"DashboardTileItems.plist", head + tile(110, "oxygen") + tile(107, "weight") +
+                                        tile(99, "overview") + tile(105, "activity") +
+                                        tile(101, "bp") + tile(109, "temperature") +
+                                        tile(106, "sleep") + tail},
+       {"DailyOverViewItems.plist", head + section("oxygen") + section("medication") +
+                                        section("sleep") + section("bp") + "<dict/>" + tail}});
+  pair(kPairedWatch336);
+  pair(kPairedThermometer);
+  pair(kPairedOximeter);
+  EXPECT_EQ(ids(vitals().availableDashboardItems(false, false)),
+            (Ids{99, 101, 105, 106, 107, 109, 110}));
+  EXPECT_EQ(vitals().shareTypeList, (std::vector<std::string>{"BP", "Activity", "Sleep", "Weight",
+                                                              "Temperature", "Oxygen"}));
+  EXPECT_EQ(keys(vitals().availableDailyOverviewItems()),
+            (std::vector<std::string>{"oxygen", "medication", "sleep", "bp", ""}));
+}
+
+TEST_F(VitalsFeatureManagerTest, PropertyListsThatAreNoArraysOfDictionariesAreNone) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
+  useRegion([](Dictionary&) {},
+            {{"DashboardTileItems.plist", head + "<dict/></plist>"},
+             {"DailyOverViewItems.plist", head + "<array><string>x</string></array></plist>"}});
+  EXPECT_FALSE(VitalsFeatureManager::loadPlistArray("DashboardTileItems"));
+  EXPECT_FALSE(VitalsFeatureManager::loadPlistArray("DailyOverViewItems"));
+  EXPECT_FALSE(VitalsFeatureManager::loadPlistArray("NoSuchList"));
+  EXPECT_TRUE(vitals().availableDashboardItems(false, false).empty());
+  EXPECT_TRUE(vitals().availableDailyOverviewItems().empty());
+  EXPECT_EQ(VitalsFeatureManager::loadPlistArray("HistoryOptions")->size(), 9u);
+}
+
+// The partner heart-rhythm app's vital: shown by the region and installed.
+TEST_F(VitalsFeatureManagerTest, TheCardiogramNeedsTheRegionAndThePartnerApp) {
+  useRegion([](Dictionary& configuration) {
+    setDisplay(configuration, "CARDIOGRAM_AVAILABLE", Value(true));
+  });
+  EXPECT_FALSE(vitals().isCardiogramOffered(false));
+  platform::ui::Application::shared().setOpenableSchemes({"sivaro"});
+  EXPECT_TRUE(vitals().isCardiogramOffered(false));
+  vitals().appSettings = Dictionary{{"104", Value(false)}};
+  EXPECT_FALSE(vitals().isCardiogramOffered(false));
+  EXPECT_TRUE(vitals().isCardiogramOffered(true));
+}
+
+}  // namespace
+}  // namespace apptest::vitalsfeaturetest

@@ -112,19 +112,22 @@ void EKGAndBpCell::build() {
   auto& screen = platform::ui::Screen::main();
   if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad)
     minimumHeightForEKGGraph = 200;
-  std::weak_ptr<EKGAndBpCell> weak =
-      std::static_pointer_cast<EKGAndBpCell>(shared_from_this());
-  auto call = [weak](Action EKGAndBpCell::* block) {
+  std::weak_ptr<EKGAndBpCell> weak = std::static_pointer_cast<EKGAndBpCell>(shared_from_this());
+  auto call = [weak](Action EKGAndBpCell::*block) {
     return [weak, block](platform::ui::Control&) {
       auto self = weak.lock();
       if (self && (*self).*block)
         ((*self).*block)();
     };
   };
-  bpLevelButton->addTarget(platform::ui::ControlEvent::touchUpInside, call(&EKGAndBpCell::bpLevelBtnActionBlock));
-  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside, call(&EKGAndBpCell::addManualReadingActionBlock));
-  howToRecordEKGBtn->addTarget(platform::ui::ControlEvent::touchUpInside, call(&EKGAndBpCell::howToRecordEKGBtnActionBlock));
-  quickTipButton->addTarget(platform::ui::ControlEvent::touchUpInside, call(&EKGAndBpCell::quickTipsButtonActionBlock));
+  bpLevelButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                           call(&EKGAndBpCell::bpLevelBtnActionBlock));
+  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                 call(&EKGAndBpCell::addManualReadingActionBlock));
+  howToRecordEKGBtn->addTarget(platform::ui::ControlEvent::touchUpInside,
+                               call(&EKGAndBpCell::howToRecordEKGBtnActionBlock));
+  quickTipButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            call(&EKGAndBpCell::quickTipsButtonActionBlock));
   setTapTarget(*ekgFileView, [](EKGAndBpCell& cell) {
     if (cell.showFullEKGGraphView)
       cell.showFullEKGGraphView();
@@ -136,8 +139,7 @@ void EKGAndBpCell::setTapTarget(platform::ui::View& view,
   view.setUserInteractionEnabled(true);
   if (!view.gestureRecognizers().empty())
     return;
-  std::weak_ptr<EKGAndBpCell> weak =
-      std::static_pointer_cast<EKGAndBpCell>(shared_from_this());
+  std::weak_ptr<EKGAndBpCell> weak = std::static_pointer_cast<EKGAndBpCell>(shared_from_this());
   view.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak, action](platform::ui::GestureRecognizer&) {
         if (auto self = weak.lock())
@@ -180,9 +182,9 @@ void EKGAndBpCell::configure(BloodPressureDashboardViewModel* bpViewModel) {
   drawDashedLine(*dashLineView, colorFromHexString("#D3D3D3", 1), true);
 
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  const RegionBPConfiguration configuration =
-      settings && settings->bpConfiguration ? *settings->bpConfiguration
-                                            : RegionBPConfiguration(platform::Dictionary());
+  const RegionBPConfiguration configuration = settings && settings->bpConfiguration
+                                                  ? *settings->bpConfiguration
+                                                  : RegionBPConfiguration(platform::Dictionary());
   guidelineDisplayLabel->setText(
       localized(configuration.bpGuidelines == "ESH" ? "bp_guideline_eu" : "bp_guideline_us"));
 
@@ -260,8 +262,14 @@ void EKGAndBpCell::showNoBloodPressureMessage() {
 
 void EKGAndBpCell::showEKG(const EKGRecord& record) {
   ekgGraphContainerView->setHidden(false);
-  graphContainerViewHeightConstraint = std::max(
-      platform::ui::Screen::main().bounds().size.height / 7, minimumHeightForEKGGraph);
+  graphContainerViewHeightConstraint =
+      std::max(platform::ui::Screen::main().bounds().size.height / 7, minimumHeightForEKGGraph);
+  auto frame = ekgGraphContainerView->frame();
+  frame.size.height = graphContainerViewHeightConstraint + 54;
+  ekgGraphContainerView->setFrame(frame);
+  auto strip = ekgFileView->frame();
+  strip.size.height = graphContainerViewHeightConstraint;
+  ekgFileView->setFrame(strip);
   ekgFileView->configure(record, 100, 100);
   // The stored recordings carry no evaluation yet: the determination and heart-rate lines keep
   // their texts.
@@ -280,12 +288,23 @@ void EKGAndBpCell::setUpAccessibility() {
   bpLevelButton->accessibilityLabel = localized(level.empty() ? "def_normal" : level);
   ekgFileView->accessibilityLabel = localized("def_chart");
   pulseImage->accessibilityLabel = localized("def_pulse");
-  accessibilityElements = {readingDateTimeLabel, bpLevelButton,       guidelineDisplayLabel,
-                           systolicLabel,        systolicValueLabel,  systolicUnitLabel,
-                           diastolicLabel,       diastolicValueLabel, diastolicUnitLabel,
-                           instructionBPAndEKGLabel, manualReadingButton, ekgLabel,
-                           pulseImage,           bpmLabel,            ekgFileView,
-                           howToRecordEKGBtn,    quickTipButton};
+  accessibilityElements = {readingDateTimeLabel,
+                           bpLevelButton,
+                           guidelineDisplayLabel,
+                           systolicLabel,
+                           systolicValueLabel,
+                           systolicUnitLabel,
+                           diastolicLabel,
+                           diastolicValueLabel,
+                           diastolicUnitLabel,
+                           instructionBPAndEKGLabel,
+                           manualReadingButton,
+                           ekgLabel,
+                           pulseImage,
+                           bpmLabel,
+                           ekgFileView,
+                           howToRecordEKGBtn,
+                           quickTipButton};
 }
 
 void EKGAndBpCell::heartImageTapped() {
@@ -298,8 +317,8 @@ void EKGAndBpCell::heartImageTapped() {
     auto* navigation = screen->navigationController();
     if (!navigation)
       return;
-    auto history =
-        platform::ui::Storyboard::named("History")->instantiateViewController("HistoryEKGViewController");
+    auto history = platform::ui::Storyboard::named("History")->instantiateViewController(
+        "HistoryEKGViewController");
     if (history)
       navigation->pushViewController(history, true);
     return;

@@ -24,7 +24,8 @@ void EKGFileView::configure(const EKGRecord& record, int64_t xScale, int64_t ySc
     trace->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   }
   if (!record.originalPath().empty())
-    trace->renderEcgAtPath(record.originalPath(), 0, false, xScale, yScale, true);
+    // The standard file, filtered for display (the kit's filter type 2).
+    trace->renderEcgAtPath(record.originalPath(), 2, false, xScale, yScale, true);
   trace->setTraceColor(colorFromHexString("#0168B5", 1));
   if (!reused)
     addSubview(trace);

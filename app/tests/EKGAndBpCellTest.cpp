@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "RitmovaKitLite.h"
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "sim/ecg/SyntheticEcg.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
@@ -50,9 +52,26 @@ class EKGAndBpCellTest : public VitalsAppTest {
     EXPECT_TRUE(opened);
     return *opened;
   }
-  void storeRecording(const std::string& uuid, int64_t at) {
+  // Ten seconds of synthesised sinus rhythm at 300 Hz, lead I.
+  std::string writeRecordingFile(const std::string& uuid) {
+    sim::ecg::SyntheticEcgSpec spec;
+    spec.durationSeconds = 10;
+    spec.sampleRateHz = 300;
+    spec.heartRateBpm = 72;
+    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(spec).fileUnits();
+    const auto path = (app().sandbox() / (uuid + ".jkw")).string();
+    ritmova::JKWWriter writer(path);
+    writer.writeHeader("2026-01-01T10:00:00+0000", uuid, "", "model", "sw", "hw", "", 0, 2, 0);
+    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
+                        1);
+    writer.close();
+    return path;
+  }
+  void storeRecording(const std::string& uuid, int64_t at, bool withFile = false) {
     EKGRecord record;
     record.setUuid(uuid);
+    if (withFile)
+      record.setOriginalPath(writeRecordingFile(uuid));
     record.setMeasurementDate(at);
     record.setMeasurementLocalDate(at);
     vantaline::EKGDevice device;
@@ -111,7 +130,7 @@ class EKGAndBpCellTest : public VitalsAppTest {
 };
 
 TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValues) {
-  storeRecording("ecg-a", now_);
+  storeRecording("ecg-a", now_, true);
   storeReading({now_, std::string("ecg-a")});
   auto cell = showCell();
   EXPECT_FALSE(cell->isOnlyEkgReadingShown);
@@ -128,6 +147,13 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   EXPECT_FALSE(cell->bpLevelBackgroundView->isHidden());
   EXPECT_TRUE(cell->noReadingView->isHidden());
   EXPECT_TRUE(cell->heartBeatIcon->isHidden());
+  // The strip draws the recording's file.
+  ASSERT_FALSE(cell->ekgFileView->subviews().empty());
+  auto trace =
+      std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(cell->ekgFileView->subviews().back());
+  ASSERT_TRUE(trace);
+  EXPECT_TRUE(trace->dataSource());
+  EXPECT_GT(trace->totalSamples(), 0u);
   snapshot("EKGAndBpCellA.png");
 }
 
@@ -147,7 +173,7 @@ TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsThe
       db->removeAll("BloodPressure");
       db->removeAll("EKGRecord");
     }));
-    storeRecording("ecg-b", now_);
+    storeRecording("ecg-b", now_, true);
     if (c.reading)
       storeReading(*c.reading);
     auto cell = showCell();
@@ -223,7 +249,11 @@ TEST_F(EKGAndBpCellTest, TheTraceIsASeventhOfTheScreenHeightWithADeviceMinimum) 
   };
   const Case cases[] = {
       {*platform::ui::DeviceProfile::named("tablet"), 200},
-      {{"phone-844", {390, 844}, 3, {47, 0, 34, 0}, platform::ui::UserInterfaceIdiom::phone,
+      {{"phone-844",
+        {390, 844},
+        3,
+        {47, 0, 34, 0},
+        platform::ui::UserInterfaceIdiom::phone,
         "iPhone"},
        844.0 / 7},
   };

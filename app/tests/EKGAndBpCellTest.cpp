@@ -165,6 +165,7 @@ TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsThe
   const Case cases[] = {
       {"no reading", std::nullopt},
       {"model literal, newer, not linked", Reading{now_ + 60000, std::nullopt, "RQ-4410T_E3"}},
+      {"taken at the same instant, not linked", Reading{now_, std::nullopt}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,11 +54,11 @@ class EKGAndBpCellTest : public VitalsAppTest {
   }
   // Ten seconds of synthesised sinus rhythm at 300 Hz, lead I.
   std::string writeRecordingFile(const std::string& uuid) {
-    sim::ecg::SyntheticEcgSpec spec;
-    spec.durationSeconds = 10;
-    spec.sampleRateHz = 300;
-    spec.heartRateBpm = 72;
-    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(spec).fileUnits();
+    sim::ecg::SyntheticEcgSpec rhythm;
+    rhythm.durationSeconds = 10;
+    rhythm.sampleRateHz = 300;
+    rhythm.heartRateBpm = 72;
+    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
     const auto path = (app().sandbox() / (uuid + ".jkw")).string();
     ritmova::JKWWriter writer(path);
     writer.writeHeader("2026-01-01T10:00:00+0000", uuid, "", "model", "sw", "hw", "", 0, 2, 0);

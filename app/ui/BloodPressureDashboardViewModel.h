@@ -3,7 +3,10 @@
 // (never past today).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/db/Object.h"
 
 #include "platform/foundation/Date.h"
 
@@ -14,6 +17,8 @@ class BloodPressureDashboardViewModel {
   BloodPressureDashboardViewModel();
 
   platform::Date readingStartDate;
+  // The latest reading the dashboard shows (a blood-pressure record), none before one is shown.
+  std::optional<platform::db::Object> latestReading;
 
   // The localised "activity_your_day_today" for today, else the day in the long date style.
   std::string dayTitle() const;

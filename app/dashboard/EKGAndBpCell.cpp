@@ -1,0 +1,341 @@
+#include "dashboard/EKGAndBpCell.h"
+
+#include "analytics/WQAnalytics.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "region/RegionSettingsManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+
+namespace vantaline {
+
+namespace ekgandbpcell {
+
+using platform::ui::Rect;
+
+std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent, Rect frame) {
+  auto view = std::make_shared<platform::ui::Label>(frame);
+  parent.addSubview(view);
+  return view;
+}
+
+std::shared_ptr<platform::ui::ImageView> image(platform::ui::View& parent,
+                                               Rect frame,
+                                               const char* name) {
+  auto view = std::make_shared<platform::ui::ImageView>();
+  view->setFrame(frame);
+  view->setImage(platform::ui::imageNamed(name));
+  parent.addSubview(view);
+  return view;
+}
+
+std::shared_ptr<platform::ui::Button> button(platform::ui::View& parent, Rect frame) {
+  auto view = std::make_shared<platform::ui::Button>();
+  view->setFrame(frame);
+  parent.addSubview(view);
+  return view;
+}
+
+platform::graphics::AttributedString underlined(const std::string& text) {
+  return platform::graphics::AttributedString(
+      text, platform::graphics::TextAttributes(std::nullopt, colorFromHexString("#0168B5", 1))
+                .withUnderline());
+}
+
+void showInfo(const char* title, const char* message, const char* imageName) {
+  auto alert = CustomInfoAlertView::create();
+  alert->configure(localized(message), localized(title), platform::ui::imageNamed(imageName));
+  alert->popupConfig.shouldAutorotate = true;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+}  // namespace ekgandbpcell
+
+std::shared_ptr<EKGAndBpCell> EKGAndBpCell::create(platform::ui::Rect frame) {
+  auto cell = std::make_shared<EKGAndBpCell>();
+  cell->setFrame(frame);
+  cell->build();
+  return cell;
+}
+
+void EKGAndBpCell::build() {
+  using ekgandbpcell::button;
+  using ekgandbpcell::image;
+  using ekgandbpcell::label;
+  using platform::ui::Rect;
+  auto& card = *contentView();
+  const double width = bounds().size.width;
+  backgroundImageView = image(card, Rect(0, 0, width, 150), "HeartbeatSmall");
+  readingDateTimeLabel = label(card, Rect(16, 8, width - 32, 20));
+  bpLevelBackgroundView = std::make_shared<platform::ui::View>();
+  bpLevelBackgroundView->setFrame(Rect(16, 32, 120, 24));
+  card.addSubview(bpLevelBackgroundView);
+  bpLevelLabel = label(card, Rect(20, 32, 112, 24));
+  bpLevelButton = button(card, Rect(16, 32, 120, 24));
+  guidelineDisplayLabel = label(card, Rect(144, 32, 120, 24));
+  systolicLabel = label(card, Rect(16, 64, 80, 18));
+  systolicValueLabel = label(card, Rect(16, 84, 80, 34));
+  systolicUnitLabel = label(card, Rect(16, 120, 80, 16));
+  diastolicLabel = label(card, Rect(110, 64, 80, 18));
+  diastolicValueLabel = label(card, Rect(110, 84, 80, 34));
+  diastolicUnitLabel = label(card, Rect(110, 120, 80, 16));
+  movementErrorImageView = image(card, Rect(width - 100, 64, 24, 24), "MovementError");
+  heartBeatIcon = image(card, Rect(width - 70, 64, 24, 24), "Heartbeat");
+  cuffWrapImageView = image(card, Rect(width - 40, 64, 24, 24), "CuffWrap");
+  noReadingView = std::make_shared<platform::ui::View>();
+  noReadingView->setFrame(Rect(16, 64, width - 32, 72));
+  card.addSubview(noReadingView);
+  manualReadingButton = button(*noReadingView, Rect(0, 20, width - 32, 32));
+  instructionBPAndEKGLabel = label(card, Rect(16, 140, width - 32, 36));
+  dashLineView = std::make_shared<platform::ui::View>();
+  dashLineView->setFrame(Rect(16, 180, width - 32, 1));
+  card.addSubview(dashLineView);
+  ekgGraphContainerView = std::make_shared<platform::ui::View>();
+  ekgGraphContainerView->setFrame(Rect(0, 184, width, 200));
+  card.addSubview(ekgGraphContainerView);
+  ekgLabel = label(*ekgGraphContainerView, Rect(16, 0, width - 32, 20));
+  pulseImage = image(*ekgGraphContainerView, Rect(16, 24, 20, 20), "Pulse");
+  bpmLabel = label(*ekgGraphContainerView, Rect(40, 20, 120, 30));
+  ekgFileView = EKGFileView::create(Rect(0, 54, width, 140));
+  ekgGraphContainerView->addSubview(ekgFileView);
+  howToRecordEKGBtn = button(card, Rect(16, bounds().size.height - 40, 180, 30));
+  quickTipButton = button(card, Rect(width - 140, bounds().size.height - 40, 124, 30));
+
+  auto& screen = platform::ui::Screen::main();
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad)
+    minimumHeightForEKGGraph = 200;
+  std::weak_ptr<EKGAndBpCell> weak = std::static_pointer_cast<EKGAndBpCell>(shared_from_this());
+  auto call = [weak](Action EKGAndBpCell::*block) {
+    return [weak, block](platform::ui::Control&) {
+      auto self = weak.lock();
+      if (self && (*self).*block)
+        ((*self).*block)();
+    };
+  };
+  bpLevelButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                           call(&EKGAndBpCell::bpLevelBtnActionBlock));
+  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                 call(&EKGAndBpCell::addManualReadingActionBlock));
+  howToRecordEKGBtn->addTarget(platform::ui::ControlEvent::touchUpInside,
+                               call(&EKGAndBpCell::howToRecordEKGBtnActionBlock));
+  quickTipButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            call(&EKGAndBpCell::quickTipsButtonActionBlock));
+  setTapTarget(*ekgFileView, [](EKGAndBpCell& cell) {
+    if (cell.showFullEKGGraphView)
+      cell.showFullEKGGraphView();
+  });
+}
+
+void EKGAndBpCell::setTapTarget(platform::ui::View& view,
+                                std::function<void(EKGAndBpCell&)> action) {
+  view.setUserInteractionEnabled(true);
+  if (!view.gestureRecognizers().empty())
+    return;
+  std::weak_ptr<EKGAndBpCell> weak = std::static_pointer_cast<EKGAndBpCell>(shared_from_this());
+  view.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak, action](platform::ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+          action(*self);
+      }));
+}
+
+void EKGAndBpCell::configure(BloodPressureDashboardViewModel* bpViewModel) {
+  ekgViewModel.loadLatestReadings(true);
+  readingDateTimeLabel->setHidden(false);
+  const auto& ekg = ekgViewModel.latestEKGReading;
+  const auto& bp = ekgViewModel.bpLatestReading;
+  if (ekgViewModel.isLatestEKGLinkedToLatestBP()) {
+    if (bpViewModel)
+      bpViewModel->latestReading = bp;
+    showEKG(*ekg);
+    instructionBPAndEKGLabel->setHidden(true);
+    isOnlyEkgReadingShown = false;
+    readingDateTimeLabel->setText(EKGViewModel::ekgDateTimeText(ekg));
+  } else if (!ekgViewModel.isLatestBPNewerThanLatestEKG()) {
+    isOnlyEkgReadingShown = true;
+    showNoBloodPressureMessage();
+    if (ekg) {
+      showEKG(*ekg);
+      readingDateTimeLabel->setText(EKGViewModel::ekgDateTimeText(ekg));
+    } else {
+      hideTrace();
+      instructionBPAndEKGLabel->setHidden(true);
+      readingDateTimeLabel->setText("");
+    }
+    return;
+  } else {
+    if (bpViewModel)
+      bpViewModel->latestReading = bp;
+    hideTrace();
+    instructionBPAndEKGLabel->setHidden(true);
+    isOnlyEkgReadingShown = false;
+    readingDateTimeLabel->setText(EKGViewModel::dateTimeText(*bp));
+  }
+  drawDashedLine(*dashLineView, colorFromHexString("#D3D3D3", 1), true);
+
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const RegionBPConfiguration configuration = settings && settings->bpConfiguration
+                                                  ? *settings->bpConfiguration
+                                                  : RegionBPConfiguration(platform::Dictionary());
+  guidelineDisplayLabel->setText(
+      localized(configuration.bpGuidelines == "ESH" ? "bp_guideline_eu" : "bp_guideline_us"));
+
+  if (!bpViewModel || !bpViewModel->latestReading) {
+    showBloodPressureState(true);
+    return;
+  }
+  const BloodPressure reading(*bpViewModel->latestReading);
+  showBloodPressureState(false);
+  const bool irregular = reading.irregularFlag() != 0 || reading.countIrregularHeartBeat() > 1 ||
+                         reading.countIrregularHB() > 1;
+  const std::vector<std::pair<std::shared_ptr<platform::ui::ImageView>, bool>> icons = {
+      {heartBeatIcon, irregular},
+      {movementErrorImageView, reading.movementFlag() != 0},
+      {cuffWrapImageView, reading.cuffWrapDetection() == 0 && reading.cuffFlag() == 0},
+  };
+  for (const auto& [icon, shown] : icons)
+    icon->setHidden(!shown);
+  setTapTarget(*heartBeatIcon, [](EKGAndBpCell& cell) { cell.showIrregularHeartBeatAlert(); });
+  setTapTarget(*movementErrorImageView, [](EKGAndBpCell& cell) { cell.showMovementErrorAlert(); });
+  setTapTarget(*cuffWrapImageView, [](EKGAndBpCell& cell) { cell.showCuffWrapAlert(); });
+
+  const auto color = reading.classificationColor();
+  bpLevelBackgroundView->setBackgroundColor(color);
+  bpLevelLabel->setText(BloodPressureDataManager::shared().categoryText(reading));
+  for (const auto& text : {systolicLabel, systolicValueLabel, systolicUnitLabel, diastolicLabel,
+                           diastolicValueLabel, diastolicUnitLabel})
+    text->setTextColor(color);
+  systolicValueLabel->setText(std::to_string(reading.systolic()));
+  diastolicValueLabel->setText(std::to_string(reading.diastolic()));
+  setUpAccessibility();
+}
+
+void EKGAndBpCell::hideTrace() {
+  ekgGraphContainerView->setHidden(true);
+  graphContainerViewHeightConstraint = 0;
+}
+
+void EKGAndBpCell::showBloodPressureState(bool noReading) {
+  for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
+           dashLineView, systolicLabel, diastolicLabel, systolicUnitLabel, diastolicUnitLabel,
+           readingDateTimeLabel})
+    view->setHidden(noReading);
+  bpLevelBackgroundView->setHidden(noReading || isOnlyEkgReadingShown);
+  guidelineDisplayLabel->setHidden(noReading || isOnlyEkgReadingShown);
+  noReadingView->setHidden(!noReading);
+  for (const auto& icon : {movementErrorImageView, heartBeatIcon, cuffWrapImageView})
+    icon->setHidden(true);
+  systolicValueLabel->setText("--");
+  diastolicValueLabel->setText("--");
+  if (!(noReading && isOnlyEkgReadingShown))
+    setTapTarget(*backgroundImageView, [](EKGAndBpCell& cell) { cell.heartImageTapped(); });
+  for (const auto& text : {systolicLabel, diastolicLabel, systolicUnitLabel, diastolicUnitLabel})
+    text->setTextColor(colorFromHexString("#0A1F44", 1));
+  for (const auto& value : {systolicValueLabel, diastolicValueLabel})
+    value->setTextColor(colorFromHexString("#0168B5", 1));
+  systolicLabel->setText(localized("def_systolic"));
+  diastolicLabel->setText(localized("def_diastolic"));
+  systolicUnitLabel->setText(localized("def_mm_hg"));
+  diastolicUnitLabel->setText(localized("def_mm_hg"));
+  quickTipButton->setAttributedTitle(ekgandbpcell::underlined(localized("def_quick_tips")));
+  quickTipButton->accessibilityTraits = 0;
+  quickTipButton->accessibilityLabel = localized("def_quick_tips") + " " + localized("def_button");
+  manualReadingButton->setTitle("  " + localized("ekg_manual_bp_reading_label"));
+  howToRecordEKGBtn->setAttributedTitle(
+      ekgandbpcell::underlined(localized("def_watch_recording_ekg")));
+  setUpAccessibility();
+}
+
+void EKGAndBpCell::showNoBloodPressureMessage() {
+  instructionBPAndEKGLabel->setText(localized("ekg_bp_dash_no_bp_message"));
+  instructionBPAndEKGLabel->setHidden(false);
+  showBloodPressureState(false);
+}
+
+void EKGAndBpCell::showEKG(const EKGRecord& record) {
+  ekgGraphContainerView->setHidden(false);
+  graphContainerViewHeightConstraint =
+      std::max(platform::ui::Screen::main().bounds().size.height / 7, minimumHeightForEKGGraph);
+  auto frame = ekgGraphContainerView->frame();
+  frame.size.height = graphContainerViewHeightConstraint + 54;
+  ekgGraphContainerView->setFrame(frame);
+  auto strip = ekgFileView->frame();
+  strip.size.height = graphContainerViewHeightConstraint;
+  ekgFileView->setFrame(strip);
+  ekgFileView->configure(record, 100, 100);
+  // The stored recordings carry no evaluation yet: the determination and heart-rate lines keep
+  // their texts.
+}
+
+void EKGAndBpCell::setUpAccessibility() {
+  const std::string guideline = guidelineDisplayLabel->text();
+  std::string spoken = guideline;
+  for (const auto& [word, spelled] : {std::pair<std::string, std::string>{"ESH", "E S H"},
+                                      std::pair<std::string, std::string>{"AHA", "A H A"}}) {
+    for (auto at = spoken.find(word); at != std::string::npos; at = spoken.find(word, at))
+      spoken.replace(at, word.size(), spelled);
+  }
+  guidelineDisplayLabel->accessibilityLabel = spoken;
+  const std::string level = bpLevelLabel->text();
+  bpLevelButton->accessibilityLabel = localized(level.empty() ? "def_normal" : level);
+  ekgFileView->accessibilityLabel = localized("def_chart");
+  pulseImage->accessibilityLabel = localized("def_pulse");
+  accessibilityElements = {readingDateTimeLabel,
+                           bpLevelButton,
+                           guidelineDisplayLabel,
+                           systolicLabel,
+                           systolicValueLabel,
+                           systolicUnitLabel,
+                           diastolicLabel,
+                           diastolicValueLabel,
+                           diastolicUnitLabel,
+                           instructionBPAndEKGLabel,
+                           manualReadingButton,
+                           ekgLabel,
+                           pulseImage,
+                           bpmLabel,
+                           ekgFileView,
+                           howToRecordEKGBtn,
+                           quickTipButton};
+}
+
+void EKGAndBpCell::heartImageTapped() {
+  WQAnalytics::shared().trackAction("BLOOD_PRESSURE_EKG_HISTORY_TAP_FROM_DASHBOARD_ACTION",
+                                    "DASHBOARD_BP_EKG_SCREEN", {});
+  for (auto view = shared_from_this(); view; view = view->superview()) {
+    auto screen = view->owningViewController();
+    if (!screen)
+      continue;
+    auto* navigation = screen->navigationController();
+    if (!navigation)
+      return;
+    auto history = platform::ui::Storyboard::named("History")->instantiateViewController(
+        "HistoryEKGViewController");
+    if (history)
+      navigation->pushViewController(history, true);
+    return;
+  }
+}
+
+void EKGAndBpCell::showMovementErrorAlert() {
+  ekgandbpcell::showInfo("bp_movement_error", "bp_movement_error_message", "MovementErrorLarge");
+}
+
+void EKGAndBpCell::showIrregularHeartBeatAlert() {
+  ekgandbpcell::showInfo("bp_irregular_heartbeat", "bp_irregular_heartbeat_message",
+                         "HeartbeatLarge");
+}
+
+void EKGAndBpCell::showCuffWrapAlert() {
+  ekgandbpcell::showInfo("bp_cuff_indicator", "bp_cuff_indicator_message", "CuffWrapLarge");
+}
+
+}  // namespace vantaline

@@ -1,0 +1,285 @@
+// The dashboard card of the combined blood-pressure and ECG monitor in the launched app: which of
+// the reading and the recording it shows (linked, recording only or a reading of the model
+// literal, reading newer than the recording), the irregular-heartbeat icon and its pop-up, the
+// guideline label, the trace height on a tablet and a phone, and one history push per tap after
+// repeated configuration. Cards A and B are drawn to build/app/gallery/EKGAndBpCell*.png.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "RitmovaKitLite.h"
+#include "dashboard/EKGAndBpCell.h"
+#include "data/EKGRecord.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordStore.h"
+#include "platform/db/Database.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
+#include "sim/ecg/SyntheticEcg.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::ekgandbpcelltest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::BloodPressure;
+using vantaline::EKGAndBpCell;
+using vantaline::EKGRecord;
+using vantaline::localized;
+
+class EKGAndBpCellTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    VitalsAppTest::SetUp();
+    pair(kPairedDuetra337);
+    now_ = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000 - 3600000;
+  }
+
+  static std::shared_ptr<platform::db::Database> database() {
+    auto opened = platform::db::Database::open();
+    EXPECT_TRUE(opened);
+    return *opened;
+  }
+  // Ten seconds of synthesised sinus rhythm at 300 Hz, lead I.
+  std::string writeRecordingFile(const std::string& uuid) {
+    sim::ecg::SyntheticEcgSpec rhythm;
+    rhythm.durationSeconds = 10;
+    rhythm.sampleRateHz = 300;
+    rhythm.heartRateBpm = 72;
+    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
+    const auto path = (app().sandbox() / (uuid + ".jkw")).string();
+    ritmova::JKWWriter writer(path);
+    writer.writeHeader("2026-01-01T10:00:00+0000", uuid, "", "model", "sw", "hw", "", 0, 2, 0);
+    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
+                        1);
+    writer.close();
+    return path;
+  }
+  void storeRecording(const std::string& uuid, int64_t at, bool withFile = false) {
+    EKGRecord record;
+    record.setUuid(uuid);
+    if (withFile)
+      record.setOriginalPath(writeRecordingFile(uuid));
+    record.setMeasurementDate(at);
+    record.setMeasurementLocalDate(at);
+    vantaline::EKGDevice device;
+    device.setDeviceType(vantaline::KVQDeviceTypeTessaroOne);
+    record.setDevice(device);
+    auto db = database();
+    ASSERT_TRUE(db->write([&] { db->add(record); }));
+  }
+  struct Reading {
+    int64_t at;
+    std::optional<std::string> ekgID;
+    std::string model = "";
+    int64_t countIrregularHB = 0;
+    int64_t systolic = 128;
+    int64_t diastolic = 82;
+  };
+  void storeReading(const Reading& r) {
+    BloodPressure reading;
+    reading.setStartDate(r.at);
+    reading.setTimeZone("0");
+    reading.setMeasurementLocalDate(r.at);
+    reading.setSystolic(r.systolic);
+    reading.setDiastolic(r.diastolic);
+    reading.setEkgID(r.ekgID);
+    reading.setCuffWrapDetection(1);
+    reading.setCountIrregularHB(r.countIrregularHB);
+    if (!r.model.empty())
+      reading.setDeviceModel(r.model);
+    else
+      reading.setDeviceLocalName(kPairedDuetra337);
+    auto db = database();
+    ASSERT_TRUE(db->write([&] { db->add(reading); }));
+  }
+
+  // The card on a screen of a navigation, configured once.
+  std::shared_ptr<EKGAndBpCell> showCell() {
+    screen_ = std::make_shared<vantaline::BaseViewController>();
+    navigation_ = vantaline::BaseNavigationController::make(screen_);
+    app().show(navigation_);
+    auto cell = EKGAndBpCell::create(platform::ui::Rect(0, 80, 375, 420));
+    screen_->view()->addSubview(cell);
+    cell->configure(&bpViewModel_);
+    app().settle();
+    return cell;
+  }
+  static void snapshot(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / name));
+  }
+
+  int64_t now_ = 0;
+  vantaline::BloodPressureDashboardViewModel bpViewModel_;
+  std::shared_ptr<vantaline::BaseViewController> screen_;
+  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
+};
+
+TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValues) {
+  storeRecording("ecg-a", now_, true);
+  storeReading({now_, std::string("ecg-a")});
+  auto cell = showCell();
+  EXPECT_FALSE(cell->isOnlyEkgReadingShown);
+  EXPECT_FALSE(cell->ekgGraphContainerView->isHidden());
+  EXPECT_TRUE(cell->instructionBPAndEKGLabel->isHidden());
+  EXPECT_EQ(cell->readingDateTimeLabel->text(),
+            vantaline::EKGViewModel::ekgDateTimeText(cell->ekgViewModel.latestEKGReading));
+  EXPECT_EQ(cell->systolicValueLabel->text(), "128");
+  EXPECT_EQ(cell->diastolicValueLabel->text(), "82");
+  ASSERT_TRUE(bpViewModel_.latestReading);
+  const auto colour = BloodPressure(*bpViewModel_.latestReading).classificationColor();
+  EXPECT_EQ(cell->bpLevelBackgroundView->backgroundColor(), std::optional(colour));
+  EXPECT_EQ(cell->systolicValueLabel->textColor(), colour);
+  EXPECT_FALSE(cell->bpLevelBackgroundView->isHidden());
+  EXPECT_TRUE(cell->noReadingView->isHidden());
+  EXPECT_TRUE(cell->heartBeatIcon->isHidden());
+  // The strip draws the recording's file.
+  ASSERT_FALSE(cell->ekgFileView->subviews().empty());
+  auto trace =
+      std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(cell->ekgFileView->subviews().back());
+  ASSERT_TRUE(trace);
+  EXPECT_TRUE(trace->dataSource());
+  EXPECT_GT(trace->totalSamples(), 0u);
+  snapshot("EKGAndBpCellA.png");
+}
+
+TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsTheMessage) {
+  struct Case {
+    const char* name;
+    std::optional<Reading> reading;
+  };
+  const Case cases[] = {
+      {"no reading", std::nullopt},
+      {"model literal, newer, not linked", Reading{now_ + 60000, std::nullopt, "RQ-4410T_E3"}},
+      {"taken at the same instant, not linked", Reading{now_, std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto db = database();
+    ASSERT_TRUE(db->write([&] {
+      db->removeAll("BloodPressure");
+      db->removeAll("EKGRecord");
+    }));
+    storeRecording("ecg-b", now_, true);
+    if (c.reading)
+      storeReading(*c.reading);
+    auto cell = showCell();
+    EXPECT_TRUE(cell->isOnlyEkgReadingShown);
+    EXPECT_FALSE(cell->instructionBPAndEKGLabel->isHidden());
+    EXPECT_EQ(cell->instructionBPAndEKGLabel->text(), localized("ekg_bp_dash_no_bp_message"));
+    EXPECT_FALSE(cell->ekgGraphContainerView->isHidden());
+    EXPECT_EQ(cell->readingDateTimeLabel->text(),
+              vantaline::EKGViewModel::ekgDateTimeText(cell->ekgViewModel.latestEKGReading));
+    EXPECT_EQ(cell->systolicValueLabel->text(), "--");
+    EXPECT_EQ(cell->diastolicValueLabel->text(), "--");
+    EXPECT_TRUE(cell->bpLevelBackgroundView->isHidden());
+    EXPECT_TRUE(cell->guidelineDisplayLabel->isHidden());
+    EXPECT_TRUE(cell->noReadingView->isHidden());
+    if (!c.reading)
+      snapshot("EKGAndBpCellB.png");
+  }
+}
+
+TEST_F(EKGAndBpCellTest, CAReadingNewerThanTheRecordingShowsNoTraceAndItsOwnDate) {
+  storeRecording("ecg-c", now_ - 60000);
+  storeReading({now_, std::nullopt, "", 0, 150, 95});
+  auto cell = showCell();
+  EXPECT_FALSE(cell->isOnlyEkgReadingShown);
+  EXPECT_TRUE(cell->ekgGraphContainerView->isHidden());
+  EXPECT_EQ(cell->graphContainerViewHeightConstraint, 0);
+  ASSERT_TRUE(cell->ekgViewModel.bpLatestReading);
+  EXPECT_EQ(cell->readingDateTimeLabel->text(),
+            vantaline::EKGViewModel::dateTimeText(*cell->ekgViewModel.bpLatestReading));
+  EXPECT_NE(cell->readingDateTimeLabel->text(),
+            vantaline::EKGViewModel::ekgDateTimeText(cell->ekgViewModel.latestEKGReading));
+  EXPECT_EQ(cell->systolicValueLabel->text(), "150");
+  EXPECT_EQ(cell->diastolicValueLabel->text(), "95");
+  EXPECT_FALSE(cell->bpLevelLabel->text().empty());
+}
+
+TEST_F(EKGAndBpCellTest, TwoIrregularBeatsShowTheIconWhoseTapOpensThePopUp) {
+  storeReading({now_, std::nullopt, "", 2});
+  auto cell = showCell();
+  ASSERT_FALSE(cell->heartBeatIcon->isHidden());
+  EXPECT_TRUE(cell->movementErrorImageView->isHidden());
+  EXPECT_TRUE(cell->cuffWrapImageView->isHidden());
+  ASSERT_TRUE(app().tap(cell->heartBeatIcon));
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomInfoAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->titleTextLabel->text(), localized("bp_irregular_heartbeat"));
+  EXPECT_EQ(alert->messageLabel->text(), localized("bp_irregular_heartbeat_message"));
+}
+
+TEST_F(EKGAndBpCellTest, TheGuidelineLabelIsEuropeanOnlyForESH) {
+  storeReading({now_, std::nullopt});
+  for (const char* guideline : {"ESH", "JSH"}) {
+    SCOPED_TRACE(guideline);
+    useRegion([&](Dictionary& configuration) {
+      Dictionary bp;
+      bp.set("BP_GUIDELINES", Value(std::string(guideline)));
+      configuration.set("BP_CONFIGURATION", bp);
+    });
+    auto cell = showCell();
+    const bool esh = std::string(guideline) == "ESH";
+    EXPECT_EQ(cell->guidelineDisplayLabel->text(),
+              localized(esh ? "bp_guideline_eu" : "bp_guideline_us"));
+    EXPECT_FALSE(cell->guidelineDisplayLabel->isHidden());
+  }
+}
+
+TEST_F(EKGAndBpCellTest, TheTraceIsASeventhOfTheScreenHeightWithADeviceMinimum) {
+  storeRecording("ecg-h", now_);
+  struct Case {
+    platform::ui::DeviceProfile profile;
+    double height;
+  };
+  const Case cases[] = {
+      {*platform::ui::DeviceProfile::named("tablet"), 200},
+      {{"phone-844",
+        {390, 844},
+        3,
+        {47, 0, 34, 0},
+        platform::ui::UserInterfaceIdiom::phone,
+        "iPhone"},
+       844.0 / 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile.name);
+    platform::ui::Screen::main().apply(c.profile);
+    auto cell = showCell();
+    EXPECT_NEAR(cell->graphContainerViewHeightConstraint, c.height, 1e-9);
+  }
+  EXPECT_NEAR(844.0 / 7, 120.6, 0.05);
+}
+
+TEST_F(EKGAndBpCellTest, ConfiguringTwiceStillPushesTheHistoryOncePerTap) {
+  storeRecording("ecg-p", now_);
+  storeReading({now_, std::string("ecg-p")});
+  auto cell = showCell();
+  cell->configure(&bpViewModel_);
+  app().settle();
+  EXPECT_EQ(cell->backgroundImageView->gestureRecognizers().size(), 1u);
+  EXPECT_EQ(cell->ekgFileView->gestureRecognizers().size(), 1u);
+  ASSERT_TRUE(app().tap(cell->backgroundImageView));
+  app().advance(1);
+  ASSERT_EQ(navigation_->viewControllers().size(), 2u);
+  EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(), "HistoryEKGViewController");
+}
+
+}  // namespace
+}  // namespace apptest::ekgandbpcelltest

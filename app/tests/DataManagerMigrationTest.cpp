@@ -1,7 +1,7 @@
 #include <map>
 
-#include "data/Weight.h"
 #include "data/UserProfile.h"
+#include "data/Weight.h"
 #include "logging/CrashReporter.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"

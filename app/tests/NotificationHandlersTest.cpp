@@ -83,6 +83,7 @@ TEST_F(NotificationHandlersTest, ThePairingHelpNoticeOrTheEmailWhenNotifications
   requests_->calls.clear();
   center().setAuthorizationStatus(platform::NotificationAuthorizationStatus::denied);
   notifications().scheduleDevicePairingNotification("HEM-7600T");
+  app().advance(1);  // the settings are read on the centre's queue
   center().setAuthorizationStatus(platform::NotificationAuthorizationStatus::authorized);
   center().setAddError(platform::Error::withDescription("Notifications", 1, "full"));
   notifications().scheduleDevicePairingNotification("HEM-7600T");

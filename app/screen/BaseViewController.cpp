@@ -1,5 +1,6 @@
 #include "screen/BaseViewController.h"
 
+#include "screen/ScreenFlows.h"
 #include "screen/ScreenOverlay.h"
 #include "ui/AppHost.h"
 
@@ -475,6 +476,33 @@ void BaseViewController::composeEmail(const std::string& to,
     composer->addAttachmentData(*attachmentData, "application/zip", *attachmentFileName);
   composer->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   present(composer, true);
+}
+
+// --- Tab shortcuts: the shell's flow ---
+
+void BaseViewController::openRemindersTab() {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->openReminders(*this);
+}
+
+void BaseViewController::openMedicationTab(bool showToday) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->openMedication(*this, showToday);
+}
+
+void BaseViewController::selectTab(size_t index) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->selectTab(index);
+}
+
+void BaseViewController::selectMedicationTab(size_t index, bool showToday) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->selectMedicationTab(index, showToday);
+}
+
+void BaseViewController::showDashboardTab(ReminderType forNotificationType) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->showDashboardTab(forNotificationType);
 }
 
 }  // namespace vantaline

@@ -311,7 +311,7 @@ class BaseViewController : public platform::ui::ViewController,
   // shown only when the screen on top of the key window is a base screen.
   void showReminderPopUp(const ReminderNotificationModel& model);
 
-  // --- Tab shortcuts (BaseViewControllerTabShortcuts.cpp) ---
+  // --- Tab shortcuts (the shell's TabShortcutFlow, screen/ScreenFlows.h) ---
   // Brings the reminders screen to the front: its tab when it is one of the tab bar's (found by
   // its localised tab title), else its side-menu entry.
   void openRemindersTab();

@@ -505,4 +505,81 @@ void BaseViewController::showDashboardTab(ReminderType forNotificationType) {
     flow->showDashboardTab(forNotificationType);
 }
 
+// --- Transfer messages: the shell's flow ---
+
+void BaseViewController::addDataTransferObservers() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->addObservers(*this);
+}
+
+void BaseViewController::removeDataTransferObservers() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->removeObservers(*this);
+}
+
+void BaseViewController::dataTransferUpdate() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->update(*this);
+}
+
+void BaseViewController::dataTransferNotifyUserSync(const platform::Notification& notification) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->notifyUserSync(*this, notification);
+}
+
+void BaseViewController::stopDataTransferNotificationListener(
+    const platform::Notification& notification) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->stopListener(*this, notification);
+}
+
+void BaseViewController::showAutoSyncFailedPopUp(const std::shared_ptr<PairDeviceModel>& model,
+                                                 const std::string& localName) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showAutoSyncFailedPopUp(*this, model, localName);
+}
+
+void BaseViewController::setFailureImage(
+    CustomAlertView& alert,
+    const std::shared_ptr<PairDeviceModel>& model,
+    const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->setFailureImage(*this, alert, model, telehealthModel);
+}
+
+void BaseViewController::showTransferSuccess(const platform::Notification& notification) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showTransferSuccess(*this, notification);
+}
+
+void BaseViewController::healthAppDataTransferEndNotificationListener() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->healthAppTransferEnded(*this);
+}
+
+void BaseViewController::showAppleHealthSyncSuccess() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showAppleHealthSyncSuccess(*this);
+}
+
+void BaseViewController::recoverLostPairing(const std::string& localName,
+                                            const std::shared_ptr<PairDeviceModel>& model) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->recoverLostPairing(*this, localName, model);
+}
+
+void BaseViewController::showPairingFailure(const std::vector<std::string>& pairing) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showPairingFailure(*this, pairing);
+}
+
+void BaseViewController::showSyncFailure(std::vector<std::string> names,
+                                         std::vector<std::string> general,
+                                         const std::vector<std::string>& telehealth,
+                                         const std::string& retryDeviceLocalName) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showSyncFailure(*this, std::move(names), std::move(general), telehealth,
+                          retryDeviceLocalName);
+}
+
 }  // namespace vantaline

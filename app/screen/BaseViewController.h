@@ -451,7 +451,7 @@ class BaseViewController : public platform::ui::ViewController,
                               PairingViewType pairingType,
                               int deviceIndex);
 
-  // --- Transfer messages (BaseViewControllerTransfer.cpp) ---
+  // --- Transfer messages (the shell's TransferMessageFlow, screen/ScreenFlows.h) ---
   // A screen that listens for transfers tells its delegate and turns each transfer result into
   // what the user sees: the recovery screen of a device that lost its pairing in a manual
   // transfer, the automatic-transfer failure pop-up, the pairing-failure alert (tag 6021, an
@@ -501,7 +501,7 @@ class BaseViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::GestureRecognizerDelegate> asGestureDelegate();
   void installBackButton(std::optional<platform::graphics::Color> itemTint);
   void trackScreenView();
-  // --- Transfer messages (BaseViewControllerTransfer.cpp) ---
+  // --- Transfer messages (the shell's TransferMessageFlow, screen/ScreenFlows.h) ---
   void recoverLostPairing(const std::string& localName,
                           const std::shared_ptr<PairDeviceModel>& model);
   void showPairingFailure(const std::vector<std::string>& pairing);

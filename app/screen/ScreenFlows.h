@@ -5,12 +5,18 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/ReminderNotificationModel.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace vantaline {
 
 class BaseViewController;
+class CustomAlertView;
+class PairDeviceModel;
+class TeleHealthPairDeviceModel;
 
 // The shortcuts to the reminders, medication and dashboard screens, wherever the user's tab
 // layout holds them.
@@ -24,8 +30,44 @@ class TabShortcutFlow {
   virtual void showDashboardTab(ReminderType forNotificationType) = 0;
 };
 
+// The transfer observers of a screen and the messages a transfer's result and end turn into.
+class TransferMessageFlow {
+ public:
+  virtual ~TransferMessageFlow() = default;
+  virtual void addObservers(BaseViewController& screen) = 0;
+  virtual void removeObservers(BaseViewController& screen) = 0;
+  virtual void update(BaseViewController& screen) = 0;
+  virtual void notifyUserSync(BaseViewController& screen,
+                              const platform::Notification& notification) = 0;
+  virtual void stopListener(BaseViewController& screen,
+                            const platform::Notification& notification) = 0;
+  virtual void showAutoSyncFailedPopUp(BaseViewController& screen,
+                                       const std::shared_ptr<PairDeviceModel>& model,
+                                       const std::string& localName) = 0;
+  virtual void setFailureImage(
+      BaseViewController& screen,
+      CustomAlertView& alert,
+      const std::shared_ptr<PairDeviceModel>& model,
+      const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) = 0;
+  virtual void showTransferSuccess(BaseViewController& screen,
+                                   const platform::Notification& notification) = 0;
+  virtual void healthAppTransferEnded(BaseViewController& screen) = 0;
+  virtual void showAppleHealthSyncSuccess(BaseViewController& screen) = 0;
+  virtual void recoverLostPairing(BaseViewController& screen,
+                                  const std::string& localName,
+                                  const std::shared_ptr<PairDeviceModel>& model) = 0;
+  virtual void showPairingFailure(BaseViewController& screen,
+                                  const std::vector<std::string>& pairing) = 0;
+  virtual void showSyncFailure(BaseViewController& screen,
+                               std::vector<std::string> names,
+                               std::vector<std::string> general,
+                               const std::vector<std::string>& telehealth,
+                               const std::string& retryDeviceLocalName) = 0;
+};
+
 struct ScreenFlows {
   std::shared_ptr<TabShortcutFlow> tabShortcuts;
+  std::shared_ptr<TransferMessageFlow> transferMessages;
 };
 
 ScreenFlows& screenFlows();

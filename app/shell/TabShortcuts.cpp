@@ -15,7 +15,7 @@
 
 namespace vantaline {
 
-namespace {
+namespace tabshortcuts {
 
 std::shared_ptr<DashboardTabBarViewController> rootTabBar() {
   return std::dynamic_pointer_cast<DashboardTabBarViewController>(keyWindowRootViewController());
@@ -143,12 +143,12 @@ class TabShortcuts final : public TabShortcutFlow {
   void openMedication(BaseViewController& screen, bool showToday) override {
     openShortcut(screen, ShortcutKind::medication, showToday);
   }
-  void selectTab(size_t index) override { vantaline::selectTab(index); }
+  void selectTab(size_t index) override { tabshortcuts::selectTab(index); }
   void selectMedicationTab(size_t index, bool showToday) override {
-    vantaline::selectMedicationTab(index, showToday);
+    tabshortcuts::selectMedicationTab(index, showToday);
   }
   void showDashboardTab(ReminderType forNotificationType) override {
-    vantaline::showDashboardTab(forNotificationType);
+    tabshortcuts::showDashboardTab(forNotificationType);
   }
 };
 
@@ -157,6 +157,6 @@ const bool tabShortcutsInstalled = [] {
   return true;
 }();
 
-}  // namespace
+}  // namespace tabshortcuts
 
 }  // namespace vantaline

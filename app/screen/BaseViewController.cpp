@@ -582,4 +582,29 @@ void BaseViewController::showSyncFailure(std::vector<std::string> names,
                           retryDeviceLocalName);
 }
 
+void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().signIn)
+    flow->handleLegacyAppMigrationState(*this, account);
+}
+
+void BaseViewController::removeDevicesOnFreshInstall() {
+  if (auto flow = screenFlows().signIn)
+    flow->removeDevicesOnFreshInstall(*this);
+}
+
+void BaseViewController::routeAfterSignIn() {
+  if (auto flow = screenFlows().signIn)
+    flow->routeAfterSignIn(*this);
+}
+
+void BaseViewController::goToDashboard(bool isPairFlow) {
+  if (auto flow = screenFlows().signIn)
+    flow->goToDashboard(*this, isPairFlow);
+}
+
+void BaseViewController::showMigratedPrivacy(std::shared_ptr<UserAccount> userAccount) {
+  if (auto flow = screenFlows().signIn)
+    flow->showMigratedPrivacy(*this, userAccount);
+}
+
 }  // namespace vantaline

@@ -14,6 +14,7 @@
 namespace vantaline {
 
 class BaseViewController;
+class UserAccount;
 class CustomAlertView;
 class PairDeviceModel;
 class TeleHealthPairDeviceModel;
@@ -65,9 +66,23 @@ class TransferMessageFlow {
                                const std::string& retryDeviceLocalName) = 0;
 };
 
+// The end of a sign-in: the older apps' devices and data, then the first screen.
+class SignInFlow {
+ public:
+  virtual ~SignInFlow() = default;
+  virtual void handleLegacyAppMigrationState(BaseViewController& screen,
+                                             std::shared_ptr<UserAccount> account) = 0;
+  virtual void removeDevicesOnFreshInstall(BaseViewController& screen) = 0;
+  virtual void routeAfterSignIn(BaseViewController& screen) = 0;
+  virtual void goToDashboard(BaseViewController& screen, bool isPairFlow) = 0;
+  virtual void showMigratedPrivacy(BaseViewController& screen,
+                                   std::shared_ptr<UserAccount> userAccount) = 0;
+};
+
 struct ScreenFlows {
   std::shared_ptr<TabShortcutFlow> tabShortcuts;
   std::shared_ptr<TransferMessageFlow> transferMessages;
+  std::shared_ptr<SignInFlow> signIn;
 };
 
 ScreenFlows& screenFlows();

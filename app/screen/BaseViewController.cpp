@@ -607,4 +607,66 @@ void BaseViewController::showMigratedPrivacy(std::shared_ptr<UserAccount> userAc
     flow->showMigratedPrivacy(*this, userAccount);
 }
 
+void BaseViewController::autoLogin(const UserAccount& userAccount) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->autoLogin(*this, userAccount);
+}
+
+void BaseViewController::continueWithStoredProfile(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->continueWithStoredProfile(*this, account);
+}
+
+void BaseViewController::handleProfileFetch(const platform::Dictionary& response,
+                                            std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->handleProfileFetch(*this, response, account);
+}
+
+void BaseViewController::goToTermsAndPoliciesScreenOrNavigateToNextScreen(
+    std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->goToTermsAndPoliciesScreenOrNavigateToNextScreen(*this, account);
+}
+
+void BaseViewController::handleConsentStart(std::optional<ConsentErrorCode> code,
+                                            std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->handleConsentStart(*this, code, account);
+}
+
+void BaseViewController::showConsentStartFailure(std::optional<ConsentErrorCode> code) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->showConsentStartFailure(*this, code);
+}
+
+void BaseViewController::showProfileSetUpIfNeeded(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->showProfileSetUpIfNeeded(*this, account);
+}
+
+void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->setUpHome(*this, account);
+}
+
+void BaseViewController::continueHomeSetUp(const std::string& language,
+                                           std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->continueHomeSetUp(*this, language, account);
+}
+
+void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->finishSignInRouting(*this, account);
+}
+
+void BaseViewController::pushMigratedOnboarding(
+    std::optional<MigratedUserType> migratedUserType,
+    std::optional<int> tdUserType,
+    std::optional<MigratedUSUserType> migratedUSUserType) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->pushMigratedOnboarding(*this, migratedUserType, tdUserType, migratedUSUserType);
+}
+
 }  // namespace vantaline

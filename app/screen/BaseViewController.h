@@ -331,8 +331,8 @@ class BaseViewController : public platform::ui::ViewController,
   // The medication screen shows its today page.
   virtual void showTodayPage() {}
 
-  // --- Sign-in completion and auto-login (BaseViewControllerSignIn.cpp,
-  // BaseViewControllerAutoLogin.cpp) ---
+  // --- Sign-in completion and auto-login (the shell's SignInFlow and AutoLoginFlow,
+  // screen/ScreenFlows.h) ---
   // Main thread. The account travels along the whole sequence; only selectedCountry is written.
   // Steps that wait for an answer (profile fetch, consent client, profile set-up screen,
   // heart-education article) hold the screen weakly: a screen gone by then ends the sequence.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/MigratedUserType.h"
 #include "base/ReminderNotificationModel.h"
+#include "legal/ConsentTypes.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace vantaline {
@@ -79,10 +81,44 @@ class SignInFlow {
                                    std::shared_ptr<UserAccount> userAccount) = 0;
 };
 
+// The start-up's hand-over for a signed-in user: profile fetch, consent and policy checks, the home
+// set-up and the first route.
+class AutoLoginFlow {
+ public:
+  virtual ~AutoLoginFlow() = default;
+  virtual void autoLogin(BaseViewController& screen, const UserAccount& userAccount) = 0;
+  virtual void continueWithStoredProfile(BaseViewController& screen,
+                                         std::shared_ptr<UserAccount> account) = 0;
+  virtual void handleProfileFetch(BaseViewController& screen,
+                                  const platform::Dictionary& response,
+                                  std::shared_ptr<UserAccount> account) = 0;
+  virtual void goToTermsAndPoliciesScreenOrNavigateToNextScreen(
+      BaseViewController& screen,
+      std::shared_ptr<UserAccount> account) = 0;
+  virtual void handleConsentStart(BaseViewController& screen,
+                                  std::optional<ConsentErrorCode> code,
+                                  std::shared_ptr<UserAccount> account) = 0;
+  virtual void showConsentStartFailure(BaseViewController& screen,
+                                       std::optional<ConsentErrorCode> code) = 0;
+  virtual void showProfileSetUpIfNeeded(BaseViewController& screen,
+                                        std::shared_ptr<UserAccount> account) = 0;
+  virtual void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account) = 0;
+  virtual void continueHomeSetUp(BaseViewController& screen,
+                                 const std::string& language,
+                                 std::shared_ptr<UserAccount> account) = 0;
+  virtual void finishSignInRouting(BaseViewController& screen,
+                                   std::shared_ptr<UserAccount> account) = 0;
+  virtual void pushMigratedOnboarding(BaseViewController& screen,
+                                      std::optional<MigratedUserType> migratedUserType,
+                                      std::optional<int> tdUserType,
+                                      std::optional<MigratedUSUserType> migratedUSUserType) = 0;
+};
+
 struct ScreenFlows {
   std::shared_ptr<TabShortcutFlow> tabShortcuts;
   std::shared_ptr<TransferMessageFlow> transferMessages;
   std::shared_ptr<SignInFlow> signIn;
+  std::shared_ptr<AutoLoginFlow> autoLogin;
 };
 
 ScreenFlows& screenFlows();

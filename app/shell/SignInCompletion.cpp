@@ -1,5 +1,5 @@
 // The base screen's sign-in completion, the shell's SignInFlow: the completion of a sign-in (the
-// older first route) and the routing operations it leads to.
+// older apps' migration decision and the first route) and the routing operations it leads to.
 #include <algorithm>
 #include <cctype>
 

@@ -669,4 +669,11 @@ void BaseViewController::pushMigratedOnboarding(
     flow->pushMigratedOnboarding(*this, migratedUserType, tdUserType, migratedUSUserType);
 }
 
+void BaseViewController::showHalvernDevicesList(PairingFromView viewType,
+                                                PairingViewType pairingType,
+                                                int deviceIndex) {
+  if (auto flow = screenFlows().pairing)
+    flow->showHalvernDevicesList(*this, viewType, pairingType, deviceIndex);
+}
+
 }  // namespace vantaline

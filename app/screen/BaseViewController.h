@@ -443,10 +443,11 @@ class BaseViewController : public platform::ui::ViewController,
   void showOxygenRecording();
   // --- End of the device screen presenters ---
 
-  // Opens the remote patient monitoring programme's device list (storyboard "Pairing") with the
-  // flow, the position of the device to pair and where it was opened (Profile for halvernEdit).
-  // Nothing without a navigation controller. The edit flow at position 0, without such a list on
-  // the stack, presents it full screen in a new navigation controller; otherwise it is pushed.
+  // The shell's PairingFlow (screen/ScreenFlows.h). Opens the remote patient monitoring programme's
+  // device list (storyboard "Pairing") with the flow, the position of the device to pair and where
+  // it was opened (Profile for halvernEdit). Nothing without a navigation controller. The edit flow
+  // at position 0, without such a list on the stack, presents it full screen in a new navigation
+  // controller; otherwise it is pushed.
   void showHalvernDevicesList(PairingFromView viewType,
                               PairingViewType pairingType,
                               int deviceIndex);

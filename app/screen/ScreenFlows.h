@@ -12,6 +12,7 @@
 #include "base/ReminderNotificationModel.h"
 #include "legal/ConsentTypes.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "screen/PairingViewType.h"
 
 namespace vantaline {
 
@@ -114,11 +115,22 @@ class AutoLoginFlow {
                                       std::optional<MigratedUSUserType> migratedUSUserType) = 0;
 };
 
+// The pairing screens a screen opens: the remote patient monitoring programme's device list.
+class PairingFlow {
+ public:
+  virtual ~PairingFlow() = default;
+  virtual void showHalvernDevicesList(BaseViewController& screen,
+                                      PairingFromView viewType,
+                                      PairingViewType pairingType,
+                                      int deviceIndex) = 0;
+};
+
 struct ScreenFlows {
   std::shared_ptr<TabShortcutFlow> tabShortcuts;
   std::shared_ptr<TransferMessageFlow> transferMessages;
   std::shared_ptr<SignInFlow> signIn;
   std::shared_ptr<AutoLoginFlow> autoLogin;
+  std::shared_ptr<PairingFlow> pairing;
 };
 
 ScreenFlows& screenFlows();

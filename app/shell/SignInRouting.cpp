@@ -274,7 +274,7 @@ void showMigratedPrivacy(BaseViewController& screen, std::shared_ptr<UserAccount
     navigation->pushViewController(privacy, true);
 }
 
-class SignInCompletion final : public SignInFlow {
+class SignInRouting final : public SignInFlow {
  public:
   void handleLegacyAppMigrationState(BaseViewController& screen,
                                      std::shared_ptr<UserAccount> account) override {
@@ -296,7 +296,7 @@ class SignInCompletion final : public SignInFlow {
 };
 
 const bool signInInstalled = [] {
-  screenFlows().signIn = std::make_shared<SignInCompletion>();
+  screenFlows().signIn = std::make_shared<SignInRouting>();
   return true;
 }();
 

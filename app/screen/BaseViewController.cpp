@@ -1,5 +1,6 @@
 #include "screen/BaseViewController.h"
 
+#include "screen/ScreenFlows.h"
 #include "screen/ScreenOverlay.h"
 #include "ui/AppHost.h"
 
@@ -475,6 +476,204 @@ void BaseViewController::composeEmail(const std::string& to,
     composer->addAttachmentData(*attachmentData, "application/zip", *attachmentFileName);
   composer->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   present(composer, true);
+}
+
+// --- Tab shortcuts: the shell's flow ---
+
+void BaseViewController::openRemindersTab() {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->openReminders(*this);
+}
+
+void BaseViewController::openMedicationTab(bool showToday) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->openMedication(*this, showToday);
+}
+
+void BaseViewController::selectTab(size_t index) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->selectTab(index);
+}
+
+void BaseViewController::selectMedicationTab(size_t index, bool showToday) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->selectMedicationTab(index, showToday);
+}
+
+void BaseViewController::showDashboardTab(ReminderType forNotificationType) {
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->showDashboardTab(forNotificationType);
+}
+
+// --- Transfer messages: the shell's flow ---
+
+void BaseViewController::addDataTransferObservers() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->addObservers(*this);
+}
+
+void BaseViewController::removeDataTransferObservers() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->removeObservers(*this);
+}
+
+void BaseViewController::dataTransferUpdate() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->update(*this);
+}
+
+void BaseViewController::dataTransferNotifyUserSync(const platform::Notification& notification) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->notifyUserSync(*this, notification);
+}
+
+void BaseViewController::stopDataTransferNotificationListener(
+    const platform::Notification& notification) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->stopListener(*this, notification);
+}
+
+void BaseViewController::showAutoSyncFailedPopUp(const std::shared_ptr<PairDeviceModel>& model,
+                                                 const std::string& localName) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showAutoSyncFailedPopUp(*this, model, localName);
+}
+
+void BaseViewController::setFailureImage(
+    CustomAlertView& alert,
+    const std::shared_ptr<PairDeviceModel>& model,
+    const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->setFailureImage(*this, alert, model, telehealthModel);
+}
+
+void BaseViewController::showTransferSuccess(const platform::Notification& notification) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showTransferSuccess(*this, notification);
+}
+
+void BaseViewController::healthAppDataTransferEndNotificationListener() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->healthAppTransferEnded(*this);
+}
+
+void BaseViewController::showAppleHealthSyncSuccess() {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showAppleHealthSyncSuccess(*this);
+}
+
+void BaseViewController::recoverLostPairing(const std::string& localName,
+                                            const std::shared_ptr<PairDeviceModel>& model) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->recoverLostPairing(*this, localName, model);
+}
+
+void BaseViewController::showPairingFailure(const std::vector<std::string>& pairing) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showPairingFailure(*this, pairing);
+}
+
+void BaseViewController::showSyncFailure(std::vector<std::string> names,
+                                         std::vector<std::string> general,
+                                         const std::vector<std::string>& telehealth,
+                                         const std::string& retryDeviceLocalName) {
+  if (auto flow = screenFlows().transferMessages)
+    flow->showSyncFailure(*this, std::move(names), std::move(general), telehealth,
+                          retryDeviceLocalName);
+}
+
+void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().signIn)
+    flow->handleLegacyAppMigrationState(*this, account);
+}
+
+void BaseViewController::removeDevicesOnFreshInstall() {
+  if (auto flow = screenFlows().signIn)
+    flow->removeDevicesOnFreshInstall(*this);
+}
+
+void BaseViewController::routeAfterSignIn() {
+  if (auto flow = screenFlows().signIn)
+    flow->routeAfterSignIn(*this);
+}
+
+void BaseViewController::goToDashboard(bool isPairFlow) {
+  if (auto flow = screenFlows().signIn)
+    flow->goToDashboard(*this, isPairFlow);
+}
+
+void BaseViewController::showMigratedPrivacy(std::shared_ptr<UserAccount> userAccount) {
+  if (auto flow = screenFlows().signIn)
+    flow->showMigratedPrivacy(*this, userAccount);
+}
+
+void BaseViewController::autoLogin(const UserAccount& userAccount) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->autoLogin(*this, userAccount);
+}
+
+void BaseViewController::continueWithStoredProfile(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->continueWithStoredProfile(*this, account);
+}
+
+void BaseViewController::handleProfileFetch(const platform::Dictionary& response,
+                                            std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->handleProfileFetch(*this, response, account);
+}
+
+void BaseViewController::goToTermsAndPoliciesScreenOrNavigateToNextScreen(
+    std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->goToTermsAndPoliciesScreenOrNavigateToNextScreen(*this, account);
+}
+
+void BaseViewController::handleConsentStart(std::optional<ConsentErrorCode> code,
+                                            std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->handleConsentStart(*this, code, account);
+}
+
+void BaseViewController::showConsentStartFailure(std::optional<ConsentErrorCode> code) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->showConsentStartFailure(*this, code);
+}
+
+void BaseViewController::showProfileSetUpIfNeeded(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->showProfileSetUpIfNeeded(*this, account);
+}
+
+void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->setUpHome(*this, account);
+}
+
+void BaseViewController::continueHomeSetUp(const std::string& language,
+                                           std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->continueHomeSetUp(*this, language, account);
+}
+
+void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> account) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->finishSignInRouting(*this, account);
+}
+
+void BaseViewController::pushMigratedOnboarding(
+    std::optional<MigratedUserType> migratedUserType,
+    std::optional<int> tdUserType,
+    std::optional<MigratedUSUserType> migratedUSUserType) {
+  if (auto flow = screenFlows().autoLogin)
+    flow->pushMigratedOnboarding(*this, migratedUserType, tdUserType, migratedUSUserType);
+}
+
+void BaseViewController::showHalvernDevicesList(PairingFromView viewType,
+                                                PairingViewType pairingType,
+                                                int deviceIndex) {
+  if (auto flow = screenFlows().pairing)
+    flow->showHalvernDevicesList(*this, viewType, pairingType, deviceIndex);
 }
 
 }  // namespace vantaline

@@ -311,7 +311,7 @@ class BaseViewController : public platform::ui::ViewController,
   // shown only when the screen on top of the key window is a base screen.
   void showReminderPopUp(const ReminderNotificationModel& model);
 
-  // --- Tab shortcuts (BaseViewControllerTabShortcuts.cpp) ---
+  // --- Tab shortcuts (the shell's TabShortcutFlow, screen/ScreenFlows.h) ---
   // Brings the reminders screen to the front: its tab when it is one of the tab bar's (found by
   // its localised tab title), else its side-menu entry.
   void openRemindersTab();
@@ -331,8 +331,8 @@ class BaseViewController : public platform::ui::ViewController,
   // The medication screen shows its today page.
   virtual void showTodayPage() {}
 
-  // --- Sign-in completion and auto-login (BaseViewControllerSignIn.cpp,
-  // BaseViewControllerAutoLogin.cpp) ---
+  // --- Sign-in completion and auto-login (the shell's SignInFlow and AutoLoginFlow,
+  // screen/ScreenFlows.h) ---
   // Main thread. The account travels along the whole sequence; only selectedCountry is written.
   // Steps that wait for an answer (profile fetch, consent client, profile set-up screen,
   // heart-education article) hold the screen weakly: a screen gone by then ends the sequence.
@@ -443,15 +443,16 @@ class BaseViewController : public platform::ui::ViewController,
   void showOxygenRecording();
   // --- End of the device screen presenters ---
 
-  // Opens the remote patient monitoring programme's device list (storyboard "Pairing") with the
-  // flow, the position of the device to pair and where it was opened (Profile for halvernEdit).
-  // Nothing without a navigation controller. The edit flow at position 0, without such a list on
-  // the stack, presents it full screen in a new navigation controller; otherwise it is pushed.
+  // The shell's PairingFlow (screen/ScreenFlows.h). Opens the remote patient monitoring programme's
+  // device list (storyboard "Pairing") with the flow, the position of the device to pair and where
+  // it was opened (Profile for halvernEdit). Nothing without a navigation controller. The edit flow
+  // at position 0, without such a list on the stack, presents it full screen in a new navigation
+  // controller; otherwise it is pushed.
   void showHalvernDevicesList(PairingFromView viewType,
                               PairingViewType pairingType,
                               int deviceIndex);
 
-  // --- Transfer messages (BaseViewControllerTransfer.cpp) ---
+  // --- Transfer messages (the shell's TransferMessageFlow, screen/ScreenFlows.h) ---
   // A screen that listens for transfers tells its delegate and turns each transfer result into
   // what the user sees: the recovery screen of a device that lost its pairing in a manual
   // transfer, the automatic-transfer failure pop-up, the pairing-failure alert (tag 6021, an
@@ -501,7 +502,7 @@ class BaseViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::GestureRecognizerDelegate> asGestureDelegate();
   void installBackButton(std::optional<platform::graphics::Color> itemTint);
   void trackScreenView();
-  // --- Transfer messages (BaseViewControllerTransfer.cpp) ---
+  // --- Transfer messages (the shell's TransferMessageFlow, screen/ScreenFlows.h) ---
   void recoverLostPairing(const std::string& localName,
                           const std::shared_ptr<PairDeviceModel>& model);
   void showPairingFailure(const std::vector<std::string>& pairing);

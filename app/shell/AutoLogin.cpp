@@ -1,5 +1,5 @@
-// BaseViewController: the auto-login of a signed-in user and the home set-up that prepares every
-// manager for the user, up to the sign-in completion.
+// The base screen's auto-login, the shell's AutoLoginFlow: the auto-login of a signed-in user and
+// the home set-up that prepares every manager for the user, up to the sign-in completion.
 #include <atomic>
 
 #include "account/ProfileSetUp.h"
@@ -34,6 +34,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
+#include "screen/ScreenFlows.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
 #include "sync/CloudDataManager.h"
@@ -86,9 +87,7 @@ std::shared_ptr<BaseViewController> strongScreen(BaseViewController& screen) {
   return std::static_pointer_cast<BaseViewController>(screen.shared_from_this());
 }
 
-}  // namespace autologin
-
-void BaseViewController::autoLogin(const UserAccount& userAccount) {
+void autoLogin(BaseViewController& screen, const UserAccount& userAccount) {
   auto appDelegate = AppDelegate::current();
   if (!appDelegate || !appDelegate->window())
     return;
@@ -115,20 +114,20 @@ void BaseViewController::autoLogin(const UserAccount& userAccount) {
   DataManager::shared().openDatabase(false);
 
   auto account = std::make_shared<UserAccount>(userAccount);
-  if (!UserProfileManager::isFullOfflineUser() && autologin::networkReachable()) {
-    std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
+  if (!UserProfileManager::isFullOfflineUser() && networkReachable()) {
+    std::weak_ptr<BaseViewController> weak = weakScreen(screen);
     CloudDataManager::fetchUserProfile([weak, account](const platform::Dictionary& response) {
       if (auto self = weak.lock())
         self->handleProfileFetch(response, account);
     });
     return;
   }
-  continueWithStoredProfile(account);
+  screen.continueWithStoredProfile(account);
 }
 
-void BaseViewController::continueWithStoredProfile(std::shared_ptr<UserAccount> account) {
-  if (autologin::consentClientOn()) {
-    std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
+void continueWithStoredProfile(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
+  if (consentClientOn()) {
+    std::weak_ptr<BaseViewController> weak = weakScreen(screen);
     ConsentManager::shared().initialize(
         UserProfileManager::currentUserState(),
         [weak, account](bool given, std::optional<ConsentErrorCode>) {
@@ -144,29 +143,30 @@ void BaseViewController::continueWithStoredProfile(std::shared_ptr<UserAccount> 
   }
   if (UserProfileManager::isForcedPolicyAccepted() &&
       UserProfileManager::hasAcceptedCurrentPolicies())
-    showProfileSetUpIfNeeded(account);
+    screen.showProfileSetUpIfNeeded(account);
   else
-    setUpHome(account);
+    screen.setUpHome(account);
 }
 
-void BaseViewController::handleProfileFetch(const platform::Dictionary& response,
-                                            std::shared_ptr<UserAccount> account) {
+void handleProfileFetch(BaseViewController& screen,
+                        const platform::Dictionary& response,
+                        std::shared_ptr<UserAccount> account) {
   const platform::Value success = response.get("success");
   if (!success.isBool() || !success.boolValue()) {
     // The stored profile serves until the next start.
     LogManager::addLog("", "Profile fetch failed at sign-in; continuing with the stored profile");
-    continueWithStoredProfile(account);
+    screen.continueWithStoredProfile(account);
     return;
   }
   account->selectedCountry = RegionSettingsManager::shared().selectedCountry();
   RegionSettingsManager::shared().applyAppLanguage();
-  goToTermsAndPoliciesScreenOrNavigateToNextScreen(account);
+  screen.goToTermsAndPoliciesScreenOrNavigateToNextScreen(account);
 }
 
-void BaseViewController::goToTermsAndPoliciesScreenOrNavigateToNextScreen(
-    std::shared_ptr<UserAccount> account) {
-  if (autologin::consentClientOn()) {
-    std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
+void goToTermsAndPoliciesScreenOrNavigateToNextScreen(BaseViewController& screen,
+                                                      std::shared_ptr<UserAccount> account) {
+  if (consentClientOn()) {
+    std::weak_ptr<BaseViewController> weak = weakScreen(screen);
     ConsentManager::shared().initialize(UserProfileManager::currentUserState(),
                                         [weak, account](std::optional<ConsentErrorCode> code) {
                                           if (auto self = weak.lock())
@@ -174,55 +174,56 @@ void BaseViewController::goToTermsAndPoliciesScreenOrNavigateToNextScreen(
                                         });
     return;
   }
-  setUpHome(account);
+  screen.setUpHome(account);
 }
 
-void BaseViewController::handleConsentStart(std::optional<ConsentErrorCode> code,
-                                            std::shared_ptr<UserAccount> account) {
+void handleConsentStart(BaseViewController& screen,
+                        std::optional<ConsentErrorCode> code,
+                        std::shared_ptr<UserAccount> account) {
   if (code == ConsentErrorCode::policyNotAccepted) {
-    showMigratedPrivacy(account);
+    screen.showMigratedPrivacy(account);
     return;
   }
-  if (!autologin::consentClientOn() || !isProfileStateMissing() || !selectedCountryHasStates()) {
+  if (!consentClientOn() || !screen.isProfileStateMissing() || !screen.selectedCountryHasStates()) {
     if (!code)
-      setUpHome(account);
+      screen.setUpHome(account);
     else
-      showConsentStartFailure(code);
+      screen.showConsentStartFailure(code);
     return;
   }
-  showMigratedPrivacy(account);
+  screen.showMigratedPrivacy(account);
 }
 
-void BaseViewController::showConsentStartFailure(std::optional<ConsentErrorCode> code) {
+void showConsentStartFailure(BaseViewController& screen, std::optional<ConsentErrorCode> code) {
   if (!code)
     return;
   LogManager::addLog(
       "", "Consent client failed to start: " + std::to_string(static_cast<int64_t>(*code)));
-  showAlert(localized("def_something_went_wrong"));
+  screen.showAlert(localized("def_something_went_wrong"));
 }
 
-void BaseViewController::showProfileSetUpIfNeeded(std::shared_ptr<UserAccount> account) {
+void showProfileSetUpIfNeeded(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
   bool goalsStored = false;
   if (auto database = platform::db::Database::open())
     goalsStored = UserGoals::fetch(UserProfileManager::currentUserEmail(), **database).has_value();
   else
     LogManager::addError(database.error(), "Profile set-up check: the database did not open");
   if (goalsStored && !UserProfileManager::isFullOfflineUser()) {
-    setUpHome(account);
+    screen.setUpHome(account);
     return;
   }
   if (platform::UserDefaults::standard()->objectForKey("isProfileSetupScreenVisited").isBool()) {
-    setUpHome(account);
+    screen.setUpHome(account);
     return;
   }
-  std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
-  showProfileSetUp(*this, [weak, account] {
+  std::weak_ptr<BaseViewController> weak = weakScreen(screen);
+  showProfileSetUp(screen, [weak, account] {
     if (auto self = weak.lock())
       self->setUpHome(account);
   });
 }
 
-void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
+void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
   auto& regions = RegionSettingsManager::shared();
   regions.applyAppLanguage();
   TutorialOverlayManager::shared().tutorialOverlayDetailList.clear();
@@ -263,16 +264,16 @@ void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
     ReminderManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
   ReminderDataManager::removeAllPendingReminders();
 
-  if (autologin::profileMigrationPending())
-    autologin::setOlderAppMarkers();
+  if (profileMigrationPending())
+    setOlderAppMarkers();
 
   if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
     const int state = UserProfileManager::ekgHistoryState();
-    if (!isWithinEKGWarningPeriod() || state == 3)
+    if (!screen.isWithinEKGWarningPeriod() || state == 3)
       UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
   }
 
-  std::weak_ptr<BaseViewController> weak = autologin::weakScreen(*this);
+  std::weak_ptr<BaseViewController> weak = weakScreen(screen);
   regions.applyAppLanguage(
       [weak, account](const std::string& language, std::shared_ptr<const platform::Bundle>) {
         if (auto self = weak.lock())
@@ -280,17 +281,18 @@ void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
       });
 }
 
-void BaseViewController::continueHomeSetUp(const std::string& language,
-                                           std::shared_ptr<UserAccount> account) {
+void continueHomeSetUp(BaseViewController& screen,
+                       const std::string& language,
+                       std::shared_ptr<UserAccount> account) {
   UserProfileManager::updateLocale(language);
-  auto screen = autologin::strongScreen(*this);
+  auto strong = strongScreen(screen);
   // Routing is queued once, whatever the heart-education answer does.
   auto routed = std::make_shared<std::atomic<bool>>(false);
-  auto route = [screen, account, routed] {
+  auto route = [strong, account, routed] {
     if (routed->exchange(true))
       return;
     platform::DispatchQueue::main()->async(
-        [screen, account] { screen->finishSignInRouting(account); });
+        [strong, account] { strong->finishSignInRouting(account); });
   };
   if (UserProfileManager::isFullOfflineUser()) {
     route();
@@ -312,59 +314,118 @@ void BaseViewController::continueHomeSetUp(const std::string& language,
   route();
 }
 
-void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> account) {
-  if (autologin::profileMigrationPending()) {
-    autologin::setOlderAppMarkers();
+void finishSignInRouting(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
+  if (profileMigrationPending()) {
+    setOlderAppMarkers();
     if (!UserProfileManager::isForcedPolicyAccepted()) {
       if (UserProfileManager::isCanadaUser()) {
         const MigratedUserType kind = UserProfileManager::migratedUserType();
         if (UserProfileManager::isExternalAppRootUser() && kind != MigratedUserType::noOnboarding) {
-          pushMigratedOnboarding(kind, std::nullopt, std::nullopt);
+          screen.pushMigratedOnboarding(kind, std::nullopt, std::nullopt);
           return;
         }
       } else if (UserProfileManager::isUSUser()) {
         const MigratedUSUserType kind = UserProfileManager::migratedUSUserType();
         if (UserProfileManager::isExternalAppRootUser() &&
             kind != MigratedUSUserType::noOnboarding) {
-          pushMigratedOnboarding(std::nullopt, std::nullopt, kind);
+          screen.pushMigratedOnboarding(std::nullopt, std::nullopt, kind);
           return;
         }
       }
-      showMigratedPrivacy(account);
+      screen.showMigratedPrivacy(account);
       return;
     }
   }
   if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
     const int state = UserProfileManager::ekgHistoryState();
-    if (isWithinEKGWarningPeriod() && state != 3) {
+    if (screen.isWithinEKGWarningPeriod() && state != 3) {
       auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
       if (!(state == 2 && profile && profile->zqEKGDataShare())) {
-        pushMigratedOnboarding(std::nullopt, state, std::nullopt);
+        screen.pushMigratedOnboarding(std::nullopt, state, std::nullopt);
         return;
       }
     } else {
       UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
     }
   }
-  handleLegacyAppMigrationState(account);
+  screen.handleLegacyAppMigrationState(account);
 }
 
-void BaseViewController::pushMigratedOnboarding(
-    std::optional<MigratedUserType> migratedUserType,
-    std::optional<int> tdUserType,
-    std::optional<MigratedUSUserType> migratedUSUserType) {
+void pushMigratedOnboarding(BaseViewController& screen,
+                            std::optional<MigratedUserType> migratedUserType,
+                            std::optional<int> tdUserType,
+                            std::optional<MigratedUSUserType> migratedUSUserType) {
   auto board = platform::ui::Storyboard::named("TandryDeviceMigration");
   if (!board || !board->contains("TDMigratedOnboardingViewController"))
     return;
-  auto screen =
+  auto onboarding =
       board->instantiate<TDMigratedOnboardingViewController>("TDMigratedOnboardingViewController");
-  if (!screen)
+  if (!onboarding)
     return;
-  screen->migratedUserType = migratedUserType;
-  screen->tdUserType = tdUserType;
-  screen->migratedUSUserType = migratedUSUserType;
-  if (auto* navigation = navigationController())
-    navigation->pushViewController(screen, true);
+  onboarding->migratedUserType = migratedUserType;
+  onboarding->tdUserType = tdUserType;
+  onboarding->migratedUSUserType = migratedUSUserType;
+  if (auto* navigation = screen.navigationController())
+    navigation->pushViewController(onboarding, true);
 }
+
+class AutoLogin final : public AutoLoginFlow {
+ public:
+  void autoLogin(BaseViewController& screen, const UserAccount& userAccount) override {
+    autologin::autoLogin(screen, userAccount);
+  }
+  void continueWithStoredProfile(BaseViewController& screen,
+                                 std::shared_ptr<UserAccount> account) override {
+    autologin::continueWithStoredProfile(screen, account);
+  }
+  void handleProfileFetch(BaseViewController& screen,
+                          const platform::Dictionary& response,
+                          std::shared_ptr<UserAccount> account) override {
+    autologin::handleProfileFetch(screen, response, account);
+  }
+  void goToTermsAndPoliciesScreenOrNavigateToNextScreen(
+      BaseViewController& screen,
+      std::shared_ptr<UserAccount> account) override {
+    autologin::goToTermsAndPoliciesScreenOrNavigateToNextScreen(screen, account);
+  }
+  void handleConsentStart(BaseViewController& screen,
+                          std::optional<ConsentErrorCode> code,
+                          std::shared_ptr<UserAccount> account) override {
+    autologin::handleConsentStart(screen, code, account);
+  }
+  void showConsentStartFailure(BaseViewController& screen,
+                               std::optional<ConsentErrorCode> code) override {
+    autologin::showConsentStartFailure(screen, code);
+  }
+  void showProfileSetUpIfNeeded(BaseViewController& screen,
+                                std::shared_ptr<UserAccount> account) override {
+    autologin::showProfileSetUpIfNeeded(screen, account);
+  }
+  void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account) override {
+    autologin::setUpHome(screen, account);
+  }
+  void continueHomeSetUp(BaseViewController& screen,
+                         const std::string& language,
+                         std::shared_ptr<UserAccount> account) override {
+    autologin::continueHomeSetUp(screen, language, account);
+  }
+  void finishSignInRouting(BaseViewController& screen,
+                           std::shared_ptr<UserAccount> account) override {
+    autologin::finishSignInRouting(screen, account);
+  }
+  void pushMigratedOnboarding(BaseViewController& screen,
+                              std::optional<MigratedUserType> migratedUserType,
+                              std::optional<int> tdUserType,
+                              std::optional<MigratedUSUserType> migratedUSUserType) override {
+    autologin::pushMigratedOnboarding(screen, migratedUserType, tdUserType, migratedUSUserType);
+  }
+};
+
+const bool autoLoginInstalled = [] {
+  screenFlows().autoLogin = std::make_shared<AutoLogin>();
+  return true;
+}();
+
+}  // namespace autologin
 
 }  // namespace vantaline

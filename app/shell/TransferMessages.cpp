@@ -1,5 +1,5 @@
-// The transfer messages of BaseViewController: the result and end-of-transfer entries, their
-// pop-ups and the recovery screen.
+// The base screen's transfer messages, the shell's TransferMessageFlow: the result and
+// end-of-transfer entries, their pop-ups and the recovery screen.
 #include <algorithm>
 #include <charconv>
 
@@ -29,6 +29,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "screen/ScreenFlows.h"
 #include "shell/DataTransferDelegate.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -161,15 +162,31 @@ std::shared_ptr<platform::db::Database> openDefaultDatabase(const std::string& p
   return *database;
 }
 
-}  // namespace transfermessages
+void showTransferSuccess(BaseViewController& screen, const platform::Notification& notification);
+void recoverLostPairing(BaseViewController& screen,
+                        const std::string& localName,
+                        const std::shared_ptr<PairDeviceModel>& model);
+void showAutoSyncFailedPopUp(BaseViewController& screen,
+                             const std::shared_ptr<PairDeviceModel>& model,
+                             const std::string& localName);
+void showPairingFailure(BaseViewController& screen, const std::vector<std::string>& pairing);
+void showSyncFailure(BaseViewController& screen,
+                     std::vector<std::string> names,
+                     std::vector<std::string> general,
+                     const std::vector<std::string>& telehealth,
+                     const std::string& retryDeviceLocalName);
+void setFailureImage(BaseViewController& screen,
+                     CustomAlertView& alert,
+                     const std::shared_ptr<PairDeviceModel>& model,
+                     const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel);
 
 // Observers
 
-void BaseViewController::addDataTransferObservers() {
+void addDataTransferObservers(BaseViewController& screen) {
   using Handler = std::function<void(BaseViewController&, const platform::Notification&)>;
   auto& center = platform::NotificationCenter::defaultCenter();
   std::weak_ptr<BaseViewController> weakSelf =
-      std::static_pointer_cast<BaseViewController>(shared_from_this());
+      std::static_pointer_cast<BaseViewController>(screen.shared_from_this());
   const std::pair<std::string, Handler> observed[] = {
       {notificationname::dataTransferStopAction(),
        [](BaseViewController& screen, const platform::Notification& notification) {
@@ -189,44 +206,43 @@ void BaseViewController::addDataTransferObservers() {
        }},
   };
   for (const auto& [name, handler] : observed) {
-    if (center.isObserving(this, name))
+    if (center.isObserving(&screen, name))
       continue;
-    center.addObserver(this, name, platform::Value(), nullptr,
+    center.addObserver(&screen, name, platform::Value(), nullptr,
                        [weakSelf, handler](const platform::Notification& notification) {
-                         transfermessages::onMainQueue(
-                             weakSelf, [handler, notification](BaseViewController& screen) {
-                               handler(screen, notification);
-                             });
+                         onMainQueue(weakSelf, [handler, notification](BaseViewController& screen) {
+                           handler(screen, notification);
+                         });
                        });
   }
 }
 
-void BaseViewController::removeDataTransferObservers() {
+void removeDataTransferObservers(BaseViewController& screen) {
   auto& center = platform::NotificationCenter::defaultCenter();
   for (const std::string& name : {notificationname::dataTransferStopAction(),
                                   std::string("NSExtensionHostDidBecomeActiveNotification"),
                                   notificationname::dataTransferNotifyUserAction(),
                                   notificationname::healthAppDataTransferEndAction()})
-    center.removeObserver(this, name);
+    center.removeObserver(&screen, name);
 }
 
-void BaseViewController::dataTransferUpdate() {
-  if (auto delegate = dataTransferDelegate.lock())
+void dataTransferUpdate(BaseViewController& screen) {
+  if (auto delegate = screen.dataTransferDelegate.lock())
     delegate->updateSyncDataTransfer();
 }
 
 // The transfer result
 
-void BaseViewController::dataTransferNotifyUserSync(const platform::Notification& notification) {
-  using namespace transfermessages;
-  if (auto delegate = dataTransferDelegate.lock())
+void dataTransferNotifyUserSync(BaseViewController& screen,
+                                const platform::Notification& notification) {
+  if (auto delegate = screen.dataTransferDelegate.lock())
     delegate->notifyUserSyncDataTransfer();
   if (notification.object.isBool() && !notification.object.boolValue())
     return;
   const platform::Dictionary* userInfo = notification.userInfo.asDictionary();
   auto results = userInfo ? errorResults(userInfo->get("error")) : std::nullopt;
   if (!results || results->empty()) {
-    showTransferSuccess(notification);
+    showTransferSuccess(screen, notification);
     return;
   }
 
@@ -258,32 +274,32 @@ void BaseViewController::dataTransferNotifyUserSync(const platform::Notification
 
   const platform::Value autoSync = userInfo->get("autoSync");
   if (unmatched.size() == 1 && autoSync.isBool() && !autoSync.boolValue()) {
-    recoverLostPairing(names.front(), unmatched.front());
+    recoverLostPairing(screen, names.front(), unmatched.front());
     return;
   }
   if (autoFailed.size() == 1 && !names.empty()) {
     if (auto model = ConnectedDeviceManager::shared().pairDeviceModel(names.front())) {
-      showAutoSyncFailedPopUp(model, names.front());
+      showAutoSyncFailedPopUp(screen, model, names.front());
       return;
     }
   }
   if (!pairing.empty()) {
-    showPairingFailure(pairing);
+    showPairingFailure(screen, pairing);
     return;
   }
-  showSyncFailure(names, general, telehealth, results->front().first);
+  showSyncFailure(screen, names, general, telehealth, results->front().first);
 }
 
-void BaseViewController::recoverLostPairing(const std::string& localName,
-                                            const std::shared_ptr<PairDeviceModel>& model) {
-  using namespace transfermessages;
+void recoverLostPairing(BaseViewController& screen,
+                        const std::string& localName,
+                        const std::shared_ptr<PairDeviceModel>& model) {
   if (auto database = openDefaultDatabase("Pairing-lost recovery")) {
     if (auto device = ConnectedDevice::activeDevice(localName, false, *database)) {
-      if (!connectedDeviceViewModel)
-        connectedDeviceViewModel = std::make_shared<ConnectedDevicesViewModel>();
-      connectedDeviceViewModel->device = ConnectedDevice(device->detachedCopy());
-      connectedDeviceViewModel->unpairSelectedDevice();
-      connectedDeviceViewModel->resetWeightFilterOfDevice();
+      if (!screen.connectedDeviceViewModel)
+        screen.connectedDeviceViewModel = std::make_shared<ConnectedDevicesViewModel>();
+      screen.connectedDeviceViewModel->device = ConnectedDevice(device->detachedCopy());
+      screen.connectedDeviceViewModel->unpairSelectedDevice();
+      screen.connectedDeviceViewModel->resetWeightFilterOfDevice();
     }
   }
   auto defaults = platform::UserDefaults::standard();
@@ -296,23 +312,23 @@ void BaseViewController::recoverLostPairing(const std::string& localName,
 
   auto board = platform::ui::Storyboard::named("OtherDevicesPairing");
   const std::string identifier = "PairingAuthorizationErrorViewController";
-  auto screen = board && board->contains(identifier)
-                    ? board->instantiate<PairingAuthorizationErrorViewController>(identifier)
-                    : nullptr;
-  auto* navigation = navigationController();
-  if (!screen || !navigation)
+  auto recovery = board && board->contains(identifier)
+                      ? board->instantiate<PairingAuthorizationErrorViewController>(identifier)
+                      : nullptr;
+  auto* navigation = screen.navigationController();
+  if (!recovery || !navigation)
     return;
-  screen->selectedDeviceModel = model;
-  screen->testingFlowType = TestingViewType::pairingUnmatched;
-  screen->viewType = PairingViewType::pairingUnmatched;
-  auto wrapper = BaseNavigationController::make(screen);
+  recovery->selectedDeviceModel = model;
+  recovery->testingFlowType = TestingViewType::pairingUnmatched;
+  recovery->viewType = PairingViewType::pairingUnmatched;
+  auto wrapper = BaseNavigationController::make(recovery);
   wrapper->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   navigation->present(wrapper, true, [] {});
 }
 
-void BaseViewController::showAutoSyncFailedPopUp(const std::shared_ptr<PairDeviceModel>& model,
-                                                 const std::string& localName) {
-  using namespace transfermessages;
+void showAutoSyncFailedPopUp(BaseViewController& screen,
+                             const std::shared_ptr<PairDeviceModel>& model,
+                             const std::string& localName) {
   if (!model)
     return;
   auto defaults = platform::UserDefaults::standard();
@@ -330,12 +346,11 @@ void BaseViewController::showAutoSyncFailedPopUp(const std::shared_ptr<PairDevic
                    platform::ui::imageNamed(model->image), std::nullopt, "", false);
   alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
   alert->titleMessageLabel->setText(localized("device_selection_device_pairing"));
-  alert->delegate = alertDelegateOf(*this);
+  alert->delegate = alertDelegateOf(screen);
   showAlertThroughPresenter(alert);
 }
 
-void BaseViewController::showPairingFailure(const std::vector<std::string>& pairing) {
-  using namespace transfermessages;
+void showPairingFailure(BaseViewController& screen, const std::vector<std::string>& pairing) {
   std::string text = Utilities::formatted(localized("transfer_pairing_failure_message"),
                                           {joinedNames(pairing, ", ")});
   replaceEvery(text, "VELMO {AppName}", "Tandry");
@@ -343,21 +358,21 @@ void BaseViewController::showPairingFailure(const std::vector<std::string>& pair
   auto alert = CustomAlertView::create();
   alert->configure(text, localized("connected_device_unpair_label"), "",
                    CustomAlertButtons::positiveOnly, std::nullopt, std::nullopt, "", false);
-  alert->delegate = alertDelegateOf(*this);
-  alert->setTag(pairingFailureAlertTag);
+  alert->delegate = alertDelegateOf(screen);
+  alert->setTag(BaseViewController::pairingFailureAlertTag);
   showAlertThroughPresenter(alert);
 }
 
-void BaseViewController::showSyncFailure(std::vector<std::string> names,
-                                         std::vector<std::string> general,
-                                         const std::vector<std::string>& telehealth,
-                                         const std::string& retryDeviceLocalName) {
-  using namespace transfermessages;
+void showSyncFailure(BaseViewController& screen,
+                     std::vector<std::string> names,
+                     std::vector<std::string> general,
+                     const std::vector<std::string>& telehealth,
+                     const std::string& retryDeviceLocalName) {
   auto& registry = ConnectedDeviceManager::shared();
   auto alert = CustomAlertView::create();
   const std::string title = localized("sync_unsuccessful");
   const std::string defaultText = localized("transfer_sync_failure_message");
-  auto* repairDelegate = dynamic_cast<DeviceRepairViewModelImplDelegate*>(this);
+  auto* repairDelegate = dynamic_cast<DeviceRepairViewModelImplDelegate*>(&screen);
 
   std::optional<size_t> watchPosition;
   for (size_t i = 0; i < names.size() && !watchPosition; ++i)
@@ -372,21 +387,21 @@ void BaseViewController::showSyncFailure(std::vector<std::string> names,
       auto model = registry.pairDeviceModel(names.front());
       if (!model) {
         alert->titleMessageLabel->setText(title);
-        alert->delegate = alertDelegateOf(*this);
-        showAlert(defaultText, "", alert, 0);
+        alert->delegate = alertDelegateOf(screen);
+        screen.showAlert(defaultText, "", alert, 0);
         return;
       }
       message = model->syncErrorMessage;
-      setFailureImage(*alert, model, nullptr);
+      setFailureImage(screen, *alert, model, nullptr);
     } else if (kind.telehealth) {
       message = kind.telehealth->syncErrorMessage;
-      setFailureImage(*alert, nullptr, kind.telehealth);
+      setFailureImage(screen, *alert, nullptr, kind.telehealth);
     } else if (kind.model) {
       if (repairDelegate)
         repairDelegate->deviceRepairViewModel().prepareRepairRecords();
       message = kind.model->syncErrorMessage;
       modelHandedOn = kind.model;
-      setFailureImage(*alert, kind.model, nullptr);
+      setFailureImage(screen, *alert, kind.model, nullptr);
     }
   } else if (names.empty()) {
     // No recognised device: the plain sentence, naming nobody.
@@ -410,7 +425,7 @@ void BaseViewController::showSyncFailure(std::vector<std::string> names,
   if (message.empty())
     message = defaultText;
 
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->popupConfig.shouldAutorotate = screen.shouldAutorotate();
   if (repairDelegate) {
     repairDelegate->deviceRepairViewModel().showSyncFailure(
         modelHandedOn, *alert, platform::graphics::AttributedString(message), message, title);
@@ -422,16 +437,16 @@ void BaseViewController::showSyncFailure(std::vector<std::string> names,
                      std::nullopt, title, false);
   }
   alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
-  alert->delegate = alertDelegateOf(*this);
+  alert->delegate = alertDelegateOf(screen);
   alert->data = names;
   alert->retryDeviceLocalName = retryDeviceLocalName;
   showAlertThroughPresenter(alert);
 }
 
-void BaseViewController::setFailureImage(
-    CustomAlertView& alert,
-    const std::shared_ptr<PairDeviceModel>& model,
-    const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) {
+void setFailureImage(BaseViewController& screen,
+                     CustomAlertView& alert,
+                     const std::shared_ptr<PairDeviceModel>& model,
+                     const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) {
   if (!alert.instructionImageView)
     return;
   if (!model) {
@@ -462,11 +477,10 @@ void BaseViewController::setFailureImage(
 
 // The end of a transfer
 
-void BaseViewController::stopDataTransferNotificationListener(
-    const platform::Notification& notification) {
-  using namespace transfermessages;
+void stopDataTransferNotificationListener(BaseViewController& screen,
+                                          const platform::Notification& notification) {
   const platform::Dictionary* details = notification.object.asDictionary();
-  if (auto delegate = dataTransferDelegate.lock())
+  if (auto delegate = screen.dataTransferDelegate.lock())
     delegate->stopSyncDataTransferWithTransferOperationDetails(
         details ? std::optional<platform::Dictionary>(*details) : std::nullopt);
   if (!details || details->empty())
@@ -488,13 +502,12 @@ void BaseViewController::stopDataTransferNotificationListener(
   defaults->setObject(platform::Value(std::move(devices)), kUnmatchedDevicesKey);
   WQNotifications::shared().schedulePairingUnmatchedNotification();
   defaults->setBool(true, kUnmatchedNotificationSentKey);
-  showPairingUnmatchedBannerIfNeeded();
+  screen.showPairingUnmatchedBannerIfNeeded();
 }
 
 // Success
 
-void BaseViewController::showTransferSuccess(const platform::Notification& notification) {
-  using namespace transfermessages;
+void showTransferSuccess(BaseViewController& screen, const platform::Notification& notification) {
   const platform::Dictionary* userInfo = notification.userInfo.asDictionary();
   const platform::Value dataValue = userInfo ? userInfo->get("data") : platform::Value();
   const platform::Dictionary* data = dataValue.asDictionary();
@@ -506,9 +519,9 @@ void BaseViewController::showTransferSuccess(const platform::Notification& notif
     auto alert = CustomAlertView::create();
     const std::string title = localized("sync_successful_message");
     alert->titleMessageLabel->setText(title);
-    alert->setTag(transferSuccessAlertTag);
-    alert->delegate = alertDelegateOf(*this);
-    showAlert(localized("sync_readings_updated"), title, alert, 1);
+    alert->setTag(BaseViewController::transferSuccessAlertTag);
+    alert->delegate = alertDelegateOf(screen);
+    screen.showAlert(localized("sync_readings_updated"), title, alert, 1);
     return;
   }
 
@@ -595,33 +608,93 @@ void BaseViewController::showTransferSuccess(const platform::Notification& notif
     message = localized("def_refresh_success_popup_description");
 
   // A screen that presents another screen shows no success pop-up.
-  if (presentedViewController())
+  if (screen.presentedViewController())
     return;
   auto alert = CustomAlertView::create();
   alert->titleMessageLabel->setText(title);
-  alert->setTag(transferSuccessAlertTag);
-  alert->delegate = alertDelegateOf(*this);
-  showAlert(message, title, alert, 1);
+  alert->setTag(BaseViewController::transferSuccessAlertTag);
+  alert->delegate = alertDelegateOf(screen);
+  screen.showAlert(message, title, alert, 1);
 }
 
-void BaseViewController::healthAppDataTransferEndNotificationListener() {
+void healthAppDataTransferEndNotificationListener(BaseViewController& screen) {
   std::weak_ptr<BaseViewController> weakSelf =
-      std::static_pointer_cast<BaseViewController>(shared_from_this());
+      std::static_pointer_cast<BaseViewController>(screen.shared_from_this());
   platform::DispatchQueue::main()->async([weakSelf] {
     if (auto self = weakSelf.lock())
       self->showAppleHealthSyncSuccess();
   });
 }
 
-void BaseViewController::showAppleHealthSyncSuccess() {
+void showAppleHealthSyncSuccess(BaseViewController& screen) {
   auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->popupConfig.shouldAutorotate = screen.shouldAutorotate();
   alert->configure(localized("apple_health_sync_successful_message_description"),
                    localized("def_ok"), "", CustomAlertButtons::none, std::nullopt, std::nullopt,
                    "", false);
   // After the configuration, which empties the title.
   alert->titleMessageLabel->setText(localized("sync_successful_message"));
-  transfermessages::showAlertThroughPresenter(alert);
+  showAlertThroughPresenter(alert);
 }
+
+class TransferMessages final : public TransferMessageFlow {
+ public:
+  void addObservers(BaseViewController& screen) override { addDataTransferObservers(screen); }
+  void removeObservers(BaseViewController& screen) override { removeDataTransferObservers(screen); }
+  void update(BaseViewController& screen) override { dataTransferUpdate(screen); }
+  void notifyUserSync(BaseViewController& screen,
+                      const platform::Notification& notification) override {
+    dataTransferNotifyUserSync(screen, notification);
+  }
+  void stopListener(BaseViewController& screen,
+                    const platform::Notification& notification) override {
+    stopDataTransferNotificationListener(screen, notification);
+  }
+  void showAutoSyncFailedPopUp(BaseViewController& screen,
+                               const std::shared_ptr<PairDeviceModel>& model,
+                               const std::string& localName) override {
+    transfermessages::showAutoSyncFailedPopUp(screen, model, localName);
+  }
+  void setFailureImage(BaseViewController& screen,
+                       CustomAlertView& alert,
+                       const std::shared_ptr<PairDeviceModel>& model,
+                       const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) override {
+    transfermessages::setFailureImage(screen, alert, model, telehealthModel);
+  }
+  void showTransferSuccess(BaseViewController& screen,
+                           const platform::Notification& notification) override {
+    transfermessages::showTransferSuccess(screen, notification);
+  }
+  void healthAppTransferEnded(BaseViewController& screen) override {
+    healthAppDataTransferEndNotificationListener(screen);
+  }
+  void showAppleHealthSyncSuccess(BaseViewController& screen) override {
+    transfermessages::showAppleHealthSyncSuccess(screen);
+  }
+  void recoverLostPairing(BaseViewController& screen,
+                          const std::string& localName,
+                          const std::shared_ptr<PairDeviceModel>& model) override {
+    transfermessages::recoverLostPairing(screen, localName, model);
+  }
+  void showPairingFailure(BaseViewController& screen,
+                          const std::vector<std::string>& pairing) override {
+    transfermessages::showPairingFailure(screen, pairing);
+  }
+  void showSyncFailure(BaseViewController& screen,
+                       std::vector<std::string> names,
+                       std::vector<std::string> general,
+                       const std::vector<std::string>& telehealth,
+                       const std::string& retryDeviceLocalName) override {
+    transfermessages::showSyncFailure(screen, std::move(names), std::move(general), telehealth,
+                                      retryDeviceLocalName);
+  }
+};
+
+const bool transferMessagesInstalled = [] {
+  screenFlows().transferMessages = std::make_shared<TransferMessages>();
+  return true;
+}();
+
+}  // namespace transfermessages
 
 }  // namespace vantaline

@@ -1,5 +1,5 @@
-// BaseViewController: the completion of a sign-in (the older apps' migration decision and the
-// first route) and the routing operations it leads to.
+// The base screen's sign-in completion, the shell's SignInFlow: the completion of a sign-in (the
+// older apps' migration decision and the first route) and the routing operations it leads to.
 #include <algorithm>
 #include <cctype>
 
@@ -24,6 +24,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
+#include "screen/ScreenFlows.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/ViewManager.h"
@@ -104,9 +105,8 @@ void resetProfileWeightFilter() {
     SynchronizationManager::shared().syncProfile();
 }
 
-}  // namespace signinroute
-
-void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccount> account) {
+void handleLegacyAppMigrationState(BaseViewController& screen,
+                                   std::shared_ptr<UserAccount> account) {
   auto defaults = platform::UserDefaults::standard();
 
   // The blood-pressure onboarding counts as done once the user has a reading.
@@ -119,7 +119,7 @@ void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccou
 
   if (!UserProfileManager::isForcedPolicyAccepted() ||
       !UserProfileManager::hasAcceptedCurrentPolicies()) {
-    showMigratedPrivacy(account);
+    screen.showMigratedPrivacy(account);
     return;
   }
 
@@ -145,12 +145,12 @@ void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccou
           : RegionDevicesConfiguration(platform::Dictionary()).migrationSupportEnabled;
   if (otherAppsDevices && migrationSupported && !defaults->boolForKey("migrationForTDUser") &&
       UserProfileManager::isNonTDMAppRootUser()) {
-    showMigratedDevicesList(1);
+    screen.showMigratedDevicesList(1);
     return;
   }
 
   if (UserProfileManager::isNorthAmericaCountry(regions.selectedCountry())) {
-    routeAfterSignIn();
+    screen.routeAfterSignIn();
     return;
   }
 
@@ -164,13 +164,13 @@ void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccou
     // The older app's data migration.
     if (status == TDGlobalMigrationStatus::dataTransferInProgress) {
       TDGlobalDataManager::startDeviceDataMigration();
-      routeAfterSignIn();
+      screen.routeAfterSignIn();
       return;
     }
     if (status == TDGlobalMigrationStatus::failed ||
         signinroute::integerDefault("numberOfGlobalAppMigrationAttempts") > 2 ||
         signinroute::integerDefault("numberOfGlobalAppDisableAttempts") > 2) {
-      routeAfterSignIn();
+      screen.routeAfterSignIn();
       return;
     }
     defaults->setBool(false, "isFirstTimeLoginSetupDone");
@@ -181,22 +181,22 @@ void BaseViewController::handleLegacyAppMigrationState(std::shared_ptr<UserAccou
   // The switch-off of the older app.
   auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
   if (!profile || profile->appRoot() != "TD" || !signinroute::olderAppInstalled()) {
-    routeAfterSignIn();
+    screen.routeAfterSignIn();
     return;
   }
   defaults->setBool(true, "isFirstTimeLoginSetupDone");
   if (signinroute::isDisablingStatus(status)) {
     if (signinroute::integerDefault("numberOfGlobalAppDisableAttempts") > 2) {
-      routeAfterSignIn();
+      screen.routeAfterSignIn();
       return;
     }
     migration.dispatchStatusUpdate(status);
     return;
   }
-  routeAfterSignIn();
+  screen.routeAfterSignIn();
 }
 
-void BaseViewController::removeDevicesOnFreshInstall() {
+void removeDevicesOnFreshInstall(BaseViewController& screen) {
   auto defaults = platform::UserDefaults::standard();
   if (!defaults->boolForKey("isFreshInstall"))
     return;
@@ -213,65 +213,93 @@ void BaseViewController::removeDevicesOnFreshInstall() {
   auto devices = ConnectedDevice::devices(-1, 1, -1, false, *database);
   if (!devices)
     return;
-  if (!connectedDeviceViewModel)
-    connectedDeviceViewModel = std::make_shared<ConnectedDevicesViewModel>();
+  if (!screen.connectedDeviceViewModel)
+    screen.connectedDeviceViewModel = std::make_shared<ConnectedDevicesViewModel>();
   for (const auto& device : *devices) {
-    connectedDeviceViewModel->device = device;
-    connectedDeviceViewModel->unpairSelectedDevice();
-    const auto& selected = connectedDeviceViewModel->device;
+    screen.connectedDeviceViewModel->device = device;
+    screen.connectedDeviceViewModel->unpairSelectedDevice();
+    const auto& selected = screen.connectedDeviceViewModel->device;
     if (selected && ConnectedDeviceManager::shared().isScale530Or531(
                         signinroute::lowerCasedText(selected->deviceLocalName())))
       signinroute::resetProfileWeightFilter();
   }
 }
 
-void BaseViewController::routeAfterSignIn() {
-  removeDevicesOnFreshInstall();
+void routeAfterSignIn(BaseViewController& screen) {
+  screen.removeDevicesOnFreshInstall();
   auto listed = UserProfileManager::fetchListedDevices(-1);
   if (listed && !listed->empty()) {
-    goToDashboard(false);
+    screen.goToDashboard(false);
     return;
   }
   auto defaults = platform::UserDefaults::standard();
   const bool oneModel = ConnectedDeviceManager::shared().deviceConfigList().size() == 1;
   if (defaults->boolForKey("deviceSelectionSkipStatus") && !oneModel) {
-    goToDashboard(false);
+    screen.goToDashboard(false);
     return;
   }
   if (!defaults->boolForKey(signinroute::kPushOpenedKey)) {
     LogManager::addLog("", "Add Device from Sign In");
     if (oneModel)
-      showPersonalDetails();
+      screen.showPersonalDetails();
     else
-      showPairingDeviceSelection();
+      screen.showPairingDeviceSelection();
     return;
   }
   defaults->removeObjectForKey(signinroute::kPushOpenedKey);
-  goToDashboard(false);
+  screen.goToDashboard(false);
 }
 
-void BaseViewController::goToDashboard(bool isPairFlow) {
+void goToDashboard(BaseViewController& screen, bool isPairFlow) {
   if (isPairFlow) {
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "isPairFlowToDashboard");
     defaults->synchronize();
   }
   ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
+  screen.showDashboardAsRoot();
 }
 
-void BaseViewController::showMigratedPrivacy(std::shared_ptr<UserAccount> userAccount) {
+void showMigratedPrivacy(BaseViewController& screen, std::shared_ptr<UserAccount> userAccount) {
   auto board = platform::ui::Storyboard::named("TandryDeviceMigration");
   if (!board || !board->contains("TDMigratedPrivacyViewController"))
     return;
-  auto screen =
+  auto privacy =
       board->instantiate<TDMigratedPrivacyViewController>("TDMigratedPrivacyViewController");
-  if (!screen)
+  if (!privacy)
     return;
-  screen->hideBackButton = true;
-  screen->userAccount = std::move(userAccount);
-  if (auto* navigation = navigationController())
-    navigation->pushViewController(screen, true);
+  privacy->hideBackButton = true;
+  privacy->userAccount = std::move(userAccount);
+  if (auto* navigation = screen.navigationController())
+    navigation->pushViewController(privacy, true);
 }
+
+class SignInRouting final : public SignInFlow {
+ public:
+  void handleLegacyAppMigrationState(BaseViewController& screen,
+                                     std::shared_ptr<UserAccount> account) override {
+    signinroute::handleLegacyAppMigrationState(screen, account);
+  }
+  void removeDevicesOnFreshInstall(BaseViewController& screen) override {
+    signinroute::removeDevicesOnFreshInstall(screen);
+  }
+  void routeAfterSignIn(BaseViewController& screen) override {
+    signinroute::routeAfterSignIn(screen);
+  }
+  void goToDashboard(BaseViewController& screen, bool isPairFlow) override {
+    signinroute::goToDashboard(screen, isPairFlow);
+  }
+  void showMigratedPrivacy(BaseViewController& screen,
+                           std::shared_ptr<UserAccount> userAccount) override {
+    signinroute::showMigratedPrivacy(screen, userAccount);
+  }
+};
+
+const bool signInInstalled = [] {
+  screenFlows().signIn = std::make_shared<SignInRouting>();
+  return true;
+}();
+
+}  // namespace signinroute
 
 }  // namespace vantaline

@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/BaseViewController.h"
+#include "screen/ScreenFlows.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/SharedConstants.h"
@@ -35,8 +36,11 @@ void showMedicationToday(const std::shared_ptr<platform::ui::ViewController>& sc
 
 enum class ShortcutKind { reminders, medication };
 
+void selectMedicationTab(size_t index, bool showToday);
+void selectTab(size_t index);
+
 void openShortcut(BaseViewController& screen, ShortcutKind kind, bool showToday) {
-  auto tabs = tabshortcuts::rootTabBar();
+  auto tabs = rootTabBar();
   if (!tabs)
     return;
   const bool medication = kind == ShortcutKind::medication;
@@ -54,9 +58,9 @@ void openShortcut(BaseViewController& screen, ShortcutKind kind, bool showToday)
       if (!self)
         return;
       if (medication)
-        self->selectMedicationTab(at, showToday);
+        selectMedicationTab(at, showToday);
       else
-        self->selectTab(at);
+        selectTab(at);
     };
     auto top = topViewController(keyWindowRootViewController());
     auto* navigation = top ? top->navigationController() : nullptr;
@@ -75,7 +79,7 @@ void openShortcut(BaseViewController& screen, ShortcutKind kind, bool showToday)
     auto* navigation = top ? top->navigationController() : nullptr;
     auto tint = navigation ? navigation->navigationBar()->barTintColor : std::nullopt;
     wasBlue = tint && *tint == colorFromHexString("#0168B5", 1);
-    tabshortcuts::showMedicationToday(top);
+    showMedicationToday(top);
   }
   tabs->lastIndexSelectedBeforeMenu = static_cast<size_t>(std::max(tabs->disableTabIndex, 0));
   tabs->isMoreMenuButtonActive = true;
@@ -85,18 +89,8 @@ void openShortcut(BaseViewController& screen, ShortcutKind kind, bool showToday)
   tabs->didSelectMenuItem(*position);
 }
 
-}  // namespace tabshortcuts
-
-void BaseViewController::openRemindersTab() {
-  tabshortcuts::openShortcut(*this, tabshortcuts::ShortcutKind::reminders, false);
-}
-
-void BaseViewController::openMedicationTab(bool showToday) {
-  tabshortcuts::openShortcut(*this, tabshortcuts::ShortcutKind::medication, showToday);
-}
-
-void BaseViewController::selectTab(size_t index) {
-  auto tabs = tabshortcuts::rootTabBar();
+void selectTab(size_t index) {
+  auto tabs = rootTabBar();
   if (!tabs)
     return;
   selectMedicationTab(index, false);
@@ -104,11 +98,11 @@ void BaseViewController::selectTab(size_t index) {
   tabs->deselectMoreMenuButton();
 }
 
-void BaseViewController::showDashboardTab(ReminderType forNotificationType) {
-  auto tabs = tabshortcuts::rootTabBar();
+void showDashboardTab(ReminderType forNotificationType) {
+  auto tabs = rootTabBar();
   if (!tabs)
     return;
-  auto index = tabIndex(tabs->localizedTabTitle("Dashboard"));
+  auto index = BaseViewController::tabIndex(tabs->localizedTabTitle("Dashboard"));
   if (!index)
     return;
   tabs->setSelectedIndex(*index);
@@ -125,8 +119,8 @@ void BaseViewController::showDashboardTab(ReminderType forNotificationType) {
     dashboard->openTab(forNotificationType);
 }
 
-void BaseViewController::selectMedicationTab(size_t index, bool showToday) {
-  auto tabs = tabshortcuts::rootTabBar();
+void selectMedicationTab(size_t index, bool showToday) {
+  auto tabs = rootTabBar();
   if (!tabs)
     return;
   tabs->setSelectedIndex(index);
@@ -138,7 +132,31 @@ void BaseViewController::selectMedicationTab(size_t index, bool showToday) {
     return;
   auto shown = topViewController(keyWindowRootViewController());
   if (std::dynamic_pointer_cast<MedicationViewController>(shown))
-    tabshortcuts::showMedicationToday(shown);
+    showMedicationToday(shown);
 }
+
+class TabShortcuts final : public TabShortcutFlow {
+ public:
+  void openReminders(BaseViewController& screen) override {
+    openShortcut(screen, ShortcutKind::reminders, false);
+  }
+  void openMedication(BaseViewController& screen, bool showToday) override {
+    openShortcut(screen, ShortcutKind::medication, showToday);
+  }
+  void selectTab(size_t index) override { tabshortcuts::selectTab(index); }
+  void selectMedicationTab(size_t index, bool showToday) override {
+    tabshortcuts::selectMedicationTab(index, showToday);
+  }
+  void showDashboardTab(ReminderType forNotificationType) override {
+    tabshortcuts::showDashboardTab(forNotificationType);
+  }
+};
+
+const bool tabShortcutsInstalled = [] {
+  screenFlows().tabShortcuts = std::make_shared<TabShortcuts>();
+  return true;
+}();
+
+}  // namespace tabshortcuts
 
 }  // namespace vantaline

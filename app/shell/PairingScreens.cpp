@@ -1,4 +1,5 @@
-// BaseViewController: opening the remote patient monitoring programme's device list.
+// The base screen's pairing screens, the shell's PairingFlow: opening the remote patient monitoring
+// programme's device list.
 #include <algorithm>
 
 #include "devices/telehealth/HalvernDevicesListViewController.h"
@@ -6,12 +7,15 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "screen/ScreenFlows.h"
 
 namespace vantaline {
+namespace pairingflow {
 
-void BaseViewController::showHalvernDevicesList(PairingFromView viewType,
-                                                PairingViewType pairingType,
-                                                int deviceIndex) {
+void showHalvernDevicesList(BaseViewController& screen,
+                            PairingFromView viewType,
+                            PairingViewType pairingType,
+                            int deviceIndex) {
   auto list =
       platform::ui::Storyboard::named("Pairing")->instantiate<HalvernDevicesListViewController>(
           "HalvernDevicesListViewController");
@@ -21,7 +25,7 @@ void BaseViewController::showHalvernDevicesList(PairingFromView viewType,
       pairingType == PairingViewType::halvernEdit ? PairingFromView::Profile : viewType;
   list->pairingType = pairingType;
   list->rpmDeviceIndexToPair = deviceIndex;
-  auto* navigation = navigationController();
+  auto* navigation = screen.navigationController();
   if (!navigation)
     return;
   const auto& stack = navigation->viewControllers();
@@ -36,5 +40,22 @@ void BaseViewController::showHalvernDevicesList(PairingFromView viewType,
   }
   navigation->pushViewController(list, true);
 }
+
+class PairingScreens final : public PairingFlow {
+ public:
+  void showHalvernDevicesList(BaseViewController& screen,
+                              PairingFromView viewType,
+                              PairingViewType pairingType,
+                              int deviceIndex) override {
+    pairingflow::showHalvernDevicesList(screen, viewType, pairingType, deviceIndex);
+  }
+};
+
+const bool pairingInstalled = [] {
+  screenFlows().pairing = std::make_shared<PairingScreens>();
+  return true;
+}();
+
+}  // namespace pairingflow
 
 }  // namespace vantaline

@@ -1,0 +1,10 @@
+#include "screen/ScreenFlows.h"
+
+namespace vantaline {
+
+ScreenFlows& screenFlows() {
+  static ScreenFlows flows;
+  return flows;
+}
+
+}  // namespace vantaline

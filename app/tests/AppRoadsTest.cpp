@@ -1,0 +1,153 @@
+// Roads through the whole app as it starts for the user: the composition root, the app delegate,
+// the window and the main run loop, on the simulated radio with the web-service stand-in on
+// loopback and the virtual clock. No app service is installed here: only the platform stand-ins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AppTestSupport.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+class AppRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+  }
+  void TearDown() override {
+    platform::Log::removeSink(log_);
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  // The app as `vantaline` starts it, run until its start has settled.
+  std::shared_ptr<vantaline::AppDelegate> launch() {
+    auto delegate = vantaline::launchApplication();
+    settleRunLoop(app());
+    return delegate;
+  }
+
+  // The screen the user sees in the app's own window, inside navigation and tab containers.
+  std::shared_ptr<platform::ui::ViewController> topScreen() const {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen = delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+        inner = navigation->topViewController();
+      else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
+        inner = tabs->selectedViewController();
+      if (!inner)
+        return screen;
+      screen = inner;
+    }
+    return screen;
+  }
+  std::string topIdentifier() const {
+    auto top = topScreen();
+    return top ? top->storyboardIdentifier() : std::string();
+  }
+
+  std::vector<std::string> requested() const {
+    std::vector<std::string> sent;
+    for (const auto& entry : standIn_->journal())
+      sent.push_back(entry.method + " " + entry.path);
+    return sent;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+};
+
+// A new phone whose user has passed the welcome screen signs in to an account with a profile and
+// two devices at the web service: both are stored and the first route is the dashboard.
+TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRoutesToThem) {
+  const std::string email = "Ada.Road@Example.com";
+  const std::string password = "Quiet#Lamp-42";
+  standIn().addUser(email, password);
+  standIn().updateProfile(email, {{"country", Value("US")}, {"name", Value("Ada")}});
+  standIn().storeRecords(email, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                     {"uuid", Value("U1")},
+                                     {"app", Value("TDM")}},
+                          Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                                     {"uuid", Value("U2")},
+                                     {"app", Value("TDM")}}});
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  regions.saveCountrySelection(std::string("US"));
+  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+
+  launch();
+  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+  ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
+  auto cell = screen->signInCell();
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().type(cell->emailTextField, email));
+  ASSERT_TRUE(app().type(cell->passwordTextField, password));
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(0.81);
+  settleRunLoop(app(), 10);
+  app().advance(3);
+  settleRunLoop(app(), 10);
+
+  const auto sent = requested();
+  for (const char* path : {"POST /login", "GET /init-user"})
+    EXPECT_NE(std::find(sent.begin(), sent.end(), path), sent.end()) << path;
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "ada.road@example.com");
+  auto profile = vantaline::UserProfile::fetch("ada.road@example.com");
+  ASSERT_TRUE(profile) << "the downloaded profile is stored";
+  EXPECT_EQ(profile->name(), "Ada");
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  std::vector<std::string> names;
+  for (const auto& device : (*database)->objects("ConnectedDevice"))
+    names.push_back(device.value("deviceLocalName").stringValue());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bpm_00000151_aa", "scale_00010110_bb"}));
+  for (const auto& line : log_->lines())
+    EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
+  EXPECT_EQ(topIdentifier(), "DashboardViewController")
+      << "with listed devices the first route is the dashboard";
+}
+
+}  // namespace
+}  // namespace apptest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,12 +12,17 @@
 
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
+#include "base/Authentication.h"
+#include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
@@ -29,6 +35,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sync/CloudDataManager.h"
 #include "tests/AppTestSupport.h"
 #include "user/UserProfileManager.h"
 
@@ -68,7 +75,8 @@ class AppRoadsTest : public ::testing::Test {
   // The screen the user sees in the app's own window, inside navigation and tab containers.
   std::shared_ptr<platform::ui::ViewController> topScreen() const {
     auto delegate = vantaline::AppDelegate::current();
-    auto screen = delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
     while (screen) {
       std::shared_ptr<platform::ui::ViewController> inner;
       if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
@@ -91,6 +99,20 @@ class AppRoadsTest : public ::testing::Test {
     for (const auto& entry : standIn_->journal())
       sent.push_back(entry.method + " " + entry.path);
     return sent;
+  }
+
+  // A user signed in at the stand-in, with a profile, as an earlier sign-in left the phone.
+  void signedInAtTheStandIn(const std::string& email) {
+    signInAtStandIn(standIn(), email, "Road#Pass-11");
+    markUserSignedIn(email);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(email);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    storeRecord(profile);
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -147,6 +169,62 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
   EXPECT_EQ(topIdentifier(), "DashboardViewController")
       << "with listed devices the first route is the dashboard";
+}
+
+// The cloud client's account calls as the signed-in, started app makes them: the reminder upload
+// carries its date and the phone's offset twice; removing a push token that was never stored
+// sends nothing and never calls back.
+TEST_F(AppRoadsTest, TheStartedAppsReminderUploadAndPushTokenRemovalReachTheStandInAsAsked) {
+  signedInAtTheStandIn("pat.road@example.org");
+  launch();
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  platform::TimeZone::setDefault(platform::TimeZone::create("Etc/GMT+5"));  // five hours west
+
+  struct Case {
+    const char* name;
+    std::function<void(vantaline::ResponseCompletion)> call;
+    const char* path;  // the request sent, or "" for none
+    size_t answers;    // how often the completion runs
+  };
+  const std::vector<Case> cases = {
+      {"reminder upload",
+       [](auto done) { vantaline::CloudDataManager::uploadReminderSettings(done); },
+       "POST /settings", 1},
+      {"push token removal without a token",
+       [](auto done) {
+         platform::UserDefaults::standard()->removeObjectForKey("pushNotificationToken");
+         vantaline::CloudDataManager::deletePushToken(done);
+       },
+       "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settleRunLoop(app(), 5);
+    standIn().clearJournal();
+    const int64_t sentAt =
+        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+    size_t answers = 0;
+    c.call([&](const Dictionary&) { ++answers; });
+    settleRunLoop(app(), 10);
+    EXPECT_EQ(answers, c.answers);
+    const auto journal = standIn().journal();
+    if (std::string(c.path).empty()) {
+      for (const auto& entry : journal)
+        EXPECT_EQ(entry.path.find("push"), std::string::npos) << entry.path;
+      continue;
+    }
+    auto sent = std::find_if(journal.begin(), journal.end(), [&](const auto& entry) {
+      return entry.method + " " + entry.path == c.path;
+    });
+    ASSERT_NE(sent, journal.end());
+    auto body = platform::Json::parse(sent->body);
+    ASSERT_TRUE(body);
+    const Value& measurement = (*body)["measurements"][0];
+    EXPECT_EQ(measurement["measurementDateFrom"], Value(sentAt));
+    EXPECT_EQ(measurement["timeZone"], Value("-18000"));
+    EXPECT_EQ(measurement["timeZoneDevice"], Value("-18000"));
+  }
+  platform::TimeZone::setDefault(std::nullopt);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
+#include "analytics/PushAndInAppManager.h"
+#include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -35,6 +37,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "shell/URLSchemeManager.h"
 #include "sync/CloudDataManager.h"
 #include "tests/AppTestSupport.h"
 #include "user/UserProfileManager.h"
@@ -225,6 +228,55 @@ TEST_F(AppRoadsTest, TheStartedAppsReminderUploadAndPushTokenRemovalReachTheStan
     EXPECT_EQ(measurement["timeZoneDevice"], Value("-18000"));
   }
   platform::TimeZone::setDefault(std::nullopt);
+}
+
+// A user who owes a forced policy has links from every entry dropped; once nothing is owed the same
+// links are taken. The app is inactive, so a taken link waits as the pending one.
+TEST_F(AppRoadsTest, LinksFromEveryEntryAreDroppedWhileAForcedPolicyIsOwed) {
+  const std::string email = "lin.policy@example.org";
+  signedInAtTheStandIn(email);
+  auto delegate = launch();
+  ASSERT_TRUE(delegate);
+  const std::string link = "tandryapp://messaging/DASHBOARD_WEIGHT";
+  auto pending = [] {
+    const auto& cached = vantaline::URLSchemeManager::shared().cachedUrl();
+    return cached ? cached->url() : std::string("none");
+  };
+  struct Entry {
+    const char* name;
+    std::function<void()> open;
+    std::string taken;  // the pending link when nothing is owed
+  };
+  const std::vector<Entry> entries = {
+      {"url", [&] { EXPECT_TRUE(delegate->openURL(link, {})); }, link},
+      {"push message",
+       [&] {
+         vantaline::WQNotifications::shared().openPushMessageLink(
+             Value(Dictionary{{"custom", Dictionary{{"u", link}}}}));
+       },
+       link},
+      {"in-app message",
+       [&] { vantaline::PushAndInAppManager::shared().openInAppMessageLink(link); }, link},
+  };
+  for (bool owes : {true, false}) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(email);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setForceAcceptPolicy(owes);
+    if (owes)
+      profile.setPolicyVersionKeys({"v1", "v2"});
+    storeRecord(profile);
+    ASSERT_EQ(vantaline::UserProfileManager::isForcedPolicyAccepted(), !owes);
+    for (const auto& entry : entries) {
+      SCOPED_TRACE(std::string(entry.name) + (owes ? " owing a policy" : " owing nothing"));
+      vantaline::URLSchemeManager::shared().reset();
+      platform::ui::Application::shared().resignActive();
+      entry.open();
+      app().settle();
+      EXPECT_EQ(pending(), owes ? std::string("none") : entry.taken);
+    }
+  }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@
 #include "shell/CompositionRoot.h"
 #include "shell/URLSchemeManager.h"
 #include "sync/CloudDataManager.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "user/UserProfileManager.h"
 
@@ -277,6 +279,32 @@ TEST_F(AppRoadsTest, LinksFromEveryEntryAreDroppedWhileAForcedPolicyIsOwed) {
       EXPECT_EQ(pending(), owes ? std::string("none") : entry.taken);
     }
   }
+}
+
+// The dashboard shortcut of the started app's base screens: from another tab, with a screen left
+// open on the dashboard's stack,
+// the dashboard tab is selected and its stack is back at its root.
+TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
+  signedInAtTheStandIn("sam.tabs@example.org");
+  // The user skipped the device choice at an earlier sign-in.
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  auto dashboardStack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      tabs->viewControllers().front());
+  ASSERT_TRUE(dashboardStack);
+  dashboardStack->pushViewController(std::make_shared<vantaline::BaseViewController>(), false);
+  tabs->setSelectedIndex(2);
+  app().settle();
+
+  std::make_shared<vantaline::BaseViewController>()->showDashboardTab(
+      vantaline::ReminderType::normal);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(dashboardStack->viewControllers().size(), 1u) << "the screen left open is popped";
+  EXPECT_EQ(topIdentifier(), "DashboardViewController");
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
 }
 
 }  // namespace

@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "account/ProfileViewController.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "health/HealthAppManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -26,13 +29,17 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
@@ -42,6 +49,7 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -106,7 +114,7 @@ class AppRoadsTest : public ::testing::Test {
     return sent;
   }
 
-  // A user signed in at the stand-in, with a profile, as an earlier sign-in left the phone.
+  // A user signed in at the stand-in, with a synced profile, as an earlier sign-in left the phone.
   void signedInAtTheStandIn(const std::string& email) {
     signInAtStandIn(standIn(), email, "Road#Pass-11");
     markUserSignedIn(email);
@@ -117,6 +125,7 @@ class AppRoadsTest : public ::testing::Test {
     profile.setEmailAddress(email);
     profile.setCountry(std::string("US"));
     profile.setLocale("en-US");
+    profile.setIsSynced(true);
     storeRecord(profile);
   }
 
@@ -305,6 +314,53 @@ TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
   EXPECT_EQ(dashboardStack->viewControllers().size(), 1u) << "the screen left open is popped";
   EXPECT_EQ(topIdentifier(), "DashboardViewController");
   EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+}
+
+// The profile tab's sign-out in the started app: the health store's background deliveries are
+// turned off, the app language is applied again with its layout direction, and the signed-out
+// start ends on the sign-in screen.
+TEST_F(AppRoadsTest, SigningOutTurnsOffBackgroundDeliveriesAndAppliesTheLanguageAgain) {
+  signedInAtTheStandIn("kim.leaves@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << topIdentifier();
+  auto store = vantaline::HealthAppManager::shared().healthKitStore();
+  ASSERT_TRUE(store);
+  store->enableBackgroundDelivery(platform::health::QuantityTypeIdentifier::bodyMass, nullptr);
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(platform::health::HealthStore::backgroundDeliveryTypes().empty());
+  // The profile screen as its menu entry opens it on the dashboard's stack.
+  auto profile =
+      platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+          "ProfileViewController");
+  ASSERT_TRUE(profile);
+  auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(stack);
+  stack->pushViewController(profile, false);
+  app().settle();
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+
+  // The sign-out button, then the pop-up's confirmation.
+  auto button = profile->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(button && button->action);
+  button->action(*button);
+  app().settle();
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  ASSERT_TRUE(alert->positiveButton);
+  alert->positiveButtonAction();
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(platform::health::HealthStore::backgroundDeliveryTypes().empty());
+  EXPECT_EQ(vantaline::appLocalizedLanguage(), "en-US");
+  EXPECT_EQ(platform::ui::View::defaultSemanticContentAttribute(),
+            platform::ui::SemanticContentAttribute::forceLeftToRight);
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(vantaline::dashboardTabBarRoot());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen()))
+      << "the signed-out start ends on the sign-in screen, not " << topIdentifier();
 }
 
 }  // namespace

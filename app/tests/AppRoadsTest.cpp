@@ -24,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
@@ -71,6 +72,7 @@ class AppRoadsTest : public ::testing::Test {
     platform::Log::removeSink(log_);
     platform::RunLoop::main().runUntilIdle();
     platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
     standIn_.reset();
     harness_.reset();
   }
@@ -361,6 +363,40 @@ TEST_F(AppRoadsTest, SigningOutTurnsOffBackgroundDeliveriesAndAppliesTheLanguage
   EXPECT_FALSE(vantaline::dashboardTabBarRoot());
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen()))
       << "the signed-out start ends on the sign-in screen, not " << topIdentifier();
+}
+
+// The started app's side-menu entries for a signed-in user who keeps data on the phone: rewards
+// appear only where the region's premium features switch them on.
+TEST_F(AppRoadsTest, TheMenuOffersRewardsOnlyWhereTheRegionSwitchesThemOn) {
+  struct Case {
+    const char* what;
+    bool regionRewards;  // the North-American file's premium features switch rewards on
+    bool rewardsShown;
+  };
+  const std::vector<Case> cases = {
+      {"shipped region", false, false},
+      {"region with rewards", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto resources = shippedResourcesWithRegion("roads-menu", [&](Dictionary& configuration) {
+      if (c.regionRewards)
+        configuration.set("PREMIUM_FEATURES", Dictionary{{"REWARDS", Value(true)}});
+    });
+    platform::Bundle::setResourceRoot(resources);
+    signedInAtTheStandIn(std::string("menu.") + (c.regionRewards ? "on" : "off") + "@example.org");
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    launch();
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs) << topIdentifier();
+    std::vector<std::string> ids;
+    for (const auto& entry : tabs->tabBarItems())
+      ids.push_back(entry.id);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "DASHBOARD"), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "REWARDS") != ids.end(), c.rewardsShown);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+  }
 }
 
 }  // namespace

@@ -1,0 +1,403 @@
+// Roads through the whole app as it starts for the user: the composition root, the app delegate,
+// the window and the main run loop, on the simulated radio with the web-service stand-in on
+// loopback and the virtual clock. No app service is installed here: only the platform stand-ins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/ProfileViewController.h"
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
+#include "analytics/PushAndInAppManager.h"
+#include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
+#include "base/Authentication.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "health/HealthAppManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "shell/URLSchemeManager.h"
+#include "sync/CloudDataManager.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+class AppRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+  }
+  void TearDown() override {
+    platform::Log::removeSink(log_);
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  // The app as `vantaline` starts it, run until its start has settled.
+  std::shared_ptr<vantaline::AppDelegate> launch() {
+    auto delegate = vantaline::launchApplication();
+    settleRunLoop(app());
+    return delegate;
+  }
+
+  // The screen the user sees in the app's own window, inside navigation and tab containers.
+  std::shared_ptr<platform::ui::ViewController> topScreen() const {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+        inner = navigation->topViewController();
+      else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
+        inner = tabs->selectedViewController();
+      if (!inner)
+        return screen;
+      screen = inner;
+    }
+    return screen;
+  }
+  std::string topIdentifier() const {
+    auto top = topScreen();
+    return top ? top->storyboardIdentifier() : std::string();
+  }
+
+  std::vector<std::string> requested() const {
+    std::vector<std::string> sent;
+    for (const auto& entry : standIn_->journal())
+      sent.push_back(entry.method + " " + entry.path);
+    return sent;
+  }
+
+  // A user signed in at the stand-in, with a synced profile, as an earlier sign-in left the phone.
+  void signedInAtTheStandIn(const std::string& email) {
+    signInAtStandIn(standIn(), email, "Road#Pass-11");
+    markUserSignedIn(email);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(email);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    storeRecord(profile);
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+};
+
+// A new phone whose user has passed the welcome screen signs in to an account with a profile and
+// two devices at the web service: both are stored and the first route is the dashboard.
+TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRoutesToThem) {
+  const std::string email = "Ada.Road@Example.com";
+  const std::string password = "Quiet#Lamp-42";
+  standIn().addUser(email, password);
+  standIn().updateProfile(email, {{"country", Value("US")}, {"name", Value("Ada")}});
+  standIn().storeRecords(email, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                     {"uuid", Value("U1")},
+                                     {"app", Value("TDM")}},
+                          Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                                     {"uuid", Value("U2")},
+                                     {"app", Value("TDM")}}});
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  regions.saveCountrySelection(std::string("US"));
+  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+
+  launch();
+  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+  ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
+  auto cell = screen->signInCell();
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().type(cell->emailTextField, email));
+  ASSERT_TRUE(app().type(cell->passwordTextField, password));
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(0.81);
+  settleRunLoop(app(), 10);
+  app().advance(3);
+  settleRunLoop(app(), 10);
+
+  const auto sent = requested();
+  for (const char* path : {"POST /login", "GET /init-user"})
+    EXPECT_NE(std::find(sent.begin(), sent.end(), path), sent.end()) << path;
+  EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "ada.road@example.com");
+  auto profile = vantaline::UserProfile::fetch("ada.road@example.com");
+  ASSERT_TRUE(profile) << "the downloaded profile is stored";
+  EXPECT_EQ(profile->name(), "Ada");
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  std::vector<std::string> names;
+  for (const auto& device : (*database)->objects("ConnectedDevice"))
+    names.push_back(device.value("deviceLocalName").stringValue());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bpm_00000151_aa", "scale_00010110_bb"}));
+  for (const auto& line : log_->lines())
+    EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
+  EXPECT_EQ(topIdentifier(), "DashboardViewController")
+      << "with listed devices the first route is the dashboard";
+}
+
+// The cloud client's account calls as the signed-in, started app makes them: the reminder upload
+// carries its date and the phone's offset twice; removing a push token that was never stored
+// sends nothing and never calls back.
+TEST_F(AppRoadsTest, TheStartedAppsReminderUploadAndPushTokenRemovalReachTheStandInAsAsked) {
+  signedInAtTheStandIn("pat.road@example.org");
+  launch();
+  ASSERT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  platform::TimeZone::setDefault(platform::TimeZone::create("Etc/GMT+5"));  // five hours west
+
+  struct Case {
+    const char* name;
+    std::function<void(vantaline::ResponseCompletion)> call;
+    const char* path;  // the request sent, or "" for none
+    size_t answers;    // how often the completion runs
+  };
+  const std::vector<Case> cases = {
+      {"reminder upload",
+       [](auto done) { vantaline::CloudDataManager::uploadReminderSettings(done); },
+       "POST /settings", 1},
+      {"push token removal without a token",
+       [](auto done) {
+         platform::UserDefaults::standard()->removeObjectForKey("pushNotificationToken");
+         vantaline::CloudDataManager::deletePushToken(done);
+       },
+       "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settleRunLoop(app(), 5);
+    standIn().clearJournal();
+    const int64_t sentAt =
+        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+    size_t answers = 0;
+    c.call([&](const Dictionary&) { ++answers; });
+    settleRunLoop(app(), 10);
+    EXPECT_EQ(answers, c.answers);
+    const auto journal = standIn().journal();
+    if (std::string(c.path).empty()) {
+      for (const auto& entry : journal)
+        EXPECT_EQ(entry.path.find("push"), std::string::npos) << entry.path;
+      continue;
+    }
+    auto sent = std::find_if(journal.begin(), journal.end(), [&](const auto& entry) {
+      return entry.method + " " + entry.path == c.path;
+    });
+    ASSERT_NE(sent, journal.end());
+    auto body = platform::Json::parse(sent->body);
+    ASSERT_TRUE(body);
+    const Value& measurement = (*body)["measurements"][0];
+    EXPECT_EQ(measurement["measurementDateFrom"], Value(sentAt));
+    EXPECT_EQ(measurement["timeZone"], Value("-18000"));
+    EXPECT_EQ(measurement["timeZoneDevice"], Value("-18000"));
+  }
+  platform::TimeZone::setDefault(std::nullopt);
+}
+
+// A user who owes a forced policy has links from every entry dropped; once nothing is owed the same
+// links are taken. The app is inactive, so a taken link waits as the pending one.
+TEST_F(AppRoadsTest, LinksFromEveryEntryAreDroppedWhileAForcedPolicyIsOwed) {
+  const std::string email = "lin.policy@example.org";
+  signedInAtTheStandIn(email);
+  auto delegate = launch();
+  ASSERT_TRUE(delegate);
+  const std::string link = "tandryapp://messaging/DASHBOARD_WEIGHT";
+  auto pending = [] {
+    const auto& cached = vantaline::URLSchemeManager::shared().cachedUrl();
+    return cached ? cached->url() : std::string("none");
+  };
+  struct Entry {
+    const char* name;
+    std::function<void()> open;
+    std::string taken;  // the pending link when nothing is owed
+  };
+  const std::vector<Entry> entries = {
+      {"url", [&] { EXPECT_TRUE(delegate->openURL(link, {})); }, link},
+      {"push message",
+       [&] {
+         vantaline::WQNotifications::shared().openPushMessageLink(
+             Value(Dictionary{{"custom", Dictionary{{"u", link}}}}));
+       },
+       link},
+      {"in-app message",
+       [&] { vantaline::PushAndInAppManager::shared().openInAppMessageLink(link); }, link},
+  };
+  for (bool owes : {true, false}) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(email);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setForceAcceptPolicy(owes);
+    if (owes)
+      profile.setPolicyVersionKeys({"v1", "v2"});
+    storeRecord(profile);
+    ASSERT_EQ(vantaline::UserProfileManager::isForcedPolicyAccepted(), !owes);
+    for (const auto& entry : entries) {
+      SCOPED_TRACE(std::string(entry.name) + (owes ? " owing a policy" : " owing nothing"));
+      vantaline::URLSchemeManager::shared().reset();
+      platform::ui::Application::shared().resignActive();
+      entry.open();
+      app().settle();
+      EXPECT_EQ(pending(), owes ? std::string("none") : entry.taken);
+    }
+  }
+}
+
+// The dashboard shortcut of the started app's base screens: from another tab, with a screen left
+// open on the dashboard's stack,
+// the dashboard tab is selected and its stack is back at its root.
+TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
+  signedInAtTheStandIn("sam.tabs@example.org");
+  // The user skipped the device choice at an earlier sign-in.
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  auto dashboardStack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      tabs->viewControllers().front());
+  ASSERT_TRUE(dashboardStack);
+  dashboardStack->pushViewController(std::make_shared<vantaline::BaseViewController>(), false);
+  tabs->setSelectedIndex(2);
+  app().settle();
+
+  std::make_shared<vantaline::BaseViewController>()->showDashboardTab(
+      vantaline::ReminderType::normal);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(dashboardStack->viewControllers().size(), 1u) << "the screen left open is popped";
+  EXPECT_EQ(topIdentifier(), "DashboardViewController");
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+}
+
+// The profile tab's sign-out in the started app: the health store's background deliveries are
+// turned off, the app language is applied again with its layout direction, and the signed-out
+// start ends on the sign-in screen.
+TEST_F(AppRoadsTest, SigningOutTurnsOffBackgroundDeliveriesAndAppliesTheLanguageAgain) {
+  signedInAtTheStandIn("kim.leaves@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << topIdentifier();
+  auto store = vantaline::HealthAppManager::shared().healthKitStore();
+  ASSERT_TRUE(store);
+  store->enableBackgroundDelivery(platform::health::QuantityTypeIdentifier::bodyMass, nullptr);
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(platform::health::HealthStore::backgroundDeliveryTypes().empty());
+  // The profile screen as its menu entry opens it on the dashboard's stack.
+  auto profile =
+      platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+          "ProfileViewController");
+  ASSERT_TRUE(profile);
+  auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(stack);
+  stack->pushViewController(profile, false);
+  app().settle();
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+
+  // The sign-out button, then the pop-up's confirmation.
+  auto button = profile->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(button && button->action);
+  button->action(*button);
+  app().settle();
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  ASSERT_TRUE(alert->positiveButton);
+  alert->positiveButtonAction();
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(platform::health::HealthStore::backgroundDeliveryTypes().empty());
+  EXPECT_EQ(vantaline::appLocalizedLanguage(), "en-US");
+  EXPECT_EQ(platform::ui::View::defaultSemanticContentAttribute(),
+            platform::ui::SemanticContentAttribute::forceLeftToRight);
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(vantaline::dashboardTabBarRoot());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen()))
+      << "the signed-out start ends on the sign-in screen, not " << topIdentifier();
+}
+
+// The started app's side-menu entries for a signed-in user who keeps data on the phone: rewards
+// appear only where the region's premium features switch them on.
+TEST_F(AppRoadsTest, TheMenuOffersRewardsOnlyWhereTheRegionSwitchesThemOn) {
+  struct Case {
+    const char* what;
+    bool regionRewards;  // the North-American file's premium features switch rewards on
+    bool rewardsShown;
+  };
+  const std::vector<Case> cases = {
+      {"shipped region", false, false},
+      {"region with rewards", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto resources = shippedResourcesWithRegion("roads-menu", [&](Dictionary& configuration) {
+      if (c.regionRewards)
+        configuration.set("PREMIUM_FEATURES", Dictionary{{"REWARDS", Value(true)}});
+    });
+    platform::Bundle::setResourceRoot(resources);
+    signedInAtTheStandIn(std::string("menu.") + (c.regionRewards ? "on" : "off") + "@example.org");
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    launch();
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs) << topIdentifier();
+    std::vector<std::string> ids;
+    for (const auto& entry : tabs->tabBarItems())
+      ids.push_back(entry.id);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "DASHBOARD"), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "REWARDS") != ids.end(), c.rewardsShown);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+  }
+}
+
+}  // namespace
+}  // namespace apptest

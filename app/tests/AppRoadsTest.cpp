@@ -374,14 +374,14 @@ TEST_F(AppRoadsTest, TheMenuOffersRewardsOnlyWhereTheRegionSwitchesThemOn) {
     bool rewardsShown;
   };
   const std::vector<Case> cases = {
-      {"shipped region", false, false},
-      {"region with rewards", true, true},
+      {"region without rewards", false, false},
+      {"shipped region (rewards on)", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto resources = shippedResourcesWithRegion("roads-menu", [&](Dictionary& configuration) {
-      if (c.regionRewards)
-        configuration.set("PREMIUM_FEATURES", Dictionary{{"REWARDS", Value(true)}});
+      if (!c.regionRewards)
+        configuration.set("PREMIUM_FEATURES", Dictionary{{"INSIGHTS", Value(true)}});
     });
     platform::Bundle::setResourceRoot(resources);
     signedInAtTheStandIn(std::string("menu.") + (c.regionRewards ? "on" : "off") + "@example.org");

@@ -5,7 +5,9 @@
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "insights/UserGoals.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/db/Database.h"
 #include "platform/location/LocationManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -25,7 +27,16 @@ std::optional<DeviceProfileValues> AppConnectivityServices::userProfile() {
 }
 
 std::optional<DeviceUserGoals> AppConnectivityServices::userGoals() {
-  return std::nullopt;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return std::nullopt;
+  auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), **database);
+  if (!goals)
+    return std::nullopt;
+  DeviceUserGoals values;
+  values.steps = goals->steps();
+  values.sleep = goals->sleep();
+  return values;
 }
 
 std::optional<DeviceWatchSettings> AppConnectivityServices::watchSettings() {

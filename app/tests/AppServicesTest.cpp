@@ -20,6 +20,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "insights/InsightsNavigation.h"
+#include "insights/UserGoals.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -178,6 +179,19 @@ TEST_F(AppServicesTest, TheStartedAppsConnectivityServicesAnswerFromTheApp) {
   EXPECT_FALSE(services->userGoals());
   EXPECT_FALSE(services->watchSettings());
   EXPECT_FALSE(services->watchReminders());
+
+  // With the signed-in user's goals record the device gets its step and sleep goals.
+  const std::string email = "goals@example.org";
+  markUserSignedIn(email);
+  vantaline::UserGoals goals;
+  goals.setEmailAddress(email);
+  goals.setSteps(8000);
+  goals.setSleep(480);
+  storeRecord(goals);
+  auto deviceGoals = services->userGoals();
+  ASSERT_TRUE(deviceGoals);
+  EXPECT_EQ(deviceGoals->steps, 8000);
+  EXPECT_EQ(deviceGoals->sleep, 480);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class UserGoals : public platform::db::Object {
   void setEmailAddress(const std::string& v) { set(kEmailAddress, platform::Value(v)); }
   int64_t steps() const { return integer(kSteps); }
   void setSteps(int64_t v) { set(kSteps, platform::Value(v)); }
-  int64_t sleep() const { return integer(kSleep); }
-  void setSleep(int64_t v) { set(kSleep, platform::Value(v)); }
+  int64_t sleepGoal() const { return integer(kSleep); }
+  void setSleepGoal(int64_t v) { set(kSleep, platform::Value(v)); }
   int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
   void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
   bool isSynced() const { return boolean(kIsSynced); }

@@ -35,7 +35,7 @@ std::optional<DeviceUserGoals> AppConnectivityServices::userGoals() {
     return std::nullopt;
   DeviceUserGoals values;
   values.steps = goals->steps();
-  values.sleep = goals->sleep();
+  values.sleep = goals->sleepGoal();
   return values;
 }
 

@@ -186,7 +186,7 @@ TEST_F(AppServicesTest, TheStartedAppsConnectivityServicesAnswerFromTheApp) {
   vantaline::UserGoals goals;
   goals.setEmailAddress(email);
   goals.setSteps(8000);
-  goals.setSleep(480);
+  goals.setSleepGoal(480);
   storeRecord(goals);
   auto deviceGoals = services->userGoals();
   ASSERT_TRUE(deviceGoals);

@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
-#include "base/UserLocation.h"
 #include "data/DownloadedRecords.h"
 #include "data/Record.h"
+#include "data/TakenTimeAndPlace.h"
 #include "data/UploadFields.h"
 #include "data/UserProfile.h"
 #include "data/WeightProfile.h"
@@ -209,17 +208,7 @@ Weight::Weight(const WeightVitalDataModel& m, const std::optional<Dictionary>& d
   setUserNumberInDevice(m.userId.value_or(1));
   setCreatedDate(currentTimeMilliseconds());
   setTransferDate(currentTimeMilliseconds());
-  // The offset in force when the reading was taken, when daylight saving then differed from now.
-  updateMeasurementLocalDate();
-  if (auto offset = daylightSavingAdjustedGMTOffset(startDate())) {
-    setTimeZone(std::to_string(*offset));
-    updateMeasurementLocalDate();
-  }
-  if (auto location = knownUserLocation()) {
-    setLatitude(location->latitude);
-    setLongitude(location->longitude);
-    setZipCode(location->postal);
-  }
+  stampTakenTimeAndPlace(*this);
   if (deviceInformation) {
     setDeviceLocalName(
         asciiLowercase(text(*deviceInformation, "VELMODeviceInformationLocalNameKey")));

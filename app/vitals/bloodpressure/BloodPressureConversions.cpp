@@ -6,12 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
-#include "base/UserLocation.h"
 #include "base/ZonedDateTimeFormatter.h"
 #include "data/DownloadedRecords.h"
 #include "data/Record.h"
+#include "data/TakenTimeAndPlace.h"
 #include "data/UploadFields.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -211,19 +210,7 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
   setTransferDate(currentTimeMilliseconds());
   setCreatedDate(currentTimeMilliseconds());
 
-  // The offset in force when the reading was taken: the one of its own moment when daylight
-  // saving then differed from now.
-  updateMeasurementLocalDate();
-  if (auto offset = daylightSavingAdjustedGMTOffset(startDate())) {
-    setTimeZone(std::to_string(*offset));
-    updateMeasurementLocalDate();
-  }
-
-  if (auto location = knownUserLocation()) {
-    setLatitude(location->latitude);
-    setLongitude(location->longitude);
-    setZipCode(location->postal);
-  }
+  stampTakenTimeAndPlace(*this);
 
   if (deviceInfo) {
     setDeviceLocalName(asciiLowercase(

@@ -1,0 +1,27 @@
+// stampTakenTimeAndPlace: what a reading just received from a device learns from the phone: its
+// local date with the offset in force when it was taken (the one of its own moment when daylight
+// saving then differed from now) and the user's known location.
+#pragma once
+
+#include <string>
+
+#include "base/DaylightSavingAdjustedGMTOffset.h"
+#include "base/UserLocation.h"
+
+namespace vantaline {
+
+template <class Reading>
+void stampTakenTimeAndPlace(Reading& reading) {
+  reading.updateMeasurementLocalDate();
+  if (auto offset = daylightSavingAdjustedGMTOffset(reading.startDate())) {
+    reading.setTimeZone(std::to_string(*offset));
+    reading.updateMeasurementLocalDate();
+  }
+  if (auto location = knownUserLocation()) {
+    reading.setLatitude(location->latitude);
+    reading.setLongitude(location->longitude);
+    reading.setZipCode(location->postal);
+  }
+}
+
+}  // namespace vantaline

@@ -28,6 +28,13 @@ enum class ReadingFetchType { daily = 1, weekly, monthly, custom, all, yearly, h
 // shows the month periods.
 enum class DateSelectionType { all, weekly, monthly, yearly, custom, halfYearly };
 
+// A history group date: an instant with the seconds-from-GMT of the zone it is shown in.
+struct ReadingDate {
+  platform::Date date;
+  int timeZone = 0;
+  bool operator==(const ReadingDate&) const = default;
+};
+
 struct WeeklyDateComponents {
   platform::Date endDate;
   platform::Date startDate;

@@ -38,4 +38,12 @@ platform::graphics::Font WQFonts::latoRegular(double size) {
   return fontNamed("Lato-Regular", size);
 }
 
+platform::graphics::Font WQFonts::latoBold12() {
+  return fontNamed("Lato-Bold", 12);
+}
+
+platform::graphics::Font WQFonts::latoBold18() {
+  return fontNamed("Lato-Bold", 18);
+}
+
 }  // namespace vantaline

@@ -22,6 +22,9 @@ class WQFonts {
   static platform::graphics::Font latoRegular15();
   // "Lato-Regular" at the size.
   static platform::graphics::Font latoRegular(double size);
+  // "Lato-Bold" at 12 and 18 points.
+  static platform::graphics::Font latoBold12();
+  static platform::graphics::Font latoBold18();
 };
 
 }  // namespace vantaline

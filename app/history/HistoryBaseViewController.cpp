@@ -9,7 +9,6 @@
 
 namespace vantaline {
 
-
 void HistoryBaseViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setRightBarButton(localized("def_menu_share"), "Share", RightBarButtonType::shareAction, true);
@@ -21,7 +20,8 @@ void HistoryBaseViewController::updateLayout(bool landscape) {
                          : platform::ui::LayoutConstraintAxis::vertical;
   graphInTable = !landscape;
   if (!graphIsFullScreen)
-    requiredOutlet(readingsTableView, "HistoryBaseViewController", "readingsTableView").reloadData();
+    requiredOutlet(readingsTableView, "HistoryBaseViewController", "readingsTableView")
+        .reloadData();
   if (landscape)
     moveGraphIntoStackView();
 
@@ -39,13 +39,15 @@ void HistoryBaseViewController::updateLayout(bool landscape) {
 }
 
 void HistoryBaseViewController::moveGraphIntoStackView() {
-  auto& graph = requiredOutlet(graphContainerView, "HistoryBaseViewController", "graphContainerView");
+  auto& graph =
+      requiredOutlet(graphContainerView, "HistoryBaseViewController", "graphContainerView");
   auto& table = requiredOutlet(readingsTableView, "HistoryBaseViewController", "readingsTableView");
   if (!graph.isDescendantOf(&table))
     return;
   auto moved = graphContainerView;
   moved->removeFromSuperview();
-  requiredOutlet(readingsStackView, "HistoryBaseViewController", "readingsStackView").insertArrangedSubview(moved, 0);
+  requiredOutlet(readingsStackView, "HistoryBaseViewController", "readingsStackView")
+      .insertArrangedSubview(moved, 0);
 }
 
 double HistoryBaseViewController::graphSideMargin() {

@@ -14,7 +14,6 @@
 
 namespace vantaline {
 
-
 void HistoryExtendedBaseViewController::viewDidLoad() {
   EKGBaseViewController::viewDidLoad();
   setUpNavigationButtons();
@@ -39,7 +38,8 @@ void HistoryExtendedBaseViewController::setDateSelectionBarVisible(bool visible)
   if (!customDateSelectionView)
     return;
   auto& height =
-      requiredOutlet(customDatePickerViewHeightConstraint, "HistoryExtendedBaseViewController", "customDatePickerViewHeightConstraint");
+      requiredOutlet(customDatePickerViewHeightConstraint, "HistoryExtendedBaseViewController",
+                     "customDatePickerViewHeightConstraint");
   customDateSelectionView->setHidden(!visible);
   height.setConstant(visible ? customDateSelectionViewHeight : 0);
 }
@@ -76,10 +76,13 @@ void HistoryExtendedBaseViewController::showTutorialOverlayWithCompletion(
 }
 
 void HistoryExtendedBaseViewController::selectDateFilter(ReadingFetchType fetchType) {
-  requiredOutlet(customReadingsDateSelectionView, "HistoryExtendedBaseViewController", "customReadingsDateSelectionView").resignFirstResponder();
+  requiredOutlet(customReadingsDateSelectionView, "HistoryExtendedBaseViewController",
+                 "customReadingsDateSelectionView")
+      .resignFirstResponder();
   if (fetchType == ReadingFetchType::daily)
     return;
-  auto& bar = requiredOutlet(customDateSelectionView, "HistoryExtendedBaseViewController", "customDateSelectionView");
+  auto& bar = requiredOutlet(customDateSelectionView, "HistoryExtendedBaseViewController",
+                             "customDateSelectionView");
   switch (fetchType) {
     case ReadingFetchType::daily:
       break;

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -26,6 +27,8 @@ std::shared_ptr<platform::ui::StackView> row(double spacing = 8) {
   stack->axis = platform::ui::LayoutConstraintAxis::horizontal;
   stack->alignment = platform::ui::StackViewAlignment::center;
   stack->spacing = spacing;
+  stack->addConstraint(platform::ui::LayoutConstraint::constant(
+      stack, platform::ui::LayoutAttribute::height, rowHeight));
   return stack;
 }
 
@@ -121,8 +124,8 @@ void HistoryExtendedHeaderView::buildContent() {
   notesRow->addArrangedSubview(allNotesToggleButton);
   notesRow->addArrangedSubview(allNotesLabel);
 
-  for (const auto& stack : {goalStackView, chartStackView, nocturnalReadingStackView,
-                            temperatureStackView, notesRow})
+  for (const auto& stack :
+       {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow})
     rows_->addArrangedSubview(stack);
 
   std::weak_ptr<HistoryExtendedHeaderView> weakSelf =

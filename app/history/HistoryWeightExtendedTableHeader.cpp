@@ -26,7 +26,8 @@ std::shared_ptr<DefaultLabel> title(const std::string& key, double size = 14) {
 }
 
 // A column: its title over its unit (when it has one).
-std::shared_ptr<platform::ui::StackView> column(std::initializer_list<std::shared_ptr<DefaultLabel>> labels) {
+std::shared_ptr<platform::ui::StackView> column(
+    std::initializer_list<std::shared_ptr<DefaultLabel>> labels) {
   auto stack = std::make_shared<platform::ui::StackView>(Rect(0, 0, 60, 44));
   stack->axis = platform::ui::LayoutConstraintAxis::vertical;
   stack->distribution = platform::ui::StackViewDistribution::fillEqually;
@@ -40,7 +41,6 @@ std::optional<UserProfile> currentProfile() {
 }
 
 }  // namespace tableheader
-
 
 std::shared_ptr<HistoryWeightExtendedTableHeader> HistoryWeightExtendedTableHeader::create(
     platform::ui::Rect frame) {
@@ -97,34 +97,43 @@ void HistoryWeightExtendedTableHeader::configure(int segmentIndex, VitalDataCate
   const bool oxygen = vital == "bloodOxygen";
   const bool other = !sleep && !temperature && !oxygen;
 
-  for (auto [view, name] : {std::pair{&visceralView, "visceralView"},
-                            std::pair{&skeletalView, "skeletalView"},
-                            std::pair{&bodyFatView, "bodyFatView"}})
-    requiredOutlet(*view, "HistoryWeightExtendedTableHeader", name).setHidden(!other || segmentIndex == 1);
-  requiredOutlet(BMIView, "HistoryWeightExtendedTableHeader", "BMIView").setHidden(temperature || (other && segmentIndex == 2));
+  for (auto [view, name] :
+       {std::pair{&visceralView, "visceralView"}, std::pair{&skeletalView, "skeletalView"},
+        std::pair{&bodyFatView, "bodyFatView"}})
+    requiredOutlet(*view, "HistoryWeightExtendedTableHeader", name)
+        .setHidden(!other || segmentIndex == 1);
+  requiredOutlet(BMIView, "HistoryWeightExtendedTableHeader", "BMIView")
+      .setHidden(temperature || (other && segmentIndex == 2));
   requiredOutlet(restingMetabolismView, "HistoryWeightExtendedTableHeader", "restingMetabolismView")
       .setHidden(temperature || oxygen || (other && segmentIndex == 2));
   if (!other) {
-    requiredOutlet(weightUnitLabel, "HistoryWeightExtendedTableHeader", "weightUnitLabel").setHidden(sleep);
-    requiredOutlet(deviceIconView, "HistoryWeightExtendedTableHeader", "deviceIconView").setHidden(true);
+    requiredOutlet(weightUnitLabel, "HistoryWeightExtendedTableHeader", "weightUnitLabel")
+        .setHidden(sleep);
+    requiredOutlet(deviceIconView, "HistoryWeightExtendedTableHeader", "deviceIconView")
+        .setHidden(true);
   }
   if (oxygen)
-    requiredOutlet(bmiUnitLabel, "HistoryWeightExtendedTableHeader", "bmiUnitLabel").setHidden(false);
+    requiredOutlet(bmiUnitLabel, "HistoryWeightExtendedTableHeader", "bmiUnitLabel")
+        .setHidden(false);
 
   if (sleep) {
     auto& time = requiredOutlet(timeLabel, "HistoryWeightExtendedTableHeader", "timeLabel");
     time.setText(localized("def_date_label"));
     time.setFont(bold16);
-    requiredOutlet(weightLabel, "HistoryWeightExtendedTableHeader", "weightLabel").setText(localized("sleep_start_label"));
-    requiredOutlet(bmiLabel, "HistoryWeightExtendedTableHeader", "bmiLabel").setText(localized("sleep_end_label"));
-    requiredOutlet(restingMetabolismLabel, "HistoryWeightExtendedTableHeader", "restingMetabolismLabel")
+    requiredOutlet(weightLabel, "HistoryWeightExtendedTableHeader", "weightLabel")
+        .setText(localized("sleep_start_label"));
+    requiredOutlet(bmiLabel, "HistoryWeightExtendedTableHeader", "bmiLabel")
+        .setText(localized("sleep_end_label"));
+    requiredOutlet(restingMetabolismLabel, "HistoryWeightExtendedTableHeader",
+                   "restingMetabolismLabel")
         .setAttributedText(twoLineAttributedString(localized("activity_goal_achieved_label"), "\n",
                                                    bold16, regular14));
   } else if (temperature) {
     auto& time = requiredOutlet(timeLabel, "HistoryWeightExtendedTableHeader", "timeLabel");
     time.setText(localized("def_time_label"));
     time.setFont(bold16);
-    requiredOutlet(weightLabel, "HistoryWeightExtendedTableHeader", "weightLabel").setText(localized("def_temperature"));
+    requiredOutlet(weightLabel, "HistoryWeightExtendedTableHeader", "weightLabel")
+        .setText(localized("def_temperature"));
     auto profile = currentProfile();
     if (!profile)
       return;
@@ -136,13 +145,15 @@ void HistoryWeightExtendedTableHeader::configure(int segmentIndex, VitalDataCate
     time.setText(localized("def_time_label"));
     time.setFont(bold16);
     auto& title = requiredOutlet(weightLabel, "HistoryWeightExtendedTableHeader", "weightLabel");
-    auto& unit = requiredOutlet(weightUnitLabel, "HistoryWeightExtendedTableHeader", "weightUnitLabel");
+    auto& unit =
+        requiredOutlet(weightUnitLabel, "HistoryWeightExtendedTableHeader", "weightUnitLabel");
     title.setText(localized("def_oxygen"));
     unit.setText("%");
     title.setFont(bold16);
     unit.setFont(regular14);
     auto& pulse = requiredOutlet(bmiLabel, "HistoryWeightExtendedTableHeader", "bmiLabel");
-    auto& pulseUnit = requiredOutlet(bmiUnitLabel, "HistoryWeightExtendedTableHeader", "bmiUnitLabel");
+    auto& pulseUnit =
+        requiredOutlet(bmiUnitLabel, "HistoryWeightExtendedTableHeader", "bmiUnitLabel");
     pulse.setText(localized("def_pulse"));
     pulseUnit.setText(localized("def_bpm_title"));
     pulse.setFont(bold16);
@@ -151,8 +162,9 @@ void HistoryWeightExtendedTableHeader::configure(int segmentIndex, VitalDataCate
     auto profile = currentProfile();
     const std::string unit = profile ? profile->weightUnit() : std::string();
     requiredOutlet(weightUnitLabel, "HistoryWeightExtendedTableHeader", "weightUnitLabel")
-        .setText(unit == "lbs" ? vantaline::weightUnitLabel(0)
-                               : unit == "st" ? std::string() : vantaline::weightUnitLabel(1));
+        .setText(unit == "lbs"  ? vantaline::weightUnitLabel(0)
+                 : unit == "st" ? std::string()
+                                : vantaline::weightUnitLabel(1));
   }
 }
 

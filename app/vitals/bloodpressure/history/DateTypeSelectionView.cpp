@@ -54,8 +54,8 @@ void DateTypeSelectionView::build() {
   addSubview(content);
   // The leading and trailing margins of the date row and of the segmented control.
   for (int i = 0; i < 2; ++i)
-    spaceConstraints.push_back(platform::ui::LayoutConstraint::constant(previousDateButton,
-                                                                        platform::ui::LayoutAttribute::leading, 16));
+    spaceConstraints.push_back(platform::ui::LayoutConstraint::constant(
+        previousDateButton, platform::ui::LayoutAttribute::leading, 16));
   std::weak_ptr<DateTypeSelectionView> weakSelf =
       std::static_pointer_cast<DateTypeSelectionView>(shared_from_this());
   auto on = [weakSelf](const std::shared_ptr<platform::ui::Control>& control,

@@ -53,9 +53,7 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   void didSelectDateRange(platform::Date startDate, platform::Date endDate) override {
     applyDateRange(startDate, endDate);
   }
-  void didChangeDateSelectionType(DateSelectionType type) override {
-    applyDateSelectionType(type);
-  }
+  void didChangeDateSelectionType(DateSelectionType type) override { applyDateSelectionType(type); }
 
   // HistoryExtendedHeaderViewDelegate.
   void headerDidTapEditGoal() override { showEditGoal(1); }

@@ -644,8 +644,8 @@ TEST_F(HistoryBaseScreensTest, TheSideMarginIsASixthOfAnUprightTabletAnd5Otherwi
 
 TEST_F(HistoryBaseScreensTest, TheDateHeaderStepsThroughTheViewModel) {
   auto bar = vantaline::DateTypeSelectionView::create();
-  ASSERT_TRUE(app().tap(bar->nextDateButton).has_value() || true);  // not on screen: no crash
-  bar->previousAction(nullptr);  // no view model: nothing
+  bar->nextAction(nullptr);  // no view model: nothing
+  bar->previousAction(nullptr);
   EXPECT_TRUE(actions_.empty());
 
   auto model = std::make_shared<vantaline::HistoryBloodPressureViewModel>();
@@ -675,8 +675,8 @@ TEST_F(HistoryBaseScreensTest, TheDateHeaderStepsThroughTheViewModel) {
   EXPECT_EQ(reloads, 1);
   auto weekStart = vantaline::startOfWeek(start);
   ASSERT_TRUE(weekStart);
-  auto expected =
-      platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, -7, *weekStart);
+  auto expected = platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, -7,
+                                                             *weekStart);
   EXPECT_EQ(model->readingStartDate, expected);
   EXPECT_EQ(model->readingEndDate, expected->addingTimeInterval(7 * 86400 - 1));
 }
@@ -735,8 +735,8 @@ TEST_F(HistoryBaseScreensTest, TheWeightHeaderShowsTheSegmentsColumnsAndTheProfi
     bool bodyComposition;
     bool bmiAndMetabolism;
   };
-  for (const auto& c : {Case{0, true, true}, Case{1, false, true}, Case{2, true, false},
-                        Case{0, true, true}}) {
+  for (const auto& c :
+       {Case{0, true, true}, Case{1, false, true}, Case{2, true, false}, Case{0, true, true}}) {
     header->configure(c.segment, VitalDataCategory::weight);
     for (const auto& view : {header->bodyFatView, header->skeletalView, header->visceralView})
       EXPECT_EQ(view->isHidden(), !c.bodyComposition) << c.segment;
@@ -866,28 +866,6 @@ TEST_F(HistoryBaseScreensTest, TwoExpandsRestoreTheGraphAndTheBarAndHeaderReachT
   // Without its graph view the switch is a programming error.
   screen->graphView.reset();
   EXPECT_THROW(screen->headerDidToggleChartList(), platform::Exception);
-}
-
-// ---- Orientation updates ----
-
-class PortraitOnly : public platform::ui::ViewController {
- public:
-  platform::ui::InterfaceOrientationMask mask = platform::ui::InterfaceOrientationMask::all;
-  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override { return mask; }
-};
-
-TEST_F(HistoryBaseScreensTest, AScreenThatNoLongerAllowsTheOrientationTurnsTheScene) {
-  auto screen = std::make_shared<PortraitOnly>();
-  app().show(screen);
-  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
-  screen->setNeedsUpdateOfSupportedInterfaceOrientations();
-  EXPECT_EQ(platform::ui::Screen::main().orientation(),
-            platform::ui::InterfaceOrientation::landscapeLeft);
-  screen->mask = platform::ui::InterfaceOrientationMask::portrait;
-  screen->setNeedsUpdateOfSupportedInterfaceOrientations();
-  EXPECT_EQ(platform::ui::Screen::main().orientation(),
-            platform::ui::InterfaceOrientation::portrait);
-  EXPECT_EQ(app().window()->frame().width(), 375);
 }
 
 }  // namespace

@@ -649,6 +649,7 @@ TEST_F(HistoryBaseScreensTest, TheDateHeaderStepsThroughTheViewModel) {
   EXPECT_TRUE(actions_.empty());
 
   auto model = std::make_shared<vantaline::HistoryBloodPressureViewModel>();
+  EXPECT_EQ(model->readingStartDate, vantaline::startOfWeek(Date(wednesdayNoon)));
   int reloads = 0;
   model->reloadHook = [&reloads] { ++reloads; };
   bar->viewModel = model;

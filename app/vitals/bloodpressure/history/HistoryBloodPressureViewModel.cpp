@@ -4,8 +4,13 @@
 
 namespace vantaline {
 
-HistoryBloodPressureViewModel::HistoryBloodPressureViewModel()
-    : readingEndDate(periodEndDate(readingStartDate, fetchType).value_or(readingStartDate)) {}
+// The current week, as a standard history starts.
+HistoryBloodPressureViewModel::HistoryBloodPressureViewModel() : readingEndDate(readingStartDate) {
+  if (auto week = startOfWeek(platform::Date::now())) {
+    readingStartDate = *week;
+    readingEndDate = endOfWeek(*week);
+  }
+}
 
 void HistoryBloodPressureViewModel::showNextPeriod() {
   analyticsEvents().trackAction("HISTORY_BP_NEXT_GRAPH_ACTION", "HISTORY_BP");

@@ -8,11 +8,9 @@
 #pragma once
 
 #include "settings/BaseTutorialOverlayManager.h"
+#include "ui/HistoryExtendedViewType.h"
 
 namespace vantaline {
-
-// The side an extended history screen shows.
-enum class HistoryExtendedViewType { chart, list };
 
 // The vital of an extended history screen.
 enum class HistoryExtendedViewSelectedVital {

@@ -280,7 +280,7 @@ TEST_F(AppRoadsTest, LinksFromEveryEntryAreDroppedWhileAForcedPolicyIsOwed) {
     if (owes)
       profile.setPolicyVersionKeys({"v1", "v2"});
     storeRecord(profile);
-    ASSERT_EQ(vantaline::UserProfileManager::isForcedPolicyAccepted(), !owes);
+    ASSERT_EQ(vantaline::UserProfileManager::hasAcceptedLatestPolicy(), !owes);
     for (const auto& entry : entries) {
       SCOPED_TRACE(std::string(entry.name) + (owes ? " owing a policy" : " owing nothing"));
       vantaline::URLSchemeManager::shared().reset();

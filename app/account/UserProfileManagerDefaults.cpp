@@ -217,10 +217,10 @@ void UserProfileManager::createDefaultAppSettings(const platform::Dictionary& de
     std::vector<VitalsTracking> entries;
     for (const auto& [key, value] : *tracking) {
       // The overview follows the region, whatever the table says.
-      const bool on = key == "overview"
-                          ? RegionAppDisplaySettingsConfiguration::selected()
-                                ->dashboardOverviewDisplayEnabled
-                          : value.boolValue();
+      const bool on =
+          key == "overview"
+              ? RegionAppDisplaySettingsConfiguration::selected()->dashboardOverviewDisplayEnabled
+              : value.boolValue();
       entries.push_back(VitalsTracking::make(key, on));
     }
     settings.setTracking(entries);

@@ -104,9 +104,7 @@ bool UserProfileManager::isEKGCloudEnabled() {
 }
 
 void UserProfileManager::syncWatchDateFormatInBackground() {
-  platform::DispatchQueue::global()->async([] {
-    syncWatchDateFormatWithLocale();
-  });
+  platform::DispatchQueue::global()->async([] { syncWatchDateFormatWithLocale(); });
 }
 
 }  // namespace vantaline

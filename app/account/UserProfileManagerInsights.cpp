@@ -55,8 +55,7 @@ void UserProfileManager::requestInsightDashboardContent() {
   CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::insight),
       [](const platform::Dictionary& response) {
-        platform::DispatchQueue::global()->async(
-            [response] { handleInsightResponse(response); });
+        platform::DispatchQueue::global()->async([response] { handleInsightResponse(response); });
       });
 }
 
@@ -114,8 +113,8 @@ void UserProfileManager::storeDownloadedInsights(const platform::Dictionary& dat
   }
   for (const platform::Value& entry : *insights) {
     UserInsight insight(*entry.asDictionary());
-    auto written = (*database)->write(
-        [&] { (*database)->add(insight, platform::db::UpdatePolicy::all); });
+    auto written =
+        (*database)->write([&] { (*database)->add(insight, platform::db::UpdatePolicy::all); });
     if (!written)
       LogManager::addError(written.error(), "UserInsight: a downloaded insight was not stored");
   }

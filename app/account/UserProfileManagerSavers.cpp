@@ -45,8 +45,7 @@ void addOrReplace(platform::db::Object& record, platform::db::Database& database
 template <class Record>
 platform::Result<Record> savedWith(Record record, bool marksUnsynced, const char* unit) {
   platform::db::Object stored = record.isManaged() ? record.detachedCopy() : record;
-  auto saved =
-      UserProfileManager::saveUserScopedRecord(stored, stampingSaver(marksUnsynced), unit);
+  auto saved = UserProfileManager::saveUserScopedRecord(stored, stampingSaver(marksUnsynced), unit);
   if (!saved)
     return tl::unexpected(saved.error());
   return Record(stored);
@@ -136,8 +135,8 @@ void updateEKGSettings(const std::function<void(UserEKGSettings&)>& change) {
     LogManager::addError(database.error(), "UserEKGSettings: the database did not open");
     return;
   }
-  auto stored = (*database)->object<UserEKGSettings>(
-      platform::Value(UserProfileManager::currentUserEmail()));
+  auto stored =
+      (*database)->object<UserEKGSettings>(platform::Value(UserProfileManager::currentUserEmail()));
   if (!stored)
     return;
   UserEKGSettings settings(stored->detachedCopy());

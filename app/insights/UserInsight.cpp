@@ -54,8 +54,8 @@ UserInsight::UserInsight(const platform::Dictionary& dictionary) : UserInsight()
     set(kType, platform::Value(type.longLongValue()));
     const int64_t code = type.longLongValue();
     if (code >= userinsight::kFirstVitalType && code <= userinsight::kLastVitalType)
-      set(kImage, platform::Value(std::string(
-                      userinsight::kVitalImages[code - userinsight::kFirstVitalType])));
+      set(kImage, platform::Value(
+                      std::string(userinsight::kVitalImages[code - userinsight::kFirstVitalType])));
   }
   userinsight::copyText(*this, kMessage, dictionary, "message");
   userinsight::copyText(*this, kName, dictionary, "name");
@@ -70,9 +70,8 @@ UserInsight::UserInsight(const platform::Dictionary& dictionary) : UserInsight()
   if (created.isInteger())
     set(kCreatedDate, platform::Value(created.longLongValue()));
   const auto& builtIn = builtInMessageIds();
-  set(kIsDefault,
-      platform::Value(std::find(builtIn.begin(), builtIn.end(), messageId.stringValue()) !=
-                      builtIn.end()));
+  set(kIsDefault, platform::Value(std::find(builtIn.begin(), builtIn.end(),
+                                            messageId.stringValue()) != builtIn.end()));
 }
 
 std::optional<std::vector<UserInsight>> UserInsight::stored(platform::db::Database& database) {

@@ -90,18 +90,15 @@ class UserProfileDefaultsTest : public CloudSyncTest {
     };
   }
   static Dictionary reminder(int64_t id, Dictionary days) {
-    return Dictionary{{"id", Value(id)},
-                      {"hour", Value(int64_t{7})},
-                      {"minute", Value(int64_t{45})},
-                      {"type", Value("measure")},
-                      {"enabled", Value(true)},
-                      {"days", std::move(days)}};
+    return Dictionary{
+        {"id", Value(id)},          {"hour", Value(int64_t{7})}, {"minute", Value(int64_t{45})},
+        {"type", Value("measure")}, {"enabled", Value(true)},    {"days", std::move(days)}};
   }
   void writeTables() {
     writeTable("DefaultAppSettings-Prod", Value(defaults()));
     writeTable("DefaultReminders",
-               Value(Array{Value(reminder(1, Dictionary{{"Monday", Value(true)},
-                                                        {"Tuesday", Value("x")}}))}));
+               Value(Array{Value(
+                   reminder(1, Dictionary{{"Monday", Value(true)}, {"Tuesday", Value("x")}}))}));
   }
 
   template <class Record>
@@ -293,8 +290,8 @@ TEST_F(UserProfileDefaultsTest, ANewWatchRecordTakesTheRegionsDistanceUnit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + (c.tableUnit ? " with" : " without") + " a table unit");
     ASSERT_TRUE(database_->write([&] { database_->removeAll("UserWatchSettings"); }));
-    writeRegionWith(std::string(R"("UNITS_CONFIGURATION": {"DISTANCE_UNIT_DEFAULT": ")") +
-                    c.unit + "\"}");
+    writeRegionWith(std::string(R"("UNITS_CONFIGURATION": {"DISTANCE_UNIT_DEFAULT": ")") + c.unit +
+                    "\"}");
     platform::Locale::setCurrent(platform::Locale(c.locale));
     Dictionary table = defaults();
     if (c.tableUnit)
@@ -441,11 +438,11 @@ TEST_F(UserProfileDefaultsTest, TheInsightAnswerLeavesItsMarkers) {
   const Array insights{insight(133, "s-1", "daily"),
                        insight(132, vantaline::UserInsight::builtInMessageIds()[0], "monthly"),
                        insight(132, "s-2", "weekly")};
-  UserProfileManager::handleInsightResponse(Dictionary{
-      {"success", Value(true)},
-      {"data", Dictionary{{"readStatus", Value(false)},
-                          {"createdDate", Value(int64_t{1'700'000'000'999})},
-                          {"insights", Value(insights)}}}});
+  UserProfileManager::handleInsightResponse(
+      Dictionary{{"success", Value(true)},
+                 {"data", Dictionary{{"readStatus", Value(false)},
+                                     {"createdDate", Value(int64_t{1'700'000'000'999})},
+                                     {"insights", Value(insights)}}}});
   runQueues(1.0);
   const Value created = defaultsStore->objectForKey("createDateOfNewInsight");
   ASSERT_TRUE(created.asDate());

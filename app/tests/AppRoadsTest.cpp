@@ -187,6 +187,52 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
       << "with listed devices the first route is the dashboard";
 }
 
+// A sign-in whose downloaded profile carries goals creates the user's other default records and
+// reminders from the shipped tables, and asks for the newest insight with the built-in set stored.
+TEST_F(AppRoadsTest, ASignInCreatesTheDefaultRecordsAndAsksForTheNewestInsight) {
+  const std::string email = "Bo.Road@Example.com";
+  const std::string password = "Quiet#Lamp-43";
+  standIn().addUser(email, password);
+  standIn().updateProfile(
+      email, {{"country", Value("US")},
+              {"goals", Dictionary{{"steps", Value("6000")}, {"sleep", Value("400")}}}});
+  standIn().addFault("/insight", sim::WebServiceStandIn::Fault::withStatus(200, R"({
+      "success": true, "data": {"readStatus": false, "createdDate": 1700000000999,
+                                "insights": [{"typeCode": 132, "messageId": "n-1",
+                                              "frequency": "monthly"}]}})"));
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+
+  launch();
+  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+  ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
+  auto cell = screen->signInCell();
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().type(cell->emailTextField, email));
+  ASSERT_TRUE(app().type(cell->passwordTextField, password));
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(0.81);
+  settleRunLoop(app(), 10);
+  app().advance(3);
+  settleRunLoop(app(), 10);
+
+  const std::string key = "bo.road@example.com";
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  for (const char* kind : {"UserGoals", "UserWatchSettings", "UserAppSettings", "UserEKGSettings"})
+    EXPECT_TRUE((*database)->object(kind, Value(key))) << kind;
+  EXPECT_EQ((*database)->object("UserGoals", Value(key))->value("steps").integerValue(), 6000)
+      << "the downloaded goals stay";
+  EXPECT_GT((*database)->objects("UserReminder").count(), 0u) << "the default reminders";
+  EXPECT_EQ((*database)->objects("UserInsight").count(), 4u) << "the built-in insights";
+  const auto sent = requested();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "GET /insight"), sent.end());
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_EQ(defaults->stringForKey("frequencyTypeOfNewInsight"), std::string("monthly"));
+  EXPECT_TRUE(defaults->boolForKey("showInsightDashboardBanner"));
+}
+
 // The cloud client's account calls as the signed-in, started app makes them: the reminder upload
 // carries its date and the phone's offset twice; removing a push token that was never stored
 // sends nothing and never calls back.

@@ -247,7 +247,8 @@ TEST_F(UserProfileAnswersTest, DayMonthDatesAreWrittenDayFirstInEMEA) {
 }
 
 TEST_F(UserProfileAnswersTest, TheBloodPressureLogicFlagsFollowTheRegion) {
-  writeRegionWith(R"("BP_CONFIGURATION": {"BP_AVERAGING_LOGIC": true, "BP_PULSATING_LOGIC": true})");
+  writeRegionWith(
+      R"("BP_CONFIGURATION": {"BP_AVERAGING_LOGIC": true, "BP_PULSATING_LOGIC": true})");
   auto defaults = platform::UserDefaults::standard();
   UserProfileManager::storePulsatingLogicSetting();
   EXPECT_TRUE(defaults->boolForKey("pulsatingLogicEnabled"));
@@ -263,8 +264,7 @@ TEST_F(UserProfileAnswersTest, TheBloodPressureLogicFlagsFollowTheRegion) {
 constexpr int64_t kDay = 1'700'006'400'000;
 
 TEST_F(UserProfileAnswersTest, ADayIsFoundByItsRoundedMilliseconds) {
-  EXPECT_FALSE(UserProfileManager::dailyTags(platform::Date(kDay / 1000.0)))
-      << "an empty store";
+  EXPECT_FALSE(UserProfileManager::dailyTags(platform::Date(kDay / 1000.0))) << "an empty store";
   vantaline::UserDailyTags day;
   day.setStartDate(kDay);
   day.setTags({{"coffee", true}});

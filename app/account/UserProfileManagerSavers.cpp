@@ -10,6 +10,7 @@
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "user/UserProfileManager.h"
@@ -36,6 +37,14 @@ UserProfileManager::RecordSaver stampingSaver(bool marksUnsynced) {
       record.set("isSynced", platform::Value(false));
     return database.write([&] { database.add(record, platform::db::UpdatePolicy::all); });
   };
+}
+
+// An error line and a crash-report breadcrumb, both naming the record kind.
+void logNotSaved(const std::string& unit, const platform::Error& error) {
+  const std::string message = unit + ": the record was not saved";
+  platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
+                       message + ": " + error.description());
+  LogManager::addError(error, message);
 }
 
 void addOrReplace(platform::db::Object& record, platform::db::Database& database) {
@@ -68,12 +77,12 @@ platform::Result<void> UserProfileManager::saveUserScopedRecord(platform::db::Ob
   const std::string email = profilesavers::saveKey(record);
   auto database = platform::db::Database::open();
   if (!database) {
-    LogManager::addError(database.error(), unit + ": the database did not open");
+    profilesavers::logNotSaved(unit, database.error());
     return tl::unexpected(database.error());
   }
   auto saved = saver(record, email, **database);
   if (!saved)
-    LogManager::addError(saved.error(), unit + ": the record was not saved");
+    profilesavers::logNotSaved(unit, saved.error());
   return saved;
 }
 
@@ -83,13 +92,13 @@ platform::Result<void> UserProfileManager::saveUserScopedRecordInWrite(platform:
   const std::string email = profilesavers::saveKey(record);
   auto database = platform::db::Database::open();
   if (!database) {
-    LogManager::addError(database.error(), unit + ": the database did not open");
+    profilesavers::logNotSaved(unit, database.error());
     return tl::unexpected(database.error());
   }
   record.set("emailAddress", platform::Value(email));
   auto written = (*database)->write([&] { writer(record, **database); });
   if (!written)
-    LogManager::addError(written.error(), unit + ": the record was not saved");
+    profilesavers::logNotSaved(unit, written.error());
   return written;
 }
 

@@ -47,6 +47,14 @@ void logNotSaved(const std::string& unit, const platform::Error& error) {
   LogManager::addError(error, message);
 }
 
+// The default database; a failure to open it is logged under the record kind.
+platform::Result<std::shared_ptr<platform::db::Database>> openForSave(const std::string& unit) {
+  auto database = platform::db::Database::open();
+  if (!database)
+    logNotSaved(unit, database.error());
+  return database;
+}
+
 void addOrReplace(platform::db::Object& record, platform::db::Database& database) {
   database.add(record, platform::db::UpdatePolicy::all);
 }
@@ -74,13 +82,10 @@ platform::Result<Record> writtenWith(Record record, const char* unit) {
 platform::Result<void> UserProfileManager::saveUserScopedRecord(platform::db::Object& record,
                                                                 const RecordSaver& saver,
                                                                 const std::string& unit) {
-  const std::string email = profilesavers::saveKey(record);
-  auto database = platform::db::Database::open();
-  if (!database) {
-    profilesavers::logNotSaved(unit, database.error());
+  auto database = profilesavers::openForSave(unit);
+  if (!database)
     return tl::unexpected(database.error());
-  }
-  auto saved = saver(record, email, **database);
+  auto saved = saver(record, profilesavers::saveKey(record), **database);
   if (!saved)
     profilesavers::logNotSaved(unit, saved.error());
   return saved;
@@ -89,13 +94,10 @@ platform::Result<void> UserProfileManager::saveUserScopedRecord(platform::db::Ob
 platform::Result<void> UserProfileManager::saveUserScopedRecordInWrite(platform::db::Object& record,
                                                                        const RecordWriter& writer,
                                                                        const std::string& unit) {
-  const std::string email = profilesavers::saveKey(record);
-  auto database = platform::db::Database::open();
-  if (!database) {
-    profilesavers::logNotSaved(unit, database.error());
+  auto database = profilesavers::openForSave(unit);
+  if (!database)
     return tl::unexpected(database.error());
-  }
-  record.set("emailAddress", platform::Value(email));
+  record.set("emailAddress", platform::Value(profilesavers::saveKey(record)));
   auto written = (*database)->write([&] { writer(record, **database); });
   if (!written)
     profilesavers::logNotSaved(unit, written.error());

@@ -116,6 +116,25 @@ class AppRoadsTest : public ::testing::Test {
     return sent;
   }
 
+  // A new phone in "US" past the welcome screen: the app starts and the user signs in on the
+  // sign-in screen; the run loop settles after the routing.
+  void signInThroughTheStartedApp(const std::string& email, const std::string& password) {
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    launch();
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+    ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().type(cell->emailTextField, email));
+    ASSERT_TRUE(app().type(cell->passwordTextField, password));
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+  }
+
   // A user signed in at the stand-in, with a synced profile, as an earlier sign-in left the phone.
   void signedInAtTheStandIn(const std::string& email) {
     signInAtStandIn(standIn(), email, "Road#Pass-11");
@@ -150,22 +169,7 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
                           Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
                                      {"uuid", Value("U2")},
                                      {"app", Value("TDM")}}});
-  auto& regions = vantaline::RegionSettingsManager::shared();
-  regions.saveCountrySelection(std::string("US"));
-  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
-
-  launch();
-  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
-  ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
-  auto cell = screen->signInCell();
-  ASSERT_TRUE(cell);
-  ASSERT_TRUE(app().type(cell->emailTextField, email));
-  ASSERT_TRUE(app().type(cell->passwordTextField, password));
-  ASSERT_TRUE(app().tap(cell->dashboardButton));
-  app().advance(0.81);
-  settleRunLoop(app(), 10);
-  app().advance(3);
-  settleRunLoop(app(), 10);
+  signInThroughTheStartedApp(email, password);
 
   const auto sent = requested();
   for (const char* path : {"POST /login", "GET /init-user"})
@@ -200,21 +204,7 @@ TEST_F(AppRoadsTest, ASignInCreatesTheDefaultRecordsAndAsksForTheNewestInsight) 
       "success": true, "data": {"readStatus": false, "createdDate": 1700000000999,
                                 "insights": [{"typeCode": 132, "messageId": "n-1",
                                               "frequency": "monthly"}]}})"));
-  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
-
-  launch();
-  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
-  ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
-  auto cell = screen->signInCell();
-  ASSERT_TRUE(cell);
-  ASSERT_TRUE(app().type(cell->emailTextField, email));
-  ASSERT_TRUE(app().type(cell->passwordTextField, password));
-  ASSERT_TRUE(app().tap(cell->dashboardButton));
-  app().advance(0.81);
-  settleRunLoop(app(), 10);
-  app().advance(3);
-  settleRunLoop(app(), 10);
+  signInThroughTheStartedApp(email, password);
 
   const std::string key = "bo.road@example.com";
   auto database = platform::db::Database::open();

@@ -13,7 +13,6 @@
 #include "data/UserMedicalConditions.h"
 #include "data/UserReminder.h"
 #include "data/UserWatchSettings.h"
-#include "devices/connectivity/ConnectedDevice.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "insights/UserGoals.h"
 #include "insights/UserInsight.h"
@@ -132,14 +131,6 @@ class UserProfileDefaultsTest : public CloudSyncTest {
     for (const auto& entry : standIn_->journal())
       count += entry.method == method && entry.path == path;
     return count;
-  }
-  void storeDevice(const std::string& localName, int64_t active) {
-    vantaline::ConnectedDevice device;
-    device.setDeviceLocalName(localName);
-    device.setUuid("uuid-" + localName);
-    device.setIsActive(active);
-    device.setApp("TDM");
-    storeRecord(device);
   }
   void setProfileCountry(const std::string& country) {
     auto profile = vantaline::UserProfile::fetch(kEmail);

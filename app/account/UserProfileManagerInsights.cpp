@@ -55,7 +55,14 @@ void UserProfileManager::requestInsightDashboardContent() {
   CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::insight),
       [](const platform::Dictionary& response) {
-        platform::DispatchQueue::global()->async([response] { handleInsightResponse(response); });
+        platform::DispatchQueue::global()->async([response] {
+          // The cloud layer's part: the insights of a successful answer are kept.
+          const platform::Value success = response.get("success");
+          if (const platform::Dictionary* data = response.get("data").asDictionary();
+              data && success.isBool() && success.boolValue())
+            storeDownloadedInsights(*data);
+          handleInsightResponse(response);
+        });
       });
 }
 

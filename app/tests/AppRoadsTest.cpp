@@ -215,7 +215,8 @@ TEST_F(AppRoadsTest, ASignInCreatesTheDefaultRecordsAndAsksForTheNewestInsight) 
   EXPECT_EQ((*database)->object("UserGoals", Value(key))->value("steps").integerValue(), 6000)
       << "the downloaded goals stay";
   EXPECT_GT((*database)->objects("UserReminder").count(), 0u) << "the default reminders";
-  EXPECT_EQ((*database)->objects("UserInsight").count(), 4u) << "the built-in insights";
+  EXPECT_EQ((*database)->objects("UserInsight").count(), 5u)
+      << "the built-in insights and the downloaded one";
   const auto sent = requested();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "GET /insight"), sent.end());
   auto defaults = platform::UserDefaults::standard();

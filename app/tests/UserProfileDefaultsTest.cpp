@@ -263,6 +263,33 @@ TEST_F(UserProfileDefaultsTest, AnyStoredReminderKeepsTheDefaultsOut) {
   EXPECT_EQ(database_->objects<vantaline::UserReminder>().count(), 1u);
 }
 
+// A downloaded reminder replaces a synced one but not a local change still waiting for upload;
+// what it stores counts as uploaded.
+TEST_F(UserProfileDefaultsTest, ADownloadedReminderKeepsAPendingLocalChange) {
+  for (const auto& [id, pending] : {std::pair{"5", true}, std::pair{"6", false}}) {
+    vantaline::UserReminder local;
+    local.setId(id);
+    local.setHour(6);
+    local.setUpdatedTimestamp(2000);
+    local.setSyncTimestamp(pending ? 1000 : 2000);
+    storeRecord(local);
+  }
+  vclock().runFor(3.0);
+  Array list;
+  for (const char* id : {"5", "6", "7"})
+    list.push_back(Value(Dictionary{{"id", Value(id)}, {"hour", Value(int64_t{21})}}));
+  UserProfileManager::storeDownloadedReminders(
+      Array{Value(Dictionary{{"reminderList", Value(list)}}), Value(Dictionary{})});
+  database_->refresh();
+  std::map<std::string, int64_t> hours;
+  for (const auto& reminder : database_->objects<vantaline::UserReminder>().toVector()) {
+    hours[reminder.id()] = reminder.hour();
+    if (reminder.id() != "5")
+      EXPECT_EQ(reminder.syncTimestamp(), reminder.updatedTimestamp()) << reminder.id();
+  }
+  EXPECT_EQ(hours, (std::map<std::string, int64_t>{{"5", 6}, {"6", 21}, {"7", 21}}));
+}
+
 // --- Watch settings
 
 // A new record's distance unit: kilometres in a "km" region whatever the table says; the table's

@@ -36,8 +36,7 @@ std::optional<std::filesystem::path> filePathFromURL(const std::string& url) {
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
   };
   for (size_t i = scheme.size(); i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && digit(url[i + 1]) >= 0 &&
-        digit(url[i + 2]) >= 0) {
+    if (url[i] == '%' && i + 2 < url.size() && digit(url[i + 1]) >= 0 && digit(url[i + 2]) >= 0) {
       path += static_cast<char>(digit(url[i + 1]) * 16 + digit(url[i + 2]));
       i += 2;
     } else {

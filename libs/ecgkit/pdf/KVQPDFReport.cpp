@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "PDF6LeadReport.h"
-#include "interface/KVQError.h"
+#include "PDFErrors.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Files.h"
 #include "screens/ZQAlgorithmResultTheme.h"
@@ -12,11 +12,6 @@
 namespace ritmova {
 
 namespace {
-
-platform::Error missing(const std::string& message) {
-  return KVQError::errorWithDomain(KVQErrorDomainPdf, 2, "The mandatory property is missing.",
-                                   message, std::nullopt);
-}
 
 std::string dateRecordedText(platform::Date date, std::optional<int64_t> timeZoneOffset) {
   platform::DateFormatter formatter;
@@ -29,6 +24,17 @@ std::string dateRecordedText(platform::Date date, std::optional<int64_t> timeZon
 }
 
 }  // namespace
+
+std::optional<platform::Error> KVQPDFReport::recordErrorForConfig(const KVQPDFConfig* config) {
+  const auto ecg = config ? config->ecgRecord() : nullptr;
+  if (!ecg)
+    return pdfError(1, "KVQEcgRecord is required", std::nullopt);
+  if (!ecg->recordedAt())
+    return pdfMissingPropertyError("The recordedAt property was not found");
+  if (!ecg->config())
+    return pdfMissingPropertyError("The ecg.config property was not found");
+  return std::nullopt;
+}
 
 std::optional<std::string> KVQPDFReport::outputPathForConfig(const KVQPDFConfig& config) {
   const auto& name = config.fileName();
@@ -46,21 +52,16 @@ std::optional<std::string> KVQPDFReport::pdfPathForConfig(
       *error = std::move(e);
     return std::nullopt;
   };
-  const auto ecg = config ? config->ecgRecord() : nullptr;
-  if (!ecg)
-    return fail(KVQError::errorWithDomain(KVQErrorDomainPdf, 1, "KVQEcgRecord is required",
-                                          std::nullopt, std::nullopt));
+  if (auto recordError = recordErrorForConfig(config.get()))
+    return fail(std::move(*recordError));
+  const auto ecg = config->ecgRecord();
   const auto recordedAt = ecg->recordedAt();
-  if (!recordedAt)
-    return fail(missing("The recordedAt property was not found"));
-  if (!ecg->config())
-    return fail(missing("The ecg.config property was not found"));
   const std::string jkwPath = config->filterType() == 1 ? ecg->enhancedPath() : ecg->originalPath();
   if (jkwPath.empty())
-    return fail(missing("The ECG's jkwPath was not found"));
+    return fail(pdfMissingPropertyError("The ECG's jkwPath was not found"));
   const auto output = outputPathForConfig(*config);
   if (!output)
-    return fail(missing("The fileName property is not a file name"));
+    return fail(pdfMissingPropertyError("The fileName property is not a file name"));
 
   const auto evaluation = ecg->evaluationResult();
   const bool inverted = evaluation && evaluation->isInverted();

@@ -22,6 +22,8 @@ class KVQPDFReport {
   static std::optional<std::string> pdfPathForConfig(
       const std::shared_ptr<const KVQPDFConfig>& config,
       platform::Error* error = nullptr);
+  // The first of: no recording (1), no recording time (2), no recording configuration (2).
+  static std::optional<platform::Error> recordErrorForConfig(const KVQPDFConfig* config);
   // Where the file of this configuration is written; nullopt when its name is not one file name.
   static std::optional<std::string> outputPathForConfig(const KVQPDFConfig& config);
 };

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "PDFErrors.h"
 #include "VXQPDFFooter.h"
 #include "VXQPDFHeader.h"
-#include "interface/KVQError.h"
 #include "interface/KVQLocalizedString.h"
 #include "interface/KVQStringFormat.h"
 #include "interface/KVQUtils.h"
@@ -60,12 +60,6 @@ class PdfFileSink : public PDF6LeadPageSink {
   Size pageSize_;
   std::unique_ptr<platform::graphics::PdfContext> context_;
 };
-
-platform::Error pdfError(int64_t code,
-                         const std::optional<std::string>& title,
-                         const std::optional<std::string>& message) {
-  return KVQError::errorWithDomain(KVQErrorDomainPdf, code, title, message, std::nullopt);
-}
 
 // The text of a fixed-width field: up to its first NUL, invalid UTF-8 replaced by U+FFFD.
 std::string fieldText(const char* field, size_t width) {
@@ -174,8 +168,8 @@ void PDF6LeadReport::drawGridInRect(const Rect& gridRect,
   const int seconds = static_cast<int>(std::ceil(ecgSize.width / 25));
   for (int k = 1; k < seconds; ++k) {
     const double x = gridRect.minX() + pdfMillimetres(25.0 * k);
-    strokeLine(context, {x, gridRect.minY()},
-               {x, gridRect.minY() + pdfMillimetres(ecgSize.height)}, 0.3);
+    strokeLine(context, {x, gridRect.minY()}, {x, gridRect.minY() + pdfMillimetres(ecgSize.height)},
+               0.3);
   }
   drawBaseLineInRect(gridRect, forDualLeadRecording ? 35 : 60, context);
   context.restoreGState();
@@ -269,8 +263,10 @@ bool PDF6LeadReport::exportPdf(PDF6LeadPageSink& sink,
     return false;
   };
   auto failDrawing = [&] {
-    return fail(0, KVQLocalizedString::somethingWentWrong(),
-                KVQLocalizedString::thereWasAnErrorCreatingTheEkgPDF());
+    file->close();
+    if (error)
+      *error = pdfDrawingError();
+    return false;
   };
   if (xScalePercent <= 0 || yScalePercent <= 0)
     return failDrawing();
@@ -291,10 +287,9 @@ bool PDF6LeadReport::exportPdf(PDF6LeadPageSink& sink,
     return cannotOpen();
   const int64_t mainsFrequency = (format->flags & 0x02) ? 60 : 50;
   const std::string recorderSoftware =
-      file->qordaFileInfo()
-          ? fieldText(file->qordaFileInfo()->recorderSoftware,
-                      sizeof(file->qordaFileInfo()->recorderSoftware))
-          : std::string();
+      file->qordaFileInfo() ? fieldText(file->qordaFileInfo()->recorderSoftware,
+                                        sizeof(file->qordaFileInfo()->recorderSoftware))
+                            : std::string();
 
   const int32_t mode = displayModeForDualLeadRecording(sixLead);
   auto source = ZQEcgRedisplayDataSource::create(file, parameters.filterType, mode);
@@ -311,19 +306,19 @@ bool PDF6LeadReport::exportPdf(PDF6LeadPageSink& sink,
 
   const int64_t durationMs = int64_t(total * 1000 / rate);
   const std::string uuid = parameters.ecgUUID.value_or("");
-  VXQPDFHeader header(parameters.patientFirstName, parameters.patientLastName,
-                      parameters.patientDOB, parameters.patientAge, parameters.dateRecorded,
-                      parameters.heartRate, durationMs, parameters.tags, parameters.comment,
-                      parameters.finding,
-                      sixLead ? std::optional<std::string>(kvqFormat(
-                                    "*%@", {KVQLocalizedString::lumetricIsDoneOnLead1()}))
-                              : std::nullopt,
-                      mainsFrequency, parameters.filterType, xScalePercent, yScalePercent,
-                      parameters.logoName);
-  VXQPDFFooter footer(recorderSoftware, uuid,
-                      KVQUtils::totalsecsFromECGDuration(durationMs) >= 31
-                          ? std::optional<std::string>(KVQLocalizedString::pai30SecondsLimitCaution())
-                          : std::nullopt);
+  VXQPDFHeader header(
+      parameters.patientFirstName, parameters.patientLastName, parameters.patientDOB,
+      parameters.patientAge, parameters.dateRecorded, parameters.heartRate, durationMs,
+      parameters.tags, parameters.comment, parameters.finding,
+      sixLead ? std::optional<std::string>(
+                    kvqFormat("*%@", {KVQLocalizedString::lumetricIsDoneOnLead1()}))
+              : std::nullopt,
+      mainsFrequency, parameters.filterType, xScalePercent, yScalePercent, parameters.logoName);
+  VXQPDFFooter footer(
+      recorderSoftware, uuid,
+      KVQUtils::totalsecsFromECGDuration(durationMs) >= 31
+          ? std::optional<std::string>(KVQLocalizedString::pai30SecondsLimitCaution())
+          : std::nullopt);
 
   const auto pattern = createGridPatternColor();
   const Size pageSize = parameters.paperSize == "Letter" ? platform::graphics::PdfContext::letter
@@ -342,8 +337,7 @@ bool PDF6LeadReport::exportPdf(PDF6LeadPageSink& sink,
   const Rect footerRect(gridLeft, gridRect.maxY() + pdfMillimetres(1), gridWidth, footerHeight);
 
   const double stepX = pdfMillimetres(25) / double(rate) * xs / 100;
-  const double ampY =
-      pdfMillimetres(25) / 5000 * ys / 100 * (!sixLead && inverted ? -1 : 1);
+  const double ampY = pdfMillimetres(25) / 5000 * ys / 100 * (!sixLead && inverted ? -1 : 1);
   // Frames per 200 mm row, and the frames the calibration pulse takes from the first row.
   const int64_t n = int64_t(rate) * 800 / xScalePercent;
   const double pulseMm = 7.5 + 5 * xs / 100;
@@ -365,8 +359,8 @@ bool PDF6LeadReport::exportPdf(PDF6LeadPageSink& sink,
       double start = gridLeft;
       if (first)
         for (int lead = 0; lead < 6; ++lead)
-          start = drawCalPulseAtOrigin(
-                      {gridLeft, gridTop + pdfMillimetres(30 + 35.0 * lead)}, xs, ys, context)
+          start = drawCalPulseAtOrigin({gridLeft, gridTop + pdfMillimetres(30 + 35.0 * lead)}, xs,
+                                       ys, context)
                       .x;
       const double labelX = first ? start : gridLeft + pdfMillimetres(5);
       // One read serves the six leads of the page; none left leaves the rows empty.
@@ -397,9 +391,9 @@ bool PDF6LeadReport::exportPdf(PDF6LeadPageSink& sink,
         if (count <= 0)
           break;
         strokeTrace(context, frames, count, 0, start, baseline, stepX, ampY);
-        drawBeatDetectionWithTimeLineForFile(*file, gridRect, {start, baseline + pdfMillimetres(30)},
-                                             uint64_t(drawn), uint64_t(count), rate,
-                                             xScalePercent, context);
+        drawBeatDetectionWithTimeLineForFile(
+            *file, gridRect, {start, baseline + pdfMillimetres(30)}, uint64_t(drawn),
+            uint64_t(count), rate, xScalePercent, context);
         drawn += count;
       }
     }

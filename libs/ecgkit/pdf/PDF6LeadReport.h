@@ -79,10 +79,11 @@ class PDF6LeadReport {
                                  double verticalSpacing,
                                  platform::graphics::GraphicsContext& context);
   // Answers where the pulse ends.
-  static platform::graphics::Point drawCalPulseAtOrigin(platform::graphics::Point origin,
-                                                        double xScalePercent,
-                                                        double yScalePercent,
-                                                        platform::graphics::GraphicsContext& context);
+  static platform::graphics::Point drawCalPulseAtOrigin(
+      platform::graphics::Point origin,
+      double xScalePercent,
+      double yScalePercent,
+      platform::graphics::GraphicsContext& context);
   static void drawBeatDetectionWithTimeLineForFile(ECGFile& file,
                                                    const platform::graphics::Rect& gridRect,
                                                    platform::graphics::Point offset,

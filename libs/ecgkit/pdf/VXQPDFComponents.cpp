@@ -54,8 +54,7 @@ VXQPDFTextAttributes VXQPDFComponents::smallFontAttributes() {
   return textAttributesForFont(smallFont(), LineBreakMode::byTruncatingTail);
 }
 
-VXQPDFTextAttributes VXQPDFComponents::textAttributesForFont(const Font& font,
-                                                             LineBreakMode mode) {
+VXQPDFTextAttributes VXQPDFComponents::textAttributesForFont(const Font& font, LineBreakMode mode) {
   platform::graphics::ParagraphStyle style;
   style.lineBreakMode = mode;
   return {font, style};

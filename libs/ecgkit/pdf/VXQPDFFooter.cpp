@@ -30,17 +30,16 @@ void VXQPDFFooter::drawInRect(const Rect& rect, platform::graphics::GraphicsCont
   double y = rect.minY();
   if (disclaimerText_) {
     const double height = small.sizeOf(*disclaimerText_).height;
-    context.drawText(small.string(*disclaimerText_),
-                     Rect(rect.minX(), y, rect.size.width, height));
+    context.drawText(small.string(*disclaimerText_), Rect(rect.minX(), y, rect.size.width, height));
     y += height;
   }
   const auto pageSize = small.sizeOf(pageOfText_);
   const double identificationHeight = small.sizeOf(identificationText_).height;
-  context.drawText(small.string(identificationText_),
-                   Rect(rect.minX(), y, std::max(0.0, rect.size.width - pageSize.width),
-                        identificationHeight));
-  context.drawText(small.string(pageOfText_), Rect(rect.maxX() - pageSize.width, y,
-                                                   pageSize.width, pageSize.height));
+  context.drawText(
+      small.string(identificationText_),
+      Rect(rect.minX(), y, std::max(0.0, rect.size.width - pageSize.width), identificationHeight));
+  context.drawText(small.string(pageOfText_),
+                   Rect(rect.maxX() - pageSize.width, y, pageSize.width, pageSize.height));
   context.restoreGState();
 }
 

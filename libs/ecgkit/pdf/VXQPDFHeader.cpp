@@ -74,9 +74,8 @@ VXQPDFHeader::VXQPDFHeader(const Text& firstName,
     if (!patient.empty())
       patient += ", ";
     // Without an age the date keeps its trailing blank.
-    patient += kvqFormat("%@ %@", {*dateOfBirth, age && !age->empty()
-                                                     ? kvqFormat("(%@)", {*age})
-                                                     : std::string()});
+    patient += kvqFormat(
+        "%@ %@", {*dateOfBirth, age && !age->empty() ? kvqFormat("(%@)", {*age}) : std::string()});
   }
   if (!patient.empty())
     patientText = patient;
@@ -89,16 +88,15 @@ VXQPDFHeader::VXQPDFHeader(const Text& firstName,
   algorithmResultText = nonEmpty(algorithmResult);
   disclaimerText = disclaimer;
 
-  std::string details = kvqFormat("%@: %ldHz    ", {KVQLocalizedString::mainsFrequency(),
-                                                      std::to_string(mainsFrequency)});
+  std::string details = kvqFormat(
+      "%@: %ldHz    ", {KVQLocalizedString::mainsFrequency(), std::to_string(mainsFrequency)});
   details = kvqFormat("%@, %@", {filterType == 1 ? KVQLocalizedString::enhancedFilter()
                                                  : KVQLocalizedString::standardFilter(),
                                  details});
-  recordingDetailsText = kvqFormat(
-      "%@%@: %@%@, %@%@",
-      {details, KVQLocalizedString::scale(), paperSpeed(xScalePercent),
-       KVQLocalizedString::millimetersPerSecond(), gain(yScalePercent),
-       KVQLocalizedString::millimetersPerMillivolt()});
+  recordingDetailsText = kvqFormat("%@%@: %@%@, %@%@",
+                                   {details, KVQLocalizedString::scale(), paperSpeed(xScalePercent),
+                                    KVQLocalizedString::millimetersPerSecond(), gain(yScalePercent),
+                                    KVQLocalizedString::millimetersPerMillivolt()});
 }
 
 double VXQPDFHeader::drawTitle(const std::string& title,
@@ -135,10 +133,10 @@ void VXQPDFHeader::drawInRect(const Rect& rect, platform::graphics::GraphicsCont
   const auto titles = VXQPDFComponents::titleFontAttributes();
   const auto values = VXQPDFComponents::regularFontAttributes();
 
-  const double leftTitle = std::max({titles.widthOf(patientTitleText),
-                                     titles.widthOf(recordedTitleText),
-                                     titles.widthOf(heartRateTitleText)}) +
-                           pdfMillimetres(10);
+  const double leftTitle =
+      std::max({titles.widthOf(patientTitleText), titles.widthOf(recordedTitleText),
+                titles.widthOf(heartRateTitleText)}) +
+      pdfMillimetres(10);
   double leftValue = (textWidth - gap) / 2 - leftTitle;
   if (recordedText) {
     const double recordedWidth = values.widthOf(*recordedText);
@@ -154,20 +152,19 @@ void VXQPDFHeader::drawInRect(const Rect& rect, platform::graphics::GraphicsCont
                 LineBreakMode::byTruncatingTail, {x, y}, context);
   y = drawTitle(heartRateTitleText, leftTitle, heartRateText, leftValue,
                 LineBreakMode::byTruncatingTail, {x, y}, context);
-  drawTitle(durationTitleText, leftTitle, durationText, leftValue,
-            LineBreakMode::byTruncatingTail, {x, y}, context);
+  drawTitle(durationTitleText, leftTitle, durationText, leftValue, LineBreakMode::byTruncatingTail,
+            {x, y}, context);
 
   const double rightX = x + leftTitle + leftValue + gap;
   const double rightWidth = std::max(0.0, x + textWidth - rightX);
-  const double rightTitle = std::max({titles.widthOf(notesTitleText),
-                                      titles.widthOf(tagsTitleText),
+  const double rightTitle = std::max({titles.widthOf(notesTitleText), titles.widthOf(tagsTitleText),
                                       titles.widthOf(algorithmResultTitleText)}) +
                             pdfMillimetres(10);
   const double rightValue = std::max(0.0, rightWidth - rightTitle);
   y = rect.minY();
   if (tagsText)
-    y = drawTitle(tagsTitleText, rightTitle, tagsText, rightValue,
-                  LineBreakMode::byTruncatingTail, {rightX, y}, context);
+    y = drawTitle(tagsTitleText, rightTitle, tagsText, rightValue, LineBreakMode::byTruncatingTail,
+                  {rightX, y}, context);
   if (notesText)
     y = drawTitle(notesTitleText, rightTitle, notesText, rightValue,
                   LineBreakMode::byTruncatingTail, {rightX, y}, context);

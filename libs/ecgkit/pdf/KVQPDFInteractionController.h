@@ -65,9 +65,7 @@ class KVQPDFInteractionController
   void setDelegate(std::weak_ptr<KVQPDFInteractionControllerDelegate> d) {
     delegate_ = std::move(d);
   }
-  std::shared_ptr<KVQPDFInteractionControllerDelegate> delegate() const {
-    return delegate_.lock();
-  }
+  std::shared_ptr<KVQPDFInteractionControllerDelegate> delegate() const { return delegate_.lock(); }
   const std::shared_ptr<KVQPDFConfig>& pdfConfig() const { return pdfConfig_; }
   const std::shared_ptr<platform::ui::AlertController>& currentAlertController() const {
     return currentAlertController_;

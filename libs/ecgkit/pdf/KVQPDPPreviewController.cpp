@@ -25,7 +25,8 @@ std::shared_ptr<KVQPDPPreviewController> KVQPDPPreviewController::viewController
   preview->pdfFilePath_ = std::move(pdfFilePath);
   preview->navigationBarTitle_ = std::move(navigationBarTitle);
   preview->supportsLandscape_ = supportsLandscape;
-  preview->setDataSource(std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(preview));
+  preview->setDataSource(
+      std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(preview));
   preview->setDelegate(std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(preview));
   return preview;
 }

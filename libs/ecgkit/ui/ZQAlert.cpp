@@ -15,11 +15,10 @@ using platform::ui::AlertControllerStyle;
 
 namespace {
 
-std::shared_ptr<AlertController> platformAlert(
-    const std::string& title,
-    const std::string& message,
-    const ZQAlert::Screen& screen,
-    std::vector<std::shared_ptr<AlertAction>> actions) {
+std::shared_ptr<AlertController> platformAlert(const std::string& title,
+                                               const std::string& message,
+                                               const ZQAlert::Screen& screen,
+                                               std::vector<std::shared_ptr<AlertAction>> actions) {
   auto alert = AlertController::create(title, message, AlertControllerStyle::alert);
   for (auto& action : actions)
     alert->addAction(std::move(action));
@@ -181,14 +180,15 @@ void ZQAlert::showAlertWithSeverity(long severity,
       {{cancelTitle, std::move(cancelHandler)}, {actionTitle, std::move(actionHandler)}});
 }
 
-void ZQAlert::showAlertWithSeverity(long severity,
-                                    const std::optional<platform::graphics::Image>& customHeaderImage,
-                                    const Text& title,
-                                    const Text& message,
-                                    const Text& cancelTitle,
-                                    Handler cancelHandler,
-                                    const Text& actionTitle,
-                                    Handler actionHandler) {
+void ZQAlert::showAlertWithSeverity(
+    long severity,
+    const std::optional<platform::graphics::Image>& customHeaderImage,
+    const Text& title,
+    const Text& message,
+    const Text& cancelTitle,
+    Handler cancelHandler,
+    const Text& actionTitle,
+    Handler actionHandler) {
   showKitAlert(
       [&](ZQAlertView::Specs specs) {
         return ZQAlertView::alertViewWithTitle(title, message, std::nullopt, customHeaderImage,

@@ -59,9 +59,8 @@ class ZQAlert {
                                                   Handler dismissHandler);
   static void showAlertOrangeOkayToDismissWithTitle(const Text& title, const Text& message);
   static void showAlertOrangeDefaultTitleOkayToDismissWithMessage(const Text& message);
-  static void showAlertOrangeDefaultTitleOkayToDismissWithError(
-      const platform::Error& error,
-      Handler dismissHandler = nullptr);
+  static void showAlertOrangeDefaultTitleOkayToDismissWithError(const platform::Error& error,
+                                                                Handler dismissHandler = nullptr);
   static void showAlertWithSeverity(long severity,
                                     const Text& title,
                                     const Text& message,
@@ -82,14 +81,15 @@ class ZQAlert {
                                     Handler cancelHandler,
                                     const Text& actionTitle,
                                     Handler actionHandler);
-  static void showAlertWithSeverity(long severity,
-                                    const std::optional<platform::graphics::Image>& customHeaderImage,
-                                    const Text& title,
-                                    const Text& message,
-                                    const Text& cancelTitle,
-                                    Handler cancelHandler,
-                                    const Text& actionTitle,
-                                    Handler actionHandler);
+  static void showAlertWithSeverity(
+      long severity,
+      const std::optional<platform::graphics::Image>& customHeaderImage,
+      const Text& title,
+      const Text& message,
+      const Text& cancelTitle,
+      Handler cancelHandler,
+      const Text& actionTitle,
+      Handler actionHandler);
 };
 
 }  // namespace ritmova

@@ -71,9 +71,7 @@ class ZQAlertView : public platform::ui::View {
   }
   const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
   const std::shared_ptr<platform::ui::Label>& titleLabel() const { return titleLabel_; }
-  const std::shared_ptr<platform::ui::Label>& descriptionLabel() const {
-    return descriptionLabel_;
-  }
+  const std::shared_ptr<platform::ui::Label>& descriptionLabel() const { return descriptionLabel_; }
   const std::shared_ptr<SizeableButton>& descriptionInfoButton() const {
     return descriptionInfoButton_;
   }

@@ -81,30 +81,28 @@ inline void clearSampleRate(const std::string& path) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const size_t at = bytes.find("fmt ");
-  file.seekp(static_cast<std::streamoff>(at + zq::JKW_BLOCK_HEADER_SIZE +
-                                         zq::JKW_FORMAT_RATE_OFFSET));
+  file.seekp(
+      static_cast<std::streamoff>(at + zq::JKW_BLOCK_HEADER_SIZE + zq::JKW_FORMAT_RATE_OFFSET));
   file.write("\0\0", 2);
 }
 
 // A record of the six-lead recorder whose two files hold the recording; recorded 1 March 2026
 // 09:30 UTC, shown at GMT+1.
-inline std::shared_ptr<KVQEcgRecord> record(const fs::path& dir,
-                                            const RecordingSpec& spec,
-                                            std::shared_ptr<KVQEcgEvaluation> evaluation =
-                                                std::make_shared<KVQEcgEvaluation>("1",
-                                                                                   "normal",
-                                                                                   71.6,
-                                                                                   false)) {
+inline std::shared_ptr<KVQEcgRecord> record(
+    const fs::path& dir,
+    const RecordingSpec& spec,
+    std::shared_ptr<KVQEcgEvaluation> evaluation =
+        std::make_shared<KVQEcgEvaluation>("1", "normal", 71.6, false)) {
   const std::string original = (dir / "orig.jkw").string();
   const std::string enhanced = (dir / "enh.jkw").string();
   writeRecording(original, spec);
   writeRecording(enhanced, spec);
-  auto config = KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, spec.sixLeads ? 2 : 1, 1,
-                                              nullptr);
-  auto ecg = KVQEcgRecord::create("5B1E6A2C-0D4F-4E55-9A0B-3C2D1E0F9A8B",
-                                  int64_t(spec.seconds * 1000), config,
-                                  std::make_shared<KVQDevice>(KVQDeviceTypeQuillon),
-                                  platform::Date(1772357400), 3600, std::move(evaluation));
+  auto config =
+      KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, spec.sixLeads ? 2 : 1, 1, nullptr);
+  auto ecg =
+      KVQEcgRecord::create("5B1E6A2C-0D4F-4E55-9A0B-3C2D1E0F9A8B", int64_t(spec.seconds * 1000),
+                           config, std::make_shared<KVQDevice>(KVQDeviceTypeQuillon),
+                           platform::Date(1772357400), 3600, std::move(evaluation));
   ecg->setOriginalPath(original);
   ecg->setEnhancedPath(enhanced);
   return ecg;

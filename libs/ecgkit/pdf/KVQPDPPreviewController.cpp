@@ -53,8 +53,10 @@ bool KVQPDPPreviewController::previewControllerShouldOpenURL(platform::ui::Previ
 }
 
 void KVQPDPPreviewController::previewControllerDidDismiss(platform::ui::PreviewController&) {
-  if (!pdfFilePath_)
+  // Once: a file made later under the same name is not this preview's.
+  if (!pdfFilePath_ || fileRemoved_)
     return;
+  fileRemoved_ = true;
   const auto path = platform::ui::filePathFromURL(*pdfFilePath_).value_or(*pdfFilePath_);
   std::error_code ignored;
   std::filesystem::remove(path, ignored);

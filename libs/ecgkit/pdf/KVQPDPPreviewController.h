@@ -1,7 +1,7 @@
 // KVQPDPPreviewController: the full-screen preview of a report file. It is its own data source and
 // delegate: one item (the file, its path taken as a file URL when it is not one already, with the
 // bar title), links inside the document are never followed, and dismissing the preview deletes
-// the file (a missing file, or a second dismissal, does nothing). Its bar and toolbar take the
+// the file once (a missing file, or a later dismissal, does nothing). Its bar and toolbar take the
 // kit's look on the preview's own bars. ZQPreviewItem is the item it hands out.
 #pragma once
 
@@ -54,6 +54,7 @@ class KVQPDPPreviewController : public platform::ui::PreviewController,
   std::optional<std::string> pdfFilePath_;
   std::optional<std::string> navigationBarTitle_;
   bool supportsLandscape_ = true;
+  bool fileRemoved_ = false;
 };
 
 }  // namespace ritmova

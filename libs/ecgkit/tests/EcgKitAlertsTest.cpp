@@ -118,8 +118,8 @@ TEST_F(EcgKitAlertsTest, CardIsAtMost400WideAndScrollsWhatDoesNotFit) {
   std::string longText;
   for (int i = 0; i < 80; ++i)
     longText += "The recording could not be sent because the connection was lost. ";
-  auto tall = laidOut(ZQAlertView::alertViewWithTitle("Title", longText, 0, specs({"OK"})),
-                      {375, 667});
+  auto tall =
+      laidOut(ZQAlertView::alertViewWithTitle("Title", longText, 0, specs({"OK"})), {375, 667});
   EXPECT_EQ(tall->bounds().size.height, 667 - 96);
   EXPECT_GT(tall->scrollView()->contentSize().height, tall->scrollView()->frame().size.height);
   EXPECT_EQ(tall->buttons()[0]->frame().maxY(), tall->bounds().size.height);

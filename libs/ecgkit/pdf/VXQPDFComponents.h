@@ -1,4 +1,4 @@
-// The ECG report's drawing pieces: VXQPDFComponentProtocol, what the header and footer answer
+// The ECG report's drawing components: VXQPDFComponentProtocol, what the header and footer answer
 // (they draw themselves into a rectangle of the page and know the height they need), and
 // VXQPDFComponents, the report's three fonts (Arial bold 8.5, Arial 8.5 and Arial 7 points) with
 // their text attributes. Also the report's unit: one millimetre of paper is 72 / 25.4 points,

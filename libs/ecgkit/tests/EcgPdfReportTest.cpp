@@ -307,6 +307,14 @@ TEST_F(EcgPdfReportTest, SixLeadPagesStartWithPulsesThenLabelsFiveMillimetresIn)
   }
 }
 
+TEST_F(EcgPdfReportTest, FiveMinutesOfSixLeadsAt600HzTakeThirtyEightPages) {
+  auto sink = draw({.seconds = 300, .hz = 600, .sixLeads = true});
+  ASSERT_EQ(sink.pages.size(), 38u);
+  EXPECT_EQ(samplesPerTrace(sink, 0), std::vector<int>(6, 4500));
+  EXPECT_EQ(samplesPerTrace(sink, 20), std::vector<int>(6, 4800));
+  EXPECT_EQ(samplesPerTrace(sink, 37), std::vector<int>(6, 2700));
+}
+
 TEST_F(EcgPdfReportTest, InversionMirrorsOneLeadAndNeverSixLeads) {
   auto upright = draw({.seconds = 10}, 100, 100, false);
   auto inverted = draw({.seconds = 10}, 100, 100, true);

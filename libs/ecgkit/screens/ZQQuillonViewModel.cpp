@@ -12,12 +12,12 @@
 #include "interface/KVQManager.h"
 #include "interface/ZQCurrentDevice.h"
 #include "platform/dispatch/Clock.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/TimeZone.h"
 #include "recording/ECGFile.h"
 #include "recording/ZQAudioInput.h"
 #include "recording/ZQLog.h"
 #include "screens/ZQLeadPair.h"
+#include "screens/ZQReleaseLater.h"
 
 namespace ritmova {
 
@@ -73,11 +73,7 @@ void ZQQuillonViewModel::setBluetoothState(ZQBluetoothState state) {
 }
 
 void ZQQuillonViewModel::dropBluetoothDeviceController() {
-  if (!bluetoothDeviceController_)
-    return;
-  auto last = std::move(bluetoothDeviceController_);
-  bluetoothDeviceController_.reset();
-  platform::DispatchQueue::main()->async([last]() mutable { last.reset(); });
+  releaseOnNextMainTurn(bluetoothDeviceController_);
 }
 
 // Start, stop and reset.
@@ -106,8 +102,8 @@ bool ZQQuillonViewModel::isEnoughSpaceToRecordEKG() {
   const bool enough = FileManagerZQEcgMonitor::isEnoughSpaceToRecordEKG(
       &freeBytes, static_cast<uint64_t>(std::max<int64_t>(0, maxDuration)));
   if (!enough)
-    availableSpaceInBytes_ = static_cast<int64_t>(
-        std::min<uint64_t>(freeBytes, std::numeric_limits<int64_t>::max()));
+    availableSpaceInBytes_ =
+        static_cast<int64_t>(std::min<uint64_t>(freeBytes, std::numeric_limits<int64_t>::max()));
   return enough;
 }
 
@@ -188,8 +184,8 @@ void ZQQuillonViewModel::confirmDevice() {
   setBluetoothState(ZQBluetoothStateConfirmed);
   // A recorder already remembered is kept until resetDevice.
   auto remembered = ZQCurrentDeviceStore::fetchDevice();
-  if (!remembered || remembered->uniqueId == std::optional<std::string>(
-                                                 ZQCurrentDeviceQuillonUUIDNone))
+  if (!remembered ||
+      remembered->uniqueId == std::optional<std::string>(ZQCurrentDeviceQuillonUUIDNone))
     ZQCurrentDeviceStore::setDevice(
         *ZQCurrentDevice::deviceQuillonWithUniqueId(quillonDevice_->uuid().uuidString()));
 }
@@ -225,11 +221,10 @@ std::shared_ptr<ZQECGMonitor> ZQQuillonViewModel::ecgMonitorWithDevice(
   if (!recording)
     return nullptr;
   std::weak_ptr<ZQECGMonitorDelegate> self = shared_from_this();
-  return ZQECGMonitor::create(device, FileManagerZQEcgMonitor::ecgBasePath(), "",
-                              DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(),
-                              narrowed32(recording->frequency), filter,
-                              millisecondsOf(recording->minDuration),
-                              millisecondsOf(recording->maxDuration), self);
+  return ZQECGMonitor::create(
+      device, FileManagerZQEcgMonitor::ecgBasePath(), "", DeviceHardware::phoneModel(),
+      BundleUtils::kvq_appVersion(), narrowed32(recording->frequency), filter,
+      millisecondsOf(recording->minDuration), millisecondsOf(recording->maxDuration), self);
 }
 
 // While recording.
@@ -319,7 +314,8 @@ void ZQQuillonViewModel::monitorRecordingComplete(uint64_t reason,
     return;
   recordingState_->setIntegerValue(ZQRecordingStateFinishing);
   stopMonitor();
-  if (!ecgRecordingConfig_ || !ecgRecordingConfig_->validateMonitorOutputFilePath(ecgPath, audioPath)) {
+  if (!ecgRecordingConfig_ ||
+      !ecgRecordingConfig_->validateMonitorOutputFilePath(ecgPath, audioPath)) {
     fail(14);
     return;
   }
@@ -362,8 +358,8 @@ std::shared_ptr<KVQEcgRecord> ZQQuillonViewModel::recordForFile(const std::strin
   auto file = ECGFile::openedEcgFileWithJkwPath(ecgPath);
   if (!file || !file->hFile() || !file->qordaFileInfo() || !file->qordaFileFormat())
     return nullptr;
-  const std::string identifier = fieldText(file->qordaFileInfo()->recordingUUID,
-                                           sizeof(file->qordaFileInfo()->recordingUUID));
+  const std::string identifier =
+      fieldText(file->qordaFileInfo()->recordingUUID, sizeof(file->qordaFileInfo()->recordingUUID));
   if (identifier.empty())
     return nullptr;
   const uint16_t rate = file->qordaFileFormat()->sampleRate;

@@ -88,7 +88,8 @@ class ZQQuillonViewModel : public ZQMonitorViewModelProtocol,
   void bluetoothDeviceControllerDidDiscoverQuillonDevice(
       ZQBluetoothDeviceController& controller,
       const std::shared_ptr<ZQQuillonDevice>& device) override;
-  void bluetoothDeviceControllerDidBeginConnecting(ZQBluetoothDeviceController& controller) override;
+  void bluetoothDeviceControllerDidBeginConnecting(
+      ZQBluetoothDeviceController& controller) override;
   void bluetoothDeviceControllerDidConnectQuillonDevice(
       ZQBluetoothDeviceController& controller,
       const std::shared_ptr<ZQQuillonDevice>& device) override;

@@ -162,7 +162,8 @@ TEST_F(EcgSixLeadViewModel, BluetoothStatesAndScanTimeout) {
   const struct {
     ManagerState state;
     int64_t error;
-  } cases[] = {{ManagerState::PoweredOff, 6}, {ManagerState::Unauthorized, 7},
+  } cases[] = {{ManagerState::PoweredOff, 6},
+               {ManagerState::Unauthorized, 7},
                {ManagerState::Unsupported, 7}};
   for (const auto& c : cases) {
     radio->setState(c.state);

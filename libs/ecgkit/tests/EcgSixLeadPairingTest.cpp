@@ -73,8 +73,8 @@ TEST_F(EcgSixLeadPairing, NotFoundAfterTwentySecondsOnceWhileScanningGoesOn) {
   EXPECT_EQ(events->events, (std::vector<std::string>{"ready @0", "not found @20"}));
   radio->addDevice(SixLeadRecorder::create("QL6-0001"));
   clock->runFor(10.0);
-  EXPECT_EQ(events->events, (std::vector<std::string>{"ready @0", "not found @20",
-                                                      "discovered @24", "paired @24"}));
+  EXPECT_EQ(events->events, (std::vector<std::string>{"ready @0", "not found @20", "discovered @24",
+                                                      "paired @24"}));
 }
 
 TEST_F(EcgSixLeadPairing, BluetoothOffFailsAndTheForegroundStartsOver) {
@@ -93,8 +93,7 @@ TEST_F(EcgSixLeadPairing, BluetoothOffFailsAndTheForegroundStartsOver) {
   EXPECT_TRUE(pairing->bluetoothDeviceController());
   EXPECT_TRUE(pairing->deviceNotFoundTimer());
   clock->runFor(21.0);
-  EXPECT_EQ(events->events,
-            (std::vector<std::string>{"error 6 @0", "ready @31", "not found @51"}));
+  EXPECT_EQ(events->events, (std::vector<std::string>{"error 6 @0", "ready @31", "not found @51"}));
 
   // A released pairing controller no longer hears the foreground.
   std::weak_ptr<KVQBluetoothPairingController> gone = pairing;

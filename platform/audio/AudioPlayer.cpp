@@ -17,8 +17,8 @@ Result<std::shared_ptr<AudioPlayer>> AudioPlayer::playerWithContentsOfURL(const 
                                                  "The file does not exist."));
   auto duration = item->duration();
   if (!duration || !std::isfinite(*duration))
-    return tl::unexpected(Error::withDescription(
-        AudioPlayerErrorDomain, AudioPlayerUnsupportedFile, "The file cannot be played."));
+    return tl::unexpected(Error::withDescription(AudioPlayerErrorDomain, AudioPlayerUnsupportedFile,
+                                                 "The file cannot be played."));
   return std::make_shared<AudioPlayer>(Token{}, item->path().string(), *duration);
 }
 

@@ -76,8 +76,8 @@ class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
   double duration_ = 0;
   bool prepared_ = false;
   bool playing_ = false;
-  double offset_ = 0;      // time into the file when playing (re)started
-  double startedAt_ = 0;   // the player's clock then
+  double offset_ = 0;     // time into the file when playing (re)started
+  double startedAt_ = 0;  // the player's clock then
   int loops_ = 0;
   std::shared_ptr<Timer> timer_;
   int plays_ = 0;

@@ -51,10 +51,11 @@ TEST_F(AudioPlayerTest, MissingAndUnreadableFilesAreErrors) {
   struct Case {
     std::string url;
     int64_t code;
-  } cases[] = {{(folder / "absent.m4a").string(), platform::audio::AudioPlayerFileNotFound},
-               {"file://" + (folder / "absent.m4a").string(), platform::audio::AudioPlayerFileNotFound},
-               {folder.string(), platform::audio::AudioPlayerFileNotFound},
-               {(folder / "words.m4a").string(), platform::audio::AudioPlayerUnsupportedFile}};
+  } cases[] = {
+      {(folder / "absent.m4a").string(), platform::audio::AudioPlayerFileNotFound},
+      {"file://" + (folder / "absent.m4a").string(), platform::audio::AudioPlayerFileNotFound},
+      {folder.string(), platform::audio::AudioPlayerFileNotFound},
+      {(folder / "words.m4a").string(), platform::audio::AudioPlayerUnsupportedFile}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     auto made = AudioPlayer::playerWithContentsOfURL(c.url);

@@ -49,8 +49,8 @@ KVQVideoInstructionsView::~KVQVideoInstructionsView() {
 void KVQVideoInstructionsView::videoFinished(const platform::Notification& notification) {
   auto player = playerLayer ? playerLayer->player : nullptr;
   if (!player || !player->currentItem() ||
-      notification.object.asObject() != std::static_pointer_cast<platform::Object>(
-                                            player->currentItem()))
+      notification.object.asObject() !=
+          std::static_pointer_cast<platform::Object>(player->currentItem()))
     return;
   player->pause();
   player->seek(0);

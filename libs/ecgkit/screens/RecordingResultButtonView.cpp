@@ -32,9 +32,9 @@ std::shared_ptr<PRJMapping> RecordingResultButtonView::mappingInBounds(const Rec
     return nullptr;
   PRJRect run;
   run.setFrame(b);
-  auto covered = PRJLinearLayout::layoutElements({imageView, 4, titleLabel}, mapping.get(), run,
-                                                 PRJLayoutDirectionVertical,
-                                                 PRJLayoutJustifyCenter);
+  auto covered =
+      PRJLinearLayout::layoutElements({imageView, 4, titleLabel}, mapping.get(), run,
+                                      PRJLayoutDirectionVertical, PRJLayoutJustifyCenter);
   if (covered)
     (*mapping)[button] = *covered;
   return mapping;
@@ -42,8 +42,8 @@ std::shared_ptr<PRJMapping> RecordingResultButtonView::mappingInBounds(const Rec
 
 std::shared_ptr<ZQRecordingResultButtonContainerView> ZQRecordingResultButtonContainerView::create(
     std::vector<std::shared_ptr<platform::ui::View>> buttons) {
-  auto view =
-      std::shared_ptr<ZQRecordingResultButtonContainerView>(new ZQRecordingResultButtonContainerView());
+  auto view = std::shared_ptr<ZQRecordingResultButtonContainerView>(
+      new ZQRecordingResultButtonContainerView());
   view->buttons = std::move(buttons);
   for (const auto& button : view->buttons)
     view->addSubview(button);

@@ -26,8 +26,7 @@ std::shared_ptr<RecordingResultDescriptionView> RecordingResultDescriptionView::
     std::optional<std::string> determination,
     bool largeLayout,
     std::weak_ptr<RecordingResultDescriptionViewDelegate> delegate) {
-  auto view =
-      std::shared_ptr<RecordingResultDescriptionView>(new RecordingResultDescriptionView());
+  auto view = std::shared_ptr<RecordingResultDescriptionView>(new RecordingResultDescriptionView());
   view->setBackgroundColor(ZQColor::greyOne());
   view->delegate = std::move(delegate);
   view->determination = std::move(determination);

@@ -47,7 +47,8 @@ std::shared_ptr<ZQUnlockOverreadInstructionsView> ZQUnlockOverreadInstructionsVi
         KVQLocalizedString::toStartRecordingV2PlacePhoneOnDuetraCradle(), {displayName(config)}));
     return view;
   }
-  view->recordingInstructionsLabel->setText(KVQLocalizedString::toStartRecordingPlaceFingersOnPads());
+  view->recordingInstructionsLabel->setText(
+      KVQLocalizedString::toStartRecordingPlaceFingersOnPads());
   view->buyPulsorMobileImageView =
       std::make_shared<platform::ui::ImageView>(platform::ui::imageNamed("information_point"));
   view->addSubview(view->buyPulsorMobileImageView);
@@ -80,11 +81,10 @@ std::shared_ptr<PRJMapping> ZQUnlockOverreadInstructionsView::mappingInBounds(co
   const bool compact = b.height() < kCompactHeight || forceLandscape;
   PRJRect run;
   run.setFrame(compact ? b.insetBy(16, 16) : b.insetBy(40, 24));
-  PRJLinearLayout::layoutElements({"-", recordingInstructionsLabel, compact ? 16 : 48,
-                                   buyPulsorMobileImageView, 8, buyPulsorMobileLabel, 8,
-                                   buyPulsorMobileButton, "-", needHelpButton},
-                                  mapping.get(), run, PRJLayoutDirectionVertical,
-                                  PRJLayoutJustifyCenter);
+  PRJLinearLayout::layoutElements(
+      {"-", recordingInstructionsLabel, compact ? 16 : 48, buyPulsorMobileImageView, 8,
+       buyPulsorMobileLabel, 8, buyPulsorMobileButton, "-", needHelpButton},
+      mapping.get(), run, PRJLayoutDirectionVertical, PRJLayoutJustifyCenter);
   return mapping;
 }
 
@@ -162,10 +162,9 @@ std::shared_ptr<PRJMapping> VXQUnlockOverreadRecordingView::mappingInBounds(cons
   auto* self = const_cast<VXQUnlockOverreadRecordingView*>(this);
   if (b.height() < kCompactHeight) {
     infoImageView->removeFromSuperview();
-    PRJLinearLayout::layoutElements({recordingInProgressLabel, "-", keepFingersOnLabel, 16,
-                                     noDisplayUntilReviewLabel, "-"},
-                                    mapping.get(), run, PRJLayoutDirectionVertical,
-                                    PRJLayoutJustifyCenter);
+    PRJLinearLayout::layoutElements(
+        {recordingInProgressLabel, "-", keepFingersOnLabel, 16, noDisplayUntilReviewLabel, "-"},
+        mapping.get(), run, PRJLayoutDirectionVertical, PRJLayoutJustifyCenter);
   } else {
     if (infoImageView->superview().get() != this)
       self->addSubview(infoImageView);

@@ -86,13 +86,12 @@ std::shared_ptr<ZQEcgMonitorHUDView> ZQEcgMonitorHUDView::create(
       self->helpButtonTapped();
   };
   view->helpButton =
-      link ? ZQButtons::buttonWithTitle(buttonTitle.value_or(""), kvq_imageNamed("black_next_arrow"),
-                                        true, tapped)
+      link ? ZQButtons::buttonWithTitle(buttonTitle.value_or(""),
+                                        kvq_imageNamed("black_next_arrow"), true, tapped)
            : ZQButtons::buttonWithTitle(buttonTitle.value_or(""), tapped);
   if (compact)
-    view->helpButton->titleLabel()->setFont(
-        platform::graphics::FontRegistry::shared().systemFont(
-            10, platform::graphics::SystemFontWeight::bold));
+    view->helpButton->titleLabel()->setFont(platform::graphics::FontRegistry::shared().systemFont(
+        10, platform::graphics::SystemFontWeight::bold));
   view->addSubview(view->helpButton);
 
   view->gradientLayer = std::make_shared<platform::ui::GradientLayer>();

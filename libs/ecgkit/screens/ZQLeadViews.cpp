@@ -27,9 +27,9 @@ struct AnnotatedPicture {
   const std::shared_ptr<View>& line;
   const std::shared_ptr<Label>& leftHand;
   const std::shared_ptr<Label>& rightHand;
-  double pictureGap;   // from the dot to the picture
-  double lineReach;    // how far the line runs into the picture
-  double handsInset;   // the hands' captions from the picture's sides
+  double pictureGap;  // from the dot to the picture
+  double lineReach;   // how far the line runs into the picture
+  double handsInset;  // the hands' captions from the picture's sides
 };
 
 // Lays the caption, dot, picture, line and hands out from the top of b; the picture's rectangle.
@@ -109,10 +109,9 @@ std::shared_ptr<PRJMapping> ZQPulsorMobileLeadView::mappingInBounds(const Rect& 
   auto mapping = PRJMapping::mappingWithBounds(b);
   if (!mapping)
     return nullptr;
-  PRJRect picture = layOutAnnotatedPicture(
-      *mapping, b,
-      {logoUpLabel, dotView, deviceInactiveImageView, lineView, leftHandLabel, rightHandLabel, 16,
-       24, 24});
+  PRJRect picture = layOutAnnotatedPicture(*mapping, b,
+                                           {logoUpLabel, dotView, deviceInactiveImageView, lineView,
+                                            leftHandLabel, rightHandLabel, 16, 24, 24});
   (*mapping)[deviceActiveImageView] = picture;
   return mapping;
 }
@@ -147,7 +146,7 @@ std::shared_ptr<ZQQuillonLeadView> ZQQuillonLeadView::create(const Rect& frame) 
 }
 
 std::optional<platform::graphics::Image> ZQQuillonLeadView::quillonImageForState(ZQLeadState state,
-                                                                                bool isTop) {
+                                                                                 bool isTop) {
   if (state > ZQLeadStateGoodContact)
     return std::nullopt;
   const bool contact = state != ZQLeadStateNoContact;

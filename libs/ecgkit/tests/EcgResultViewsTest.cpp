@@ -107,9 +107,12 @@ TEST_F(EcgResultViews, SixLeadsCollapseOnceAndExpandAgainWithTheFooter) {
   EXPECT_EQ(view->footerView->frame().maxY(), view->bounds().maxY() - 8);
   EXPECT_EQ(view->horizontalSeparator->frame().maxY(), view->footerView->frame().minY() - 8);
 
-  const std::vector<std::shared_ptr<platform::ui::View>> moving{
-      view->descriptionBackgroundView, view->traceViewHorizontalSeparator, view->expandButton,
-      view->bodyScrollView, view->horizontalSeparator, view->footerView};
+  const std::vector<std::shared_ptr<platform::ui::View>> moving{view->descriptionBackgroundView,
+                                                                view->traceViewHorizontalSeparator,
+                                                                view->expandButton,
+                                                                view->bodyScrollView,
+                                                                view->horizontalSeparator,
+                                                                view->footerView};
   std::vector<double> tops;
   for (const auto& v : moving)
     tops.push_back(v->frame().minY());

@@ -145,7 +145,8 @@ TEST_F(EcgSixLeadViews, SingleLeadViewIsWiderByFortyEightAndShowsInitialising) {
   view->layoutIfNeeded();
   EXPECT_EQ(view->deviceActiveImageView->frame(), view->deviceInactiveImageView->frame());
   EXPECT_EQ(view->deviceInactiveImageView->frame().minY(), view->dotView->frame().maxY() + 16);
-  EXPECT_EQ(view->leftHandLabel->frame().minX(), view->deviceInactiveImageView->frame().minX() + 24);
+  EXPECT_EQ(view->leftHandLabel->frame().minX(),
+            view->deviceInactiveImageView->frame().minX() + 24);
 }
 
 TEST_F(EcgSixLeadViews, PictureOfTheSixLeadViewWithLeadOneInContact) {
@@ -233,7 +234,8 @@ TEST_F(EcgSixLeadViews, PermissionNoticeLearnMoreAndPicture) {
   platform::audio::AudioSimulator::setRecordPermission(
       platform::audio::RecordPermission::undetermined);
   auto delegate = std::make_shared<PermissionDelegate>();
-  auto view = ZQMicrophonePermissionView::create(config(KVQDeviceTypeQuillon, 2), nullptr, delegate);
+  auto view =
+      ZQMicrophonePermissionView::create(config(KVQDeviceTypeQuillon, 2), nullptr, delegate);
   view->setFrame(host->view()->bounds());
   host->view()->addSubview(view);
   harness->settle();
@@ -255,7 +257,8 @@ TEST_F(EcgSixLeadViews, PermissionNoticeLearnMoreAndPicture) {
 TEST_F(EcgSixLeadViews, TheInstructionVideoRestartsAtItsEndAndStopsListeningWhenGone) {
   const auto video = dir / "how-to.y4m";
   ASSERT_TRUE(platform::testing::writeTestVideo(video, {.width = 32, .height = 16, .frames = 75}));
-  auto view = KVQVideoInstructionsView::create("Hold the device as shown.", "file://" + video.string());
+  auto view =
+      KVQVideoInstructionsView::create("Hold the device as shown.", "file://" + video.string());
   auto player = view->playerLayer->player;
   EXPECT_EQ(view->playerLayer->videoGravity, platform::media::LayerVideoGravity::resizeAspect);
   EXPECT_EQ(view->playerLayer->backgroundColor, platform::graphics::Color::whiteColor());
@@ -312,10 +315,12 @@ struct OverreadDelegate : ZQUnlockOverreadInstructionsViewDelegate {
 
 TEST_F(EcgSixLeadViews, OverreadInstructionsByDeviceAndHeight) {
   auto delegate = std::make_shared<OverreadDelegate>();
-  auto combined = ZQUnlockOverreadInstructionsView::create(config(KVQDeviceTypeTessaroOne), delegate);
+  auto combined =
+      ZQUnlockOverreadInstructionsView::create(config(KVQDeviceTypeTessaroOne), delegate);
   EXPECT_TRUE(combined->forceLandscape);
   EXPECT_EQ(combined->subviews().size(), 1u);
-  EXPECT_EQ(combined->recordingInstructionsLabel->text().rfind("1. Wrap the cuff securely.", 0), 0u);
+  EXPECT_EQ(combined->recordingInstructionsLabel->text().rfind("1. Wrap the cuff securely.", 0),
+            0u);
 
   auto view = ZQUnlockOverreadInstructionsView::create(config(KVQDeviceTypeMobile), delegate);
   EXPECT_FALSE(view->forceLandscape);

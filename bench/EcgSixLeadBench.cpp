@@ -30,8 +30,8 @@ struct Recording {
     platform::testing::resetAll();
     folder = platform::files::makeTemporaryDirectory("bench-sixlead");
     platform::Sandbox::setRoot(folder);
-    auto config = KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, 2, 1, 100000, 50, 600, 30,
-                                                nullptr);
+    auto config =
+        KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, 2, 1, 100000, 50, 600, 30, nullptr);
     vm = ZQQuillonViewModel::initWithConfig(config);
     for (const auto& observable : {vm->previewValues(), vm->elapsedTime(), vm->heartRate(),
                                    vm->leadState(), vm->signalPercent(), vm->recordingState()})

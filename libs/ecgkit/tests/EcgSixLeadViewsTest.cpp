@@ -407,4 +407,34 @@ TEST_F(EcgSixLeadViews, MonitorCardWithLinkCustomViewAndMessages) {
   silent->helpButtonTapped();  // no handler: nothing
 }
 
+TEST_F(EcgSixLeadViews, MonitorCardInLandscapeHasTwoColumns) {
+  harness->rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  struct Fixed : platform::ui::View {
+    using View::View;
+    platform::graphics::Size sizeThatFits(platform::graphics::Size) const override {
+      return {100, 60};
+    }
+  };
+  auto custom = std::make_shared<Fixed>();
+  auto card = ZQEcgMonitorHUDView::createWithSecondaryButton("Interference", "Move away", custom,
+                                                             "Try again", nullptr);
+  const Rect bounds(0, 0, 600, 300);
+  auto mapping = card->mappingInBounds(bounds);
+  const PRJRect picture = (*mapping)[custom];
+  // Narrower than half the content: centred at three quarters of it, vertically centred.
+  EXPECT_NEAR(picture.centerX(), 8 + 0.75 * 584, 0.5);
+  EXPECT_NEAR(picture.centerY(), 150, 0.5);
+  const PRJRect title = (*mapping)[card->titleLabel];
+  EXPECT_EQ(title.left(), 8);
+  EXPECT_LE(title.right(), picture.left() - 4 + 0.5);
+  EXPECT_EQ(card->titleLabel->textAlignment(), platform::ui::TextAlignment::left);
+  const PRJRect button = (*mapping)[card->helpButton];
+  EXPECT_EQ(button.left(), 8 - 26);
+  EXPECT_NEAR(button.top(), (*mapping)[card->messageLabel].bottom() + 16, 0.5);
+  EXPECT_NEAR((*mapping)[card->spinnerView].centerY(), title.centerY(), 0.5);
+  const auto size = card->sizeThatFits(bounds.size);
+  const double extra = button.bottom() > picture.bottom() ? 16 : 0;
+  EXPECT_NEAR(size.height, mapping->convexHull().height() + 32 + extra, 0.5);
+}
+
 }  // namespace

@@ -69,24 +69,30 @@ PRJRect layOutAnnotatedPicture(PRJMapping& mapping, const Rect& b, const Annotat
   return picture;
 }
 
+// The captions, dot and line both views start with; the caller adds them in its own order.
+template <class LeadView>
+void makeAnnotations(LeadView& view, const Rect& frame) {
+  view.setFrame(frame);
+  view.setBackgroundColor(Color::clear());
+  view.logoUpLabel = ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::logoUp());
+  view.leftHandLabel =
+      ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::leftHand());
+  view.rightHandLabel =
+      ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::rightHand());
+  view.dotView = ZQLeadAnnotationComponent::dotView();
+  view.lineView = ZQLeadAnnotationComponent::lineView();
+}
+
 }  // namespace
 
 // The single-lead recorder.
 
 std::shared_ptr<ZQPulsorMobileLeadView> ZQPulsorMobileLeadView::create(const Rect& frame) {
   auto view = std::shared_ptr<ZQPulsorMobileLeadView>(new ZQPulsorMobileLeadView());
-  view->setFrame(frame);
-  view->setBackgroundColor(Color::clear());
-  view->logoUpLabel = ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::logoUp());
-  view->leftHandLabel =
-      ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::leftHand());
-  view->rightHandLabel =
-      ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::rightHand());
-  view->dotView = ZQLeadAnnotationComponent::dotView();
+  makeAnnotations(*view, frame);
   view->deviceInactiveImageView = std::make_shared<ImageView>(kvq_imageNamed("pmobile_hud"));
   view->deviceActiveImageView = std::make_shared<ImageView>(kvq_imageNamed("pmobile_hud_active"));
   view->deviceActiveImageView->setHidden(true);
-  view->lineView = ZQLeadAnnotationComponent::lineView();
   for (const std::shared_ptr<View>& part :
        {std::shared_ptr<View>(view->logoUpLabel), std::shared_ptr<View>(view->leftHandLabel),
         std::shared_ptr<View>(view->rightHandLabel), view->dotView,
@@ -120,17 +126,9 @@ std::shared_ptr<PRJMapping> ZQPulsorMobileLeadView::mappingInBounds(const Rect& 
 
 std::shared_ptr<ZQQuillonLeadView> ZQQuillonLeadView::create(const Rect& frame) {
   auto view = std::shared_ptr<ZQQuillonLeadView>(new ZQQuillonLeadView());
-  view->setFrame(frame);
-  view->setBackgroundColor(Color::clear());
-  view->logoUpLabel = ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::logoUp());
-  view->leftHandLabel =
-      ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::leftHand());
-  view->rightHandLabel =
-      ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::rightHand());
-  view->dotView = ZQLeadAnnotationComponent::dotView();
+  makeAnnotations(*view, frame);
   view->deviceTopInactiveImageView =
       std::make_shared<ImageView>(quillonImageForState(ZQLeadStateNoContact, true));
-  view->lineView = ZQLeadAnnotationComponent::lineView();
   view->ankleKneeLabel =
       ZQLeadAnnotationComponent::textLabelWithTitle(KVQLocalizedString::leftAnkleOrKnee());
   view->deviceBottomInactiveImageView =

@@ -72,8 +72,8 @@ class SixLeadRecorder : public SimulatedDevice {
   void failCommandWrites(int count = 1);
   // 0 on, 1 off, 2 saturated, 3 initialising.
   void setContactStatus(uint8_t leadI, uint8_t leadII);
-  // Lead I from the spec (synthesised at 600 Hz, noise and all; lead II at 1.5 times it), played
-  // from its start when the next stream starts and repeated when it runs out.
+  // Lead I from that synthetic recording (made at 600 Hz, noise and all; lead II at 1.5 times
+  // it), played from its start when the next stream starts and repeated when it runs out.
   void setWaveform(sim::ecg::SyntheticEcgSpec spec);
 
   // What it was told.

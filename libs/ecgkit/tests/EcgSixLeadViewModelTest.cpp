@@ -276,11 +276,12 @@ TEST_F(EcgSixLeadViewModel, MainsHumBeforeTheMinimumStopsAfterItIsEvaluatedAsInt
   EXPECT_EQ(std::vector<int64_t>(changes.end() - 5, changes.end()),
             (std::vector<int64_t>{8, 2, 5, 6, 7}));
   ASSERT_TRUE(vm->ecgRecord());
+  // Saved by the engine at the interference (before the 60 s maximum), then analysed as an
+  // interfered recording: the clean part reads normal, so the analysis reports no error.
   EXPECT_GE(vm->ecgRecord()->duration().value_or(0), 30000);
-  // An interfered recording's analysis error is the interference one.
-  if (vm->error()) {
-    EXPECT_EQ(vm->error()->code(), 17);
-  }
+  EXPECT_LT(vm->ecgRecord()->duration().value_or(0), 36000);
+  ASSERT_TRUE(vm->ecgRecord()->evaluationResult());
+  EXPECT_FALSE(vm->error());
 }
 
 TEST_F(EcgSixLeadViewModel, AnUnreadableRecordingFileIsErrorFourteen) {

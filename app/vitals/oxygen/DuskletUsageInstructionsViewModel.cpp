@@ -5,9 +5,9 @@
 namespace vantaline {
 
 DuskletUsageInstructionsViewModel::DuskletUsageInstructionsViewModel() {
-  for (const char* key : {"dusklet_instruction_one", "dusklet_instruction_two",
-                          "dusklet_instruction_three", "dusklet_instruction_four",
-                          "dusklet_instruction_five"})
+  for (const char* key :
+       {"dusklet_instruction_one", "dusklet_instruction_two", "dusklet_instruction_three",
+        "dusklet_instruction_four", "dusklet_instruction_five"})
     instructions.push_back(localized(key));
 }
 

@@ -265,8 +265,9 @@ void HistoryBloodOxygenViewModel::loadNextPage() {
   // A page past the end is the whole list; the readings loaded already are dropped below.
   auto begin = first < count ? boReadingsList.begin() + static_cast<ptrdiff_t>(first)
                              : boReadingsList.begin();
-  auto end = first < count ? boReadingsList.begin() + static_cast<ptrdiff_t>(std::min(count, first + size))
-                           : boReadingsList.end();
+  auto end = first < count
+                 ? boReadingsList.begin() + static_cast<ptrdiff_t>(std::min(count, first + size))
+                 : boReadingsList.end();
   std::unordered_set<int64_t> loaded;
   for (const auto& reading : readings)
     loaded.insert(reading.startDate());
@@ -304,10 +305,8 @@ double HistoryBloodOxygenViewModel::maximumValue(OxygenGraphType type) const {
 
 // --- The visible window ---
 
-std::pair<ReadingDate, ReadingDate> HistoryBloodOxygenViewModel::visibleReadingDates(
-    int lowestX,
-    int highestX,
-    OxygenGraphType) const {
+std::pair<ReadingDate, ReadingDate>
+HistoryBloodOxygenViewModel::visibleReadingDates(int lowestX, int highestX, OxygenGraphType) const {
   const Date now = Date::now();
   const ReadingDate current{now, platform::TimeZone::current().secondsFromGMT(now)};
   std::pair<ReadingDate, ReadingDate> dates{current, current};
@@ -377,8 +376,7 @@ int HistoryBloodOxygenViewModel::scrollIndex(int64_t localTime) const {
       earlier = readingDateAt(dataSourceArray, static_cast<size_t>(k));
       i = k + 1;
     }
-    if (later && localMilliseconds(*earlier) <= localTime &&
-        localTime < localMilliseconds(*later))
+    if (later && localMilliseconds(*earlier) <= localTime && localTime < localMilliseconds(*later))
       return i - visible - 1;
   }
   return n;
@@ -556,8 +554,7 @@ platform::charts::EntryPtr HistoryBloodOxygenViewModel::makeEntry(
   int64_t sum = 0;
   for (const auto& reading : inBucket)
     sum = saturatingAdd(sum, graphValue(reading, type));
-  const auto average =
-      static_cast<int64_t>(std::round(static_cast<double>(sum) / inBucket.size()));
+  const auto average = static_cast<int64_t>(std::round(static_cast<double>(sum) / inBucket.size()));
   if (average == 0)
     return nullptr;
   const bool pulse = type == OxygenGraphType::pulse;
@@ -577,8 +574,8 @@ platform::charts::EntryPtr HistoryBloodOxygenViewModel::makeEntry(
         firstLine = graphTimeText(bucketDate, bucket.timeZone) + " - " +
                     graphTimeText(bucketDate.addingTimeInterval(59 * 60), bucket.timeZone);
       else
-        firstLine = graphTimeText(instantOf(inBucket.front().startDate()),
-                                  offsetOf(inBucket.front()));
+        firstLine =
+            graphTimeText(instantOf(inBucket.front().startDate()), offsetOf(inBucket.front()));
       break;
     case ReadingFetchType::yearly:
       firstLine = reformatDateString(formatDate(bucketDate, bucket.timeZone, language, true),
@@ -614,8 +611,7 @@ platform::charts::EntryPtr HistoryBloodOxygenViewModel::makeEntry(
 
 std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::chartSegments(
     OxygenGraphType type) {
-  auto& entries =
-      type == OxygenGraphType::pulse ? pulseChartDataEntries : oxygenChartDataEntries;
+  auto& entries = type == OxygenGraphType::pulse ? pulseChartDataEntries : oxygenChartDataEntries;
   entries.clear();
   std::vector<BloodOxygen> kept;
   kept.reserve(readings.size());
@@ -655,8 +651,7 @@ std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::c
       case ReadingFetchType::yearly:
         from = startOfMonth(from).value_or(from);
         to = startOfMonth(to).value_or(to);
-        return current
-            .dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
+        return current.dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
             .month;
       default:
         return std::nullopt;
@@ -695,9 +690,9 @@ std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::c
     auto first = std::lower_bound(
         kept.begin(), kept.end(), from,
         [](const BloodOxygen& r, int64_t t) { return r.measurementLocalDate() < t; });
-    auto last = std::lower_bound(
-        first, kept.end(), to,
-        [](const BloodOxygen& r, int64_t t) { return r.measurementLocalDate() < t; });
+    auto last = std::lower_bound(first, kept.end(), to, [](const BloodOxygen& r, int64_t t) {
+      return r.measurementLocalDate() < t;
+    });
     if (first == last)
       continue;
     const std::vector<BloodOxygen> inBucket(first, last);

@@ -76,9 +76,8 @@ std::string graphTimeText(platform::Date date, int secondsFromGMT) {
 std::string readingDateTimeText(int timeZone, int64_t startDate) {
   const platform::Date instant(static_cast<double>(startDate / 1000));
   const std::string language = appLocalizedLanguage();
-  const std::string date =
-      reformatDateString(formatDate(instant, timeZone, language, false), language, false, false,
-                         false, false);
+  const std::string date = reformatDateString(formatDate(instant, timeZone, language, false),
+                                              language, false, false, false, false);
   return date + " " + graphTimeText(instant, timeZone);
 }
 

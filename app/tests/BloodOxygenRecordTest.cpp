@@ -59,7 +59,8 @@ class BloodOxygenRecordTest : public VitalDataTest {
     reading.setOxygenLevel(96);
     reading.setPulse(70);
     reading.setIsDeleted(deleted);
-    EXPECT_TRUE(database_->write([&] { database_->add(reading, platform::db::UpdatePolicy::all); }));
+    EXPECT_TRUE(
+        database_->write([&] { database_->add(reading, platform::db::UpdatePolicy::all); }));
     return reading;
   }
   std::optional<BloodOxygen> find(int64_t start) {
@@ -70,9 +71,8 @@ class BloodOxygenRecordTest : public VitalDataTest {
   bool saveTransferred(const std::vector<OxygenVitalDataModel>& models,
                        const std::optional<Dictionary>& info) {
     std::optional<platform::Result<void>> answer;
-    const bool brought =
-        oxygenManager().saveDownloadedReadings(models, Array(), info, false,
-                                               [&](platform::Result<void> r) { answer = r; });
+    const bool brought = oxygenManager().saveDownloadedReadings(
+        models, Array(), info, false, [&](platform::Result<void> r) { answer = r; });
     waitForWrites();
     EXPECT_TRUE(answer && *answer);
     return brought;
@@ -119,15 +119,25 @@ TEST_F(BloodOxygenRecordTest, TheCloudFormRoundTripsEverySentField) {
             R"("platform":"ios"})");
 
   const BloodOxygen back(reading.uploadDictionary());
-  for (size_t field : {BloodOxygen::kStartDate, BloodOxygen::kOxygenLevel, BloodOxygen::kPulse,
-                       BloodOxygen::kTransferDate, BloodOxygen::kTimeZone,
-                       BloodOxygen::kDeviceModel, BloodOxygen::kDeviceLocalName,
-                       BloodOxygen::kDeviceSerialID, BloodOxygen::kIsManual,
-                       BloodOxygen::kIsDeleted, BloodOxygen::kUserNumberInDevice,
-                       BloodOxygen::kTimeZoneDevice, BloodOxygen::kSequenceNumber,
-                       BloodOxygen::kMeasurementLocalDate, BloodOxygen::kAmplitudeIndex,
-                       BloodOxygen::kMeasurementSupportField, BloodOxygen::kSensorStatus,
-                       BloodOxygen::kDataSource, BloodOxygen::kAppData,
+  for (size_t field : {BloodOxygen::kStartDate,
+                       BloodOxygen::kOxygenLevel,
+                       BloodOxygen::kPulse,
+                       BloodOxygen::kTransferDate,
+                       BloodOxygen::kTimeZone,
+                       BloodOxygen::kDeviceModel,
+                       BloodOxygen::kDeviceLocalName,
+                       BloodOxygen::kDeviceSerialID,
+                       BloodOxygen::kIsManual,
+                       BloodOxygen::kIsDeleted,
+                       BloodOxygen::kUserNumberInDevice,
+                       BloodOxygen::kTimeZoneDevice,
+                       BloodOxygen::kSequenceNumber,
+                       BloodOxygen::kMeasurementLocalDate,
+                       BloodOxygen::kAmplitudeIndex,
+                       BloodOxygen::kMeasurementSupportField,
+                       BloodOxygen::kSensorStatus,
+                       BloodOxygen::kDataSource,
+                       BloodOxygen::kAppData,
                        BloodOxygen::kCreatedDate}) {
     SCOPED_TRACE(BloodOxygen::schema()->fields()[field].name);
     EXPECT_EQ(back.value(field), reading.value(field));
@@ -153,22 +163,49 @@ TEST_F(BloodOxygenRecordTest, CloudValuesOfEveryKind) {
   const Value start(int64_t{1'699'992'000'000});
   const Case cases[] = {
       {"texts",
-       {{"measurementDate", start}, {"oxygenLevel", Value("97")}, {"pulse", Value("61")},
-        {"timeZone", Value("32400")}, {"userNumberInDevice", Value("2")},
+       {{"measurementDate", start},
+        {"oxygenLevel", Value("97")},
+        {"pulse", Value("61")},
+        {"timeZone", Value("32400")},
+        {"userNumberInDevice", Value("2")},
         {"measurementLocalDate", Value(int64_t{1})}},
-       97, 61, 2, 1'699'992'000'000 + kTokyoOffsetMs, kNowMs, "32400"},
+       97,
+       61,
+       2,
+       1'699'992'000'000 + kTokyoOffsetMs,
+       kNowMs,
+       "32400"},
       {"numbers",
-       {{"measurementDate", start}, {"oxygenLevel", Value(int64_t{97})},
-        {"pulse", Value(int64_t{61})}, {"timeZone", Value("32400")},
-        {"userNumberInDevice", Value(int64_t{3})}, {"measurementLocalDate", Value("x")}},
-       97, 61, 3, 1'699'992'000'000 + kTokyoOffsetMs, kNowMs, "32400"},
+       {{"measurementDate", start},
+        {"oxygenLevel", Value(int64_t{97})},
+        {"pulse", Value(int64_t{61})},
+        {"timeZone", Value("32400")},
+        {"userNumberInDevice", Value(int64_t{3})},
+        {"measurementLocalDate", Value("x")}},
+       97,
+       61,
+       3,
+       1'699'992'000'000 + kTokyoOffsetMs,
+       kNowMs,
+       "32400"},
       {"no time zone, no local date, no user",
        {{"measurementDate", start}, {"oxygenLevel", Value("95")}},
-       95, 0, 0, 1'699'992'000'000, 0, ""},
+       95,
+       0,
+       0,
+       1'699'992'000'000,
+       0,
+       ""},
       {"wrong kinds",
-       {{"measurementDate", Value("1699992000000")}, {"oxygenLevel", Value(true)},
+       {{"measurementDate", Value("1699992000000")},
+        {"oxygenLevel", Value(true)},
         {"timeZone", Value(int64_t{32400})}},
-       1, 0, 0, 0, 0, ""},
+       1,
+       0,
+       0,
+       0,
+       0,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +223,9 @@ TEST_F(BloodOxygenRecordTest, CloudValuesOfEveryKind) {
 // A device's start text is read in the phone's zone, the offset is the one in force then, the
 // device texts come from the transfer's information, the location from the location source.
 TEST_F(BloodOxygenRecordTest, ATransferredReadingTakesItsTimePlaceAndDevice) {
-  setUserLocationSource([] { return std::optional<UserLocation>({"100-0001", "35.68", "139.76"}); });
+  setUserLocationSource([] {
+    return std::optional<UserLocation>({"100-0001", "35.68", "139.76"});
+  });
   const BloodOxygen tokyo(model("20240101083000"), kDeviceInfo);
   setUserLocationSource(nullptr);
   EXPECT_EQ(tokyo.startDate(), 1'704'065'400'000);  // 2024-01-01 08:30 in Tokyo
@@ -222,9 +261,8 @@ TEST_F(BloodOxygenRecordTest, ATransferredReadingTakesItsTimePlaceAndDevice) {
 
 TEST_F(BloodOxygenRecordTest, TransfersAreStoredAfterTheirCommitAndUnreadableStartsAreDeleted) {
   EXPECT_FALSE(saveTransferred({}, kDeviceInfo)) << "nothing transferred";
-  ASSERT_TRUE(saveTransferred({model("20231114083000"), model(std::nullopt, 90),
-                               model("not a date", 91)},
-                              kDeviceInfo));
+  ASSERT_TRUE(saveTransferred(
+      {model("20231114083000"), model(std::nullopt, 90), model("not a date", 91)}, kDeviceInfo));
   database_->refresh();
   EXPECT_EQ(database_->objects<BloodOxygen>().count(), 2u);
   auto undated = find(0);
@@ -340,9 +378,9 @@ TEST_F(BloodOxygenRecordTest, UploadSelectionAndMarking) {
   clock_->clock().runFor(5.0);
   auto edited = find(kNowMs - 1000);
   ASSERT_TRUE(database_->write([&] { edited->setUpdatedTimestamp(kNowMs + 5000); }));
-  oxygenManager().markSynced(Array{
-      batch[0], batch[1], Value(Dictionary{{"measurementDate", Value(int64_t{123})}}),
-      Value("not an answer")});
+  oxygenManager().markSynced(Array{batch[0], batch[1],
+                                   Value(Dictionary{{"measurementDate", Value(int64_t{123})}}),
+                                   Value("not an answer")});
   EXPECT_EQ(find(kNowMs - 2000)->syncTimestamp(), kNowMs + 5000);
   EXPECT_EQ(find(kNowMs - 1000)->syncTimestamp(), 0);
   const Array again = oxygenManager().readingsForUpload(-1);
@@ -383,11 +421,11 @@ TEST_F(BloodOxygenRecordTest, DownloadsKeepNewerLocalEdits) {
       d.set("modifiedDate", Value(*modified));
     return Value(d);
   };
-  EXPECT_FALSE(oxygenManager().saveDownloadedReadings(
-      {model("20240101083000")},
-      Array{cloud(kNowMs - 60'000, "90", kNowMs - 2000), cloud(kNowMs - 30'000, "91", {}),
-            Value(7)},
-      std::nullopt, true))
+  EXPECT_FALSE(
+      oxygenManager().saveDownloadedReadings({model("20240101083000")},
+                                             Array{cloud(kNowMs - 60'000, "90", kNowMs - 2000),
+                                                   cloud(kNowMs - 30'000, "91", {}), Value(7)},
+                                             std::nullopt, true))
       << "models are not looked at with downloads";
   EXPECT_EQ(find(kNowMs - 60'000)->oxygenLevel(), 99) << "the newer local edit stays";
   EXPECT_EQ(find(kNowMs - 30'000)->syncTimestamp(), kNowMs);
@@ -399,8 +437,7 @@ TEST_F(BloodOxygenRecordTest, DownloadsKeepNewerLocalEdits) {
 
   // Without its local date the reading is sent again.
   oxygenManager().saveReading(
-      Dictionary{{"measurementDate", Value(kNowMs - 10'000)}, {"oxygenLevel", Value("93")}},
-      true);
+      Dictionary{{"measurementDate", Value(kNowMs - 10'000)}, {"oxygenLevel", Value("93")}}, true);
   EXPECT_EQ(find(kNowMs - 10'000)->syncTimestamp(), 0);
 }
 
@@ -424,7 +461,7 @@ TEST_F(BloodOxygenRecordTest, ReadingsOfTheOlderAppAndTheReminder) {
   std::optional<platform::Result<void>> answer;
   oxygenManager().saveMigratedReadings(
       {migrated(kNowMs - 8000, kNowMs - 9000 + kTokyoOffsetMs, 80),  // same local time: skipped
-       migrated(kNowMs - 9000, 1, 81),                                // same start: kept as is
+       migrated(kNowMs - 9000, 1, 81),                               // same start: kept as is
        migrated(kNowMs - 7000, kNowMs - 7000 + kTokyoOffsetMs, 82)},
       [&](platform::Result<void> r) { answer = r; });
   waitForWrites();

@@ -129,8 +129,8 @@ TEST_F(OxygenHistoryViewModelTest, WithNoReadingsNothingIsLoaded) {
 }
 
 TEST_F(OxygenHistoryViewModelTest, PeriodsAreStoredAndPagesLoadNewestFirst) {
-  const std::pair<RF, int64_t> choices[] = {{RF::all, 5}, {RF::weekly, 2}, {RF::monthly, 3},
-                                            {RF::yearly, 6}};
+  const std::pair<RF, int64_t> choices[] = {
+      {RF::all, 5}, {RF::weekly, 2}, {RF::monthly, 3}, {RF::yearly, 6}};
   for (const auto& [type, raw] : choices) {
     model_->selectPeriod(type);
     EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("oxygenHistorySelectedGraphChoice"),
@@ -241,8 +241,10 @@ TEST_F(OxygenHistoryViewModelTest, BucketsAndPositions) {
        RF::monthly,
        {reading(2021, 3, 1, 9, 0, 95), reading(2023, 3, 1, 9, 0, 95)},
        {"Mar 01, 2021", "-", "-", "-", "-", "-", "-", "Mar 01, 2023"}},
-      {"year, January and April", RF::yearly,
-       {reading(2023, 1, 5, 9, 0, 95), reading(2023, 4, 20, 9, 0, 95)}, months},
+      {"year, January and April",
+       RF::yearly,
+       {reading(2023, 1, 5, 9, 0, 95), reading(2023, 4, 20, 9, 0, 95)},
+       months},
       {"year, 2018 and 2023",
        RF::yearly,
        {reading(2018, 1, 5, 9, 0, 95), reading(2023, 4, 20, 9, 0, 95)},

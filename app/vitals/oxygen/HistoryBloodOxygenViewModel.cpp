@@ -481,20 +481,16 @@ void HistoryBloodOxygenViewModel::buildPositions(OxygenGraphType type) {
       switch (period) {
         case ReadingFetchType::weekly:
         case ReadingFetchType::monthly: {
-          for (int64_t s = 0; s <= 24 * (gap / 24); s += 24) {
-            const Date date = adding(calendar, Component::hour, static_cast<int>(s), prev.date)
-                                  .value_or(Date::now());
-            appendNewDay(ReadingDate{date, prev.timeZone});
-          }
+          // Hours are of fixed length: s hours later is s x 3600 seconds later.
+          for (int64_t s = 0; s <= 24 * (gap / 24); s += 24)
+            appendNewDay(ReadingDate{prev.date.addingTimeInterval(s * 3600.0), prev.timeZone});
           // A day shortened by a change of daylight saving still ends on the bucket's day.
           appendNewDay(cur);
           break;
         }
         case ReadingFetchType::all: {
           for (int64_t s = 0; s <= gap; ++s) {
-            const Date date = adding(calendar, Component::hour, static_cast<int>(s), prev.date)
-                                  .value_or(Date::now());
-            const ReadingDate candidate{date, prev.timeZone};
+            const ReadingDate candidate{prev.date.addingTimeInterval(s * 3600.0), prev.timeZone};
             const ReadingDate* last = lastDate();
             if (last && localInstant(candidate) == localInstant(*last))
               continue;
@@ -666,22 +662,24 @@ std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::c
     if (!bucket)
       continue;
     const Date start = localInstant(*bucket);
-    auto calendar = current;
-    if (auto zone = platform::TimeZone::createWithSecondsFromGMT(bucket->timeZone))
-      calendar.setTimeZone(*zone);
     Date end = Date::now();
+    // The calendar is at a fixed offset: its days and hours are of fixed length.
     switch (fetchType) {
       case ReadingFetchType::weekly:
       case ReadingFetchType::monthly:
-        end = adding(calendar, Component::day, 1, start).value_or(Date::now());
+        end = start.addingTimeInterval(86400);
         break;
       case ReadingFetchType::all:
-        end = adding(calendar, Component::hour, 1, start).value_or(Date::now());
+        end = start.addingTimeInterval(3600);
         break;
-      case ReadingFetchType::yearly:
+      case ReadingFetchType::yearly: {
         // The month bucket runs up to the next month's start.
+        auto calendar = current;
+        if (auto zone = platform::TimeZone::createWithSecondsFromGMT(bucket->timeZone))
+          calendar.setTimeZone(*zone);
         end = adding(calendar, Component::month, 1, start).value_or(start);
         break;
+      }
       default:
         continue;
     }

@@ -54,7 +54,14 @@ Predicate valid() {
          field("measurementLocalDate") <= Value(BloodOxygen::tomorrowBound());
 }
 
-std::shared_ptr<Database> openDefault(const char* purpose) {
+void answerOnMain(const std::function<void(bool)>& completion, bool answer) {
+  if (completion)
+    platform::DispatchQueue::main()->async([completion, answer] { completion(answer); });
+}
+
+}  // namespace
+
+std::shared_ptr<Database> BloodOxygen::openDefaultDatabase(const char* purpose) {
   auto database = Database::open();
   if (!database || !*database) {
     logger().error(std::string("The database did not open (") + purpose +
@@ -63,13 +70,6 @@ std::shared_ptr<Database> openDefault(const char* purpose) {
   }
   return *database;
 }
-
-void answerOnMain(const std::function<void(bool)>& completion, bool answer) {
-  if (completion)
-    platform::DispatchQueue::main()->async([completion, answer] { completion(answer); });
-}
-
-}  // namespace
 
 platform::db::SchemaPtr BloodOxygen::schema() {
   using platform::db::FieldType;
@@ -276,7 +276,7 @@ std::optional<std::vector<BloodOxygen>> BloodOxygen::allReadings(bool ascending,
 }
 
 std::vector<BloodOxygen> BloodOxygen::fetchReadingsPendingHealthApp() {
-  auto database = openDefault("readings for the health store");
+  auto database = BloodOxygen::openDefaultDatabase("readings for the health store");
   if (!database)
     return {};
   return database->objects<BloodOxygen>()
@@ -293,7 +293,7 @@ void BloodOxygen::fetchValidReadingsAsync(
     std::function<void(std::vector<BloodOxygen>)> completion) {
   TransferWriter::queue()->async([ascending, completion = std::move(completion)] {
     std::vector<BloodOxygen> list;
-    if (auto database = openDefault("valid readings")) {
+    if (auto database = BloodOxygen::openDefaultDatabase("valid readings")) {
       list = unmanagedCopies(database->objects<BloodOxygen>()
                                  .filter(valid())
                                  .sorted("startDate", ascending)
@@ -330,7 +330,7 @@ void BloodOxygen::markDeleted(BloodOxygen& reading, Database& database) {
 void BloodOxygen::setHealthAppSyncedAsync(const BloodOxygen& reading,
                                           bool synced,
                                           std::function<void(bool)> completion) {
-  auto database = openDefault("health-store mark");
+  auto database = BloodOxygen::openDefaultDatabase("health-store mark");
   if (!database || !readingWithStartDate(reading.startDate(), *database)) {
     if (completion)
       completion(false);

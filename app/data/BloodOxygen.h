@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +149,10 @@ class BloodOxygen : public platform::db::Object {
   // The dictionary sent to the cloud for this reading.
   platform::Dictionary uploadDictionary() const;
   static std::vector<BloodOxygen> unmanagedCopies(const std::vector<BloodOxygen>& readings);
+
+  // The default database opened on this thread; nullptr (logged with the purpose) when it does
+  // not open.
+  static std::shared_ptr<platform::db::Database> openDefaultDatabase(const char* purpose);
 
   // --- Queries on the caller's database handle ---
   // T, the wall-clock start of tomorrow (the bound of every valid reading), taken at each call.

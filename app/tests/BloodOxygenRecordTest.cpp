@@ -5,6 +5,7 @@
 // database that does not open.
 #include <gtest/gtest.h>
 
+#include "account/LocationManager.h"
 #include "base/UserLocation.h"
 #include "data/BloodOxygen.h"
 #include "data/OxygenVitalDataModel.h"
@@ -223,11 +224,9 @@ TEST_F(BloodOxygenRecordTest, CloudValuesOfEveryKind) {
 // A device's start text is read in the phone's zone, the offset is the one in force then, the
 // device texts come from the transfer's information, the location from the location source.
 TEST_F(BloodOxygenRecordTest, ATransferredReadingTakesItsTimePlaceAndDevice) {
-  setUserLocationSource([] {
-    return std::optional<UserLocation>({"100-0001", "35.68", "139.76"});
-  });
+  LocationManager::shared().setUserLocation(UserLocation{"100-0001", "35.68", "139.76"});
   const BloodOxygen tokyo(model("20240101083000"), kDeviceInfo);
-  setUserLocationSource(nullptr);
+  LocationManager::shared().setUserLocation(std::nullopt);
   EXPECT_EQ(tokyo.startDate(), 1'704'065'400'000);  // 2024-01-01 08:30 in Tokyo
   EXPECT_EQ(tokyo.timeZone(), "32400");
   EXPECT_EQ(tokyo.measurementLocalDate(), 1'704'065'400'000 + kTokyoOffsetMs);

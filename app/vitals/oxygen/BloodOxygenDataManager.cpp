@@ -24,16 +24,6 @@ const platform::Logger& logger() {
   return log;
 }
 
-std::shared_ptr<Database> openDefault(const char* purpose) {
-  auto database = Database::open();
-  if (!database || !*database) {
-    logger().error(std::string("The database did not open (") + purpose +
-                   (database ? ")" : "): " + database.error().localizedDescription()));
-    return nullptr;
-  }
-  return *database;
-}
-
 void stampUploaded(BloodOxygen& reading) {
   const int64_t now = currentTimeMilliseconds();
   reading.setUpdatedTimestamp(now);
@@ -55,7 +45,7 @@ BloodOxygenDataManager& BloodOxygenDataManager::shared() {
 }
 
 std::any BloodOxygenDataManager::latestReading() {
-  auto database = openDefault("latest reading");
+  auto database = BloodOxygen::openDefaultDatabase("latest reading");
   if (!database)
     return {};
   auto latest = BloodOxygen::latestReading(*database);
@@ -114,7 +104,7 @@ std::optional<std::vector<BloodOxygen>> BloodOxygenDataManager::fetchUnsyncedRea
 
 platform::Array BloodOxygenDataManager::readingsForUpload(int64_t limit) {
   platform::Array out;
-  auto database = openDefault("readings to upload");
+  auto database = BloodOxygen::openDefaultDatabase("readings to upload");
   if (!database)
     return out;
   BloodOxygenDBRepository repository(std::make_shared<RealmProvider>(database));
@@ -131,7 +121,7 @@ platform::Array BloodOxygenDataManager::readingsForUpload(int64_t limit) {
 }
 
 bool BloodOxygenDataManager::hasUnsyncedReadings() {
-  auto database = openDefault("readings to upload");
+  auto database = BloodOxygen::openDefaultDatabase("readings to upload");
   if (!database)
     return false;
   BloodOxygenDBRepository repository(std::make_shared<RealmProvider>(database));
@@ -154,7 +144,7 @@ void BloodOxygenDataManager::markSynced(const platform::Array& results) {
   }
   if (named.empty())
     return;
-  auto database = openDefault("mark uploaded readings");
+  auto database = BloodOxygen::openDefaultDatabase("mark uploaded readings");
   if (!database)
     return;
   const int64_t now = currentTimeMilliseconds();
@@ -198,7 +188,7 @@ void BloodOxygenDataManager::saveMigratedReadings(const std::vector<BloodOxygen>
 std::vector<BloodOxygen> BloodOxygenDataManager::readings(platform::Date from,
                                                           platform::Date to,
                                                           bool ascending) {
-  auto database = openDefault("readings of a period");
+  auto database = BloodOxygen::openDefaultDatabase("readings of a period");
   if (!database)
     return {};
   return BloodOxygen::readings(milliseconds(from), milliseconds(to), ascending, *database)

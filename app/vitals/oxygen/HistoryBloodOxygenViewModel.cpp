@@ -619,12 +619,8 @@ std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::c
   // The oxygen colour asks whether any valid reading is stored: once per build.
   bool hasLatestReading = false;
   if (type == OxygenGraphType::bloodOxygen && !dataSourceArray.empty()) {
-    auto database = platform::db::Database::open();
-    if (database && *database)
-      hasLatestReading = BloodOxygen::latestReading(**database).has_value();
-    else
-      platform::Log::write(platform::LogLevel::Error, "Vantaline/BloodOxygen",
-                           "The database did not open (graph colours)");
+    if (auto database = BloodOxygen::openDefaultDatabase("graph colours"))
+      hasLatestReading = BloodOxygen::latestReading(*database).has_value();
   }
 
   const auto current = platform::Calendar::current();

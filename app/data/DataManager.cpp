@@ -543,7 +543,18 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       setWhereMissing(migration, "UserEKGSettings",
                       {{"deviceType", [] { return Value("KVQDeviceTypeUnknown"); }}});
       break;
-    case 539: {
+    case 539:
+      // The ECG recording settings; the insight cards are a new kind.
+      setWhereMissing(migration, "UserEKGSettings",
+                      {{"maxDuration", [] { return Value(int64_t{30}); }},
+                       {"isVoiceNotes", no},
+                       {"mainsFilter", zero},
+                       {"paperSize", [] { return Value("A4"); }},
+                       {"filterType", zero},
+                       {"leadsConfig", [] { return Value(int64_t{1}); }},
+                       {"updatedTimestamp", zero}});
+      break;
+    case 540: {
       // Blood-oxygen readings gain their device, location, origin and status fields (with their
       // defaults) and take the names oxygenLevel (it was spo2) and userNumberInDevice (it was
       // userId).

@@ -123,7 +123,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 539"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 540"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -412,7 +412,7 @@ TEST_F(DataManagerMigrationTest, BloodOxygenNamesAndNewFields) {
                                  .field("timeZone", FieldType::string)
                                  .field("isDeleted", FieldType::boolean)
                                  .primaryKey("startDate")));
-  writeOldFile(538, layout,
+  writeOldFile(539, layout,
                {{"BloodOxygen",
                  {{"updatedTimestamp", Value(int64_t{5})},
                   {"syncTimestamp", Value(int64_t{4})},

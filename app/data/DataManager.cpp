@@ -554,6 +554,26 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
                        {"leadsConfig", [] { return Value(int64_t{1}); }},
                        {"updatedTimestamp", zero}});
       break;
+    case 540: {
+      // Blood-oxygen readings gain their device, location, origin and status fields (with their
+      // defaults) and take the names oxygenLevel (it was spo2) and userNumberInDevice (it was
+      // userId).
+      auto old = migration.oldSchema("BloodOxygen");
+      if (old && old->hasField("spo2") && !old->hasField("oxygenLevel") &&
+          migration.newSchema("BloodOxygen")) {
+        const bool hasUser = old->hasField("userId");
+        migration.enumerateObjects(
+            "BloodOxygen", [hasUser](const Object& oldObject, Object& newObject) {
+              const Value level = oldObject.value("spo2");
+              if (level.isInteger())
+                newObject.set("oxygenLevel", level);
+              const Value user = hasUser ? oldObject.value("userId") : Value();
+              if (user.isInteger())
+                newObject.set("userNumberInDevice", user);
+            });
+      }
+      break;
+    }
     default:
       break;
   }

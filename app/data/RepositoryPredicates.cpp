@@ -27,4 +27,27 @@ platform::db::Predicate healthAppPendingPredicate(int64_t tomorrowTime) {
          field("isHistoricData") != Value(true) && field("errorCodeNightMode") == Value(int64_t{0});
 }
 
+platform::db::Predicate decimalPrefixPredicate(const std::string& name, int64_t prefix) {
+  platform::db::Predicate ranges = field(name) == Value(prefix);
+  if (prefix == 0)
+    return ranges;
+  const bool negative = prefix < 0;
+  __int128 low = negative ? -static_cast<__int128>(prefix) : prefix;
+  __int128 width = 1;
+  const __int128 limit = static_cast<__int128>(INT64_MAX);
+  for (int digits = 1; digits <= 19; ++digits) {
+    low *= 10;
+    width *= 10;
+    if (low > limit + (negative ? 1 : 0))
+      break;
+    __int128 high = low + width - 1;
+    if (high > limit + (negative ? 1 : 0))
+      high = limit + (negative ? 1 : 0);
+    const int64_t from = static_cast<int64_t>(negative ? -high : low);
+    const int64_t to = static_cast<int64_t>(negative ? -low : high);
+    ranges = ranges || (field(name) >= Value(from) && field(name) <= Value(to));
+  }
+  return ranges;
+}
+
 }  // namespace vantaline

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/db/Predicate.h"
 
@@ -20,5 +21,8 @@ platform::db::Predicate historicUnsyncedRecordsPredicate(int64_t since,
                                                          int64_t tomorrowTime,
                                                          bool historic);
 platform::db::Predicate healthAppPendingPredicate(int64_t tomorrowTime);
+// The records whose integer field, written in decimal, begins with the digits of `prefix`
+// (equal, or with further digits): one range per number of further digits that fits 64 bits.
+platform::db::Predicate decimalPrefixPredicate(const std::string& field, int64_t prefix);
 
 }  // namespace vantaline

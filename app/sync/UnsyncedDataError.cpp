@@ -16,6 +16,7 @@
 #include "ui/LastSyncTimestamp.h"
 #include "vitals/activity/ActivityDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
+#include "vitals/oxygen/BloodOxygenDBRepository.h"
 #include "vitals/sleep/SleepDBRepository.h"
 #include "vitals/temperature/TemperatureDBRepository.h"
 #include "vitals/weight/WeightDBRepository.h"
@@ -123,6 +124,9 @@ std::optional<UnsyncedDataErrorUseCase> makeUnsyncedDataErrorUseCase(
       break;
     case VitalDataCategory::temperature:
       use = makeGetUse(std::make_shared<TemperatureDBRepository>(provider), true);
+      break;
+    case VitalDataCategory::bloodOxygen:
+      use = makeGetUse(std::make_shared<BloodOxygenDBRepository>(provider), true);
       break;
     case VitalDataCategory::record:
       use = makeGetUse(std::make_shared<RecordDBRepository>(provider), true);

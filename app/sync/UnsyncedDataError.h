@@ -67,7 +67,8 @@ class UnsyncedDataErrorUseCase {
   double paginationTimestamp;
 };
 
-// The check of bloodPressure, weight, temperature, record or ekg on the database, with the
+// The check of bloodPressure, weight, temperature, bloodOxygen, record, ekg, activity,
+// activityAH or sleep on the database, with the
 // category's last-upload time and the number stored under its raw value + "NextPageKey"; none
 // for the other categories.
 std::optional<UnsyncedDataErrorUseCase> makeUnsyncedDataErrorUseCase(

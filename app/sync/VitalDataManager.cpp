@@ -365,18 +365,21 @@ const std::vector<VitalKind>& vitalKinds() {
             const auto* models = transferredModels<OxygenVitalDataModel>(value);
             if (!models)
               return nothingTransferred(written);
-            return {BloodOxygenDataManager::shared().saveTransferredReadings(
-                        *models, transfer.deviceInfo, std::move(written)),
+            return {BloodOxygenDataManager::shared().saveDownloadedReadings(
+                        *models, platform::Array(), transfer.deviceInfo, false, std::move(written)),
                     cancelReminderWhenStored(ReminderType::oxygen)};
           },
           .pending =
-              [](bool, int64_t limit) { return BloodOxygenDataManager::shared().forUpload(limit); },
-          .hasUnsynced = [] { return BloodOxygenDataManager::shared().hasUnsynced(); },
+              [](bool, int64_t limit) {
+                return BloodOxygenDataManager::shared().readingsForUpload(limit);
+              },
+          .hasUnsynced = [] { return BloodOxygenDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { BloodOxygenDataManager::shared().markSynced(records); },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool) {
-                BloodOxygenDataManager::shared().saveDownloadedReadings(records);
+                BloodOxygenDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
+                                                                        true);
               },
       },
       {

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "data/BloodOxygen.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "logging/CrashReporter.h"
@@ -122,7 +123,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 539"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 540"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -387,6 +388,57 @@ TEST_F(DataManagerMigrationTest, AProfileOf535KeepsItsFieldsAndGetsTheNewOnesWit
   EXPECT_EQ(stored->height(), "");
   EXPECT_EQ(stored->ageGroup(), "");
   EXPECT_FALSE(stored->userTimeZone().empty());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(DataManagerMigrationTest, BloodOxygenNamesAndNewFields) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "BloodOxygen")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("BloodOxygen")
+                                 .field("updatedTimestamp", FieldType::integer)
+                                 .field("syncTimestamp", FieldType::integer)
+                                 .field("startDate", FieldType::integer)
+                                 .field("measurementLocalDate", FieldType::integer)
+                                 .field("spo2", FieldType::integer)
+                                 .field("pulse", FieldType::integer)
+                                 .field("userId", FieldType::integer)
+                                 .field("timeZone", FieldType::string)
+                                 .field("isDeleted", FieldType::boolean)
+                                 .primaryKey("startDate")));
+  writeOldFile(539, layout,
+               {{"BloodOxygen",
+                 {{"updatedTimestamp", Value(int64_t{5})},
+                  {"syncTimestamp", Value(int64_t{4})},
+                  {"startDate", Value(int64_t{1000})},
+                  {"measurementLocalDate", Value(int64_t{3'601'000})},
+                  {"spo2", Value(int64_t{96})},
+                  {"pulse", Value(int64_t{70})},
+                  {"userId", Value(int64_t{2})},
+                  {"timeZone", Value("3600")},
+                  {"isDeleted", Value(true)}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto reading = database->object<vantaline::BloodOxygen>(Value(int64_t{1000}));
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->oxygenLevel(), 96);
+  EXPECT_EQ(reading->pulse(), 70);
+  EXPECT_EQ(reading->userNumberInDevice(), 2);
+  EXPECT_EQ(reading->timeZone(), "3600");
+  EXPECT_EQ(reading->measurementLocalDate(), 3'601'000);
+  EXPECT_TRUE(reading->isDeleted());
+  EXPECT_EQ(reading->syncTimestamp(), 4);
+  EXPECT_EQ(reading->deviceModel(), "");
+  EXPECT_FALSE(reading->latitude());
+  EXPECT_FALSE(reading->isHealthAppSynced());
+  EXPECT_EQ(reading->errorCode(), 0);
 }
 
 }  // namespace

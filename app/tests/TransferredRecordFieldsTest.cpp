@@ -124,9 +124,9 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
       {"Sleep", "updatedTimestamp", Value(kNowMs)},
       {"BloodOxygen", "startDate", Value(kMorningMs)},
       {"BloodOxygen", "measurementLocalDate", Value(kMorningMs + kTokyoMs)},
-      {"BloodOxygen", "spo2", Value(int64_t{97})},
+      {"BloodOxygen", "oxygenLevel", Value(int64_t{97})},
       {"BloodOxygen", "pulse", Value(int64_t{71})},
-      {"BloodOxygen", "userId", Value(int64_t{2})},
+      {"BloodOxygen", "userNumberInDevice", Value(int64_t{2})},
       {"BloodOxygen", "timeZone", Value("32400")},
       {"BloodOxygen", "isDeleted", Value(false)},
       {"BloodOxygen", "updatedTimestamp", Value(kNowMs)},
@@ -164,10 +164,8 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
 TEST_F(TransferredRecordFieldsTest, ReadingsWithoutATime) {
   OxygenVitalDataModel oxygen;
   oxygen.spo2 = plain(95);
-  const BloodOxygen record = BloodOxygenDataManager::makeRecord(oxygen);
-  EXPECT_TRUE(record.isDeleted()) << "kept, but out of the history";
+  const BloodOxygen record(oxygen, std::nullopt);
   EXPECT_EQ(record.startDate(), 0);
-  EXPECT_EQ(record.timeZone(), "0");
 
   // A blood-pressure reading without a time is stored by the save path, marked deleted.
   EXPECT_FALSE(BloodPressure(bloodPressureReading(""), Dictionary{}).isDeleted());
@@ -185,7 +183,7 @@ TEST_F(TransferredRecordFieldsTest, ReadingsWithoutATime) {
 TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
   ASSERT_TRUE(saveTransfer(transfer(), Dictionary{}));
   ASSERT_EQ(SleepDataManager::shared().forUpload(-1).size(), 1u);
-  ASSERT_EQ(BloodOxygenDataManager::shared().forUpload(-1).size(), 1u);
+  ASSERT_EQ(BloodOxygenDataManager::shared().readingsForUpload(-1).size(), 1u);
   ASSERT_EQ(ActivityDataManager::shared().forUpload(-1).size(), 1u);
 
   SleepDataManager::shared().markSynced(
@@ -197,7 +195,7 @@ TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
 
   EXPECT_EQ(only("Sleep")->value("syncTimestamp"), Value(kNowMs));
   EXPECT_FALSE(SleepDataManager::shared().hasUnsynced());
-  EXPECT_TRUE(BloodOxygenDataManager::shared().hasUnsynced());
+  EXPECT_TRUE(BloodOxygenDataManager::shared().hasUnsyncedReadings());
   EXPECT_TRUE(ActivityDataManager::shared().hasUnsynced()) << "health-store answers mark nothing";
 
   ActivityDataManager::shared().markSynced(
@@ -205,7 +203,7 @@ TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
   EXPECT_FALSE(ActivityDataManager::shared().hasUnsynced());
   BloodOxygenDataManager::shared().markSynced(
       Array{Value(Dictionary{{"measurementDate", Value(kMorningMs)}})});
-  EXPECT_FALSE(BloodOxygenDataManager::shared().hasUnsynced());
+  EXPECT_FALSE(BloodOxygenDataManager::shared().hasUnsyncedReadings());
 }
 
 }  // namespace

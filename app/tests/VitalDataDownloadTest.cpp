@@ -86,7 +86,8 @@ std::vector<KindCase> kinds() {
          return Dictionary{{"measurementDate", Value(start)},
                            {"timeZone", Value("cloud")},
                            {"oxygenLevel", Value("97")},
-                           {"pulse", Value("61")}};
+                           {"pulse", Value("61")},
+                           {"measurementLocalDate", Value(start)}};
        }},
       {C::record, "Record", Record::schema(),
        [](int64_t start) {
@@ -133,7 +134,7 @@ TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchr
   EXPECT_EQ(find("Activity", kNew)->value("fastSteps"), Value(0.0));
   EXPECT_EQ(find("Weight", kNew)->value("measurement"), Value(72.5));
   EXPECT_EQ(find("Temperature", kNew)->value("temperatureInCelsius"), Value(36.6));
-  EXPECT_EQ(find("BloodOxygen", kNew)->value("spo2"), Value(int64_t{97}));
+  EXPECT_EQ(find("BloodOxygen", kNew)->value("oxygenLevel"), Value(int64_t{97}));
   EXPECT_EQ(find("BloodOxygen", kNew)->value("pulse"), Value(int64_t{61}));
 }
 

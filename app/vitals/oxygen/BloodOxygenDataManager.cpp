@@ -1,21 +1,40 @@
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 
 #include "base/Milliseconds.h"
-#include "data/BloodOxygen.h"
 #include "data/DownloadedRecords.h"
-#include "data/KindSync.h"
-#include "data/TransferTimes.h"
-#include "data/TransferWriter.h"
+#include "data/PendingSync.h"
+#include "data/RealmProvider.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "ui/LastSyncTimestamp.h"
 #include "ui/Utilities.h"
+#include "vitals/oxygen/BloodOxygenDBRepository.h"
 
 namespace vantaline {
 
 namespace {
 
-const KindSync& bloodOxygenSync() {
-  static const KindSync sync({"BloodOxygen", "startDate", "measurementDate"},
-                             VitalDataCategory::bloodOxygen, "updatedTimestamp");
-  return sync;
+using platform::Value;
+using platform::db::Database;
+
+constexpr const char* kKind = "BloodOxygen";
+
+const platform::Logger& logger() {
+  static const platform::Logger log("Vantaline/BloodOxygen");
+  return log;
+}
+
+void stampUploaded(BloodOxygen& reading) {
+  const int64_t now = currentTimeMilliseconds();
+  reading.setUpdatedTimestamp(now);
+  reading.setSyncTimestamp(now);
+}
+
+DownloadedRecord downloaded(const platform::Dictionary& dictionary, bool markSynced) {
+  BloodOxygen reading(dictionary);
+  if (!markSynced)
+    reading.setSyncTimestamp(0);
+  return {reading, DownloadedRecords::cloudModified(dictionary)};
 }
 
 }  // namespace
@@ -25,61 +44,155 @@ BloodOxygenDataManager& BloodOxygenDataManager::shared() {
   return *manager;
 }
 
-BloodOxygen BloodOxygenDataManager::makeRecord(const OxygenVitalDataModel& model) {
-  BloodOxygen record;
-  const int64_t start = transferredMilliseconds(model.startDate);
-  record.setStartDate(start);
-  record.setMeasurementLocalDate(start == 0 ? 0 : localMilliseconds(start));
-  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
-  record.setSpo2(DataMeasurement::integerValue(model.spo2));
-  record.setPulse(DataMeasurement::integerValue(model.spo2PulseRate));
-  record.setUserId(model.userId.value_or(0));
-  // A reading without a time is kept but left out of the history.
-  record.setIsDeleted(start == 0);
-  record.setUpdatedTimestamp(currentTimeMilliseconds());
-  record.setSyncTimestamp(0);
-  return record;
+std::any BloodOxygenDataManager::latestReading() {
+  auto database = BloodOxygen::openDefaultDatabase("latest reading");
+  if (!database)
+    return {};
+  auto latest = BloodOxygen::latestReading(*database);
+  return latest ? std::any(*latest) : std::any();
 }
 
-bool BloodOxygenDataManager::saveTransferredReadings(
+bool BloodOxygenDataManager::saveDownloadedReadings(
     const std::vector<OxygenVitalDataModel>& models,
-    const std::optional<platform::Dictionary>& /*deviceInfo*/,
+    const platform::Array& dictionaries,
+    const std::optional<platform::Dictionary>& deviceInfo,
+    bool markSynced,
     TransferWriter::Completion written) {
-  return TransferWriter::writeModelsInBackground(
-      models, [](const OxygenVitalDataModel& model) { return makeRecord(model); },
-      std::string("startDate"), std::move(written));
+  if (!dictionaries.empty()) {
+    std::vector<DownloadedRecord> records;
+    for (const auto& item : dictionaries)
+      if (const auto* dictionary = item.asDictionary())
+        records.push_back(downloaded(*dictionary, markSynced));
+    DownloadedRecords::save(std::move(records));
+    if (written)
+      written({});
+    return false;
+  }
+  std::vector<platform::db::Object> records;
+  records.reserve(models.size());
+  for (const auto& model : models) {
+    BloodOxygen reading(model, deviceInfo);
+    // A reading without a readable time is kept for upload but shown nowhere.
+    if (reading.startDate() == 0)
+      reading.setIsDeleted(true);
+    if (markSynced)
+      stampUploaded(reading);
+    records.push_back(std::move(reading));
+  }
+  // An empty list writes nothing and answers on the writer's queue all the same.
+  TransferWriter::writeInBackground(std::move(records), std::string("startDate"),
+                                    [written = std::move(written)](platform::Result<void> result) {
+                                      if (!result)
+                                        logger().error("A transfer's readings were not stored: " +
+                                                       result.error().localizedDescription());
+                                      if (written)
+                                        written(std::move(result));
+                                    });
+  return !models.empty();
 }
 
-BloodOxygen BloodOxygenDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
-  BloodOxygen record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDate").value_or(0));
-  record.setSpo2(DownloadedRecords::leadingInteger(cloudRecord.get("oxygenLevel")));
-  record.setPulse(DownloadedRecords::integerOrText(cloudRecord.get("pulse")));
-  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
-  record.setIsDeleted(DownloadedRecords::integerOrText(cloudRecord.get("deleteFlag")) != 0);
-  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
-  record.setMeasurementLocalDate(
-      DownloadedRecords::localMilliseconds(record.startDate(), record.timeZone()));
-  DownloadedRecords::markTakenFromCloud(record);
-  return record;
+void BloodOxygenDataManager::saveReading(const platform::Dictionary& dictionary, bool markSynced) {
+  DownloadedRecords::save({downloaded(dictionary, markSynced)});
 }
 
-void BloodOxygenDataManager::saveDownloadedReadings(const platform::Array& downloaded) {
-  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
-    return platform::db::Object(makeRecord(dictionary));
-  });
+std::optional<std::vector<BloodOxygen>> BloodOxygenDataManager::fetchUnsyncedReadings(
+    int64_t limit,
+    int64_t since,
+    const BloodOxygenDBRepository& repository) {
+  return repository.fetchUnsyncedRecords(limit, since);
 }
 
-platform::Array BloodOxygenDataManager::forUpload(int64_t limit) {
-  return bloodOxygenSync().forUpload(limit);
+platform::Array BloodOxygenDataManager::readingsForUpload(int64_t limit) {
+  platform::Array out;
+  auto database = BloodOxygen::openDefaultDatabase("readings to upload");
+  if (!database)
+    return out;
+  BloodOxygenDBRepository repository(std::make_shared<RealmProvider>(database));
+  auto pending =
+      fetchUnsyncedReadings(limit, lastSyncTimestamp(VitalDataCategory::bloodOxygen), repository);
+  if (!pending)
+    return out;
+  out.reserve(pending->size());
+  for (const auto& reading : *pending) {
+    PendingSync::handOut(kKind, Value(reading.startDate()), reading.updatedTimestamp());
+    out.push_back(Value(reading.uploadDictionary()));
+  }
+  return out;
 }
 
-bool BloodOxygenDataManager::hasUnsynced() {
-  return bloodOxygenSync().hasUnsynced();
+bool BloodOxygenDataManager::hasUnsyncedReadings() {
+  auto database = BloodOxygen::openDefaultDatabase("readings to upload");
+  if (!database)
+    return false;
+  BloodOxygenDBRepository repository(std::make_shared<RealmProvider>(database));
+  auto pending =
+      fetchUnsyncedReadings(1, lastSyncTimestamp(VitalDataCategory::bloodOxygen), repository);
+  return pending && !pending->empty();
 }
 
 void BloodOxygenDataManager::markSynced(const platform::Array& results) {
-  bloodOxygenSync().markSynced(results);
+  std::vector<std::pair<int64_t, int64_t>> named;  // start, updatedTimestamp handed out
+  for (const auto& result : results) {
+    const auto* dictionary = result.asDictionary();
+    if (!dictionary)
+      continue;
+    auto start = Utilities::integerValue(*dictionary, "measurementDate");
+    if (!start)
+      continue;
+    if (auto handed = PendingSync::takeHandedOut(kKind, Value(*start)))
+      named.emplace_back(*start, *handed);
+  }
+  if (named.empty())
+    return;
+  auto database = BloodOxygen::openDefaultDatabase("mark uploaded readings");
+  if (!database)
+    return;
+  const int64_t now = currentTimeMilliseconds();
+  auto written = database->writeSilently([&] {
+    for (const auto& [start, handed] : named) {
+      auto stored = BloodOxygen::readingWithStartDate(start, *database);
+      // Changed while its batch was in flight: it stays pending.
+      if (!stored || stored->updatedTimestamp() != handed)
+        continue;
+      stored->setSyncTimestamp(now);
+    }
+  });
+  if (!written)
+    logger().error("Uploaded readings were not marked: " + written.error().localizedDescription());
+}
+
+void BloodOxygenDataManager::saveMigratedReadings(const std::vector<BloodOxygen>& readings,
+                                                  TransferWriter::Completion written) {
+  TransferWriter::runInBackground(
+      [readings = BloodOxygen::unmanagedCopies(readings)](
+          Database& database) mutable -> platform::Result<void> {
+        return database.writeSilently([&] {
+          for (auto& reading : readings) {
+            if (BloodOxygen::readingMeasurementLocalDate(reading.measurementLocalDate(),
+                                                         database) ||
+                BloodOxygen::reading(reading.startDate(), true, database))
+              continue;
+            database.add(reading, platform::db::UpdatePolicy::all);
+          }
+        });
+      },
+      [written = std::move(written)](platform::Result<void> result) {
+        if (!result)
+          logger().error("Migrated readings were not stored: " +
+                         result.error().localizedDescription());
+        if (written)
+          written(std::move(result));
+      });
+}
+
+std::vector<BloodOxygen> BloodOxygenDataManager::readings(platform::Date from,
+                                                          platform::Date to,
+                                                          bool ascending) {
+  auto database = BloodOxygen::openDefaultDatabase("readings of a period");
+  if (!database)
+    return {};
+  return BloodOxygen::readings(milliseconds(from), milliseconds(to), ascending, *database)
+      .value_or(std::vector<BloodOxygen>());
 }
 
 }  // namespace vantaline

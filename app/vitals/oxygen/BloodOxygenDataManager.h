@@ -1,8 +1,17 @@
-// BloodOxygenDataManager: stores the blood-oxygen readings of device transfers and answers the
-// cloud synchronisation for them. A transfer's records are written together in one transaction on
-// the transfer writer's background queue.
+// BloodOxygenDataManager: where blood-oxygen readings come in and go out. It stores the readings
+// of pulse-oximeter transfers and of cloud downloads, hands the readings that wait for upload to
+// the cloud synchronisation and marks them after its answer, stores the readings of the older
+// app, and answers the latest reading and the readings of a period. It keeps no state.
+//
+// A transfer's readings are written together in one silent transaction on the transfer writer's
+// queue; a reading whose start is stored already keeps the stored one, and the transfer answers
+// after the commit. Downloaded readings are written one by one, each replacing the stored reading
+// of its start unless that one holds a local change not uploaded yet and newer than the cloud's
+// copy ("modifiedDate"). markSynced marks only readings handed out for upload and unchanged
+// since. A database that cannot be opened is logged and answered as nothing (empty, false).
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,35 +19,56 @@
 #include "data/BloodOxygen.h"
 #include "data/OxygenVitalDataModel.h"
 #include "data/TransferWriter.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
+#include "vitals/bloodpressure/VitalDataQueryInterface.h"
 
 namespace vantaline {
 
-class BloodOxygenDataManager {
+class BloodOxygenDBRepository;
+
+class BloodOxygenDataManager : public VitalDataQueryInterface {
  public:
   static BloodOxygenDataManager& shared();
 
-  // The record of one transferred model, not yet stored.
-  static BloodOxygen makeRecord(const OxygenVitalDataModel& model);
+  // The latest valid reading of the default database, as a BloodOxygen (empty without one).
+  std::any latestReading() override;
 
-  // Queues the records of the transferred models for writing; true exactly when the list was not
-  // empty. `written` gets the write's answer (TransferWriter::Completion).
-  bool saveTransferredReadings(const std::vector<OxygenVitalDataModel>& models,
-                               const std::optional<platform::Dictionary>& deviceInfo,
-                               TransferWriter::Completion written = nullptr);
+  // Downloaded readings (the dictionaries) when there are any, else the transferred models (the
+  // device texts from deviceInfo, empty without it; a reading whose start does not read is
+  // stored deleted). markSynced: the downloaded readings keep the cloud's stamp (a dictionary
+  // without "measurementLocalDate" is sent again); transferred readings are stamped uploaded.
+  // True exactly when transferred models were queued. `written` answers once: for a transfer on
+  // the writer's queue after the commit, otherwise at once after the downloaded writes.
+  bool saveDownloadedReadings(const std::vector<OxygenVitalDataModel>& models,
+                              const platform::Array& dictionaries,
+                              const std::optional<platform::Dictionary>& deviceInfo,
+                              bool markSynced,
+                              TransferWriter::Completion written = nullptr);
+  // One downloaded reading, stored as saveDownloadedReadings stores it.
+  void saveReading(const platform::Dictionary& dictionary, bool markSynced);
 
-  // The record of one downloaded reading, taken from the cloud (not stored).
-  static BloodOxygen makeRecord(const platform::Dictionary& cloudRecord);
-  // Stores downloaded readings, each replacing the stored reading with its start unless that one
-  // holds a newer local change not uploaded yet.
-  void saveDownloadedReadings(const platform::Array& downloaded);
-
-  // Records waiting for upload, latest first (all when limit < 0).
-  platform::Array forUpload(int64_t limit);
-  bool hasUnsynced();
-  // Marks the records named by the server's answers as synchronised, unless they changed since
-  // they were handed out for upload.
+  // The upload dictionaries of the readings waiting for upload, at most `limit` (negative: all)
+  // in stored order. Each is remembered as handed out.
+  platform::Array readingsForUpload(int64_t limit);
+  // The readings of the repository's database waiting for upload since `since`, at most `limit`
+  // (negative: all) in stored order; none when the query failed.
+  std::optional<std::vector<BloodOxygen>>
+  fetchUnsyncedReadings(int64_t limit, int64_t since, const BloodOxygenDBRepository& repository);
+  bool hasUnsyncedReadings();
+  // Stamps syncTimestamp of the readings named by the answers' integer "measurementDate" that
+  // were handed out by readingsForUpload and are unchanged since.
   void markSynced(const platform::Array& results);
+
+  // Readings of the older app, written in one silent transaction on the writer's queue: one
+  // whose local time is stored is skipped, one whose start is stored leaves the stored one.
+  void saveMigratedReadings(const std::vector<BloodOxygen>& readings,
+                            TransferWriter::Completion written = nullptr);
+  // The valid readings between two dates, by local time; empty when none.
+  std::vector<BloodOxygen> readings(platform::Date from, platform::Date to, bool ascending);
+
+ private:
+  BloodOxygenDataManager() = default;
 };
 
 }  // namespace vantaline

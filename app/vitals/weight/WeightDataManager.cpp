@@ -9,6 +9,7 @@
 #include "data/DownloadedRecords.h"
 #include "data/PendingSync.h"
 #include "data/RealmProvider.h"
+#include "data/RepositoryPredicates.h"
 #include "data/WeightProfile.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -82,31 +83,6 @@ bool isFilteringScale(const std::optional<platform::Dictionary>& deviceInformati
   return (group.isNumber() ? group.longLongValue() : DownloadedRecords::leadingInteger(group)) ==
              1 &&
          (included == 530 || included == 531);
-}
-
-// The stored values that begin, in decimal, with the digits of `prefix`: one range per number of
-// further digits, as long as it fits 64 bits.
-Predicate decimalPrefixRanges(int64_t prefix) {
-  Predicate ranges = FieldRef("startDate") == Value(prefix);
-  if (prefix == 0)
-    return ranges;
-  const bool negative = prefix < 0;
-  __int128 low = negative ? -static_cast<__int128>(prefix) : prefix;
-  __int128 width = 1;
-  const __int128 limit = static_cast<__int128>(INT64_MAX);
-  for (int digits = 1; digits <= 19; ++digits) {
-    low *= 10;
-    width *= 10;
-    if (low > limit + (negative ? 1 : 0))
-      break;
-    __int128 high = low + width - 1;
-    if (high > limit + (negative ? 1 : 0))
-      high = limit + (negative ? 1 : 0);
-    const int64_t from = static_cast<int64_t>(negative ? -high : low);
-    const int64_t to = static_cast<int64_t>(negative ? -low : high);
-    ranges = ranges || (FieldRef("startDate") >= Value(from) && FieldRef("startDate") <= Value(to));
-  }
-  return ranges;
 }
 
 }  // namespace
@@ -259,7 +235,7 @@ std::optional<Weight> WeightDataManager::fetchReading(int64_t startDate,
                                                       Database& database) {
   if (exact)
     return database.object<Weight>(Value(startDate));
-  return database.objects<Weight>().filter(decimalPrefixRanges(startDate)).first();
+  return database.objects<Weight>().filter(decimalPrefixPredicate("startDate", startDate)).first();
 }
 
 platform::Array WeightDataManager::fetchUnsyncedReadings(int64_t limit, bool historic) {

@@ -1,0 +1,84 @@
+#include "vitals/oxygen/HistoryGraphHelpers.h"
+
+#include <cmath>
+
+#include "base/AppLanguage.h"
+#include "data/BloodOxygen.h"
+#include "data/UploadFields.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/oxygen/OxygenGraphType.h"
+
+namespace vantaline {
+
+int64_t graphValue(const BloodOxygen& reading, OxygenGraphType type) {
+  return type == OxygenGraphType::bloodOxygen ? reading.oxygenLevel() : reading.pulse();
+}
+
+std::string graphDateFormat(ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::all:
+      return "yyyy-MM-dd HH Z";
+    case ReadingFetchType::yearly: {
+      platform::DateFormatter formatter;
+      formatter.setLocale(platform::Locale(appLocalizedLanguage()));
+      formatter.setLocalizedDateFormatFromTemplate("MMM, yyyy");
+      std::string pattern = formatter.dateFormat();
+      if (!pattern.empty())
+        return pattern;
+      return Utilities::isDayFirstDateFormat() ? "MMM yyyy" : "MMM, yyyy";
+    }
+    default:
+      return "MMM dd, yyyy";
+  }
+}
+
+bool containsReadingDate(const std::vector<GraphPosition>& positions, const ReadingDate& date) {
+  for (const auto& position : positions)
+    if (const auto* bucket = std::get_if<ReadingDate>(&position); bucket && *bucket == date)
+      return true;
+  return false;
+}
+
+std::shared_ptr<platform::charts::LimitLine> makeChartLimitLine(double value,
+                                                                const std::string& colorHex,
+                                                                bool showsValue) {
+  auto line = std::make_shared<platform::charts::LimitLine>(
+      value, showsValue ? shortestDecimalText(value) : std::string());
+  line->setLineWidth(0.5);
+  line->xOffset = 0;
+  line->valueFont = fontNamed("Lato-Regular", 11);
+  line->lineColor = colorFromHexString(colorHex, 1);
+  line->labelPosition = platform::charts::LimitLabelPosition::leftBottom;
+  return line;
+}
+
+platform::graphics::AttributedString oxygenValueText(int64_t value,
+                                                     bool isPulse,
+                                                     const platform::graphics::Color& color,
+                                                     const platform::graphics::Font& font) {
+  std::string text = "--";
+  if (value != 0)
+    text = std::to_string(value) + (isPulse ? "" : "%");
+  return platform::graphics::AttributedString(std::move(text),
+                                              platform::graphics::TextAttributes(font, color));
+}
+
+std::string graphTimeText(platform::Date date, int secondsFromGMT) {
+  return convertTimeString(timeString(date, secondsFromGMT), UserProfileManager::is24HourTime(),
+                           appLocalizedLanguage());
+}
+
+std::string readingDateTimeText(int timeZone, int64_t startDate) {
+  const platform::Date instant(static_cast<double>(startDate / 1000));
+  const std::string language = appLocalizedLanguage();
+  const std::string date = reformatDateString(formatDate(instant, timeZone, language, false),
+                                              language, false, false, false, false);
+  return date + " " + graphTimeText(instant, timeZone);
+}
+
+}  // namespace vantaline

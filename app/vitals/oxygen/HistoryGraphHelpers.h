@@ -1,0 +1,60 @@
+// The helpers the compressed history graphs share: the positions of a graph's x axis (a bucket
+// date or a spacer), the bucket patterns of the period types, the search for a bucket date in a
+// position list, the grid limit lines, and the texts of a blood-oxygen reading (its value and
+// its date and time).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/charts/ChartAxis.h"
+#include "platform/graphics/AttributedString.h"
+#include "ui/HistoryDates.h"
+
+namespace vantaline {
+
+// The value of a spacer position: it stands for a shortened long gap.
+constexpr int64_t kGraphSpacer = 100;
+
+// One position of a graph's x axis: a bucket (a ReadingDate) or a spacer (kGraphSpacer).
+using GraphPosition = std::variant<ReadingDate, int64_t>;
+
+inline const ReadingDate* readingDateAt(const std::vector<GraphPosition>& positions, size_t i) {
+  return std::get_if<ReadingDate>(&positions[i]);
+}
+
+// The bucket pattern of the period type: "yyyy-MM-dd HH Z" for all (hours), the app language's
+// month-year pattern for yearly (from the template "MMM, yyyy"; when the platform gives none,
+// "MMM yyyy" where the day is written before the month, else "MMM, yyyy"), "MMM dd, yyyy"
+// (days) for every other type.
+std::string graphDateFormat(ReadingFetchType type);
+
+// True when the list holds a bucket equal to the date (same date and same offset).
+bool containsReadingDate(const std::vector<GraphPosition>& positions, const ReadingDate& date);
+
+// A limit line at the value: 0.5 points wide in the colour of the hex text, labelled with the
+// value as the platform prints a double ("95.0") when showsValue, else unlabelled; the label in
+// "Lato-Regular" 11 at the left bottom, no horizontal offset.
+std::shared_ptr<platform::charts::LimitLine> makeChartLimitLine(double value,
+                                                                const std::string& colorHex,
+                                                                bool showsValue);
+
+// "--" for 0, otherwise the value in decimal digits with "%" unless isPulse, in the font and
+// colour.
+platform::graphics::AttributedString oxygenValueText(int64_t value,
+                                                     bool isPulse,
+                                                     const platform::graphics::Color& color,
+                                                     const platform::graphics::Font& font);
+
+// The reading's date and time at its own offset: the date in the app language's "MMM dd, yyyy"
+// template, a space, the time of day in the user's 12- or 24-hour form. The instant is startDate
+// in whole seconds.
+std::string readingDateTimeText(int timeZone, int64_t startDate);
+
+// The time of day of the date at the offset in the user's 12- or 24-hour form.
+std::string graphTimeText(platform::Date date, int secondsFromGMT);
+
+}  // namespace vantaline

@@ -19,7 +19,8 @@ bool numericLess(std::string_view a, std::string_view b);
 
 // A stable ascending sort of the items by the numeric order of their keys.
 template <class T>
-void stableSortByNumericKey(std::vector<T>& items, const std::function<std::string(const T&)>& key) {
+void stableSortByNumericKey(std::vector<T>& items,
+                            const std::function<std::string(const T&)>& key) {
   std::vector<std::pair<std::string, T>> keyed;
   keyed.reserve(items.size());
   for (auto& item : items)

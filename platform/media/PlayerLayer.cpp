@@ -21,8 +21,8 @@ ui::Rect PlayerLayer::videoRect() const {
     return area;
   double fitX = area.width() / picture->width;
   double fitY = area.height() / picture->height;
-  double scale = videoGravity == LayerVideoGravity::resizeAspect ? std::min(fitX, fitY)
-                                                                  : std::max(fitX, fitY);
+  double scale =
+      videoGravity == LayerVideoGravity::resizeAspect ? std::min(fitX, fitY) : std::max(fitX, fitY);
   double width = picture->width * scale;
   double height = picture->height * scale;
   return ui::Rect(area.midX() - width / 2, area.midY() - height / 2, width, height);

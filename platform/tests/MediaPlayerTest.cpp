@@ -57,8 +57,12 @@ TEST_F(MediaTest, FileInformationComesFromTheFileOrIsAbsent) {
   ASSERT_TRUE(twoSeconds->presentationSize());
   EXPECT_EQ(*twoSeconds->presentationSize(), (platform::graphics::Size{16, 8}));
 
-  TestVideoSpec wide{.width = 16, .height = 8, .framesPerSecond = 10, .frames = 15,
-                     .pixelAspectWidth = 2, .pixelAspectHeight = 1};
+  TestVideoSpec wide{.width = 16,
+                     .height = 8,
+                     .framesPerSecond = 10,
+                     .frames = 15,
+                     .pixelAspectWidth = 2,
+                     .pixelAspectHeight = 1};
   auto anamorphic = PlayerItem::itemWithPath(video("b.y4m", wide));
   EXPECT_DOUBLE_EQ(anamorphic->duration().value_or(-1), 1.5);
   EXPECT_EQ(anamorphic->presentationSize().value_or(platform::graphics::Size{}),
@@ -114,8 +118,7 @@ TEST_F(MediaTest, PlayingPostsTheEndAfterTheDurationAndStopsThere) {
   player->play();
   run(5);
   EXPECT_EQ(ends.str(), "2000 18500");
-  EXPECT_EQ(player->calls(),
-            (std::vector<std::string>{"play", "play", "seek 0", "play"}));
+  EXPECT_EQ(player->calls(), (std::vector<std::string>{"play", "play", "seek 0", "play"}));
 }
 
 TEST_F(MediaTest, PauseAndSeekMoveTheEnd) {

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/Localization.h"
@@ -36,14 +37,15 @@ std::pair<std::string, std::optional<platform::ui::TextRange>> withoutBrackets(
   const size_t close = open == std::string::npos ? std::string::npos : text.find(']', open);
   if (close == std::string::npos)
     return {text, std::nullopt};
-  std::string shown = text.substr(0, open) + text.substr(open + 1, close - open - 1) +
-                      text.substr(close + 1);
+  std::string shown =
+      text.substr(0, open) + text.substr(open + 1, close - open - 1) + text.substr(close + 1);
   return {shown, platform::ui::TextRange{open, close - open - 1}};
 }
 
 }  // namespace ppwconsent
 
 namespace pc = ppwconsent;
+using platform::graphics::Color;
 
 void PPWConsentViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
@@ -118,10 +120,10 @@ void PPWConsentViewController::consentTextReceived(const std::optional<std::stri
     platform::graphics::AttributedString linked;
     linked.append(shown.substr(0, range->location),
                   platform::graphics::TextAttributes(appFont(FontStyle::regular, 15)));
-    linked.append(shown.substr(range->location, range->length),
-                  platform::graphics::TextAttributes(appFont(FontStyle::regular, 15),
-                                                     pc::hex("#0168B5"))
-                      .withUnderline());
+    linked.append(
+        shown.substr(range->location, range->length),
+        platform::graphics::TextAttributes(appFont(FontStyle::regular, 15), pc::hex("#0168B5"))
+            .withUnderline());
     linked.append(shown.substr(range->location + range->length),
                   platform::graphics::TextAttributes(appFont(FontStyle::regular, 15)));
     attributed = linked;
@@ -203,19 +205,18 @@ void PPWConsentViewController::proceedButtonEvent() {
   const bool required = settings && settings->ppwConsentRequired;
   std::weak_ptr<PPWConsentViewController> weak =
       std::static_pointer_cast<PPWConsentViewController>(shared_from_this());
-  ConsentManager::shared().updateConsentsWithOutcome(
-      "ppw", checked, required, [weak](bool saved) {
-        platform::DispatchQueue::main()->async([weak, saved] {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          if (!saved) {
-            self->showAlert(localized("def_something_went_wrong"));
-            return;
-          }
-          self->finishProceed();
-        });
-      });
+  ConsentManager::shared().updateConsentsWithOutcome("ppw", checked, required, [weak](bool saved) {
+    platform::DispatchQueue::main()->async([weak, saved] {
+      auto self = weak.lock();
+      if (!self)
+        return;
+      if (!saved) {
+        self->showAlert(localized("def_something_went_wrong"));
+        return;
+      }
+      self->finishProceed();
+    });
+  });
 }
 
 void PPWConsentViewController::finishProceed() {

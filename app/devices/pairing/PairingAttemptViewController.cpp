@@ -44,9 +44,9 @@ FailureOutcome outcome(const std::shared_ptr<velmo::ErrorInfo>& error) {
     return FailureOutcome::notFound;
   if (code == "0x000000020000000e")
     return FailureOutcome::ignored;
-  for (const char* authorization : {"0x0000000200000008", "0x0000000200000009",
-                                    "0x000000020000000a", "0x000000020000000d",
-                                    "0x0000000200000016"})
+  for (const char* authorization :
+       {"0x0000000200000008", "0x0000000200000009", "0x000000020000000a", "0x000000020000000d",
+        "0x0000000200000016"})
     if (code == authorization)
       return FailureOutcome::authorization;
   return FailureOutcome::fallback;
@@ -88,8 +88,10 @@ std::string connectionStateLogWord(int64_t state) {
   }
 }
 
-PairingAttemptViewController::PairingAttemptViewController()
-    : personalDetails(PairingPersonalDetails::make()) {}
+PairingAttemptViewController::PairingAttemptViewController(
+    std::shared_ptr<ConnectivityManager> manager)
+    : pairingViewModel(manager ? std::move(manager) : ConnectivityManager::create()),
+      personalDetails(PairingPersonalDetails::make()) {}
 
 std::shared_ptr<PairingAttemptViewController> PairingAttemptViewController::self() {
   return std::static_pointer_cast<PairingAttemptViewController>(shared_from_this());
@@ -100,9 +102,8 @@ void PairingAttemptViewController::beginAttempt() {
     LogManager::addLog("Pairing Started for - " + selectedDeviceModel->displayName, "");
   auto monitor = platform::net::NetworkReachabilityManager::create();
   const bool reachable = monitor && monitor->isReachable();
-  LogManager::addLog(std::string("Internet Connectivity Present - ") +
-                         (reachable ? "true" : "false"),
-                     "");
+  LogManager::addLog(
+      std::string("Internet Connectivity Present - ") + (reachable ? "true" : "false"), "");
   auto& manager = connectivityManager();
   manager.pairDelegateZKM = self();
   manager.connectivityMode = ConnectionMode::pair;
@@ -118,8 +119,7 @@ void PairingAttemptViewController::stopScan() {
 void PairingAttemptViewController::cancelPairing() {
   stopScan();
   LogManager::addLog("Pairing Cancelled", "");
-  showPairingAlert("legacy_cancel_pairing_message", "def_yes", "def_no",
-                   CUSTOM_ALERT_CANCEL_PAIR);
+  showPairingAlert("legacy_cancel_pairing_message", "def_yes", "def_no", CUSTOM_ALERT_CANCEL_PAIR);
 }
 
 void PairingAttemptViewController::leaveScreen() {
@@ -194,7 +194,7 @@ void PairingAttemptViewController::showFinalNotFoundTarget() {
 }
 
 void PairingAttemptViewController::onPairingSuccess(const platform::Dictionary& info) {
-  auto scanData = info.get("scanData").as<ScanData>();
+  auto scanData = info.get("scanData").objectAs<ScanData>();
   if (!scanData) {
     showPairingComplete(false, std::nullopt);
     return;
@@ -327,8 +327,9 @@ void PairingAttemptViewController::showFollowingScreen(
     navigation->pushViewController(screen, true);
 }
 
-void PairingAttemptViewController::showPairingComplete(bool success,
-                                                       const std::optional<ConnectedDevice>& device) {
+void PairingAttemptViewController::showPairingComplete(
+    bool success,
+    const std::optional<ConnectedDevice>& device) {
   auto screen =
       pairingScreen<PairingCompleteViewController>("Pairing", "PairingCompleteViewController");
   if (!screen)

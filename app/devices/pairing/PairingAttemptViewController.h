@@ -46,7 +46,8 @@ class PairingAttemptViewController : public BaseViewController,
   static constexpr int CUSTOM_ALERT_DEVICE_NOT_FOUND = 100;
   static constexpr int CUSTOM_ALERT_CANCEL_PAIR = 101;
 
-  PairingAttemptViewController();
+  // The screen pairs through the manager given, or through a new one.
+  explicit PairingAttemptViewController(std::shared_ptr<ConnectivityManager> manager = nullptr);
 
   PairingViewType viewType = PairingViewType::add;
   std::shared_ptr<PairDeviceModel> selectedDeviceModel;

@@ -102,8 +102,7 @@ platform::Result<ConnectedDevice> PairingViewModel::saveConnectedDevice(
     device.setAutoSync(0);
   auto database = platform::db::Database::open();
   if (!database || !*database) {
-    platform::Error error = database ? platform::Error("ConnectedDevice", 1, {})
-                                     : database.error();
+    platform::Error error = database ? platform::Error("ConnectedDevice", 1, {}) : database.error();
     LogManager::addLog("", "Save paired device Error - " + error.description());
     return tl::unexpected(error);
   }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/units/Util.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
-#include "base/units/Util.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 
 namespace vantaline {

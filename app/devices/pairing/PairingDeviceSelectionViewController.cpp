@@ -21,6 +21,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -33,7 +34,6 @@
 #include "ui/TextValidation.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
-#include "platform/ui/ImageAsset.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -62,9 +62,8 @@ bool isWeightScale(const PairDeviceModel& model) {
 }
 
 size_t scaleModelCount(const ModelList& catalogue) {
-  return static_cast<size_t>(std::count_if(catalogue.begin(), catalogue.end(), [](const auto& m) {
-    return m && m->category == 1;
-  }));
+  return static_cast<size_t>(std::count_if(catalogue.begin(), catalogue.end(),
+                                           [](const auto& m) { return m && m->category == 1; }));
 }
 
 void appendFilters(std::vector<std::map<int, std::string>>& into,
@@ -94,7 +93,9 @@ bool isRegionWithoutECG() {
   return !RegionDevicesConfiguration(platform::Dictionary()).isEKGFeatureAvailable();
 }
 
-std::shared_ptr<PairDeviceModel> synthesisedRow(bool legacy, bool emea, const ModelList& catalogue) {
+std::shared_ptr<PairDeviceModel> synthesisedRow(bool legacy,
+                                                bool emea,
+                                                const ModelList& catalogue) {
   auto row = std::make_shared<PairDeviceModel>();
   row->isPrimary = legacy;
   row->isLegacy = legacy;
@@ -214,10 +215,10 @@ void PairingDeviceSelectionViewController::viewDidLoad() {
   titleLabel->setFont(fontNamed("Lato-Bold", 19));
   titleLabel->setTextColor(*ds::Color::fromHex("#0A1F44"));
   deviceListTableView = std::make_shared<platform::ui::TableView>();
-  deviceListTableView->registerCell(DeviceModelTableViewCell::reuseIdentifierName, [] {
-    return std::make_shared<DeviceModelTableViewCell>();
-  });
-  deviceListTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+  deviceListTableView->registerCell(DeviceModelTableViewCell::reuseIdentifierName,
+                                    [] { return std::make_shared<DeviceModelTableViewCell>(); });
+  deviceListTableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   deviceListTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   startPairingButton = std::make_shared<platform::ui::Button>();
   startPairingButton->setBackgroundColor(*ds::Color::fromHex("#0168B5"));
@@ -331,8 +332,8 @@ void PairingDeviceSelectionViewController::didSelectRowAt(platform::ui::TableVie
                                     pairingModelProperties(model));
   if (previous != selectedIndex && previous >= 0 &&
       static_cast<size_t>(previous) < deviceModels.size())
-    if (auto old = std::dynamic_pointer_cast<DeviceModelTableViewCell>(
-            table.cellForRow({0, previous})))
+    if (auto old =
+            std::dynamic_pointer_cast<DeviceModelTableViewCell>(table.cellForRow({0, previous})))
       old->backView->setBackgroundColor(ds::Color::clear());
   table.scrollToRow(ip, platform::ui::TableViewScrollPosition::none, true);
 }
@@ -367,12 +368,11 @@ void PairingDeviceSelectionViewController::startPairingButtonClicked() {
     return;
   }
   if (model->isPrimary) {
-    const bool sameKind =
-        (model->category >= 2 &&
-         UserProfileManager::hasPairedDevice(model->deviceGroupIncludedGroupIDKey,
-                                             model->deviceGroupIDKey, false)) ||
-        (isWatchIncludedGroup(model->deviceGroupIncludedGroupIDKey) &&
-         UserProfileManager::hasPairedKorvaneWatch(true));
+    const bool sameKind = (model->category >= 2 &&
+                           UserProfileManager::hasPairedDevice(model->deviceGroupIncludedGroupIDKey,
+                                                               model->deviceGroupIDKey, false)) ||
+                          (isWatchIncludedGroup(model->deviceGroupIncludedGroupIDKey) &&
+                           UserProfileManager::hasPairedKorvaneWatch(true));
     if (sameKind && !model->isScale530Or531() && ds::integerOf(model->deviceGroupIDKey) != 1 &&
         ds::scaleModelCount(devices.deviceConfigList()) > 1) {
       analytics.trackAction("SAME_DEVICE_CONNECTED", ds::kScreen, properties);
@@ -396,9 +396,8 @@ void PairingDeviceSelectionViewController::startPairingButtonClicked() {
                           {});
     const std::string identifier = model->isLegacy ? "LegacyDevicesPairingInstructionViewController"
                                                    : "OtherDevicesPairingInstructionViewController";
-    auto screen =
-        pairingScreen<OtherDevicesPairingInstructionViewController>("OtherDevicesPairing",
-                                                                    identifier);
+    auto screen = pairingScreen<OtherDevicesPairingInstructionViewController>("OtherDevicesPairing",
+                                                                              identifier);
     if (!screen || !navigation)
       return;
     screen->selectedDeviceModel = model;
@@ -421,9 +420,9 @@ void PairingDeviceSelectionViewController::startPairingButtonClicked() {
 
 void PairingDeviceSelectionViewController::goToNextStep() {
   auto model = selectedModel();
-  WQAnalytics::shared().trackAction("NEXT_BEGIN_PAIR_BUTTON_ACTION", ds::kScreen,
-                                    model ? pairingModelProperties(model)
-                                          : WQAnalytics::PropertyList{});
+  WQAnalytics::shared().trackAction(
+      "NEXT_BEGIN_PAIR_BUTTON_ACTION", ds::kScreen,
+      model ? pairingModelProperties(model) : WQAnalytics::PropertyList{});
   auto* navigation = navigationController();
   if (!model || !navigation)
     return;
@@ -489,8 +488,8 @@ void PairingDeviceSelectionViewController::skipButtonAction() {
                        CustomAlertButtons::positiveOnly, std::nullopt, std::nullopt,
                        localized("skip_device_pairing_dialog_title"));
       alert->closeButton->setHidden(false);
-      alert->delegate = std::static_pointer_cast<PairingDeviceSelectionViewController>(
-          shared_from_this());
+      alert->delegate =
+          std::static_pointer_cast<PairingDeviceSelectionViewController>(shared_from_this());
       platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
       return;
     }
@@ -531,8 +530,8 @@ void PairingDeviceSelectionViewController::showDeviceLoadingError() {
 void PairingDeviceSelectionViewController::showDeviceCodeView() {
   auto code = CustomAlertView::create<EnableDeviceCodeView>();
   code->deviceTypeForValidation = "BRISEL";
-  code->codeDelegate = std::static_pointer_cast<PairingDeviceSelectionViewController>(
-      shared_from_this());
+  code->codeDelegate =
+      std::static_pointer_cast<PairingDeviceSelectionViewController>(shared_from_this());
   code->popupConfig.shouldAutorotate = shouldAutorotate();
   code->configureCode(localized("device_enter_code"), localized("device_code_message"),
                       localized("def_submit"), localized("def_cancel"));

@@ -97,10 +97,10 @@ void PairingIntroViewController::viewDidLoad() {
   tipLabel->setFont(fontNamed("Lato-Regular", 13));
   pairingIntroImageView->setImage(selectedDeviceModel ? selectedDeviceModel->displayImage()
                                                       : std::nullopt);
-  const bool noTip = selectedDeviceModel &&
-                     (selectedDeviceModel->isScale530Or531() ||
-                      (selectedDeviceModel->deviceGroupIDKey == "1" &&
-                       selectedDeviceModel->deviceGroupIncludedGroupIDKey == "274"));
+  const bool noTip =
+      selectedDeviceModel && (selectedDeviceModel->isScale530Or531() ||
+                              (selectedDeviceModel->deviceGroupIDKey == "1" &&
+                               selectedDeviceModel->deviceGroupIncludedGroupIDKey == "274"));
   if (noTip) {
     tipLabel->setAttributedText(std::nullopt);
   } else if (selectedDeviceModel) {
@@ -157,8 +157,8 @@ void PairingIntroViewController::viewDidLayoutSubviews() {
   const double screenWidth = platform::ui::Screen::main().bounds().size.width;
   const double margin = pi::isPad() ? (screenWidth - 0.67 * screenWidth) / 2 : 0;
   const double top = view()->safeAreaInsets().top;
-  contentView->setFrame({margin, top, size.width - 2 * margin,
-                         size.height - top - view()->safeAreaInsets().bottom});
+  contentView->setFrame(
+      {margin, top, size.width - 2 * margin, size.height - top - view()->safeAreaInsets().bottom});
   const double width = contentView->bounds().size.width - 32;
   titleLabel->setFrame({16, 16, width, 56});
   pairingIntroImageView->setFrame({16, 80, width, 220});
@@ -175,9 +175,10 @@ void PairingIntroViewController::startPairingButtonPressed() {
   auto& analytics = WQAnalytics::shared();
   analytics.trackAction("DEVICE_PAIRING_NEXT_ACTION", pi::kScreen, properties);
   const int64_t state = velmo::MBRTManager::getBluetoothState();
-  analytics.trackAction(state == velmo::MBRTBluetoothState::ON             ? "BLUETOOTH_ON"
-                        : state == velmo::MBRTBluetoothState::UNAUTHORIZED ? "BLUETOOTH_UNAUTHORIZED"
-                                                                           : "BLUETOOTH_OFF",
+  analytics.trackAction(state == velmo::MBRTBluetoothState::ON ? "BLUETOOTH_ON"
+                        : state == velmo::MBRTBluetoothState::UNAUTHORIZED
+                            ? "BLUETOOTH_UNAUTHORIZED"
+                            : "BLUETOOTH_OFF",
                         pi::kScreen, properties);
   auto delegate = std::static_pointer_cast<PairingIntroViewController>(shared_from_this());
   if (state == velmo::MBRTBluetoothState::UNAUTHORIZED) {

@@ -32,8 +32,7 @@ class CustomAddOrEditButton;
 class PairDeviceModel;
 class PairingPersonalDetails;
 
-class PairingIntroViewController : public BaseViewController,
-                                   public CustomAlertViewActionDelegate {
+class PairingIntroViewController : public BaseViewController, public CustomAlertViewActionDelegate {
  public:
   static constexpr int kBluetoothUnauthorizedTag = 51;
   static constexpr int kBluetoothOffTag = 106;

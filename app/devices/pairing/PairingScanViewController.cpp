@@ -261,8 +261,8 @@ void PairingScanViewController::showListLook() {
   titleLabel->setText(localized("legacy_search_device"));
   pscan::showBluetoothText(*descriptionLabel, "legacy_device_description");
   pscan::showBluetoothText(*tipLabel, "legacy_tip_message");
-  pairingPlaceHolderImageView->setImage(
-      platform::ui::imageNamed(isLegacyScan ? "TransferModePlaceHolder" : "PairingModePlaceHolder"));
+  pairingPlaceHolderImageView->setImage(platform::ui::imageNamed(
+      isLegacyScan ? "TransferModePlaceHolder" : "PairingModePlaceHolder"));
 }
 
 void PairingScanViewController::showPairingLook() {
@@ -279,10 +279,10 @@ void PairingScanViewController::showPairingLook() {
                           ? localized("def_pairing_message")
                           : selectedDeviceModel->pairingMessage);
   pairingPlaceHolderImageView->setHidden(false);
-  pairingPlaceHolderImageView->setImage(platform::ui::imageNamed(
-      selectedDeviceModel->dataTransferButton == "clock"
-          ? selectedDeviceModel->deviceHighlightClockImage
-          : selectedDeviceModel->deviceHighlightPairingImage));
+  const bool clockModel = selectedDeviceModel->dataTransferButton == "clock";
+  const std::string& highlight = clockModel ? selectedDeviceModel->deviceHighlightClockImage
+                                            : selectedDeviceModel->deviceHighlightPairingImage;
+  pairingPlaceHolderImageView->setImage(platform::ui::imageNamed(highlight));
 }
 
 // --- Reports ---
@@ -322,12 +322,11 @@ void PairingScanViewController::scheduleUnsupportedAlert() {
     auto self = weak.lock();
     if (!self)
       return;
-    WQAnalytics::shared().trackAction("DEVICE_UNSUPPORTED_IN_REGION",
-                                      "PAIRING_DEVICE_SCAN_SCREEN", {});
+    WQAnalytics::shared().trackAction("DEVICE_UNSUPPORTED_IN_REGION", "PAIRING_DEVICE_SCAN_SCREEN",
+                                      {});
     self->stopScan();
     LogManager::addLog("Device not supported in the region", "");
-    self->showPairingAlert("unsupported_device_alert_message", "def_ok", "",
-                           kUnsupportedDeviceTag);
+    self->showPairingAlert("unsupported_device_alert_message", "def_ok", "", kUnsupportedDeviceTag);
   });
   platform::DispatchQueue::main()->asyncAfter(
       platform::DispatchTime::now() + kUnsupportedAlertDelay, delayedUnsupportedAlertWorkItem);
@@ -504,8 +503,8 @@ void PairingScanViewController::pairChosenDevice(const std::shared_ptr<ScanData>
       if (!intro)
         return;
       intro->selectedDeviceModel = selectedDeviceModel;
-      intro->viewType = viewType != PairingViewType::add ? PairingViewType::edit
-                                                         : PairingViewType::add;
+      intro->viewType =
+          viewType != PairingViewType::add ? PairingViewType::edit : PairingViewType::add;
       navigation->pushViewController(intro, true);
       return;
     }
@@ -528,9 +527,8 @@ void PairingScanViewController::pairChosenDevice(const std::shared_ptr<ScanData>
   auto result = manager.setDeviceParameter(model.identifier, model.category);
   if (!result || !result->isSuccess()) {
     // A refused or missing parameter result would leave the screen waiting: report the failure.
-    LogManager::addLog("Set device parameter Error - " +
-                           (result ? result->toString() : std::string("nil")),
-                       "");
+    LogManager::addLog(
+        "Set device parameter Error - " + (result ? result->toString() : std::string("nil")), "");
     pairingFailureFallback();
     return;
   }

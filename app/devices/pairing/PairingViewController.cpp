@@ -65,7 +65,8 @@ void PairingViewController::viewDidLoad() {
   deviceBackImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   bluetoothAnimationImage = std::make_shared<platform::ui::AnimatedImageView>();
   bluetoothAnimationImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-  for (const std::shared_ptr<platform::ui::View>& child : std::vector<std::shared_ptr<platform::ui::View>>{
+  for (const std::shared_ptr<platform::ui::View>& child :
+       std::vector<std::shared_ptr<platform::ui::View>>{
            titleLabel, videoContainer, searchImageView, deviceBackImageView,
            bluetoothAnimationImage, descriptionLabel, tipLabel, cancelPairButton})
     view()->addSubview(child);
@@ -98,8 +99,8 @@ void PairingViewController::viewDidLayoutSubviews() {
   const double mediaHeight = std::min(240.0, size.height * 0.35);
   videoContainer->setFrame({margin, y, width, mediaHeight});
   searchImageView->setFrame({margin, y, width, mediaHeight});
-  deviceBackImageView->setFrame({margin + width * 0.6, y + mediaHeight * 0.6, width * 0.4,
-                                 mediaHeight * 0.4});
+  deviceBackImageView->setFrame(
+      {margin + width * 0.6, y + mediaHeight * 0.6, width * 0.4, mediaHeight * 0.4});
   bluetoothAnimationImage->setFrame({(size.width - 60) / 2, y + mediaHeight + 8, 60, 60});
   y += mediaHeight + 76;
   descriptionLabel->setFrame({margin, y, width, 90});
@@ -124,15 +125,17 @@ void PairingViewController::viewWillAppear(bool animated) {
   titleLabel->setFont(fontNamed("Lato-Bold", 19));
   descriptionLabel->setFont(fontNamed("Lato-Regular", 15));
   tipLabel->setFont(fontNamed("Lato-Regular", 13));
-  for (const std::shared_ptr<platform::ui::View>& shown : std::vector<std::shared_ptr<platform::ui::View>>{
-           cancelPairButton, descriptionLabel, tipLabel})
+  for (const std::shared_ptr<platform::ui::View>& shown :
+       std::vector<std::shared_ptr<platform::ui::View>>{cancelPairButton, descriptionLabel,
+                                                        tipLabel})
     shown->setHidden(false);
   if (selectedDeviceModel) {
     titleLabel->setText(selectedDeviceModel->searchingMessage);
     descriptionLabel->setAttributedText(selectedDeviceModel->descriptionMessage);
     tipLabel->setAttributedText(selectedDeviceModel->pairingTipMessage);
   }
-  descriptionLabel->accessibilityLabel = ps::withIconWord("device_model_bluetooth_enabled_message_2");
+  descriptionLabel->accessibilityLabel =
+      ps::withIconWord("device_model_bluetooth_enabled_message_2");
   tipLabel->accessibilityLabel = ps::withIconWord("legacy_tip_message");
   cancelPairButton->setTitle(localized("def_cancel"));
   cancelPairButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));

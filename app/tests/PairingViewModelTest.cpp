@@ -82,8 +82,12 @@ TEST_F(PairingViewModelTest, TheRecordFollowsTheUserNumbersAndTheResult) {
   };
   const std::vector<Case> cases = {
       {"none", std::nullopt, Value(), Value(int64_t{1}), {1}, 1, false},
-      {"one and two", std::vector<int32_t>{1, 2},
-       Value(platform::Array{Value(int64_t{1}), Value(int64_t{2})}), Value(int64_t{2}), {1, 2}, 2,
+      {"one and two",
+       std::vector<int32_t>{1, 2},
+       Value(platform::Array{Value(int64_t{1}), Value(int64_t{2})}),
+       Value(int64_t{2}),
+       {1, 2},
+       2,
        true},
       {"empty", std::vector<int32_t>{}, Value(platform::Array{}), Value(), {}, 1, true},
   };
@@ -104,17 +108,16 @@ TEST_F(PairingViewModelTest, TheRecordFollowsTheUserNumbersAndTheResult) {
   const Dictionary record =
       PairingViewModel::deviceRegistrationRecord(scan(kSampleMonitor), result, std::nullopt);
   EXPECT_EQ(keys(record),
-            (std::vector<std::string>{"deviceLocalName", "uuid", "resume", "macAddress",
-                                      "isActive", "userNumberInDevice", "name", "modelName",
-                                      "deviceModel", "deviceSeries", "app", "deviceSerialID",
-                                      "minor", "proximityUuid", "dci", "sequenceNumber",
-                                      "deviceType"}));
+            (std::vector<std::string>{"deviceLocalName", "uuid", "resume", "macAddress", "isActive",
+                                      "userNumberInDevice", "name", "modelName", "deviceModel",
+                                      "deviceSeries", "app", "deviceSerialID", "minor",
+                                      "proximityUuid", "dci", "sequenceNumber", "deviceType"}));
   EXPECT_EQ(record.get("modelName"), Value("VBP-200"));
   EXPECT_EQ(record.get("deviceModel"), Value("VBP-200")) << "the name outside EMEA";
   EXPECT_EQ(record.get("deviceType"), Value("ios"));
 
-  const Dictionary unknown = PairingViewModel::deviceRegistrationRecord(
-      scan("Nodarvix_0000ffffZ1"), Dictionary(), std::nullopt);
+  const Dictionary unknown = PairingViewModel::deviceRegistrationRecord(scan("Nodarvix_0000ffffZ1"),
+                                                                        Dictionary(), std::nullopt);
   for (const char* key : {"name", "modelName", "deviceModel", "deviceSeries"})
     EXPECT_FALSE(unknown.contains(key)) << key;
 }
@@ -135,20 +138,20 @@ TEST_F(PairingViewModelTest, OnlyABooleanTrueIsACloudSuccess) {
     SCOPED_TRACE(c.name);
     int calls = 0;
     std::optional<Dictionary> handedBack;
-    PairingViewModel::handleDeviceSaveResponse(
-        c.answer, [&](bool success, std::optional<Dictionary> answer) {
-          ++calls;
-          EXPECT_FALSE(success);
-          handedBack = answer;
-        });
+    PairingViewModel::handleDeviceSaveResponse(c.answer,
+                                               [&](bool success, std::optional<Dictionary> answer) {
+                                                 ++calls;
+                                                 EXPECT_FALSE(success);
+                                                 handedBack = answer;
+                                               });
     EXPECT_EQ(calls, 1) << "at once";
     EXPECT_EQ(handedBack, c.answer);
   }
 }
 
 TEST_F(PairingViewModelTest, SameDeviceFollowsTheStoredRecordsOfTheModel) {
-  auto model = registry().pairDeviceModel(
-      vantaline::ConnectedDevice::lowercasedLocalName(kSampleMonitor));
+  auto model =
+      registry().pairDeviceModel(vantaline::ConnectedDevice::lowercasedLocalName(kSampleMonitor));
   ASSERT_TRUE(model);
   PairingViewModel viewModel;
   EXPECT_FALSE(viewModel.isSameDeviceAvailable(*model));

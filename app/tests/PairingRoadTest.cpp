@@ -1,0 +1,375 @@
+// The pairing flow through the whole app as `vantaline` starts it: the composition root, the app
+// delegate and its window, the web-service stand-in on loopback, the simulated radio with the
+// sample monitor (a link device with the VBP-200 memory image) and the virtual clock. No app
+// service is installed here. Screens are drawn to build/app/gallery/Pairing-*.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VelmoCommunicationLib.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/PPWConsentViewController.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingScanViewController.h"
+#include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/pairing/ScanData.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AnimatedImageView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::ConnectedDevice;
+using vantaline::PairingViewType;
+
+constexpr const char* kEmail = "pairing.road@example.org";
+constexpr uint16_t kMonitorModel = 0x0200;
+const platform::Data kSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                   0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+
+class PairingRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A user signed in at the stand-in with a synced profile from `country`, and the app started
+  // and settled; the catalogue is read for that country.
+  void launchSignedIn(const std::string& country = "US", bool fullOffline = false) {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    if (fullOffline)
+      profile.setIsFullOffline(true);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    refreshCatalogue();
+  }
+  static void refreshCatalogue() {
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+  static std::shared_ptr<vantaline::PairDeviceModel> model(const std::string& identifier) {
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == identifier)
+        return entry;
+    return nullptr;
+  }
+
+  // The navigation controller the user sees in the app's own window, and its top screen.
+  static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    std::shared_ptr<platform::ui::NavigationController> found;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
+        found = navigation;
+        inner = navigation->topViewController();
+      } else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
+        inner = tabs->selectedViewController();
+      }
+      if (!inner || inner == screen)
+        break;
+      screen = inner;
+    }
+    return found;
+  }
+  static std::shared_ptr<platform::ui::ViewController> top() {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+        inner = navigation->topViewController();
+      else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
+        inner = tabs->selectedViewController();
+      if (!inner)
+        return screen;
+      screen = inner;
+    }
+    return screen;
+  }
+  template <class T>
+  static std::shared_ptr<T> topAs() {
+    return std::dynamic_pointer_cast<T>(top());
+  }
+  // The screen pushed on the navigation controller the user sees.
+  template <class T>
+  std::shared_ptr<T> push(const std::string& storyboard, const std::string& identifier,
+                          const std::function<void(T&)>& prepare) {
+    auto screen = platform::ui::Storyboard::named(storyboard)->instantiate<T>(identifier);
+    EXPECT_TRUE(screen) << identifier;
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!screen || !navigation)
+      return screen;
+    prepare(*screen);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> sent(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> out;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        out.push_back(entry);
+    return out;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("Pairing-" + name + ".png");
+  }
+  static int shownTag() {
+    auto alert = shownAlert();
+    return alert ? alert->tag() : 0;
+  }
+
+  // The sample monitor in pairing mode, two users, user 1 with a birth date.
+  void addMonitor() {
+    monitor_ = sim::JorvelLinkDevice::create();
+    commands_ = std::make_shared<sim::ProprietaryCommands>(
+        sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+        kSerialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands_->setProductIndex(productIndex);
+    image_.productIndex = platform::Data(productIndex.bytes(), 11);
+    image_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    sim::BloodPressureImageReading r;
+    r.time = sim::Clock{2026, 12, 2, 8, 15, 0};
+    r.systolic = 128;
+    r.diastolic = 84;
+    r.pulse = 66;
+    r.sequence = 1;
+    image_.users[0].readings.push_back(r);
+    image_.users[0].lastSequence = 1;
+    image_.users[0].unsent = 1;
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
+      monitor_->writeMemory(offset, bytes);
+    monitor_->setProprietaryCommands(commands_);
+    advertiser_.setServiceUUIDs({sim::link::kService});
+    advertiser_.setNameSuffix("A1");
+    advertiser_.setFlags({.pairing = true});
+    advertiser_.apply(*monitor_);
+    radio_->addDevice(monitor_);
+  }
+
+  // A resource folder of the shipped resources whose catalogue is `changeCatalogue` of the
+  // shipped one, made the main bundle's.
+  void useCatalogue(const std::function<void(platform::Array&)>& changeCatalogue,
+                    const std::function<void(Dictionary&)>& changeRegion = [](Dictionary&) {}) {
+    platform::Bundle::setResourceRoot({});
+    auto shipped = vantaline::ConnectedDeviceManager::readDeviceModelsList();
+    changeCatalogue(shipped);
+    const fs::path folder =
+        shippedResourcesWithRegion("pairing-road", changeRegion, {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(Value(shipped));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
+  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  sim::BloodPressureMonitorImage image_;
+  sim::MakerAdvertiser advertiser_{0, kMonitorModel, sim::link::kCompanyIdentifier};
+};
+
+// The shipped two-user monitor: the user-number scene gets the device's numbers and the screen's
+// own manager; nothing is sent to the cloud yet.
+TEST_F(PairingRoadTest, ATwoUserMonitorGoesToTheUserNumberSceneWithoutARequest) {
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+        screen.selectedDeviceModel = monitorModel;
+        screen.viewType = PairingViewType::add;
+      });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_EQ(users->registeredUsersForDevice, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(users->connectivityManager.lock(), pairing->pairingViewModel.connectivityManager);
+  EXPECT_TRUE(users->scanData);
+  EXPECT_TRUE(log_->contains("Pairing Started for - VBP-200 Upper Arm Monitor™"));
+  EXPECT_TRUE(log_->contains("Connection State Connected"));
+  EXPECT_TRUE(sent("/user-device").empty());
+}
+
+// A one-user catalogue entry: the record reaches the cloud with its entries in order, the user is
+// fetched again, the device is stored with user 1, and the complete scene tells a first pairing;
+// a later pairing of a model the user had is not a first one.
+TEST_F(PairingRoadTest, AOneUserMonitorIsSavedToTheCloudAndStored) {
+  useCatalogue([](platform::Array& catalogue) {
+    platform::Array changed;
+    for (const Value& entry : catalogue) {
+      Dictionary model = entry.asDictionary() ? *entry.asDictionary() : Dictionary();
+      if (model.get("identifier") == Value("VBP-200"))
+        model.set("noOfUsers", Value(int64_t{1}));
+      changed.push_back(Value(model));
+    }
+    catalogue = changed;
+  });
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  ASSERT_EQ(monitorModel->noOfUsers, 1);
+  auto pair = [&] {
+    push<vantaline::PairingViewController>("Pairing", "PairingViewController",
+                                           [&](vantaline::PairingViewController& screen) {
+                                             screen.selectedDeviceModel = monitorModel;
+                                           });
+    EXPECT_TRUE(runUntil(
+        [&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+    return topAs<vantaline::PairingCompleteViewController>();
+  };
+  auto complete = pair();
+  ASSERT_TRUE(complete);
+  EXPECT_TRUE(complete->isSuccessfulPairing);
+  EXPECT_TRUE(complete->firstTimePair);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->userNumbers(), std::vector<int64_t>{1});
+  EXPECT_EQ(complete->connectedDevice->userNumberInDevice(), 1);
+  EXPECT_EQ(complete->connectedDevice->app(), "TDM");
+
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].method, "POST");
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : *body->asDictionary())
+    keys.push_back(key);
+  const std::vector<std::string> order = {
+      "deviceLocalName", "uuid", "resume", "macAddress", "isActive", "userNumberInDevice", "name",
+      "modelName", "deviceModel", "deviceSeries", "app", "deviceSerialID"};
+  for (size_t i = 1; i < order.size(); ++i) {
+    auto before = std::find(keys.begin(), keys.end(), order[i - 1]);
+    auto after = std::find(keys.begin(), keys.end(), order[i]);
+    EXPECT_TRUE(before != keys.end() && after != keys.end() && before < after)
+        << order[i - 1] << " before " << order[i];
+  }
+  EXPECT_EQ(body->asDictionary()->get("app"), Value("TDM"));
+  EXPECT_EQ(body->asDictionary()->get("deviceType"), Value("ios"));
+  EXPECT_EQ(keys.back(), "deviceType");
+  bool userFetchedAfter = false;
+  bool seenSave = false;
+  for (const auto& entry : standIn_->journal()) {
+    seenSave = seenSave || entry.path == "/user-device";
+    userFetchedAfter = userFetchedAfter || (seenSave && entry.method == "GET" && entry.path == "/user");
+  }
+  EXPECT_TRUE(userFetchedAfter);
+
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  auto stored = ConnectedDevice::activeDevice(complete->connectedDevice->deviceLocalName(), true,
+                                              **database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userNumbers(), std::vector<int64_t>{1});
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Complete")));
+
+  // The user had this model: the next pairing of it is not a first one.
+  auto copy = ConnectedDevice(stored->detachedCopy());
+  ASSERT_TRUE((*database)->write([&] { copy.setIsActive(0); (*database)->add(copy, platform::db::UpdatePolicy::all); }));
+  auto again = pair();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->isSuccessfulPairing);
+  EXPECT_FALSE(again->firstTimePair);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,9 +1,10 @@
 // The base screen's pairing screens, the shell's PairingFlow: opening the remote patient monitoring
 // programme's device list. Also the pairing screens' answers from the account layer: the
-// pulse-wave consent text and state.
+// personal details and the pulse-wave consent text and state.
 #include <algorithm>
 
 #include "account/PPWConsentViewModel.h"
+#include "account/PersonalDetailsViewModel.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -54,6 +55,18 @@ class PairingScreens final : public PairingFlow {
   }
 };
 
+// The account layer's personal details, as the pairing screens ask for them.
+class AccountPersonalDetails final : public PairingPersonalDetails {
+ public:
+  void populate(const std::optional<UserProfile>& profile) override { model_.populate(profile); }
+  bool hasRequiredDetails(const PairDeviceModel& model) override {
+    return model_.hasRequiredDetails(model);
+  }
+
+ private:
+  PersonalDetailsViewModel model_;
+};
+
 // Hands the consent text to the pairing screen's callback; it lives until the text arrived.
 class ConsentTextRelay final : public PPWConsentTextReceiver {
  public:
@@ -76,6 +89,7 @@ class ConsentTextRelay final : public PPWConsentTextReceiver {
 
 const bool pairingInstalled = [] {
   screenFlows().pairing = std::make_shared<PairingScreens>();
+  PairingPersonalDetails::setFactory([] { return std::make_shared<AccountPersonalDetails>(); });
   ppwConsentText().isConsentAccepted = [] { return PPWConsentViewModel::isPPWConsentAccepted(); };
   ppwConsentText().fetchConsentText = [](std::function<void(std::optional<std::string>)> done) {
     auto model = std::make_shared<PPWConsentViewModel>();

@@ -176,7 +176,8 @@ class PairingRoadTest : public ::testing::Test {
   }
   // The screen pushed on the navigation controller the user sees.
   template <class T>
-  std::shared_ptr<T> push(const std::string& storyboard, const std::string& identifier,
+  std::shared_ptr<T> push(const std::string& storyboard,
+                          const std::string& identifier,
                           const std::function<void(T&)>& prepare) {
     auto screen = platform::ui::Storyboard::named(storyboard)->instantiate<T>(identifier);
     EXPECT_TRUE(screen) << identifier;
@@ -243,8 +244,9 @@ class PairingRoadTest : public ::testing::Test {
 
   // A resource folder of the shipped resources whose catalogue is `changeCatalogue` of the
   // shipped one, made the main bundle's.
-  void useCatalogue(const std::function<void(platform::Array&)>& changeCatalogue,
-                    const std::function<void(Dictionary&)>& changeRegion = [](Dictionary&) {}) {
+  void useCatalogue(
+      const std::function<void(platform::Array&)>& changeCatalogue,
+      const std::function<void(Dictionary&)>& changeRegion = [](Dictionary&) {}) {
     platform::Bundle::setResourceRoot({});
     auto shipped = vantaline::ConnectedDeviceManager::readDeviceModelsList();
     changeCatalogue(shipped);
@@ -334,9 +336,18 @@ TEST_F(PairingRoadTest, AOneUserMonitorIsSavedToTheCloudAndStored) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : *body->asDictionary())
     keys.push_back(key);
-  const std::vector<std::string> order = {
-      "deviceLocalName", "uuid", "resume", "macAddress", "isActive", "userNumberInDevice", "name",
-      "modelName", "deviceModel", "deviceSeries", "app", "deviceSerialID"};
+  const std::vector<std::string> order = {"deviceLocalName",
+                                          "uuid",
+                                          "resume",
+                                          "macAddress",
+                                          "isActive",
+                                          "userNumberInDevice",
+                                          "name",
+                                          "modelName",
+                                          "deviceModel",
+                                          "deviceSeries",
+                                          "app",
+                                          "deviceSerialID"};
   for (size_t i = 1; i < order.size(); ++i) {
     auto before = std::find(keys.begin(), keys.end(), order[i - 1]);
     auto after = std::find(keys.begin(), keys.end(), order[i]);
@@ -350,21 +361,25 @@ TEST_F(PairingRoadTest, AOneUserMonitorIsSavedToTheCloudAndStored) {
   bool seenSave = false;
   for (const auto& entry : standIn_->journal()) {
     seenSave = seenSave || entry.path == "/user-device";
-    userFetchedAfter = userFetchedAfter || (seenSave && entry.method == "GET" && entry.path == "/user");
+    userFetchedAfter =
+        userFetchedAfter || (seenSave && entry.method == "GET" && entry.path == "/user");
   }
   EXPECT_TRUE(userFetchedAfter);
 
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database && *database);
-  auto stored = ConnectedDevice::activeDevice(complete->connectedDevice->deviceLocalName(), true,
-                                              **database);
+  auto stored =
+      ConnectedDevice::activeDevice(complete->connectedDevice->deviceLocalName(), true, **database);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->userNumbers(), std::vector<int64_t>{1});
   EXPECT_TRUE(platform::ui::snapshot(gallery("Complete")));
 
   // The user had this model: the next pairing of it is not a first one.
   auto copy = ConnectedDevice(stored->detachedCopy());
-  ASSERT_TRUE((*database)->write([&] { copy.setIsActive(0); (*database)->add(copy, platform::db::UpdatePolicy::all); }));
+  ASSERT_TRUE((*database)->write([&] {
+    copy.setIsActive(0);
+    (*database)->add(copy, platform::db::UpdatePolicy::all);
+  }));
   auto again = pair();
   ASSERT_TRUE(again);
   EXPECT_TRUE(again->isSuccessfulPairing);

@@ -386,5 +386,119 @@ TEST_F(PairingRoadTest, AOneUserMonitorIsSavedToTheCloudAndStored) {
   EXPECT_FALSE(again->firstTimePair);
 }
 
+// No monitor nearby: the first time-out offers to search again (tag 100), the second opens the
+// error scene; the count is not reset, so a third offers again;
+// the stop code changes nothing; an authorisation code opens its screen; an unknown code ends on
+// the complete scene as a failure.
+TEST_F(PairingRoadTest, FailuresOfTheSearchFollowTheDecisionTable) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil([] { return shownTag() == 100; }, 120));
+  EXPECT_EQ(alertMessage(), vantaline::localized("pairing_device_not_found"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("pairing_search_again")));
+  EXPECT_TRUE(log_->contains("Restart Pairing - VBP-200 Upper Arm Monitor™"));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingErrorViewController>() != nullptr; }, 120));
+  EXPECT_EQ(topAs<vantaline::PairingErrorViewController>()->selectedDeviceModel, monitorModel);
+  EXPECT_EQ(pairing->pairErrorRetryCount, 0);
+  appNavigation()->popViewController(false);
+  app().settle();
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  auto report = [&](std::optional<int64_t> code) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    pairing->onPairingFailure(code ? velmo::ErrorInfo::make(*code) : nullptr);
+    app().settle();
+  };
+  report(0x0000000200000011);
+  EXPECT_EQ(shownTag(), 100) << "the count went back to 0";
+  report(0x000000020000000e);
+  EXPECT_FALSE(shownAlert()) << "a stop on request changes nothing";
+  EXPECT_EQ(top(), pairing);
+
+  report(0x000000020000000a);
+  ASSERT_TRUE(topAs<vantaline::PairingAuthorizationErrorViewController>());
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  report(0x0000000200000099);
+  auto failed = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->isSuccessfulPairing);
+  EXPECT_FALSE(failed->connectedDevice);
+}
+
+// The cloud's refusal of a paired device: "success" false or the text "true" is the registration
+// error (tag 101) with the service's message, and nothing is stored; OK leaves the screen. A user
+// who keeps no data in the cloud stores the device without a request.
+TEST_F(PairingRoadTest, OnlyABooleanSuccessOfTheCloudStoresThePairedDevice) {
+  struct Case {
+    std::string name;
+    std::string body;
+  };
+  const std::vector<Case> refusals = {
+      {"false", R"({"success": false, "errorCode": "PROCESSING_ERROR"})"},
+      {"text", R"({"success": "true"})"},
+  };
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  monitorModel->noOfUsers = 1;
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = "nodarvix_00000200a1";
+  scan->bdAdress = "PERIPHERAL-R";
+  const Dictionary result{{"scanData", Value(std::static_pointer_cast<platform::Object>(scan))},
+                          {"deviceSerialID", Value("SER-R")}};
+  auto stored = [&] {
+    auto database = platform::db::Database::open();
+    return database && *database &&
+           ConnectedDevice::device(scan->localName, true, **database).has_value();
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    standIn_->addFault("/user-device", sim::WebServiceStandIn::Fault::withBody(c.body));
+    auto pairing = push<vantaline::PairingViewController>(
+        "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+          screen.selectedDeviceModel = monitorModel;
+        });
+    log_->clear();
+    pairing->onPairingSuccess(result);
+    ASSERT_TRUE(runUntil([] { return shownTag() == 101; }, 30));
+    EXPECT_TRUE(log_->contains("Save device to cloud Error "));
+    EXPECT_TRUE(log_->contains("Device Registration Error"));
+    EXPECT_FALSE(stored());
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+    EXPECT_NE(top(), pairing) << "OK leaves the screen";
+    standIn_->clearFaults();
+  }
+
+  // Full offline: stored at once, no request.
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  auto offline = vantaline::UserProfile(profile->detachedCopy());
+  offline.setIsFullOffline(true);
+  storeRecord(offline);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  const size_t before = sent("/user-device").size();
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  log_->clear();
+  pairing->onPairingSuccess(result);
+  runUntil([] { return false; }, 5);
+  EXPECT_EQ(sent("/user-device").size(), before);
+  EXPECT_FALSE(log_->contains("Save device to cloud"));
+  EXPECT_TRUE(stored());
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete);
+  EXPECT_TRUE(complete->isSuccessfulPairing);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
@@ -498,6 +499,207 @@ TEST_F(PairingRoadTest, OnlyABooleanSuccessOfTheCloudStoresThePairedDevice) {
   auto complete = topAs<vantaline::PairingCompleteViewController>();
   ASSERT_TRUE(complete);
   EXPECT_TRUE(complete->isSuccessfulPairing);
+}
+
+// A catalogue of two monitors named M-100 and M-99, one model without a row of its own, one
+// legacy model, the combined ECG monitor and scales, supported in North America (with ECG) and
+// in Europe (without).
+Value catalogueEntry(const std::string& name,
+                     const std::string& identifier,
+                     const std::string& group,
+                     const std::string& included,
+                     int64_t category,
+                     bool primary,
+                     bool legacy) {
+  return Value(Dictionary{{"name", Value(name)},
+                          {"displayName", Value(name + " Monitor")},
+                          {"identifier", Value(identifier)},
+                          {"deviceGroupIDKey", Value(group)},
+                          {"deviceGroupIncludedGroupIDKey", Value(included)},
+                          {"category", Value(category)},
+                          {"isPrimary", Value(primary)},
+                          {"isLegacy", Value(legacy)},
+                          {"image", Value(std::string("VBP200Device"))},
+                          {"repairMessage", Value(std::string("device_already_paired_message"))}});
+}
+
+const std::vector<std::pair<std::string, std::string>> kSelectionGroups = {
+    {"0", "512"}, {"0", "144"}, {"0", "400"}, {"0", "600"},
+    {"0", "337"}, {"1", "272"}, {"1", "520"}};
+
+void setSupported(Dictionary& configuration, bool ecg) {
+  platform::Array supported;
+  for (const auto& [group, included] : kSelectionGroups)
+    supported.push_back(Value(platform::Array{Value(group), Value(included)}));
+  Dictionary devices = configuration.get("DEVICES_CONFIGURATION").asDictionary()
+                           ? *configuration.get("DEVICES_CONFIGURATION").asDictionary()
+                           : Dictionary();
+  devices.set("SUPPORTED_DEVICES", Value(supported));
+  devices.set("EKG_AVAILABILITY", Value(ecg));
+  configuration.set("DEVICES_CONFIGURATION", Value(devices));
+}
+
+std::vector<std::string> rowNames(
+    const std::vector<std::shared_ptr<vantaline::PairDeviceModel>>& rows) {
+  std::vector<std::string> names;
+  for (const auto& row : rows)
+    names.push_back(row->isPrimary && !row->isLegacy ? row->name
+                    : row->isLegacy                  ? "<legacy>"
+                                                     : "<all>");
+  return names;
+}
+
+// Rows, routes, refusals, the skip after sign-in and the titles after a language switch.
+TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
+  useCatalogue(
+      [](platform::Array& catalogue) {
+        catalogue = {catalogueEntry("M-100", "B-5", "0", "512", 0, true, false),
+                     catalogueEntry("M-99", "B-6", "0", "144", 0, true, false),
+                     catalogueEntry("Other-1", "O-1", "0", "400", 0, false, false),
+                     catalogueEntry("Old-1", "L-1", "0", "600", 0, false, true),
+                     catalogueEntry("D-337", "D-337", "0", "337", 0, true, false),
+                     catalogueEntry("S-1", "S-1", "1", "272", 1, true, false),
+                     catalogueEntry("S-2", "S-2", "1", "520", 1, true, false)};
+      },
+      [](Dictionary& configuration) { setSupported(configuration, true); });
+  {
+    // Europe's region file with the same devices and no ECG.
+    const fs::path folder = platform::Bundle::main().resourcePath();
+    const fs::path europe = folder / "EUDefaultConfiguration.json";
+    auto text = platform::files::readText(fs::canonical(europe));
+    ASSERT_TRUE(text);
+    auto parsed = platform::Json::parse(*text);
+    ASSERT_TRUE(parsed && parsed->asDictionary());
+    Dictionary configuration = *parsed->asDictionary();
+    setSupported(configuration, false);
+    fs::remove(europe);
+    ASSERT_TRUE(platform::files::writeTextAtomically(
+        europe, *platform::Json::serialize(Value(configuration))));
+  }
+  launchSignedIn();
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  EXPECT_EQ(
+      rowNames(Selection::buildRows()),
+      (std::vector<std::string>{"<all>", "M-99", "M-100", "D-337", "S-1", "S-2", "<legacy>"}));
+
+  auto selection = push<Selection>(
+      "Pairing", "PairingDeviceSelectionViewController",
+      [](Selection& screen) { screen.viewType = vantaline::PairingFromView::SignIn; });
+  ASSERT_EQ(selection->deviceModels.size(), 7u);
+  auto scaleCell = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+      selection->cellForRowAt(*selection->deviceListTableView, {0, 4}));
+  ASSERT_TRUE(scaleCell);
+  EXPECT_EQ(scaleCell->deviceName->text(),
+            vantaline::localized("device_connected_weight_scale_title"));
+  EXPECT_TRUE(selection->startPairingButton->isHidden());
+
+  auto choose = [&](int row) {
+    selection->didSelectRowAt(*selection->deviceListTableView, {0, row});
+    app().settle();
+    selection->startPairingButtonClicked();
+    app().settle();
+    return top();
+  };
+  struct Route {
+    int row;
+    std::string screen;
+  };
+  for (const Route& route :
+       std::vector<Route>{{1, "PairingIntroViewController"},
+                          {4, "WeightScalePairingSelectionViewController"},
+                          {0, "OtherDevicesPairingInstructionViewController"},
+                          {6, "LegacyDevicesPairingInstructionViewController"}}) {
+    SCOPED_TRACE(route.screen);
+    auto shown = choose(route.row);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->storyboardIdentifier(), route.screen);
+    EXPECT_FALSE(selection->startPairingButton->isHidden());
+    EXPECT_EQ(selection->startPairingButton->currentTitle(),
+              vantaline::localized("def_next_pairing"));
+    if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(shown)) {
+      EXPECT_EQ(intro->selectedDeviceModel->name, "M-99");
+      EXPECT_EQ(intro->viewType, PairingViewType::add);
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, 1});
+  app().settle();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceSelection")));
+
+  // Refusals: a running transfer, then a telehealth device of this app.
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
+  EXPECT_EQ(choose(1), selection);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_readings_transfer_wait"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+  ConnectedDevice telehealth;
+  telehealth.setDeviceLocalName("nodarvix_00000300t1");
+  telehealth.setUuid("UUID-T");
+  telehealth.setApp("TDM");
+  telehealth.setIsActive(1);
+  telehealth.setIsTeleHealth(true);
+  storeRecord(telehealth);
+  EXPECT_EQ(choose(1), selection);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_remove_paired_telehealth_pairing_message"));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  // A language switch re-reads the button titles.
+  const std::string english = vantaline::localized("def_next_pairing");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  vantaline::reloadPairingFlowLabels();
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, 1});
+  EXPECT_EQ(selection->startPairingButton->currentTitle(),
+            vantaline::localized("def_next_pairing"));
+  EXPECT_NE(selection->startPairingButton->currentTitle(), english);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  vantaline::reloadPairingFlowLabels();
+
+  // Skip after sign-in asks first; OK records the skip and makes the dashboard the root.
+  selection->skipButtonAction();
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("skip_device_pairing_dialog_message"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 2.0));
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("deviceSelectionSkipStatus"));
+  auto delegate = vantaline::AppDelegate::current();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      delegate->window()->rootViewController()));
+}
+
+// Europe, rows by identifier: a user who keeps data in the cloud sees the second row last; a
+// full-offline user does not; without ECG in the region the combined monitor is gone.
+TEST_F(PairingRoadTest, EuropeanRowsMoveTheSecondRowOnlyForCloudUsers) {
+  useCatalogue(
+      [](platform::Array& catalogue) {
+        catalogue = {catalogueEntry("M-100", "B-5", "0", "512", 0, true, false),
+                     catalogueEntry("M-99", "B-6", "0", "144", 0, true, false),
+                     catalogueEntry("Other-1", "O-1", "0", "400", 0, false, false),
+                     catalogueEntry("Old-1", "L-1", "0", "600", 0, false, true),
+                     catalogueEntry("D-337", "D-337", "0", "337", 0, true, false),
+                     catalogueEntry("S-1", "S-1", "1", "272", 1, true, false)};
+      },
+      [](Dictionary& configuration) { setSupported(configuration, true); });
+  {
+    const fs::path europe = platform::Bundle::main().resourcePath() / "EUDefaultConfiguration.json";
+    auto parsed = platform::Json::parse(*platform::files::readText(fs::canonical(europe)));
+    ASSERT_TRUE(parsed && parsed->asDictionary());
+    Dictionary configuration = *parsed->asDictionary();
+    setSupported(configuration, false);
+    fs::remove(europe);
+    ASSERT_TRUE(platform::files::writeTextAtomically(
+        europe, *platform::Json::serialize(Value(configuration))));
+  }
+  launchSignedIn("DE");
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  EXPECT_EQ(rowNames(Selection::buildRows()),
+            (std::vector<std::string>{"<all>", "M-99", "S-1", "<legacy>", "M-100"}));
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  auto offline = vantaline::UserProfile(profile->detachedCopy());
+  offline.setIsFullOffline(true);
+  storeRecord(offline);
+  EXPECT_EQ(rowNames(Selection::buildRows()),
+            (std::vector<std::string>{"<all>", "M-100", "M-99", "S-1", "<legacy>"}));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -59,6 +60,7 @@
 #include "sim/memoryimage/MemoryImage.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
@@ -700,6 +702,113 @@ TEST_F(PairingRoadTest, EuropeanRowsMoveTheSecondRowOnlyForCloudUsers) {
   storeRecord(offline);
   EXPECT_EQ(rowNames(Selection::buildRows()),
             (std::vector<std::string>{"<all>", "M-100", "M-99", "S-1", "<legacy>"}));
+}
+
+// The intro's next button: Bluetooth off (tag 106), not authorised (tag 51, the app's name put
+// in), a running transfer, no network, else the pairing screen; then Skip or Cancel by view type.
+TEST_F(PairingRoadTest, TheIntroChecksBluetoothTransferAndNetworkThenLeavesByViewType) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Intro = vantaline::PairingIntroViewController;
+  using platform::bluetooth::ManagerState;
+  auto intro = push<Intro>("Pairing", "PairingIntroViewController",
+                           [&](Intro& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(intro);
+  auto skipItem = intro->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(skipItem);
+  EXPECT_EQ(skipItem->title, vantaline::localized("def_skip"));
+
+  const auto codes = vantaline::CloudDataManager::loadErrorCodes();
+  struct Case {
+    std::string name;
+    std::function<void()> arrange;
+    int tag;
+    std::optional<std::string> message;
+  };
+  const std::vector<Case> cases = {
+      {"off", [&] { radio_->setState(ManagerState::PoweredOff); }, 106,
+       vantaline::localized("bluetooth_off_message")},
+      {"unauthorised",
+       [&] {
+         radio_->setAuthorization(platform::bluetooth::ManagerAuthorization::Denied);
+         radio_->setState(ManagerState::Unauthorized);
+       },
+       51, std::nullopt},
+      {"transfer", [&] { vantaline::ConnectivityManager::shared().setIsSyncingStatus(true); }, 0,
+       vantaline::localized("def_readings_transfer_wait")},
+      {"offline", [&] { setOnline(false); }, 0,
+       vantaline::localized(codes.at("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    runUntil([] { return false; }, 2);
+    intro->startPairingButtonPressed();
+    app().settle();
+    EXPECT_EQ(top(), intro);
+    EXPECT_EQ(shownTag(), c.tag);
+    if (c.message)
+      EXPECT_EQ(alertMessage(), c.message);
+    else
+      EXPECT_NE(alertMessage().value_or("").find("Tandry"), std::string::npos);
+    platform::ui::MessagePresenter::shared().hideAll();
+    radio_->setAuthorization(platform::bluetooth::ManagerAuthorization::AllowedAlways);
+    radio_->setState(ManagerState::PoweredOn);
+    vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+    setOnline(true);
+  }
+  runUntil([] { return false; }, 2);
+  intro->startPairingButtonPressed();
+  app().settle();
+  auto pairing = topAs<vantaline::PairingViewController>();
+  ASSERT_TRUE(pairing);
+  EXPECT_EQ(pairing->selectedDeviceModel, monitorModel);
+  EXPECT_EQ(pairing->viewType, PairingViewType::add);
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // Skip or Cancel by view type.
+  auto defaults = platform::UserDefaults::standard();
+  struct Leave {
+    PairingViewType type;
+    bool presented;
+    bool dashboard;
+    bool flag;
+  };
+  for (const Leave& leave : std::vector<Leave>{{PairingViewType::edit, true, false, false},
+                                               {PairingViewType::ekgAdd, true, false, false},
+                                               {PairingViewType::migrateTDUser, false, true, true},
+                                               {PairingViewType::add, false, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(leave.type));
+    defaults->removeObjectForKey("isPairFlowToDashboard");
+    auto screen = platform::ui::Storyboard::named("Pairing")->instantiate<Intro>(
+        "PairingIntroViewController");
+    screen->selectedDeviceModel = monitorModel;
+    screen->viewType = leave.type;
+    auto host = top();
+    std::shared_ptr<platform::ui::NavigationController> flow;
+    if (leave.presented) {
+      flow = vantaline::BaseNavigationController::make(screen);
+      host->present(flow, false);
+    } else {
+      appNavigation()->pushViewController(screen, false);
+    }
+    app().settle();
+    if (leave.presented) {
+      ASSERT_TRUE(screen->navigationItem().rightBarButtonItem());
+      EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title,
+                vantaline::localized("def_cancel"));
+    }
+    screen->skipButtonAction();
+    runUntil([] { return false; }, 2);
+    if (leave.presented)
+      EXPECT_FALSE(host->presentedViewController());
+    auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+    EXPECT_EQ(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root) != nullptr,
+              leave.dashboard);
+    EXPECT_EQ(defaults->boolForKey("isPairFlowToDashboard"), leave.flag);
+  }
 }
 
 }  // namespace

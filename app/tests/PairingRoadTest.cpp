@@ -49,6 +49,8 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "region/FeatureManager.h"
+#include "region/PolicyAccepted.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
@@ -63,7 +65,10 @@
 #include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomCheckBox.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -809,6 +814,146 @@ TEST_F(PairingRoadTest, TheIntroChecksBluetoothTransferAndNetworkThenLeavesByVie
               leave.dashboard);
     EXPECT_EQ(defaults->boolForKey("isPairFlowToDashboard"), leave.flag);
   }
+}
+
+std::shared_ptr<vantaline::ScanData> found(const std::string& localName,
+                                           const std::string& peripheral) {
+  auto data = std::make_shared<vantaline::ScanData>();
+  data->localName = localName;
+  data->bdAdress = peripheral;
+  return data;
+}
+
+// The scan list: two supported monitors and an unknown one give two cells; only an unknown one
+// gives one unsupported alert 10.0 s later, after which failures are muted; the pulse-wave
+// monitor asks for the consent (Back there leaves the scan screen too); a device whose parameters
+// cannot be set ends as a failed pairing.
+TEST_F(PairingRoadTest, TheScanListsSupportedDevicesAndAsksForTheConsent) {
+  useCatalogue(
+      [](platform::Array&) {},
+      [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); });
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Scan = vantaline::PairingScanViewController;
+  auto pushScan = [&] {
+    return push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                      [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+  };
+  const auto sample = found("nodarvix_00000200a1", "P-512");
+  const auto pulseWave = found("nodarvix_00000090a1", "P-144");
+  const auto unknown = found("nodarvix_0000ffffa1", "P-X");
+
+  auto scan = pushScan();
+  ASSERT_TRUE(scan);
+  EXPECT_TRUE(log_->contains("Internet Connectivity Present - true"));
+  scan->onScanResult(std::vector<std::shared_ptr<vantaline::ScanData>>{sample, pulseWave, unknown});
+  app().settle();
+  EXPECT_EQ(scan->viewModel.scannedDeviceList.size(), 2u);
+  EXPECT_EQ(scan->scannedDevicesCollectionView->numberOfItemsInSection(0), 2);
+  EXPECT_EQ(scan->scanHeadingLabel->text(),
+            vantaline::localized("multiple_device_available_to_pair"));
+  EXPECT_FALSE(scan->deviceListView->isHidden());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ScanList")));
+
+  // The pulse-wave monitor: the consent screen; Back leaves the scan screen as well.
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 1});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
+  runUntil([] { return false; }, 1);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Consent")));
+  auto consent = topAs<vantaline::PPWConsentViewController>();
+  consent->backAction();
+  app().settle();
+  EXPECT_NE(top(), consent);
+  EXPECT_NE(top(), scan);
+
+  // Only an unknown device: one alert (tag 104) after 10.0 s, later failures muted.
+  scan = pushScan();
+  scan->onScanResult(std::vector<std::shared_ptr<vantaline::ScanData>>{unknown});
+  runUntil([] { return false; }, 9);
+  EXPECT_FALSE(shownAlert());
+  runUntil([] { return shownTag() == 104; }, 2);
+  EXPECT_EQ(shownTag(), 104);
+  EXPECT_EQ(alertMessage(), vantaline::localized("unsupported_device_alert_message"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  scan->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000011));
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // A device whose parameters cannot be set: a failed pairing, not a stuck screen.
+  scan = pushScan();
+  scan->onScanResult(std::vector<std::shared_ptr<vantaline::ScanData>>{sample});
+  app().settle();
+  EXPECT_EQ(scan->scanHeadingLabel->text(), vantaline::localized("legacy_multiple_devices"));
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 0});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
+  EXPECT_FALSE(topAs<vantaline::PairingCompleteViewController>()->isSuccessfulPairing);
+}
+
+// On a tablet in landscape, five devices in a 1024-point list: four columns, two rows, side
+// insets of 101.
+TEST(PairingScanLayoutTest, TabletInsetsCentreTheColumns) {
+  platform::ui::AppHarness harness("tablet");
+  harness.rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  vantaline::registerApplicationClassesAndRecords();
+  vantaline::PairingScanViewController screen;
+  screen.viewModel.scannedDeviceList.resize(5);
+  const auto insets = screen.sectionInsets(1024, 700);
+  EXPECT_DOUBLE_EQ(insets.left, 101);
+  EXPECT_DOUBLE_EQ(insets.right, 101);
+  EXPECT_DOUBLE_EQ(insets.top, (700 - 520) / 2.0);
+  EXPECT_DOUBLE_EQ(insets.bottom, 0);
+  harness.rotate(platform::ui::InterfaceOrientation::portrait);
+  EXPECT_DOUBLE_EQ(screen.sectionInsets(700, 400).top, 0) << "three rows do not fit";
+}
+
+// The consent screen: proceed follows the box; where the consent platform is in use and cannot
+// save, the user is told and stays; otherwise proceeding hands the device back to the scan
+// screen, which pairs it.
+TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) {
+  useCatalogue(
+      [](platform::Array&) {},
+      [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); });
+  launchSignedIn();
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = model("VBP-200"); });
+  scan->onScanResult(
+      std::vector<std::shared_ptr<vantaline::ScanData>>{found("nodarvix_00000090a1", "P-144")});
+  app().settle();
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 0});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
+  auto consent = topAs<vantaline::PPWConsentViewController>();
+  runUntil([] { return false; }, 1);
+  ASSERT_FALSE(consent->proceedButton->isHidden());
+  EXPECT_FALSE(consent->proceedButton->isEnabled());
+  EXPECT_DOUBLE_EQ(consent->proceedButton->backgroundColor()->alpha, 0.4);
+  consent->consentCheckBox->setChecked(true);
+  EXPECT_TRUE(consent->proceedButton->isEnabled());
+  EXPECT_DOUBLE_EQ(consent->proceedButton->backgroundColor()->alpha, 1.0);
+
+  auto feature = vantaline::FeatureManager::shared().feature<vantaline::PPWConsentAccepted>();
+  ASSERT_TRUE(feature);
+  auto ppw = std::dynamic_pointer_cast<vantaline::PPWConsentAccepted>(feature);
+  ppw->ppwConsentRequired = true;
+  ppw->isOneTrustRegionEnabled = true;
+  ppw->isOneTrustEnabledFromCloud = true;
+  consent->proceedButtonEvent();
+  runUntil([] { return false; }, 1);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_EQ(top(), consent);
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  ppw->isOneTrustRegionEnabled = false;
+  consent->proceedButtonEvent();
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
+  EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect) << "the scan screen paired it";
 }
 
 }  // namespace

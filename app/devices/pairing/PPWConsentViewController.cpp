@@ -60,6 +60,9 @@ void PPWConsentViewController::viewDidLoad() {
   hintLabel->setText("");
   consentCheckBox = std::make_shared<CustomCheckBox>();
   consentCheckBox->setHidden(true);
+  consentCheckBox->layer()->borderWidth = 1.5;
+  consentCheckBox->layer()->borderColor = pc::hex("#0168B5");
+  consentCheckBox->layer()->cornerRadius = 3;
   consentTitleLebel = std::make_shared<LocalizedLabel>();
   consentTitleLebel->setNumberOfLines(0);
   consentTitleLebel->setText("");
@@ -98,7 +101,7 @@ void PPWConsentViewController::viewDidLayoutSubviews() {
   const double width = size.width - 32;
   headerLabel->setFrame({16, top, width, 120});
   consentCheckBox->setFrame({16, top + 140, 24, 24});
-  consentTitleLebel->setFrame({52, top + 136, width - 36, 80});
+  consentTitleLebel->setFrame({52, top + 136, width - 36, 32});
   proceedButton->setFrame({16, size.height - view()->safeAreaInsets().bottom - 72, width, 48});
 }
 

@@ -288,6 +288,11 @@ TEST_F(PairingRoadTest, ATwoUserMonitorGoesToTheUserNumberSceneWithoutARequest) 
         screen.selectedDeviceModel = monitorModel;
         screen.viewType = PairingViewType::add;
       });
+  ASSERT_TRUE(runUntil([&] { return log_->contains("Connection State Connected"); }, 300));
+  EXPECT_FALSE(pairing->bluetoothAnimationImage->isHidden());
+  EXPECT_TRUE(pairing->bluetoothAnimationImage->isAnimating());
+  EXPECT_EQ(pairing->cancelPairButton->alpha(), 0);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Connected")));
   ASSERT_TRUE(runUntil(
       [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
   auto users = topAs<vantaline::PairingUserSelectionViewController>();

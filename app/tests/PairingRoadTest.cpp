@@ -163,20 +163,11 @@ class PairingRoadTest : public ::testing::Test {
     return found;
   }
   static std::shared_ptr<platform::ui::ViewController> top() {
+    auto navigation = appNavigation();
+    if (navigation && navigation->topViewController())
+      return navigation->topViewController();
     auto delegate = vantaline::AppDelegate::current();
-    auto screen =
-        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
-    while (screen) {
-      std::shared_ptr<platform::ui::ViewController> inner;
-      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
-        inner = navigation->topViewController();
-      else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
-        inner = tabs->selectedViewController();
-      if (!inner)
-        return screen;
-      screen = inner;
-    }
-    return screen;
+    return delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
   }
   template <class T>
   static std::shared_ptr<T> topAs() {
@@ -551,6 +542,20 @@ void setSupported(Dictionary& configuration, bool ecg) {
   configuration.set("DEVICES_CONFIGURATION", Value(devices));
 }
 
+// Europe's region file of the resources in use with the same devices and no ECG.
+void useEuropeWithoutECG() {
+  const fs::path europe = platform::Bundle::main().resourcePath() / "EUDefaultConfiguration.json";
+  auto text = platform::files::readText(fs::canonical(europe));
+  ASSERT_TRUE(text);
+  auto parsed = platform::Json::parse(*text);
+  ASSERT_TRUE(parsed && parsed->asDictionary());
+  Dictionary configuration = *parsed->asDictionary();
+  setSupported(configuration, false);
+  fs::remove(europe);
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      europe, *platform::Json::serialize(Value(configuration))));
+}
+
 std::vector<std::string> rowNames(
     const std::vector<std::shared_ptr<vantaline::PairDeviceModel>>& rows) {
   std::vector<std::string> names;
@@ -574,20 +579,7 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
                      catalogueEntry("S-2", "S-2", "1", "520", 1, true, false)};
       },
       [](Dictionary& configuration) { setSupported(configuration, true); });
-  {
-    // Europe's region file with the same devices and no ECG.
-    const fs::path folder = platform::Bundle::main().resourcePath();
-    const fs::path europe = folder / "EUDefaultConfiguration.json";
-    auto text = platform::files::readText(fs::canonical(europe));
-    ASSERT_TRUE(text);
-    auto parsed = platform::Json::parse(*text);
-    ASSERT_TRUE(parsed && parsed->asDictionary());
-    Dictionary configuration = *parsed->asDictionary();
-    setSupported(configuration, false);
-    fs::remove(europe);
-    ASSERT_TRUE(platform::files::writeTextAtomically(
-        europe, *platform::Json::serialize(Value(configuration))));
-  }
+  useEuropeWithoutECG();
   launchSignedIn();
   using Selection = vantaline::PairingDeviceSelectionViewController;
   EXPECT_EQ(
@@ -691,16 +683,7 @@ TEST_F(PairingRoadTest, EuropeanRowsMoveTheSecondRowOnlyForCloudUsers) {
                      catalogueEntry("S-1", "S-1", "1", "272", 1, true, false)};
       },
       [](Dictionary& configuration) { setSupported(configuration, true); });
-  {
-    const fs::path europe = platform::Bundle::main().resourcePath() / "EUDefaultConfiguration.json";
-    auto parsed = platform::Json::parse(*platform::files::readText(fs::canonical(europe)));
-    ASSERT_TRUE(parsed && parsed->asDictionary());
-    Dictionary configuration = *parsed->asDictionary();
-    setSupported(configuration, false);
-    fs::remove(europe);
-    ASSERT_TRUE(platform::files::writeTextAtomically(
-        europe, *platform::Json::serialize(Value(configuration))));
-  }
+  useEuropeWithoutECG();
   launchSignedIn("DE");
   using Selection = vantaline::PairingDeviceSelectionViewController;
   EXPECT_EQ(rowNames(Selection::buildRows()),

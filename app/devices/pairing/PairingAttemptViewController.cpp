@@ -300,23 +300,22 @@ void PairingAttemptViewController::positiveButtonActionInView(CustomAlertView& v
 }
 
 void PairingAttemptViewController::destructiveButtonActionInView(CustomAlertView& view) {
-  const int tag = view.tag();
-  if (tag == CUSTOM_ALERT_DEVICE_NOT_FOUND)
-    leaveScreen();
-  else if (tag == CUSTOM_ALERT_CANCEL_PAIR)
-    startPairing();
-  else
-    destructiveActionForTag(tag);
+  secondaryButtonTapped(view.tag(), false);
 }
 
 void PairingAttemptViewController::closeButtonActionInView(CustomAlertView& view) {
-  const int tag = view.tag();
+  secondaryButtonTapped(view.tag(), true);
+}
+
+void PairingAttemptViewController::secondaryButtonTapped(int tag, bool close) {
   if (tag == CUSTOM_ALERT_DEVICE_NOT_FOUND)
     leaveScreen();
   else if (tag == CUSTOM_ALERT_CANCEL_PAIR)
     startPairing();
-  else
+  else if (close)
     closeActionForTag(tag);
+  else
+    destructiveActionForTag(tag);
 }
 
 // --- Following screens ---

@@ -8,6 +8,7 @@
 #include "devices/pairing/PairingSupport.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/DeviceDefinitionFileManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
@@ -50,19 +51,6 @@ void showBluetoothText(platform::ui::Label& label, const std::string& key) {
   const std::string text = localized(key);
   label.setAttributedText(bluetoothLogoAttributedString(text, "PLACEHOLDER_BLUETOOTH"));
   label.accessibilityLabel = withIconWord(text);
-}
-
-std::string deviceFolder(int64_t category) {
-  switch (category) {
-    case 1:
-      return "0x0001";
-    case 2:
-      return "0x0003";
-    case 6:
-      return "0x0006";
-    default:
-      return "0x0000";
-  }
 }
 
 }  // namespace pairingscan
@@ -520,7 +508,7 @@ void PairingScanViewController::pairChosenDevice(const std::shared_ptr<ScanData>
   showPairingLook();
   auto& manager = connectivityManager();
   manager.setConnectedDeviceInfo(scanData);
-  if (pscan::deviceFolder(model.category) == "0x0006") {
+  if (DeviceDefinitionFileManager::categoryFolderName(model.category) == "0x0006") {
     manager.pairDevice(scanData);
     return;
   }

@@ -772,6 +772,7 @@ TEST_F(PairingRoadTest, TheIntroChecksBluetoothTransferAndNetworkThenLeavesByVie
   for (const Leave& leave : std::vector<Leave>{{PairingViewType::edit, true, false, false},
                                                {PairingViewType::ekgAdd, true, false, false},
                                                {PairingViewType::migrateTDUser, false, true, true},
+                                               {PairingViewType::halvernAdd, false, true, true},
                                                {PairingViewType::add, false, true, false}}) {
     SCOPED_TRACE(static_cast<int>(leave.type));
     defaults->removeObjectForKey("isPairFlowToDashboard");

@@ -300,6 +300,20 @@ void ConsentManager::updateConsents(const std::string& featureTag,
   });
 }
 
+void ConsentManager::updateConsentsWithOutcome(const std::string& featureTag,
+                                               bool consent,
+                                               bool enabled,
+                                               std::function<void(bool saved)> completion) {
+  if (!completion)
+    completion = [](bool) {};
+  if (!enabled || !isInitialized) {
+    completion(false);
+    return;
+  }
+  updateConsents(featureTag, consent, enabled,
+                 [completion = std::move(completion)] { completion(true); });
+}
+
 void ConsentManager::applyAnalyticsConsent(const UserConsent& consent, bool value) {
   if (!consent.purpose.isAnalytics())
     return;

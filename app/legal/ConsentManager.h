@@ -73,6 +73,12 @@ class ConsentManager {
                       bool consent,
                       bool enabled,
                       std::function<void()> completion);
+  // As above, with an outcome: false at once when nothing is sent (not enabled, not initialised),
+  // true once the client saved. The completion runs exactly once.
+  void updateConsentsWithOutcome(const std::string& featureTag,
+                                 bool consent,
+                                 bool enabled,
+                                 std::function<void(bool saved)> completion);
 
   // --- Steps (public for tests) ---
   void start(ConsentStartParameters parameters, Completion completion);

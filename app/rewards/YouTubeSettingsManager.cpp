@@ -1,6 +1,8 @@
 #include "rewards/YouTubeSettingsManager.h"
 
 #include "platform/testing/Reset.h"
+#include "platform/ui/Application.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 
 namespace vantaline {
 
@@ -23,6 +25,38 @@ void YouTubeSettingsManager::setConfiguration(
     std::shared_ptr<const YoutubeConfiguration> configuration) {
   std::lock_guard lock(mutex_);
   configuration_ = std::move(configuration);
+}
+
+bool YouTubeSettingsManager::isPairingVideoAvailable(int64_t category) const {
+  auto display = RegionAppDisplaySettingsConfiguration::selected();
+  if (!display || !display->devicePairingVideoAvailable || category != 0)
+    return false;
+  auto videos = configuration();
+  return videos &&
+         (!videos->devicePairingVideoIdForNewUser.empty() || !videos->devicePairingVideoId.empty());
+}
+
+void YouTubeSettingsManager::openDevicePairingVideo() const {
+  if (auto videos = configuration())
+    openVideo(videos->devicePairingVideoId);
+}
+
+void YouTubeSettingsManager::openNewUserPairingVideo() const {
+  if (auto videos = configuration())
+    openVideo(videos->devicePairingVideoIdForNewUser);
+}
+
+void YouTubeSettingsManager::openVideo(const std::string& videoId) const {
+  auto videos = configuration();
+  if (!videos || videoId.empty())
+    return;
+  auto& application = platform::ui::Application::shared();
+  const std::string appLink = "youtube://" + videoId;
+  if (application.canOpenURL(appLink)) {
+    application.openURL(appLink);
+    return;
+  }
+  application.openURL(videos->url + videoId);
 }
 
 }  // namespace vantaline

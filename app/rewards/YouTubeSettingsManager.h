@@ -2,8 +2,10 @@
 // replaces. None while the region has no video file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "region/YoutubeConfiguration.h"
 
@@ -16,7 +18,16 @@ class YouTubeSettingsManager {
   std::shared_ptr<const YoutubeConfiguration> configuration() const;
   void setConfiguration(std::shared_ptr<const YoutubeConfiguration> configuration);
 
+  // The region's display settings switch the pairing video on, the category is 0 (blood-pressure
+  // monitors) and a pairing video is configured. Settings without a display section sign the
+  // user out (as the section's reader does) and count as off.
+  bool isPairingVideoAvailable(int64_t category) const;
+  // The configured pairing videos: the video app's link when it can be opened, else the page.
+  void openDevicePairingVideo() const;
+  void openNewUserPairingVideo() const;
+
  private:
+  void openVideo(const std::string& videoId) const;
   mutable std::mutex mutex_;
   std::shared_ptr<const YoutubeConfiguration> configuration_;
 };

@@ -12,8 +12,6 @@ void registerRoutedScreens() {
       "TDMigratedDevicesListViewController");
   registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
   registry.registerClass<PersonalDetailsViewController>("PersonalDetailsViewController");
-  registry.registerClass<PairingDeviceSelectionViewController>(
-      "PairingDeviceSelectionViewController");
   registry.registerClass<ZLTShareDataViewController>("ZLTShareDataViewController");
   registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
   registry.registerClass<LocationPermissionViewController>("LocationPermissionViewController");

@@ -47,11 +47,6 @@ class PersonalDetailsViewController : public BaseViewController {
   int viewType = 0;
 };
 
-class PairingDeviceSelectionViewController : public BaseViewController {
- public:
-  int viewType = 0;
-};
-
 class ZLTShareDataViewController : public BaseViewController {
  public:
   ZLTShareViewType viewType = ZLTShareViewType::settings;

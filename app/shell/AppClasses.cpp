@@ -12,6 +12,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingScenes.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
@@ -65,6 +66,7 @@ void registerAppClasses() {
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();
+  registerPairingScreens();
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<SignInViewController>("SignInViewController");

@@ -6,6 +6,7 @@
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/ReminderDataManager.h"
@@ -183,7 +184,7 @@ void BaseViewController::showPairingDeviceSelection() {
       "Pairing", "PairingDeviceSelectionViewController");
   if (!screen)
     return;
-  screen->viewType = 1;
+  screen->viewType = PairingFromView::SignIn;
   push(screen);
 }
 

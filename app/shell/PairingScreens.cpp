@@ -1,7 +1,11 @@
 // The base screen's pairing screens, the shell's PairingFlow: opening the remote patient monitoring
-// programme's device list.
+// programme's device list. Also the pairing screens' answers from the account layer: the
+// personal details and the pulse-wave consent text and state.
 #include <algorithm>
 
+#include "account/PPWConsentViewModel.h"
+#include "account/PersonalDetailsViewModel.h"
+#include "devices/pairing/PairingSupport.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -51,8 +55,48 @@ class PairingScreens final : public PairingFlow {
   }
 };
 
+// The account layer's personal details, as the pairing screens ask for them.
+class AccountPersonalDetails final : public PairingPersonalDetails {
+ public:
+  void populate(const std::optional<UserProfile>& profile) override { model_.populate(profile); }
+  bool hasRequiredDetails(const PairDeviceModel& model) override {
+    return model_.hasRequiredDetails(model);
+  }
+
+ private:
+  PersonalDetailsViewModel model_;
+};
+
+// Hands the consent text to the pairing screen's callback; it lives until the text arrived.
+class ConsentTextRelay final : public PPWConsentTextReceiver {
+ public:
+  ConsentTextRelay(std::function<void(std::optional<std::string>)> done,
+                   std::shared_ptr<PPWConsentViewModel> model)
+      : done_(std::move(done)), model_(std::move(model)) {}
+  void showConsentText(const std::string& text) override {
+    auto done = std::move(done_);
+    self_.reset();
+    if (done)
+      done(text);
+  }
+  void keepUntilAnswered(std::shared_ptr<ConsentTextRelay> self) { self_ = std::move(self); }
+
+ private:
+  std::function<void(std::optional<std::string>)> done_;
+  std::shared_ptr<PPWConsentViewModel> model_;
+  std::shared_ptr<ConsentTextRelay> self_;
+};
+
 const bool pairingInstalled = [] {
   screenFlows().pairing = std::make_shared<PairingScreens>();
+  PairingPersonalDetails::setFactory([] { return std::make_shared<AccountPersonalDetails>(); });
+  ppwConsentText().isConsentAccepted = [] { return PPWConsentViewModel::isPPWConsentAccepted(); };
+  ppwConsentText().fetchConsentText = [](std::function<void(std::optional<std::string>)> done) {
+    auto model = std::make_shared<PPWConsentViewModel>();
+    auto relay = std::make_shared<ConsentTextRelay>(std::move(done), model);
+    relay->keepUntilAnswered(relay);
+    model->loadConsentText(relay);
+  };
   return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/foundation/Files.h"
@@ -414,7 +415,8 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
        }},
       {"PairingDeviceSelectionViewController", [&] { screen->showPairingDeviceSelection(); },
        [](platform::ui::ViewController& shown) {
-         EXPECT_EQ(dynamic_cast<PairingDeviceSelectionViewController&>(shown).viewType, 1);
+         EXPECT_EQ(dynamic_cast<PairingDeviceSelectionViewController&>(shown).viewType,
+                   vantaline::PairingFromView::SignIn);
        }},
       {"ZLTShareDataViewController",
        [&] { screen->showZLTShareData(ZLTShareViewType::notification); },

@@ -193,19 +193,27 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
                      entry->option.get("uuid").stringOr(""));
   WQAnalytics::shared().trackEvent("DEVICE_SCAN_SUCCESSFUL", cp::modelProperties(requested));
   auto model = cp::catalogueModel(entry->localName);
-  if (!model)
+  // A device the catalogue does not know, or whose parameters are refused or not answered, ends
+  // the attempt as a failure: the pairing screen would otherwise wait for nothing.
+  auto fail = [this](ErrorInfoPtr error) {
+    if (auto delegate = pairDelegateZKM.lock())
+      delegate->onPairingFailure(error ? error : velmo::ErrorInfo::make(kDeviceNotConnectedCode));
+    pairDelegateZKM.reset();
+  };
+  if (!model) {
+    fail(nullptr);
     return;
+  }
   setConnectedDeviceInfo(entry);
   if (model->category == 6) {
     pairDevice(entry);
     return;
   }
   ErrorInfoPtr result = setDeviceParameter(model->identifier, model->category);
-  if (!result)
-    return;
-  if (!result->isSuccess()) {
-    LogManager::addLog("", "Scan with Config SetDeviceParameter Error - " + result->toString());
+  if (!result || !result->isSuccess()) {
+    LogManager::addLog("", "Scan with Config SetDeviceParameter Error - " + cp::errorText(result));
     WQAnalytics::shared().trackEvent("DEVICE_SCAN_FAILED", cp::modelProperties(requested));
+    fail(result);
     return;
   }
   WQAnalytics::shared().trackEvent("DEVICE_SCAN_SUCCESSFUL", cp::modelProperties(requested));

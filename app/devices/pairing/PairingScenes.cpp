@@ -1,0 +1,38 @@
+#include "devices/pairing/PairingScenes.h"
+
+#include "devices/pairing/PPWConsentViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingScanViewController.h"
+#include "devices/pairing/PairingViewController.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerPairingScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<PairingDeviceSelectionViewController>(
+      "PairingDeviceSelectionViewController");
+  registry.registerClass<PairingIntroViewController>("PairingIntroViewController");
+  registry.registerClass<PairingViewController>("PairingViewController");
+  registry.registerClass<PairingScanViewController>("PairingScanViewController");
+  registry.registerClass<PPWConsentViewController>("PPWConsentViewController");
+  registry.registerClass<PairingCompleteViewController>("PairingCompleteViewController");
+  registry.registerClass<PairingUserSelectionViewController>("PairingUserSelectionViewController");
+  registry.registerClass<PairingErrorViewController>("PairingErrorViewController");
+  registry.registerClass<OtherDevicesPairingInstructionViewController>(
+      "OtherDevicesPairingInstructionViewController");
+  registry.registerClass<LegacyDevicesPairingInstructionViewController>(
+      "LegacyDevicesPairingInstructionViewController");
+  registry.registerClass<EnablingYourThermometerDeviceViewController>(
+      "EnablingYourThermometerDeviceViewController");
+  registry.registerClass<PulseOximeterPairingInstructionViewController>(
+      "PulseOximeterPairingInstructionViewController");
+  registry.registerClass<WeightScalePairingSelectionViewController>(
+      "WeightScalePairingSelectionViewController");
+  registry.registerClass<ReadBeforeUseViewController>("ReadBeforeUseViewController");
+  registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
+      "PersonalDetailsForBodyCompositionViewController");
+}
+
+}  // namespace vantaline

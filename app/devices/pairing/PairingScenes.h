@@ -1,0 +1,71 @@
+// The screens the pairing flow leads to that the app shows as plain scenes for now: each is a
+// base screen of its own class (its storyboard identifier is its class name) holding the values
+// the pairing screens give it. registerPairingScreens() registers these and the pairing screens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "devices/connectivity/ConnectedDevice.h"
+#include "screen/BaseViewController.h"
+#include "screen/PairingViewType.h"
+
+namespace vantaline {
+
+class ConnectivityManager;
+class PairDeviceModel;
+struct ScanData;
+
+// How an instruction screen goes on: a scan, or the search for the selected model.
+enum class PairingWith { scan = 0, selectedDevice = 1 };
+
+// The values every pairing scene is given.
+class PairingSceneBase : public BaseViewController {
+ public:
+  PairingViewType viewType = PairingViewType::add;
+  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
+  std::optional<ConnectedDevice> migratedTDDevice;
+};
+
+class PairingCompleteViewController : public PairingSceneBase {
+ public:
+  bool isSuccessfulPairing = false;
+  std::optional<ConnectedDevice> connectedDevice;
+  bool firstTimePair = false;
+};
+
+class PairingUserSelectionViewController : public PairingSceneBase {
+ public:
+  std::shared_ptr<ScanData> scanData;
+  std::vector<int32_t> registeredUsersForDevice;
+  std::weak_ptr<ConnectivityManager> connectivityManager;
+};
+
+class PairingErrorViewController : public PairingSceneBase {};
+
+class OtherDevicesPairingInstructionViewController : public PairingSceneBase {
+ public:
+  PairingWith pairingWith = PairingWith::scan;
+  bool pairingFromCompatibleList = false;
+};
+
+class LegacyDevicesPairingInstructionViewController
+    : public OtherDevicesPairingInstructionViewController {};
+
+class EnablingYourThermometerDeviceViewController : public PairingSceneBase {};
+class PulseOximeterPairingInstructionViewController : public PairingSceneBase {};
+class WeightScalePairingSelectionViewController : public PairingSceneBase {};
+class ReadBeforeUseViewController : public BaseViewController {};
+
+// The body-composition personal details; the other personal-details screen is a routed scene.
+class PersonalDetailsForBodyCompositionViewController : public BaseViewController {
+ public:
+  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
+  int viewType = 0;
+};
+
+void registerPairingScreens();
+
+}  // namespace vantaline

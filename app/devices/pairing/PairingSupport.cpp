@@ -1,0 +1,103 @@
+#include "devices/pairing/PairingSupport.h"
+
+#include "data/UserProfile.h"
+#include "devices/pairing/PPWConsentViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/testing/Reset.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "region/FeatureManager.h"
+#include "region/PolicyAccepted.h"
+#include "screen/BaseViewController.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+namespace pairingsupport {
+
+// Personal details nobody answered for: every model counts as complete.
+class PlainPersonalDetails final : public PairingPersonalDetails {
+ public:
+  void populate(const std::optional<UserProfile>&) override {}
+  bool hasRequiredDetails(const PairDeviceModel&) override { return true; }
+};
+
+PairingPersonalDetails::Factory& factory() {
+  static PairingPersonalDetails::Factory* made = new PairingPersonalDetails::Factory();
+  return *made;
+}
+
+}  // namespace pairingsupport
+
+void PairingPersonalDetails::setFactory(Factory factory) {
+  pairingsupport::factory() = std::move(factory);
+}
+
+std::shared_ptr<PairingPersonalDetails> PairingPersonalDetails::make() {
+  if (auto& make = pairingsupport::factory())
+    if (auto details = make())
+      return details;
+  return std::make_shared<pairingsupport::PlainPersonalDetails>();
+}
+
+void PairingPersonalDetails::populateFromSignedInUser(PairingPersonalDetails& details) {
+  details.populate(UserProfile::fetch(UserProfileManager::currentUserEmail()));
+}
+
+PPWConsentText& ppwConsentText() {
+  static PPWConsentText* text = new PPWConsentText();
+  return *text;
+}
+
+bool isWatchIncludedGroup(const std::string& includedGroup) {
+  return includedGroup == "336" || includedGroup == "592" || includedGroup == "80";
+}
+
+WQAnalytics::PropertyList pairingModelProperties(const std::shared_ptr<PairDeviceModel>& model) {
+  if (!model)
+    return {};
+  return WQAnalytics::deviceModelProperties(model.get());
+}
+
+bool isPPWConsentNeeded(const std::optional<std::string>& deviceSeries) {
+  if (!deviceSeries || *deviceSeries != "ppw")
+    return false;
+  if (ConnectedDeviceManager::shared().hasPairedPPWDevice(true, true))
+    return false;
+  auto& features = FeatureManager::shared();
+  auto feature = features.feature<PPWConsentAccepted>();
+  if (feature && feature->isEnabled()) {
+    auto acceptance = features.acceptanceFeature<PPWConsentAccepted>();
+    return acceptance ? !acceptance->isAccepted() : false;
+  }
+  auto ppw = features.ppwFeature<PPWConsentAccepted>();
+  return ppw ? ppw->isPPWConsentRequired() : false;
+}
+
+void showPPWConsent(const PPWConsentScreenCallbackObject& object,
+                    const std::shared_ptr<PPWConsentViewControllerDelegate>& delegate,
+                    BaseViewController& presenter) {
+  auto screen = pairingScreen<PPWConsentViewController>("Pairing", "PPWConsentViewController");
+  auto* navigation = presenter.navigationController();
+  if (!screen || !navigation)
+    return;
+  screen->delegate = delegate;
+  screen->object = object;
+  navigation->pushViewController(screen, false);
+}
+
+void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                                    BaseViewController& presenter) {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = presenter.shouldAutorotate();
+  alert->configure(BaseViewController::bluetoothStatusMessage(true),
+                   localized("open_settings_button_title"), localized("def_cancel"),
+                   CustomAlertButtons::positiveAndDestructive);
+  alert->setTag(51);
+  alert->delegate = delegate;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,73 @@
+// What the pairing screens share and what they ask of the layers above them.
+//
+// PairingPersonalDetails: the user's personal details as far as pairing needs them (whether the
+// details a model needs are complete). The account layer's view model answers through the
+// factory the shell installs as the library loads; without one every model counts as complete.
+// PPWConsentText: the pulse-wave consent's text and state, answered the same way.
+//
+// Free helpers: the watch models' included groups, the analytics properties of a model, the
+// pulse-wave consent test and the opening of the consent screen, the Bluetooth-not-authorised
+// pop-up, and a screen of a storyboard by its class name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analytics/WQAnalytics.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vantaline {
+
+class BaseViewController;
+class CustomAlertViewActionDelegate;
+class PairDeviceModel;
+class UserProfile;
+class PPWConsentViewControllerDelegate;
+struct PPWConsentScreenCallbackObject;
+
+class PairingPersonalDetails {
+ public:
+  virtual ~PairingPersonalDetails() = default;
+  virtual void populate(const std::optional<UserProfile>& profile) = 0;
+  virtual bool hasRequiredDetails(const PairDeviceModel& model) = 0;
+
+  using Factory = std::function<std::shared_ptr<PairingPersonalDetails>()>;
+  static void setFactory(Factory factory);
+  // Empty personal details.
+  static std::shared_ptr<PairingPersonalDetails> make();
+  // Fills the details from the signed-in user's stored profile.
+  static void populateFromSignedInUser(PairingPersonalDetails& details);
+};
+
+struct PPWConsentText {
+  // Answers the consent text (none: no text) on the main queue.
+  std::function<void(std::function<void(std::optional<std::string>)>)> fetchConsentText;
+  // Whether the consent is already given.
+  std::function<bool()> isConsentAccepted;
+};
+PPWConsentText& ppwConsentText();
+
+// The included groups of the watch monitors.
+bool isWatchIncludedGroup(const std::string& includedGroup);
+WQAnalytics::PropertyList pairingModelProperties(const std::shared_ptr<PairDeviceModel>& model);
+// Whether the pulse-wave data consent must be asked before pairing a model of that series.
+bool isPPWConsentNeeded(const std::optional<std::string>& deviceSeries);
+// Pushes the consent screen (storyboard "Pairing") on the presenter's navigation controller,
+// without animation.
+void showPPWConsent(const PPWConsentScreenCallbackObject& object,
+                    const std::shared_ptr<PPWConsentViewControllerDelegate>& delegate,
+                    BaseViewController& presenter);
+// The pop-up with tag 51: "bluetooth_unauthorized_message" with the app's name put in,
+// "open_settings_button_title" and "def_cancel".
+void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                                    BaseViewController& presenter);
+
+template <class T>
+std::shared_ptr<T> pairingScreen(const std::string& storyboard, const std::string& identifier) {
+  auto board = platform::ui::Storyboard::named(storyboard);
+  return board ? board->instantiate<T>(identifier) : nullptr;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,949 @@
+// The pairing flow through the whole app as `vantaline` starts it: the composition root, the app
+// delegate and its window, the web-service stand-in on loopback, the simulated radio with the
+// sample monitor (a link device with the VBP-200 memory image) and the virtual clock. No app
+// service is installed here. Screens are drawn to build/app/gallery/Pairing-*.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VelmoCommunicationLib.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/DeviceModelTableViewCell.h"
+#include "devices/pairing/PPWConsentViewController.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingScanViewController.h"
+#include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/pairing/ScanData.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AnimatedImageView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "region/FeatureManager.h"
+#include "region/PolicyAccepted.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "sync/CloudDataManager.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::ConnectedDevice;
+using vantaline::PairingViewType;
+
+constexpr const char* kEmail = "pairing.road@example.org";
+constexpr uint16_t kMonitorModel = 0x0200;
+const platform::Data kSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                   0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+
+class PairingRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A user signed in at the stand-in with a synced profile from `country`, and the app started
+  // and settled; the catalogue is read for that country.
+  void launchSignedIn(const std::string& country = "US", bool fullOffline = false) {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    if (fullOffline)
+      profile.setIsFullOffline(true);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    refreshCatalogue();
+  }
+  static void refreshCatalogue() {
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+  static std::shared_ptr<vantaline::PairDeviceModel> model(const std::string& identifier) {
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == identifier)
+        return entry;
+    return nullptr;
+  }
+
+  // The navigation controller the user sees in the app's own window, and its top screen.
+  static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    std::shared_ptr<platform::ui::NavigationController> found;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
+        found = navigation;
+        inner = navigation->topViewController();
+      } else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
+        inner = tabs->selectedViewController();
+      }
+      if (!inner || inner == screen)
+        break;
+      screen = inner;
+    }
+    return found;
+  }
+  static std::shared_ptr<platform::ui::ViewController> top() {
+    auto navigation = appNavigation();
+    if (navigation && navigation->topViewController())
+      return navigation->topViewController();
+    auto delegate = vantaline::AppDelegate::current();
+    return delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+  }
+  template <class T>
+  static std::shared_ptr<T> topAs() {
+    return std::dynamic_pointer_cast<T>(top());
+  }
+  // The screen pushed on the navigation controller the user sees.
+  template <class T>
+  std::shared_ptr<T> push(const std::string& storyboard,
+                          const std::string& identifier,
+                          const std::function<void(T&)>& prepare) {
+    auto screen = platform::ui::Storyboard::named(storyboard)->instantiate<T>(identifier);
+    EXPECT_TRUE(screen) << identifier;
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!screen || !navigation)
+      return screen;
+    prepare(*screen);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> sent(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> out;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        out.push_back(entry);
+    return out;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("Pairing-" + name + ".png");
+  }
+  static int shownTag() {
+    auto alert = shownAlert();
+    return alert ? alert->tag() : 0;
+  }
+
+  // The sample monitor in pairing mode, two users, user 1 with a birth date.
+  void addMonitor() {
+    monitor_ = sim::JorvelLinkDevice::create();
+    commands_ = std::make_shared<sim::ProprietaryCommands>(
+        sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+        kSerialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands_->setProductIndex(productIndex);
+    image_.productIndex = platform::Data(productIndex.bytes(), 11);
+    image_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    sim::BloodPressureImageReading r;
+    r.time = sim::Clock{2026, 12, 2, 8, 15, 0};
+    r.systolic = 128;
+    r.diastolic = 84;
+    r.pulse = 66;
+    r.sequence = 1;
+    image_.users[0].readings.push_back(r);
+    image_.users[0].lastSequence = 1;
+    image_.users[0].unsent = 1;
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
+      monitor_->writeMemory(offset, bytes);
+    monitor_->setProprietaryCommands(commands_);
+    advertiser_.setServiceUUIDs({sim::link::kService});
+    advertiser_.setNameSuffix("A1");
+    advertiser_.setFlags({.pairing = true});
+    advertiser_.apply(*monitor_);
+    radio_->addDevice(monitor_);
+  }
+
+  // A resource folder of the shipped resources whose catalogue is `changeCatalogue` of the
+  // shipped one, made the main bundle's.
+  void useCatalogue(
+      const std::function<void(platform::Array&)>& changeCatalogue,
+      const std::function<void(Dictionary&)>& changeRegion = [](Dictionary&) {}) {
+    platform::Bundle::setResourceRoot({});
+    auto shipped = vantaline::ConnectedDeviceManager::readDeviceModelsList();
+    changeCatalogue(shipped);
+    const fs::path folder =
+        shippedResourcesWithRegion("pairing-road", changeRegion, {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(Value(shipped));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
+  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  sim::BloodPressureMonitorImage image_;
+  sim::MakerAdvertiser advertiser_{0, kMonitorModel, sim::link::kCompanyIdentifier};
+};
+
+// The shipped two-user monitor: the user-number scene gets the device's numbers and the screen's
+// own manager; nothing is sent to the cloud yet.
+TEST_F(PairingRoadTest, ATwoUserMonitorGoesToTheUserNumberSceneWithoutARequest) {
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+        screen.selectedDeviceModel = monitorModel;
+        screen.viewType = PairingViewType::add;
+      });
+  ASSERT_TRUE(runUntil([&] { return log_->contains("Connection State Connected"); }, 300));
+  EXPECT_FALSE(pairing->bluetoothAnimationImage->isHidden());
+  EXPECT_TRUE(pairing->bluetoothAnimationImage->isAnimating());
+  EXPECT_EQ(pairing->cancelPairButton->alpha(), 0);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Connected")));
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_EQ(users->registeredUsersForDevice, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(users->connectivityManager.lock(), pairing->pairingViewModel.connectivityManager);
+  EXPECT_TRUE(users->scanData);
+  EXPECT_TRUE(log_->contains("Pairing Started for - VBP-200 Upper Arm Monitor™"));
+  EXPECT_TRUE(log_->contains("Connection State Connected"));
+  EXPECT_TRUE(sent("/user-device").empty());
+}
+
+// A one-user catalogue entry: the record reaches the cloud with its entries in order, the user is
+// fetched again, the device is stored with user 1, and the complete scene tells a first pairing;
+// a later pairing of a model the user had is not a first one.
+TEST_F(PairingRoadTest, AOneUserMonitorIsSavedToTheCloudAndStored) {
+  useCatalogue([](platform::Array& catalogue) {
+    platform::Array changed;
+    for (const Value& entry : catalogue) {
+      Dictionary model = entry.asDictionary() ? *entry.asDictionary() : Dictionary();
+      if (model.get("identifier") == Value("VBP-200"))
+        model.set("noOfUsers", Value(int64_t{1}));
+      changed.push_back(Value(model));
+    }
+    catalogue = changed;
+  });
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  ASSERT_EQ(monitorModel->noOfUsers, 1);
+  auto pair = [&] {
+    push<vantaline::PairingViewController>("Pairing", "PairingViewController",
+                                           [&](vantaline::PairingViewController& screen) {
+                                             screen.selectedDeviceModel = monitorModel;
+                                           });
+    EXPECT_TRUE(runUntil(
+        [&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+    return topAs<vantaline::PairingCompleteViewController>();
+  };
+  auto complete = pair();
+  ASSERT_TRUE(complete);
+  EXPECT_TRUE(complete->isSuccessfulPairing);
+  EXPECT_TRUE(complete->firstTimePair);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->userNumbers(), std::vector<int64_t>{1});
+  EXPECT_EQ(complete->connectedDevice->userNumberInDevice(), 1);
+  EXPECT_EQ(complete->connectedDevice->app(), "TDM");
+
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].method, "POST");
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : *body->asDictionary())
+    keys.push_back(key);
+  const std::vector<std::string> order = {"deviceLocalName",
+                                          "uuid",
+                                          "resume",
+                                          "macAddress",
+                                          "isActive",
+                                          "userNumberInDevice",
+                                          "name",
+                                          "modelName",
+                                          "deviceModel",
+                                          "deviceSeries",
+                                          "app",
+                                          "deviceSerialID"};
+  for (size_t i = 1; i < order.size(); ++i) {
+    auto before = std::find(keys.begin(), keys.end(), order[i - 1]);
+    auto after = std::find(keys.begin(), keys.end(), order[i]);
+    EXPECT_TRUE(before != keys.end() && after != keys.end() && before < after)
+        << order[i - 1] << " before " << order[i];
+  }
+  EXPECT_EQ(body->asDictionary()->get("app"), Value("TDM"));
+  EXPECT_EQ(body->asDictionary()->get("deviceType"), Value("ios"));
+  EXPECT_EQ(keys.back(), "deviceType");
+  bool userFetchedAfter = false;
+  bool seenSave = false;
+  for (const auto& entry : standIn_->journal()) {
+    seenSave = seenSave || entry.path == "/user-device";
+    userFetchedAfter =
+        userFetchedAfter || (seenSave && entry.method == "GET" && entry.path == "/user");
+  }
+  EXPECT_TRUE(userFetchedAfter);
+
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  auto stored =
+      ConnectedDevice::activeDevice(complete->connectedDevice->deviceLocalName(), true, **database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userNumbers(), std::vector<int64_t>{1});
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Complete")));
+
+  // The user had this model: the next pairing of it is not a first one.
+  auto copy = ConnectedDevice(stored->detachedCopy());
+  ASSERT_TRUE((*database)->write([&] {
+    copy.setIsActive(0);
+    (*database)->add(copy, platform::db::UpdatePolicy::all);
+  }));
+  auto again = pair();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->isSuccessfulPairing);
+  EXPECT_FALSE(again->firstTimePair);
+}
+
+// No monitor nearby: the first time-out offers to search again (tag 100), the second opens the
+// error scene; the count is not reset, so a third offers again;
+// the stop code changes nothing; an authorisation code opens its screen; an unknown code ends on
+// the complete scene as a failure.
+TEST_F(PairingRoadTest, FailuresOfTheSearchFollowTheDecisionTable) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil([] { return shownTag() == 100; }, 120));
+  EXPECT_EQ(alertMessage(), vantaline::localized("pairing_device_not_found"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("pairing_search_again")));
+  EXPECT_TRUE(log_->contains("Restart Pairing - VBP-200 Upper Arm Monitor™"));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingErrorViewController>() != nullptr; }, 120));
+  EXPECT_EQ(topAs<vantaline::PairingErrorViewController>()->selectedDeviceModel, monitorModel);
+  EXPECT_EQ(pairing->pairErrorRetryCount, 0);
+  appNavigation()->popViewController(false);
+  app().settle();
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  auto report = [&](std::optional<int64_t> code) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    pairing->onPairingFailure(code ? velmo::ErrorInfo::make(*code) : nullptr);
+    app().settle();
+  };
+  report(0x0000000200000011);
+  EXPECT_EQ(shownTag(), 100) << "the count went back to 0";
+  report(0x000000020000000e);
+  EXPECT_FALSE(shownAlert()) << "a stop on request changes nothing";
+  EXPECT_EQ(top(), pairing);
+
+  report(0x000000020000000a);
+  ASSERT_TRUE(topAs<vantaline::PairingAuthorizationErrorViewController>());
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  report(0x0000000200000099);
+  auto failed = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->isSuccessfulPairing);
+  EXPECT_FALSE(failed->connectedDevice);
+}
+
+// The cloud's refusal of a paired device: "success" false or the text "true" is the registration
+// error (tag 101) with the service's message, and nothing is stored; OK leaves the screen. A user
+// who keeps no data in the cloud stores the device without a request.
+TEST_F(PairingRoadTest, OnlyABooleanSuccessOfTheCloudStoresThePairedDevice) {
+  struct Case {
+    std::string name;
+    std::string body;
+  };
+  const std::vector<Case> refusals = {
+      {"false", R"({"success": false, "errorCode": "PROCESSING_ERROR"})"},
+      {"text", R"({"success": "true"})"},
+  };
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  monitorModel->noOfUsers = 1;
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = "nodarvix_00000200a1";
+  scan->bdAdress = "PERIPHERAL-R";
+  const Dictionary result{{"scanData", Value(std::static_pointer_cast<platform::Object>(scan))},
+                          {"deviceSerialID", Value("SER-R")}};
+  auto stored = [&] {
+    auto database = platform::db::Database::open();
+    return database && *database &&
+           ConnectedDevice::device(scan->localName, true, **database).has_value();
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    standIn_->addFault("/user-device", sim::WebServiceStandIn::Fault::withBody(c.body));
+    auto pairing = push<vantaline::PairingViewController>(
+        "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+          screen.selectedDeviceModel = monitorModel;
+        });
+    log_->clear();
+    pairing->onPairingSuccess(result);
+    ASSERT_TRUE(runUntil([] { return shownTag() == 101; }, 30));
+    EXPECT_TRUE(log_->contains("Save device to cloud Error "));
+    EXPECT_TRUE(log_->contains("Device Registration Error"));
+    EXPECT_FALSE(stored());
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+    EXPECT_NE(top(), pairing) << "OK leaves the screen";
+    standIn_->clearFaults();
+  }
+
+  // Full offline: stored at once, no request.
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  auto offline = vantaline::UserProfile(profile->detachedCopy());
+  offline.setIsFullOffline(true);
+  storeRecord(offline);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  const size_t before = sent("/user-device").size();
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  log_->clear();
+  pairing->onPairingSuccess(result);
+  runUntil([] { return false; }, 5);
+  EXPECT_EQ(sent("/user-device").size(), before);
+  EXPECT_FALSE(log_->contains("Save device to cloud"));
+  EXPECT_TRUE(stored());
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete);
+  EXPECT_TRUE(complete->isSuccessfulPairing);
+}
+
+// A catalogue of two monitors named M-100 and M-99, one model without a row of its own, one
+// legacy model, the combined ECG monitor and scales, supported in North America (with ECG) and
+// in Europe (without).
+Value catalogueEntry(const std::string& name,
+                     const std::string& identifier,
+                     const std::string& group,
+                     const std::string& included,
+                     int64_t category,
+                     bool primary,
+                     bool legacy) {
+  return Value(Dictionary{{"name", Value(name)},
+                          {"displayName", Value(name + " Monitor")},
+                          {"identifier", Value(identifier)},
+                          {"deviceGroupIDKey", Value(group)},
+                          {"deviceGroupIncludedGroupIDKey", Value(included)},
+                          {"category", Value(category)},
+                          {"isPrimary", Value(primary)},
+                          {"isLegacy", Value(legacy)},
+                          {"image", Value(std::string("VBP200Device"))},
+                          {"repairMessage", Value(std::string("device_already_paired_message"))}});
+}
+
+const std::vector<std::pair<std::string, std::string>> kSelectionGroups = {
+    {"0", "512"}, {"0", "144"}, {"0", "400"}, {"0", "600"},
+    {"0", "337"}, {"1", "272"}, {"1", "520"}};
+
+void setSupported(Dictionary& configuration, bool ecg) {
+  platform::Array supported;
+  for (const auto& [group, included] : kSelectionGroups)
+    supported.push_back(Value(platform::Array{Value(group), Value(included)}));
+  Dictionary devices = configuration.get("DEVICES_CONFIGURATION").asDictionary()
+                           ? *configuration.get("DEVICES_CONFIGURATION").asDictionary()
+                           : Dictionary();
+  devices.set("SUPPORTED_DEVICES", Value(supported));
+  devices.set("EKG_AVAILABILITY", Value(ecg));
+  configuration.set("DEVICES_CONFIGURATION", Value(devices));
+}
+
+// Europe's region file of the resources in use with the same devices and no ECG.
+void useEuropeWithoutECG() {
+  const fs::path europe = platform::Bundle::main().resourcePath() / "EUDefaultConfiguration.json";
+  auto text = platform::files::readText(fs::canonical(europe));
+  ASSERT_TRUE(text);
+  auto parsed = platform::Json::parse(*text);
+  ASSERT_TRUE(parsed && parsed->asDictionary());
+  Dictionary configuration = *parsed->asDictionary();
+  setSupported(configuration, false);
+  fs::remove(europe);
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      europe, *platform::Json::serialize(Value(configuration))));
+}
+
+std::vector<std::string> rowNames(
+    const std::vector<std::shared_ptr<vantaline::PairDeviceModel>>& rows) {
+  std::vector<std::string> names;
+  for (const auto& row : rows)
+    names.push_back(row->isPrimary && !row->isLegacy ? row->name
+                    : row->isLegacy                  ? "<legacy>"
+                                                     : "<all>");
+  return names;
+}
+
+// Rows, routes, refusals, the skip after sign-in and the titles after a language switch.
+TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
+  useCatalogue(
+      [](platform::Array& catalogue) {
+        catalogue = {catalogueEntry("M-100", "B-5", "0", "512", 0, true, false),
+                     catalogueEntry("M-99", "B-6", "0", "144", 0, true, false),
+                     catalogueEntry("Other-1", "O-1", "0", "400", 0, false, false),
+                     catalogueEntry("Old-1", "L-1", "0", "600", 0, false, true),
+                     catalogueEntry("D-337", "D-337", "0", "337", 0, true, false),
+                     catalogueEntry("S-1", "S-1", "1", "272", 1, true, false),
+                     catalogueEntry("S-2", "S-2", "1", "520", 1, true, false)};
+      },
+      [](Dictionary& configuration) { setSupported(configuration, true); });
+  useEuropeWithoutECG();
+  launchSignedIn();
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  EXPECT_EQ(
+      rowNames(Selection::buildRows()),
+      (std::vector<std::string>{"<all>", "M-99", "M-100", "D-337", "S-1", "S-2", "<legacy>"}));
+
+  auto selection = push<Selection>(
+      "Pairing", "PairingDeviceSelectionViewController",
+      [](Selection& screen) { screen.viewType = vantaline::PairingFromView::SignIn; });
+  ASSERT_EQ(selection->deviceModels.size(), 7u);
+  auto scaleCell = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+      selection->cellForRowAt(*selection->deviceListTableView, {0, 4}));
+  ASSERT_TRUE(scaleCell);
+  EXPECT_EQ(scaleCell->deviceName->text(),
+            vantaline::localized("device_connected_weight_scale_title"));
+  EXPECT_TRUE(selection->startPairingButton->isHidden());
+
+  auto choose = [&](int row) {
+    selection->didSelectRowAt(*selection->deviceListTableView, {0, row});
+    app().settle();
+    selection->startPairingButtonClicked();
+    app().settle();
+    return top();
+  };
+  struct Route {
+    int row;
+    std::string screen;
+  };
+  for (const Route& route :
+       std::vector<Route>{{1, "PairingIntroViewController"},
+                          {4, "WeightScalePairingSelectionViewController"},
+                          {0, "OtherDevicesPairingInstructionViewController"},
+                          {6, "LegacyDevicesPairingInstructionViewController"}}) {
+    SCOPED_TRACE(route.screen);
+    auto shown = choose(route.row);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->storyboardIdentifier(), route.screen);
+    EXPECT_FALSE(selection->startPairingButton->isHidden());
+    EXPECT_EQ(selection->startPairingButton->currentTitle(),
+              vantaline::localized("def_next_pairing"));
+    if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(shown)) {
+      EXPECT_EQ(intro->selectedDeviceModel->name, "M-99");
+      EXPECT_EQ(intro->viewType, PairingViewType::add);
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, 1});
+  app().settle();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceSelection")));
+
+  // Refusals: a running transfer, then a telehealth device of this app.
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
+  EXPECT_EQ(choose(1), selection);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_readings_transfer_wait"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+  ConnectedDevice telehealth;
+  telehealth.setDeviceLocalName("nodarvix_00000300t1");
+  telehealth.setUuid("UUID-T");
+  telehealth.setApp("TDM");
+  telehealth.setIsActive(1);
+  telehealth.setIsTeleHealth(true);
+  storeRecord(telehealth);
+  EXPECT_EQ(choose(1), selection);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_remove_paired_telehealth_pairing_message"));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  // A language switch re-reads the button titles.
+  const std::string english = vantaline::localized("def_next_pairing");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  vantaline::reloadPairingFlowLabels();
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, 1});
+  EXPECT_EQ(selection->startPairingButton->currentTitle(),
+            vantaline::localized("def_next_pairing"));
+  EXPECT_NE(selection->startPairingButton->currentTitle(), english);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  vantaline::reloadPairingFlowLabels();
+
+  // Skip after sign-in asks first; OK records the skip and makes the dashboard the root.
+  selection->skipButtonAction();
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("skip_device_pairing_dialog_message"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 2.0));
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("deviceSelectionSkipStatus"));
+  auto delegate = vantaline::AppDelegate::current();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      delegate->window()->rootViewController()));
+}
+
+// Europe, rows by identifier: a user who keeps data in the cloud sees the second row last; a
+// full-offline user does not; without ECG in the region the combined monitor is gone.
+TEST_F(PairingRoadTest, EuropeanRowsMoveTheSecondRowOnlyForCloudUsers) {
+  useCatalogue(
+      [](platform::Array& catalogue) {
+        catalogue = {catalogueEntry("M-100", "B-5", "0", "512", 0, true, false),
+                     catalogueEntry("M-99", "B-6", "0", "144", 0, true, false),
+                     catalogueEntry("Other-1", "O-1", "0", "400", 0, false, false),
+                     catalogueEntry("Old-1", "L-1", "0", "600", 0, false, true),
+                     catalogueEntry("D-337", "D-337", "0", "337", 0, true, false),
+                     catalogueEntry("S-1", "S-1", "1", "272", 1, true, false)};
+      },
+      [](Dictionary& configuration) { setSupported(configuration, true); });
+  useEuropeWithoutECG();
+  launchSignedIn("DE");
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  EXPECT_EQ(rowNames(Selection::buildRows()),
+            (std::vector<std::string>{"<all>", "M-99", "S-1", "<legacy>", "M-100"}));
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  auto offline = vantaline::UserProfile(profile->detachedCopy());
+  offline.setIsFullOffline(true);
+  storeRecord(offline);
+  EXPECT_EQ(rowNames(Selection::buildRows()),
+            (std::vector<std::string>{"<all>", "M-100", "M-99", "S-1", "<legacy>"}));
+}
+
+// The intro's next button: Bluetooth off (tag 106), not authorised (tag 51, the app's name put
+// in), a running transfer, no network, else the pairing screen; then Skip or Cancel by view type.
+TEST_F(PairingRoadTest, TheIntroChecksBluetoothTransferAndNetworkThenLeavesByViewType) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Intro = vantaline::PairingIntroViewController;
+  using platform::bluetooth::ManagerState;
+  auto intro = push<Intro>("Pairing", "PairingIntroViewController",
+                           [&](Intro& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(intro);
+  auto skipItem = intro->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(skipItem);
+  EXPECT_EQ(skipItem->title, vantaline::localized("def_skip"));
+
+  const auto codes = vantaline::CloudDataManager::loadErrorCodes();
+  struct Case {
+    std::string name;
+    std::function<void()> arrange;
+    int tag;
+    std::optional<std::string> message;
+  };
+  const std::vector<Case> cases = {
+      {"off", [&] { radio_->setState(ManagerState::PoweredOff); }, 106,
+       vantaline::localized("bluetooth_off_message")},
+      {"unauthorised",
+       [&] {
+         radio_->setAuthorization(platform::bluetooth::ManagerAuthorization::Denied);
+         radio_->setState(ManagerState::Unauthorized);
+       },
+       51, std::nullopt},
+      {"transfer", [&] { vantaline::ConnectivityManager::shared().setIsSyncingStatus(true); }, 0,
+       vantaline::localized("def_readings_transfer_wait")},
+      {"offline", [&] { setOnline(false); }, 0,
+       vantaline::localized(codes.at("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    runUntil([] { return false; }, 2);
+    intro->startPairingButtonPressed();
+    app().settle();
+    EXPECT_EQ(top(), intro);
+    EXPECT_EQ(shownTag(), c.tag);
+    if (c.message)
+      EXPECT_EQ(alertMessage(), c.message);
+    else
+      EXPECT_NE(alertMessage().value_or("").find("Tandry"), std::string::npos);
+    platform::ui::MessagePresenter::shared().hideAll();
+    radio_->setAuthorization(platform::bluetooth::ManagerAuthorization::AllowedAlways);
+    radio_->setState(ManagerState::PoweredOn);
+    vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+    setOnline(true);
+  }
+  runUntil([] { return false; }, 2);
+  intro->startPairingButtonPressed();
+  app().settle();
+  auto pairing = topAs<vantaline::PairingViewController>();
+  ASSERT_TRUE(pairing);
+  EXPECT_EQ(pairing->selectedDeviceModel, monitorModel);
+  EXPECT_EQ(pairing->viewType, PairingViewType::add);
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // Skip or Cancel by view type.
+  auto defaults = platform::UserDefaults::standard();
+  struct Leave {
+    PairingViewType type;
+    bool presented;
+    bool dashboard;
+    bool flag;
+  };
+  for (const Leave& leave : std::vector<Leave>{{PairingViewType::edit, true, false, false},
+                                               {PairingViewType::ekgAdd, true, false, false},
+                                               {PairingViewType::migrateTDUser, false, true, true},
+                                               {PairingViewType::halvernAdd, false, true, true},
+                                               {PairingViewType::add, false, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(leave.type));
+    defaults->removeObjectForKey("isPairFlowToDashboard");
+    auto screen = platform::ui::Storyboard::named("Pairing")->instantiate<Intro>(
+        "PairingIntroViewController");
+    screen->selectedDeviceModel = monitorModel;
+    screen->viewType = leave.type;
+    auto host = top();
+    std::shared_ptr<platform::ui::NavigationController> flow;
+    if (leave.presented) {
+      flow = vantaline::BaseNavigationController::make(screen);
+      host->present(flow, false);
+    } else {
+      appNavigation()->pushViewController(screen, false);
+    }
+    app().settle();
+    if (leave.presented) {
+      ASSERT_TRUE(screen->navigationItem().rightBarButtonItem());
+      EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title,
+                vantaline::localized("def_cancel"));
+    }
+    screen->skipButtonAction();
+    runUntil([] { return false; }, 2);
+    if (leave.presented)
+      EXPECT_FALSE(host->presentedViewController());
+    auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+    EXPECT_EQ(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root) != nullptr,
+              leave.dashboard);
+    EXPECT_EQ(defaults->boolForKey("isPairFlowToDashboard"), leave.flag);
+  }
+}
+
+std::shared_ptr<vantaline::ScanData> found(const std::string& localName,
+                                           const std::string& peripheral) {
+  auto data = std::make_shared<vantaline::ScanData>();
+  data->localName = localName;
+  data->bdAdress = peripheral;
+  return data;
+}
+
+// The scan list: two supported monitors and an unknown one give two cells; only an unknown one
+// gives one unsupported alert 10.0 s later, after which failures are muted; the pulse-wave
+// monitor asks for the consent (Back there leaves the scan screen too); a device whose parameters
+// cannot be set ends as a failed pairing.
+TEST_F(PairingRoadTest, TheScanListsSupportedDevicesAndAsksForTheConsent) {
+  useCatalogue(
+      [](platform::Array&) {},
+      [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); });
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  using Scan = vantaline::PairingScanViewController;
+  auto pushScan = [&] {
+    return push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                      [&](Scan& screen) { screen.selectedDeviceModel = monitorModel; });
+  };
+  const auto sample = found("nodarvix_00000200a1", "P-512");
+  const auto pulseWave = found("nodarvix_00000090a1", "P-144");
+  const auto unknown = found("nodarvix_0000ffffa1", "P-X");
+
+  auto scan = pushScan();
+  ASSERT_TRUE(scan);
+  EXPECT_TRUE(log_->contains("Internet Connectivity Present - true"));
+  scan->onScanResult(std::vector<std::shared_ptr<vantaline::ScanData>>{sample, pulseWave, unknown});
+  app().settle();
+  EXPECT_EQ(scan->viewModel.scannedDeviceList.size(), 2u);
+  EXPECT_EQ(scan->scannedDevicesCollectionView->numberOfItemsInSection(0), 2);
+  EXPECT_EQ(scan->scanHeadingLabel->text(),
+            vantaline::localized("multiple_device_available_to_pair"));
+  EXPECT_FALSE(scan->deviceListView->isHidden());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ScanList")));
+
+  // The pulse-wave monitor: the consent screen; Back leaves the scan screen as well.
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 1});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
+  runUntil([] { return false; }, 1);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Consent")));
+  auto consent = topAs<vantaline::PPWConsentViewController>();
+  consent->backAction();
+  app().settle();
+  EXPECT_NE(top(), consent);
+  EXPECT_NE(top(), scan);
+
+  // Only an unknown device: one alert (tag 104) after 10.0 s, later failures muted.
+  scan = pushScan();
+  scan->onScanResult(std::vector<std::shared_ptr<vantaline::ScanData>>{unknown});
+  runUntil([] { return false; }, 9);
+  EXPECT_FALSE(shownAlert());
+  runUntil([] { return shownTag() == 104; }, 2);
+  EXPECT_EQ(shownTag(), 104);
+  EXPECT_EQ(alertMessage(), vantaline::localized("unsupported_device_alert_message"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  scan->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000011));
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // A device whose parameters cannot be set: a failed pairing, not a stuck screen.
+  scan = pushScan();
+  scan->onScanResult(std::vector<std::shared_ptr<vantaline::ScanData>>{sample});
+  app().settle();
+  EXPECT_EQ(scan->scanHeadingLabel->text(), vantaline::localized("legacy_multiple_devices"));
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 0});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
+  EXPECT_FALSE(topAs<vantaline::PairingCompleteViewController>()->isSuccessfulPairing);
+}
+
+// On a tablet in landscape, five devices in a 1024-point list: four columns, two rows, side
+// insets of 101.
+TEST(PairingScanLayoutTest, TabletInsetsCentreTheColumns) {
+  platform::ui::AppHarness harness("tablet");
+  harness.rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  vantaline::registerApplicationClassesAndRecords();
+  vantaline::PairingScanViewController screen;
+  screen.viewModel.scannedDeviceList.resize(5);
+  const auto insets = screen.sectionInsets(1024, 700);
+  EXPECT_DOUBLE_EQ(insets.left, 101);
+  EXPECT_DOUBLE_EQ(insets.right, 101);
+  EXPECT_DOUBLE_EQ(insets.top, (700 - 520) / 2.0);
+  EXPECT_DOUBLE_EQ(insets.bottom, 0);
+  harness.rotate(platform::ui::InterfaceOrientation::portrait);
+  EXPECT_DOUBLE_EQ(screen.sectionInsets(700, 400).top, 0) << "three rows do not fit";
+}
+
+// The consent screen: proceed follows the box; where the consent platform is in use and cannot
+// save, the user is told and stays; otherwise proceeding hands the device back to the scan
+// screen, which pairs it.
+TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) {
+  useCatalogue(
+      [](platform::Array&) {},
+      [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); });
+  launchSignedIn();
+  using Scan = vantaline::PairingScanViewController;
+  auto scan = push<Scan>("OtherDevicesPairing", "PairingScanViewController",
+                         [&](Scan& screen) { screen.selectedDeviceModel = model("VBP-200"); });
+  scan->onScanResult(
+      std::vector<std::shared_ptr<vantaline::ScanData>>{found("nodarvix_00000090a1", "P-144")});
+  app().settle();
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 0});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
+  auto consent = topAs<vantaline::PPWConsentViewController>();
+  runUntil([] { return false; }, 1);
+  ASSERT_FALSE(consent->proceedButton->isHidden());
+  EXPECT_FALSE(consent->proceedButton->isEnabled());
+  EXPECT_DOUBLE_EQ(consent->proceedButton->backgroundColor()->alpha, 0.4);
+  consent->consentCheckBox->setChecked(true);
+  EXPECT_TRUE(consent->proceedButton->isEnabled());
+  EXPECT_DOUBLE_EQ(consent->proceedButton->backgroundColor()->alpha, 1.0);
+
+  auto feature = vantaline::FeatureManager::shared().feature<vantaline::PPWConsentAccepted>();
+  ASSERT_TRUE(feature);
+  auto ppw = std::dynamic_pointer_cast<vantaline::PPWConsentAccepted>(feature);
+  ppw->ppwConsentRequired = true;
+  ppw->isOneTrustRegionEnabled = true;
+  ppw->isOneTrustEnabledFromCloud = true;
+  consent->proceedButtonEvent();
+  runUntil([] { return false; }, 1);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_EQ(top(), consent);
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  ppw->isOneTrustRegionEnabled = false;
+  consent->proceedButtonEvent();
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
+  EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect) << "the scan screen paired it";
+}
+
+}  // namespace
+}  // namespace apptest

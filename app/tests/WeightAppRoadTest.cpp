@@ -62,7 +62,7 @@ TEST_F(WeightAppRoadTest, ATransferIsFilteredUploadedAndMarked) {
   };
   std::optional<platform::Result<bool>> done;
   VitalDataManager::shared().saveTransferredData(
-      Dictionary{{VELMOVitalDataWeightKey,
+      Dictionary{{vantaline::VELMOVitalDataWeightKey,
                   vantaline::transferredList(std::vector<vantaline::WeightVitalDataModel>{
                       model(7000, "20231113080000"), model(7600, "20231113090000")})}},
       Dictionary{{"VELMODeviceInformationLocalNameKey", Value("Nodarvix_00010212AB")},

@@ -10,6 +10,7 @@
 #include "data/Weight.h"
 #include "data/WeightProfile.h"
 #include "platform/db/Configuration.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"

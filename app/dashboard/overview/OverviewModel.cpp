@@ -52,8 +52,8 @@ void OverviewModel::loadLatestActivity() {
   if (!settings)
     return;
   distance = settings->distanceUnit() == 1
-                 ? static_cast<double>(Util::conversionKmMile(
-                       Util::unitKilometre, Util::unitMile, static_cast<float>(kilometres)))
+                 ? static_cast<double>(Util::conversionKmMile(Util::unitKilometre, Util::unitMile,
+                                                              static_cast<float>(kilometres)))
                  : kilometres;
 }
 
@@ -73,9 +73,10 @@ platform::graphics::AttributedString OverviewModel::weightText() const {
   if (weightLatestReading) {
     double value = weightLatestReading->measurement();
     if (pounds)
-      value = HistroyWeightCellViewModel::roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0,
-                                                        static_cast<float>(value)),
-                              1);
+      value = HistroyWeightCellViewModel::roundedTo(
+          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0,
+                                    static_cast<float>(value)),
+          1);
     number = HistroyWeightCellViewModel::displayNumber(value);
   }
   platform::graphics::AttributedString text(number, om::textAttributes(22));

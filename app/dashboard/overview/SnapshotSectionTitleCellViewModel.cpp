@@ -9,8 +9,8 @@
 #include "dashboard/overview/OverviewNumbers.h"
 #include "data/BloodOxygen.h"
 #include "data/UploadFields.h"
-#include "data/Weight.h"
 #include "data/UserProfile.h"
+#include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/db/Database.h"
@@ -85,8 +85,7 @@ std::pair<platform::Date, platform::Date> morningEveningWindows(platform::Date n
   std::optional<platform::Date> start;
   if (preference)
     start = calendar.dateBySettingHour(static_cast<int>(preference->morningStartHours()),
-                                       static_cast<int>(preference->morningStartMinutes()), 0,
-                                       now);
+                                       static_cast<int>(preference->morningStartMinutes()), 0, now);
   if (!start)
     return {startOfDay(now), endOfDay(now)};
   if (*start > now)
@@ -182,33 +181,30 @@ std::string SnapshotSectionTitleCellViewModel::noReadingsMessage(const std::stri
   return disabled;
 }
 
-std::string SnapshotSectionTitleCellViewModel::averageTitle(int period, bool isBloodPressure) const {
+std::string SnapshotSectionTitleCellViewModel::averageTitle(int period,
+                                                            bool isBloodPressure) const {
   const bool morning = period == 0;
-  const std::string title =
-      isBloodPressure ? localized(morning ? "snapshot_morning_average_title"
-                                          : "snapshot_evening_average_title")
-                      : localized(morning ? "def_morning" : "def_evening");
-  auto preference = isBloodPressure
-                        ? UserTimePref::fetch(UserProfileManager::currentUserEmail())
-                        : std::nullopt;
+  const std::string title = isBloodPressure ? localized(morning ? "snapshot_morning_average_title"
+                                                                : "snapshot_evening_average_title")
+                                            : localized(morning ? "def_morning" : "def_evening");
+  auto preference =
+      isBloodPressure ? UserTimePref::fetch(UserProfileManager::currentUserEmail()) : std::nullopt;
   if (preference) {
-    auto start = morning ? displayTimeString(preference->morningStartHours(),
-                                             preference->morningStartMinutes())
-                         : displayTimeString(preference->eveningStartHours(),
-                                             preference->eveningStartMinutes());
-    auto end = morning ? displayTimeString(preference->morningEndHours(),
-                                           preference->morningEndMinutes())
-                       : displayTimeString(preference->eveningEndHours(),
-                                           preference->eveningEndMinutes());
+    auto start =
+        morning
+            ? displayTimeString(preference->morningStartHours(), preference->morningStartMinutes())
+            : displayTimeString(preference->eveningStartHours(), preference->eveningStartMinutes());
+    auto end =
+        morning ? displayTimeString(preference->morningEndHours(), preference->morningEndMinutes())
+                : displayTimeString(preference->eveningEndHours(), preference->eveningEndMinutes());
     // Every one of the four times must be writable, whichever period is asked for.
-    auto other1 = morning ? displayTimeString(preference->eveningStartHours(),
-                                              preference->eveningStartMinutes())
-                          : displayTimeString(preference->morningStartHours(),
-                                              preference->morningStartMinutes());
-    auto other2 = morning ? displayTimeString(preference->eveningEndHours(),
-                                              preference->eveningEndMinutes())
-                          : displayTimeString(preference->morningEndHours(),
-                                              preference->morningEndMinutes());
+    auto other1 =
+        morning
+            ? displayTimeString(preference->eveningStartHours(), preference->eveningStartMinutes())
+            : displayTimeString(preference->morningStartHours(), preference->morningStartMinutes());
+    auto other2 =
+        morning ? displayTimeString(preference->eveningEndHours(), preference->eveningEndMinutes())
+                : displayTimeString(preference->morningEndHours(), preference->morningEndMinutes());
     if (!start || !end || !other1 || !other2)
       return "--";
     return title + " ( " + *start + " - " + *end + " )";
@@ -290,22 +286,24 @@ platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::weightRe
       const double pounds =
           Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms);
       if (stones > 0) {
-        if (auto shown = decimalFormatted(Weight::decimalText(HistroyWeightCellViewModel::roundedTo(stones, 1))))
+        if (auto shown = decimalFormatted(
+                Weight::decimalText(HistroyWeightCellViewModel::roundedTo(stones, 1))))
           text.append(attributedString(*shown, " " + localized("def_stone") + " ", black));
-        if (auto shown = decimalFormatted(Weight::decimalText(HistroyWeightCellViewModel::roundedTo(pounds, 1))))
+        if (auto shown = decimalFormatted(
+                Weight::decimalText(HistroyWeightCellViewModel::roundedTo(pounds, 1))))
           text.append(attributedString(*shown, " " + localized("def_lb"), black));
       }
     } else {
-      text.append(attributedString(
-          withLocaleDecimalSeparator(Weight::decimalText(HistroyWeightCellViewModel::roundedTo(weight, 2))), label,
-          black));
+      text.append(attributedString(withLocaleDecimalSeparator(Weight::decimalText(
+                                       HistroyWeightCellViewModel::roundedTo(weight, 2))),
+                                   label, black));
     }
   }
   text.append(seperatorLineWithSpace + localized("def_bmi") + " ");
   // The body-mass index is written as it is stored, not rounded here.
-  text.append(bmi > 0 ? attributedString(withLocaleDecimalSeparator(Weight::decimalText(bmi)), "",
-                                         black)
-                      : attributedString("--", "", black));
+  text.append(
+      bmi > 0 ? attributedString(withLocaleDecimalSeparator(Weight::decimalText(bmi)), "", black)
+              : attributedString("--", "", black));
   return text;
 }
 
@@ -327,8 +325,7 @@ platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::sleepMes
   return platform::graphics::AttributedString(localized(key), sectiontitle::regular(12));
 }
 
-platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::totalSleepTimeText()
-    const {
+platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::totalSleepTimeText() const {
   std::string text = localized("total_sleep_time_value_label") + " ";
   const auto& model = sleepDetailsViewModel;
   if (!model || !model->sleepTimeHours || !model->sleepTimeMinuites) {
@@ -382,8 +379,7 @@ platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::pulseTit
 platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::pulseReadingText() const {
   const std::string unit = asciiLowercase(localized("def_bpm_title"));
   return platform::graphics::AttributedString(
-      cellOxygenBPPulseReading + unit,
-      sectiontitle::regular(13, colorFromHexString("#0A1F44", 1)));
+      cellOxygenBPPulseReading + unit, sectiontitle::regular(13, colorFromHexString("#0A1F44", 1)));
 }
 
 std::string SnapshotSectionTitleCellViewModel::medicationStatusTitle(const std::string& status) {

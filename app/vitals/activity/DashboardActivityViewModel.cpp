@@ -12,7 +12,8 @@ DashboardActivityViewModel::DashboardActivityViewModel() {
 
 void DashboardActivityViewModel::loadTodayActivity() {
   const platform::Date now = platform::Clock::now();
-  auto today = ActivityDataManager::shared().latestActivity(startOfDay(now), endOfDay(now).addingTimeInterval(1));
+  auto today = ActivityDataManager::shared().latestActivity(startOfDay(now),
+                                                            endOfDay(now).addingTimeInterval(1));
   isFromAppleHealth = false;
   if (!today) {
     stepsCount.reset();

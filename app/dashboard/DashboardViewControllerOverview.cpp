@@ -20,8 +20,7 @@ void DashboardViewController::setUpOverview() {
 std::shared_ptr<DisabledView> DashboardViewController::disabledView() {
   if (!disabledView_) {
     disabledView_ = DisabledView::create(view()->bounds());
-    disabledView_->delegate =
-        std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
+    disabledView_->delegate = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
   }
   return disabledView_;
 }

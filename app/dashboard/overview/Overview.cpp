@@ -42,7 +42,8 @@ bool isDisabled(const platform::Dictionary& item) {
 }
 
 bool isTablet() {
-  return platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::phone;
+  return platform::ui::Screen::main().userInterfaceIdiom() !=
+         platform::ui::UserInterfaceIdiom::phone;
 }
 
 bool isPortrait() {
@@ -129,8 +130,8 @@ void Overview::setUp() {
   addSubview(content);
   auto self = std::static_pointer_cast<Overview>(shared_from_this());
   std::weak_ptr<Overview> weak = self;
-  if (auto layout =
-          std::dynamic_pointer_cast<OverviewFlowLayout>(collectionViewOverviewData->collectionViewLayout()))
+  if (auto layout = std::dynamic_pointer_cast<OverviewFlowLayout>(
+          collectionViewOverviewData->collectionViewLayout()))
     layout->insets = [weak] {
       auto overview = weak.lock();
       return overview ? overview->insetForSection() : platform::ui::EdgeInsets{};
@@ -156,12 +157,11 @@ void Overview::setUp() {
 }
 
 void Overview::registerCells() {
-  for (const char* name : {"OverviewBpCollectionCell", "OverviewActivityCollectionCell",
-                           "OverviewSleepCollectionCell", "OverviewWeightWithBodyCompositionCell",
-                           "OverviewMuscleFatCollectionCell", "OverviewWeightBMICollectionCell",
-                           "OverviewSleepWithBodyCompositionCell",
-                           "OverviewWeightWithoutMuscleBodyCompositionCell",
-                           "OverviewWeightCollectionCell"}) {
+  for (const char* name :
+       {"OverviewBpCollectionCell", "OverviewActivityCollectionCell", "OverviewSleepCollectionCell",
+        "OverviewWeightWithBodyCompositionCell", "OverviewMuscleFatCollectionCell",
+        "OverviewWeightBMICollectionCell", "OverviewSleepWithBodyCompositionCell",
+        "OverviewWeightWithoutMuscleBodyCompositionCell", "OverviewWeightCollectionCell"}) {
     const std::string nib = name;
     collectionViewOverviewData->registerCell(nib, [nib] {
       auto cell = std::dynamic_pointer_cast<platform::ui::CollectionViewCell>(
@@ -215,11 +215,7 @@ void Overview::reloadView(bool /*isUpdate*/) {
 }
 
 void Overview::loadVitalTracking() {
-  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
-  if (!settings || settings->isInvalidated())
-    return;
-  for (const auto& entry : settings->tracking())
-    vitalTracking[entry.key()] = entry.value();
+  mergeStoredVitalTracking(vitalTracking);
 }
 
 void Overview::refreshOverviewData() {
@@ -294,16 +290,17 @@ bool Overview::canMoveItem() const {
 // --- Layout ---
 
 platform::ui::Size Overview::sizeForItem(platform::ui::IndexPath indexPath) const {
-  const double width = collectionViewOverviewData ? collectionViewOverviewData->bounds().width() : 0;
+  const double width =
+      collectionViewOverviewData ? collectionViewOverviewData->bounds().width() : 0;
   const bool card = indexPath.item() < static_cast<int>(overviewData.size());
   if (!overview::isTablet()) {
     const auto inset = minimumInsetForSection;
     if (!card)
       return {width - inset.left - inset.right, versionCellHeightiPhone};
     const int columns = numberOfColumnsInPortrait;
-    return {(width - ((columns - 1) * minimumSpacingBetweenItem + inset.left + inset.right)) /
-                columns,
-            itemSizeiPhone.height};
+    return {
+        (width - ((columns - 1) * minimumSpacingBetweenItem + inset.left + inset.right)) / columns,
+        itemSizeiPhone.height};
   }
   if (card)
     return itemSizeiPad;
@@ -370,7 +367,8 @@ const platform::Dictionary* Overview::itemAtRow(int row) const {
   return index < overviewData.size() ? &overviewData[index] : nullptr;
 }
 
-std::optional<platform::ui::IndexPath> Overview::indexPathForItem(platform::ui::Point location) const {
+std::optional<platform::ui::IndexPath> Overview::indexPathForItem(
+    platform::ui::Point location) const {
   if (!collectionViewOverviewData)
     return std::nullopt;
   auto layout = collectionViewOverviewData->collectionViewLayout();
@@ -513,8 +511,8 @@ void Overview::endDrag() {
     return;
   const platform::ui::IndexPath finalIndexPath = *draggingIndexPath;
   collectionViewOverviewData->layoutIfNeeded();
-  auto settled = collectionViewOverviewData->collectionViewLayout()->layoutAttributesForItem(
-      finalIndexPath);
+  auto settled =
+      collectionViewOverviewData->collectionViewLayout()->layoutAttributesForItem(finalIndexPath);
   const platform::ui::Point centre =
       settled ? platform::ui::Point{settled->frame.midX(), settled->frame.midY()}
               : draggingView->center();

@@ -51,9 +51,7 @@ class OverviewBpCollectionCell : public OverviewCardCell {
 class OverviewWeightWithBodyCompositionCell : public OverviewCardCell {
  public:
   OverviewWeightWithBodyCompositionCell();
-  std::shared_ptr<platform::ui::Label> disabledLabel() const override {
-    return disableWeightLabel;
-  }
+  std::shared_ptr<platform::ui::Label> disabledLabel() const override { return disableWeightLabel; }
 
   std::shared_ptr<DefaultLabel> VisceralFatLevelValueLabel;
   std::shared_ptr<DefaultLabel> skeletalMusclePercentage;
@@ -101,9 +99,7 @@ class OverviewActivityCollectionCell : public OverviewCardCell {
 class OverviewWeightCollectionCell : public OverviewCardCell {
  public:
   OverviewWeightCollectionCell();
-  std::shared_ptr<platform::ui::Label> disabledLabel() const override {
-    return disableWeightLabel;
-  }
+  std::shared_ptr<platform::ui::Label> disabledLabel() const override { return disableWeightLabel; }
 
   std::shared_ptr<DefaultLabel> disableWeightLabel;
   std::shared_ptr<platform::ui::ImageView> imageWeight;
@@ -113,9 +109,7 @@ class OverviewWeightCollectionCell : public OverviewCardCell {
 class OverviewWeightWithoutMuscleBodyCompositionCell : public OverviewCardCell {
  public:
   OverviewWeightWithoutMuscleBodyCompositionCell();
-  std::shared_ptr<platform::ui::Label> disabledLabel() const override {
-    return disableWeightLabel;
-  }
+  std::shared_ptr<platform::ui::Label> disabledLabel() const override { return disableWeightLabel; }
 
   std::shared_ptr<DefaultLabel> disableWeightLabel;
   std::shared_ptr<platform::ui::ImageView> imageWeight;
@@ -149,9 +143,7 @@ class OverviewMuscleFatCollectionCell : public OverviewCardCell {
 class OverviewWeightBMICollectionCell : public OverviewCardCell {
  public:
   OverviewWeightBMICollectionCell();
-  std::shared_ptr<platform::ui::Label> disabledLabel() const override {
-    return disableWeightLabel;
-  }
+  std::shared_ptr<platform::ui::Label> disabledLabel() const override { return disableWeightLabel; }
   std::shared_ptr<DefaultLabel> disableWeightLabel;
 };
 

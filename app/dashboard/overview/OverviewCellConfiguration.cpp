@@ -55,8 +55,8 @@ template <class Cell>
 std::shared_ptr<Cell> dequeue(platform::ui::CollectionView& collectionView,
                               const char* identifier,
                               platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<Cell>(
-      collectionView.dequeueReusableCell(identifier, indexPath));
+  auto cell =
+      std::dynamic_pointer_cast<Cell>(collectionView.dequeueReusableCell(identifier, indexPath));
   if (!cell)
     throw platform::Exception("NSInternalInconsistencyException",
                               std::string("Overview: the cell is no ") + identifier);
@@ -152,9 +152,9 @@ void fillMuscleFat(OverviewMuscleFatCollectionCell& cell, bool disabled, const O
   cell.VisceralFatTitleLabel->setHidden(disabled);
   cell.disableBodyFatPercentageLabel->setHidden(!disabled);
   cell.disableVisceralFatLabel->setHidden(!disabled);
-  for (const auto& label : {cell.bodyFatPercentageValueLabel,
-                            cell.skeletalMesclePercentageValueLabel,
-                            cell.VisceralFatLevelValueLabel})
+  for (const auto& label :
+       {cell.bodyFatPercentageValueLabel, cell.skeletalMesclePercentageValueLabel,
+        cell.VisceralFatLevelValueLabel})
     label->setHidden(disabled);
   if (disabled) {
     cell.disableBodyFatPercentageLabel->setBackgroundColor(colorFromHexString(kDisabledFill, 1));

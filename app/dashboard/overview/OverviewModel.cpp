@@ -34,8 +34,10 @@ std::optional<BloodPressure> OverviewModel::loadLatestBloodPressure() {
   if (!database)
     return std::nullopt;
   auto latest = BloodPressure::fetchLatestValidReading(*database);
-  if (latest)
+  if (latest) {
     bpLatestReading = latest;
+    readingDatabase_ = database;
+  }
   return latest;
 }
 

@@ -15,6 +15,10 @@
 #include "platform/graphics/AttributedString.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace platform::db {
+class Database;
+}
+
 namespace vantaline {
 
 class SleepDetailsViewModel;
@@ -56,6 +60,9 @@ class OverviewModel {
 
  private:
   std::optional<double> weightValue(double (Weight::*getter)() const) const;
+  // The database the blood-pressure reading was read from, kept open with it so that the cards
+  // can tell a reading deleted since.
+  std::shared_ptr<platform::db::Database> readingDatabase_;
 };
 
 }  // namespace vantaline

@@ -1,7 +1,9 @@
 #include "dashboard/overview/OverviewNumbers.h"
 
+#include "data/UserAppSettings.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
+#include "user/UserProfileManager.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 
 namespace vantaline {
@@ -24,6 +26,19 @@ std::shared_ptr<platform::db::Database> openOverviewDatabase(const char* purpose
     return nullptr;
   }
   return *database;
+}
+
+void mergeStoredVitalTracking(std::map<std::string, bool>& tracking) {
+  auto database = openOverviewDatabase("read the user's vital switches");
+  if (!database)
+    return;
+  // Read while the database is open, so that a record deleted meanwhile counts as none.
+  auto settings =
+      database->object<UserAppSettings>(platform::Value(UserProfileManager::currentUserEmail()));
+  if (!settings || settings->isInvalidated())
+    return;
+  for (const auto& entry : settings->tracking())
+    tracking[entry.key()] = entry.value();
 }
 
 }  // namespace vantaline

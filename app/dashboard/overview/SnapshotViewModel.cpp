@@ -112,11 +112,10 @@ bool* flagOf(SnapshotViewModel& model, const std::string& key) {
 }  // namespace snapshotmodel
 
 void SnapshotViewModel::loadVitalTracking() {
-  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
-  if (!settings || settings->isInvalidated())
-    return;
-  for (const auto& entry : settings->tracking())
-    vitalTracking.set(entry.key(), platform::Value(entry.value()));
+  std::map<std::string, bool> stored;
+  mergeStoredVitalTracking(stored);
+  for (const auto& [key, on] : stored)
+    vitalTracking.set(key, platform::Value(on));
 }
 
 void SnapshotViewModel::applyTrackingFlag(const std::string& key) {

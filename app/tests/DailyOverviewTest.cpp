@@ -138,14 +138,22 @@ TEST_F(DailyOverviewTest, CardsFollowTheSavedOrderAndNewVitalsGoToItsEnd) {
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {"no saved order", std::nullopt, {101, 105, 106, 107, 108},
+      {"no saved order",
+       std::nullopt,
+       {101, 105, 106, 107, 108},
        {"BP", "Activity", "Sleep", "Weight", "MuscleFat"}},
-      {"the five saved", std::vector<std::string>{"Weight", "BP", "Activity", "Sleep", "MuscleFat"},
-       {107, 101, 105, 106, 108}, {"Weight", "BP", "Activity", "Sleep", "MuscleFat"}},
-      {"two saved, three new", std::vector<std::string>{"Sleep", "Weight"},
-       {106, 107, 101, 105, 108}, {"Sleep", "Weight", "BP", "Activity", "MuscleFat"}},
-      {"names of vitals not offered", std::vector<std::string>{"Cardio", "MuscleFat", "Old", "BP"},
-       {108, 101, 105, 106, 107}, {"Cardio", "MuscleFat", "Old", "BP", "Activity", "Sleep", "Weight"}},
+      {"the five saved",
+       std::vector<std::string>{"Weight", "BP", "Activity", "Sleep", "MuscleFat"},
+       {107, 101, 105, 106, 108},
+       {"Weight", "BP", "Activity", "Sleep", "MuscleFat"}},
+      {"two saved, three new",
+       std::vector<std::string>{"Sleep", "Weight"},
+       {106, 107, 101, 105, 108},
+       {"Sleep", "Weight", "BP", "Activity", "MuscleFat"}},
+      {"names of vitals not offered",
+       std::vector<std::string>{"Cardio", "MuscleFat", "Old", "BP"},
+       {108, 101, 105, 106, 107},
+       {"Cardio", "MuscleFat", "Old", "BP", "Activity", "Sleep", "Weight"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,8 +192,9 @@ TEST_F(DailyOverviewTest, ASwitchedOffVitalGetsTheDisabledCard) {
   ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
   EXPECT_FALSE(overview->overviewData[3].get("isEnabled").boolValue());
   EXPECT_TRUE(overview->overviewData[0].get("isEnabled").boolValue());
-  auto weight = std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
-      card(*overview, 3));
+  auto weight =
+      std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
+          card(*overview, 3));
   ASSERT_TRUE(weight);
   EXPECT_EQ(weight->tag(), 107);
   EXPECT_FALSE(weight->disableWeightLabel->isHidden());
@@ -269,10 +278,8 @@ TEST_F(DailyOverviewTest, PhonesShowOneColumnAndTabletsCentreTheirGrid) {
     double cardWidth;
   };
   const std::vector<Case> cases = {
-      {"tablet", true, 1024, 152, 360},
-      {"tablet", false, 768, 204, 360},
-      {"tablet", true, 600, 120, 360},
-      {"phone", false, 375, 10, 355},
+      {"tablet", true, 1024, 152, 360}, {"tablet", false, 768, 204, 360},
+      {"tablet", true, 600, 120, 360},  {"phone", false, 375, 10, 355},
       {"phone", true, 667, 10, 647},
   };
   for (const auto& c : cases) {
@@ -288,8 +295,7 @@ TEST_F(DailyOverviewTest, PhonesShowOneColumnAndTabletsCentreTheirGrid) {
     EXPECT_DOUBLE_EQ(overview->sizeForItem(IndexPath(0, 0)).height, 190);
     // Two cards side by side only on a landscape tablet wide enough for them.
     const bool twoColumns = std::string(c.device) == "tablet" && c.landscape && c.width >= 720;
-    EXPECT_EQ(card(*overview, 1)->frame().minY() == card(*overview, 0)->frame().minY(),
-              twoColumns);
+    EXPECT_EQ(card(*overview, 1)->frame().minY() == card(*overview, 0)->frame().minY(), twoColumns);
     EXPECT_DOUBLE_EQ(card(*overview, 0)->frame().minX(), c.side);
   }
 }

@@ -300,5 +300,63 @@ TEST_F(DailyOverviewTest, PhonesShowOneColumnAndTabletsCentreTheirGrid) {
   }
 }
 
+TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
+  // The shipped region shows the extended overview: no card collection.
+  EXPECT_EQ(vantaline::OverviewDashboardBaseView::overviewFeatureType(),
+            vantaline::FeatureType::EXTENDED);
+  EXPECT_FALSE(std::dynamic_pointer_cast<Overview>(
+      vantaline::OverviewDashboardBaseView::create(platform::ui::Rect(0, 0, 375, 500))
+          ->overviewView));
+  useRegion([](platform::Dictionary& configuration) {
+    setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    platform::Dictionary features{{"OVERVIEW", Value("STANDARD")}};
+    setDisplay(configuration, "DASHBOARD_FEATURE", Value(features));
+  });
+  offerFiveVitals();
+  saveSwitches({{"sleep", false}});
+  vantaline::BloodPressure reading;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  reading.setStartDate(now - 600000);
+  reading.setTimeZone("0");
+  reading.updateMeasurementLocalDate();
+  reading.setSystolic(128);
+  reading.setDiastolic(82);
+  reading.setPulse(66);
+  store(reading);
+  vantaline::Activity today;
+  today.setStartDate(now - 3600000);
+  today.setSteps(8412);
+  today.setCalories(264);
+  store(today);
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  auto dashboard = platform::ui::Storyboard::named("Dashboard")
+                       ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+  ASSERT_TRUE(dashboard);
+  app().show(dashboard);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  ASSERT_TRUE(dashboard->overView);
+  auto overview = std::dynamic_pointer_cast<Overview>(dashboard->overView->overviewView);
+  ASSERT_TRUE(overview);
+  EXPECT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  EXPECT_FALSE(overview->overviewData[2].get("isEnabled").boolValue());
+  EXPECT_EQ(overview->latestReading->systolic(), 128);
+
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview.png"));
+
+  std::vector<int64_t> tiles;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "dashboardTileSelected",
+      [&](const platform::Notification& note) { tiles.push_back(note.object.longLongValue()); });
+  ASSERT_TRUE(app().tap(card(*overview, 0)));
+  EXPECT_EQ(tiles, std::vector<int64_t>{101});
+  // The switched-off sleep card leads through the dashboard's panel to the app settings.
+  ASSERT_TRUE(app().tap(card(*overview, 2)));
+  EXPECT_EQ(tiles.size(), 1u);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("canMoveToAppSettings"));
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 }  // namespace
 }  // namespace apptest::dailyoverviewtest

@@ -62,7 +62,10 @@ class OverviewTextsTest : public VitalsAppTest {
   static void setProfile(const std::function<void(vantaline::UserProfile&)>& change) {
     signIn(kEmail, "0a1b-2c3d-4e5f", change);
   }
-  static void storeWeight(double kilograms, double bmi, int64_t at, const std::string& origin = "") {
+  static void storeWeight(double kilograms,
+                          double bmi,
+                          int64_t at,
+                          const std::string& origin = "") {
     vantaline::Weight weight;
     weight.setStartDate(at);
     weight.setTimeZone("0");
@@ -256,8 +259,9 @@ TEST_F(OverviewTextsTest, CardsShowTheLatestValuesOrDashes) {
   overview->overviewData[weightRow].set("isEnabled", Value(false));
   overview->collectionViewOverviewData->reloadData();
   app().settle();
-  auto weight = std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
-      cell(weightRow));
+  auto weight =
+      std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
+          cell(weightRow));
   ASSERT_TRUE(weight);
   EXPECT_EQ(weight->bmiValueLabel->text(), "");
   EXPECT_TRUE(weight->bmiTitleLabel->isHidden());
@@ -289,14 +293,13 @@ TEST_F(OverviewTextsTest, BloodPressureLinesShowAveragesDefaultsOrTheAfibMessage
     bool afib;
     std::string shown;
   };
-  const std::string dashes = localized("bp_average_sys") + " --" + unit + " | " +
-                             localized("def_dia") + " --" + unit;
+  const std::string dashes =
+      localized("bp_average_sys") + " --" + unit + " | " + localized("def_dia") + " --" + unit;
   const std::vector<Case> cases = {
       {0, 0, 0, 0, true, localized("bp_daily_over_view_afib_detection_message")},
       {0, 0, 0, 0, false, dashes},
       // 130 over 0 counts as no average: the defaults show.
-      {130, 0, 121, 79,
-       false,
+      {130, 0, 121, 79, false,
        localized("bp_average_sys") + " 121" + unit + " | " + localized("def_dia") + " 79" + unit},
       // An average shows even when the period had AFib.
       {125, 80, 0, 0, true,
@@ -342,9 +345,8 @@ TEST_F(OverviewTextsTest, TitlesCarryTheUsersWindowsOrTheDefaultOnes) {
   EXPECT_EQ(model.averageTitle(1, true),
             localized("snapshot_evening_average_title") + " ( 6:00 PM - 10:30 PM )");
   // Not for blood pressure the preference is not asked.
-  EXPECT_EQ(model.averageTitle(1, false), localized("def_evening") + " (12 " +
-                                              localized("def_pm") + " - 12 " +
-                                              localized("def_am") + ")");
+  EXPECT_EQ(model.averageTitle(1, false), localized("def_evening") + " (12 " + localized("def_pm") +
+                                              " - 12 " + localized("def_am") + ")");
   // A time that cannot be written turns the title into dashes.
   storePreference(25);
   EXPECT_EQ(model.averageTitle(0, true), "--");
@@ -404,14 +406,61 @@ TEST_F(OverviewTextsTest, OxygenColoursAndMedicationWords) {
     std::string title;
     const char* colour;
   };
-  for (const auto& s : std::vector<Status>{{"consumed", localized("medication_taken_title"), "#009E6A"},
-                                           {"unconsumed", localized("medication_not_taken_title"), "#BF1919"},
-                                           {"skipped", localized("medication_skipped_label"), "#7B92AA"},
-                                           {"later", "--", "#BF1919"}}) {
+  for (const auto& s :
+       std::vector<Status>{{"consumed", localized("medication_taken_title"), "#009E6A"},
+                           {"unconsumed", localized("medication_not_taken_title"), "#BF1919"},
+                           {"skipped", localized("medication_skipped_label"), "#7B92AA"},
+                           {"later", "--", "#BF1919"}}) {
     EXPECT_EQ(SnapshotSectionTitleCellViewModel::medicationStatusTitle(s.word), s.title);
     EXPECT_EQ(SnapshotSectionTitleCellViewModel::medicationStatusColor(s.word),
               colorFromHexString(s.colour, 1));
   }
+}
+
+TEST_F(OverviewTextsTest, SectionMessagesFollowReadingsSwitchesAndDevices) {
+  SnapshotSectionTitleCellViewModel model;
+  const std::string take = localized("def_take_readings_message");
+  const std::string off = localized("overview_disabled");
+  EXPECT_EQ(model.noReadingsMessage("bp"), take);
+  model.isBpEnable = false;
+  EXPECT_EQ(model.noReadingsMessage("bp"), off);
+  EXPECT_EQ(model.noReadingsMessage("weight"), localized("activity_no_data_readings"));
+  EXPECT_EQ(model.noReadingsMessage("ekg"), take);
+  model.isEKGEnable = false;
+  EXPECT_EQ(model.noReadingsMessage("ekg"), off);
+  EXPECT_EQ(model.noReadingsMessage("Oxygen"), off);
+  EXPECT_EQ(model.activityMessageText(), localized("activity_snapshot_goal_complete"));
+  model.isGoalCompleted = false;
+  EXPECT_EQ(model.activityMessageText(), off);
+  model.stepsWalkedForTheDay = "--";
+  EXPECT_EQ(model.activityMessageText(), localized("activity_no_data_readings"));
+  model.sleepDetailsViewModel =
+      std::make_shared<vantaline::SleepDetailsViewModel>(vantaline::Sleep());
+  EXPECT_EQ(model.sleepMessageText().string(), take);
+  EXPECT_EQ(model.totalSleepTimeText().string(), localized("total_sleep_time_value_label") + " --");
+
+  // A watch and a scale paired, a reading taken, a weight and sleep known.
+  pair(kPairedWatch336);
+  pair("Nodarvix_00010110B1");
+  storeBloodPressure(nowMs() - 60000, 120, 80);
+  EXPECT_EQ(model.noReadingsMessage("bp"), off);
+  EXPECT_EQ(model.noReadingsMessage("weight"), take);
+  model.cellBMIEveningReading = 22;
+  EXPECT_EQ(model.noReadingsMessage("weight"), off);
+  EXPECT_EQ(model.activityMessageText(), localized("activity_kv_no_data_readings"));
+  EXPECT_EQ(model.sleepMessageText().string(), localized("activity_kv_no_data_readings"));
+  vantaline::Sleep nap;
+  nap.setStartDate(0);
+  nap.setEndDate(5 * 60000);
+  model.sleepDetailsViewModel = std::make_shared<vantaline::SleepDetailsViewModel>(nap);
+  EXPECT_EQ(model.totalSleepTimeText().string(),
+            localized("total_sleep_time_value_label") + " 5" + localized("def_min"));
+  EXPECT_EQ(model.sleepMessageText().string(), off);
+  const vantaline::MuscleFatTexts texts{"18%", "35%", "7"};
+  EXPECT_EQ(SnapshotSectionTitleCellViewModel::muscleFatRow(1, texts),
+            std::make_pair(localized("understanding_your_reading_skeletal_muscle_title"),
+                           std::string("35%")));
+  EXPECT_EQ(SnapshotSectionTitleCellViewModel::muscleFatRow(5, texts).second, "7");
 }
 
 // --- The snapshot view model ---
@@ -447,8 +496,8 @@ TEST_F(OverviewTextsTest, SectionsPutSwitchedOffVitalsLastInTheirOrder) {
 }
 
 TEST_F(OverviewTextsTest, BmiRoundsHalfAwayFromZeroAndTemperatureTakesTheProfileUnit) {
-  for (auto [bmi, rounded] : {std::pair<double, double>{23.125, 23.13}, {24.456, 24.46},
-                              {25, 25}, {std::nan(""), 0}}) {
+  for (auto [bmi, rounded] :
+       {std::pair<double, double>{23.125, 23.13}, {24.456, 24.46}, {25, 25}, {std::nan(""), 0}}) {
     vantaline::Weight weight;
     weight.setBmi(bmi);
     EXPECT_DOUBLE_EQ(SnapshotViewModel::roundedBMI(weight), rounded);
@@ -522,7 +571,8 @@ TEST_F(OverviewTextsTest, AveragesWeightsAndStepsOfToday) {
   SnapshotViewModel model;
   const platform::Date now = platform::Clock::now();
   const platform::Date hourAgo = now.addingTimeInterval(-3600);
-  EXPECT_EQ(model.bloodPressureAverages(hourAgo, now), std::make_tuple(int64_t{0}, int64_t{0}, false));
+  EXPECT_EQ(model.bloodPressureAverages(hourAgo, now),
+            std::make_tuple(int64_t{0}, int64_t{0}, false));
   EXPECT_EQ(model.latestWeight(hourAgo, now), std::make_tuple(false, 0.0, 0.0));
   // A reading in the last seconds of the window's end minute still counts.
   storeBloodPressure(vantaline::milliseconds(now) - 600000, 120, 80);

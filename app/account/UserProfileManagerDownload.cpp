@@ -219,10 +219,6 @@ void UserProfileManager::storeExistingNotificationSettings(const platform::Dicti
                                                   "existingNotificationSettings");
 }
 
-void UserProfileManager::createDefaultUserRecords() {}
-
-void UserProfileManager::createDefaultWatchSettings() {}
-
 std::pair<platform::Date, platform::Date> UserProfileManager::currentDayBounds() {
   const platform::Date now = platform::Clock::now();
   auto times = UserTimePref::fetch(currentUserEmail());

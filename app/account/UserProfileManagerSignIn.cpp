@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/EKGRecord.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "ecg/EKGRecordStore.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
+#include "platform/db/Predicate.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
@@ -57,10 +59,8 @@ int64_t policyVersionNumber(const std::string& key) {
   return negative ? -number : number;
 }
 
-// The newest listed policy version of a profile that forces acceptance; none otherwise.
-std::optional<std::string> forcedNewestPolicyVersion(const UserProfile& profile) {
-  if (!profile.forceAcceptPolicy())
-    return std::nullopt;
+// The newest listed policy version of a profile; none without a listed version.
+std::optional<std::string> newestPolicyVersion(const UserProfile& profile) {
   auto versions = profile.policyVersions();
   if (versions.empty())
     return std::nullopt;
@@ -70,6 +70,20 @@ std::optional<std::string> forcedNewestPolicyVersion(const UserProfile& profile)
   if (versions.front().empty())
     return std::nullopt;
   return versions.front();
+}
+
+// The newest listed policy version of a profile that forces acceptance; none otherwise.
+std::optional<std::string> forcedNewestPolicyVersion(const UserProfile& profile) {
+  if (!profile.forceAcceptPolicy())
+    return std::nullopt;
+  return newestPolicyVersion(profile);
+}
+
+// The version number of a one-entry version dictionary; 1 for an entry without a key.
+int64_t entryVersionNumber(const platform::Dictionary& entry) {
+  if (entry.empty())
+    return 1;
+  return policyVersionNumber(entry.begin()->first);
 }
 
 bool isConsentPlatformUser(const std::optional<UserProfile>& profile) {
@@ -92,7 +106,7 @@ bool hasCombinedMonitor() {
 
 }  // namespace profilesignin
 
-bool UserProfileManager::isForcedPolicyAccepted() {
+bool UserProfileManager::hasAcceptedLatestPolicy() {
   auto profile = profilesignin::signedInProfile();
   if (profilesignin::isConsentPlatformUser(profile))
     return profilesignin::policyAcceptedFeatureState();
@@ -122,12 +136,12 @@ std::string UserProfileManager::policyVersionToAccept() {
   return savedPolicyVersion();
 }
 
-bool UserProfileManager::isTDMAppRootUser() {
+bool UserProfileManager::isTDMAppRootAccount() {
   auto profile = profilesignin::signedInProfile();
   return profile && profilesignin::appRootContainsTDM(*profile);
 }
 
-bool UserProfileManager::isNonTDMAppRootUser() {
+bool UserProfileManager::isOtherAppRootAccount() {
   auto profile = profilesignin::signedInProfile();
   return profile && !profilesignin::appRootContainsTDM(*profile);
 }
@@ -138,11 +152,11 @@ bool UserProfileManager::isExternalAppRootUser() {
 }
 
 bool UserProfileManager::isCanadaUser() {
-  return isUserCountry("CA");
+  return isProfileCountry("CA");
 }
 
 bool UserProfileManager::isUSUser() {
-  return isUserCountry("US");
+  return isProfileCountry("US");
 }
 
 bool UserProfileManager::hasAppVersion() {
@@ -150,18 +164,37 @@ bool UserProfileManager::hasAppVersion() {
   return profile && !profile->appVersion().empty();
 }
 
-int UserProfileManager::ekgHistoryState() {
-  if (profilesignin::hasCombinedMonitor())
-    return 0;
-  bool recordStored = false;
-  if (auto database = platform::db::Database::open())
-    recordStored = EKGRecordStore::recordsUpToToday(false, **database).has_value() ||
-                   EKGRecordStore::recordsUpToToday(true, **database).has_value();
-  else
-    LogManager::addError(database.error(), "ECG history state");
+TDUserType UserProfileManager::ekgHistoryState() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "ConnectedDevice: the ECG history state");
+    return TDUserType::tdUserWithoutVelmoDuetraWithoutEKGData;
+  }
+  const bool emea = isEMEACountry(RegionSettingsManager::shared().selectedCountry());
+  if (ConnectedDevice::pairedDevices(emea ? "593" : "337", "0", 0, false, **database))
+    return TDUserType::tdUserWithVelmoDuetra;
+  const bool recordStored = (*database)
+                                ->objects<EKGRecord>()
+                                .filter(platform::db::field("isDeleted") != platform::Value(true))
+                                .count() > 0;
   if (!platform::UserDefaults::standard()->boolForKey("ekgDataAvailableInCloud") && !recordStored)
-    return 3;
-  return 2;
+    return TDUserType::tdUserWithoutVelmoDuetraWithoutEKGData;
+  return isExternalAppRootUser() ? TDUserType::migratedWithEKGNoDuetra
+                                 : TDUserType::tdUserWithEKGDataWithoutVelmoDuetra;
+}
+
+std::string UserProfileManager::latestPolicyVersion() {
+  if (auto profile = profilesignin::signedInProfile())
+    if (auto newest = profilesignin::newestPolicyVersion(*profile))
+      return *newest;
+  return "v1";
+}
+
+void UserProfileManager::sortPolicyVersionsNewestFirst(
+    std::vector<platform::Dictionary>& versions) {
+  std::stable_sort(versions.begin(), versions.end(), [](const auto& a, const auto& b) {
+    return profilesignin::entryVersionNumber(a) > profilesignin::entryVersionNumber(b);
+  });
 }
 
 MigratedUserType UserProfileManager::migratedUserType() {
@@ -181,20 +214,24 @@ MigratedUSUserType UserProfileManager::migratedUSUserType() {
 std::optional<std::vector<ConnectedDevice>> UserProfileManager::fetchListedDevices(int activeFlag) {
   auto database = platform::db::Database::open();
   if (!database) {
-    LogManager::addError(database.error(), "Listed devices");
+    LogManager::addError(database.error(), "ConnectedDevice: the listed devices");
     return std::nullopt;
   }
-  auto devices = ConnectedDevice::devices(-1, activeFlag, -1, false, **database);
-  if (!devices)
+  auto devices = ConnectedDevice::devices(-1, activeFlag, -1, true, **database);
+  if (!devices || devices->empty())
     return std::nullopt;
-  std::vector<ConnectedDevice> listed;
-  for (const auto& device : *devices)
-    if (ConnectedDeviceManager::shared().pairDeviceModel(
-            ConnectedDevice::lowercasedLocalName(device.deviceLocalName())))
-      listed.push_back(device);
-  if (listed.empty())
-    return std::nullopt;
-  return listed;
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const bool ekgOffered =
+      settings && settings->devicesConfiguration
+          ? settings->devicesConfiguration->isEKGFeatureAvailable()
+          : RegionDevicesConfiguration(platform::Dictionary()).isEKGFeatureAvailable();
+  if (ekgOffered)
+    return devices;
+  // Without the ECG feature the combined monitor's "337" entry is not listed ("593" stays).
+  std::erase_if(*devices, [](const ConnectedDevice& device) {
+    return device.deviceGroupIncludedGroupID() == 337 && device.deviceGroupID() == 0;
+  });
+  return devices;
 }
 
 }  // namespace vantaline

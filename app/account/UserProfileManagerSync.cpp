@@ -198,10 +198,18 @@ void UserProfileManager::storeDownloadedReminders(const platform::Array& pages) 
       if (!values)
         continue;
       UserReminder reminder = profilesync::reminderFromDictionary(*values);
-      const int64_t now = currentTimeMilliseconds();
-      reminder.setUpdatedTimestamp(now);
-      reminder.setSyncTimestamp(now);
-      database->write([&] { database->add(reminder, platform::db::UpdatePolicy::all); });
+      auto written = database->write([&] {
+        // A local change still waiting for upload goes up first; the download does not undo it.
+        auto stored = database->object<UserReminder>(platform::Value(reminder.id()));
+        if (stored && stored->updatedTimestamp() > stored->syncTimestamp())
+          return;
+        const int64_t now = currentTimeMilliseconds();
+        reminder.setUpdatedTimestamp(now);
+        reminder.setSyncTimestamp(now);
+        database->add(reminder, platform::db::UpdatePolicy::all);
+      });
+      if (!written)
+        LogManager::addError(written.error(), "UserReminder: a downloaded reminder was not stored");
     }
   }
 }

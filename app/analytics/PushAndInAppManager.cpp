@@ -82,7 +82,7 @@ void PushAndInAppManager::handleInAppMessageClick(const PushClient::ClickAction&
 }
 
 void PushAndInAppManager::openInAppMessageLink(const std::string& url) {
-  if (!Authentication::isUserLoggedIn() || !UserProfileManager::isForcedPolicyAccepted())
+  if (!Authentication::isUserLoggedIn() || !UserProfileManager::hasAcceptedLatestPolicy())
     return;
   shellRoutes().openLink(url);
 }

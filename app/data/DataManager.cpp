@@ -543,6 +543,17 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       setWhereMissing(migration, "UserEKGSettings",
                       {{"deviceType", [] { return Value("KVQDeviceTypeUnknown"); }}});
       break;
+    case 539:
+      // The ECG recording settings; the insight cards are a new kind.
+      setWhereMissing(migration, "UserEKGSettings",
+                      {{"maxDuration", [] { return Value(int64_t{30}); }},
+                       {"isVoiceNotes", no},
+                       {"mainsFilter", zero},
+                       {"paperSize", [] { return Value("A4"); }},
+                       {"filterType", zero},
+                       {"leadsConfig", [] { return Value(int64_t{1}); }},
+                       {"updatedTimestamp", zero}});
+      break;
     default:
       break;
   }

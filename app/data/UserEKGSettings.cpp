@@ -9,6 +9,13 @@ platform::db::SchemaPtr UserEKGSettings::schema() {
           .field("emailAddress", FieldType::string)
           .link("reminders", "UserReminder")
           .field("deviceType", FieldType::string, platform::Value("KVQDeviceTypeUnknown"))
+          .field("maxDuration", FieldType::integer, platform::Value(int64_t{30}))
+          .field("isVoiceNotes", FieldType::boolean)
+          .field("mainsFilter", FieldType::integer)
+          .field("paperSize", FieldType::string, platform::Value("A4"))
+          .field("filterType", FieldType::integer)
+          .field("leadsConfig", FieldType::integer, platform::Value(int64_t{1}))
+          .field("updatedTimestamp", FieldType::integer)
           .primaryKey("emailAddress"));
   return schema;
 }

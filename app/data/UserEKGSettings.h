@@ -1,6 +1,6 @@
 // UserEKGSettings: the stored record of the user's ECG settings, keyed by the e-mail address. It
-// declares the fields that other parts of the app read and write: the ECG reading reminder and the
-// chosen recorder.
+// declares the fields that other parts of the app read and write: the ECG reading reminder, the
+// chosen recorder and the recording settings (length, voice notes, filters, paper, lead mode).
 #pragma once
 
 #include <optional>
@@ -17,6 +17,13 @@ class UserEKGSettings : public platform::db::Object {
     kEmailAddress = 0,
     kReminders = 1,
     kDeviceType = 2,
+    kMaxDuration = 3,
+    kIsVoiceNotes = 4,
+    kMainsFilter = 5,
+    kPaperSize = 6,
+    kFilterType = 7,
+    kLeadsConfig = 8,
+    kUpdatedTimestamp = 9,
   };
 
   static platform::db::SchemaPtr schema();
@@ -33,6 +40,16 @@ class UserEKGSettings : public platform::db::Object {
   // monitor's, "KVQDeviceTypeMobile", ...); "KVQDeviceTypeUnknown" until the user chooses one.
   std::string deviceType() const { return string(kDeviceType); }
   void setDeviceType(const std::string& v) { set(kDeviceType, platform::Value(v)); }
+  // The longest recording, in seconds.
+  int64_t maxDuration() const { return integer(kMaxDuration); }
+  bool isVoiceNotes() const { return boolean(kIsVoiceNotes); }
+  int64_t mainsFilter() const { return integer(kMainsFilter); }
+  std::string paperSize() const { return string(kPaperSize); }
+  int64_t filterType() const { return integer(kFilterType); }
+  // 1 single-lead, 2 six-lead recording.
+  int64_t leadsConfig() const { return integer(kLeadsConfig); }
+  void setLeadsConfig(int64_t v) { set(kLeadsConfig, platform::Value(v)); }
+  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
 };
 
 }  // namespace vantaline

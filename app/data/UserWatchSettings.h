@@ -62,8 +62,20 @@ class UserWatchSettings : public platform::db::Object {
   void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
   int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
   void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
+  // 0 kilometres, 1 miles.
   int64_t distanceUnit() const { return integer(kDistanceUnit); }
   void setDistanceUnit(int64_t v) { set(kDistanceUnit, platform::Value(v)); }
+  bool is24Hour() const { return boolean(kIs24Hour); }
+  void setIs24Hour(bool v) { set(kIs24Hour, platform::Value(v)); }
+  // 1: the day before the month; 0 otherwise.
+  int64_t dateFormat() const { return integer(kDateFormat); }
+  void setDateFormat(int64_t v) { set(kDateFormat, platform::Value(v)); }
+  bool isAutoSleep() const { return boolean(kIsAutoSleep); }
+  void setIsAutoSleep(bool v) { set(kIsAutoSleep, platform::Value(v)); }
+  std::string sleepStartTime() const { return string(kSleepStartTime); }
+  void setSleepStartTime(const std::string& v) { set(kSleepStartTime, platform::Value(v)); }
+  std::string sleepStopTime() const { return string(kSleepStopTime); }
+  void setSleepStopTime(const std::string& v) { set(kSleepStopTime, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -9,11 +9,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
-#include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
-#include "vitals/weight/WeightHistoryViewType.h"
 
 namespace vantaline {
 
@@ -220,10 +219,12 @@ void CustomHistoryDateSelectionView::select(DateSelectionType type) {
 }
 
 bool CustomHistoryDateSelectionView::isCompact() const {
+  // The region's history display types (blood pressure and weight read the same settings).
+  const auto& history = RegionAppDisplaySettingsConfiguration::selected()->historyFeatures;
   if (viewType == ViewType::bloodPressure)
-    return bloodPressureHistoryViewType() == FeatureType::COMPRESSED;
+    return history.bloodPressure == FeatureType::COMPRESSED;
   if (viewType == ViewType::weight)
-    return weightHistoryViewType() == FeatureType::COMPRESSED;
+    return history.weight == FeatureType::COMPRESSED;
   return false;
 }
 

@@ -31,6 +31,7 @@
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
+#include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
@@ -59,6 +60,7 @@ void registerAppClasses() {
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registerDashboardViewClasses();
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
+  registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
 
   // The screens the base screen's routing opens.

@@ -64,7 +64,7 @@ std::function<void(Args...)> once(std::function<void(Args...)> completion) {
 
 // A signed-in user with no policy acceptance outstanding has links followed.
 bool followsLinks() {
-  return Authentication::isUserLoggedIn() && UserProfileManager::isForcedPolicyAccepted();
+  return Authentication::isUserLoggedIn() && UserProfileManager::hasAcceptedLatestPolicy();
 }
 
 void handleDeepLink(const std::string& url) {

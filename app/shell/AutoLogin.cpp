@@ -60,7 +60,8 @@ bool networkReachable() {
 
 bool profileMigrationPending() {
   auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-  return UserProfileManager::isNonTDMAppRootUser() && (!profile || !profile->appMigrationStatus());
+  return UserProfileManager::isOtherAppRootAccount() &&
+         (!profile || !profile->appMigrationStatus());
 }
 
 // The older app's markers: a "TD" account starts with the older app's switch-off; an account of
@@ -141,7 +142,7 @@ void continueWithStoredProfile(BaseViewController& screen, std::shared_ptr<UserA
         });
     return;
   }
-  if (UserProfileManager::isForcedPolicyAccepted() &&
+  if (UserProfileManager::hasAcceptedLatestPolicy() &&
       UserProfileManager::hasAcceptedCurrentPolicies())
     screen.showProfileSetUpIfNeeded(account);
   else
@@ -268,7 +269,7 @@ void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account)
     setOlderAppMarkers();
 
   if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
-    const int state = UserProfileManager::ekgHistoryState();
+    const int state = static_cast<int>(UserProfileManager::ekgHistoryState());
     if (!screen.isWithinEKGWarningPeriod() || state == 3)
       UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
   }
@@ -317,7 +318,7 @@ void continueHomeSetUp(BaseViewController& screen,
 void finishSignInRouting(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
   if (profileMigrationPending()) {
     setOlderAppMarkers();
-    if (!UserProfileManager::isForcedPolicyAccepted()) {
+    if (!UserProfileManager::hasAcceptedLatestPolicy()) {
       if (UserProfileManager::isCanadaUser()) {
         const MigratedUserType kind = UserProfileManager::migratedUserType();
         if (UserProfileManager::isExternalAppRootUser() && kind != MigratedUserType::noOnboarding) {
@@ -337,7 +338,7 @@ void finishSignInRouting(BaseViewController& screen, std::shared_ptr<UserAccount
     }
   }
   if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
-    const int state = UserProfileManager::ekgHistoryState();
+    const int state = static_cast<int>(UserProfileManager::ekgHistoryState());
     if (screen.isWithinEKGWarningPeriod() && state != 3) {
       auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
       if (!(state == 2 && profile && profile->zqEKGDataShare())) {

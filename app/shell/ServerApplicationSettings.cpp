@@ -133,7 +133,7 @@ void AppDelegate::applyAppVersionSettings(const platform::Dictionary& entry) {
   if (auto average = flag(entry, "averageBPLogicEnabled"))
     defaults->setBool(*average, "averageBPLogicEnabled");
   if (!UserProfileManager::isNorthAmericaCountry(RegionSettingsManager::shared().selectedCountry()))
-    UserProfileManager::resetPulsatingLogicToRegion();
+    UserProfileManager::storePulsatingLogicSetting();
 }
 
 void AppDelegate::applyConsentPlatformSetting(const platform::Dictionary& settings) {

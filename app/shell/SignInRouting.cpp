@@ -108,6 +108,7 @@ void resetProfileWeightFilter() {
 void handleLegacyAppMigrationState(BaseViewController& screen,
                                    std::shared_ptr<UserAccount> account) {
   auto defaults = platform::UserDefaults::standard();
+  UserProfileManager::requestInsightDashboardContent();
 
   // The blood-pressure onboarding counts as done once the user has a reading.
   if (defaults->objectForKey("visitedBPMesurmentOnboardingFlow").isAbsent()) {
@@ -117,7 +118,7 @@ void handleLegacyAppMigrationState(BaseViewController& screen,
       defaults->setBool(signinroute::hasBloodPressureReading(), "visitedBPMesurmentOnboardingFlow");
   }
 
-  if (!UserProfileManager::isForcedPolicyAccepted() ||
+  if (!UserProfileManager::hasAcceptedLatestPolicy() ||
       !UserProfileManager::hasAcceptedCurrentPolicies()) {
     screen.showMigratedPrivacy(account);
     return;
@@ -144,7 +145,7 @@ void handleLegacyAppMigrationState(BaseViewController& screen,
           ? settings->devicesConfiguration->migrationSupportEnabled
           : RegionDevicesConfiguration(platform::Dictionary()).migrationSupportEnabled;
   if (otherAppsDevices && migrationSupported && !defaults->boolForKey("migrationForTDUser") &&
-      UserProfileManager::isNonTDMAppRootUser()) {
+      UserProfileManager::isOtherAppRootAccount()) {
     screen.showMigratedDevicesList(1);
     return;
   }
@@ -159,9 +160,10 @@ void handleLegacyAppMigrationState(BaseViewController& screen,
   migration.setCurrentStatus(status);
   migration.observeMigrationNotifications();
 
-  if (UserProfileManager::isTDMAppRootUser() && signinroute::olderAppInstalled() &&
+  if (UserProfileManager::isTDMAppRootAccount() && signinroute::olderAppInstalled() &&
       status != TDGlobalMigrationStatus::completed) {
     // The older app's data migration.
+    UserProfileManager::createDefaultUserRecords();
     if (status == TDGlobalMigrationStatus::dataTransferInProgress) {
       TDGlobalDataManager::startDeviceDataMigration();
       screen.routeAfterSignIn();
@@ -184,6 +186,7 @@ void handleLegacyAppMigrationState(BaseViewController& screen,
     screen.routeAfterSignIn();
     return;
   }
+  UserProfileManager::createDefaultUserRecords();
   defaults->setBool(true, "isFirstTimeLoginSetupDone");
   if (signinroute::isDisablingStatus(status)) {
     if (signinroute::integerDefault("numberOfGlobalAppDisableAttempts") > 2) {

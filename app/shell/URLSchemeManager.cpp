@@ -257,7 +257,7 @@ void URLSchemeManager::handlePendingLink() {
   if (!cachedUrl_ || navigating_)
     return;
   const std::string url = cachedUrl_->url();
-  if (!Authentication::isUserLoggedIn() || !UserProfileManager::isForcedPolicyAccepted())
+  if (!Authentication::isUserLoggedIn() || !UserProfileManager::hasAcceptedLatestPolicy())
     return;
   bool handled = false;
   viewModel_.handleDeepLink(url, *this, handled);

@@ -351,7 +351,7 @@ bool WQNotifications::openPushMessageLink(const platform::Value& userInfo) {
       std::none_of(link->begin(), link->end(), [](unsigned char c) { return std::isspace(c); });
   if (!parses)
     return false;
-  if (!Authentication::isUserLoggedIn() || !UserProfileManager::isForcedPolicyAccepted())
+  if (!Authentication::isUserLoggedIn() || !UserProfileManager::hasAcceptedLatestPolicy())
     return false;
   auto& manager = URLSchemeManager::shared();
   bool handled = false;

@@ -20,6 +20,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/SyncCursor.h"
 #include "sync/VitalDataManager.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 
 namespace vantaline {
@@ -417,7 +418,7 @@ void CloudDataManager::syncUserTags(ResponseCompletion completion) {
        completion = std::move(completion)](const platform::Dictionary& response) {
         // Only the days sent, on success, and only those unchanged since they were read.
         if (clouddownload::succeeded(response) && !sent.empty())
-          UserDailyTags::markSynced(sent);
+          UserProfileManager::markDailyTagsSynced(sent);
         handleUserTagPage(response);
         if (completion)
           completion(response);
@@ -425,8 +426,7 @@ void CloudDataManager::syncUserTags(ResponseCompletion completion) {
 }
 
 void CloudDataManager::handleUserTagPage(const platform::Dictionary& response) {
-  if (const platform::Array* days = response.get("data").asArray())
-    UserDailyTags::saveDownloaded(*days);
+  UserProfileManager::storeDownloadedDailyTags(response);
   if (!clouddownload::succeeded(response))
     return;
   auto defaults = platform::UserDefaults::standard();

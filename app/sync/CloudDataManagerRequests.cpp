@@ -2,7 +2,6 @@
 // shop operations that build their requests.
 #include <cmath>
 
-#include "base/TimeFormat.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/ContentRequestTypes.h"
@@ -12,6 +11,7 @@
 #include "network/WebService.h"
 #include "platform/foundation/TimeZone.h"
 #include "sync/CloudDataManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -77,8 +77,8 @@ void CloudDataManager::generateReport(int64_t from,
       {"report",
        std::string(APIParameters::rawValue(standard ? APIParameters::ReportType::standard
                                                     : APIParameters::ReportType::premium))},
-      // is24HourTimeFormat() answers whether the phone shows a 12-hour clock.
-      {"timeFormat", is24HourTimeFormat() ? "h:mm a" : "HH:mm"}};
+      // The user's clock: an active watch's setting wins over the phone's.
+      {"timeFormat", UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a"}};
   if (sendMail) {
     details.set("notes", notes);
     details.set("sendTo", sendTo);

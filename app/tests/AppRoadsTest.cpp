@@ -116,6 +116,25 @@ class AppRoadsTest : public ::testing::Test {
     return sent;
   }
 
+  // A new phone in "US" past the welcome screen: the app starts and the user signs in on the
+  // sign-in screen; the run loop settles after the routing.
+  void signInThroughTheStartedApp(const std::string& email, const std::string& password) {
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    launch();
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+    ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().type(cell->emailTextField, email));
+    ASSERT_TRUE(app().type(cell->passwordTextField, password));
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+  }
+
   // A user signed in at the stand-in, with a synced profile, as an earlier sign-in left the phone.
   void signedInAtTheStandIn(const std::string& email) {
     signInAtStandIn(standIn(), email, "Road#Pass-11");
@@ -150,22 +169,7 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
                           Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
                                      {"uuid", Value("U2")},
                                      {"app", Value("TDM")}}});
-  auto& regions = vantaline::RegionSettingsManager::shared();
-  regions.saveCountrySelection(std::string("US"));
-  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
-
-  launch();
-  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
-  ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
-  auto cell = screen->signInCell();
-  ASSERT_TRUE(cell);
-  ASSERT_TRUE(app().type(cell->emailTextField, email));
-  ASSERT_TRUE(app().type(cell->passwordTextField, password));
-  ASSERT_TRUE(app().tap(cell->dashboardButton));
-  app().advance(0.81);
-  settleRunLoop(app(), 10);
-  app().advance(3);
-  settleRunLoop(app(), 10);
+  signInThroughTheStartedApp(email, password);
 
   const auto sent = requested();
   for (const char* path : {"POST /login", "GET /init-user"})
@@ -185,6 +189,39 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
   EXPECT_EQ(topIdentifier(), "DashboardViewController")
       << "with listed devices the first route is the dashboard";
+}
+
+// A sign-in whose downloaded profile carries goals creates the user's other default records and
+// reminders from the shipped tables, and asks for the newest insight with the built-in set stored.
+TEST_F(AppRoadsTest, ASignInCreatesTheDefaultRecordsAndAsksForTheNewestInsight) {
+  const std::string email = "Bo.Road@Example.com";
+  const std::string password = "Quiet#Lamp-43";
+  standIn().addUser(email, password);
+  standIn().updateProfile(
+      email, {{"country", Value("US")},
+              {"goals", Dictionary{{"steps", Value("6000")}, {"sleep", Value("400")}}}});
+  standIn().addFault("/insight", sim::WebServiceStandIn::Fault::withStatus(200, R"({
+      "success": true, "data": {"readStatus": false, "createdDate": 1700000000999,
+                                "insights": [{"typeCode": 132, "messageId": "n-1",
+                                              "frequency": "monthly"}]}})"));
+  signInThroughTheStartedApp(email, password);
+
+  const std::string key = "bo.road@example.com";
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  for (const char* kind : {"UserGoals", "UserWatchSettings", "UserAppSettings", "UserEKGSettings"})
+    EXPECT_TRUE((*database)->object(kind, Value(key))) << kind;
+  EXPECT_EQ((*database)->object("UserGoals", Value(key))->value("steps").integerValue(), 6000)
+      << "the downloaded goals stay";
+  EXPECT_GT((*database)->objects("UserReminder").count(), 0u) << "the default reminders";
+  EXPECT_EQ((*database)->objects("UserInsight").count(), 5u)
+      << "the built-in insights and the downloaded one";
+  const auto sent = requested();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "GET /insight"), sent.end());
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_EQ(defaults->stringForKey("frequencyTypeOfNewInsight"), std::string("monthly"));
+  EXPECT_TRUE(defaults->boolForKey("showInsightDashboardBanner"));
 }
 
 // The cloud client's account calls as the signed-in, started app makes them: the reminder upload
@@ -280,7 +317,7 @@ TEST_F(AppRoadsTest, LinksFromEveryEntryAreDroppedWhileAForcedPolicyIsOwed) {
     if (owes)
       profile.setPolicyVersionKeys({"v1", "v2"});
     storeRecord(profile);
-    ASSERT_EQ(vantaline::UserProfileManager::isForcedPolicyAccepted(), !owes);
+    ASSERT_EQ(vantaline::UserProfileManager::hasAcceptedLatestPolicy(), !owes);
     for (const auto& entry : entries) {
       SCOPED_TRACE(std::string(entry.name) + (owes ? " owing a policy" : " owing nothing"));
       vantaline::URLSchemeManager::shared().reset();

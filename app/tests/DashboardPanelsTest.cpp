@@ -126,6 +126,9 @@ TEST(DisabledViewSpacingTest, PhonesGetThirtyPointsAndTabletsFifteenPercentOfThe
 }
 
 TEST(MyDayMedicationCellViewModelTest, AbsentOrMistypedValuesKeepTheDefaults) {
+  // The reminder time's clock asks the app's database whether a watch is paired.
+  platform::ui::AppHarness app;
+  vantaline::registerApplicationClassesAndRecords();
   vantaline::testing::useTimeZone("Asia/Kolkata");
   const vantaline::MyDayMedicationCellViewModel blank;
   EXPECT_EQ(blank.timeZone, "19800");

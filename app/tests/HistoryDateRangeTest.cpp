@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
     setNow(Date(wednesdayNoon));
   }
   void TearDown() override {
-    vantaline::analyticsEvents().action = savedAction_;
+    if (savedAction_)
+      vantaline::analyticsEvents().action = *savedAction_;
     platform::TimeZone::setDefault(std::nullopt);
     platform::Locale::setCurrent(std::nullopt);
     AnalyticsAppTest::TearDown();
@@ -85,7 +87,8 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
   }
   // Records analytics actions as (action, screen).
   std::vector<std::pair<std::string, std::string>>& recordActions() {
-    savedAction_ = vantaline::analyticsEvents().action;
+    if (!savedAction_)
+      savedAction_ = vantaline::analyticsEvents().action;
     vantaline::analyticsEvents().action = [this](const std::string& a, const std::string& s) {
       actions_.emplace_back(a, s);
     };
@@ -99,7 +102,8 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
     return screen;
   }
 
-  std::function<void(const std::string&, const std::string&)> savedAction_;
+  // The app's hook while a test records actions in its place.
+  std::optional<std::function<void(const std::string&, const std::string&)>> savedAction_;
   std::vector<std::pair<std::string, std::string>> actions_;
 };
 

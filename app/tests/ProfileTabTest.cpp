@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "AnalyticsTestSupport.h"
+#include "account/ProfileOptionsCollectionViewCell.h"
 #include "account/ProfileScreens.h"
 #include "account/ProfileViewController.h"
 #include "account/ProfileViewModel.h"
 #include "account/SignInViewController.h"
 #include "analytics/PushAndInAppManager.h"
+#include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "legal/ConsentManager.h"
 #include "migration/TDGlobalMigrationStatus.h"
@@ -43,6 +45,7 @@
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "tests/WebServiceTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -397,6 +400,26 @@ TEST_F(ProfileScreenTest, TheWarningsSignOutLeavesTheReadingAndResetsTheConsents
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("onlineConsentCachingKey"));
   EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
+}
+
+// The phone's grid: blue tiles with a title each (drawn into the gallery to be looked at).
+TEST_F(ProfileScreenTest, ThePhonesGridShowsBlueTitledTiles) {
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  signInUser("US", true);
+  auto profile = showProfile();
+  ASSERT_TRUE(profile);
+  auto cells = profile->profileOptionsCollectionView->visibleCells();
+  ASSERT_FALSE(cells.empty());
+  for (const auto& cell : cells) {
+    auto tile = std::dynamic_pointer_cast<vantaline::ProfileOptionsCollectionViewCell>(cell);
+    if (!tile)
+      continue;
+    EXPECT_EQ(tile->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
+    EXPECT_FALSE(tile->titleLabel->text().empty());
+  }
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "ProfileTab-phone.png"));
 }
 
 TEST_F(ProfileScreenTest, TheGridOnATabletInLandscapeHasFourColumnsWithMedicalConditions) {

@@ -452,6 +452,10 @@ TEST_F(SignInRoutingTest, TheOlderAppsMigrationDecidesBetweenRouteAndStatusHandO
     const auto& opened = platform::ui::Application::shared().openedURLs();
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "tandry://device_data"),
               c.status == S::dataTransferInProgress ? 1 : 0);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    EXPECT_GT((*database)->objects("UserReminder").count(), 0u)
+        << "both ways past the older app create the default reminders";
   }
 }
 

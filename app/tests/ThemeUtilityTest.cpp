@@ -333,8 +333,9 @@ TEST_F(ThemePreferenceTest, AnUnopenableDatabaseSavesNothingAndLogs) {
   platform::Log::removeSink(sink);
   bool logged = false;
   for (const auto& line : sink->lines)
-    logged = logged || (line.level == platform::LogLevel::Error &&
-                        line.message.find("App settings not saved") != std::string::npos);
+    logged = logged ||
+             (line.level == platform::LogLevel::Error &&
+              line.message.find("UserAppSettings: the record was not saved") != std::string::npos);
   EXPECT_TRUE(logged);
 }
 

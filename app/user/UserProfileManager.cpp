@@ -15,6 +15,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
 #include "region/RegionSettings.h"
@@ -43,47 +44,20 @@ bool UserProfileManager::isEMEACountry(const std::optional<std::string>& country
   return RegionSettingsManager::shared().isEMEACountry(countryCode);
 }
 
-bool UserProfileManager::isProfileCountryInLocaleList() {
+bool UserProfileManager::usesAlternateVideoLanguage() {
   return currentuser::isProfileCountryInLocaleList();
 }
 
-bool UserProfileManager::isRightToLeftLanguage(const std::string& language) {
+bool UserProfileManager::isArabicLanguage(const std::string& language) {
   return currentuser::isRightToLeftLanguage(language);
 }
 
-bool UserProfileManager::isUserCountry(const std::string& countryCode) {
+bool UserProfileManager::isProfileCountry(const std::string& countryCode) {
   return currentuser::isUserCountry(countryCode);
-}
-
-std::string UserProfileManager::latestPolicyVersion() {
-  return currentuser::latestPolicyVersion();
 }
 
 void UserProfileManager::updateLocale(const std::string& language) {
   currentuser::updateProfileLocale(language);
-}
-
-platform::Result<UserAppSettings> UserProfileManager::saveUserAppSettings(
-    UserAppSettings settings) {
-  std::string email = settings.emailAddress();
-  if (email.empty())
-    email = currentUserEmail();
-  settings.setEmailAddress(email);
-  settings.setUpdatedTimestamp(currentTimeMilliseconds());
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
-                         "App settings not saved: " + database.error().description());
-    return tl::unexpected(database.error());
-  }
-  auto written =
-      (*database)->write([&] { (*database)->add(settings, platform::db::UpdatePolicy::modified); });
-  if (!written) {
-    platform::Log::write(platform::LogLevel::Error, "UserProfileManager",
-                         "App settings not saved: " + written.error().description());
-    return tl::unexpected(written.error());
-  }
-  return settings;
 }
 
 }  // namespace vantaline
@@ -123,21 +97,43 @@ std::optional<int64_t> UserProfileManager::userAge() {
   return *years;
 }
 
-bool UserProfileManager::isPolicyAcceptanceRequired() {
-  auto profile = currentuser::currentUserProfile();
-  if (!profile)
-    return true;
-  if (!profile->oneTrustUser())
-    return true;
-  auto accepted = FeatureManager::shared().feature<PolicyAccepted>();
-  return accepted && accepted->isEnabled();
+namespace profileregion {
+
+// The selected region's blood-pressure section, or one built from an empty dictionary.
+RegionBPConfiguration bloodPressureConfiguration() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (settings && settings->bpConfiguration)
+    return *settings->bpConfiguration;
+  return RegionBPConfiguration(platform::Dictionary());
 }
 
-void UserProfileManager::resetPulsatingLogicToRegion() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  const bool enabled =
-      settings && settings->bpConfiguration && settings->bpConfiguration->bpPulsatingLogicEnabled;
-  platform::UserDefaults::standard()->setBool(enabled, "pulsatingLogicEnabled");
+}  // namespace profileregion
+
+void UserProfileManager::storePulsatingLogicSetting() {
+  platform::UserDefaults::standard()->setBool(
+      profileregion::bloodPressureConfiguration().bpPulsatingLogicEnabled, "pulsatingLogicEnabled");
+}
+
+void UserProfileManager::storeBPLogicSettings() {
+  const RegionBPConfiguration configuration = profileregion::bloodPressureConfiguration();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(configuration.bpPulsatingLogicEnabled, "pulsatingLogicEnabled");
+  defaults->setBool(configuration.bpAverageLogicEnabled, "averageBPLogicEnabled");
+}
+
+std::optional<std::string> UserProfileManager::regionCode(const std::string& countryCode) {
+  auto countries = RegionSettingsManager::shared().sortedCountryList();
+  if (!countries)
+    return std::nullopt;
+  for (const auto& country : *countries)
+    if (country.countryCode == countryCode)
+      return country.regionCode;
+  return std::nullopt;
+}
+
+bool UserProfileManager::isCloudFeatureEnabled() {
+  auto feature = FeatureManager::shared().feature<CloudUser>();
+  return feature && feature->isEnabled();
 }
 
 }  // namespace vantaline

@@ -16,6 +16,7 @@
 #include "base/TDUserType.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
+#include "network/ProfileRequestType.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
@@ -26,10 +27,22 @@ class Image;
 namespace platform::net {
 class ImageDownloader;
 }
+namespace platform::db {
+class Database;
+class Object;
+}  // namespace platform::db
 
 namespace vantaline {
 
 class ConnectedDevice;
+class PartnerSettings;
+class UserDailyTags;
+class UserEKGSettings;
+class UserGoals;
+class UserMedicalConditions;
+class UserReminder;
+class UserTimePref;
+class UserWatchSettings;
 struct UserAccount;
 
 // The per-user records of a profile upload as they were when its body was built, by kind. Only a
@@ -53,8 +66,8 @@ class UserProfileManager {
   // region code "EU", "ME" or "AF"; false for an absent or unlisted code.
   static bool isEMEACountry(const std::optional<std::string>& countryCode);
   // True when the signed-in user's profile country, upper-cased, is one of "TR", "SA", "GE",
-  // "AE", "KZ", "UA".
-  static bool isProfileCountryInLocaleList();
+  // "AE", "KZ", "UA" (the help videos then use the profile's language).
+  static bool usesAlternateVideoLanguage();
   // True when the selected country lies in region "EU", "ME" or "AF" and the signed-in user's
   // profile is a full-offline one.
   static bool isFullOfflineUser();
@@ -62,26 +75,79 @@ class UserProfileManager {
   static bool isNorthAmericaCountry(const std::optional<std::string>& countryCode);
   // "pulsatingLogicEnabled" = the selected region's pulsating-logic flag (false without a
   // region configuration).
-  static void resetPulsatingLogicToRegion();
+  static void storePulsatingLogicSetting();
+  // The same, and "averageBPLogicEnabled" = the region's average-logic flag.
+  static void storeBPLogicSettings();
   // The user's age in whole years from the profile's date of birth to today; none without a
   // profile or a readable date of birth.
   static std::optional<int64_t> userAge();
-  // True when no policy acceptance is pending for the signed-in user (true without a profile).
-  static bool isPolicyAcceptanceRequired();
   // True only for "ar".
-  static bool isRightToLeftLanguage(const std::string& language);
+  static bool isArabicLanguage(const std::string& language);
   // True when the signed-in user's profile exists and its country equals the code, compared in
   // lower case; false without a profile or with an empty country.
-  static bool isUserCountry(const std::string& countryCode);
+  static bool isProfileCountry(const std::string& countryCode);
+  // The region code of the first listed country of exactly that code; none when none is.
+  static std::optional<std::string> regionCode(const std::string& countryCode);
   // The newest of the profile's policy versions; "v1" without a profile or a version.
   static std::string latestPolicyVersion();
+  // Sorts one-entry version dictionaries ({"v2": 1}) newest first: by the number after the last
+  // "v" of the key (0 when it is no number, 1 for an entry without a key), equal numbers keeping
+  // their order.
+  static void sortPolicyVersionsNewestFirst(std::vector<platform::Dictionary>& versions);
+  // The CloudUser feature's state; false when it is not registered.
+  static bool isCloudFeatureEnabled();
   // Stores a copy of the signed-in user's profile with this locale when it holds another one.
   static void updateLocale(const std::string& language);
   // Stamps a detached settings record (its own e-mail address, else the signed-in user's; the
   // updated time in milliseconds) and adds or updates it in the database in one transaction.
   // A database that cannot be opened or written saves nothing: the error is logged and
-  // answered.
+  // answered. The record's isSynced stays as the caller set it.
   static platform::Result<UserAppSettings> saveUserAppSettings(UserAppSettings settings);
+
+  // --- The per-user record savers (UserProfileManagerSavers.cpp) ---
+  // A record kind's own save: stamps the record for the address and stores it on the database;
+  // the error of a write that did not commit.
+  using RecordSaver = std::function<platform::Result<void>(platform::db::Object& record,
+                                                           const std::string& emailAddress,
+                                                           platform::db::Database&)>;
+  // What runs inside the write of saveUserScopedRecordInWrite.
+  using RecordWriter = std::function<void(platform::db::Object& record, platform::db::Database&)>;
+  // Key: the record's own "emailAddress" when not empty, else the signed-in user's. Opens the
+  // default database and hands the record, the key and the database to the saver. A database
+  // that does not open or a failed save is logged under `unit` and answered as the error.
+  static platform::Result<void> saveUserScopedRecord(platform::db::Object& record,
+                                                     const RecordSaver& saver,
+                                                     const std::string& unit);
+  // The same key; sets "emailAddress" and runs the writer inside one write transaction, leaving
+  // the timestamps and the synced mark alone.
+  static platform::Result<void> saveUserScopedRecordInWrite(platform::db::Object& record,
+                                                            const RecordWriter& writer,
+                                                            const std::string& unit);
+  // The typed savers: stamped with the key and now and stored (add or replace) in one write. All
+  // but the partner and ECG settings are then waiting for upload (isSynced false).
+  static platform::Result<UserWatchSettings> saveUserWatchSettings(UserWatchSettings settings);
+  static platform::Result<UserGoals> saveUserGoals(UserGoals goals);
+  static platform::Result<UserTimePref> saveUserTimePref(UserTimePref times);
+  static platform::Result<UserMedicalConditions> saveUserMedicalConditions(
+      UserMedicalConditions conditions);
+  static platform::Result<PartnerSettings> savePartnerSettings(PartnerSettings settings);
+  static platform::Result<UserEKGSettings> saveUserEKGSettings(UserEKGSettings settings);
+  // Default app settings, goals and ECG settings from the "DefaultAppSettings-Prod" dictionary;
+  // a record that exists is kept (goals whose blood-pressure targets are both 0 get the default
+  // targets where the region offers blood-pressure goals). Default app settings are stored
+  // synced, default goals waiting for upload.
+  static void createDefaultAppSettings(const platform::Dictionary& defaults);
+  static void createDefaultGoals(const platform::Dictionary& defaults);
+  static void createDefaultEKGSettings(const platform::Dictionary& defaults);
+  static void createDefaultEKGSettingsFromBundle();
+  // The ECG settings' recorder / lead mode (2 six-lead, 1 single-lead); nothing without settings.
+  static void updateEKGDeviceType(const std::string& deviceType);
+  static void updateEKGLeadsConfig(bool isSixLead);
+  // True only while "isProfileSetupScreenVisited" holds no Bool and the user has no goals.
+  static bool needsProfileSetup();
+  // "DefaultAppSettings-Prod" of the bundle; none when missing or no dictionary.
+  static std::optional<platform::Dictionary> bundledDefaultSettings();
+  // --- End of the savers
 
   // Whether the user's database holds an active device record of this app with a uuid (any
   // activity with includeInactive), other than the thermometer, whose included group is the
@@ -92,9 +158,69 @@ class UserProfileManager {
                               const std::string& groupID,
                               bool includeInactive);
 
-  // The user's 12/24-hour choice: true when the phone's locale writes the preferred hour without
-  // an AM/PM marker (and when it gives no hour format), false when it uses a 12-hour clock.
+  // The user's 12/24-hour choice. With an active watch-type monitor paired, the watch settings'
+  // is24Hour (none without watch settings); otherwise true when the phone's locale writes the
+  // preferred hour without an AM/PM marker (and when it gives no hour format).
   static std::optional<bool> is24HourTime();
+  // "MMM dd, yyyy" or "dd MMM, yyyy": the active watch's date format when it has settings, else
+  // the locale's day-month order.
+  static std::string preferredDateFormat();
+  // Each date in the app language, "dd MMMM, yyyy" in EMEA countries and for full-offline users,
+  // else "MMMM dd, yyyy".
+  static std::vector<std::string> formatDayMonthDates(const std::vector<platform::Date>& dates);
+  // A watch-type monitor ("336", "592" or "80") is stored, active or not.
+  static bool hasPairedKorvaneDevice();
+  // The ECG settings name a recorder other than the combined monitor's or the unknown one.
+  static bool isPartnerEKGDeviceSelected();
+  // Whether ECG data may live in the cloud for this user.
+  static bool isEKGCloudEnabled();
+  // Stores on a background queue whether the locale writes the day first into the watch settings.
+  static void syncWatchDateFormatInBackground();
+
+  // --- Default records and watch adjustments (UserProfileManagerDefaults.cpp) ---
+  // From the bundle's defaults, before the watch settings exist: distance unit, sleep window,
+  // clock and date format; an existing record only gains the default notification list when it
+  // has none, and a "GB" user's distance unit follows the region (no active watch).
+  static void setUpWatchSettings(const platform::Dictionary& defaults);
+  // For a profile country "GB": alignWatchDistanceUnitWithRegion on a background queue.
+  static void alignWatchDistanceUnitForUKUser();
+  // A stored distance unit that is the other one than the region's is changed (and the profile
+  // synchronised).
+  static void alignWatchDistanceUnitWithRegion();
+  // The stored watch settings' date format: 1 when the locale writes the day first, else 0.
+  static void syncWatchDateFormatWithLocale();
+
+  // --- Insight dashboard content (UserProfileManagerInsights.cpp) ---
+  // Stores the built-in insights (in the background) and, unless "showInsightDashboardScreen" is
+  // set, asks the web service for the newest insight.
+  static void requestInsightDashboardContent();
+  // The built-in insights of "InsightItems", stored once while none is stored; test and insert
+  // run in one write on one serial queue.
+  static void createDefaultInsights();
+  // The insight answer: an unread insight leaves its date and frequency markers and turns the
+  // banner on; every successful answer posts "insightsUpdated".
+  static void handleInsightResponse(const platform::Dictionary& response);
+  // Stores the insights of an insights answer's "data" ("insights" list).
+  static void storeDownloadedInsights(const platform::Dictionary& data);
+  // The frequency of the first non-default insight of type 132, else of type 133, else of the
+  // first insight; none for an empty list or another text.
+  static std::optional<HistoricInsightsFrequency> historicInsightsFrequency(
+      const platform::Array& insights);
+
+  // --- Daily tags and the watch's reminders (UserProfileManagerDailyTags.cpp) ---
+  // The day stored under the date's milliseconds (rounded); none when none is, when no day is
+  // stored at all, or when the date has no milliseconds in range.
+  static std::optional<UserDailyTags> dailyTags(platform::Date date);
+  // The days from one date to the other (both included), by start.
+  static std::vector<UserDailyTags> dailyTags(platform::Date from,
+                                              platform::Date to,
+                                              bool ascending);
+  // The upload forms of the days waiting for upload.
+  static platform::Array unsyncedDailyTagsPayload();
+  // Marks synced the days sent (as fetched for the upload) that are unchanged since.
+  static void markDailyTagsSynced(const std::vector<UserDailyTags>& sent);
+  // The days of a daily-tags answer's "data"; a day still waiting for upload is kept.
+  static void storeDownloadedDailyTags(const platform::Dictionary& response);
 
   // --- What the synchronisation asks of the profile ---
   // False only when each of the profile, goals, app settings, watch settings and medical
@@ -142,7 +268,7 @@ class UserProfileManager {
   // The image downloader of the profile picture: 4 at a time, a cache of 100 MB purged to 60 MB.
   static const std::shared_ptr<platform::net::ImageDownloader>& imageDownloader();
   // Stores the reminder settings of a "/settings" answer's pages ("reminderList" of each) as
-  // synchronised now.
+  // synchronised now; a local reminder still waiting for upload is kept.
   static void storeDownloadedReminders(const platform::Array& pages);
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
@@ -151,15 +277,15 @@ class UserProfileManager {
   // False when the newest policy version still has to be accepted: for a consent-platform user
   // the PolicyAccepted feature's state (false when it is not registered); otherwise false only
   // when the profile forces acceptance and its newest listed version is not accepted.
-  static bool isForcedPolicyAccepted();
+  static bool hasAcceptedLatestPolicy();
   // False when the consent platform reports missing consents, or an account of a "CC" app root
   // with study policies lacks "pilot". True without a profile.
   static bool hasAcceptedCurrentPolicies();
   // The newest listed version when the profile forces acceptance, else the saved version.
   static std::string policyVersionToAccept();
   // The profile's app root contains "TDM" (any case) / does not; both false without a profile.
-  static bool isTDMAppRootUser();
-  static bool isNonTDMAppRootUser();
+  static bool isTDMAppRootAccount();
+  static bool isOtherAppRootAccount();
   // The profile's app root is exactly "ZQ" or "TD".
   static bool isExternalAppRootUser();
   static bool isCanadaUser();
@@ -167,9 +293,10 @@ class UserProfileManager {
   static bool isUSUser();
   // The profile's app version is not empty.
   static bool hasAppVersion();
-  // 0 with a combined blood-pressure and ECG monitor paired; 3 when "ekgDataAvailableInCloud" is
-  // off and no ECG recording is stored; otherwise 2.
-  static int ekgHistoryState();
+  // A combined blood-pressure and ECG monitor paired ("593" in EMEA, else "337"): with it; no
+  // ECG data in the cloud nor stored: neither; otherwise ECG data, migrated for an account of the
+  // older app or the partner ECG app.
+  static TDUserType ekgHistoryState();
   // Saves the app's version into the profile and uploads the profile, refreshes the reminder
   // notifications and, for a user with a combined monitor, takes the newest one of group 337 out
   // of the device list.
@@ -179,8 +306,9 @@ class UserProfileManager {
   static bool refreshReminderNotifications();
   static MigratedUserType migratedUserType();
   static MigratedUSUserType migratedUSUserType();
-  // The stored devices (with a uuid) whose model the device catalogue holds, for the activity
-  // filter (-1 any); none when there are none or the database cannot be opened (logged).
+  // This app's stored devices (with a uuid), newest first, for the activity filter (-1 any); in a
+  // region without the ECG feature without the combined monitor's "337" entries. None when
+  // there are none or the database cannot be opened (logged).
   static std::optional<std::vector<ConnectedDevice>> fetchListedDevices(int activeFlag);
   // --- End of the sign-in completion block ---
 

@@ -50,7 +50,12 @@ struct PatternStorage {
   Rect bounds;
   double xStep = 0;
   double yStep = 0;
-  cairo_surface_t* tile = nullptr;  // a recording surface of xStep x yStep
+  // A recording surface of whole points: cairo repeats a recording surface at its extents rounded
+  // out to integers, so the cell is recorded scaled up to the next whole size and the fill scales
+  // it back by the same factors.
+  cairo_surface_t* tile = nullptr;
+  double tileScaleX = 1;
+  double tileScaleY = 1;
   PatternStorage() = default;
   PatternStorage(const PatternStorage&) = delete;
   PatternStorage& operator=(const PatternStorage&) = delete;

@@ -284,7 +284,9 @@ void GraphicsContext::fill(const Path& path, FillRule rule) {
       cairo_pattern_t* source = cairo_pattern_create_for_surface(pattern->storage()->tile);
       cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
       cairo_matrix_t matrix;
-      cairo_matrix_init_translate(&matrix, -s.patternPhase.width, -s.patternPhase.height);
+      cairo_matrix_init_scale(&matrix, pattern->storage()->tileScaleX,
+                              pattern->storage()->tileScaleY);
+      cairo_matrix_translate(&matrix, -s.patternPhase.width, -s.patternPhase.height);
       cairo_pattern_set_matrix(source, &matrix);
       cairo_set_source(cr, source);
       cairo_pattern_destroy(source);

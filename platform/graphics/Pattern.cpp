@@ -1,5 +1,6 @@
 #include "platform/graphics/Pattern.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/CairoBridge.h"
@@ -30,10 +31,15 @@ Pattern Pattern::create(const Rect& bounds,
   storage->bounds = bounds.standardized();
   storage->xStep = step(xStep, storage->bounds.width());
   storage->yStep = step(yStep, storage->bounds.height());
-  cairo_rectangle_t extents{0, 0, storage->xStep, storage->yStep};
+  const double tileWidth = std::max(1.0, std::ceil(storage->xStep - 1e-9));
+  const double tileHeight = std::max(1.0, std::ceil(storage->yStep - 1e-9));
+  storage->tileScaleX = tileWidth / storage->xStep;
+  storage->tileScaleY = tileHeight / storage->yStep;
+  cairo_rectangle_t extents{0, 0, tileWidth, tileHeight};
   storage->tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
   {
-    TileContext context(storage->tile, {storage->xStep, storage->yStep});
+    TileContext context(storage->tile, {tileWidth, tileHeight});
+    context.scaleBy(storage->tileScaleX, storage->tileScaleY);
     context.clipToRect(storage->bounds);
     if (drawTile)
       drawTile(context);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/testing/Reset.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageAsset.h"
@@ -105,6 +106,33 @@ TEST_F(UiAssetsAndSceneTest, AGeometryRequestTurnsTheScreenWithinTheSupportedOri
   scene->requestGeometryUpdate(InterfaceOrientationMask::all, nullptr);
   EXPECT_EQ(scene->interfaceOrientation(), InterfaceOrientation::portrait);
   Application::shared().setDelegate(nullptr);
+}
+
+// A screen whose supported orientations the test changes.
+class ScreenWithOrientations : public ViewController {
+ public:
+  InterfaceOrientationMask mask = InterfaceOrientationMask::all;
+  InterfaceOrientationMask supportedInterfaceOrientations() override { return mask; }
+};
+
+TEST_F(UiAssetsAndSceneTest, AScreenThatNoLongerAllowsTheOrientationTurnsTheScene) {
+  AppHarness harness;
+  auto screen = std::make_shared<ScreenWithOrientations>();
+  harness.show(screen);
+  harness.rotate(InterfaceOrientation::landscapeLeft);
+  screen->setNeedsUpdateOfSupportedInterfaceOrientations();  // still allowed: nothing turns
+  EXPECT_EQ(Screen::main().orientation(), InterfaceOrientation::landscapeLeft);
+  screen->mask = InterfaceOrientationMask::portrait;
+  screen->setNeedsUpdateOfSupportedInterfaceOrientations();
+  EXPECT_EQ(Screen::main().orientation(), InterfaceOrientation::portrait);
+  EXPECT_EQ(harness.window()->frame().size.width, Screen::main().profile().size.width);
+
+  // The screen reader's focus follows the last layout change, held weakly.
+  auto focus = std::make_shared<View>();
+  Accessibility::postLayoutChanged(focus);
+  EXPECT_EQ(Accessibility::layoutChangedFocus(), focus);
+  focus.reset();
+  EXPECT_FALSE(Accessibility::layoutChangedFocus());
 }
 
 // A container that makes its children compact in width.

@@ -14,6 +14,7 @@ struct AccessibilityState {
   bool voiceOverRunning = false;
   std::vector<AccessibilityAnnouncement> announcements;
   std::string language;
+  std::weak_ptr<View> layoutChangedFocus;
 };
 
 AccessibilityState& accessibilityState() {
@@ -24,6 +25,7 @@ AccessibilityState& accessibilityState() {
       made->voiceOverRunning = false;
       made->announcements.clear();
       made->language.clear();
+      made->layoutChangedFocus.reset();
     });
     return made;
   }();
@@ -55,6 +57,18 @@ std::vector<AccessibilityAnnouncement> Accessibility::announcements() {
   auto& state = accessibilityState();
   std::lock_guard lock(state.mutex);
   return state.announcements;
+}
+
+void Accessibility::postLayoutChanged(const std::shared_ptr<View>& element) {
+  auto& state = accessibilityState();
+  std::lock_guard lock(state.mutex);
+  state.layoutChangedFocus = element;
+}
+
+std::shared_ptr<View> Accessibility::layoutChangedFocus() {
+  auto& state = accessibilityState();
+  std::lock_guard lock(state.mutex);
+  return state.layoutChangedFocus.lock();
 }
 
 std::string Accessibility::language() {

@@ -4,12 +4,15 @@
 // are reset between tests.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Date.h"
 
 namespace platform::ui {
+
+class View;
 
 struct AccessibilityAnnouncement {
   std::string text;
@@ -24,6 +27,11 @@ class Accessibility {
   // The announcement notification with the text as its argument.
   static void postAnnouncement(const std::string& text);
   static std::vector<AccessibilityAnnouncement> announcements();
+
+  // The layout-changed notification: the screen reader moves its focus to the element (held
+  // weakly); layoutChangedFocus() is the element of the last one, none when it is gone.
+  static void postLayoutChanged(const std::shared_ptr<View>& element);
+  static std::shared_ptr<View> layoutChangedFocus();
 
   // The application's accessibility language (a language code; empty until set).
   static std::string language();

@@ -238,6 +238,24 @@ Result<void> AppHarness::longPress(const std::shared_ptr<View>& view) {
   return harnessError("no long-press recogniser takes a touch on " + view->description());
 }
 
+Result<void> AppHarness::swipe(const std::shared_ptr<View>& view,
+                               SwipeGestureRecognizerDirection direction) {
+  settle();
+  if (auto why = untappableReason(view))
+    return harnessError(*why);
+  Point centre = view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr);
+  for (auto v = view; v; v = v->superview())
+    for (auto& g : std::vector<std::shared_ptr<GestureRecognizer>>(v->gestureRecognizers())) {
+      auto swipe = std::dynamic_pointer_cast<SwipeGestureRecognizer>(g);
+      if (!swipe || swipe->direction != direction || !swipe->accepts(centre))
+        continue;
+      swipe->setState(GestureRecognizerState::recognized);
+      settle();
+      return {};
+    }
+  return harnessError("no swipe recogniser takes a swipe on " + view->description());
+}
+
 Result<void> AppHarness::drag(const std::shared_ptr<View>& view,
                               Point local,
                               Point translation,

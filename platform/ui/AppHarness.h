@@ -22,6 +22,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiTypes.h"
@@ -87,6 +88,10 @@ class AppHarness {
   Result<void> swipeBack();
   // Swipes a swipe cell open in the direction.
   Result<void> swipe(const std::shared_ptr<SwipeTableViewCell>& cell, SwipeDirection direction);
+  // Swipes a finger across the view in the direction: the first swipe recogniser of that
+  // direction from the view up that takes the touch at the view's centre recognises it. Fails like
+  // longPress when the view cannot be touched or nothing takes the swipe.
+  Result<void> swipe(const std::shared_ptr<View>& view, SwipeGestureRecognizerDirection direction);
   void rotate(InterfaceOrientation orientation);
   // Runs the main queue and the clock for `seconds` of virtual time.
   void advance(double seconds);

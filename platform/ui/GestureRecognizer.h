@@ -1,7 +1,8 @@
-// GestureRecognizer: tap, long-press and pan recognisers attached to a view. The test harness
-// plays a person's touch: it asks the delegate whether the recogniser should receive the touch
-// and whether it should begin, and on yes runs the actions with the recogniser's state set as
-// the gesture goes (recognized for a tap; began, changed and ended for long press and pan).
+// GestureRecognizer: tap, long-press, pan and swipe recognisers attached to a view. The test
+// harness plays a person's touch: it asks the delegate whether the recogniser should receive the
+// touch and whether it should begin, and on yes runs the actions with the recogniser's state set as
+// the gesture goes (recognized for a tap or a swipe; began, changed and ended for long press and
+// pan).
 #pragma once
 
 #include <functional>
@@ -89,6 +90,17 @@ class PanGestureRecognizer : public GestureRecognizer {
 
  private:
   Point translation_;
+};
+
+// The platform's numbering of swipe directions.
+enum class SwipeGestureRecognizerDirection { right = 1, left = 2, up = 4, down = 8 };
+
+// Recognises a quick swipe in one direction (right unless set).
+class SwipeGestureRecognizer : public GestureRecognizer {
+ public:
+  using GestureRecognizer::GestureRecognizer;
+  SwipeGestureRecognizerDirection direction = SwipeGestureRecognizerDirection::right;
+  int numberOfTouchesRequired = 1;
 };
 
 }  // namespace platform::ui

@@ -35,10 +35,26 @@ bool ImageView::drawsTemplate() const {
          (image_ && image_->renderingMode() == graphics::ImageRenderingMode::alwaysTemplate);
 }
 
-void ImageView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
-  if (!image_ || image_->isEmpty())
+void ImageView::startAnimating() {
+  if (animating_ || animationImages.empty())
     return;
-  Image img = drawsTemplate() ? image_->tinted(tintColor()) : *image_;
+  animating_ = true;
+  setNeedsDisplay();
+}
+
+void ImageView::stopAnimating() {
+  if (!animating_)
+    return;
+  animating_ = false;
+  setNeedsDisplay();
+}
+
+void ImageView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
+  const std::optional<Image>& shown =
+      image_ || !animating_ || animationImages.empty() ? image_ : animationImages.front();
+  if (!shown || shown->isEmpty())
+    return;
+  Image img = drawsTemplate() ? shown->tinted(tintColor()) : *shown;
   Size is = img.size();
   Rect target = rect;
   double sx = rect.size.width / is.width, sy = rect.size.height / is.height;

@@ -1,39 +1,102 @@
-// PreviewController: the document preview. It shows the files its data source names; nothing is
-// rendered, the files are recorded so tests can read what was previewed.
+// PreviewController: the document preview, shown full screen with a bar of its own (the current
+// item's title and a "Done" button) and a toolbar. It shows the items its data source names;
+// documents are not rendered, the items are recorded so tests can read what was previewed.
+//
+// A link inside the previewed document is followed only when the delegate allows it (then the
+// application opens it). Dismissing the preview, by its "Done" button or by the presenter, tells
+// the delegate once per presentation, after the preview has left the screen.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 
 class PreviewController;
 
+// The file URL of a path ("file://" and the path, bytes outside letters, digits, "-._~/"
+// percent-encoded); filePathFromURL reverses it, nullopt for an address that is not a file URL.
+std::string fileURLForPath(const std::filesystem::path& path);
+std::optional<std::filesystem::path> filePathFromURL(const std::string& url);
+
+// One previewed document: its address ("file:///..." for a file) and the title shown above it.
+class PreviewItem {
+ public:
+  virtual ~PreviewItem() = default;
+  virtual std::string previewItemURL() const = 0;
+  virtual std::string previewItemTitle() const { return {}; }
+};
+
 class PreviewControllerDataSource {
  public:
   virtual ~PreviewControllerDataSource() = default;
   virtual int numberOfPreviewItems(PreviewController&) = 0;
-  virtual std::filesystem::path previewItemAt(PreviewController&, int index) = 0;
+  virtual std::shared_ptr<PreviewItem> previewItemAt(PreviewController&, int index) = 0;
+};
+
+class PreviewControllerDelegate {
+ public:
+  virtual ~PreviewControllerDelegate() = default;
+  // Whether a link tapped inside the item is followed.
+  virtual bool previewControllerShouldOpenURL(PreviewController&,
+                                              const std::string& /*url*/,
+                                              const PreviewItem&) {
+    return true;
+  }
+  virtual void previewControllerDidDismiss(PreviewController&) {}
+};
+
+// The preview's toolbar: how it looks (the bar items take the tint).
+class PreviewToolbar : public View {
+ public:
+  bool isTranslucent = true;
+  std::optional<Image> backgroundImage;
+  std::optional<Image> shadowImage;
+  std::optional<Color> itemTintColor;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 };
 
 class PreviewController : public ViewController {
  public:
+  static constexpr double toolbarHeight = 44;
+
+  PreviewController();
   void setDataSource(std::weak_ptr<PreviewControllerDataSource> d) { dataSource_ = std::move(d); }
+  void setDelegate(std::weak_ptr<PreviewControllerDelegate> d) { delegate_ = std::move(d); }
   int currentPreviewItemIndex = 0;
-  // The files the data source names now.
-  std::vector<std::filesystem::path> previewItems() {
-    std::vector<std::filesystem::path> out;
-    if (auto d = dataSource_.lock())
-      for (int i = 0, n = d->numberOfPreviewItems(*this); i < n; ++i)
-        out.push_back(d->previewItemAt(*this, i));
-    return out;
-  }
+
+  // The items the data source names now.
+  std::vector<std::shared_ptr<PreviewItem>> items();
+  // The files of those items (items that are not files are left out).
+  std::vector<std::filesystem::path> previewItems();
+  // The preview's own bars (made with its view).
+  std::shared_ptr<NavigationBar> navigationBar();
+  std::shared_ptr<PreviewToolbar> toolbar();
+  // A person's tap on a link in the current item: true when it was followed.
+  bool tapLink(const std::string& url);
+  // The "Done" button.
+  void done();
+
+  void loadView() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
  private:
+  void layoutBars();
+  void showCurrentItem();
+
   std::weak_ptr<PreviewControllerDataSource> dataSource_;
+  std::weak_ptr<PreviewControllerDelegate> delegate_;
+  std::shared_ptr<NavigationBar> bar_;
+  std::shared_ptr<PreviewToolbar> toolbar_;
+  bool onScreen_ = false;
 };
 
 }  // namespace platform::ui

@@ -78,6 +78,21 @@ void TextField::pressReturn() {
   sendActions(ControlEvent::editingDidEndOnExit);
 }
 
+bool TextField::pressClearButton() {
+  const bool shown = clearButtonMode == TextFieldViewMode::always ||
+                     (clearButtonMode == TextFieldViewMode::whileEditing && editing_) ||
+                     (clearButtonMode == TextFieldViewMode::unlessEditing && !editing_);
+  if (!shown)
+    return false;
+  auto keep = shared_from_this();
+  if (auto d = delegate(); d && !d->textFieldShouldClear(*this))
+    return false;
+  text_.clear();
+  selection_ = {0, 0};
+  sendActions(ControlEvent::editingChanged);
+  return true;
+}
+
 Size TextField::intrinsicContentSize() const {
   return {noIntrinsicMetric, std::ceil(font_.lineHeight() + 8)};
 }

@@ -32,6 +32,9 @@ class TextFieldDelegate {
   virtual bool textFieldShouldClear(TextField&) { return true; }
 };
 
+// When an accessory of the field (its clear button) shows, as the platform numbers them.
+enum class TextFieldViewMode { never = 0, whileEditing = 1, unlessEditing = 2, always = 3 };
+
 enum class TextAutocorrectionType { default_ = 0, no = 1, yes = 2 };
 
 class TextField : public Control {
@@ -77,6 +80,11 @@ class TextField : public Control {
   bool replaceCharacters(TextRange range, const std::string& replacement);
   // The return key: asks the delegate, then sends editingDidEndOnExit.
   void pressReturn();
+  // When the clear button shows; pressClearButton() is a person's tap on it: asks the delegate,
+  // then empties the text and sends editingChanged. False when it is not shown (never, or
+  // editing is not in the state its mode asks for) or the delegate refused.
+  TextFieldViewMode clearButtonMode = TextFieldViewMode::never;
+  bool pressClearButton();
 
   Size intrinsicContentSize() const override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;

@@ -9,6 +9,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
 
 namespace platform::ui {
 
@@ -153,6 +154,31 @@ TabBarController* ViewController::tabBarController() const {
 
 Window* ViewController::window() const {
   return view_ ? view_->window() : nullptr;
+}
+
+void ViewController::setNeedsUpdateOfSupportedInterfaceOrientations() {
+  unsigned supported = unsigned(supportedInterfaceOrientations());
+  unsigned current = 0;
+  switch (Screen::main().orientation()) {
+    case InterfaceOrientation::portrait:
+      current = unsigned(InterfaceOrientationMask::portrait);
+      break;
+    case InterfaceOrientation::portraitUpsideDown:
+      current = unsigned(InterfaceOrientationMask::portraitUpsideDown);
+      break;
+    case InterfaceOrientation::landscapeLeft:
+      current = unsigned(InterfaceOrientationMask::landscapeLeft);
+      break;
+    case InterfaceOrientation::landscapeRight:
+      current = unsigned(InterfaceOrientationMask::landscapeRight);
+      break;
+    case InterfaceOrientation::unknown:
+      break;
+  }
+  if ((supported & current) != 0)
+    return;
+  WindowScene::firstConnected()->requestGeometryUpdate(InterfaceOrientationMask(supported),
+                                                       nullptr);
 }
 
 bool ViewController::hidesPresenter(ModalPresentationStyle style) {

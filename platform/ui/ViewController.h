@@ -113,6 +113,9 @@ class ViewController : public Object,
   virtual InterfaceOrientation preferredInterfaceOrientationForPresentation() {
     return InterfaceOrientation::portrait;
   }
+  // The screen's supported orientations changed: when the current orientation is no longer among
+  // them, the connected window scene is asked to turn to one of them (its geometry request).
+  void setNeedsUpdateOfSupportedInterfaceOrientations();
   virtual StatusBarStyle preferredStatusBarStyle() { return StatusBarStyle::default_; }
   virtual bool prefersStatusBarHidden() { return false; }
 

@@ -257,14 +257,17 @@ void addNoise(SyntheticEcg& out, const SyntheticEcgSpec& spec) {
     SeededRandom random(spec.seed, kHumStream);
     const double phase = random.uniform(0.0, kTwoPi);
     const double harmonicPhase = random.uniform(0.0, kTwoPi);
-    for (int i = 0; i < n; ++i) {
+    const int from =
+        std::clamp(static_cast<int>(std::lround(noise.mainsHumStartSeconds * fs)), 0, n);
+    for (int i = from; i < n; ++i) {
       const double angle = kTwoPi * noise.mainsHz * i / fs;
       sum[i] +=
           noise.mainsHumMv * (std::sin(angle + phase) +
                               noise.mainsHarmonicRatio * std::sin(3.0 * angle + harmonicPhase));
     }
-    out.artefacts.push_back(
-        {ArtefactKind::MainsHum, 0, n, noise.mainsHumMv, static_cast<double>(noise.mainsHz)});
+    if (from < n)
+      out.artefacts.push_back({ArtefactKind::MainsHum, from, n - from, noise.mainsHumMv,
+                               static_cast<double>(noise.mainsHz)});
   }
   if (noise.electrodeMotionMv != 0.0 && noise.electrodeMotionPerMinute > 0.0) {
     // Events at random times (a Poisson process); each a jump with a quick rise that decays

@@ -52,8 +52,9 @@ struct NoiseSpec {
   double muscleNoiseMv = 0.0;  // root mean square of a broadband noise
   double mainsHumMv = 0.0;     // amplitude of the mains sine
   int mainsHz = 50;
-  double mainsHarmonicRatio = 0.0;  // third harmonic, relative to the fundamental
-  double electrodeMotionMv = 0.0;   // largest jump of a motion event
+  double mainsHumStartSeconds = 0.0;  // the hum is on from here to the end
+  double mainsHarmonicRatio = 0.0;    // third harmonic, relative to the fundamental
+  double electrodeMotionMv = 0.0;     // largest jump of a motion event
   double electrodeMotionPerMinute = 0.0;
   double clipMv = 0.0;  // the amplifier's range; 0 for none
   std::vector<Stretch> missing;

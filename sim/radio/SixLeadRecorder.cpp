@@ -112,6 +112,16 @@ void SixLeadRecorder::setContactStatus(uint8_t leadI, uint8_t leadII) {
   contact_[1] = leadII;
 }
 
+void SixLeadRecorder::setWaveform(sim::ecg::SyntheticEcgSpec spec) {
+  spec.sampleRateHz = 600;
+  auto samples = sim::ecg::synthesizeEcg(spec).millivolts;
+  std::lock_guard lock(mutex());
+  if (samples.empty())
+    return;
+  waveform_ = std::move(samples);
+  rewindOnStream_ = true;
+}
+
 std::vector<std::string> SixLeadRecorder::commands() const {
   std::lock_guard lock(mutex());
   return commands_;
@@ -199,6 +209,8 @@ void SixLeadRecorder::didDisconnect() {
 
 void SixLeadRecorder::startStreaming() {
   const uint64_t stream = ++stream_;
+  if (rewindOnStream_)
+    position_ = 0;
   after(std::chrono::milliseconds(10), [this, stream] { sendPacket(stream); });
 }
 

@@ -15,8 +15,10 @@
 // upper 14 bits and the lead's contact status in its lowest two.
 //
 // Knobs: the status byte of the next answers, empty notifications on the command characteristic,
-// write error 5 (insufficient authentication) on commands, no ECG service, and the contact
-// status of each lead. A dropped link comes from SimulatedDevice::dropLink.
+// write error 5 (insufficient authentication) on commands, no ECG service, the contact status of
+// each lead, and the waveform: a synthetic ECG of sim/ecg (with its noise, such as mains hum from
+// a given second) that the next stream plays from its start. A dropped link comes from
+// SimulatedDevice::dropLink.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ecg/SyntheticEcg.h"
 #include "sim/radio/SimulatedDevice.h"
 
 namespace sim {
@@ -69,6 +72,9 @@ class SixLeadRecorder : public SimulatedDevice {
   void failCommandWrites(int count = 1);
   // 0 on, 1 off, 2 saturated, 3 initialising.
   void setContactStatus(uint8_t leadI, uint8_t leadII);
+  // Lead I from that synthetic recording (made at 600 Hz, noise and all; lead II at 1.5 times
+  // it), played from its start when the next stream starts and repeated when it runs out.
+  void setWaveform(sim::ecg::SyntheticEcgSpec spec);
 
   // What it was told.
   std::vector<std::string> commands() const;
@@ -101,6 +107,7 @@ class SixLeadRecorder : public SimulatedDevice {
   int failedWrites_ = 0;
   uint8_t contact_[2] = {0, 0};
   std::vector<double> waveform_;  // millivolts at 600 Hz
+  bool rewindOnStream_ = false;
   uint64_t position_ = 0;
   uint64_t sent_ = 0;
   uint64_t stream_ = 0;  // a new subscription or a lost link ends an earlier stream

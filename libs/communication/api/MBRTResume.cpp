@@ -105,6 +105,18 @@ platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithInfo(std::stri
   return resume;
 }
 
+std::shared_ptr<MBRTResume> MBRTResume::documentCopy() const {
+  if (!checkResumeInfo(platform::Value(mResumeInfo_))) {
+    MBRTDebugLog::w(kMBRTResumeTag, "documentCopy", DebugLog::KIND_MESSAGE,
+                    {"resumeInfo is illegal."});
+    return nullptr;
+  }
+  auto copy = std::shared_ptr<MBRTResume>(new MBRTResume(0));
+  copy->mResumeInfo_ = mResumeInfo_;
+  copy->mUserId_ = mResumeInfo_.get(kUserId).integerValue();
+  return copy;
+}
+
 platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithDeviceSetting(
     const platform::Value& deviceSetting,
     int64_t userId) {

@@ -141,8 +141,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       if (ls > 0 && sequenceNo.isNumber())
         resume->updateResumeInfo(block.vitalDataIndexID, sequenceNo.unsignedLongLongValue(),
                                  static_cast<uint64_t>(ls), transferParameter);
-      if (auto c = MBRTResume::initWithInfo(resume->toString()))
-        copy = *c;
+      copy = resume->documentCopy();
     } else if (ok) {
       MBRTDebugLog::w(kMBRTJlpVitalDataTag, "reportBlocks", DebugLog::KIND_MESSAGE,
                       {"resumeInfo is null. ", "resumeInfo:nil", ",userData:", Value(d)});

@@ -420,10 +420,7 @@ void MBRTStpDevice::sendConnectCancelEvent(std::shared_ptr<ErrorInfo> errorInfo)
 
 std::shared_ptr<MBRTResume> MBRTStpDevice::copyResume(
     const std::shared_ptr<MBRTResume>& resume) const {
-  if (!resume)
-    return nullptr;
-  auto copy = MBRTResume::initWithInfo(resume->toString());
-  return copy ? *copy : nullptr;
+  return resume ? resume->documentCopy() : nullptr;
 }
 
 void MBRTStpDevice::callOnGetVitalDataCallback(const std::optional<Dictionary>& vitalData,

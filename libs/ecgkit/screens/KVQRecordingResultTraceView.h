@@ -51,6 +51,10 @@ class KVQRecordingResultTraceView : public PRJProjectableView,
   void layoutLabels();
   void invertTapped();
   void ecgRecordingResultViewDidPressInfoButton() override;
+  // The result bar never sends the result view's calls.
+  void recordingResultViewDidPressLearnAboutDetermination(const std::string&) override {}
+  void recordingResultViewDidPressInvertEcgButton() override {}
+  void recordingResultViewDidPressAlgorithmInfoButton() override {}
 
   const std::shared_ptr<SizeableButton>& invertButton() const { return invertButton_; }
   std::vector<std::shared_ptr<platform::ui::Label>> labels;

@@ -1,30 +1,13 @@
 #include "screens/RecordingResultView.h"
 
 #include "interface/KVQEcgRecordingConfig.h"
-#include "interface/KVQLocalizedString.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
-#include "screens/ZQAlgorithmResultTheme.h"
 #include "ui/PRJMapping.h"
-#include "ui/ZQButton.h"
 #include "ui/ZQColor.h"
-#include "ui/ZQFont.h"
+#include "ui/ZQImage.h"
 
 namespace ritmova {
-
-namespace {
-
-// The determinations whose description offers the learn-more link.
-bool hasLearnMore(const std::optional<std::string>& d) {
-  if (!d)
-    return false;
-  for (const char* known :
-       {"normal", "afib", "bradycardia", "tachycardia", "unclassified", "unreadable"})
-    if (*d == known)
-      return true;
-  return false;
-}
-
-}  // namespace
 
 std::shared_ptr<RecordingResultView> RecordingResultView::create(
     std::shared_ptr<KVQEcgRecord> ecg,
@@ -33,10 +16,7 @@ std::shared_ptr<RecordingResultView> RecordingResultView::create(
   auto view = std::shared_ptr<RecordingResultView>(new RecordingResultView());
   view->delegate = std::move(delegate);
   view->ecg = std::move(ecg);
-  view->setBackgroundColor(ZQColor::greyOne());
-  view->largeLayout = platform::ui::Screen::main().bounds().size.height >= 666;
-  view->bodyScrollView = std::make_shared<platform::ui::ScrollView>();
-  view->addSubview(view->bodyScrollView);
+  view->setup();
 
   view->fileView = KVQEcgFileView::fileViewFromEcg(view->ecg, 3);
   view->traceView = KVQRecordingResultTraceView::create(
@@ -51,33 +31,66 @@ std::shared_ptr<RecordingResultView> RecordingResultView::create(
   view->traceViewHorizontalSeparator->setUserInteractionEnabled(false);
   view->addSubview(view->traceViewHorizontalSeparator);
 
-  auto d = view->determination();
-  view->descriptionLabel = std::make_shared<platform::ui::Label>();
-  view->descriptionLabel->setFont(view->largeLayout ? ZQFont::b() : ZQFont::m());
-  view->descriptionLabel->setNumberOfLines(0);
-  view->descriptionLabel->setTextAlignment(platform::ui::TextAlignment::left);
-  view->descriptionLabel->setText(
-      ZQAlgorithmResultTheme::analysisDescriptionForAlgorithmDetermination(d, false));
-  view->bodyScrollView->addSubview(view->descriptionLabel);
-  if (hasLearnMore(d)) {
-    std::weak_ptr<RecordingResultView> weak = view;
-    view->learnDeterminationButton = ZQButton::tertiaryButtonWithImage(std::nullopt, [weak](auto&) {
-      if (auto self = weak.lock())
-        self->recordingResultDescriptionViewDidSelectLearnAboutDetermination(
-            self->determination().value_or(""));
-    });
-    view->learnDeterminationButton->setTitle(KVQLocalizedString::learnMore() + " >");
-    view->bodyScrollView->addSubview(view->learnDeterminationButton);
-  }
+  view->descriptionView = RecordingResultDescriptionView::create(
+      view->determination(), view->largeLayout,
+      std::static_pointer_cast<RecordingResultDescriptionViewDelegate>(view));
+  view->bodyScrollView->addSubview(view->descriptionView);
   view->horizontalSeparator = std::make_shared<platform::ui::View>();
   view->horizontalSeparator->setBackgroundColor(ZQColor::blue());
   view->addSubview(view->horizontalSeparator);
+  view->setupGestureRecognizers();
   if (auto owner = view->delegate.lock()) {
     view->footerView = owner->footerForRecordingResultView(*view);
     if (view->footerView)
       view->addSubview(view->footerView);
   }
   return view;
+}
+
+void RecordingResultView::setup() {
+  setBackgroundColor(ZQColor::greyOne());
+  largeLayout = platform::ui::Screen::main().bounds().size.height >= 666;
+  bodyScrollView = std::make_shared<platform::ui::ScrollView>();
+  bodyScrollView->contentInset = {};
+  addSubview(bodyScrollView);
+  expanded_ = true;
+  expandedY = -1;
+  std::weak_ptr<RecordingResultView> weak =
+      std::static_pointer_cast<RecordingResultView>(shared_from_this());
+  expandButton = std::make_shared<platform::ui::Button>();
+  expandButton->contentEdgeInsets.top = expandButtonExtraHeight;
+  expandButton->setImage(kvq_imageNamed("chevron_down"), platform::ui::ControlState::normal);
+  expandButton->setImage(kvq_imageNamed("chevron_up"), platform::ui::ControlState::selected);
+  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                          [weak](platform::ui::Control&) {
+                            if (auto self = weak.lock())
+                              self->expandButtonTouched();
+                          });
+  addSubview(expandButton);
+}
+
+void RecordingResultView::setupGestureRecognizers() {
+  using platform::ui::SwipeGestureRecognizer;
+  using Direction = platform::ui::SwipeGestureRecognizerDirection;
+  std::weak_ptr<RecordingResultView> weak =
+      std::static_pointer_cast<RecordingResultView>(shared_from_this());
+  auto swipe = [weak](Direction direction) {
+    auto recognizer = std::make_shared<SwipeGestureRecognizer>(
+        [weak, direction](platform::ui::GestureRecognizer&) {
+          auto self = weak.lock();
+          if (!self)
+            return;
+          if (direction == Direction::up)
+            self->swipeUp();
+          else
+            self->swipeDown();
+        });
+    recognizer->direction = direction;
+    return recognizer;
+  };
+  fileView->addGestureRecognizer(swipe(Direction::up));
+  expandButton->addGestureRecognizer(swipe(Direction::up));
+  expandButton->addGestureRecognizer(swipe(Direction::down));
 }
 
 std::optional<std::string> RecordingResultView::determination() const {
@@ -89,6 +102,64 @@ std::optional<std::string> RecordingResultView::determination() const {
 
 bool RecordingResultView::isSixLead() const {
   return ecg && ecg->config() && ecg->config()->leadsConfig == 2;
+}
+
+void RecordingResultView::expandButtonTouched() {
+  setExpanded(!expanded_);
+}
+
+void RecordingResultView::swipeUp() {
+  if (isSixLead() && !expanded_)
+    setExpanded(true);
+}
+
+void RecordingResultView::swipeDown() {
+  if (isSixLead() && expanded_)
+    setExpanded(false);
+}
+
+void RecordingResultView::setExpanded(bool expanded) {
+  if (expanded == expanded_)
+    return;
+  expanded_ = expanded;
+  expandButton->setSelected(!expanded_);
+  expandWithAnimation(true);
+}
+
+std::vector<std::shared_ptr<platform::ui::View>> RecordingResultView::movingViews(
+    bool withTip) const {
+  std::vector<std::shared_ptr<platform::ui::View>> views{descriptionBackgroundView,
+                                                         traceViewHorizontalSeparator, expandButton,
+                                                         bodyScrollView, horizontalSeparator};
+  if (footerView)
+    views.push_back(footerView);
+  if (clinicianReviewTipView && withTip)
+    views.push_back(clinicianReviewTipView);
+  return views;
+}
+
+void RecordingResultView::slide(bool collapsing, bool withTip) {
+  const double dy = collapsing ? expandedY : -expandedY;
+  for (const auto& moving : movingViews(withTip)) {
+    Rect f = moving->frame();
+    f.origin.y += dy;
+    moving->setFrame(f);
+  }
+}
+
+void RecordingResultView::expandWithAnimation(bool animated) {
+  if (!expanded_ && expandedY < 0)
+    expandedY = frame().size.height - expandButton->frame().origin.y - collapsedHeight - 12;
+  std::weak_ptr<RecordingResultView> weak =
+      std::static_pointer_cast<RecordingResultView>(shared_from_this());
+  const bool collapsing = !expanded_;
+  View::animate(animated ? 0.25 : 0, [weak, collapsing] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    self->slide(collapsing, true);
+    self->bodyScrollView->setAlpha(collapsing ? 0 : 1);
+  });
 }
 
 double RecordingResultView::recordingResultTraceViewHeightForLeadsConfig(int64_t leadsConfig) {
@@ -115,19 +186,21 @@ void RecordingResultView::recordingResultDescriptionViewDidSelectLearnAboutDeter
 
 void RecordingResultView::layoutSubviews() {
   View::layoutSubviews();
-  Rect b = safeAreaInsetsFrame(*this);
+  const Rect b = safeAreaInsetsFrame(*this);
   if (b.size.width <= 0 || b.size.height <= 0)
     return;
+  const bool six = isSixLead();
   PRJMapping mapping;
   PRJRect& trace = mapping[traceView];
   trace.setTop(b.minY());
   trace.setLeft(b.minX());
   trace.setRight(b.maxX());
   trace.setHeight(traceView->sizeThatFits({b.size.width, b.size.height}).height);
+
   double padding = 32;
   PRJRect& separator = mapping[horizontalSeparator];
   if (footerView) {
-    double f = footerView->sizeThatFits(b.size).height;
+    const double f = footerView->sizeThatFits(b.size).height;
     PRJRect& footer = mapping[footerView];
     footer.setBottom(b.maxY() - 8);
     footer.setLeft(b.minX());
@@ -141,38 +214,48 @@ void RecordingResultView::layoutSubviews() {
   separator.setLeft(b.minX() + 16);
   separator.setRight(b.maxX() - 16);
   separator.setHeight(1);
+
   const double step = collapsedHeight - expandButtonExtraHeight;
   PRJRect& body = mapping[bodyScrollView];
   body.setTop(trace.top() + double(traceView->standardHeightForSingleLead()) + step +
-              (isSixLead() ? step : 0));
+              (six ? step : 0));
   body.setLeft(b.minX());
   body.setRight(b.maxX());
   body.setBottom(separator.top());
+
+  PRJRect& chevron = mapping[expandButton];
+  chevron.setBottom(body.top());
+  chevron.setLeft(b.minX());
+  chevron.setRight(b.maxX());
+  chevron.setHeight(six ? collapsedHeight : 0);
+  expandButton->setHidden(!six);
+
   PRJRect& line = mapping[traceViewHorizontalSeparator];
-  line.setTop(body.top());
+  line.setTop(six ? chevron.top() + expandButtonExtraHeight - 1 : body.top());
   line.setLeft(b.minX());
   line.setRight(b.maxX());
   line.setHeight(1);
+
   PRJRect& background = mapping[descriptionBackgroundView];
   background.setBottom(b.maxY() + (frame().size.height - b.size.height));
   background.setLeft(b.minX());
   background.setRight(b.maxX());
   background.setTop(line.top());
-  mapping.apply();
 
-  // Inside the scroll view: the description, then the learn-more link.
-  double width = b.size.width - 32;
-  double top = isSixLead() ? 0 : 16;
-  double height = descriptionLabel->sizeThatFits({width - 30, b.size.height}).height;
-  descriptionLabel->setFrame(Rect(16 + 15, top, width - 30, height));
-  double bottom = top + height;
-  if (learnDeterminationButton) {
-    Size fit = learnDeterminationButton->sizeThatFits({160, b.size.height});
-    double y = bottom + (largeLayout ? 24 : 12);
-    learnDeterminationButton->setFrame(Rect(16 + width - 15 - 160, y, 160, fit.height));
-    bottom = y + fit.height;
-  }
-  bodyScrollView->setContentSize({width, padding + bottom});
+  // Inside the scroll view.
+  const double width = std::max(0.0, body.width() - 32);
+  PRJRect& description = mapping[descriptionView];
+  description.setTop(six ? 0 : 16);
+  description.setLeft(16);
+  description.setWidth(width);
+  description.setHeight(descriptionView->sizeThatFits({width, b.size.height}).height);
+  mapping.apply();
+  bodyScrollView->setContentSize({width, padding + description.height()});
+
+  // The rules above give the expanded arrangement; a collapsed view stays collapsed (the tip,
+  // which layout does not place, is already where it belongs).
+  if (!expanded_ && expandedY >= 0)
+    slide(true, false);
 }
 
 }  // namespace ritmova

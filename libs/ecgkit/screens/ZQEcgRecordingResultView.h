@@ -26,9 +26,10 @@ class ZQEcgRecordingResultViewDelegate {
   virtual std::shared_ptr<platform::ui::View> footerForRecordingResultView(RecordingResultView&) {
     return nullptr;
   }
-  virtual void recordingResultViewDidPressLearnAboutDetermination(const std::string&) {}
-  virtual void recordingResultViewDidPressInvertEcgButton() {}
-  virtual void recordingResultViewDidPressAlgorithmInfoButton() {}
+  // The result view sends these three unconditionally: its delegate must answer them.
+  virtual void recordingResultViewDidPressLearnAboutDetermination(const std::string&) = 0;
+  virtual void recordingResultViewDidPressInvertEcgButton() = 0;
+  virtual void recordingResultViewDidPressAlgorithmInfoButton() = 0;
 };
 
 class ZQEcgRecordingResultView : public PRJProjectableView {

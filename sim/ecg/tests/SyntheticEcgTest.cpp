@@ -319,6 +319,24 @@ TEST(SyntheticEcgTest, AdditiveArtefactsAreLabelledAndSeparable) {
   EXPECT_NEAR(std::sqrt(ss / m.size()), 0.05, 0.002);
 }
 
+// Hum that starts late: nothing before its start, the full sine from there, labelled from there.
+TEST(SyntheticEcgTest, MainsHumFromAGivenSecond) {
+  auto spec = sinusSpec(300, 20.0);
+  spec.noise.mainsHumMv = 0.5;
+  spec.noise.mainsHumStartSeconds = 10.0;
+  const auto ecg = synthesizeEcg(spec);
+  const std::vector<double> before(ecg.noiseMillivolts.begin(), ecg.noiseMillivolts.begin() + 3000);
+  const std::vector<double> after(ecg.noiseMillivolts.begin() + 3000, ecg.noiseMillivolts.end());
+  EXPECT_EQ(*std::max_element(before.begin(), before.end()), 0.0);
+  EXPECT_NEAR(amplitudeAt(after, 50.0, 300.0), 0.5, 0.01);
+  ASSERT_EQ(ecg.artefacts.size(), 1u);
+  EXPECT_EQ(ecg.artefacts[0].start, 3000);
+  EXPECT_EQ(ecg.artefacts[0].length, 3000);
+
+  spec.noise.mainsHumStartSeconds = 25.0;  // after the end: no hum, no label
+  EXPECT_FALSE(synthesizeEcg(spec).hasArtefact(ArtefactKind::MainsHum));
+}
+
 TEST(SyntheticEcgTest, MissingStretchesClippingAndInversion) {
   auto spec = sinusSpec(300, 10.0);
   const auto plain = synthesizeEcg(spec);

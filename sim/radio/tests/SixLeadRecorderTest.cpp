@@ -2,6 +2,8 @@
 // the mode commands, and its stream of sample words with the contact statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "sim/radio/SixLeadRecorder.h"
@@ -72,6 +74,39 @@ TEST_F(SixLeadRecorderTest, AnswersCommandsAndStreamsWordsOnceUnlocked) {
                             WriteType::WithResponse);
   clock->runFor(0.2);
   EXPECT_TRUE(r->contains("CBATTErrorDomain/5"));
+}
+
+// The waveform knob: the next stream plays the given synthesis from its start, hum and all.
+TEST_F(SixLeadRecorderTest, AWaveformWithHumFromASecondPlaysFromTheStreamsStart) {
+  auto recorder = SixLeadRecorder::create("QL6-0001");
+  sim::ecg::SyntheticEcgSpec spec;
+  spec.durationSeconds = 10;
+  spec.rAmplitudeMv = 1.0;
+  spec.noise.mainsHumMv = 6.0;
+  spec.noise.mainsHumStartSeconds = 2.0;
+  recorder->setWaveform(spec);
+  radio->addDevice(recorder);
+  auto r = connectedCentral();
+  r->peripheral->setNotifyValue(true, r->characteristic(SixLeadRecorder::CommandCharacteristic));
+  clock->runFor(0.1);
+  ASSERT_EQ(command(r, recorder->expectedAccessKey()), "01");
+  ASSERT_EQ(command(r, "M1"), "01");
+  clock->runFor(5.0);  // the stream has not started: the waveform waits for it
+  r->peripheral->setNotifyValue(true, r->characteristic(SixLeadRecorder::EcgCharacteristic));
+  // The largest lead I sample of the last notification, in millivolts.
+  auto largest = [&] {
+    const auto words = r->characteristic(SixLeadRecorder::EcgCharacteristic)->value();
+    double most = 0;
+    for (size_t i = 0; words && i + 1 < words->size(); i += 2) {
+      const auto word = static_cast<int16_t>((*words)[i] | ((*words)[i + 1] << 8));
+      most = std::max(most, std::abs((word >> 2) / 1000.0));
+    }
+    return most;
+  };
+  clock->runFor(1.5);
+  EXPECT_LT(largest(), 2.0);
+  clock->runFor(1.0);
+  EXPECT_GT(largest(), 5.0);
 }
 
 }  // namespace sixleadrecordertest

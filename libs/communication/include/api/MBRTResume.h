@@ -50,6 +50,9 @@ class MBRTResume : public platform::Object {
       int64_t userId);
 
   int64_t getUserId() const { return mUserId_; }
+  // A new object holding this document alone (the highest numbers and totals stay behind), as
+  // initWithInfo(toString()) would read it back; none when the document is not valid.
+  std::shared_ptr<MBRTResume> documentCopy() const;
   // The resume text, or "" when it cannot be written.
   std::string toString() const;
   std::string description() const override { return toString(); }

@@ -3,9 +3,12 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "pulsor-ai/utils/Log.h"
 #include "pulsor-ai/utils/NumericHelpers.h"
+#include "pulsor-ai/utils/Vec4.h"
 #include "recording/core/Rounding.h"
 
 namespace ritmova::zq {
@@ -26,6 +29,158 @@ Eigen::VectorXd beatWindow(const std::vector<float>& x, int p, int pre, int post
   for (int k = 0; k < w.size(); ++k)
     w(k) = static_cast<double>(x[static_cast<size_t>(p - pre + k)]);
   return w.array() - w.sum() / static_cast<double>(w.size());
+}
+
+// The products of the cycles with each other (the Gram matrix), lower triangle only. The
+// matrix product sums every element in sample order, except the first two rows of a remainder of
+// two or three rows (of the rows not in a block of four): their elements left of that remainder
+// sum even and odd samples of the first 296 apart, add the two, then the rest. The pairs are
+// summed here the same way, so that half the product gives the whole product's values bit for bit.
+constexpr int kPanelRows = 4;
+constexpr int kPeeledPoints = kCyclePoints & ~7;  // 296
+
+bool splitRow(int n, int i, int j) {
+  const int tail = n % kPanelRows;
+  const int start = n - tail;
+  return tail >= 2 && i >= start && i < start + 2 && j < start;
+}
+
+// The cycles by panels of four rows, sample-major (panel b, sample k, row r at
+// (b * kCyclePoints + k) * 4 + r), with one panel of zeros after the last.
+std::vector<double> packedPanels(const Eigen::MatrixXd& cycles) {
+  const int n = static_cast<int>(cycles.rows());
+  const int panels = (n + kPanelRows - 1) / kPanelRows;
+  std::vector<double> packed(static_cast<size_t>(panels + 1) * kCyclePoints * kPanelRows, 0.0);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < kCyclePoints; ++k)
+      packed[(static_cast<size_t>(i / kPanelRows) * kCyclePoints + k) * kPanelRows +
+             i % kPanelRows] = cycles(i, k);
+  return packed;
+}
+
+// The 4 x 8 products of a row panel with two column panels, each summed in sample order.
+ZQ_VECTOR_CLONES
+void gramBlock(const double* rows, const double* left, const double* right, double* out) {
+  Vec4 sums[kPanelRows][2] = {};
+  for (int k = 0; k < kCyclePoints; ++k) {
+    Vec4 a, b;
+    loadVec4(a, left + k * kPanelRows);
+    loadVec4(b, right + k * kPanelRows);
+    for (int r = 0; r < kPanelRows; ++r) {
+      const double v = rows[k * kPanelRows + r];
+      sums[r][0] = sums[r][0] + v * a;
+      sums[r][1] = sums[r][1] + v * b;
+    }
+  }
+  for (int r = 0; r < kPanelRows; ++r) {
+    storeVec4(out + r * 8, sums[r][0]);
+    storeVec4(out + r * 8 + 4, sums[r][1]);
+  }
+}
+
+// store(i, j, gram(i, j)) for every j <= i.
+template <typename Store>
+void lowerGram(const Eigen::MatrixXd& cycles, Store&& store) {
+  const int n = static_cast<int>(cycles.rows());
+  const int panels = (n + kPanelRows - 1) / kPanelRows;
+  const std::vector<double> packed = packedPanels(cycles);
+  auto panel = [&](int b) {
+    return packed.data() + static_cast<size_t>(b) * kCyclePoints * kPanelRows;
+  };
+  double block[kPanelRows * 8];
+  for (int ib = 0; ib < panels; ++ib) {
+    for (int jb = 0; jb <= ib; jb += 2) {
+      gramBlock(panel(ib), panel(jb), panel(jb + 1), block);
+      for (int r = 0; r < kPanelRows; ++r) {
+        const int i = ib * kPanelRows + r;
+        for (int c = 0; c < 8 && i < n; ++c) {
+          const int j = jb * kPanelRows + c;
+          if (j <= i && !splitRow(n, i, j))
+            store(i, j, block[r * 8 + c]);
+        }
+      }
+    }
+  }
+  for (int i = std::max(n - n % kPanelRows, 0); i < n; ++i) {
+    for (int j = 0; j < i; ++j) {
+      if (!splitRow(n, i, j))
+        continue;
+      double even = 0.0, odd = 0.0;
+      int k = 0;
+      for (; k < kPeeledPoints; k += 2) {
+        even = even + cycles(i, k) * cycles(j, k);
+        odd = odd + cycles(i, k + 1) * cycles(j, k + 1);
+      }
+      double sum = even + odd;
+      for (; k < kCyclePoints; ++k)
+        sum = sum + cycles(i, k) * cycles(j, k);
+      store(i, j, sum);
+    }
+  }
+}
+
+// A cycle's product with itself, as the product sums the diagonal.
+double selfProduct(const Eigen::MatrixXd& cycles, int i) {
+  double sum = 0.0;
+  for (int k = 0; k < kCyclePoints; ++k)
+    sum = sum + cycles(i, k) * cycles(i, k);
+  return sum;
+}
+
+// Whether lowerGram gives the matrix product's lower triangle on this build (the product's
+// kernels depend on the vector instructions compiled in); checked once on made-up values.
+bool lowerGramMatchesTheProduct() {
+  static const bool matches = [] {
+    uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    auto next = [&seed] {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<double>(static_cast<int64_t>(seed >> 11) % 2000001 - 1000000) / 7919.0;
+    };
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 10, 11, 63, 258, 259}) {
+      Eigen::MatrixXd cycles(n, kCyclePoints);
+      for (int k = 0; k < kCyclePoints; ++k)
+        for (int i = 0; i < n; ++i)
+          cycles(i, k) = next();
+      const Eigen::MatrixXd product = cycles * cycles.transpose();
+      Eigen::MatrixXd mine = Eigen::MatrixXd::Zero(n, n);
+      lowerGram(cycles, [&mine](int i, int j, double value) { mine(i, j) = value; });
+      for (int j = 0; j < n; ++j) {
+        if (selfProduct(cycles, j) != product(j, j))
+          return false;
+        for (int i = j; i < n; ++i)
+          if (mine(i, j) != product(i, j))
+            return false;
+      }
+    }
+    return true;
+  }();
+  return matches;
+}
+
+// A cycle pair after the thresholds: unlike (0), alike (0.999) or undefined (NaN: a cycle
+// without variance), one byte each.
+enum PairState : uint8_t { kUnlike, kAlike, kUndefined };
+
+constexpr float kStateValues[] = {0.0f, 0.999f, std::numeric_limits<float>::quiet_NaN()};
+
+float stateValue(uint8_t state) {
+  return kStateValues[state];
+}
+
+// Similar in shape: a correlation of 0.7 or more.
+uint8_t shapeState(float c) {
+  if (static_cast<double>(c) < 0.7)
+    return kUnlike;
+  return std::isnan(c) ? kUndefined : kAlike;
+}
+
+// Similar in shape and length: a correlation of 0.75 or more and a relative length difference
+// of at most 0.2.
+uint8_t shapeAndLengthState(float c, float d) {
+  const float e = static_cast<double>(d) > 0.2 ? 0.0f : c;
+  if (e < 0.75f)
+    return kUnlike;
+  return std::isnan(e) ? kUndefined : kAlike;
 }
 
 }  // namespace beat_correlation_detail
@@ -104,48 +259,45 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   if (debug != nullptr)
     debug->cycle_means = means;
 
-  // 3. Shape correlation and relative length difference of every pair.
-  const Eigen::MatrixXd gram = cycles * cycles.transpose();
+  // 3 and 5. Shape correlation and relative length difference of every pair, thresholded: C
+  // similar in shape, E similar in shape and length. Both are symmetric, so column i holds row i.
+  using StateMatrix = Eigen::Matrix<uint8_t, Eigen::Dynamic, Eigen::Dynamic>;
+  StateMatrix C(n, n), E(n, n);
+  Eigen::MatrixXf correlation;
+  if (debug != nullptr)
+    correlation.resize(n, n);
   std::vector<double> roots(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i)
-    roots[i] = std::sqrt(gram(i, i));
-  Eigen::MatrixXf C(n, n), D(n, n);
-  for (int j = 0; j < n; ++j) {
-    for (int i = j; i < n; ++i) {
-      const double c = gram(i, j) / roots[i] / roots[j];
-      const double di = durations[i], dj = durations[j];
-      const double d = std::fabs(2.0 * (di - dj) / (di + dj));
-      C(i, j) = C(j, i) = static_cast<float>(c);
-      D(i, j) = D(j, i) = static_cast<float>(d);
-    }
+  auto pair = [&](int i, int j, double product) {
+    const float c = static_cast<float>(product / roots[i] / roots[j]);
+    const double di = durations[i], dj = durations[j];
+    const float d = static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
+    C(i, j) = C(j, i) = shapeState(c);
+    E(i, j) = E(j, i) = shapeAndLengthState(c, d);
+    if (debug != nullptr)
+      correlation(i, j) = correlation(j, i) = c;
+  };
+  if (lowerGramMatchesTheProduct()) {
+    for (int i = 0; i < n; ++i)
+      roots[i] = std::sqrt(selfProduct(cycles, i));
+    lowerGram(cycles, pair);
+  } else {
+    const Eigen::MatrixXd gram = cycles * cycles.transpose();
+    for (int i = 0; i < n; ++i)
+      roots[i] = std::sqrt(gram(i, i));
+    for (int j = 0; j < n; ++j)
+      for (int i = j; i < n; ++i)
+        pair(i, j, gram(i, j));
   }
   if (debug != nullptr)
-    debug->cycle_correlation.assign(C.data(), C.data() + C.size());
-
-  // 5. Thresholds: E similar in shape and length, C similar in shape (NaN left as it is).
-  Eigen::MatrixXf E = C;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
-      if (static_cast<double>(D(i, j)) > 0.2)
-        E(i, j) = 0.0f;
-      if (E(i, j) < 0.75f)
-        E(i, j) = 0.0f;
-      else if (!std::isnan(E(i, j)))
-        E(i, j) = 0.999f;
-      if (static_cast<double>(C(i, j)) < 0.7)
-        C(i, j) = 0.0f;
-      else if (!std::isnan(C(i, j)))
-        C(i, j) = 0.999f;
-    }
-  }
+    debug->cycle_correlation.assign(correlation.data(), correlation.data() + correlation.size());
 
   // 6 and 7. The most typical cycles and the cycles like them.
   Eigen::VectorXf sumsC(n), sumsE(n);
   for (int i = 0; i < n; ++i) {
     float sc = 0.0f, se = 0.0f;
     for (int j = 0; j < n; ++j) {
-      sc += C(i, j);
-      se += E(i, j);
+      sc += stateValue(C(j, i));
+      se += stateValue(E(j, i));
     }
     sumsC(i) = sc;
     sumsE(i) = se;
@@ -154,9 +306,9 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   const int h = static_cast<int>(findBestBeat(sumsE));
   std::vector<int> likeH, likeG;
   for (int k = 0; k < n; ++k) {
-    if (E(h, k) > 0.75f)
+    if (E(h, k) == kAlike)
       likeH.push_back(k);
-    if (static_cast<double>(C(g, k)) > 0.7)
+    if (C(g, k) == kAlike)
       likeG.push_back(k);
   }
 
@@ -165,10 +317,10 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   for (int k = 0; k < n; ++k) {
     int good = 0, af = 0;
     for (size_t m = 0; m < likeH.size() && good <= 3; ++m)
-      if (E(k, likeH[m]) > 0.75f)
+      if (E(likeH[m], k) == kAlike)
         ++good;
     for (size_t m = 0; m < likeG.size() && af <= 3; ++m)
-      if (static_cast<double>(C(k, likeG[m])) > 0.6)
+      if (C(likeG[m], k) == kAlike)
         ++af;
     if (good > 3)
       result.good_intervals.insert(k);

@@ -8,6 +8,7 @@
 
 #include "pulsor-ai/utils/Log.h"
 #include "pulsor-ai/utils/NumericHelpers.h"
+#include "pulsor-ai/utils/Vec4.h"
 #include "recording/core/Rounding.h"
 
 namespace ritmova::zq {
@@ -69,34 +70,42 @@ bool splitSum(int later, int row) {
 
 // The 32 dot products of a template with a beat's shifted blocks (sample q of block lag is
 // window[lag + q] - means[lag], as makeBlock works it out), summed as the matrix product sums
-// element (row, lag) of `later` rows.
-void pairDots(const Eigen::Matrix<double, kBlockLength, 1>& t,
-              const double* window,
-              const double* means,
-              int later,
-              int row,
-              double* out) {
-  for (int lag = 0; lag < kLags; ++lag)
-    out[lag] = 0.0;
+// element (row, lag) of `later` rows (`split` = splitSum(later, row)).
+constexpr int kLagVectors = kLags / 4;
+
+ZQ_VECTOR_CLONES
+void pairDots(const double* t, const double* window, const double* means, bool split, double* out) {
+  Vec4 blockMeans[kLagVectors];
+  for (int v = 0; v < kLagVectors; ++v)
+    loadVec4(blockMeans[v], means + 4 * v);
+  Vec4 sums[kLagVectors] = {};
   int q = 0;
-  if (splitSum(later, row)) {
+  if (split) {
     constexpr int kPeeled = kBlockLength & ~7;  // 24
-    double odd[kLags] = {};
+    Vec4 odd[kLagVectors] = {};
     for (; q < kPeeled; q += 2) {
-      const double ve = t(q), vo = t(q + 1);
-      for (int lag = 0; lag < kLags; ++lag) {
-        out[lag] = out[lag] + ve * (window[q + lag] - means[lag]);
-        odd[lag] = odd[lag] + vo * (window[q + 1 + lag] - means[lag]);
+      const double ve = t[q], vo = t[q + 1];
+      for (int v = 0; v < kLagVectors; ++v) {
+        Vec4 even, next;
+        loadVec4(even, window + q + 4 * v);
+        loadVec4(next, window + q + 1 + 4 * v);
+        sums[v] = sums[v] + ve * (even - blockMeans[v]);
+        odd[v] = odd[v] + vo * (next - blockMeans[v]);
       }
     }
-    for (int lag = 0; lag < kLags; ++lag)
-      out[lag] = out[lag] + odd[lag];
+    for (int v = 0; v < kLagVectors; ++v)
+      sums[v] = sums[v] + odd[v];
   }
   for (; q < kBlockLength; ++q) {
-    const double v = t(q);
-    for (int lag = 0; lag < kLags; ++lag)
-      out[lag] = out[lag] + v * (window[q + lag] - means[lag]);
+    const double value = t[q];
+    for (int v = 0; v < kLagVectors; ++v) {
+      Vec4 samples;
+      loadVec4(samples, window + q + 4 * v);
+      sums[v] = sums[v] + value * (samples - blockMeans[v]);
+    }
   }
+  for (int v = 0; v < kLagVectors; ++v)
+    storeVec4(out + 4 * v, sums[v]);
 }
 
 using Product = Eigen::Matrix<double, kBlockLength, kLags>;
@@ -136,7 +145,7 @@ bool pairDotsMatchTheProduct() {
       double mine[kLags];
       for (int row = 0; row < later; ++row) {
         const Eigen::Matrix<double, kBlockLength, 1> t = templates.col(row + 1);
-        pairDots(t, window.data(), means, later, row, mine);
+        pairDots(t.data(), window.data(), means, splitSum(later, row), mine);
         for (int lag = 0; lag < kLags; ++lag)
           if (mine[lag] != dots(row, lag))
             return false;
@@ -239,6 +248,19 @@ class PairTable {
     return i > k ? lower : -lower;
   }
 
+  // Works out every pair not yet known, beat by shifted beat, when the selection is about to
+  // read them all.
+  void measureAll() {
+    for (int k = 0; k + 1 < count_; ++k) {
+      const auto& shifted = shiftedOf(k);
+      for (int i = k + 1; i < count_; ++i) {
+        auto& stored = storedAt(i, k);
+        if (!stored.known)
+          measure(i, k, shifted, stored);
+      }
+    }
+  }
+
  private:
   struct Stored {
     float c = 0.0f;
@@ -246,34 +268,41 @@ class PairTable {
     bool known = false;
   };
 
+  Stored& storedAt(int i, int k) {
+    return pairs_[static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + k];
+  }
+
   const Stored& at(int i, int k) {
     if (i < k)
       std::swap(i, k);
-    auto& stored = pairs_[static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + k];
-    if (!stored.known) {
-      const auto& shifted = shiftedOf(k);
-      double dots[kLags];
-      const int later = count_ - k - 1;
-      if (later == 1) {
-        Eigen::MatrixXd single(kBlockLength, 1);
-        single.col(0) = templates_[i].centred;
-        Product product;
-        for (int lag = 0; lag < kLags; ++lag)
-          product.col(lag) = makeBlock(shifted.window, lag).centred;
-        const Eigen::MatrixXd row = productOf(single, 1, product);
-        for (int lag = 0; lag < kLags; ++lag)
-          dots[lag] = row(0, lag);
-      } else {
-        pairDots(templates_[i].centred, shifted.window.data(), shifted.means, later, i - k - 1,
-                 dots);
-      }
-      PairMeasure m = bestLag(dots, templates_[i], shifted.norms, shifted.ranges);
-      applyThresholds(m, limit_);
-      stored.c = m.c;
-      stored.lag = static_cast<int8_t>(m.d);
-      stored.known = true;
-    }
+    auto& stored = storedAt(i, k);
+    if (!stored.known)
+      measure(i, k, shiftedOf(k), stored);
     return stored;
+  }
+
+  // Template i (i > k) against beat k's shifted blocks.
+  void measure(int i, int k, const ShiftedBlocks& shifted, Stored& stored) {
+    double dots[kLags];
+    const int later = count_ - k - 1;
+    if (later == 1) {
+      Eigen::MatrixXd single(kBlockLength, 1);
+      single.col(0) = templates_[i].centred;
+      Product product;
+      for (int lag = 0; lag < kLags; ++lag)
+        product.col(lag) = makeBlock(shifted.window, lag).centred;
+      const Eigen::MatrixXd row = productOf(single, 1, product);
+      for (int lag = 0; lag < kLags; ++lag)
+        dots[lag] = row(0, lag);
+    } else {
+      pairDots(templates_[i].centred.data(), shifted.window.data(), shifted.means,
+               splitSum(later, i - k - 1), dots);
+    }
+    PairMeasure m = bestLag(dots, templates_[i], shifted.norms, shifted.ranges);
+    applyThresholds(m, limit_);
+    stored.c = m.c;
+    stored.lag = static_cast<int8_t>(m.d);
+    stored.known = true;
   }
 
   const ShiftedBlocks& shiftedOf(int k) {
@@ -296,6 +325,7 @@ struct PairMatrices {
   Eigen::MatrixXf C, D, A;
   float c(int i, int k) const { return C(i, k); }
   float d(int i, int k) const { return D(i, k); }
+  void measureAll() {}
 };
 
 // Steps 7 to 14 on the pair measures: the correlated beats, aligned on the reference beat.
@@ -337,6 +367,7 @@ void selectBeats(Pairs& pairs,
 
   // 8. A short chain: the beats that correlate with the most typical beat.
   if (core.size() <= 5 && count > 0) {
+    pairs.measureAll();
     auto rowSum = [&pairs, count](int i) {
       float sum = 0.0f;
       for (int k = 0; k < count; ++k)

@@ -1,0 +1,148 @@
+// UserProfileManager: the insight cards of the dashboard: the built-in set, stored once, the
+// newest insight the web service prepared for the user and the markers its answer leaves, the
+// insights of a download and the frequency of historic insights.
+#include <algorithm>
+
+#include "analytics/WQNotifications.h"
+#include "insights/UserInsight.h"
+#include "logging/LogManager.h"
+#include "network/ProfileRequestType.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "sync/CloudDataManager.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace profileinsights {
+
+// The one queue the built-in insights are stored on, so that two requests store them once.
+const std::shared_ptr<platform::DispatchQueue>& insightsQueue() {
+  static const auto* queue =
+      new std::shared_ptr<platform::DispatchQueue>(platform::DispatchQueue::create("UserInsight"));
+  return *queue;
+}
+
+// The entry when it is a list of dictionaries only.
+const platform::Array* dictionaries(const platform::Value& entry) {
+  const platform::Array* list = entry.asArray();
+  if (!list || !std::all_of(list->begin(), list->end(),
+                            [](const platform::Value& item) { return item.isDictionary(); }))
+    return nullptr;
+  return list;
+}
+
+platform::Array bundledInsights() {
+  auto path = platform::Bundle::main().pathForResource("InsightItems", "plist");
+  if (!path)
+    return {};
+  auto table = platform::PropertyList::parseFile(*path);
+  if (!table)
+    return {};
+  const platform::Array* list = dictionaries(*table);
+  return list ? *list : platform::Array();
+}
+
+}  // namespace profileinsights
+
+void UserProfileManager::requestInsightDashboardContent() {
+  profileinsights::insightsQueue()->async([] { createDefaultInsights(); });
+  if (platform::UserDefaults::standard()->boolForKey("showInsightDashboardScreen"))
+    return;
+  CloudDataManager::performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::insight),
+      [](const platform::Dictionary& response) {
+        platform::DispatchQueue::global()->async([response] {
+          // The cloud layer's part: the insights of a successful answer are kept.
+          const platform::Value success = response.get("success");
+          if (const platform::Dictionary* data = response.get("data").asDictionary();
+              data && success.isBool() && success.boolValue())
+            storeDownloadedInsights(*data);
+          handleInsightResponse(response);
+        });
+      });
+}
+
+void UserProfileManager::createDefaultInsights() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "UserInsight: the database did not open");
+    return;
+  }
+  // Tested and inserted in one write, so that no other writer stores them in between.
+  auto written = (*database)->write([&] {
+    if ((*database)->objects<UserInsight>().count() > 0)
+      return;
+    for (const platform::Value& entry : profileinsights::bundledInsights()) {
+      UserInsight insight(*entry.asDictionary());
+      (*database)->add(insight, platform::db::UpdatePolicy::all);
+    }
+  });
+  if (!written)
+    LogManager::addError(written.error(), "UserInsight: the built-in insights were not stored");
+}
+
+void UserProfileManager::handleInsightResponse(const platform::Dictionary& response) {
+  const platform::Value success = response.get("success");
+  const platform::Dictionary* data = response.get("data").asDictionary();
+  if (!success.isBool() || !success.boolValue() || !data)
+    return;
+  const platform::Value readStatus = data->get("readStatus");
+  if (readStatus.isBool() && !readStatus.boolValue()) {
+    const platform::Value created = data->get("createdDate");
+    const platform::Array* insights = profileinsights::dictionaries(data->get("insights"));
+    if (created.isInteger() && insights) {
+      auto defaults = platform::UserDefaults::standard();
+      // Whole seconds: the milliseconds are cut off.
+      defaults->setObject(
+          platform::Value(platform::Date(static_cast<double>(created.longLongValue() / 1000))),
+          "createDateOfNewInsight");
+      if (auto frequency = historicInsightsFrequency(*insights))
+        defaults->setObject(platform::Value(std::string(rawValue(*frequency))),
+                            "frequencyTypeOfNewInsight");
+    }
+    WQNotifications::setFlag(true, "showInsightDashboardScreen", "showInsightDashboardBanner");
+  }
+  WQNotifications::postInsightsUpdated();
+}
+
+void UserProfileManager::storeDownloadedInsights(const platform::Dictionary& data) {
+  const platform::Array* insights = profileinsights::dictionaries(data.get("insights"));
+  if (!insights)
+    return;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "UserInsight: the database did not open");
+    return;
+  }
+  for (const platform::Value& entry : *insights) {
+    UserInsight insight(*entry.asDictionary());
+    auto written =
+        (*database)->write([&] { (*database)->add(insight, platform::db::UpdatePolicy::all); });
+    if (!written)
+      LogManager::addError(written.error(), "UserInsight: a downloaded insight was not stored");
+  }
+}
+
+std::optional<HistoricInsightsFrequency> UserProfileManager::historicInsightsFrequency(
+    const platform::Array& insights) {
+  std::vector<UserInsight> built;
+  for (const platform::Value& entry : insights)
+    if (const platform::Dictionary* values = entry.asDictionary())
+      built.emplace_back(*values);
+  if (built.empty())
+    return std::nullopt;
+  for (int64_t type : {132, 133}) {
+    auto deciding = std::find_if(built.begin(), built.end(), [type](const UserInsight& insight) {
+      return !insight.isDefault() && insight.type() == type;
+    });
+    if (deciding != built.end())
+      return deciding->historicFrequency();
+  }
+  return built.front().historicFrequency();
+}
+
+}  // namespace vantaline

@@ -1,0 +1,256 @@
+#include "history/HistoryExtendedHeaderView.h"
+
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/StackView.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace extendedheader {
+
+using platform::ui::Rect;
+
+constexpr double rowHeight = 30;
+
+std::shared_ptr<platform::ui::StackView> row(double spacing = 8) {
+  auto stack = std::make_shared<platform::ui::StackView>(Rect(0, 0, 343, rowHeight));
+  stack->axis = platform::ui::LayoutConstraintAxis::horizontal;
+  stack->alignment = platform::ui::StackViewAlignment::center;
+  stack->spacing = spacing;
+  stack->addConstraint(platform::ui::LayoutConstraint::constant(
+      stack, platform::ui::LayoutAttribute::height, rowHeight));
+  return stack;
+}
+
+std::shared_ptr<platform::ui::Label> label(double width, const platform::graphics::Font& font) {
+  auto made = std::make_shared<platform::ui::Label>(Rect(0, 0, width, rowHeight));
+  made->setFont(font);
+  made->setTextColor(colorFromHexString("#0A1F44", 1));
+  return made;
+}
+
+std::shared_ptr<platform::ui::Button> imageButton(const std::string& off,
+                                                  const std::string& on = "") {
+  auto button = std::make_shared<platform::ui::Button>(Rect(0, 0, rowHeight, rowHeight));
+  button->setImage(platform::ui::imageNamed(off));
+  if (!on.empty())
+    button->setImage(platform::ui::imageNamed(on), platform::ui::ControlState::selected);
+  return button;
+}
+
+}  // namespace extendedheader
+
+using extendedheader::Rect;
+
+std::shared_ptr<HistoryExtendedHeaderView> HistoryExtendedHeaderView::create(Rect frame) {
+  auto view = std::make_shared<HistoryExtendedHeaderView>(frame);
+  view->setupView();
+  return view;
+}
+
+HistoryExtendedHeaderView::HistoryExtendedHeaderView(Rect frame) : View(frame) {}
+
+void HistoryExtendedHeaderView::buildContent() {
+  using namespace extendedheader;
+  contentView_ = std::make_shared<platform::ui::View>(bounds());
+  contentView_->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  contentView_->setBackgroundColor(platform::graphics::Color::whiteColor());
+  rows_ = std::make_shared<platform::ui::StackView>(Rect());
+  rows_->axis = platform::ui::LayoutConstraintAxis::vertical;
+  rows_->spacing = 4;
+  contentView_->addSubview(rows_);
+
+  goalStackView = row();
+  goalLabel = label(200, fontNamed("Lato-Bold", 14));
+  goalEditButton = std::make_shared<CustomAddOrEditButton>(Rect(0, 0, 80, rowHeight));
+  goalStackView->addArrangedSubview(goalLabel);
+  goalStackView->addArrangedSubview(goalEditButton);
+
+  chartStackView = row(12);
+  understandReadingButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 180, rowHeight));
+  understandReadingButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  understandReadingButton->titleLabel()->setFont(fontNamed("Lato-Regular", 14));
+  // The chart/list button covers its icon and its text.
+  auto selection = std::make_shared<platform::ui::View>(Rect(0, 0, 70, rowHeight));
+  selectionViewImageView = std::make_shared<platform::ui::ImageView>(Rect(0, 3, 24, 24));
+  selectionViewLabel = label(42, fontNamed("Lato-Regular", 14));
+  selectionViewLabel->setFrame(Rect(28, 0, 42, rowHeight));
+  selectionViewLabel->setTextColor(colorFromHexString("#0168B5", 1));
+  selectionViewButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 70, rowHeight));
+  selection->addSubview(selectionViewImageView);
+  selection->addSubview(selectionViewLabel);
+  selection->addSubview(selectionViewButton);
+  expandButton = imageButton("HistoryExpand");
+  calenderButton = imageButton("HistoryCalendar");
+  calenderButton->setHidden(true);
+  chartStackView->addArrangedSubview(understandReadingButton);
+  chartStackView->addArrangedSubview(std::make_shared<platform::ui::View>(Rect()));
+  chartStackView->addArrangedSubview(calenderButton);
+  chartStackView->addArrangedSubview(selection);
+  chartStackView->addArrangedSubview(expandButton);
+
+  nocturnalReadingStackView = row();
+  showOnlyNocturnalReadingLabel = label(250, fontNamed("Lato-Regular", 14));
+  nocturnalReadingButton = imageButton("CheckboxDeselected", "CheckboxSelected");
+  nocturnalReadingStackView->addArrangedSubview(nocturnalReadingButton);
+  nocturnalReadingStackView->addArrangedSubview(showOnlyNocturnalReadingLabel);
+  nocturnalReadingStackView->setHidden(true);
+
+  temperatureStackView = row();
+  celsiusLabel = label(30, fontNamed("Lato-Bold", 14));
+  celsiusLabel->setText("°C");
+  fahrenheitLabel = label(30, fontNamed("Lato-Bold", 14));
+  fahrenheitLabel->setText("°F");
+  temperatureUnitToggleButton = imageButton("CheckboxDeselected", "CheckboxSelected");
+  temperatureStackView->addArrangedSubview(celsiusLabel);
+  temperatureStackView->addArrangedSubview(temperatureUnitToggleButton);
+  temperatureStackView->addArrangedSubview(fahrenheitLabel);
+  temperatureStackView->addArrangedSubview(std::make_shared<platform::ui::View>(Rect()));
+  temperatureStackView->setHidden(true);
+
+  auto notesRow = row();
+  allNotesToggleButton = imageButton("CheckboxDeselected", "CheckboxSelected");
+  allNotesLabel = std::make_shared<DefaultLabel>(Rect(0, 0, 200, rowHeight));
+  notesRow->addArrangedSubview(allNotesToggleButton);
+  notesRow->addArrangedSubview(allNotesLabel);
+
+  for (const auto& stack :
+       {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow})
+    rows_->addArrangedSubview(stack);
+
+  std::weak_ptr<HistoryExtendedHeaderView> weakSelf =
+      std::static_pointer_cast<HistoryExtendedHeaderView>(shared_from_this());
+  auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button,
+                       void (HistoryExtendedHeaderView::*action)(platform::ui::View*)) {
+    button->addTarget(platform::ui::ControlEvent::touchUpInside,
+                      [weakSelf, action](platform::ui::Control& sender) {
+                        if (auto self = weakSelf.lock())
+                          ((*self).*action)(&sender);
+                      });
+  };
+  on(goalEditButton, &HistoryExtendedHeaderView::actionGoalEditButtonPressed);
+  on(understandReadingButton, &HistoryExtendedHeaderView::actionShowUnderstandingReading);
+  on(selectionViewButton, &HistoryExtendedHeaderView::actionChangeSelectionView);
+  on(expandButton, &HistoryExtendedHeaderView::actionExpandButton);
+  on(nocturnalReadingButton, &HistoryExtendedHeaderView::actionNocturnalButton);
+  on(temperatureUnitToggleButton, &HistoryExtendedHeaderView::actionTemperatureUnitButton);
+  on(calenderButton, &HistoryExtendedHeaderView::calendarButtonPressed);
+  on(allNotesToggleButton, &HistoryExtendedHeaderView::allNotesToggleAction);
+}
+
+void HistoryExtendedHeaderView::setupView() {
+  buildContent();
+  contentView_->setFrame(bounds());
+  addSubview(contentView_);
+  setUpButtons();
+  allNotesLabel->setText(localized("bp_history_all_note"));
+  allNotesToggleButton->setHidden(true);
+  allNotesLabel->setHidden(true);
+  selectionViewLabel->isAccessibilityElement = false;
+  selectionViewButton->accessibilityLabel = localized("def_list");
+  expandButton->accessibilityLabel = localized("def_expand_button_accessibility_label");
+}
+
+void HistoryExtendedHeaderView::layoutSubviews() {
+  View::layoutSubviews();
+  if (rows_ && contentView_)
+    rows_->setFrame(contentView_->bounds().insetBy(16, 8));
+}
+
+void HistoryExtendedHeaderView::showSelection(bool expandHidden) {
+  const std::string title = localized(expandHidden ? "def_chart" : "def_list");
+  selectionViewLabel->setText(title);
+  selectionViewButton->accessibilityLabel = title;
+  selectionViewButton->accessibilityHint = localized(
+      expandHidden ? "def_chart_button_accessibility_hint" : "def_list_button_accessibility_hint");
+  platform::ui::Accessibility::postLayoutChanged(selectionViewButton);
+  selectionViewImageView->setImage(
+      platform::ui::imageNamed(expandHidden ? "HistoryChart" : "HistoryList"));
+}
+
+void HistoryExtendedHeaderView::setUpButtons() {
+  const bool list = extendedViewType == HistoryExtendedViewType::list;
+  goalEditButton->setIsAdd(false);
+  goalEditButton->showEditMode();
+  goalEditButton->setEditTitle(std::string("def_edit"));
+  goalEditButton->showEditMode();
+  understandReadingButton->setTitle(localized("def_understanding_your_reading"));
+  understandReadingButton->titleLabel()->adjustsFontSizeToFitWidth = true;
+  understandReadingButton->titleLabel()->minimumScaleFactor = 0.5;
+  showOnlyNocturnalReadingLabel->setText(localized("def_show_only_nocturnal_readings"));
+  expandButton->setHidden(list);
+  expandButton->accessibilityLabel = localized("def_expand_button_accessibility_label");
+  expandButton->accessibilityHint = localized("def_expand_button_accessibility_hint");
+  showSelection(expandButton->isHidden());
+  calenderButton->setTitle(std::string());
+}
+
+void HistoryExtendedHeaderView::setTemperatureUnit(bool fahrenheit) {
+  auto selected = colorFromHexString(selectedUnitColor, 1);
+  auto unselected = colorFromHexString(unselectedUnitColor, 1);
+  if (themedviews::appearanceIsRightToLeft())
+    std::swap(selected, unselected);
+  fahrenheitLabel->setTextColor(fahrenheit ? selected : unselected);
+  celsiusLabel->setTextColor(fahrenheit ? unselected : selected);
+  temperatureUnitToggleButton->setSelected(fahrenheit);
+}
+
+void HistoryExtendedHeaderView::actionGoalEditButtonPressed(platform::ui::View*) {
+  if (auto listener = delegate.lock())
+    listener->headerDidTapEditGoal();
+}
+
+void HistoryExtendedHeaderView::actionShowUnderstandingReading(platform::ui::View*) {
+  if (auto listener = delegate.lock())
+    listener->headerDidTapUnderstandReading();
+}
+
+void HistoryExtendedHeaderView::actionChangeSelectionView(platform::ui::View*) {
+  expandButton->setHidden(!expandButton->isHidden());
+  showSelection(expandButton->isHidden());
+  if (auto listener = delegate.lock())
+    listener->headerDidToggleChartList();
+}
+
+void HistoryExtendedHeaderView::actionExpandButton(platform::ui::View*) {
+  if (auto listener = delegate.lock())
+    listener->headerDidTapExpand();
+}
+
+void HistoryExtendedHeaderView::actionNocturnalButton(platform::ui::View*) {
+  nocturnalReadingButton->setSelected(!nocturnalReadingButton->isSelected());
+  if (auto listener = delegate.lock())
+    listener->headerDidToggleNocturnalReadings();
+}
+
+void HistoryExtendedHeaderView::actionTemperatureUnitButton(platform::ui::View*) {
+  setTemperatureUnit(!temperatureUnitToggleButton->isSelected());
+  if (auto listener = delegate.lock())
+    listener->headerDidToggleTemperatureUnit();
+}
+
+void HistoryExtendedHeaderView::calendarButtonPressed(platform::ui::View*) {
+  if (auto listener = delegate.lock())
+    listener->headerDidTapCalendar();
+}
+
+void HistoryExtendedHeaderView::allNotesToggleAction(platform::ui::View* sender) {
+  auto* button = dynamic_cast<platform::ui::Button*>(sender);
+  if (!button)
+    return;
+  button->setSelected(!button->isSelected());
+  if (allWeightNotesToggleActionBlock)
+    allWeightNotesToggleActionBlock(button->isSelected());
+}
+
+}  // namespace vantaline

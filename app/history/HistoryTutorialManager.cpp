@@ -1,0 +1,50 @@
+#include "history/HistoryTutorialManager.h"
+
+#include "platform/testing/Reset.h"
+
+namespace vantaline {
+
+HistoryTutorialManager::HistoryTutorialManager() {
+  tutorialScreenName = TutorialScreenName::history;
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+}
+
+HistoryTutorialManager& HistoryTutorialManager::shared() {
+  static HistoryTutorialManager* instance = [] {
+    auto* made = new HistoryTutorialManager();
+    platform::testing::registerReset("vantaline.HistoryTutorialManager",
+                                     [made] { *made = HistoryTutorialManager(); });
+    return made;
+  }();
+  return *instance;
+}
+
+std::optional<std::vector<TutorialOverlayDetailItem>> HistoryTutorialManager::prepareOverlays(
+    bool onlyUnseen) {
+  using Vital = HistoryExtendedViewSelectedVital;
+  const Vital vital = currentHistoryVital;
+  const bool chart = extendedViewType == HistoryExtendedViewType::chart;
+  const bool readingVital =
+      vital == Vital::bloodPressure || vital == Vital::weight || vital == Vital::weightAndMuscleFat;
+  if (tutorialOverlayDetailItems)
+    tutorialOverlayDetailItems->clear();
+  if (chart) {
+    addOverlayItem("TUTORIAL_OVERLAY_LIST_BUTTON", onlyUnseen);
+  } else {
+    if (isReadingExists && readingVital)
+      addOverlayItem("TUTORIAL_OVERLAY_DELETE_READING", onlyUnseen);
+    if (vital != Vital::ekg)
+      addOverlayItem("TUTORIAL_OVERLAY_CHART", onlyUnseen);
+  }
+  if (vital != Vital::bloodPressure && vital != Vital::ekg)
+    addOverlayItem("TUTORIAL_OVERLAY_EDIT_GOAL", onlyUnseen);
+  if (readingVital)
+    addOverlayItem("TUTORIAL_OVERLAY_UNDERSTAND_READING", onlyUnseen);
+  if (chart || vital == Vital::activity || vital == Vital::ekg || vital == Vital::sleep)
+    addOverlayItem("TUTORIAL_OVERLAY_DATE_SLIDER", onlyUnseen);
+  if (vital != Vital::ekg)
+    addOverlayItem("TUTORIAL_OVERLAY_SHARE", onlyUnseen);
+  return pendingOverlayItems();
+}
+
+}  // namespace vantaline

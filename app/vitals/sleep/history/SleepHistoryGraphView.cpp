@@ -1,0 +1,10 @@
+#include "vitals/sleep/history/SleepHistoryGraphView.h"
+
+namespace vantaline {
+
+void SleepHistoryGraphView::updateForExpansion() {
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+}  // namespace vantaline

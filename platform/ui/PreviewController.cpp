@@ -1,0 +1,167 @@
+#include "platform/ui/PreviewController.h"
+
+#include <cctype>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ContainerView.h"
+#include "platform/ui/Screen.h"
+
+namespace platform::ui {
+
+std::string fileURLForPath(const std::filesystem::path& path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::filesystem::path> filePathFromURL(const std::string& url) {
+  static constexpr std::string_view scheme = "file://";
+  if (url.size() <= scheme.size() || url.compare(0, scheme.size(), scheme) != 0)
+    return std::nullopt;
+  std::string path;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  for (size_t i = scheme.size(); i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size() && digit(url[i + 1]) >= 0 && digit(url[i + 2]) >= 0) {
+      path += static_cast<char>(digit(url[i + 1]) * 16 + digit(url[i + 2]));
+      i += 2;
+    } else {
+      path += url[i];
+    }
+  }
+  // "file://localhost/..." names the same file as "file:///...".
+  if (path.rfind("localhost/", 0) == 0)
+    path.erase(0, 9);
+  if (path.empty() || path.front() != '/')
+    return std::nullopt;
+  return std::filesystem::path(path);
+}
+
+void PreviewToolbar::draw(graphics::GraphicsContext& context, const Rect& rect) {
+  View::draw(context, rect);
+  const Rect b = bounds();
+  if (backgroundImage)
+    context.drawImage(*backgroundImage, b);
+  if (shadowImage)
+    context.drawImage(*shadowImage, Rect(0, 0, b.size.width, 1));
+}
+
+PreviewController::PreviewController() {
+  modalPresentationStyle = ModalPresentationStyle::fullScreen;
+}
+
+std::vector<std::shared_ptr<PreviewItem>> PreviewController::items() {
+  std::vector<std::shared_ptr<PreviewItem>> out;
+  if (auto d = dataSource_.lock())
+    for (int i = 0, n = d->numberOfPreviewItems(*this); i < n; ++i)
+      if (auto item = d->previewItemAt(*this, i))
+        out.push_back(std::move(item));
+  return out;
+}
+
+std::vector<std::filesystem::path> PreviewController::previewItems() {
+  std::vector<std::filesystem::path> out;
+  for (const auto& item : items())
+    if (auto path = filePathFromURL(item->previewItemURL()))
+      out.push_back(std::move(*path));
+  return out;
+}
+
+std::shared_ptr<NavigationBar> PreviewController::navigationBar() {
+  loadViewIfNeeded();
+  return bar_;
+}
+
+std::shared_ptr<PreviewToolbar> PreviewController::toolbar() {
+  loadViewIfNeeded();
+  return toolbar_;
+}
+
+bool PreviewController::tapLink(const std::string& url) {
+  const auto all = items();
+  if (currentPreviewItemIndex < 0 || currentPreviewItemIndex >= static_cast<int>(all.size()))
+    return false;
+  auto keep = shared_from_this();
+  if (auto d = delegate_.lock();
+      d && !d->previewControllerShouldOpenURL(*this, url, *all[currentPreviewItemIndex]))
+    return false;
+  Application::shared().openURL(url);
+  return true;
+}
+
+void PreviewController::done() {
+  dismiss(true);
+}
+
+void PreviewController::loadView() {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto root = std::make_shared<ContainerView>(Screen::main().bounds(), [weak] {
+    if (auto self = weak.lock())
+      static_cast<PreviewController*>(self.get())->layoutBars();
+  });
+  root->setBackgroundColor(Color::white(0.95));
+  setView(root);
+  bar_ = std::make_shared<NavigationBar>();
+  toolbar_ = std::make_shared<PreviewToolbar>();
+  toolbar_->setBackgroundColor(Color::white(0.97));
+  root->addSubview(bar_);
+  root->addSubview(toolbar_);
+  auto doneItem = std::make_shared<BarButtonItem>("Done", [weak](BarButtonItem&) {
+    if (auto self = weak.lock())
+      static_cast<PreviewController*>(self.get())->done();
+  });
+  doneItem->style = BarButtonItemStyle::done;
+  navigationItem().setRightBarButtonItem(doneItem);
+}
+
+void PreviewController::showCurrentItem() {
+  const auto all = items();
+  if (currentPreviewItemIndex >= 0 && currentPreviewItemIndex < static_cast<int>(all.size()))
+    navigationItem().title = all[currentPreviewItemIndex]->previewItemTitle();
+  bar_->show(navigationItem(), std::nullopt, nullptr);
+}
+
+void PreviewController::layoutBars() {
+  const Rect b = view()->bounds();
+  const EdgeInsets insets = view()->safeAreaInsets();
+  bar_->setFrame(Rect(0, insets.top, b.size.width, NavigationBar::height));
+  toolbar_->setFrame(Rect(0, b.size.height - insets.bottom - toolbarHeight, b.size.width,
+                          toolbarHeight + insets.bottom));
+}
+
+void PreviewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  showCurrentItem();
+}
+
+void PreviewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  onScreen_ = true;
+}
+
+void PreviewController::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  // Gone from the screen and no longer presented: the preview was dismissed.
+  if (!onScreen_ || presentingViewController())
+    return;
+  onScreen_ = false;
+  auto keep = shared_from_this();
+  if (auto d = delegate_.lock())
+    d->previewControllerDidDismiss(*this);
+}
+
+}  // namespace platform::ui

@@ -25,6 +25,7 @@
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/WQFonts.h"
+#include "ui/WeightUnitLabel.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -119,19 +120,6 @@ std::string localizedNumberString(int64_t number) {
   formatter.setLocale(platform::Locale(appLocalizedLanguage()));
   std::string text = formatter.string(static_cast<double>(number));
   return text.empty() ? "0" : text;
-}
-
-std::string weightUnitLabel(int index) {
-  switch (index) {
-    case 0:
-      return localized("def_lbs");
-    case 1:
-      return localized("def_kg");
-    case 2:
-      return localized("def_stone");
-    default:
-      return "";
-  }
 }
 
 SnapshotSectionTitleCellViewModel::SnapshotSectionTitleCellViewModel()
@@ -271,7 +259,8 @@ platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::weightRe
   if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     const std::string unit = profile->weightUnit();
     const int position = unit == "lbs" ? 0 : unit == "kg" ? 1 : unit == "st" ? 2 : -1;
-    const std::string label = " " + weightUnitLabel(position);
+    // A unit outside the list has no label.
+    const std::string label = " " + (position < 0 ? std::string() : weightUnitLabel(position));
     const auto kilograms = static_cast<float>(weight);
     if (!(weight > 0)) {
       text.append(attributedString("--", label, black));

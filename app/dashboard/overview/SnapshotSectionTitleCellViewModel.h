@@ -107,8 +107,5 @@ std::pair<platform::Date, platform::Date> morningEveningWindows(platform::Date n
 std::optional<std::string> displayTimeString(int64_t hour, int64_t minute);
 // The integer written in the app language's locale; "0" when that fails.
 std::string localizedNumberString(int64_t number);
-// The localised label of a weight unit by position: 0 "def_lbs", 1 "def_kg", 2 "def_stone"; empty
-// for any other.
-std::string weightUnitLabel(int index);
 
 }  // namespace vantaline

@@ -3,6 +3,7 @@
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/DisabledView.h"
+#include "dashboard/overview/OverviewCards.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -12,6 +13,7 @@ void registerDashboardViewClasses() {
   registry.registerClass<DashboardTilesView>("DashboardTilesView");
   registry.registerClass<CustomTileButton>("CustomTileButton");
   registry.registerClass<DisabledView>("DisabledView");
+  registerOverviewClasses();
 }
 
 }  // namespace vantaline

@@ -44,11 +44,14 @@ void DashboardViewController::viewDidLoad() {
       });
   observePairingUnmatched();
   setUpTilesView();
+  setUpOverview();
 }
 
 void DashboardViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   reloadTilesView();
+  if (overView)
+    overView->reloadView(false);
 }
 
 void DashboardViewController::viewDidAppear(bool animated) {

@@ -12,12 +12,16 @@
 
 #include "base/ReportNotificationInfo.h"
 #include "dashboard/DashboardTilesView.h"
+#include "dashboard/overview/Overview.h"
+#include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
 
-class DashboardViewController : public BaseViewController, public DashboardTilesViewDelegate {
+class DashboardViewController : public BaseViewController,
+                                public DashboardTilesViewDelegate,
+                                public OverviewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -37,6 +41,13 @@ class DashboardViewController : public BaseViewController, public DashboardTiles
   // The bar's selection: the vital whose panel the screen shows.
   void didSelectTile(CustomTileButton& tile, int tileID, bool refresh) override;
   // --- End of the tile bar ---
+
+  // --- The daily overview below the tile bar (DashboardViewControllerOverview.cpp) ---
+  // Made when the screen loads, reloaded each time it is shown.
+  std::shared_ptr<OverviewDashboardBaseView> overView;
+  // The panel of a switched-off vital, whose button leads to the app settings.
+  std::shared_ptr<DisabledView> disabledView() override;
+  // --- End of the daily overview ---
 
   // --- ECG recording from the dashboard (DashboardViewControllerEKG.cpp) ---
   // The ECG view shows the combined blood-pressure and ECG monitor ("DASHBOARD_BP_EKG_SCREEN"
@@ -84,6 +95,8 @@ class DashboardViewController : public BaseViewController, public DashboardTiles
   void setUpTilesView();
   // Reloads the bar and watches the user's settings with the view model the reload made.
   void reloadTilesView();
+  void setUpOverview();
+  std::shared_ptr<DisabledView> disabledView_;
 
   // Coming on screen: the pending pairing-unmatched banner, unless the partner-account banner or
   // an in-app message is waiting.

@@ -41,4 +41,15 @@ void MedicationManager::markMedicationsSynced(const platform::Array& results) {
   medicationSync().markSynced(results);
 }
 
+std::optional<std::vector<UserMedication>> MedicationManager::scheduledMedications(
+    platform::Date /*day*/) {
+  return std::vector<UserMedication>();
+}
+
+platform::Array MedicationManager::dayIntakeEntries(int64_t /*from*/,
+                                                    int64_t /*to*/,
+                                                    const UserMedication& /*medication*/) {
+  return platform::Array();
+}
+
 }  // namespace vantaline

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "medication/UserMedication.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
@@ -19,6 +23,14 @@ class MedicationManager {
   // Marks the readings named by "readingId", the medications by "medicineId".
   void markReadingsSynced(const platform::Array& results);
   void markMedicationsSynced(const platform::Array& results);
+
+  // The user's medications scheduled on the day of the date, in schedule order. The stored
+  // medications carry no schedule yet, so no day has one: an empty list.
+  std::optional<std::vector<UserMedication>> scheduledMedications(platform::Date day);
+  // The intake entries (dictionaries with "medicineName", "status", "reminderTime" ...) of the
+  // medication between the two bounds, milliseconds since 1970. Without a schedule there are
+  // none.
+  platform::Array dayIntakeEntries(int64_t from, int64_t to, const UserMedication& medication);
 };
 
 }  // namespace vantaline

@@ -5,6 +5,8 @@
 #include "data/KindSync.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 #include "ui/Utilities.h"
 #include "vitals/activity/Activity.h"
 
@@ -101,6 +103,36 @@ void ActivityDataManager::saveAppleHealthActivities(const platform::Array& downl
   DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
     return platform::db::Object(makeRecord(dictionary));
   });
+}
+
+namespace {
+
+std::optional<Activity> newestActivity(const std::optional<platform::db::Predicate>& window) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "Vantaline/Activity",
+                         "The database could not be opened to read the latest activity: " +
+                             database.error().description());
+    return std::nullopt;
+  }
+  auto days = (*database)->objects<Activity>();
+  if (window)
+    days = days.filter(*window);
+  return days.sorted("startDate", false).first();
+}
+
+}  // namespace
+
+std::optional<Activity> ActivityDataManager::latestActivity(bool /*includeAppleHealth*/) {
+  return newestActivity(std::nullopt);
+}
+
+std::optional<Activity> ActivityDataManager::latestActivity(platform::Date from,
+                                                            platform::Date to) {
+  using platform::Value;
+  using platform::db::field;
+  return newestActivity(field("startDate") >= Value(milliseconds(from)) &&
+                        field("startDate") < Value(milliseconds(to)));
 }
 
 }  // namespace vantaline

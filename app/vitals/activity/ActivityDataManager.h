@@ -9,6 +9,7 @@
 
 #include "data/ActivityVitalDataModel.h"
 #include "data/TransferWriter.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "vitals/activity/Activity.h"
 
@@ -41,6 +42,13 @@ class ActivityDataManager {
   // local change not uploaded yet. Days read from the health store (appleHealth) are not kept
   // here and are not stored.
   void saveAppleHealthActivities(const platform::Array& downloaded, bool appleHealth);
+
+  // The newest stored day (by its start), from a device: the health store's days are not kept
+  // here, so `includeAppleHealth` adds none. None without a day, or when the database cannot be
+  // opened (logged).
+  std::optional<Activity> latestActivity(bool includeAppleHealth);
+  // The newest stored day whose start lies in [from, to); none without one.
+  std::optional<Activity> latestActivity(platform::Date from, platform::Date to);
 };
 
 }  // namespace vantaline

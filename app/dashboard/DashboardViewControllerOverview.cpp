@@ -1,0 +1,28 @@
+// The dashboard's daily overview: the overview area below the tile bar, filling the rest of the
+// screen, and the disabled-vital panel the overview's switched-off cards lead through.
+#include "dashboard/DashboardViewController.h"
+#include "dashboard/DisabledView.h"
+
+#include <algorithm>
+
+namespace vantaline {
+
+void DashboardViewController::setUpOverview() {
+  const auto bounds = view()->bounds();
+  const double top = dashBoardTilesView ? dashBoardTilesView->frame().maxY() : 0;
+  overView = OverviewDashboardBaseView::create(
+      platform::ui::Rect(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
+  overView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  view()->addSubview(overView);
+  overView->setDelegate(std::dynamic_pointer_cast<OverviewDelegate>(shared_from_this()));
+}
+
+std::shared_ptr<DisabledView> DashboardViewController::disabledView() {
+  if (!disabledView_) {
+    disabledView_ = DisabledView::create(view()->bounds());
+    disabledView_->delegate = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
+  }
+  return disabledView_;
+}
+
+}  // namespace vantaline

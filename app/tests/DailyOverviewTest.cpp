@@ -1,0 +1,362 @@
+// The dashboard's daily overview in the launched app: the cards' order (saved order, new vitals,
+// vitals no longer offered, switched-off vitals), the long-press move and the saved order, the
+// selection of enabled and disabled cards, the layout on phones and tablets, and the cards'
+// looks. The overview with five cards, one switched off, is drawn to
+// build/app/gallery/DailyOverview.png.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/WQAnalytics.h"
+#include "base/Milliseconds.h"
+#include "dashboard/DashboardViewController.h"
+#include "dashboard/DisabledView.h"
+#include "dashboard/overview/Overview.h"
+#include "dashboard/overview/OverviewCards.h"
+#include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseViewController.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/activity/Activity.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::dailyoverviewtest {
+namespace {
+
+using platform::Value;
+using platform::ui::IndexPath;
+using vantaline::Overview;
+
+// A body-composition scale: device group 1, included group 272.
+const std::string kPairedScale = "Nodarvix_00010110B1";
+
+class RecordingSettingsScreen : public vantaline::BaseViewController {
+ public:
+  void navigateToProfileScreen(const std::string& identifier) override {
+    opened.push_back(identifier);
+  }
+  std::vector<std::string> opened;
+};
+
+// The dashboard's part: the panel of a switched-off vital, leading to the recording screen.
+class PanelOwner : public vantaline::OverviewDelegate {
+ public:
+  explicit PanelOwner(const std::shared_ptr<RecordingSettingsScreen>& screen)
+      : panel(vantaline::DisabledView::create(platform::ui::Rect(0, 0, 375, 300))) {
+    panel->delegate = std::static_pointer_cast<vantaline::BaseViewController>(screen);
+  }
+  std::shared_ptr<vantaline::DisabledView> disabledView() override { return panel; }
+  std::shared_ptr<vantaline::DisabledView> panel;
+};
+
+class DailyOverviewTest : public VitalsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+    VitalsAppTest::TearDown();
+  }
+  // Blood pressure, activity, sleep and weight (the watch) and muscle and fat (the scale).
+  static void offerFiveVitals() {
+    pair(kPairedWatch336);
+    pair(kPairedScale);
+  }
+  static void saveOrder(const std::vector<std::string>& names) {
+    platform::Array list;
+    for (const auto& name : names)
+      list.push_back(Value(name));
+    platform::UserDefaults::standard()->setObject(Value(list), Overview::orderListKey);
+  }
+  static std::optional<platform::Array> savedOrder() {
+    return platform::UserDefaults::standard()->arrayForKey(Overview::orderListKey);
+  }
+  // A region that shows switched-off vitals greyed instead of hiding them.
+  void greyedRegion() {
+    useRegion([](platform::Dictionary& configuration) {
+      setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    });
+  }
+  std::shared_ptr<Overview> showOverview(platform::ui::Rect frame = {0, 80, 375, 580}) {
+    screen_ = std::make_shared<RecordingSettingsScreen>();
+    app().show(screen_);
+    auto overview = Overview::create(frame);
+    owner_ = std::make_shared<PanelOwner>(screen_);
+    overview->delegate = owner_;
+    screen_->view()->addSubview(overview);
+    app().settle();
+    return overview;
+  }
+  static Ids cardIds(const Overview& overview) {
+    Ids out;
+    for (const auto& item : overview.overviewData)
+      out.push_back(vantaline::VitalsFeatureManager::itemID(item).value_or(-1));
+    return out;
+  }
+  static std::shared_ptr<platform::ui::CollectionViewCell> card(const Overview& overview, int row) {
+    return overview.collectionViewOverviewData->cellForItem(IndexPath(0, row));
+  }
+  // Presses the card of `from`, moves the finger over the card of `to` and lifts it.
+  void dragCard(Overview& overview, int from, int to) {
+    auto collection = overview.collectionViewOverviewData;
+    auto gesture = std::dynamic_pointer_cast<platform::ui::LongPressGestureRecognizer>(
+        collection->gestureRecognizers().front());
+    ASSERT_TRUE(gesture);
+    auto centre = [&](int row) {
+      auto frame = card(overview, row)->frame();
+      return collection->convertPointTo({frame.midX(), frame.midY()}, nullptr);
+    };
+    gesture->setLocation(centre(from));
+    gesture->setState(platform::ui::GestureRecognizerState::began);
+    if (from != to) {
+      gesture->setLocation(centre(to));
+      gesture->setState(platform::ui::GestureRecognizerState::changed);
+    }
+    gesture->setState(platform::ui::GestureRecognizerState::ended);
+  }
+
+  std::shared_ptr<RecordingSettingsScreen> screen_;
+  std::shared_ptr<PanelOwner> owner_;
+};
+
+TEST_F(DailyOverviewTest, CardsFollowTheSavedOrderAndNewVitalsGoToItsEnd) {
+  offerFiveVitals();
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> saved;
+    Ids cards;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"no saved order",
+       std::nullopt,
+       {101, 105, 106, 107, 108},
+       {"BP", "Activity", "Sleep", "Weight", "MuscleFat"}},
+      {"the five saved",
+       std::vector<std::string>{"Weight", "BP", "Activity", "Sleep", "MuscleFat"},
+       {107, 101, 105, 106, 108},
+       {"Weight", "BP", "Activity", "Sleep", "MuscleFat"}},
+      {"two saved, three new",
+       std::vector<std::string>{"Sleep", "Weight"},
+       {106, 107, 101, 105, 108},
+       {"Sleep", "Weight", "BP", "Activity", "MuscleFat"}},
+      {"names of vitals not offered",
+       std::vector<std::string>{"Cardio", "MuscleFat", "Old", "BP"},
+       {108, 101, 105, 106, 107},
+       {"Cardio", "MuscleFat", "Old", "BP", "Activity", "Sleep", "Weight"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.saved)
+      saveOrder(*c.saved);
+    else
+      platform::UserDefaults::standard()->removeObjectForKey(Overview::orderListKey);
+    auto overview = Overview::create(platform::ui::Rect(0, 0, 375, 600));
+    EXPECT_EQ(cardIds(*overview), c.cards);
+    EXPECT_EQ(overview->overviewDataIndex, c.names);
+    // Building the cards writes no order.
+    EXPECT_EQ(savedOrder().has_value(), c.saved.has_value());
+  }
+  // An order holding anything but texts counts as none.
+  platform::UserDefaults::standard()->setObject(Value(platform::Array{Value("Weight"), Value(3)}),
+                                                Overview::orderListKey);
+  EXPECT_EQ(cardIds(*Overview::create(platform::ui::Rect(0, 0, 375, 600))),
+            (Ids{101, 105, 106, 107, 108}));
+}
+
+TEST_F(DailyOverviewTest, AnOrderNamingVitalsNoLongerOfferedShowsEachCardOnce) {
+  // Blood pressure and weight only.
+  pair(kPairedMonitor);
+  saveOrder({"Sleep", "BP"});
+  auto overview = Overview::create(platform::ui::Rect(0, 0, 375, 600));
+  auto ids = cardIds(*overview);
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(ids, (Ids{101, 107}));
+}
+
+TEST_F(DailyOverviewTest, ASwitchedOffVitalGetsTheDisabledCard) {
+  greyedRegion();
+  offerFiveVitals();
+  saveSwitches({{"weight", false}, {"bp", true}});
+  auto overview = showOverview();
+  ASSERT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  EXPECT_FALSE(overview->overviewData[3].get("isEnabled").boolValue());
+  EXPECT_TRUE(overview->overviewData[0].get("isEnabled").boolValue());
+  auto weight =
+      std::dynamic_pointer_cast<vantaline::OverviewWeightWithoutMuscleBodyCompositionCell>(
+          card(*overview, 3));
+  ASSERT_TRUE(weight);
+  EXPECT_EQ(weight->tag(), 107);
+  EXPECT_FALSE(weight->disableWeightLabel->isHidden());
+  EXPECT_EQ(weight->backView->layer()->borderColor, vantaline::colorFromHexString("#BFC9D4", 1));
+  // The switch back on shows on the next rebuild; a vital without a switch keeps its look.
+  saveSwitches({{"weight", true}});
+  overview->reloadView(false);
+  app().settle();
+  EXPECT_TRUE(overview->overviewData[3].get("isEnabled").boolValue());
+  EXPECT_TRUE(weight->disableWeightLabel->isHidden());
+}
+
+TEST_F(DailyOverviewTest, MovingACardSavesTheOrderAndADropInPlaceSavesNothing) {
+  offerFiveVitals();
+  auto overview = showOverview();
+  // Repositioning is off until the switch is used.
+  dragCard(*overview, 3, 0);
+  EXPECT_FALSE(overview->draggingView);
+  EXPECT_FALSE(savedOrder());
+
+  platform::UserDefaults::standard()->setBool(true, Overview::repositionStatusKey);
+  dragCard(*overview, 3, 3);
+  app().advance(1);
+  EXPECT_FALSE(savedOrder());
+  EXPECT_FALSE(overview->draggingView);
+
+  dragCard(*overview, 3, 0);
+  // While the card settles the data keeps the old order.
+  EXPECT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  app().advance(1);
+  EXPECT_EQ(cardIds(*overview), (Ids{107, 101, 105, 106, 108}));
+  EXPECT_FALSE(overview->draggingView);
+  EXPECT_EQ(savedOrder(), (platform::Array{Value("Weight"), Value("BP"), Value("Activity"),
+                                           Value("Sleep"), Value("MuscleFat")}));
+  // The next overview takes the saved order.
+  EXPECT_EQ(cardIds(*Overview::create(platform::ui::Rect(0, 0, 375, 600))),
+            (Ids{107, 101, 105, 106, 108}));
+
+  // A move whose rows lie outside the cards (a drag across a rebuild) is ignored.
+  overview->moveItem(7, 0);
+  overview->moveItem(0, 5);
+  overview->moveItem(-1, 2);
+  EXPECT_EQ(cardIds(*overview), (Ids{107, 101, 105, 106, 108}));
+}
+
+TEST_F(DailyOverviewTest, SelectingACardOpensItsTileOrTheAppSettings) {
+  vantaline::WQAnalytics::configure();
+  optIn();
+  greyedRegion();
+  offerFiveVitals();
+  saveSwitches({{"sleep", false}});
+  auto overview = showOverview();
+  std::vector<int64_t> tiles;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "dashboardTileSelected",
+      [&](const platform::Notification& note) { tiles.push_back(note.object.longLongValue()); });
+  ASSERT_TRUE(app().tap(card(*overview, 1)));
+  EXPECT_EQ(tiles, std::vector<int64_t>{105});
+  EXPECT_TRUE(screen_->opened.empty());
+  ASSERT_TRUE(app().tap(card(*overview, 2)));
+  EXPECT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(screen_->opened, std::vector<std::string>{"canMoveToAppSettings"});
+  int actions = 0;
+  for (const auto& name : eventNames())
+    actions += name == "DASHBOARD_OVERVIEW_ITEM_SELECT_ACTION";
+  EXPECT_EQ(actions, 2);
+  // Without the dashboard a switched-off card leads nowhere.
+  overview->delegate.reset();
+  ASSERT_TRUE(app().tap(card(*overview, 2)));
+  EXPECT_EQ(screen_->opened.size(), 1u);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(DailyOverviewTest, PhonesShowOneColumnAndTabletsCentreTheirGrid) {
+  offerFiveVitals();
+  struct Case {
+    const char* device;
+    bool landscape;
+    double width;
+    double side;
+    double cardWidth;
+  };
+  const std::vector<Case> cases = {
+      {"tablet", true, 1024, 152, 360}, {"tablet", false, 768, 204, 360},
+      {"tablet", true, 600, 120, 360},  {"phone", false, 375, 10, 355},
+      {"phone", true, 667, 10, 647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.width));
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));
+    app().rotate(c.landscape ? platform::ui::InterfaceOrientation::landscapeLeft
+                             : platform::ui::InterfaceOrientation::portrait);
+    auto overview = showOverview(platform::ui::Rect(0, 0, c.width, 500));
+    const auto insets = overview->insetForSection();
+    EXPECT_DOUBLE_EQ(insets.left, c.side);
+    EXPECT_DOUBLE_EQ(insets.right, c.side);
+    EXPECT_DOUBLE_EQ(overview->sizeForItem(IndexPath(0, 0)).width, c.cardWidth);
+    EXPECT_DOUBLE_EQ(overview->sizeForItem(IndexPath(0, 0)).height, 190);
+    // Two cards side by side only on a landscape tablet wide enough for them.
+    const bool twoColumns = std::string(c.device) == "tablet" && c.landscape && c.width >= 720;
+    EXPECT_EQ(card(*overview, 1)->frame().minY() == card(*overview, 0)->frame().minY(), twoColumns);
+    EXPECT_DOUBLE_EQ(card(*overview, 0)->frame().minX(), c.side);
+  }
+}
+
+TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
+  // The shipped region shows the extended overview: no card collection.
+  EXPECT_EQ(vantaline::OverviewDashboardBaseView::overviewFeatureType(),
+            vantaline::FeatureType::EXTENDED);
+  EXPECT_FALSE(std::dynamic_pointer_cast<Overview>(
+      vantaline::OverviewDashboardBaseView::create(platform::ui::Rect(0, 0, 375, 500))
+          ->overviewView));
+  useRegion([](platform::Dictionary& configuration) {
+    setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    platform::Dictionary features{{"OVERVIEW", Value("STANDARD")}};
+    setDisplay(configuration, "DASHBOARD_FEATURE", Value(features));
+  });
+  offerFiveVitals();
+  saveSwitches({{"sleep", false}});
+  vantaline::BloodPressure reading;
+  const int64_t now = vantaline::milliseconds(platform::Clock::now());
+  reading.setStartDate(now - 600000);
+  reading.setTimeZone("0");
+  reading.updateMeasurementLocalDate();
+  reading.setSystolic(128);
+  reading.setDiastolic(82);
+  reading.setPulse(66);
+  store(reading);
+  vantaline::Activity today;
+  today.setStartDate(now - 3600000);
+  today.setSteps(8412);
+  today.setCalories(264);
+  store(today);
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  auto dashboard = platform::ui::Storyboard::named("Dashboard")
+                       ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+  ASSERT_TRUE(dashboard);
+  app().show(dashboard);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  ASSERT_TRUE(dashboard->overView);
+  auto overview = std::dynamic_pointer_cast<Overview>(dashboard->overView->overviewView);
+  ASSERT_TRUE(overview);
+  EXPECT_EQ(cardIds(*overview), (Ids{101, 105, 106, 107, 108}));
+  EXPECT_FALSE(overview->overviewData[2].get("isEnabled").boolValue());
+  EXPECT_EQ(overview->latestReading->systolic(), 128);
+
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview.png"));
+
+  std::vector<int64_t> tiles;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "dashboardTileSelected",
+      [&](const platform::Notification& note) { tiles.push_back(note.object.longLongValue()); });
+  ASSERT_TRUE(app().tap(card(*overview, 0)));
+  EXPECT_EQ(tiles, std::vector<int64_t>{101});
+  // The switched-off sleep card leads through the dashboard's panel to the app settings.
+  ASSERT_TRUE(app().tap(card(*overview, 2)));
+  EXPECT_EQ(tiles.size(), 1u);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("canMoveToAppSettings"));
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+}  // namespace
+}  // namespace apptest::dailyoverviewtest

@@ -391,7 +391,7 @@ TEST_F(OverviewTextsTest, OxygenColoursAndMedicationWords) {
   for (auto [level, colour] : {std::pair<int64_t, const char*>{90, "#80C029"}, {89, "#FF6B00"}}) {
     vantaline::BloodOxygen reading;
     reading.setStartDate(nowMs() - 1000 * level);
-    reading.setSpo2(level);
+    reading.setOxygenLevel(level);
     reading.setPulse(70);
     store(reading);
     EXPECT_EQ(colorOf(model.oxygenReadingText(), "90"), colorFromHexString(colour, 1));

@@ -61,7 +61,7 @@ std::optional<BloodOxygen> latestOxygenReading() {
 }
 
 Color oxygenColor(const std::optional<BloodOxygen>& reading) {
-  return colorFromHexString(reading && reading->spo2() < 90 ? "#FF6B00" : "#80C029", 1);
+  return colorFromHexString(reading && reading->oxygenLevel() < 90 ? "#FF6B00" : "#80C029", 1);
 }
 
 bool hasWeightScale() {

@@ -262,7 +262,7 @@ std::string SnapshotViewModel::latestTemperatureText() const {
 
 std::string SnapshotViewModel::latestOxygenLevelText() const {
   auto reading = snapshotmodel::latestOxygenToday();
-  return reading ? std::to_string(reading->spo2()) : "";
+  return reading ? std::to_string(reading->oxygenLevel()) : "";
 }
 
 std::string SnapshotViewModel::latestPulseText() const {

@@ -486,10 +486,10 @@ std::optional<std::string> PersonalDetailsViewModel::dateOfBirthErrorMessage() c
     return Utilities::formatted(localized("def_dob_error"), {});
   if (isDateOfBirthToday())
     return Utilities::formatted(localized("age_validation_for_app_usage"), {});
-  auto years = platform::Calendar::current()
-                   .dateComponents(platform::Calendar::Component::year, *birth,
-                                   platform::Clock::now())
-                   .year;
+  auto years =
+      platform::Calendar::current()
+          .dateComponents(platform::Calendar::Component::year, *birth, platform::Clock::now())
+          .year;
   if (!years || *years < 18)
     return Utilities::formatted(localized("age_validation_for_app_usage"), {});
   return std::nullopt;
@@ -508,10 +508,10 @@ int PersonalDetailsViewModel::ageInYears() const {
   auto birth = makeDate(*selectedMonth, *selectedDate, *selectedYear);
   if (!birth)
     return 0;
-  auto months = platform::Calendar::current()
-                    .dateComponents(platform::Calendar::Component::month, *birth,
-                                    platform::Clock::now())
-                    .month;
+  auto months =
+      platform::Calendar::current()
+          .dateComponents(platform::Calendar::Component::month, *birth, platform::Clock::now())
+          .month;
   return months.value_or(0) / 12;
 }
 

@@ -82,8 +82,8 @@ class PersonalDetailsViewModelTest : public RegionTest {
   // The birth date `years` years and `days` days before today, as the cell stores it.
   static void bornBefore(PersonalDetailsViewModel& model, int years, int days) {
     auto calendar = platform::Calendar::current();
-    auto date = calendar.dateByAdding(platform::Calendar::Component::year, -years,
-                                      platform::Clock::now());
+    auto date =
+        calendar.dateByAdding(platform::Calendar::Component::year, -years, platform::Clock::now());
     ASSERT_TRUE(date);
     date = calendar.dateByAdding(platform::Calendar::Component::day, -days, *date);
     ASSERT_TRUE(date);
@@ -270,11 +270,11 @@ TEST_F(PersonalDetailsViewModelTest, TheBirthDateMustBeEighteenYearsAgo) {
   platform::ui::DatePicker picker;
   PersonalDetailsViewModel::configureDateOfBirthPicker(picker);
   EXPECT_EQ(picker.maximumDate, platform::Clock::now());
-  EXPECT_EQ(platform::Calendar::current().component(platform::Calendar::Component::year,
-                                                    picker.date()),
-            platform::Calendar::current().component(platform::Calendar::Component::year,
-                                                    platform::Clock::now()) -
-                50);
+  EXPECT_EQ(
+      platform::Calendar::current().component(platform::Calendar::Component::year, picker.date()),
+      platform::Calendar::current().component(platform::Calendar::Component::year,
+                                              platform::Clock::now()) -
+          50);
 }
 
 TEST_F(PersonalDetailsViewModelTest, PickerRowsComeFromTheRangesOrAreOneDefaultRow) {

@@ -5,6 +5,7 @@
 // build/app/gallery/BaseScreen.png.
 #include <gtest/gtest.h>
 
+#include "account/PersonalDetailsViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
@@ -410,7 +411,7 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
        [](platform::ui::ViewController& shown) {
          auto& s = dynamic_cast<PersonalDetailsViewController&>(shown);
          EXPECT_EQ(s.selectedDeviceModel, nullptr);
-         EXPECT_EQ(s.viewType, 0);
+         EXPECT_EQ(s.viewType, vantaline::InfoViewType::initial);
        }},
       {"PairingDeviceSelectionViewController", [&] { screen->showPairingDeviceSelection(); },
        [](platform::ui::ViewController& shown) {

@@ -68,8 +68,8 @@ TEST_F(KeyboardTest, KeyboardFieldsPostWillShowAndWillHideWithTheBeginFrame) {
   ASSERT_TRUE(picked->resignFirstResponder());
   EXPECT_EQ(posts.size(), 2u);
   EXPECT_FALSE(keyboardFrame(platform::Value(), keyboardFrameBeginUserInfoKey));
-  EXPECT_FALSE(keyboardFrame(platform::Value(platform::Dictionary{{"UIKeyboardFrameBeginUserInfoKey",
-                                                                   platform::Value("x")}}),
+  EXPECT_FALSE(keyboardFrame(platform::Value(platform::Dictionary{
+                                 {"UIKeyboardFrameBeginUserInfoKey", platform::Value("x")}}),
                              keyboardFrameBeginUserInfoKey));
 }
 
@@ -78,7 +78,9 @@ class Rows : public PickerViewDataSource, public PickerViewDelegate {
   int numberOfComponents(PickerView&) override { return 2; }
   int numberOfRowsInComponent(PickerView&, int) override { return 3; }
   std::string titleForRow(PickerView&, int row, int) override { return std::to_string(row); }
-  std::optional<AttributedString> attributedTitleForRow(PickerView&, int row, int component) override {
+  std::optional<AttributedString> attributedTitleForRow(PickerView&,
+                                                        int row,
+                                                        int component) override {
     if (component == 1)
       return std::nullopt;
     return AttributedString(std::to_string(row) + " ft", {std::nullopt, Color::black()});

@@ -32,8 +32,9 @@ void postKeyboardNotification(bool willShow) {
   const double height = keyboardHeight();
   const graphics::Rect hidden(0, screen.size.height, screen.size.width, height);
   const graphics::Rect shown(0, screen.size.height - height, screen.size.width, height);
-  Dictionary userInfo{{keyboardFrameBeginUserInfoKey, keyboardFrameValue(willShow ? hidden : shown)},
-                      {keyboardFrameEndUserInfoKey, keyboardFrameValue(willShow ? shown : hidden)}};
+  Dictionary userInfo{
+      {keyboardFrameBeginUserInfoKey, keyboardFrameValue(willShow ? hidden : shown)},
+      {keyboardFrameEndUserInfoKey, keyboardFrameValue(willShow ? shown : hidden)}};
   NotificationCenter::defaultCenter().post(
       willShow ? keyboardWillShowNotification : keyboardWillHideNotification, Value(),
       Value(std::move(userInfo)));

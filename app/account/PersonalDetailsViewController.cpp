@@ -8,10 +8,10 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/dispatch/Clock.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -115,8 +115,9 @@ void PersonalDetailsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   // The model is loaded once: a table reload or a picked age group keeps what the user typed.
   personalDetails->populate(UserProfile::fetch(UserProfileManager::currentUserEmail()));
-  setTitle(localized(viewType == InfoViewType::initial ? "personal_information_your_personal_details"
-                                                       : "personal_information_title"));
+  setTitle(localized(viewType == InfoViewType::initial
+                         ? "personal_information_your_personal_details"
+                         : "personal_information_title"));
   setupTableView();
   std::weak_ptr<PersonalDetailsViewController> weak = self();
   view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
@@ -166,16 +167,16 @@ void PersonalDetailsViewController::viewWillAppear(bool animated) {
   auto& center = platform::NotificationCenter::defaultCenter();
   if (keyboardObservers_.empty()) {
     std::weak_ptr<PersonalDetailsViewController> weak = self();
-    keyboardObservers_.push_back(center.addObserver(
-        platform::ui::keyboardWillShowNotification, [weak](const platform::Notification& n) {
-          if (auto screen = weak.lock())
-            screen->keyboardWillShow(n);
-        }));
-    keyboardObservers_.push_back(center.addObserver(
-        platform::ui::keyboardWillHideNotification, [weak](const platform::Notification& n) {
-          if (auto screen = weak.lock())
-            screen->keyboardWillHide(n);
-        }));
+    keyboardObservers_.push_back(center.addObserver(platform::ui::keyboardWillShowNotification,
+                                                    [weak](const platform::Notification& n) {
+                                                      if (auto screen = weak.lock())
+                                                        screen->keyboardWillShow(n);
+                                                    }));
+    keyboardObservers_.push_back(center.addObserver(platform::ui::keyboardWillHideNotification,
+                                                    [weak](const platform::Notification& n) {
+                                                      if (auto screen = weak.lock())
+                                                        screen->keyboardWillHide(n);
+                                                    }));
   }
   setupNavigationBar();
 }
@@ -273,8 +274,8 @@ void PersonalDetailsViewController::closeKeyboard() {
 
 void PersonalDetailsViewController::heightHelpIcon() {
   auto alert = CustomInfoAlertView::create();
-  alert->configure(localized(pdscreen::kHelpMessageKey), localized("personal_information_why_we_need_this_label"),
-                   std::nullopt);
+  alert->configure(localized(pdscreen::kHelpMessageKey),
+                   localized("personal_information_why_we_need_this_label"), std::nullopt);
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
@@ -282,8 +283,8 @@ void PersonalDetailsViewController::heightHelpIcon() {
 // --- Keyboard
 
 void PersonalDetailsViewController::keyboardWillShow(const platform::Notification& notification) {
-  auto frame =
-      platform::ui::keyboardFrame(notification.userInfo, platform::ui::keyboardFrameBeginUserInfoKey);
+  auto frame = platform::ui::keyboardFrame(notification.userInfo,
+                                           platform::ui::keyboardFrameBeginUserInfoKey);
   if (!frame || !tableView)
     return;
   tableView->contentInset = {0, 0, frame->size.height, 0};
@@ -341,7 +342,8 @@ std::shared_ptr<platform::ui::TableViewCell> PersonalDetailsViewController::cell
   return cell;
 }
 
-void PersonalDetailsViewController::configureDetailsCell(PersonalSettingsFieldsTableViewCell& cell) {
+void PersonalDetailsViewController::configureDetailsCell(
+    PersonalSettingsFieldsTableViewCell& cell) {
   cell.dataModel = personalDetails;
   cell.delegate = std::static_pointer_cast<PersonalSettingsFieldsTableViewCellDelegate>(self());
   const bool single = pdscreen::singleModelCatalogue();
@@ -405,8 +407,8 @@ double PersonalDetailsViewController::heightForRowAt(platform::ui::TableView& ta
                                                      platform::ui::IndexPath indexPath) {
   if (indexPath.section != 0)
     return routineRowHeight;
-  auto cell = std::dynamic_pointer_cast<PersonalSettingsFieldsTableViewCell>(
-      table.cellForRow({0, 0}));
+  auto cell =
+      std::dynamic_pointer_cast<PersonalSettingsFieldsTableViewCell>(table.cellForRow({0, 0}));
   if (!cell) {
     // Not in sight yet: a cell of its own measures the row.
     cell = std::dynamic_pointer_cast<PersonalSettingsFieldsTableViewCell>(
@@ -477,8 +479,8 @@ std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForFooter
     int section) {
   if (viewType == InfoViewType::profile || section != 1)
     return nullptr;
-  auto footer =
-      std::dynamic_pointer_cast<CustomHeaderFooter>(table.dequeueReusableHeaderFooterView("CustomHeaderFooter"));
+  auto footer = std::dynamic_pointer_cast<CustomHeaderFooter>(
+      table.dequeueReusableHeaderFooterView("CustomHeaderFooter"));
   if (!footer)
     return nullptr;
   if (footer->content.lock())
@@ -551,7 +553,8 @@ void PersonalDetailsViewController::routineSegmentChanged(CustomSegmentedControl
     else
       title += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  pdscreen::track("PERSONAL_DETAILS_DO_YOU_" + title + (control.selectedSegmentIndex == 2 ? "_NO" : "_YES"));
+  pdscreen::track("PERSONAL_DETAILS_DO_YOU_" + title +
+                  (control.selectedSegmentIndex == 2 ? "_NO" : "_YES"));
   refreshLayout();
 }
 
@@ -574,8 +577,8 @@ void PersonalDetailsViewController::saveDetails() {
         birth && !isAdult(*birth)) {
       auto alert = platform::ui::AlertController::create(
           "", localized("age_validation_for_app_usage"), platform::ui::AlertControllerStyle::alert);
-      alert->addAction(
-          platform::ui::AlertAction::create(localized("def_ok"), platform::ui::AlertActionStyle::default_));
+      alert->addAction(platform::ui::AlertAction::create(localized("def_ok"),
+                                                         platform::ui::AlertActionStyle::default_));
       present(alert, true);
       return;
     }
@@ -612,11 +615,8 @@ std::optional<PersonalDetailsViewController::RuleInput> PersonalDetailsViewContr
 
 void PersonalDetailsViewController::showRuleError(const std::shared_ptr<ErrorView>& view,
                                                   const std::string& message) {
-  if (view) {
-    if (view->errorLabel)
-      view->errorLabel->setText(message);
-    view->setHidden(false);
-  }
+  if (auto cell = detailsCell())
+    cell->showError(view, message);
   refreshLayout();
 }
 
@@ -732,9 +732,9 @@ void PersonalDetailsViewController::sendSettingsToRegisteredDevices() {
   if (!pdscreen::watchRegistered() && !pdscreen::scaleRegisteredByGroup())
     return;
   std::vector<ConnectedDevice> devices;
-  for (auto [included, group] : {std::pair{"272", "1"}, std::pair{"520", "1"},
-                                 std::pair{"336", "0"}, std::pair{"592", "0"},
-                                 std::pair{"80", "0"}}) {
+  for (auto [included, group] :
+       {std::pair{"272", "1"}, std::pair{"520", "1"}, std::pair{"336", "0"}, std::pair{"592", "0"},
+        std::pair{"80", "0"}}) {
     auto database = platform::db::Database::open();
     if (!database || !*database) {
       platform::Log::write(platform::LogLevel::Error, "ConnectedDevice",
@@ -768,8 +768,8 @@ void PersonalDetailsViewController::goToNextStep() {
   }
   pdscreen::track("PERSONAL_DETAILS_NEXT_GOAL_ACTION");
   auto storyboard = platform::ui::Storyboard::named("Profile");
-  auto goals = storyboard ? storyboard->instantiate<GoalsViewController>("GoalsViewController")
-                          : nullptr;
+  auto goals =
+      storyboard ? storyboard->instantiate<GoalsViewController>("GoalsViewController") : nullptr;
   auto navigation = navigationController();
   if (!goals || !navigation)
     return;
@@ -867,7 +867,8 @@ void registerPersonalDetailsClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<PersonalDetailsViewController>("PersonalDetailsViewController");
   registry.registerClass<PersonalRoutinesTableViewCell>("PersonalRoutinesTableViewCell");
-  registry.registerClass<PersonalSettingsFieldsTableViewCell>("PersonalSettingsFieldsTableViewCell");
+  registry.registerClass<PersonalSettingsFieldsTableViewCell>(
+      "PersonalSettingsFieldsTableViewCell");
 }
 
 }  // namespace vantaline

@@ -3,19 +3,22 @@
 // PersonalSettingsMeasurementFields.cpp.
 #include "account/PersonalSettingsFieldsTableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "account/PersonalDetailsViewController.h"  // the pop-up rotates with it
 #include "analytics/WQAnalytics.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/StackView.h"
-#include "platform/dispatch/Clock.h"
-#include "platform/foundation/Calendar.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
@@ -43,6 +46,32 @@ void track(const std::string& action) {
 platform::graphics::AttributedString placeholder(const std::string& text) {
   return platform::graphics::AttributedString(
       text, {fontNamed("Lato-Light", 15), colorFromHexString("#53627C", 1)});
+}
+
+// The height a view takes in a column: its own height constraint, else a stack's arranged views
+// (hidden ones take no room), else its intrinsic height, else its frame's.
+double heightOf(const platform::ui::View& view) {
+  for (const auto& constraint : view.constraints())
+    if (constraint->isActive() && !constraint->secondItem() &&
+        constraint->firstItem().get() == &view &&
+        constraint->firstAttribute() == platform::ui::LayoutAttribute::height &&
+        constraint->relation() == platform::ui::LayoutRelation::equal)
+      return constraint->constant();
+  if (auto* stack = dynamic_cast<const platform::ui::StackView*>(&view)) {
+    const bool column = stack->axis == platform::ui::LayoutConstraintAxis::vertical;
+    double total = 0;
+    int shown = 0;
+    for (const auto& arranged : stack->arrangedSubviews()) {
+      if (arranged->isHidden())
+        continue;
+      const double height = heightOf(*arranged);
+      total = column ? total + height : std::max(total, height);
+      ++shown;
+    }
+    return column && shown > 1 ? total + stack->spacing * (shown - 1) : total;
+  }
+  const double intrinsic = view.intrinsicContentSize().height;
+  return intrinsic >= 0 ? intrinsic : view.frame().size.height;
 }
 
 std::string twoDigits(int value) {
@@ -143,10 +172,11 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
   std::weak_ptr<PersonalSettingsFieldsTableViewCell> weak = self();
   if (ageGroupValueBackground)
     ageGroupValueBackground->addGestureRecognizer(
-        std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
-          if (auto cell = weak.lock())
-            cell->tapAgeGroup();
-        }));
+        std::make_shared<platform::ui::TapGestureRecognizer>(
+            [weak](platform::ui::GestureRecognizer&) {
+              if (auto cell = weak.lock())
+                cell->tapAgeGroup();
+            }));
   // The gender options are tapped as a whole; their recognisers are added once, here.
   for (auto [option, male] : {std::pair{maleOptionView, true}, std::pair{femaleOptionView, false}})
     if (option)
@@ -184,8 +214,8 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
                            platform::ui::SemanticContentAttribute::forceRightToLeft;
   for (const auto& field : std::vector<std::shared_ptr<platform::ui::TextField>>{
            heightCmsTextField, heightInchTextField, heightFeetTextField, strideFeetTextField,
-           strideInchTextField, weightStTextField, weightLbTextField, dateTextField,
-           monthTextField, yearTextField, weightTextField, strideCmsTextField})
+           strideInchTextField, weightStTextField, weightLbTextField, dateTextField, monthTextField,
+           yearTextField, weightTextField, strideCmsTextField})
     if (field)
       field->textAlignment =
           rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
@@ -193,9 +223,12 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
     setLocalizedTextAlignment(*ageGroupLabel, platform::ui::TextAlignment::left);
 
   const std::vector<std::pair<std::shared_ptr<platform::ui::TextField>, std::string>> placeholders{
-      {heightCmsTextField, localized("def_cm")},   {strideCmsTextField, localized("def_cm")},
-      {heightFeetTextField, localized("def_feet")}, {strideFeetTextField, localized("def_feet")},
-      {heightInchTextField, localized("def_inches")}, {strideInchTextField, localized("def_inches")},
+      {heightCmsTextField, localized("def_cm")},
+      {strideCmsTextField, localized("def_cm")},
+      {heightFeetTextField, localized("def_feet")},
+      {strideFeetTextField, localized("def_feet")},
+      {heightInchTextField, localized("def_inches")},
+      {strideInchTextField, localized("def_inches")},
       {monthTextField, "mm"},
       {dateTextField, "dd"},
       {yearTextField, "yyyy"},
@@ -235,8 +268,8 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
     ageGroupLabel->setText(localized("your_age_group"));
   for (const auto& field : std::vector<std::shared_ptr<platform::ui::TextField>>{
            heightCmsTextField, heightInchTextField, heightFeetTextField, strideFeetTextField,
-           strideInchTextField, weightStTextField, weightLbTextField, dateTextField,
-           monthTextField, yearTextField, weightTextField, strideCmsTextField})
+           strideInchTextField, weightStTextField, weightLbTextField, dateTextField, monthTextField,
+           yearTextField, weightTextField, strideCmsTextField})
     if (field)
       field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
 }
@@ -264,7 +297,7 @@ double PersonalSettingsFieldsTableViewCell::fittingHeight(double width) {
   // The groups are one column 8 points inside the cell at the top and the bottom.
   for (const auto& view : subviews())
     if (auto groups = std::dynamic_pointer_cast<platform::ui::StackView>(view))
-      return groups->intrinsicContentSize().height + 16;
+      return pdcell::heightOf(*groups) + 16;
   return frame().size.height;
 }
 
@@ -329,13 +362,15 @@ bool PersonalSettingsFieldsTableViewCell::isDateField(const platform::ui::TextFi
          &field == yearTextField.get();
 }
 
-bool PersonalSettingsFieldsTableViewCell::isPickerField(const platform::ui::TextField& field) const {
+bool PersonalSettingsFieldsTableViewCell::isPickerField(
+    const platform::ui::TextField& field) const {
   return isDateField(field) || &field == heightFeetTextField.get() ||
          &field == heightInchTextField.get() || &field == strideFeetTextField.get() ||
          &field == strideInchTextField.get();
 }
 
-bool PersonalSettingsFieldsTableViewCell::textFieldShouldBeginEditing(platform::ui::TextField& field) {
+bool PersonalSettingsFieldsTableViewCell::textFieldShouldBeginEditing(
+    platform::ui::TextField& field) {
   const bool picker = isPickerField(field);
   if (isDateField(field)) {
     if (dateOfBirthPickerView)
@@ -387,10 +422,9 @@ int PersonalSettingsFieldsTableViewCell::numberOfRowsInComponent(platform::ui::P
   if (!dataModel)
     return 0;
   const bool stride = &picker == stridePickerView.get();
-  const auto& list = component == 0 ? (stride ? dataModel->strideFeetSource
-                                              : dataModel->heightFeetSource)
-                                    : (stride ? dataModel->strideInchSource
-                                              : dataModel->heightInchSource);
+  const auto& list = component == 0
+                         ? (stride ? dataModel->strideFeetSource : dataModel->heightFeetSource)
+                         : (stride ? dataModel->strideInchSource : dataModel->heightInchSource);
   return static_cast<int>(list.size());
 }
 
@@ -409,8 +443,10 @@ std::string PersonalSettingsFieldsTableViewCell::titleForRow(platform::ui::Picke
   return item ? item->display : "";
 }
 
-std::optional<platform::ui::AttributedString> PersonalSettingsFieldsTableViewCell::
-    attributedTitleForRow(platform::ui::PickerView& picker, int row, int component) {
+std::optional<platform::ui::AttributedString>
+PersonalSettingsFieldsTableViewCell::attributedTitleForRow(platform::ui::PickerView& picker,
+                                                           int row,
+                                                           int component) {
   if (&picker == ageGroupPickerView.get())
     return std::nullopt;
   return platform::ui::AttributedString(titleForRow(picker, row, component),
@@ -661,8 +697,26 @@ void PersonalSettingsFieldsTableViewCell::showError(const std::shared_ptr<ErrorV
     view->setHidden(true);
     return;
   }
-  if (view->errorLabel)
+  if (view->errorLabel) {
     view->errorLabel->setText(*message);
+    // The box is as tall as its message wraps at the cell's width, so the column of groups
+    // knows its height.
+    const double width = std::max(0.0, frame().size.width - 32 - 2 * ErrorView::horizontalSpacing);
+    const double text = view->errorLabel->sizeThatFits({width, 1e6}).height;
+    const double height = std::ceil(text) + 2 * ErrorView::verticalSpacing;
+    std::shared_ptr<platform::ui::LayoutConstraint> own;
+    for (const auto& constraint : view->constraints())
+      if (constraint->identifier == "errorHeight")
+        own = constraint;
+    if (!own) {
+      own = platform::ui::LayoutConstraint::create(
+          view, platform::ui::LayoutAttribute::height, platform::ui::LayoutRelation::equal, nullptr,
+          platform::ui::LayoutAttribute::notAnAttribute, 1, height);
+      own->identifier = "errorHeight";
+      own->setActive(true);
+    }
+    own->setConstant(height);
+  }
   view->setHidden(false);
 }
 

@@ -1,5 +1,5 @@
-// PersonalSettingsFieldsTableViewCell: the one cell of the personal-details screen in which the user
-// edits the details the health calculations need: age group, date of birth, height, weight,
+// PersonalSettingsFieldsTableViewCell: the one cell of the personal-details screen in which the
+// user edits the details the health calculations need: age group, date of birth, height, weight,
 // gender and walking stride with its auto-calculation. It edits the view model its owner hands it
 // in place and reports to the owner through PersonalSettingsFieldsTableViewCellDelegate; the owner
 // decides which groups are visible and fills their titles, the cell decides everything inside the
@@ -156,9 +156,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   int numberOfComponents(platform::ui::PickerView& picker) override;
   int numberOfRowsInComponent(platform::ui::PickerView& picker, int component) override;
   std::string titleForRow(platform::ui::PickerView& picker, int row, int component) override;
-  std::optional<platform::ui::AttributedString> attributedTitleForRow(platform::ui::PickerView& picker,
-                                                                      int row,
-                                                                      int component) override;
+  std::optional<platform::ui::AttributedString>
+  attributedTitleForRow(platform::ui::PickerView& picker, int row, int component) override;
   void didSelectRow(platform::ui::PickerView& picker, int row, int component) override;
   // Hides every picker, then shows the one given (nullptr: the date picker).
   void showPicker(const std::shared_ptr<platform::ui::View>& picker);
@@ -190,6 +189,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   void validateStride();
 
   void updateHasValueFlags(platform::ui::TextField& field);
+  // Puts the message into the error view and shows it; none hides it.
+  void showError(const std::shared_ptr<ErrorView>& view, const std::optional<std::string>& message);
 
  private:
   bool isPickerField(const platform::ui::TextField& field) const;
@@ -205,7 +206,6 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   void applyHeightAccessibilityOrder(int segment);
   void applyStrideAccessibilityOrder(int segment);
   void refreshAgeGroupAccessibilityOrder();
-  void showError(const std::shared_ptr<ErrorView>& view, const std::optional<std::string>& message);
   void hideError(const std::shared_ptr<ErrorView>& view);
   void revertHeightSegment();
   void showInfo(const std::string& title, const std::string& message);

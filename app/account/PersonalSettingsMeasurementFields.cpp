@@ -37,13 +37,16 @@ double rounded2(double value) {
   return PersonalDetailsViewModel::roundedTo(value, 2);
 }
 
-// The shortest text of a 32-bit value read back as a double: 170.55 typed stays 170.55.
-double widened(float value) {
+// The shortest text of a 32-bit value ("66.68", not the 64-bit "66.68000030517578").
+std::string floatText(float value) {
   char buffer[32];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc())
-    return 0;
-  return decimalDoubleValue(std::string(buffer, end));
+  return error == std::errc() ? std::string(buffer, end) : "0";
+}
+
+// That text read back as a double: 170.55 typed stays 170.55.
+double widened(float value) {
+  return decimalDoubleValue(floatText(value));
 }
 
 // A typed number as the number rule reads it ("." or "," as decimal mark), in single precision;
@@ -110,7 +113,9 @@ std::string PersonalSettingsFieldsTableViewCell::strideUnitText() const {
 
 // --- Picker rows
 
-void PersonalSettingsFieldsTableViewCell::didSelectRow(platform::ui::PickerView& picker, int row, int component) {
+void PersonalSettingsFieldsTableViewCell::didSelectRow(platform::ui::PickerView& picker,
+                                                       int row,
+                                                       int component) {
   if (&picker == ageGroupPickerView.get()) {
     auto options = ageGroupOptions();
     if (row >= 0 && static_cast<size_t>(row) < options.size())
@@ -223,14 +228,14 @@ void PersonalSettingsFieldsTableViewCell::selectPickerRows(platform::ui::PickerV
   const auto& feet = stride ? model.selectedStrideFeet : model.selectedHeightFeet;
   const auto& inch = stride ? model.selectedStrideInch : model.selectedHeightInch;
   if (feet) {
-    const int row = pdmeasure::indexOfValue(stride ? model.strideFeetSource : model.heightFeetSource,
-                                 feet->value);
+    const int row = pdmeasure::indexOfValue(
+        stride ? model.strideFeetSource : model.heightFeetSource, feet->value);
     if (row >= 0)
       picker.selectRow(row, 0, true);
   }
   if (inch) {
-    const int row = pdmeasure::indexOfValue(stride ? model.strideInchSource : model.heightInchSource,
-                                 inch->value);
+    const int row = pdmeasure::indexOfValue(
+        stride ? model.strideInchSource : model.heightInchSource, inch->value);
     if (row >= 0)
       picker.selectRow(row, 1, true);
   }
@@ -368,7 +373,7 @@ void PersonalSettingsFieldsTableViewCell::takeTypedValue(platform::ui::TextField
   auto& model = *dataModel;
   const float value = pdmeasure::typedValue(candidate);
   auto kilogramsOf = [](float stones, float pounds) {
-    return static_cast<double>(pdmeasure::poundsToKilograms(Util::conversionStLbs(stones) + pounds));
+    return pdmeasure::poundsToKilograms(Util::conversionStLbs(stones) + pounds);
   };
   auto strictNumber = [](const std::shared_ptr<SuffixTextField>& other) {
     return other ? static_cast<float>(optionalDecimalDoubleValue(other->text()).value_or(0)) : 0.f;
@@ -382,16 +387,19 @@ void PersonalSettingsFieldsTableViewCell::takeTypedValue(platform::ui::TextField
     uncheckAutoCalculate(true);
     model.strideTextFieldString = candidate;
   } else if (&field == weightTextField.get()) {
-    model.weightValue = model.weightUnitValue == "kg" ? pdmeasure::widened(value) : pdmeasure::poundsToKilograms(value);
+    model.weightValue = pdmeasure::widened(
+        model.weightUnitValue == "kg" ? value : pdmeasure::poundsToKilograms(value));
     model.weightTextFieldString = candidate;
     updateWeightUnitDisplay();
   } else if (&field == weightStTextField.get()) {
-    model.weightValue = kilogramsOf(value, strictNumber(weightLbTextField));
-    model.weightTextFieldString = shortestDecimalText(model.weightValue);
+    const float kilograms = kilogramsOf(value, strictNumber(weightLbTextField));
+    model.weightValue = pdmeasure::widened(kilograms);
+    model.weightTextFieldString = pdmeasure::floatText(kilograms);
     updateWeightUnitDisplay();
   } else if (&field == weightLbTextField.get()) {
-    model.weightValue = kilogramsOf(strictNumber(weightStTextField), value);
-    model.weightTextFieldString = shortestDecimalText(model.weightValue);
+    const float kilograms = kilogramsOf(strictNumber(weightStTextField), value);
+    model.weightValue = pdmeasure::widened(kilograms);
+    model.weightTextFieldString = pdmeasure::floatText(kilograms);
     updateWeightUnitDisplay();
   }
 }
@@ -420,7 +428,8 @@ void PersonalSettingsFieldsTableViewCell::textFieldDidEndEditing(platform::ui::T
       if (model.isAutocalculate)
         validateStride();
     } else if (&field == weightTextField.get()) {
-      showError(weightErrorView, model.weightErrorMessage(model.weightValue, model.weightMeasure.second));
+      showError(weightErrorView,
+                model.weightErrorMessage(model.weightValue, model.weightMeasure.second));
     } else if (&field == strideCmsTextField.get()) {
       validateStride();
     } else {
@@ -441,7 +450,8 @@ void PersonalSettingsFieldsTableViewCell::heightUnitChanged(int segment) {
     dataModel->isHeightCentimeter = true;
     switchToCentimetres(false);
     if (heightCmsTextField)
-      heightCmsTextField->accessibilityValue = heightCmsTextField->text() + " " + localized("def_cm");
+      heightCmsTextField->accessibilityValue =
+          heightCmsTextField->text() + " " + localized("def_cm");
   } else if (segment == 1) {
     dataModel->isHeightCentimeter = false;
     switchToFeetAndInches(false);
@@ -455,7 +465,8 @@ void PersonalSettingsFieldsTableViewCell::strideUnitChanged(int segment) {
     dataModel->isStrideCentimeter = true;
     switchToCentimetres(true);
     if (strideCmsTextField)
-      strideCmsTextField->accessibilityValue = strideCmsTextField->text() + " " + localized("def_cm");
+      strideCmsTextField->accessibilityValue =
+          strideCmsTextField->text() + " " + localized("def_cm");
   } else if (segment == 1) {
     dataModel->isStrideCentimeter = false;
     switchToFeetAndInches(true);
@@ -579,7 +590,7 @@ void PersonalSettingsFieldsTableViewCell::onToggleValueChanged(CustomSegmentedCo
         revertHeightSegment();
       } else {
         pdmeasure::track(segment == 2 ? "YOUR_PERSONAL_DETAIL_HEIGHT_CM_ACTION"
-                           : "YOUR_PERSONAL_DETAIL_HEIGHT_FEET_ACTION");
+                                      : "YOUR_PERSONAL_DETAIL_HEIGHT_FEET_ACTION");
         heightUnitChanged(segment);
         applyHeightAccessibilityOrder(segment);
         applyStrideAccessibilityOrder(segment);
@@ -758,10 +769,9 @@ void PersonalSettingsFieldsTableViewCell::autoCalculateValueChanged() {
 }
 
 void PersonalSettingsFieldsTableViewCell::autoCalculateStride(double heightCentimetres) {
-  const bool entered =
-      (heightFeetTextField && !heightFeetTextField->text().empty() && heightInchTextField &&
-       !heightInchTextField->text().empty()) ||
-      (heightCmsTextField && !heightCmsTextField->text().empty());
+  const bool entered = (heightFeetTextField && !heightFeetTextField->text().empty() &&
+                        heightInchTextField && !heightInchTextField->text().empty()) ||
+                       (heightCmsTextField && !heightCmsTextField->text().empty());
   autoCalculateStride(heightCentimetres, entered);
 }
 
@@ -772,8 +782,8 @@ void PersonalSettingsFieldsTableViewCell::autoCalculateStride(double heightCenti
   auto& model = *dataModel;
   const int64_t stride =
       UnitConversions::shared().calculateStride(static_cast<float>(heightCentimetres), false);
-  auto items = model.metricItems(PersonalDetailsViewModel::feetAndInches(static_cast<double>(stride)),
-                                 true);
+  auto items =
+      model.metricItems(PersonalDetailsViewModel::feetAndInches(static_cast<double>(stride)), true);
   if (items) {
     model.selectedStrideFeet = items->first;
     model.selectedStrideInch = items->second;

@@ -1,8 +1,8 @@
-// The personal-details screen and its cells as the app starts them (launchApplication(), a signed-in
-// user, the app's database, the virtual clock): typing and picking heights, strides and weights,
-// unit switches with their range messages, the stride worked out from the height, the age group
-// and birth date, the routine answers, the save in the profile with its rule sets, the first-use
-// set-up and the telehealth flow. No app service is installed by the test.
+// The personal-details screen and its cells as the app starts them (launchApplication(), a
+// signed-in user, the app's database, the virtual clock): typing and picking heights, strides and
+// weights, unit switches with their range messages, the stride worked out from the height, the age
+// group and birth date, the routine answers, the save in the profile with its rule sets, the
+// first-use set-up and the telehealth flow. No app service is installed by the test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "account/PersonalRoutinesTableViewCell.h"
 #include "account/PersonalSettingsFieldsTableViewCell.h"
 #include "analytics/AnalyticsClient.h"
+#include "base/units/Util.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
@@ -20,6 +21,8 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "screen/BaseNavigationController.h"
@@ -70,8 +73,9 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
   }
 
   std::shared_ptr<PersonalDetailsViewController> open(InfoViewType type) {
-    auto screen = platform::ui::Storyboard::named("Profile")->instantiate<PersonalDetailsViewController>(
-        "PersonalDetailsViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<PersonalDetailsViewController>(
+            "PersonalDetailsViewController");
     EXPECT_TRUE(screen);
     screen->viewType = type;
     app().show(vantaline::BaseNavigationController::make(screen));
@@ -129,6 +133,135 @@ TEST_F(PersonalDetailsScreenTest, TypedCentimetresFollowTheNumberRuleAndDriveThe
   EXPECT_FALSE(model.isAutocalculate) << "typing a stride unticks the auto-calculation";
   EXPECT_FALSE(cell->autoCalculateCheckBox->checked());
   EXPECT_DOUBLE_EQ(model.strideValue, 815);
+}
+
+TEST_F(PersonalDetailsScreenTest, WeightsInStonesAndUnitSwitchesKeepTheKilograms) {
+  start(nullptr, "GB");
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  ASSERT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 3u) << "stones in the EMEA regions";
+
+  typeEach(cell->weightTextField, "70");
+  EXPECT_DOUBLE_EQ(model.weightValue, 70);
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[0]));  // pounds
+  EXPECT_EQ(cell->weightTextField->text(), "154.3");
+  EXPECT_EQ(model.weightUnitValue, "lbs");
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[2]));  // stones
+  EXPECT_EQ(cell->weightStTextField->text(), "11");
+  EXPECT_EQ(cell->weightLbTextField->text(), "0.3");
+  EXPECT_FALSE(cell->weightSecondaryStackView->isHidden());
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[1]));  // kilograms
+  EXPECT_EQ(cell->weightTextField->text(), "70");
+  EXPECT_DOUBLE_EQ(model.weightValue, 70);
+
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[2]));
+  cell->weightStTextField->setText("");
+  cell->weightLbTextField->setText("");
+  typeEach(cell->weightStTextField, "10");
+  typeEach(cell->weightLbTextField, "7");
+  const double kilogramsOf147 = vantaline::Util::conversionKgLbsStLb(
+      vantaline::Util::unitPound, vantaline::Util::unitKilogram, 0, 147);
+  EXPECT_NEAR(model.weightValue, kilogramsOf147, 1e-6);
+  EXPECT_EQ(model.weightTextFieldString, "66.68");
+}
+
+TEST_F(PersonalDetailsScreenTest, OutsideEmeaTheWeightHasTwoSegments) {
+  start();
+  auto cell = cellOf(open(InfoViewType::profile));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 2u);
+}
+
+TEST_F(PersonalDetailsScreenTest, AnOutOfRangeHeightKeepsCentimetresUntilCorrected) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  typeEach(cell->heightCmsTextField, "50");
+  ASSERT_TRUE(app().tap(cell->heightSegmentedControl->buttons[0]));  // feet
+  EXPECT_TRUE(screen->personalDetails->isHeightCentimeter);
+  EXPECT_EQ(cell->heightSegmentedControl->selectedIndex(), 2);
+  EXPECT_FALSE(cell->heightErrorView->isHidden());
+  EXPECT_EQ(cell->heightErrorView->errorLabel->text(),
+            "Enter a height between 99.0 cm and 228.5 cm.");
+
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "180");
+  ASSERT_TRUE(app().tap(cell->heightSegmentedControl->buttons[0]));
+  EXPECT_FALSE(screen->personalDetails->isHeightCentimeter);
+  EXPECT_TRUE(cell->heightErrorView->isHidden());
+  EXPECT_FALSE(cell->heightPrimaryStackView->isHidden());
+  EXPECT_EQ(cell->heightFeetTextField->text(), "5 ft");
+  EXPECT_EQ(cell->heightInchTextField->text(), "11 in");
+}
+
+TEST_F(PersonalDetailsScreenTest, TheLowestFeetRowLiftsTheInchRowToTheMinimum) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("feet");
+    p.setStrideUnit("feet");
+  });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->heightFeetTextField));
+  ASSERT_FALSE(cell->heightPickerView->isHidden());
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 1, 1));  // 1 in
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 0, 0));  // 3 ft: the lowest is 3 ft 3 in
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 3);
+  EXPECT_EQ(cell->heightInchTextField->text(), "3 in");
+  EXPECT_DOUBLE_EQ(screen->personalDetails->heightValue, 99);
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 2, 0));  // 5 ft 10 in
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 10, 1));
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 10);
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 4, 0));  // 7 ft: the highest is 7 ft 6 in
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 6);
+  EXPECT_EQ(cell->heightInchTextField->text(), "6 in");
+}
+
+TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableReload) {
+  start([](UserProfile& p) { p.setHeight("170.0"); });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "182.5");
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
+  ASSERT_FALSE(cell->ageGroupPickerView->isHidden());
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 2));
+  EXPECT_EQ(screen->personalDetails->ageGroup, "36-45");
+  EXPECT_EQ(cell->ageGroupValue->text(), "36-45");
+  EXPECT_DOUBLE_EQ(screen->personalDetails->heightValue, 182.5);
+  screen->tableView->reloadData();
+  app().settle();
+  cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_DOUBLE_EQ(screen->personalDetails->heightValue, 182.5);
+  EXPECT_EQ(cell->heightCmsTextField->text(), "182.5");
+  EXPECT_EQ(cell->ageGroupValue->text(), "36-45");
+}
+
+TEST_F(PersonalDetailsScreenTest, TheFeetAndInchScreenWithThePickerOpenAndAnError) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("feet");
+    p.setStrideUnit("feet");
+    p.setHeight("175.0");
+    p.setWeight("20.0");
+    p.setDateOfBirth("19800502");
+    p.setGender("female");
+  });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->weightTextField));
+  ASSERT_TRUE(app().tap(cell->heightFeetTextField));  // the weight is checked as it ends
+  EXPECT_FALSE(cell->weightErrorView->isHidden());
+  EXPECT_FALSE(cell->heightPickerView->isHidden());
+  EXPECT_EQ(cell->heightFeetTextField->text(), "5 ft");
+  EXPECT_EQ(cell->heightInchTextField->text(), "9 in");
+  screen->tableView->setContentOffset({0, 160});
+  drawGallery("FeetAndInches");
 }
 
 }  // namespace

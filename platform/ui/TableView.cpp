@@ -158,7 +158,6 @@ void TableView::beginUpdates() {}
 void TableView::endUpdates() {
   geometryValid_ = false;
   setNeedsLayout();
-  layoutIfNeeded();
 }
 
 void TableView::reloadRows(const std::vector<IndexPath>& rows) {

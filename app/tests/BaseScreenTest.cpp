@@ -32,6 +32,7 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/CustomAlertView.h"
+#include "ui/ViewClasses.h"
 #include "ui/WQFonts.h"
 
 namespace apptest::basescreentest {
@@ -68,6 +69,7 @@ class BaseScreenTest : public AnalyticsAppTest {
   void start() {
     registerAppClasses();
     auto& registry = platform::ui::ClassRegistry::shared();
+    registerViewClasses(registry);
     registry.registerClass<InsightsViewController>("InsightsViewController");
     registry.registerClass<HistorySleepViewController>("HistorySleepViewController");
     delegate_ = std::make_shared<AppDelegate>();

@@ -128,6 +128,8 @@ void PersonalDetailsViewController::viewDidLoad() {
   if (viewType != InfoViewType::pair)
     if (auto item = navigationItem().rightBarButtonItem())
       item->isEnabled = false;
+  // The bar shows the items as the view loads; they are made again as the screen appears.
+  setupNavigationBar();
   if (pdscreen::singleModelCatalogue() && viewType == InfoViewType::initial)
     applyFirstUseDefaults();
   if (tableView)
@@ -255,13 +257,26 @@ void PersonalDetailsViewController::setupNavigationBar() {
     }
   }
   setBackButton(colorFromHexString("#7D94AB", 1));
+  showBarItems();
 }
 
 void PersonalDetailsViewController::enableSaveButtonForChanges() {
   if (viewType == InfoViewType::pair)
     return;
-  if (auto item = navigationItem().rightBarButtonItem())
-    item->isEnabled = personalDetails->hasChanges();
+  auto item = navigationItem().rightBarButtonItem();
+  if (!item)
+    return;
+  const bool enabled = personalDetails->hasChanges();
+  if (item->isEnabled == enabled)
+    return;
+  item->isEnabled = enabled;
+  showBarItems();
+}
+
+void PersonalDetailsViewController::showBarItems() {
+  if (auto navigation = navigationController();
+      navigation && navigation->topViewController() == self())
+    navigation->updateNavigationBar();
 }
 
 void PersonalDetailsViewController::updateSaveButtonState() {

@@ -122,6 +122,8 @@ class PersonalDetailsViewController : public BaseViewController,
   void applyFirstUseDefaults();
   void updateSideMargins();
   void enableSaveButtonForChanges();
+  // The bar shows the items again (an item's enabled state is read when it is shown).
+  void showBarItems();
   void keyboardWillShow(const platform::Notification& notification);
   void keyboardWillHide(const platform::Notification& notification);
   void configureDetailsCell(PersonalSettingsFieldsTableViewCell& cell);

@@ -5,6 +5,7 @@
 // first-use set-up and the telehealth flow. No app service is installed by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -78,7 +80,11 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
             "PersonalDetailsViewController");
     EXPECT_TRUE(screen);
     screen->viewType = type;
-    app().show(vantaline::BaseNavigationController::make(screen));
+    // On top of another screen, as its openers push it.
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
     app().settle();
     return screen;
   }
@@ -100,6 +106,43 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
         taken += c;
     app().settle();
     return taken;
+  }
+
+  // A device of this app, active, registered under that local name.
+  static void registerDevice(const std::string& localName) {
+    vantaline::ConnectedDevice device;
+    device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(localName));
+    device.setUuid("uuid-" + localName);
+    device.setSerialId("serial-" + localName);
+    device.setIsActive(1);
+    device.setApp("TDM");
+    store(device);
+  }
+  static UserProfile storedProfile() {
+    auto stored = UserProfile::fetch(kEmail);
+    EXPECT_TRUE(stored);
+    return stored ? UserProfile(stored->detachedCopy()) : UserProfile();
+  }
+  std::shared_ptr<platform::ui::BarButtonItem> saveButton(
+      const std::shared_ptr<PersonalDetailsViewController>& screen) {
+    return screen->navigationItem().rightBarButtonItem();
+  }
+  static bool shown(const std::shared_ptr<vantaline::ErrorView>& view) {
+    return view && !view->isHidden();
+  }
+  // The Next button under the table, when the footer is in sight.
+  std::shared_ptr<platform::ui::Button> nextButton(
+      const std::shared_ptr<PersonalDetailsViewController>& screen) {
+    auto footer = std::dynamic_pointer_cast<vantaline::CustomHeaderFooter>(
+        screen->tableView->viewWithTag(PersonalDetailsViewController::footerTag));
+    auto content = footer ? footer->content.lock() : nullptr;
+    return content ? content->footerButton : nullptr;
+  }
+  static std::vector<std::string> actions() {
+    std::vector<std::string> names;
+    for (const auto& event : events())
+      names.push_back(event.name);
+    return names;
   }
 
   static void drawGallery(const std::string& name) {
@@ -262,6 +305,87 @@ TEST_F(PersonalDetailsScreenTest, TheFeetAndInchScreenWithThePickerOpenAndAnErro
   EXPECT_EQ(cell->heightInchTextField->text(), "9 in");
   screen->tableView->setContentOffset({0, 160});
   drawGallery("FeetAndInches");
+}
+
+TEST_F(PersonalDetailsScreenTest, SaveWaitsForAChangeAndStoresTheGeneralDetails) {
+  start();
+  optIn();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell && saveButton(screen));
+  EXPECT_FALSE(saveButton(screen)->isEnabled);
+  typeEach(cell->heightCmsTextField, "180");
+  EXPECT_TRUE(saveButton(screen)->isEnabled);
+
+  screen->tableView->scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::middle, false);
+  app().settle();
+  auto routine = std::dynamic_pointer_cast<vantaline::PersonalRoutinesTableViewCell>(
+      screen->tableView->cellForRow({1, 0}));
+  ASSERT_TRUE(routine);
+  ASSERT_TRUE(app().tap(routine->routineControlSegment->buttons[1]));  // No
+  EXPECT_EQ(screen->personalDetails->routineItems()[0]->selectedIndex, 2);
+  auto names = actions();
+  EXPECT_NE(std::find(names.begin(), names.end(), "PERSONAL_DETAILS_DO_YOU_SMOKE_NO"), names.end());
+
+  auto tapped = app().tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  auto stored = storedProfile();
+  EXPECT_EQ(stored.height(), "180.0");
+  EXPECT_EQ(stored.stride(), "81.0");
+  ASSERT_EQ(stored.personalPreferences().size(), 1u);
+  EXPECT_FALSE(stored.personalPreferences()[0].value());
+  EXPECT_FALSE(std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
+      << "a successful save pops the screen";
+}
+
+TEST_F(PersonalDetailsScreenTest, ABodyCompositionScaleDemandsHeightBirthDateAndGender) {
+  start([](UserProfile& p) { p.setHeight("170.0"); });
+  registerDevice("Nodarvix_00010110S1");  // group 1, included 272
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->heightTitleLabel->text(), "Height *");
+  EXPECT_EQ(cell->genderTitleLabel->text(), "Gender *");
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "40");
+  screen->saveDetails();
+  EXPECT_TRUE(shown(cell->heightErrorView));
+  EXPECT_TRUE(shown(cell->dateOfBirthErrorView));
+  EXPECT_EQ(cell->dateOfBirthErrorView->errorLabel->text(), "Enter your date of birth.");
+  EXPECT_TRUE(shown(cell->genderErrorView));
+  EXPECT_EQ(storedProfile().height(), "170.0") << "nothing is saved";
+  EXPECT_TRUE(std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()));
+}
+
+TEST_F(PersonalDetailsScreenTest, AWatchAndAScaleRunBothRuleSetsSaveOnceAndTransferInTurn) {
+  start([](UserProfile& p) {
+    p.setHeight("180.0");
+    p.setWeight("80.0");
+    p.setStride("81.0");
+    p.setDateOfBirth("19800502");
+    p.setGender("male");
+  });
+  registerDevice("Nodarvix_00010110S1");  // the scale, included group 272
+  registerDevice("Nodarvix_00000250W2");  // the watch, included group 592
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->strideTitleLabel->text(), "Walking stride *");
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "40");
+  screen->saveDetails();
+  EXPECT_TRUE(shown(cell->heightErrorView)) << "the watch rules check the height first";
+  EXPECT_EQ(storedProfile().height(), "180.0");
+
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "175");
+  auto& connectivity = vantaline::ConnectivityManager::shared();
+  const size_t waitingBefore = connectivity.pendingTransferCount();
+  screen->saveDetails();
+  EXPECT_EQ(storedProfile().height(), "175.0");
+  EXPECT_EQ(storedProfile().stride(), "79.0");
+  // One save: the scale's transfer runs and the watch's waits for it.
+  EXPECT_EQ(connectivity.pendingTransferCount(), waitingBefore + 1);
 }
 
 }  // namespace

@@ -19,14 +19,21 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "insights/UserGoals.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
@@ -143,6 +150,45 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
     for (const auto& event : events())
       names.push_back(event.name);
     return names;
+  }
+
+  // The region's catalogue: one general model, or two.
+  static std::shared_ptr<vantaline::PairDeviceModel> useCatalogue(size_t models) {
+    vantaline::ConnectedDeviceManager::PairDeviceModelList list;
+    for (size_t i = 0; i < models; ++i) {
+      auto model = std::make_shared<vantaline::PairDeviceModel>();
+      model->name = "Model " + std::to_string(i);
+      model->deviceGroupIDKey = "0";
+      model->deviceGroupIncludedGroupIDKey = i == 0 ? "768" : "400";
+      model->isPrimary = true;
+      list.push_back(model);
+    }
+    vantaline::ConnectedDeviceManager::shared().setDeviceConfigList(list);
+    return list.front();
+  }
+  std::shared_ptr<PersonalDetailsViewController> openFlow(
+      InfoViewType type,
+      vantaline::PairingViewType flow,
+      const std::shared_ptr<vantaline::PairDeviceModel>& model) {
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<PersonalDetailsViewController>(
+            "PersonalDetailsViewController");
+    EXPECT_TRUE(screen);
+    screen->viewType = type;
+    screen->pairingViewType = flow;
+    screen->selectedDeviceModel = model;
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    // The Next button under the last row.
+    auto table = screen->tableView;
+    table->layoutIfNeeded();
+    table->setContentOffset(
+        {0, std::max(0.0, table->contentSize().height - table->bounds().size.height)});
+    app().settle();
+    return screen;
   }
 
   static void drawGallery(const std::string& name) {
@@ -386,6 +432,66 @@ TEST_F(PersonalDetailsScreenTest, AWatchAndAScaleRunBothRuleSetsSaveOnceAndTrans
   EXPECT_EQ(storedProfile().stride(), "79.0");
   // One save: the scale's transfer runs and the watch's waits for it.
   EXPECT_EQ(connectivity.pendingTransferCount(), waitingBefore + 1);
+}
+
+TEST_F(PersonalDetailsScreenTest, TelehealthNextWaitsForTheFourDetailsAndAFailedUploadStays) {
+  start();
+  auto model = useCatalogue(2);
+  auto screen = openFlow(InfoViewType::initial, vantaline::PairingViewType::halvernAdd, model);
+  auto next = nextButton(screen);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->titleForState(platform::ui::ControlState::normal), "Next: pairing");
+  EXPECT_FALSE(next->isEnabled());
+  auto& details = *screen->personalDetails;
+  details.heightValue = 180;
+  details.hasHeight = true;
+  details.weightValue = 80;
+  details.hasWeight = true;
+  screen->refreshLayout();
+  app().settle();
+  EXPECT_FALSE(nextButton(screen)->isEnabled()) << "gender and birth date are missing";
+  details.hasGender = true;
+  details.isGenderMale = true;
+  details.dateOfBirthValue = "19800502";
+  details.selectedYear = 1980;
+  details.selectedMonth = 5;
+  details.selectedDate = 2;
+  details.hasDateOfBirth = true;
+  screen->refreshLayout();
+  app().settle();
+  ASSERT_TRUE(nextButton(screen)->isEnabled());
+
+  ASSERT_TRUE(app().tap(nextButton(screen)));
+  settleRunLoop(app());  // the upload finds no web service
+  EXPECT_EQ(app().topViewController(), screen) << "a failed upload keeps the screen";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(storedProfile().height(), "180.0") << "the details were saved before the upload";
+}
+
+TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoesOnToTheGoals) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("");
+    p.setWeightUnit("");
+  });
+  useCatalogue(1);
+  auto settings = vantaline::RegionSettingsManager::shared().selectedRegionSettings();
+  ASSERT_TRUE(settings && settings->unitsConfiguration);
+  auto screen = openFlow(InfoViewType::initial, vantaline::PairingViewType::add,
+                         vantaline::ConnectedDeviceManager::shared().deviceConfigList().front());
+  EXPECT_EQ(screen->title(), "Your personal details");
+  EXPECT_FALSE(screen->navigationItem().rightBarButtonItem()) << "no Cancel with one model";
+  const auto& units = *settings->unitsConfiguration;
+  EXPECT_EQ(screen->personalDetails->isHeightCentimeter, units.defaultHeightUnit == "cms");
+  EXPECT_EQ(screen->personalDetails->weightUnitValue, units.defaultWeightUnit);
+
+  auto next = nextButton(screen);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->titleForState(platform::ui::ControlState::normal), "Next: goals");
+  ASSERT_TRUE(app().tap(next));
+  auto goals = std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::add);
+  EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
 }
 
 }  // namespace

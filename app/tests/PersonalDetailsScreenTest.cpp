@@ -28,6 +28,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
@@ -218,8 +219,12 @@ TEST_F(PersonalDetailsScreenTest, TypedCentimetresFollowTheNumberRuleAndDriveThe
   EXPECT_DOUBLE_EQ(model.strideValue, 81);
   EXPECT_TRUE(model.isAutocalculate);
 
+  EXPECT_EQ(screen->tableView->contentInset.bottom, platform::ui::keyboardHeight())
+      << "the table makes room for the keyboard";
   typeEach(cell->strideCmsTextField, "5");
   EXPECT_FALSE(model.isAutocalculate) << "typing a stride unticks the auto-calculation";
+  screen->closeKeyboard();
+  EXPECT_EQ(screen->tableView->contentInset.bottom, 0);
   EXPECT_FALSE(cell->autoCalculateCheckBox->checked());
   EXPECT_DOUBLE_EQ(model.strideValue, 815);
 }

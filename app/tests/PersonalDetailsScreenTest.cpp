@@ -437,6 +437,8 @@ TEST_F(PersonalDetailsScreenTest, AWatchAndAScaleRunBothRuleSetsSaveOnceAndTrans
   EXPECT_EQ(storedProfile().stride(), "79.0");
   // One save: the scale's transfer runs and the watch's waits for it.
   EXPECT_EQ(connectivity.pendingTransferCount(), waitingBefore + 1);
+  settleRunLoop(app(), 120);  // no radio answers: each transfer ends, then the next starts
+  EXPECT_EQ(connectivity.pendingTransferCount(), waitingBefore);
 }
 
 TEST_F(PersonalDetailsScreenTest, TelehealthNextWaitsForTheFourDetailsAndAFailedUploadStays) {

@@ -43,6 +43,7 @@
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/HeaderViews.h"
+#include "ui/SmallControls.h"
 
 namespace apptest::personaldetailsscreentest {
 namespace {
@@ -499,6 +500,45 @@ TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoes
   ASSERT_TRUE(goals);
   EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::add);
   EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
+}
+
+TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  ASSERT_TRUE(app().tap(cell->monthTextField));
+  ASSERT_FALSE(cell->dateOfBirthPickerView->isHidden());
+  auto birth = vantaline::makeDate(5, 2, 1990);
+  ASSERT_TRUE(birth);
+  ASSERT_TRUE(app().pickDate(cell->dateOfBirthPickerView, *birth));
+  EXPECT_EQ(cell->yearTextField->text(), "1990");
+  EXPECT_EQ(cell->monthTextField->text(), "05");
+  EXPECT_EQ(cell->dateTextField->text(), "02");
+  EXPECT_EQ(model.dateOfBirthValue, "19900502");
+  EXPECT_EQ(cell->ageGroupValue->text(), "26-35");
+  ASSERT_TRUE(app().tap(cell->monthTextField));  // closes the picker
+  EXPECT_TRUE(cell->dateOfBirthPickerView->isHidden());
+  EXPECT_EQ(cell->monthTextField->text(), "5");
+
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 1));  // the group of the birth date
+  EXPECT_EQ(model.dateOfBirthValue, "19900502");
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 0));  // another group
+  EXPECT_EQ(model.dateOfBirthValue, "");
+  EXPECT_FALSE(model.selectedYear);
+  EXPECT_EQ(cell->yearTextField->text(), "");
+
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));  // closes the age-group picker
+  EXPECT_TRUE(cell->ageGroupPickerView->isHidden());
+  auto tapped = app().tap(cell->femaleOptionView);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  EXPECT_TRUE(model.hasGender);
+  EXPECT_FALSE(model.isGenderMale);
+  for (const auto& button : cell->genderButtons)
+    EXPECT_EQ(button->isSelect, button->tag() == PersonalSettingsFieldsTableViewCell::femaleTag);
+  EXPECT_TRUE(saveButton(screen)->isEnabled);
 }
 
 }  // namespace

@@ -25,17 +25,15 @@
 
 namespace vantaline {
 
-namespace {
+namespace pdvm {
 
 using platform::Value;
 
 constexpr const char* kRangesResource = "PersonalMetricRanges";
 constexpr const char* kRoutinesResource = "PersonalRoutines";
 
-// x rounded half away from zero to `places` decimals.
 double roundedTo(double x, int places) {
-  const double scale = places == 2 ? 100.0 : 10.0;
-  return std::round(x * scale) / scale;
+  return PersonalDetailsViewModel::roundedTo(x, places);
 }
 
 // The leading decimal number of the text as a 32-bit float (0 when it starts with none).
@@ -96,12 +94,8 @@ std::optional<int> wholeNumber(const platform::Dictionary& dictionary, const std
   return value->intValue();
 }
 
-float centimetres(int feet, int inch) {
-  auto unit = std::make_shared<HeightUnit>();
-  unit->feet = static_cast<float>(feet);
-  unit->inch = static_cast<float>(inch);
-  Util::conversionCmFeetInch(Util::unitFeetInch, Util::unitCentimetre, unit);
-  return unit->centiMeter;
+double centimetres(int feet, int inch) {
+  return PersonalDetailsViewModel::centimetres(feet, inch);
 }
 
 float poundsToKilograms(float pounds) {
@@ -128,7 +122,27 @@ std::optional<int> parsedInteger(const std::string& text) {
   return value;
 }
 
-}  // namespace
+}  // namespace pdvm
+
+double PersonalDetailsViewModel::roundedTo(double x, int places) {
+  const double scale = places == 2 ? 100.0 : 10.0;
+  return std::round(x * scale) / scale;
+}
+
+double PersonalDetailsViewModel::centimetres(int feet, int inch) {
+  auto unit = std::make_shared<HeightUnit>();
+  unit->feet = static_cast<float>(feet);
+  unit->inch = static_cast<float>(inch);
+  Util::conversionCmFeetInch(Util::unitFeetInch, Util::unitCentimetre, unit);
+  return unit->centiMeter;
+}
+
+HeightUnit PersonalDetailsViewModel::feetAndInches(double centimetresValue) {
+  auto unit = std::make_shared<HeightUnit>();
+  unit->centiMeter = static_cast<float>(centimetresValue);
+  Util::conversionCmFeetInch(Util::unitCentimetre, Util::unitFeetInch, unit);
+  return *unit;
+}
 
 std::vector<std::string> ageGroupOptions() {
   return {"18-25", "26-35", "36-45", "46-55", "56-65", "66-75", localized("over_label_75")};
@@ -161,21 +175,21 @@ void PersonalDetailsViewModel::populate(const std::optional<UserProfile>& profil
   if (!profile)
     return;
   userProfile = profile;
-  strideValue = roundedTo(static_cast<double>(leadingFloat(profile->stride())), 2);
-  heightValue = roundedTo(static_cast<double>(leadingFloat(profile->height())), 2);
-  weightValue = static_cast<double>(leadingFloat(profile->weight()));
-  hasHeight = hasMeasurement(profile->height());
-  hasWeight = hasMeasurement(profile->weight());
-  hasStride = hasMeasurement(profile->stride());
+  strideValue = pdvm::roundedTo(static_cast<double>(pdvm::leadingFloat(profile->stride())), 2);
+  heightValue = pdvm::roundedTo(static_cast<double>(pdvm::leadingFloat(profile->height())), 2);
+  weightValue = static_cast<double>(pdvm::leadingFloat(profile->weight()));
+  hasHeight = pdvm::hasMeasurement(profile->height());
+  hasWeight = pdvm::hasMeasurement(profile->weight());
+  hasStride = pdvm::hasMeasurement(profile->stride());
   hasDateOfBirth = !profile->dateOfBirth().empty();
   hasGender = !profile->gender().empty();
   dateOfBirthValue = profile->dateOfBirth();
   if (dateOfBirthValue.size() == 8) {
-    selectedYear = parsedInteger(dateOfBirthValue.substr(0, 4));
-    selectedMonth = parsedInteger(dateOfBirthValue.substr(4, 2));
-    selectedDate = parsedInteger(dateOfBirthValue.substr(6, 2));
+    selectedYear = pdvm::parsedInteger(dateOfBirthValue.substr(0, 4));
+    selectedMonth = pdvm::parsedInteger(dateOfBirthValue.substr(4, 2));
+    selectedDate = pdvm::parsedInteger(dateOfBirthValue.substr(6, 2));
   }
-  ageGroup = normalisedAgeGroup(profile->ageGroup());
+  ageGroup = pdvm::normalisedAgeGroup(profile->ageGroup());
   weightUnitValue = profile->weightUnit();
   isHeightCentimeter = profile->heightUnit() == "cms";
   isStrideCentimeter = profile->strideUnit() == "cms";
@@ -207,7 +221,7 @@ void PersonalDetailsViewModel::writeRoutineAnswers(UserProfile& profile) {
 
 void PersonalDetailsViewModel::writeCommonFields(UserProfile& profile) {
   auto measurement = [](double value, const std::string& typed) {
-    return roundedTo(value, 2) == 0 ? typed : roundedText(value);
+    return pdvm::roundedTo(value, 2) == 0 ? typed : pdvm::roundedText(value);
   };
   profile.setHeight(measurement(heightValue, heightTextFieldString));
   profile.setWeight(measurement(weightValue, weightTextFieldString));
@@ -259,18 +273,19 @@ bool PersonalDetailsViewModel::hasChanges() {
     return true;
   if (unitDiffers(stored->strideUnit(), isStrideCentimeter))
     return true;
-  if (hasHeight && roundedText(heightValue) != stored->height())
+  if (hasHeight && pdvm::roundedText(heightValue) != stored->height())
     return true;
-  if (hasWeight && roundedText(weightValue) != stored->weight())
+  if (hasWeight && pdvm::roundedText(weightValue) != stored->weight())
     return true;
-  const std::string strideText = roundedTo(strideValue, 2) == 0 ? "" : roundedText(strideValue);
+  const std::string strideText =
+      pdvm::roundedTo(strideValue, 2) == 0 ? "" : pdvm::roundedText(strideValue);
   if (strideText != stored->stride())
     return true;
   if (stored->strideAuto() != isAutocalculate)
     return true;
   if (dateOfBirthValue != stored->dateOfBirth())
     return true;
-  if (normalisedAgeGroup(ageGroup) != normalisedAgeGroup(stored->ageGroup()))
+  if (pdvm::normalisedAgeGroup(ageGroup) != pdvm::normalisedAgeGroup(stored->ageGroup()))
     return true;
   if (hasGender && (stored->gender().empty() || (stored->gender() == "male") != isGenderMale))
     return true;
@@ -293,7 +308,7 @@ bool PersonalDetailsViewModel::hasChanges() {
 bool PersonalDetailsViewModel::hasRequiredDetails(const PairDeviceModel& model) const {
   if (model.category == 1)
     return hasHeight && hasDateOfBirth && hasGender;
-  if (isWatchGroup(model.deviceGroupIncludedGroupIDKey))
+  if (pdvm::isWatchGroup(model.deviceGroupIncludedGroupIDKey))
     return hasHeight && hasStride && hasWeight;
   return true;
 }
@@ -307,7 +322,7 @@ const std::optional<platform::Dictionary>& PersonalDetailsViewModel::metricsConf
 }
 
 std::optional<platform::Dictionary> PersonalDetailsViewModel::loadMetricRanges() {
-  auto path = platform::Bundle::main().pathForResource(kRangesResource, "plist");
+  auto path = platform::Bundle::main().pathForResource(pdvm::kRangesResource, "plist");
   if (!path)
     return std::nullopt;
   auto parsed = platform::PropertyList::parseFile(*path);
@@ -323,7 +338,7 @@ std::optional<platform::Dictionary> PersonalDetailsViewModel::rangeConfiguration
   const char* name = type == MetricType::MetricTypeHeight   ? "height"
                      : type == MetricType::MetricTypeWeight ? "weight"
                                                             : "stride";
-  const Value* entry = ranges->find(name);
+  const platform::Value* entry = ranges->find(name);
   if (!entry || !entry->asDictionary())
     return std::nullopt;
   return *entry->asDictionary();
@@ -333,7 +348,7 @@ std::optional<int> PersonalDetailsViewModel::rangeValue(MetricType type, const s
   auto dictionary = rangeConfiguration(type);
   if (!dictionary)
     return std::nullopt;
-  return wholeNumber(*dictionary, key);
+  return pdvm::wholeNumber(*dictionary, key);
 }
 
 std::pair<std::vector<MetricItem>, std::vector<MetricItem>>
@@ -398,8 +413,10 @@ std::optional<std::string> PersonalDetailsViewModel::lengthErrorMessage(
     const std::string& feetKey,
     const std::string& centimetreKey) {
   auto [minimum, maximum] = heightUnitLimits(type);
-  const double low = centimetres(static_cast<int>(minimum.feet), static_cast<int>(minimum.inch));
-  const double high = centimetres(static_cast<int>(maximum.feet), static_cast<int>(maximum.inch));
+  const double low =
+      pdvm::centimetres(static_cast<int>(minimum.feet), static_cast<int>(minimum.inch));
+  const double high =
+      pdvm::centimetres(static_cast<int>(maximum.feet), static_cast<int>(maximum.inch));
   if (low <= centimetresValue && centimetresValue <= high)
     return std::nullopt;
   auto whole = [](float v) { return std::to_string(static_cast<int>(v)); };
@@ -429,14 +446,16 @@ std::optional<std::string> PersonalDetailsViewModel::weightErrorMessage(double k
   const int minPounds = weightLimit("minWeightPound");
   const int maxPounds = weightLimit("maxWeightPound");
   const float value = static_cast<float>(kilograms);
-  auto number = [](double v) { return localeNumberText(shortestDecimalText(roundedTo(v, 2))); };
+  auto number = [](double v) {
+    return pdvm::localeNumberText(shortestDecimalText(pdvm::roundedTo(v, 2)));
+  };
   if (unit == UnitType::stones) {
-    const double pounds = roundedTo(kilogramsToPounds(value), 2);
+    const double pounds = pdvm::roundedTo(pdvm::kilogramsToPounds(value), 2);
     if (minPounds <= pounds && pounds <= maxPounds)
       return std::nullopt;
     std::vector<std::string> arguments;
     for (int limit : {minPounds, maxPounds}) {
-      const float limitKilograms = poundsToKilograms(static_cast<float>(limit));
+      const float limitKilograms = pdvm::poundsToKilograms(static_cast<float>(limit));
       arguments.push_back(number(
           Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, limitKilograms)));
       arguments.push_back(localized("def_stone"));
@@ -447,19 +466,19 @@ std::optional<std::string> PersonalDetailsViewModel::weightErrorMessage(double k
     return Utilities::formatted(localized("def_weight_stone_error_message"), arguments);
   }
   if (unit == UnitType::kilogram) {
-    const double low = roundedTo(poundsToKilograms(static_cast<float>(minPounds)), 2);
-    const double high = roundedTo(poundsToKilograms(static_cast<float>(maxPounds)), 2);
-    const double rounded = roundedTo(kilograms, 2);
+    const double low = pdvm::roundedTo(pdvm::poundsToKilograms(static_cast<float>(minPounds)), 2);
+    const double high = pdvm::roundedTo(pdvm::poundsToKilograms(static_cast<float>(maxPounds)), 2);
+    const double rounded = pdvm::roundedTo(kilograms, 2);
     if (low <= rounded && rounded <= high)
       return std::nullopt;
     return Utilities::formatted(localized("def_weight_kg_error"), {number(low), number(high)});
   }
-  const double pounds = roundedTo(kilogramsToPounds(value), 1);
+  const double pounds = pdvm::roundedTo(pdvm::kilogramsToPounds(value), 1);
   if (minPounds <= pounds && pounds <= maxPounds)
     return std::nullopt;
   return Utilities::formatted(localized("def_weight_lbs_error"),
-                              {localeNumberText(shortestDecimalText(minPounds)),
-                               localeNumberText(shortestDecimalText(maxPounds))});
+                              {pdvm::localeNumberText(shortestDecimalText(minPounds)),
+                               pdvm::localeNumberText(shortestDecimalText(maxPounds))});
 }
 
 std::string PersonalDetailsViewModel::weightDisclaimerMessage(UnitType unit) {
@@ -468,10 +487,11 @@ std::string PersonalDetailsViewModel::weightDisclaimerMessage(UnitType unit) {
   if (unit == UnitType::stones) {
     const float stones =
         Util::conversionKgLbsStLb(Util::unitPound, Util::unitStone, 0, static_cast<float>(limit));
-    text = shortestDecimalText(roundedTo(stones, 2)) + " " + localized("def_stone");
+    text = shortestDecimalText(pdvm::roundedTo(stones, 2)) + " " + localized("def_stone");
   } else if (unit == UnitType::kilogram) {
-    text = shortestDecimalText(roundedTo(poundsToKilograms(static_cast<float>(limit)), 2)) + " " +
-           localized("def_kg");
+    text = shortestDecimalText(
+               pdvm::roundedTo(pdvm::poundsToKilograms(static_cast<float>(limit)), 2)) +
+           " " + localized("def_kg");
   } else {
     text = std::to_string(limit) + " " + localized("def_lb");
   }
@@ -546,14 +566,14 @@ bool PersonalDetailsViewModel::isValidNumber(const std::string& text, int decima
     if (decimalDoubleValue(text) == 0)
       fraction = static_cast<long long>(c.size() - dot - 1);
     else
-      fraction = static_cast<long long>(characterCount(text)) -
-                 static_cast<long long>(characterCount(c.substr(0, dot))) - 1;
+      fraction = static_cast<long long>(pdvm::characterCount(text)) -
+                 static_cast<long long>(pdvm::characterCount(c.substr(0, dot))) - 1;
     if (fraction > decimalPlaces)
       return false;
   } else if (decimalPlaces < 0) {
     return false;
   }
-  return characterCount(c) <= 7;
+  return pdvm::characterCount(c) <= 7;
 }
 
 std::string PersonalDetailsViewModel::selectWeightUnit(int segmentIndex) {
@@ -640,7 +660,7 @@ bool PersonalDetailsViewModel::hasActivityOrSleepRecords() {
                          "Activity and sleep records not read: the database did not open");
     return false;
   }
-  const Value now(milliseconds(platform::Clock::now()));
+  const platform::Value now(milliseconds(platform::Clock::now()));
   using platform::db::FieldRef;
   if ((*database)->objects<Activity>().filter(FieldRef("startDate") <= now).first())
     return true;
@@ -649,19 +669,19 @@ bool PersonalDetailsViewModel::hasActivityOrSleepRecords() {
 
 std::vector<std::shared_ptr<RoutineItem>> PersonalDetailsViewModel::loadPersonalRoutines() {
   std::vector<std::shared_ptr<RoutineItem>> items;
-  auto path = platform::Bundle::main().pathForResource(kRoutinesResource, "plist");
+  auto path = platform::Bundle::main().pathForResource(pdvm::kRoutinesResource, "plist");
   if (!path)
     return items;
   auto parsed = platform::PropertyList::parseFile(*path);
   if (!parsed || !parsed->asArray())
     return items;
-  for (const Value& entry : *parsed->asArray()) {
+  for (const platform::Value& entry : *parsed->asArray()) {
     const platform::Dictionary* dictionary = entry.asDictionary();
     if (!dictionary)
       continue;
     auto item = std::make_shared<RoutineItem>();
     auto text = [&](const char* key, std::string& into) {
-      if (const Value* value = dictionary->find(key); value && value->isString())
+      if (const platform::Value* value = dictionary->find(key); value && value->isString())
         into = *value->asString();
     };
     text("key", item->key);
@@ -669,7 +689,7 @@ std::vector<std::shared_ptr<RoutineItem>> PersonalDetailsViewModel::loadPersonal
     text("description", item->description);
     text("image", item->image);
     text("nightImage", item->nightImage);
-    if (const Value* value = dictionary->find("isStandard"); value && value->isBool())
+    if (const platform::Value* value = dictionary->find("isStandard"); value && value->isBool())
       item->isStandard = value->boolValue();
     items.push_back(item);
   }

@@ -113,6 +113,12 @@ class PersonalDetailsViewModel {
   // Activity or sleep records up to now are stored.
   static bool hasActivityOrSleepRecords();
   static std::optional<platform::Dictionary> loadMetricRanges();
+  // Feet and inches in centimetres, to the nearest half centimetre.
+  static double centimetres(int feet, int inch);
+  // Centimetres in whole feet and inches.
+  static HeightUnit feetAndInches(double centimetres);
+  // x rounded half away from zero to 1 or 2 decimals.
+  static double roundedTo(double x, int places);
   static std::vector<std::shared_ptr<RoutineItem>> loadPersonalRoutines();
 
   // The standard routine questions with their answers (read once).

@@ -4,18 +4,35 @@
 // account-deleted confirmation by class name.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "screen/BaseViewController.h"
+#include "screen/PairingViewType.h"
+#include "ui/UnitConversions.h"
 
 namespace vantaline {
 
-// The personal-details screen's view type in which it edits the profile.
-constexpr int kPersonalDetailsProfileViewType = 1;
+enum class GoalsViewType { initial, profile, add, pair };
 
-enum class GoalsViewType { initial, profile };
+// The opener of the goal set-up.
+class GoalsViewControllerDelegate {
+ public:
+  virtual ~GoalsViewControllerDelegate() = default;
+  virtual void dismissGoalsViewController() = 0;
+  // The goals were saved.
+  virtual void goalDidSaved() {}
+};
 
 class GoalsViewController : public BaseViewController {
  public:
   GoalsViewType viewType = GoalsViewType::initial;
+  PairingViewType pairingViewType = PairingViewType::add;
+  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
+  std::weak_ptr<GoalsViewControllerDelegate> delegate;
+  // The weight unit the goals are shown in, with its label.
+  std::string weightUnitLabel;
+  UnitType weightUnit = UnitType::kilogram;
 };
 class MedicalConditionsViewController : public BaseViewController {};
 class EKGSettingViewController : public BaseViewController {};

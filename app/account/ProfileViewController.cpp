@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "account/AccountSettingsViewModel.h"
+#include "account/PersonalDetailsViewController.h"
 #include "account/ProfileOptionsCollectionViewCell.h"
 #include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
@@ -258,7 +259,7 @@ void ProfileViewController::prepareForSegue(platform::ui::StoryboardSegue& segue
                                             platform::Object*) {
   if (segue.identifier == "PersonalDetailsViewController") {
     if (auto details = std::dynamic_pointer_cast<PersonalDetailsViewController>(segue.destination))
-      details->viewType = kPersonalDetailsProfileViewType;
+      details->viewType = InfoViewType::profile;
   } else if (segue.identifier == "GoalsViewController") {
     if (auto goals = std::dynamic_pointer_cast<GoalsViewController>(segue.destination))
       goals->viewType = GoalsViewType::profile;

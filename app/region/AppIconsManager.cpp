@@ -58,6 +58,8 @@ std::string AppIconsManager::folderName(RegionImageFolder folder) const {
       return "Splash";
     case RegionImageFolder::none:
       return "";
+    case RegionImageFolder::personalDetails:
+      return "Personal Details";
     case RegionImageFolder::appAndWatchSettings:
       return "Profile/App and Watch Settings";
     case RegionImageFolder::dashboardSymptoms:

@@ -41,12 +41,6 @@ class TDMigratedDevicesListViewController : public BaseViewController {
 
 class HistoryDataMigrateViewController : public BaseViewController {};
 
-class PersonalDetailsViewController : public BaseViewController {
- public:
-  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
-  int viewType = 0;
-};
-
 class ZLTShareDataViewController : public BaseViewController {
  public:
   ZLTShareViewType viewType = ZLTShareViewType::settings;

@@ -3,6 +3,7 @@
 #include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
+#include "account/PersonalDetailsViewController.h"
 #include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
@@ -111,6 +112,7 @@ void registerAppClasses() {
 
   // The profile tab, the screens its options open and the account-deleted confirmation.
   registerProfileScreens();
+  registerPersonalDetailsClasses();
 }
 
 }  // namespace vantaline

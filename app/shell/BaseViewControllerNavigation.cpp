@@ -2,6 +2,7 @@
 // location and reminders.
 #include "screen/BaseViewController.h"
 
+#include "account/PersonalDetailsViewController.h"
 #include "account/ProfileViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
@@ -175,7 +176,7 @@ void BaseViewController::showPersonalDetails() {
     return;
   auto models = ConnectedDeviceManager::shared().deviceConfigList();
   screen->selectedDeviceModel = models.empty() ? nullptr : models.front();
-  screen->viewType = 0;
+  screen->viewType = InfoViewType::initial;
   push(screen);
 }
 

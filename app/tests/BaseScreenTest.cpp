@@ -5,6 +5,7 @@
 // build/app/gallery/BaseScreen.png.
 #include <gtest/gtest.h>
 
+#include "account/PersonalDetailsViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
@@ -32,6 +33,7 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/CustomAlertView.h"
+#include "ui/ViewClasses.h"
 #include "ui/WQFonts.h"
 
 namespace apptest::basescreentest {
@@ -68,6 +70,7 @@ class BaseScreenTest : public AnalyticsAppTest {
   void start() {
     registerAppClasses();
     auto& registry = platform::ui::ClassRegistry::shared();
+    registerViewClasses(registry);
     registry.registerClass<InsightsViewController>("InsightsViewController");
     registry.registerClass<HistorySleepViewController>("HistorySleepViewController");
     delegate_ = std::make_shared<AppDelegate>();
@@ -411,7 +414,7 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
        [](platform::ui::ViewController& shown) {
          auto& s = dynamic_cast<PersonalDetailsViewController&>(shown);
          EXPECT_EQ(s.selectedDeviceModel, nullptr);
-         EXPECT_EQ(s.viewType, 0);
+         EXPECT_EQ(s.viewType, vantaline::InfoViewType::initial);
        }},
       {"PairingDeviceSelectionViewController", [&] { screen->showPairingDeviceSelection(); },
        [](platform::ui::ViewController& shown) {

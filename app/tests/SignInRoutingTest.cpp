@@ -56,6 +56,7 @@
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -78,6 +79,7 @@ class SignInRoutingTest : public ::testing::Test {
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
+    vantaline::registerViewClasses(platform::ui::ClassRegistry::shared());
     vantaline::installApplicationServices();
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     delegate_->setWindow(app().window());

@@ -55,6 +55,11 @@ std::string PickerView::titleForRow(int row, int component) {
   return d ? d->titleForRow(*this, row, component) : "";
 }
 
+std::optional<AttributedString> PickerView::attributedTitleForRow(int row, int component) {
+  auto d = delegate_.lock();
+  return d ? d->attributedTitleForRow(*this, row, component) : std::nullopt;
+}
+
 std::shared_ptr<View> PickerView::viewForRow(int row, int component) {
   auto d = delegate_.lock();
   if (!d || component < 0)
@@ -94,8 +99,17 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
       view->drawHierarchy(ctx);
       continue;
     }
-    AttributedString s(titleForRow(row, c), {font, Color::black()},
-                       {TextAlignment::center, LineBreakMode::byTruncatingTail});
+    AttributedString s;
+    if (auto styled = attributedTitleForRow(row, c)) {
+      s = *styled;
+      s.modifyAttributes(0, s.length(), [&](graphics::TextAttributes& a) {
+        if (!a.font)
+          a.font = font;
+      });
+    } else {
+      s = AttributedString(titleForRow(row, c), {font, Color::black()});
+    }
+    s.setParagraphStyle({TextAlignment::center, LineBreakMode::byTruncatingTail});
     ctx.drawText(
         s, Rect(rect.origin.x + c * w, rect.midY() - font.lineHeight() / 2, w, font.lineHeight()));
   }

@@ -1,8 +1,8 @@
 // PickerView: wheels (components) of rows given by a data source, titled by a delegate. A
 // person's pick (the harness) selects the row and tells the delegate; selectRow from code does
 // not. Selected rows are kept in range when the data changes. A delegate may give each row a view
-// of its own instead of a title (the wheel offers the view it gave last for reuse) and each
-// component a row height.
+// of its own instead of a title (the wheel offers the view it gave last for reuse), a styled
+// title in place of the plain one, and each component a row height.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,12 @@ class PickerViewDelegate {
   virtual ~PickerViewDelegate() = default;
   virtual std::string titleForRow(PickerView&, int /*row*/, int /*component*/) { return ""; }
   virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) {}
+  // The row's styled title; nullopt: the plain title. Runs without a font take the wheel's.
+  virtual std::optional<AttributedString> attributedTitleForRow(PickerView&,
+                                                                int /*row*/,
+                                                                int /*component*/) {
+    return std::nullopt;
+  }
   // The row's own view, drawn centred in its row; nullptr: the title is drawn.
   virtual std::shared_ptr<View> viewForRow(PickerView&,
                                            int /*row*/,
@@ -55,6 +61,8 @@ class PickerView : public View {
   // A person's pick; false for a row or component out of range.
   bool userSelectRow(int row, int component);
   std::string titleForRow(int row, int component);
+  // The delegate's styled title of the row; nullopt without one.
+  std::optional<AttributedString> attributedTitleForRow(int row, int component);
   // The delegate's view for the row (offered the view it gave last for this component), or
   // nullptr.
   std::shared_ptr<View> viewForRow(int row, int component);

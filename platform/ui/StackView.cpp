@@ -62,10 +62,11 @@ Size StackView::intrinsicContentSize() const {
     if (v->isHidden())
       continue;
     double a = ownSize(*v, h), c = ownSize(*v, !h);
-    if (a < 0 || c < 0)
+    if (a < 0)
       return {noIntrinsicMetric, noIntrinsicMetric};
+    // A view without a size across leaves the stack without one across, not along.
+    across = c < 0 || across < 0 ? noIntrinsicMetric : std::max(across, c);
     along += a;
-    across = std::max(across, c);
     ++n;
   }
   along += spacing * std::max(0, n - 1);

@@ -3,7 +3,8 @@
 // the layout direction: under right-to-left the first arranged view is on the right. Sizes along
 // the axis come from a constant width or height constraint, else the intrinsic size, else the
 // frame; with the fill distribution the first view without a size of its own (else the last
-// view) takes what is left.
+// view) takes what is left. The intrinsic size is known along the axis when every shown view has
+// a size along it, and across when every one has a size across.
 #pragma once
 
 #include <memory>

@@ -153,6 +153,13 @@ void TableView::reloadData() {
   setNeedsLayout();
 }
 
+void TableView::beginUpdates() {}
+
+void TableView::endUpdates() {
+  geometryValid_ = false;
+  setNeedsLayout();
+}
+
 void TableView::reloadRows(const std::vector<IndexPath>& rows) {
   for (auto& ip : rows)
     if (visible_.count(ip))

@@ -145,6 +145,11 @@ class TableView : public ScrollView {
   std::optional<Color> separatorColor;
 
   void reloadData();
+  // A batch of changes to the rows' sizes: after endUpdates the next layout asks the heights again
+  // and places the rows in sight where they now go, keeping the cells shown (no cell is asked for
+  // again).
+  void beginUpdates();
+  void endUpdates();
   void reloadRows(const std::vector<IndexPath>& rows);
   int numberOfSections();
   int numberOfRowsInSection(int section);

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -36,6 +37,8 @@ bool TextField::becomeFirstResponder() {
   if (!window()->makeFirstResponder(keep))
     return false;
   editing_ = true;
+  if (!inputView)
+    postKeyboardNotification(true);
   if (auto d = delegate())
     d->textFieldDidBeginEditing(*this);
   sendActions(ControlEvent::editingDidBegin);
@@ -50,6 +53,8 @@ bool TextField::resignFirstResponder() {
     return false;
   editing_ = false;
   Control::resignFirstResponder();
+  if (!inputView)
+    postKeyboardNotification(false);
   if (auto d = delegate())
     d->textFieldDidEndEditing(*this);
   sendActions(ControlEvent::editingDidEnd);

@@ -4,7 +4,9 @@
 // Typing goes through replaceCharacters(): the delegate sees every change before it happens, a
 // refused change leaves the text as it was, and an accepted one sends editingChanged. The
 // selection (a caret when empty) goes to the end when code sets the text and after the inserted
-// text when a person's change is made; a person types and pastes over it.
+// text when a person's change is made; a person types and pastes over it. A field that edits with
+// the keyboard (no input view) posts the keyboard's will-show and will-hide notifications
+// (Keyboard.h) as it becomes and stops being the first responder.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,545 @@
+// The personal-details screen and its cells as the app starts them (launchApplication(), a
+// signed-in user, the app's database, the virtual clock): typing and picking heights, strides and
+// weights, unit switches with their range messages, the stride worked out from the height, the age
+// group and birth date, the routine answers, the save in the profile with its rule sets, the
+// first-use set-up and the telehealth flow. No app service is installed by the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "account/PersonalDetailsViewController.h"
+#include "account/PersonalRoutinesTableViewCell.h"
+#include "account/PersonalSettingsFieldsTableViewCell.h"
+#include "analytics/AnalyticsClient.h"
+#include "base/units/Util.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "insights/UserGoals.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/DefaultTextField.h"
+#include "ui/ErrorView.h"
+#include "ui/HeaderViews.h"
+#include "ui/SmallControls.h"
+
+namespace apptest::personaldetailsscreentest {
+namespace {
+
+using platform::ui::TextField;
+using vantaline::InfoViewType;
+using vantaline::PersonalDetailsViewController;
+using vantaline::PersonalSettingsFieldsTableViewCell;
+using vantaline::UserProfile;
+
+constexpr const char* kEmail = "details.screen@example.com";
+
+class PersonalDetailsScreenTest : public AnalyticsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    AnalyticsAppTest::TearDown();
+  }
+
+  // A signed-in user of the country with the profile `tweak` gives, and the app started.
+  void start(const std::function<void(UserProfile&)>& tweak = nullptr,
+             const std::string& country = "US") {
+    selectCountry(country);
+    auto profile = [&](UserProfile& p) {
+      p.setCountry(country);
+      p.setHeightUnit("cms");
+      p.setStrideUnit("cms");
+      p.setWeightUnit("kg");
+      p.setStrideAuto(true);
+      if (tweak)
+        tweak(p);
+    };
+    signIn(kEmail, "0a1b-2c3d-4e5f", profile);
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    signIn(kEmail, "0a1b-2c3d-4e5f", profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+
+  std::shared_ptr<PersonalDetailsViewController> open(InfoViewType type) {
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<PersonalDetailsViewController>(
+            "PersonalDetailsViewController");
+    EXPECT_TRUE(screen);
+    screen->viewType = type;
+    // On top of another screen, as its openers push it.
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+
+  std::shared_ptr<PersonalSettingsFieldsTableViewCell> cellOf(
+      const std::shared_ptr<PersonalDetailsViewController>& screen) {
+    auto cell = screen->detailsCell();
+    EXPECT_TRUE(cell);
+    return cell;
+  }
+
+  // Types each character into the field, as a keyboard does; answers the characters taken.
+  std::string typeEach(const std::shared_ptr<TextField>& field, const std::string& text) {
+    if (!field->isFirstResponder())
+      EXPECT_TRUE(app().tap(field)) << "the field did not take the tap";
+    std::string taken;
+    for (char c : text)
+      if (field->replaceCharacters({field->text().size(), 0}, std::string(1, c)))
+        taken += c;
+    app().settle();
+    return taken;
+  }
+
+  // A device of this app, active, registered under that local name.
+  static void registerDevice(const std::string& localName) {
+    vantaline::ConnectedDevice device;
+    device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(localName));
+    device.setUuid("uuid-" + localName);
+    device.setSerialId("serial-" + localName);
+    device.setIsActive(1);
+    device.setApp("TDM");
+    store(device);
+  }
+  static UserProfile storedProfile() {
+    auto stored = UserProfile::fetch(kEmail);
+    EXPECT_TRUE(stored);
+    return stored ? UserProfile(stored->detachedCopy()) : UserProfile();
+  }
+  std::shared_ptr<platform::ui::BarButtonItem> saveButton(
+      const std::shared_ptr<PersonalDetailsViewController>& screen) {
+    return screen->navigationItem().rightBarButtonItem();
+  }
+  static bool shown(const std::shared_ptr<vantaline::ErrorView>& view) {
+    return view && !view->isHidden();
+  }
+  // The Next button under the table, when the footer is in sight.
+  std::shared_ptr<platform::ui::Button> nextButton(
+      const std::shared_ptr<PersonalDetailsViewController>& screen) {
+    auto footer = std::dynamic_pointer_cast<vantaline::CustomHeaderFooter>(
+        screen->tableView->viewWithTag(PersonalDetailsViewController::footerTag));
+    auto content = footer ? footer->content.lock() : nullptr;
+    return content ? content->footerButton : nullptr;
+  }
+  static std::vector<std::string> actions() {
+    std::vector<std::string> names;
+    for (const auto& event : events())
+      names.push_back(event.name);
+    return names;
+  }
+
+  // The region's catalogue: one general model, or two.
+  static std::shared_ptr<vantaline::PairDeviceModel> useCatalogue(size_t models) {
+    vantaline::ConnectedDeviceManager::PairDeviceModelList list;
+    for (size_t i = 0; i < models; ++i) {
+      auto model = std::make_shared<vantaline::PairDeviceModel>();
+      model->name = "Model " + std::to_string(i);
+      model->deviceGroupIDKey = "0";
+      model->deviceGroupIncludedGroupIDKey = i == 0 ? "768" : "400";
+      model->isPrimary = true;
+      list.push_back(model);
+    }
+    vantaline::ConnectedDeviceManager::shared().setDeviceConfigList(list);
+    return list.front();
+  }
+  std::shared_ptr<PersonalDetailsViewController> openFlow(
+      InfoViewType type,
+      vantaline::PairingViewType flow,
+      const std::shared_ptr<vantaline::PairDeviceModel>& model) {
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<PersonalDetailsViewController>(
+            "PersonalDetailsViewController");
+    EXPECT_TRUE(screen);
+    screen->viewType = type;
+    screen->pairingViewType = flow;
+    screen->selectedDeviceModel = model;
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    // The Next button under the last row.
+    auto table = screen->tableView;
+    table->layoutIfNeeded();
+    table->setContentOffset(
+        {0, std::max(0.0, table->contentSize().height - table->bounds().size.height)});
+    app().settle();
+    return screen;
+  }
+
+  static void drawGallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("PersonalDetails-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+};
+
+TEST_F(PersonalDetailsScreenTest, TypedCentimetresFollowTheNumberRuleAndDriveTheStride) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  ASSERT_FALSE(cell->heightSecondaryStackView->isHidden()) << "the profile keeps centimetres";
+
+  EXPECT_EQ(typeEach(cell->heightCmsTextField, "170.555"), "170.55");
+  EXPECT_EQ(cell->heightCmsTextField->text(), "170.55");
+  EXPECT_DOUBLE_EQ(model.heightValue, 170.55) << "a refused keystroke leaves the model alone";
+  cell->heightCmsTextField->setText("");
+  model.heightValue = 0;
+  typeEach(cell->heightCmsTextField, "180");
+  EXPECT_DOUBLE_EQ(model.heightValue, 180);
+  EXPECT_EQ(cell->strideCmsTextField->text(), "81");
+  EXPECT_DOUBLE_EQ(model.strideValue, 81);
+  EXPECT_TRUE(model.isAutocalculate);
+
+  EXPECT_EQ(screen->tableView->contentInset.bottom, platform::ui::keyboardHeight())
+      << "the table makes room for the keyboard";
+  typeEach(cell->strideCmsTextField, "5");
+  EXPECT_FALSE(model.isAutocalculate) << "typing a stride unticks the auto-calculation";
+  screen->closeKeyboard();
+  EXPECT_EQ(screen->tableView->contentInset.bottom, 0);
+  EXPECT_FALSE(cell->autoCalculateCheckBox->checked());
+  EXPECT_DOUBLE_EQ(model.strideValue, 815);
+}
+
+TEST_F(PersonalDetailsScreenTest, WeightsInStonesAndUnitSwitchesKeepTheKilograms) {
+  start(nullptr, "GB");
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  ASSERT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 3u) << "stones in the EMEA regions";
+
+  typeEach(cell->weightTextField, "70");
+  EXPECT_DOUBLE_EQ(model.weightValue, 70);
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[0]));  // pounds
+  EXPECT_EQ(cell->weightTextField->text(), "154.3");
+  EXPECT_EQ(model.weightUnitValue, "lbs");
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[2]));  // stones
+  EXPECT_EQ(cell->weightStTextField->text(), "11");
+  EXPECT_EQ(cell->weightLbTextField->text(), "0.3");
+  EXPECT_FALSE(cell->weightSecondaryStackView->isHidden());
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[1]));  // kilograms
+  EXPECT_EQ(cell->weightTextField->text(), "70");
+  EXPECT_DOUBLE_EQ(model.weightValue, 70);
+
+  ASSERT_TRUE(app().tap(cell->weightSegmentedControl->buttons[2]));
+  cell->weightStTextField->setText("");
+  cell->weightLbTextField->setText("");
+  typeEach(cell->weightStTextField, "10");
+  typeEach(cell->weightLbTextField, "7");
+  const double kilogramsOf147 = vantaline::Util::conversionKgLbsStLb(
+      vantaline::Util::unitPound, vantaline::Util::unitKilogram, 0, 147);
+  EXPECT_NEAR(model.weightValue, kilogramsOf147, 1e-6);
+  EXPECT_EQ(model.weightTextFieldString, "66.68");
+}
+
+TEST_F(PersonalDetailsScreenTest, OutsideEmeaTheWeightHasTwoSegments) {
+  start();
+  auto cell = cellOf(open(InfoViewType::profile));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 2u);
+}
+
+TEST_F(PersonalDetailsScreenTest, AnOutOfRangeHeightKeepsCentimetresUntilCorrected) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  typeEach(cell->heightCmsTextField, "50");
+  ASSERT_TRUE(app().tap(cell->heightSegmentedControl->buttons[0]));  // feet
+  EXPECT_TRUE(screen->personalDetails->isHeightCentimeter);
+  EXPECT_EQ(cell->heightSegmentedControl->selectedIndex(), 2);
+  EXPECT_FALSE(cell->heightErrorView->isHidden());
+  EXPECT_EQ(cell->heightErrorView->errorLabel->text(),
+            "Enter a height between 99.0 cm and 228.5 cm.");
+
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "180");
+  ASSERT_TRUE(app().tap(cell->heightSegmentedControl->buttons[0]));
+  EXPECT_FALSE(screen->personalDetails->isHeightCentimeter);
+  EXPECT_TRUE(cell->heightErrorView->isHidden());
+  EXPECT_FALSE(cell->heightPrimaryStackView->isHidden());
+  EXPECT_EQ(cell->heightFeetTextField->text(), "5 ft");
+  EXPECT_EQ(cell->heightInchTextField->text(), "11 in");
+}
+
+TEST_F(PersonalDetailsScreenTest, TheLowestFeetRowLiftsTheInchRowToTheMinimum) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("feet");
+    p.setStrideUnit("feet");
+  });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->heightFeetTextField));
+  ASSERT_FALSE(cell->heightPickerView->isHidden());
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 1, 1));  // 1 in
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 0, 0));  // 3 ft: the lowest is 3 ft 3 in
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 3);
+  EXPECT_EQ(cell->heightInchTextField->text(), "3 in");
+  EXPECT_DOUBLE_EQ(screen->personalDetails->heightValue, 99);
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 2, 0));  // 5 ft 10 in
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 10, 1));
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 10);
+  ASSERT_TRUE(app().pickRow(cell->heightPickerView, 4, 0));  // 7 ft: the highest is 7 ft 6 in
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 6);
+  EXPECT_EQ(cell->heightInchTextField->text(), "6 in");
+}
+
+TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableReload) {
+  start([](UserProfile& p) { p.setHeight("170.0"); });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "182.5");
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
+  ASSERT_FALSE(cell->ageGroupPickerView->isHidden());
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 2));
+  EXPECT_EQ(screen->personalDetails->ageGroup, "36-45");
+  EXPECT_EQ(cell->ageGroupValue->text(), "36-45");
+  EXPECT_DOUBLE_EQ(screen->personalDetails->heightValue, 182.5);
+  screen->tableView->reloadData();
+  app().settle();
+  cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_DOUBLE_EQ(screen->personalDetails->heightValue, 182.5);
+  EXPECT_EQ(cell->heightCmsTextField->text(), "182.5");
+  EXPECT_EQ(cell->ageGroupValue->text(), "36-45");
+}
+
+TEST_F(PersonalDetailsScreenTest, TheFeetAndInchScreenWithThePickerOpenAndAnError) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("feet");
+    p.setStrideUnit("feet");
+    p.setHeight("175.0");
+    p.setWeight("20.0");
+    p.setDateOfBirth("19800502");
+    p.setGender("female");
+  });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->weightTextField));
+  ASSERT_TRUE(app().tap(cell->heightFeetTextField));  // the weight is checked as it ends
+  EXPECT_FALSE(cell->weightErrorView->isHidden());
+  EXPECT_FALSE(cell->heightPickerView->isHidden());
+  EXPECT_EQ(cell->heightFeetTextField->text(), "5 ft");
+  EXPECT_EQ(cell->heightInchTextField->text(), "9 in");
+  screen->tableView->setContentOffset({0, 160});
+  drawGallery("FeetAndInches");
+}
+
+TEST_F(PersonalDetailsScreenTest, SaveWaitsForAChangeAndStoresTheGeneralDetails) {
+  start();
+  optIn();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell && saveButton(screen));
+  EXPECT_FALSE(saveButton(screen)->isEnabled);
+  typeEach(cell->heightCmsTextField, "180");
+  EXPECT_TRUE(saveButton(screen)->isEnabled);
+
+  screen->tableView->scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::middle, false);
+  app().settle();
+  auto routine = std::dynamic_pointer_cast<vantaline::PersonalRoutinesTableViewCell>(
+      screen->tableView->cellForRow({1, 0}));
+  ASSERT_TRUE(routine);
+  ASSERT_TRUE(app().tap(routine->routineControlSegment->buttons[1]));  // No
+  EXPECT_EQ(screen->personalDetails->routineItems()[0]->selectedIndex, 2);
+  auto names = actions();
+  EXPECT_NE(std::find(names.begin(), names.end(), "PERSONAL_DETAILS_DO_YOU_SMOKE_NO"), names.end());
+
+  auto tapped = app().tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  auto stored = storedProfile();
+  EXPECT_EQ(stored.height(), "180.0");
+  EXPECT_EQ(stored.stride(), "81.0");
+  ASSERT_EQ(stored.personalPreferences().size(), 1u);
+  EXPECT_FALSE(stored.personalPreferences()[0].value());
+  EXPECT_FALSE(std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()))
+      << "a successful save pops the screen";
+}
+
+TEST_F(PersonalDetailsScreenTest, ABodyCompositionScaleDemandsHeightBirthDateAndGender) {
+  start([](UserProfile& p) { p.setHeight("170.0"); });
+  registerDevice("Nodarvix_00010110S1");  // group 1, included 272
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->heightTitleLabel->text(), "Height *");
+  EXPECT_EQ(cell->genderTitleLabel->text(), "Gender *");
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "40");
+  screen->saveDetails();
+  EXPECT_TRUE(shown(cell->heightErrorView));
+  EXPECT_TRUE(shown(cell->dateOfBirthErrorView));
+  EXPECT_EQ(cell->dateOfBirthErrorView->errorLabel->text(), "Enter your date of birth.");
+  EXPECT_TRUE(shown(cell->genderErrorView));
+  EXPECT_EQ(storedProfile().height(), "170.0") << "nothing is saved";
+  EXPECT_TRUE(std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()));
+}
+
+TEST_F(PersonalDetailsScreenTest, AWatchAndAScaleRunBothRuleSetsSaveOnceAndTransferInTurn) {
+  start([](UserProfile& p) {
+    p.setHeight("180.0");
+    p.setWeight("80.0");
+    p.setStride("81.0");
+    p.setDateOfBirth("19800502");
+    p.setGender("male");
+  });
+  registerDevice("Nodarvix_00010110S1");  // the scale, included group 272
+  registerDevice("Nodarvix_00000250W2");  // the watch, included group 592
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->strideTitleLabel->text(), "Walking stride *");
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "40");
+  screen->saveDetails();
+  EXPECT_TRUE(shown(cell->heightErrorView)) << "the watch rules check the height first";
+  EXPECT_EQ(storedProfile().height(), "180.0");
+
+  cell->heightCmsTextField->setText("");
+  typeEach(cell->heightCmsTextField, "175");
+  auto& connectivity = vantaline::ConnectivityManager::shared();
+  const size_t waitingBefore = connectivity.pendingTransferCount();
+  screen->saveDetails();
+  EXPECT_EQ(storedProfile().height(), "175.0");
+  EXPECT_EQ(storedProfile().stride(), "79.0");
+  // One save: the scale's transfer runs and the watch's waits for it.
+  EXPECT_EQ(connectivity.pendingTransferCount(), waitingBefore + 1);
+  settleRunLoop(app(), 120);  // no radio answers: each transfer ends, then the next starts
+  EXPECT_EQ(connectivity.pendingTransferCount(), waitingBefore);
+}
+
+TEST_F(PersonalDetailsScreenTest, TelehealthNextWaitsForTheFourDetailsAndAFailedUploadStays) {
+  start();
+  auto model = useCatalogue(2);
+  auto screen = openFlow(InfoViewType::initial, vantaline::PairingViewType::halvernAdd, model);
+  auto next = nextButton(screen);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->titleForState(platform::ui::ControlState::normal), "Next: pairing");
+  EXPECT_FALSE(next->isEnabled());
+  auto& details = *screen->personalDetails;
+  details.heightValue = 180;
+  details.hasHeight = true;
+  details.weightValue = 80;
+  details.hasWeight = true;
+  screen->refreshLayout();
+  app().settle();
+  EXPECT_FALSE(nextButton(screen)->isEnabled()) << "gender and birth date are missing";
+  details.hasGender = true;
+  details.isGenderMale = true;
+  details.dateOfBirthValue = "19800502";
+  details.selectedYear = 1980;
+  details.selectedMonth = 5;
+  details.selectedDate = 2;
+  details.hasDateOfBirth = true;
+  screen->refreshLayout();
+  app().settle();
+  ASSERT_TRUE(nextButton(screen)->isEnabled());
+
+  ASSERT_TRUE(app().tap(nextButton(screen)));
+  settleRunLoop(app());  // the upload finds no web service
+  EXPECT_EQ(app().topViewController(), screen) << "a failed upload keeps the screen";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(storedProfile().height(), "180.0") << "the details were saved before the upload";
+}
+
+TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoesOnToTheGoals) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("");
+    p.setWeightUnit("");
+  });
+  useCatalogue(1);
+  auto settings = vantaline::RegionSettingsManager::shared().selectedRegionSettings();
+  ASSERT_TRUE(settings && settings->unitsConfiguration);
+  auto screen = openFlow(InfoViewType::initial, vantaline::PairingViewType::add,
+                         vantaline::ConnectedDeviceManager::shared().deviceConfigList().front());
+  EXPECT_EQ(screen->title(), "Your personal details");
+  EXPECT_FALSE(screen->navigationItem().rightBarButtonItem()) << "no Cancel with one model";
+  const auto& units = *settings->unitsConfiguration;
+  EXPECT_EQ(screen->personalDetails->isHeightCentimeter, units.defaultHeightUnit == "cms");
+  EXPECT_EQ(screen->personalDetails->weightUnitValue, units.defaultWeightUnit);
+
+  auto next = nextButton(screen);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->titleForState(platform::ui::ControlState::normal), "Next: goals");
+  ASSERT_TRUE(app().tap(next));
+  auto goals = std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::add);
+  EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
+}
+
+TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  ASSERT_TRUE(app().tap(cell->monthTextField));
+  ASSERT_FALSE(cell->dateOfBirthPickerView->isHidden());
+  auto birth = vantaline::makeDate(5, 2, 1990);
+  ASSERT_TRUE(birth);
+  ASSERT_TRUE(app().pickDate(cell->dateOfBirthPickerView, *birth));
+  EXPECT_EQ(cell->yearTextField->text(), "1990");
+  EXPECT_EQ(cell->monthTextField->text(), "05");
+  EXPECT_EQ(cell->dateTextField->text(), "02");
+  EXPECT_EQ(model.dateOfBirthValue, "19900502");
+  EXPECT_EQ(cell->ageGroupValue->text(), "26-35");
+  ASSERT_TRUE(app().tap(cell->monthTextField));  // closes the picker
+  EXPECT_TRUE(cell->dateOfBirthPickerView->isHidden());
+  EXPECT_EQ(cell->monthTextField->text(), "5");
+
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 1));  // the group of the birth date
+  EXPECT_EQ(model.dateOfBirthValue, "19900502");
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 0));  // another group
+  EXPECT_EQ(model.dateOfBirthValue, "");
+  EXPECT_FALSE(model.selectedYear);
+  EXPECT_EQ(cell->yearTextField->text(), "");
+
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));  // closes the age-group picker
+  EXPECT_TRUE(cell->ageGroupPickerView->isHidden());
+  auto tapped = app().tap(cell->femaleOptionView);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  EXPECT_TRUE(model.hasGender);
+  EXPECT_FALSE(model.isGenderMale);
+  for (const auto& button : cell->genderButtons)
+    EXPECT_EQ(button->isSelect, button->tag() == PersonalSettingsFieldsTableViewCell::femaleTag);
+  EXPECT_TRUE(saveButton(screen)->isEnabled);
+}
+
+}  // namespace
+}  // namespace apptest::personaldetailsscreentest

@@ -20,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "screen/PairingViewType.h"
+#include "screen/PersonalDetailsTarget.h"
 #include "ui/HeaderViews.h"
 
 namespace platform::ui {
@@ -44,7 +45,8 @@ class PersonalDetailsViewController : public BaseViewController,
                                       public PersonalSettingsFieldsTableViewCellDelegate,
                                       public PersonalRoutinesTableViewCellDelegate,
                                       public CustomHeaderFooterDelegate,
-                                      public GoalsViewControllerDelegate {
+                                      public GoalsViewControllerDelegate,
+                                      public PersonalDetailsTarget {
  public:
   static constexpr double routineRowHeight = 44;
   static constexpr double routineHeaderHeight = 44;
@@ -64,6 +66,11 @@ class PersonalDetailsViewController : public BaseViewController,
   std::shared_ptr<PairDeviceModel> selectedDeviceModel;
   std::shared_ptr<TeleHealthPairDeviceModel> selectedTelehealthDeviceModel;
   std::weak_ptr<PersonalDetailsViewDelegate> delegate;
+
+  void setPairingTarget(std::shared_ptr<PairDeviceModel> model, int type) override {
+    selectedDeviceModel = std::move(model);
+    viewType = static_cast<InfoViewType>(type);
+  }
 
   // --- Life cycle
   void viewDidLoad() override;

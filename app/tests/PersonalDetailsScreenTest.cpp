@@ -33,6 +33,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"

@@ -27,6 +27,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/PersonalDetailsTarget.h"
 #include "screen/RoutedScreens.h"
 #include "sync/ViewManager.h"
 #include "ui/Localization.h"
@@ -439,12 +440,11 @@ void PairingDeviceSelectionViewController::goToNextStep() {
       navigation->pushViewController(screen, true);
       return;
     }
-    auto screen =
-        pairingScreen<PersonalDetailsViewController>("Profile", "PersonalDetailsViewController");
-    if (!screen)
+    auto screen = pairingScreen<BaseViewController>("Profile", "PersonalDetailsViewController");
+    auto target = std::dynamic_pointer_cast<PersonalDetailsTarget>(screen);
+    if (!target)
       return;
-    screen->selectedDeviceModel = model;
-    screen->viewType = profileFlow ? 2 : 0;
+    target->setPairingTarget(model, profileFlow ? 2 : 0);
     navigation->pushViewController(screen, true);
     return;
   }

@@ -24,6 +24,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screen/PersonalDetailsTarget.h"
 #include "screen/RoutedScreens.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/Localization.h"
@@ -496,12 +497,11 @@ void PairingScanViewController::pairChosenDevice(const std::shared_ptr<ScanData>
       navigation->pushViewController(intro, true);
       return;
     }
-    auto details =
-        pairingScreen<PersonalDetailsViewController>("Profile", "PersonalDetailsViewController");
-    if (!details)
+    auto details = pairingScreen<BaseViewController>("Profile", "PersonalDetailsViewController");
+    auto target = std::dynamic_pointer_cast<PersonalDetailsTarget>(details);
+    if (!target)
       return;
-    details->selectedDeviceModel = selectedDeviceModel;
-    details->viewType = viewType != PairingViewType::add ? 2 : 0;
+    target->setPairingTarget(selectedDeviceModel, viewType != PairingViewType::add ? 2 : 0);
     navigation->pushViewController(details, true);
     return;
   }

@@ -17,6 +17,7 @@
 #include "base/units/Util.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -45,6 +46,7 @@
 #include "ui/ErrorView.h"
 #include "ui/HeaderViews.h"
 #include "ui/SmallControls.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::personaldetailsscreentest {
 namespace {
@@ -492,6 +494,8 @@ TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoes
   const auto& units = *settings->unitsConfiguration;
   EXPECT_EQ(screen->personalDetails->isHeightCentimeter, units.defaultHeightUnit == "cms");
   EXPECT_EQ(screen->personalDetails->weightUnitValue, units.defaultWeightUnit);
+  EXPECT_TRUE(vantaline::UserWatchSettings::find(vantaline::UserProfileManager::currentUserEmail()))
+      << "the default records are created";
 
   auto next = nextButton(screen);
   ASSERT_TRUE(next);

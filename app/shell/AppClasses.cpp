@@ -13,6 +13,7 @@
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "history/HistoryClasses.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -62,6 +63,7 @@ void registerAppClasses() {
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
   registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
+  registerHistoryClasses();
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

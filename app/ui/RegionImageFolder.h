@@ -21,6 +21,7 @@ enum class RegionImageFolder {
   halvern,
   zlt,
   tutorial,
+  personalDetails,
 };
 
 }  // namespace vantaline

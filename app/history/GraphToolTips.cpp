@@ -78,7 +78,8 @@ std::optional<double> numberOf(const std::any& value) {
 template <class Marker>
 std::shared_ptr<Marker> fromNib(const char* name) {
   auto nib = platform::ui::Storyboard::nibNamed(name);
-  auto marker = nib ? std::dynamic_pointer_cast<Marker>(nib->instantiateNib(name, nullptr)) : nullptr;
+  auto marker =
+      nib ? std::dynamic_pointer_cast<Marker>(nib->instantiateNib(name, nullptr)) : nullptr;
   if (!marker)
     throw platform::Exception("NSInternalInconsistencyException",
                               std::string(name) + ": the nib has no marker view");
@@ -105,9 +106,9 @@ GraphToolTipBase::GraphToolTipBase(platform::graphics::Color color,
 void GraphToolTipBase::setLabel(std::optional<std::string> text) {
   label = std::move(text);
   drawAttributes_ = platform::graphics::TextAttributes(font, textColor);
-  labelSize_ = label ? platform::graphics::AttributedString(*label, drawAttributes_, paragraphStyle_)
-                           .size()
-                     : platform::graphics::Size();
+  labelSize_ =
+      label ? platform::graphics::AttributedString(*label, drawAttributes_, paragraphStyle_).size()
+            : platform::graphics::Size();
   markerSize.width = std::max(minimumSize.width, labelSize_.width + insets.left + insets.right);
   markerSize.height = std::max(minimumSize.height, labelSize_.height + insets.top + insets.bottom);
 }
@@ -281,8 +282,8 @@ void GraphDateLabel::configure(const ReadingDate& startDate,
                                const ReadingDate& endDate,
                                ReadingFetchType fetchType) {
   const std::string language = appLocalizedLanguage();
-  const std::string format = localizedDateFormat(
-      dateFormatTemplate(fetchType == ReadingFetchType::yearly), language);
+  const std::string format =
+      localizedDateFormat(dateFormatTemplate(fetchType == ReadingFetchType::yearly), language);
   const std::string start = readingDateString(startDate, language, format);
   const std::string end = readingDateString(endDate, language, format);
   setText(start == end ? start : start + " - " + end);

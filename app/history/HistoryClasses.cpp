@@ -1,6 +1,7 @@
 #include "history/HistoryClasses.h"
 
 #include "history/GraphToolTips.h"
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -30,6 +31,7 @@ void registerHistoryClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<HistoryViewController>("HistoryViewController");
   registry.registerClass<HistoryOptionCollectionCell>("HistoryOptionCollectionCell");
+  registry.registerClass<HistoryAddNotesViewController>("HistoryAddNotesViewController");
   registry.registerClass<NoReadingsView>("NoReadingsView");
   registry.registerClass<DiscardHeaderView>("DiscardHeaderView");
   registry.registerClass<DailyReadingsColectionCell>("DailyReadingsColectionCell");

@@ -61,8 +61,8 @@ void NoReadingsView::applyType() {
 void NoReadingsView::updateNoReadingsMessage() {
   if (!noReadingsMessageLabel)
     return;
-  const bool today = readingDate_ && platform::Calendar::current().isDate(*readingDate_,
-                                                                          platform::Date::now());
+  const bool today =
+      readingDate_ && platform::Calendar::current().isDate(*readingDate_, platform::Date::now());
   noReadingsMessageLabel->setText(
       localized(today ? "def_take_readings_message" : "chart_no_data_text"));
 }
@@ -101,8 +101,8 @@ void HistoryDailyReadingsTableViewCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   if (!dailyReadingCollectionView)
     return;
-  if (auto self = std::dynamic_pointer_cast<HistoryDailyReadingsTableViewCell>(
-          weak_from_this().lock()))
+  if (auto self =
+          std::dynamic_pointer_cast<HistoryDailyReadingsTableViewCell>(weak_from_this().lock()))
     dailyReadingCollectionView->setDataSource(
         std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
   dailyReadingCollectionView->registerCell(DailyReadingsColectionCell::reuseIdentifier, [] {

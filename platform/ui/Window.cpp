@@ -1,7 +1,11 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -82,17 +86,60 @@ void Window::setHidden(bool hidden) {
     Application::shared().addWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
+namespace {
+
+bool isTextInput(const View* view) {
+  return dynamic_cast<const TextView*>(view) || dynamic_cast<const TextField*>(view);
+}
+
+}  // namespace
+
+Rect keyboardEndFrame() {
+  const Rect screen = Screen::main().bounds();
+  return Rect(0, screen.size.height - keyboardHeight, screen.size.width, keyboardHeight);
+}
+
+void Window::updateKeyboard() {
+  const bool wanted = isTextInput(firstResponder().get());
+  if (wanted == keyboardShown_)
+    return;
+  keyboardShown_ = wanted;
+  if (wanted) {
+    const Rect frame = keyboardEndFrame();
+    NotificationCenter::defaultCenter().post(
+        keyboardWillShowNotification, Value(),
+        Value(Dictionary{{keyboardFrameEndUserInfoKey,
+                          Value{Value(frame.origin.x), Value(frame.origin.y),
+                                Value(frame.size.width), Value(frame.size.height)}}}));
+  } else {
+    NotificationCenter::defaultCenter().post(keyboardWillHideNotification);
+  }
+}
+
 bool Window::makeFirstResponder(const std::shared_ptr<View>& view) {
   auto current = firstResponder();
   if (current == view)
     return true;
   if (current) {
+    // The keyboard stays up while focus moves from one text input to another.
+    const bool moving = isTextInput(view.get());
+    const bool shown = keyboardShown_;
+    if (moving)
+      keyboardShown_ = false;
     current->resignFirstResponder();
+    if (moving)
+      keyboardShown_ = shown;
     if (firstResponder() == current)
       return false;
   }
   firstResponder_ = view;
+  updateKeyboard();
   return true;
+}
+
+void Window::clearFirstResponder() {
+  firstResponder_.reset();
+  updateKeyboard();
 }
 
 EdgeInsets Window::safeAreaInsetsOfScreen() const {

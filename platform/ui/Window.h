@@ -41,7 +41,9 @@ class Window : public View {
   std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
   // Asks the current first responder to resign, then records `view`; false when it refused.
   bool makeFirstResponder(const std::shared_ptr<View>& view);
-  void clearFirstResponder() { firstResponder_.reset(); }
+  // Both post the keyboard's will-show or will-hide when a text input gains or loses the focus
+  // (Keyboard.h).
+  void clearFirstResponder();
 
   // The screen's safe-area insets (the window fills the screen).
   EdgeInsets safeAreaInsetsOfScreen() const;
@@ -55,6 +57,8 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   double level_ = WindowLevel::normal;
   std::weak_ptr<View> firstResponder_;
+  bool keyboardShown_ = false;
+  void updateKeyboard();
 };
 
 }  // namespace platform::ui

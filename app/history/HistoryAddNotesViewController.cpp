@@ -26,8 +26,8 @@ namespace addnotes {
 
 // The whitespace and line breaks a save trims from both ends (UTF-8).
 constexpr std::array<std::string_view, 12> kBlanks{
-    " ", "\t", "\n", "\r", "\v", "\f", "\xC2\x85", "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9",
-    "\xE3\x80\x80", "\xE2\x80\x8B"};
+    " ",        "\t",       "\n",           "\r",           "\v",           "\f",
+    "\xC2\x85", "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE3\x80\x80", "\xE2\x80\x8B"};
 
 size_t blankAt(std::string_view text, size_t at, bool backwards) {
   for (std::string_view blank : kBlanks) {
@@ -122,11 +122,11 @@ void HistoryAddNotesViewController::viewDidLoad() {
 
   std::weak_ptr<HistoryAddNotesViewController> weak =
       std::static_pointer_cast<HistoryAddNotesViewController>(shared_from_this());
-  auto cancel = std::make_shared<platform::ui::BarButtonItem>(
-      localized("def_cancel"), [weak](platform::ui::BarButtonItem&) {
-        if (auto self = weak.lock())
-          self->cancelButtonAction();
-      });
+  auto cancel = std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"),
+                                                              [weak](platform::ui::BarButtonItem&) {
+                                                                if (auto self = weak.lock())
+                                                                  self->cancelButtonAction();
+                                                              });
   cancel->style = platform::ui::BarButtonItemStyle::plain;
   cancel->titleTextAttributes[platform::ui::ControlState::normal] =
       platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
@@ -135,10 +135,9 @@ void HistoryAddNotesViewController::viewDidLoad() {
       platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15));
   navigationItem().setRightBarButtonItem(cancel);
 
-  platform::ui::LayoutConstraint::create(textView, platform::ui::LayoutAttribute::top,
-                                         platform::ui::LayoutRelation::equal, view(),
-                                         platform::ui::LayoutAttribute::top, 1,
-                                         view()->safeAreaInsets().top + 18)
+  platform::ui::LayoutConstraint::create(
+      textView, platform::ui::LayoutAttribute::top, platform::ui::LayoutRelation::equal, view(),
+      platform::ui::LayoutAttribute::top, 1, view()->safeAreaInsets().top + 18)
       ->setActive(true);
 
   text.setDelegate(std::static_pointer_cast<platform::ui::TextViewDelegate>(
@@ -150,14 +149,15 @@ void HistoryAddNotesViewController::viewDidLoad() {
           self->saveNotes();
       },
       "saveNotes:");
-  text.becomeFirstResponder();
+  // Before the screen is on a window the focus waits for its appearance.
+  focusPending_ = !text.becomeFirstResponder();
   updateCounter();
   setSaveEnabled(false);
 
   auto& center = platform::NotificationCenter::defaultCenter();
   keyboardShow_ = center.addObserver(
-      platform::ui::keyboardWillShowNotification, platform::Value(), platform::DispatchQueue::main(),
-      [weak](const platform::Notification& notification) {
+      platform::ui::keyboardWillShowNotification, platform::Value(),
+      platform::DispatchQueue::main(), [weak](const platform::Notification& notification) {
         auto self = weak.lock();
         if (!self || !self->bottomButtonConstraints)
           return;
@@ -167,12 +167,18 @@ void HistoryAddNotesViewController::viewDidLoad() {
         if (values && values->size() == 4)
           self->bottomButtonConstraints->setConstant((*values)[3].doubleValue());
       });
-  keyboardHide_ = center.addObserver(
-      platform::ui::keyboardWillHideNotification, platform::Value(), platform::DispatchQueue::main(),
-      [weak](const platform::Notification&) {
-        if (auto self = weak.lock(); self && self->bottomButtonConstraints)
-          self->bottomButtonConstraints->setConstant(20);
-      });
+  keyboardHide_ =
+      center.addObserver(platform::ui::keyboardWillHideNotification, platform::Value(),
+                         platform::DispatchQueue::main(), [weak](const platform::Notification&) {
+                           if (auto self = weak.lock(); self && self->bottomButtonConstraints)
+                             self->bottomButtonConstraints->setConstant(20);
+                         });
+}
+
+void HistoryAddNotesViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  if (focusPending_ && textView)
+    focusPending_ = !textView->becomeFirstResponder();
 }
 
 void HistoryAddNotesViewController::viewWillDisappear(bool animated) {

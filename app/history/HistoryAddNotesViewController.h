@@ -71,6 +71,7 @@ class HistoryAddNotesViewController : public BaseViewController,
   HistoryAddNotesViewModel viewModel;
 
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void cancelButtonAction();
   void saveNotes();
@@ -93,6 +94,7 @@ class HistoryAddNotesViewController : public BaseViewController,
   void updateCounter();
   platform::NotificationCenter::Token keyboardShow_;
   platform::NotificationCenter::Token keyboardHide_;
+  bool focusPending_ = false;
 };
 
 }  // namespace vantaline

@@ -65,7 +65,8 @@ BENCHMARK(BM_CompressedMarkerRefresh)->Unit(benchmark::kMicrosecond);
 void BM_CompressedMarkerDraw(benchmark::State& state) {
   vantaline::registerHistoryClasses();
   auto marker = vantaline::CompressedGraphToolTipView::instantiate();
-  auto chart = std::make_shared<platform::charts::LineChartView>(platform::ui::Rect(0, 0, 375, 300));
+  auto chart =
+      std::make_shared<platform::charts::LineChartView>(platform::ui::Rect(0, 0, 375, 300));
   marker->setChartView(chart);
   using List = platform::charts::ChartEntry::DataList;
   marker->refreshContent(std::make_shared<platform::charts::ChartEntry>(

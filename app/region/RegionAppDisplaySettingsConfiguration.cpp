@@ -97,6 +97,7 @@ RegionAppDisplaySettingsConfiguration::RegionAppDisplaySettingsConfiguration(
       insightFeature(displaysettings::extendedOrStandard(c, "INSIGHT_FEATURE")),
       dashboardFeatures(displaysettings::tableOrEmpty(c, "DASHBOARD_FEATURE")),
       historyFeatures(displaysettings::tableOrEmpty(c, "HISTORY_FEATURE")),
+      hasHistoryFeatures(regionvalues::object(c, "HISTORY_FEATURE") != nullptr),
       symptomFeatureAvailable(regionvalues::boolean(c, "SYMPTOMS_FEATURE", false)),
       bloodPressureGoalsEnabled(regionvalues::boolean(c, "BLOODPRESSURE_GOALS", false)),
       menuRearrangeEnabled(regionvalues::boolean(c, "REARRANGE_MENU", false)),

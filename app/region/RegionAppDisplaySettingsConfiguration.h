@@ -81,6 +81,9 @@ class RegionAppDisplaySettingsConfiguration {
   FeatureType insightFeature;
   RegionAppDisplayDashboardFeatures dashboardFeatures;
   RegionAppDisplayHistoryFeatures historyFeatures;
+  // The region gives its history layouts ("HISTORY_FEATURE"); without them historyFeatures holds
+  // the defaults and the history tab opens each vital's usual screen.
+  bool hasHistoryFeatures;
   bool symptomFeatureAvailable;
   bool bloodPressureGoalsEnabled;
   bool menuRearrangeEnabled;

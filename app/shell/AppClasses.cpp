@@ -15,6 +15,7 @@
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "history/HistoryClasses.h"
 #include "insights/InsightsNavigation.h"
 #include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -64,6 +65,7 @@ void registerAppClasses() {
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
   registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
+  registerHistoryClasses();
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

@@ -23,6 +23,7 @@
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
+#include "shell/AppHistoryNotesServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/CloudNotificationRequests.h"
@@ -59,6 +60,7 @@ void installServices(const ServiceOverrides& overrides) {
   NotificationRequests::install(overrides.notificationRequests
                                     ? overrides.notificationRequests
                                     : std::make_shared<CloudNotificationRequests>());
+  HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
   verifyApplicationServices();
 }
 
@@ -77,6 +79,7 @@ void verifyApplicationServices() {
   ConnectivityManager::services();
   ConnectedDeviceManager::shared().services();
   NotificationRequests::shared();
+  HistoryNotesServices::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

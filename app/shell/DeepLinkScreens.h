@@ -4,14 +4,18 @@
 #pragma once
 
 #include "ecg/HistoryEKGViewModel.h"
+#include "history/HistoryViewController.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
 
 // The ECG history screen (storyboard "History"), in its ECG-only or blood-pressure-with-ECG form.
-class HistoryEKGViewController : public BaseViewController {
+class HistoryEKGViewController : public BaseViewController, public HistoryEKGViewTypeReceiver {
  public:
   EKGViewType viewType = EKGViewType::bpAndEKG;
+  void setShowsEKGOnly(bool ekgOnly) override {
+    viewType = ekgOnly ? EKGViewType::ekg : EKGViewType::bpAndEKG;
+  }
 };
 
 // The daily report screen (storyboard "DailyReport").

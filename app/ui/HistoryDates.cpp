@@ -1,5 +1,8 @@
 #include "ui/HistoryDates.h"
 
+#include <cctype>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -331,6 +334,58 @@ std::string dateString(Date date,
   return historydates::formatter(format, false, localeIdentifier,
                                  historydates::zoneOfOffset(secondsFromGMT))
       .string(date);
+}
+
+int64_t integerValue(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    negative = text[i++] == '-';
+  constexpr int64_t limit = std::numeric_limits<int64_t>::max();
+  int64_t value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    const int digit = text[i] - '0';
+    if (value > (limit - digit) / 10)
+      return negative ? std::numeric_limits<int64_t>::min() : limit;
+    value = value * 10 + digit;
+  }
+  return negative ? -value : value;
+}
+
+ReadingDate readingDate(int64_t startDateMilliseconds, const std::string& timeZoneText) {
+  return {Date(static_cast<double>(startDateMilliseconds) / 1000.0), integerValue(timeZoneText)};
+}
+
+ReadingDate currentReadingDate() {
+  const Date now = Date::now();
+  return {now, platform::TimeZone::current().secondsFromGMT(now)};
+}
+
+int64_t localMilliseconds(const ReadingDate& value) {
+  return static_cast<int64_t>(std::llround(
+      (value.date.timeIntervalSince1970 + static_cast<double>(value.timeZone)) * 1000.0));
+}
+
+std::string readingDateString(const ReadingDate& value,
+                              const std::string& localeIdentifier,
+                              const std::string& format) {
+  // An offset beyond any zone's gives the device's zone, as an unknown offset does.
+  const bool fits = value.timeZone >= std::numeric_limits<int>::min() &&
+                    value.timeZone <= std::numeric_limits<int>::max();
+  const platform::TimeZone zone = fits
+                                      ? historydates::zoneOfOffset(static_cast<int>(value.timeZone))
+                                      : platform::TimeZone::current();
+  return historydates::formatter(format, false, localeIdentifier, zone).string(value.date);
+}
+
+std::string localizedDateFormat(const std::string& dateTemplate,
+                                const std::string& localeIdentifier) {
+  std::string pattern =
+      historydates::formatter(dateTemplate, true, localeIdentifier, platform::TimeZone::current())
+          .dateFormat();
+  return pattern.empty() ? dateTemplate : pattern;
 }
 
 std::string templateDateString(Date date, const std::string& localeIdentifier) {

@@ -9,6 +9,8 @@
 // thread.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +30,35 @@ enum class ReadingFetchType { daily = 1, weekly, monthly, custom, all, yearly, h
 // shows the month periods.
 enum class DateSelectionType { all, weekly, monthly, yearly, custom, halfYearly };
 
-// A history group date: an instant with the seconds-from-GMT of the zone it is shown in.
+// A reading's moment with the offset from GMT (seconds, east positive) under which it was
+// measured: graphs draw, compare and label it at the wall-clock time of that place. Equal when
+// both the instant and the offset are equal; hashes the same way, so graph code can keep the
+// values it looks up in a set.
 struct ReadingDate {
   platform::Date date;
-  int timeZone = 0;
+  int64_t timeZone = 0;
   bool operator==(const ReadingDate&) const = default;
 };
+
+// A stored reading's value: its start in milliseconds since 1970, and its time-zone text read
+// as a decimal integer (leading blanks skipped, an optional sign, the leading digits; 0 when the
+// text does not begin with a number; saturated at the 64-bit bounds).
+ReadingDate readingDate(int64_t startDateMilliseconds, const std::string& timeZoneText);
+// Now, at the current zone's offset.
+ReadingDate currentReadingDate();
+// The integer value of a text, read as above.
+int64_t integerValue(const std::string& text);
+// The local moment (date moved forward by the offset) in milliseconds since 1970, rounded: the
+// scale of a stored reading's local measurement date.
+int64_t localMilliseconds(const ReadingDate& value);
+// The date with the pattern and locale in the fixed zone of the value's offset (the device's zone
+// when no zone has that offset).
+std::string readingDateString(const ReadingDate& value,
+                              const std::string& localeIdentifier,
+                              const std::string& format);
+// The pattern the locale derives from a date template; the template itself when none.
+std::string localizedDateFormat(const std::string& dateTemplate,
+                                const std::string& localeIdentifier);
 
 struct WeeklyDateComponents {
   platform::Date endDate;
@@ -172,3 +197,13 @@ std::string convertTimeString(const std::string& time,
                               const std::string& localeIdentifier);
 
 }  // namespace vantaline
+
+template <>
+struct std::hash<vantaline::ReadingDate> {
+  size_t operator()(const vantaline::ReadingDate& value) const noexcept {
+    // Equal instants hash equally (0 and -0 included).
+    const double seconds =
+        value.date.timeIntervalSince1970 == 0 ? 0.0 : value.date.timeIntervalSince1970;
+    return std::hash<double>()(seconds) * 31 + std::hash<int64_t>()(value.timeZone);
+  }
+};

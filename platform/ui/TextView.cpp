@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include "platform/ui/Keyboard.h"
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -94,6 +95,23 @@ bool TextView::replaceCharacters(TextRange range, const std::string& replacement
 void TextView::draw(graphics::GraphicsContext& ctx, const Rect&) {
   Rect r = textRect();
   ctx.drawText(attributedText(), Rect(r.origin.x, r.origin.y, r.size.width, 1e6));
+}
+
+bool TextView::becomeFirstResponder() {
+  const bool editing = isFirstResponder();
+  if (!View::becomeFirstResponder())
+    return false;
+  if (!editing)
+    postKeyboardNotification(true);
+  return true;
+}
+
+bool TextView::resignFirstResponder() {
+  const bool editing = isFirstResponder();
+  View::resignFirstResponder();
+  if (editing)
+    postKeyboardNotification(false);
+  return true;
 }
 
 }  // namespace platform::ui

@@ -64,6 +64,9 @@ class TextView : public ScrollView {
   const std::vector<std::string>& openedURLs() const { return opened_; }
 
   bool canBecomeFirstResponder() const override { return isEditable; }
+  // Editing with the keyboard: posts its will-show and will-hide (Keyboard.h).
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
   bool replaceCharacters(TextRange range, const std::string& replacement);
 
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;

@@ -61,14 +61,6 @@ class DiscardedReadingRow : public platform::ui::TableViewCell {
   }
 };
 
-std::shared_ptr<platform::ui::Label> headerLabel(FontStyle style, double size) {
-  auto label = std::make_shared<platform::ui::Label>();
-  label->setFont(appFont(style, size));
-  label->setTextColor(*Color::fromHex("#0A1F44"));
-  label->setNumberOfLines(0);
-  return label;
-}
-
 std::shared_ptr<platform::ui::Button> actionButton(const std::string& titleKey,
                                                    const Color& background,
                                                    const Color& text) {
@@ -140,13 +132,10 @@ void DiscardedReadingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   using platform::graphics::Color;
   view()->setBackgroundColor(Color::whiteColor());
-  headerView = std::make_shared<platform::ui::View>();
-  numberOfDiscardedReadingLabel = discarded::headerLabel(FontStyle::bold, 17);
-  discardedReadingTitleLabel = discarded::headerLabel(FontStyle::bold, 15);
-  discardedReadingSubtitleLabel = discarded::headerLabel(FontStyle::regular, 14);
-  for (const auto& label :
-       {numberOfDiscardedReadingLabel, discardedReadingTitleLabel, discardedReadingSubtitleLabel})
-    headerView->addSubview(label);
+  headerView = DiscardHeaderView::instantiate();
+  numberOfDiscardedReadingLabel = headerView->numberOfDiscardedReadingLabel;
+  discardedReadingTitleLabel = headerView->discardedReadingTitleLabel;
+  discardedReadingSubtitleLabel = headerView->discardedReadingSubtitleLabel;
   configureNavigationBarAppearance();
   const Color blue = *Color::fromHex("#0168B5");
   transferButton =

@@ -10,6 +10,7 @@
 
 #include "data/DiscardedReadingCell.h"
 #include "data/Weight.h"
+#include "history/HistoryEmptyStateViews.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 
@@ -52,7 +53,7 @@ class DiscardedReadingViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableView> discardedReadingsTableView;
   DiscardedReadingViewModel viewModel;
   // The section header: the count line, the title and the detail text.
-  std::shared_ptr<platform::ui::View> headerView;
+  std::shared_ptr<DiscardHeaderView> headerView;
   std::shared_ptr<platform::ui::Label> numberOfDiscardedReadingLabel;
   std::shared_ptr<platform::ui::Label> discardedReadingTitleLabel;
   std::shared_ptr<platform::ui::Label> discardedReadingSubtitleLabel;

@@ -1,0 +1,13 @@
+// Graphemes: user-perceived characters (extended grapheme clusters, by ICU's character break
+// rules) of UTF-8 text: a family emoji made of several code points, a letter with its combining
+// marks or a flag count one each. Invalid UTF-8 counts one per replacement character. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+size_t graphemeCount(std::string_view text);
+
+}  // namespace platform

@@ -67,8 +67,6 @@ std::string AppIconsManager::folderName(RegionImageFolder folder) const {
     case RegionImageFolder::dashboardTutorial:
     case RegionImageFolder::tutorial:
       return "Dashboard/Tutorial";
-    case RegionImageFolder::personalDetails:
-      return "Personal Details";
     case RegionImageFolder::halvern:
       return "Halvern";
     case RegionImageFolder::zlt:

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/AppLanguage.h"
+#include "base/Milliseconds.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
@@ -364,8 +365,8 @@ ReadingDate currentReadingDate() {
 }
 
 int64_t localMilliseconds(const ReadingDate& value) {
-  return static_cast<int64_t>(std::llround(
-      (value.date.timeIntervalSince1970 + static_cast<double>(value.timeZone)) * 1000.0));
+  return millisecondsFromSeconds(value.date.timeIntervalSince1970 +
+                                 static_cast<double>(value.timeZone));
 }
 
 std::string readingDateString(const ReadingDate& value,

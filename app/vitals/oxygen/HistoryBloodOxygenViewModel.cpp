@@ -46,10 +46,6 @@ Date localInstant(const ReadingDate& date) {
   return date.date.addingTimeInterval(date.timeZone);
 }
 
-int64_t localMilliseconds(const ReadingDate& date) {
-  return millisecondsFromSeconds(localInstant(date).timeIntervalSince1970);
-}
-
 std::string dayText(const ReadingDate& date) {
   return formatDate(date.date, date.timeZone, appLocalizedLanguage(), false);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/AppLanguage.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
 #include "ui/HistoryDates.h"

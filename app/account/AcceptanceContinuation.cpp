@@ -2,8 +2,8 @@
 
 #include "account/UserAccount.h"
 #include "data/UserProfile.h"
-#include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,8 +29,8 @@ platform::Array acceptedPolicyVersions(const UserProfile& profile, bool addWhenE
     if (!map)
       continue;
     for (const auto& [key, value] : *map)
-      versions.push_back(platform::Value(platform::Dictionary{
-          {key, key == version ? platform::Value(int64_t{1}) : value}}));
+      versions.push_back(platform::Value(
+          platform::Dictionary{{key, key == version ? platform::Value(int64_t{1}) : value}}));
   }
   if (versions.empty() && addWhenEmpty)
     versions.push_back(platform::Value(platform::Dictionary{{version, int64_t{1}}}));

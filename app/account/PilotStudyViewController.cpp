@@ -36,7 +36,8 @@ std::weak_ptr<PilotStudyViewController> PilotStudyViewController::weakSelf() {
 void PilotStudyViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   const auto bounds = view()->bounds();
-  titleLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect(16, 0, bounds.size.width - 32, 0));
+  titleLabel =
+      std::make_shared<platform::ui::Label>(platform::ui::Rect(16, 0, bounds.size.width - 32, 0));
   pilotStudyWebContainerView = std::make_shared<platform::ui::View>(
       platform::ui::Rect(0, 0, bounds.size.width, bounds.size.height - 100));
   okButton = std::make_shared<platform::ui::Button>(
@@ -195,7 +196,8 @@ void PilotStudyViewController::acceptForExistingUser() {
 void PilotStudyViewController::handleProfileUploadResponse(const platform::Dictionary& answer,
                                                            const UserProfile& profile) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
-  if (const platform::Value success = answer["success"]; !success.isBool() || !success.boolValue()) {
+  if (const platform::Value success = answer["success"];
+      !success.isBool() || !success.boolValue()) {
     showAnswerError(answer);
     return;
   }

@@ -57,10 +57,11 @@ void PolicyPageViewController::didFailWithErrorWithError(const platform::Error&,
   platform::ui::ActivityIndicatorOverlay::hide(view());
   std::weak_ptr<PolicyPageViewController> weak =
       std::static_pointer_cast<PolicyPageViewController>(shared_from_this());
-  errorAlertTimer = platform::Timer::scheduledTimer(errorAlertDelay, false, [weak](platform::Timer&) {
-    if (auto screen = weak.lock())
-      screen->showUrlLoadingErrorAlert();
-  });
+  errorAlertTimer =
+      platform::Timer::scheduledTimer(errorAlertDelay, false, [weak](platform::Timer&) {
+        if (auto screen = weak.lock())
+          screen->showUrlLoadingErrorAlert();
+      });
 }
 
 void PolicyPageViewController::showUrlLoadingErrorAlert() {

@@ -1,6 +1,7 @@
 #include "account/TermsAndConditionsViewController.h"
 
 #include "account/AccountSettingsViewModel.h"
+#include "account/PolicyDocumentViewControllers.h"
 #include "account/SignUpViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -11,15 +12,14 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
-#include "account/PolicyDocumentViewControllers.h"
+#include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
-#include "region/RegionSettingsManager.h"
-#include "sync/ViewManager.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -178,9 +178,9 @@ void TermsAndConditionsViewController::layoutViews() {
   const double top = view()->safeAreaInsets().top;
   const double headerHeight = stateHeaderHeightConstraint.value_or(0);
   if (termsStateHeader)
-    termsStateHeader->setFrame(platform::ui::Rect(termsscreen::kStateHeaderInset, top,
-                                                  bounds.size.width - 2 * termsscreen::kStateHeaderInset,
-                                                  headerHeight));
+    termsStateHeader->setFrame(
+        platform::ui::Rect(termsscreen::kStateHeaderInset, top,
+                           bounds.size.width - 2 * termsscreen::kStateHeaderInset, headerHeight));
   const double buttonY =
       bounds.size.height - submitButtonBottomConstraint - termsscreen::kButtonHeight;
   agreeButton->setFrame(
@@ -207,13 +207,12 @@ int TermsAndConditionsViewController::numberOfSections(platform::ui::TableView&)
   return viewModel->termsGroups ? static_cast<int>(viewModel->termsGroups->size()) : 0;
 }
 
-int TermsAndConditionsViewController::numberOfRowsInSection(platform::ui::TableView&,
-                                                             int section) {
+int TermsAndConditionsViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
   if (!viewModel->termsGroups || section < 0 ||
       static_cast<size_t>(section) >= viewModel->termsGroups->size())
     return 0;
-  return static_cast<int>((*viewModel->termsGroups)[static_cast<size_t>(section)]
-                              ->termsInfoList.size());
+  return static_cast<int>(
+      (*viewModel->termsGroups)[static_cast<size_t>(section)]->termsInfoList.size());
 }
 
 CustomCheckBox::CustomCheckBoxStatus TermsAndConditionsViewController::checkBoxStatus(
@@ -345,8 +344,7 @@ void TermsAndConditionsViewController::showStatePicker(
   if (!states.empty() && !isUnset && viewModel->userAccount) {
     const std::string* key =
         inRange ? states[static_cast<size_t>(selectedIndex)]["KEY"].asString() : nullptr;
-    viewModel->userAccount->selectedState =
-        key ? std::optional<std::string>(*key) : std::nullopt;
+    viewModel->userAccount->selectedState = key ? std::optional<std::string>(*key) : std::nullopt;
   }
   auto picker = CustomPickerView::create();
   picker->setTag(TermsStateHeader::statePickerTag);
@@ -359,10 +357,10 @@ void TermsAndConditionsViewController::showStatePicker(
       if (!screen)
         return;
       screen->startLoadingIndicator();
-      screen->viewModel->loadTerms(
-          screen->viewModel->userAccount ? screen->viewModel->userAccount->selectedState
-                                         : std::nullopt,
-          screen->termsAndConditionFlow, false);
+      screen->viewModel->loadTerms(screen->viewModel->userAccount
+                                       ? screen->viewModel->userAccount->selectedState
+                                       : std::nullopt,
+                                   screen->termsAndConditionFlow, false);
     });
   });
   if (!isUnset && inRange)

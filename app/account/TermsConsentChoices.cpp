@@ -38,12 +38,12 @@ void TermsAndConditionsViewController::submitConsentChoices(std::function<void()
       for (const auto& option : group->termsInfoList)
         if (option->purposeId && option->selected)
           consents.updateConsent(*option->purposeId, *option->selected);
-  ConsentClient::shared()->saveConsent(
-      termsconsents::kSaveInteraction, [completion = std::move(completion)] {
-        platform::DispatchQueue::main()->async([] { WQAnalytics::shared().updateUserProperties(); });
-        if (completion)
-          completion();
-      });
+  ConsentClient::shared()->saveConsent(termsconsents::kSaveInteraction, [completion = std::move(
+                                                                             completion)] {
+    platform::DispatchQueue::main()->async([] { WQAnalytics::shared().updateUserProperties(); });
+    if (completion)
+      completion();
+  });
 }
 
 void TermsAndConditionsViewController::showNonCloudConfirmation() {
@@ -73,9 +73,9 @@ void TermsAndConditionsViewController::showDeletePastReadingsQuestion() {
   alert->setTag(deletePastReadingsTag);
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(self());
-  alert->configure(deletePastReadingsMessage(localized("delete_your_past_reading_from_cloud_message")),
-                   localized("def_yes"), localized("def_no"),
-                   CustomAlertButtons::positiveAndDestructive);
+  alert->configure(
+      deletePastReadingsMessage(localized("delete_your_past_reading_from_cloud_message")),
+      localized("def_yes"), localized("def_no"), CustomAlertButtons::positiveAndDestructive);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 

@@ -75,13 +75,13 @@ void TermsAndConditionsViewController::proceedForSigin(bool withDeleteCloudUserD
   }
   startLoadingIndicator();
   auto profile = std::make_shared<UserProfile>(update->second);
-  viewModel->saveUser(update->first, [weak, profile, withDeleteCloudUserData](
-                                         const platform::Dictionary& answer) {
-    platform::DispatchQueue::main()->async([weak, profile, withDeleteCloudUserData, answer] {
-      if (auto screen = weak.lock())
-        screen->handleProfileUpdateResponse(answer, *profile, withDeleteCloudUserData);
-    });
-  });
+  viewModel->saveUser(
+      update->first, [weak, profile, withDeleteCloudUserData](const platform::Dictionary& answer) {
+        platform::DispatchQueue::main()->async([weak, profile, withDeleteCloudUserData, answer] {
+          if (auto screen = weak.lock())
+            screen->handleProfileUpdateResponse(answer, *profile, withDeleteCloudUserData);
+        });
+      });
 }
 
 // --- New account
@@ -239,9 +239,10 @@ void TermsAndConditionsViewController::handleProfileUpdateResponse(
 void TermsAndConditionsViewController::finishProfileUpdate(const UserProfile& profile) {
   submitConsentChoices(nullptr);
   if (acceptance::needsMigrationMarker()) {
+    // The profile read afresh: the set-up may have reopened the database since it was stored.
     if (auto database = platform::db::Database::open()) {
-      UserProfile stored = profile;
-      UserProfile::updateAppMigrationStatus(true, stored, **database);
+      if (auto stored = UserProfile::fetch(profile.emailAddress()))
+        UserProfile::updateAppMigrationStatus(true, *stored, **database);
     } else {
       LogManager::addError(database.error(), "Migration marker: the database did not open");
     }

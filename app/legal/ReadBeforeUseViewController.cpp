@@ -87,8 +87,8 @@ void ReadBeforeUseViewController::crossButtonEvent() {
 
 void ReadBeforeUseViewController::configureContent() {
   titleLabel->setText(localized("read_before_use_title"));
-  auto text = platform::ui::attributedStringFromHTML(
-      consentDocument(localized("read_before_use_consent")));
+  auto text =
+      platform::ui::attributedStringFromHTML(consentDocument(localized("read_before_use_consent")));
   if (!text || text->string().empty())
     return;
   detailLabel->setAttributedText(*text);
@@ -118,8 +118,8 @@ void ReadBeforeUseViewController::layoutContent() {
 void ReadBeforeUseViewController::updateScrollViewHeight() {
   if (!scrollView)
     return;
-  const double height = std::min(view()->bounds().size.height - reservedHeight,
-                                 scrollView->contentSize().height);
+  const double height =
+      std::min(view()->bounds().size.height - reservedHeight, scrollView->contentSize().height);
   if (height != scrollViewHeightConstraint) {
     scrollViewHeightConstraint = height;
     layoutContent();

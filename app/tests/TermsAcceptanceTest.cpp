@@ -1,0 +1,249 @@
+// The terms screen on the road of every new account and every existing account that accepts the
+// current terms, in the app as `vantaline` starts it (composition root, web-service stand-in on
+// loopback, virtual clock): ticks and the submit button, the sign-up and its answers, the profile
+// update with the accepted policy versions, the cloud opt-out questions and the cloud-data
+// deletion, and the route after acceptance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/EmailVerificationViewController.h"
+#include "account/SignUpViewController.h"
+#include "account/TermsAndConditionsViewController.h"
+#include "account/UserAccount.h"
+#include "analytics/AnalyticsClient.h"
+#include "data/UserProfile.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::TermsAndConditionScreenFlow;
+using vantaline::TermsAndConditionsViewController;
+using vantaline::TermsInfo;
+
+class TermsAcceptanceTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    standIn_ = startStandIn();
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  }
+  void TearDown() override {
+    platform::TimeZone::setDefault(std::nullopt);
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  // The app started in the country, then the terms screen pushed on the window's navigation
+  // (over a sign-up screen when asked), its options loaded.
+  std::shared_ptr<TermsAndConditionsViewController> openTerms(
+      const std::string& country,
+      bool existingAccount,
+      TermsAndConditionScreenFlow flow,
+      std::shared_ptr<vantaline::UserAccount> account = nullptr,
+      bool overSignUp = false) {
+    selectCountry(country);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    std::vector<std::shared_ptr<platform::ui::ViewController>> stack;
+    stack.push_back(std::make_shared<vantaline::BaseViewController>());
+    if (overSignUp)
+      stack.push_back(platform::ui::Storyboard::named("Account")
+                          ->instantiate<vantaline::SignUpViewController>("SignUpViewController"));
+    if (!account) {
+      account = std::make_shared<vantaline::UserAccount>();
+      account->email = "new.user@example.com";
+      account->password = "Quiet#Lamp-42";
+      account->name = "New User";
+      account->selectedCountry = country;
+    }
+    auto terms = TermsAndConditionsViewController::instantiate(existingAccount, account, flow);
+    stack.push_back(terms);
+    navigation_->setViewControllers(stack, false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 2);
+    return terms;
+  }
+
+  std::shared_ptr<platform::ui::ViewController> top() const {
+    return navigation_ ? navigation_->topViewController() : nullptr;
+  }
+
+  static std::shared_ptr<TermsInfo> option(TermsAndConditionsViewController& terms, int64_t id) {
+    if (!terms.viewModel->termsGroups)
+      return nullptr;
+    for (const auto& group : *terms.viewModel->termsGroups)
+      for (const auto& entry : group->termsInfoList)
+        if (entry->id == id)
+          return entry;
+    return nullptr;
+  }
+  // Taps the check box of the option as the user does.
+  void tick(TermsAndConditionsViewController& terms, int64_t id) {
+    for (const auto& cell : terms.termsTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell))
+        if (row->checkBox->tag() == id) {
+          ASSERT_TRUE(app().tap(row->checkBox)) << "box " << id;
+          app().settle();
+          return;
+        }
+    FAIL() << "no visible box " << id;
+  }
+
+  std::vector<std::string> requested() const {
+    std::vector<std::string> sent;
+    for (const auto& entry : standIn_->journal())
+      sent.push_back(entry.method + " " + entry.path);
+    return sent;
+  }
+  // The body of the first such request.
+  std::optional<Dictionary> firstBody(const std::string& method, const std::string& path) const {
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == method && entry.path == path)
+        if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+          return *body->asDictionary();
+    return std::nullopt;
+  }
+  size_t indexOf(const std::string& request) const {
+    auto sent = requested();
+    return static_cast<size_t>(std::find(sent.begin(), sent.end(), request) - sent.begin());
+  }
+
+  // A signed-in user at the stand-in and on the phone, with a stored profile.
+  void existingUser(const std::string& email,
+                    const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
+    auto tokens = signInAtStandIn(standIn(), email, "Road#Pass-11");
+    (void)tokens;
+    signIn(email, "0a1b-2c3d-4e5f", tweak);
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+};
+
+TEST_F(TermsAcceptanceTest, ANewUSAccountNeedsEveryMandatoryBoxThenSignsUp) {
+  optIn();
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn, nullptr, true);
+  ASSERT_TRUE(terms->viewModel->termsGroups);
+  EXPECT_FALSE(terms->agreeButton->isEnabled());
+  for (int64_t id : {1, 2}) {
+    tick(*terms, id);
+    EXPECT_FALSE(terms->agreeButton->isEnabled()) << "after box " << id;
+  }
+  tick(*terms, 3);
+  EXPECT_TRUE(terms->agreeButton->isEnabled());
+  auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "TERM_CONDITION_YES_2"), names.end());
+
+  // Offline: only the error table's no-connection text.
+  setOnline(false);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(top(), terms);
+
+  // Online: "/signup", then the e-mail verification; a biometric sign-in is switched off.
+  setOnline(true);
+  platform::UserDefaults::standard()->setBool(true, "enabledBiometric");
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  EXPECT_LT(indexOf("POST /signup"), requested().size());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(top()))
+      << "the e-mail verification follows the sign-up";
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("enabledBiometric"));
+}
+
+TEST_F(TermsAcceptanceTest, AnAddressAlreadyKnownIsRefusedAndOKReturnsToTheSignUp) {
+  standIn().addUser("new.user@example.com", "Other#Pass-1");
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn, nullptr, true);
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(alertMessage(), vantaline::localized("error_codes_user_and_email_exists"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 1));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignUpViewController>(top()));
+}
+
+TEST_F(TermsAcceptanceTest, TheStudyPolicyComesBeforeTheSignUpWhenTheServiceAsksForIt) {
+  platform::UserDefaults::standard()->setBool(true, "showStudyPolicy");
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->storyboardIdentifier(), "PilotStudyViewController");
+  EXPECT_EQ(indexOf("POST /signup"), requested().size()) << "no sign-up yet";
+}
+
+TEST_F(TermsAcceptanceTest, AnExistingAccountSendsTheAcceptedPolicyVersionsAndGoesOn) {
+  // The harness's wall clock stands in November: New York is five hours behind GMT as in January.
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  auto versions = [](vantaline::UserProfile& profile) {
+    profile.setPolicyVersions(platform::Array{Value(Dictionary{{"v1", int64_t{0}}}),
+                                              Value(Dictionary{{"v2", int64_t{0}}})});
+  };
+  existingUser("ada.terms@example.com", versions);
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  // The started app opened the user's own database: the profile is stored there.
+  signIn("ada.terms@example.com", "0a1b-2c3d-4e5f", versions);
+  platform::UserDefaults::standard()->setObject(Value("v2"), "policyVersion");
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  app().advance(2);
+  settleRunLoop(app(), 10);
+
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(Value((*body)["tdPolicy"]),
+            Value(platform::Array{Value(Dictionary{{"v1", int64_t{0}}}),
+                                  Value(Dictionary{{"v2", int64_t{1}}})}));
+  EXPECT_EQ((*body)["policyTimeZone"].stringOr(""), "-18000");
+  EXPECT_EQ((*body)["oneTrustUser"].stringOr(""), "0");
+  EXPECT_FALSE(body->contains("state"));
+  auto stored = vantaline::UserProfile::fetch("ada.terms@example.com");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isPolicyVersionAccepted("v2"));
+  ASSERT_TRUE(top());
+  const std::string next = top()->storyboardIdentifier();
+  EXPECT_TRUE(next == "PersonalDetailsViewController" ||
+              next == "PairingDeviceSelectionViewController")
+      << "without listed devices the first device follows, not " << next;
+}
+
+}  // namespace
+}  // namespace apptest

@@ -76,8 +76,9 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
     std::vector<std::shared_ptr<platform::ui::ViewController>> stack;
     stack.push_back(std::make_shared<vantaline::BaseViewController>());
     if (overSignUp)
-      stack.push_back(platform::ui::Storyboard::named("Account")
-                          ->instantiate<vantaline::SignUpViewController>("SignUpViewController"));
+      stack.push_back(
+          platform::ui::Storyboard::named("Account")->instantiate<vantaline::SignUpViewController>(
+              "SignUpViewController"));
     if (!account) {
       account = std::make_shared<vantaline::UserAccount>();
       account->email = "new.user@example.com";
@@ -106,8 +107,18 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
           return entry;
     return nullptr;
   }
-  // Taps the check box of the option as the user does.
+  // Taps the check box of the option as the user does, its row scrolled into sight.
   void tick(TermsAndConditionsViewController& terms, int64_t id) {
+    if (terms.viewModel->termsGroups)
+      for (size_t section = 0; section < terms.viewModel->termsGroups->size(); ++section) {
+        const auto& list = (*terms.viewModel->termsGroups)[section]->termsInfoList;
+        for (size_t row = 0; row < list.size(); ++row)
+          if (list[row]->id == id)
+            terms.termsTableView->scrollToRow(
+                platform::ui::IndexPath{static_cast<int>(section), static_cast<int>(row)},
+                platform::ui::TableViewScrollPosition::middle, false);
+      }
+    app().settle();
     for (const auto& cell : terms.termsTableView->visibleCells())
       if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell))
         if (row->checkBox->tag() == id) {
@@ -115,7 +126,13 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
           app().settle();
           return;
         }
-    FAIL() << "no visible box " << id;
+    std::string shown;
+    if (terms.viewModel->termsGroups)
+      for (const auto& group : *terms.viewModel->termsGroups)
+        for (const auto& entry : group->termsInfoList)
+          shown += std::to_string(entry->id.value_or(-1)) + " ";
+    FAIL() << "no visible box " << id << "; options " << shown << " cells "
+           << terms.termsTableView->visibleCells().size();
   }
 
   std::vector<std::string> requested() const {
@@ -143,6 +160,31 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
     auto tokens = signInAtStandIn(standIn(), email, "Road#Pass-11");
     (void)tokens;
     signIn(email, "0a1b-2c3d-4e5f", tweak);
+  }
+
+  // The started app opened the user's own database: the profile is stored there and the
+  // feature objects learn it.
+  void storeProfileAfterLaunch(
+      const std::string& email,
+      const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
+    signIn(email, "0a1b-2c3d-4e5f", tweak);
+    auto& features = vantaline::FeatureManager::shared();
+    if (auto settings = vantaline::RegionSettingsManager::shared().selectedRegionSettings())
+      features.notifyRegionSettingsChanged(settings);
+    if (auto profile = vantaline::UserProfile::fetch(email))
+      features.notifyUserProfileChanged(*profile);
+  }
+
+  // The shipped resources with the North-American region offering the account's opt-in options
+  // (marketing and cloud opt-out).
+  void useRegionWithOptInOptions(const std::string& prefix) {
+    platform::Bundle::setResourceRoot(shippedResourcesWithRegion(prefix, [](Dictionary& c) {
+      Dictionary display = c["DISPLAY_CONFIGURATION"].asDictionary()
+                               ? *c["DISPLAY_CONFIGURATION"].asDictionary()
+                               : Dictionary{};
+      display.set("ACCOUNT_OPT_IN", true);
+      c.set("DISPLAY_CONFIGURATION", display);
+    }));
   }
 
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
@@ -243,6 +285,83 @@ TEST_F(TermsAcceptanceTest, AnExistingAccountSendsTheAcceptedPolicyVersionsAndGo
   EXPECT_TRUE(next == "PersonalDetailsViewController" ||
               next == "PairingDeviceSelectionViewController")
       << "without listed devices the first device follows, not " << next;
+}
+
+// An existing North-American cloud user who opts out of the cloud confirms (57), is asked 0.3 s
+// after that alert has gone whether the cloud readings go too (59), and a "yes" sends the deletion
+// after the profile request has been answered.
+TEST_F(TermsAcceptanceTest, ACloudOptOutIsConfirmedThenTheDeletionFollowsTheProfileAnswer) {
+  useRegionWithOptInOptions("terms-cloud");
+  existingUser("cy.cloud@example.com");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch("cy.cloud@example.com");
+  ASSERT_TRUE(vantaline::UserProfileManager::isCloudFeatureEnabled());
+  for (int64_t id : {1, 2, 3, 5})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->tag(), TermsAndConditionsViewController::nonCloudConfirmationTag);
+  EXPECT_NE(alertMessage().value_or("").find(vantaline::localized("as_a_noncloud_user")),
+            std::string::npos);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_proceed")));
+  app().advance(0.2);
+  EXPECT_FALSE(shownAlert()) << "the question waits 0.3 s after the confirmation has gone";
+  app().advance(0.2);
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->tag(), TermsAndConditionsViewController::deletePastReadingsTag);
+  EXPECT_EQ(indexOf("POST /user"), requested().size()) << "nothing sent before the answer";
+
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes"), 10));
+  settleRunLoop(app(), 10);
+  const size_t update = indexOf("POST /user");
+  const size_t deletion = indexOf("DELETE /cloud-user-data");
+  ASSERT_LT(update, requested().size());
+  ASSERT_LT(deletion, requested().size());
+  EXPECT_LT(update, deletion);
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["cloudOpt"], Value(int64_t{0}));
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
+}
+
+// In the profile flow the button waits for a changed consent; "yes" to the deletion question sends
+// the deletion 0.5 s later, and a refused deletion leaves the user on the screen with the retry
+// flag set.
+TEST_F(TermsAcceptanceTest, TheProfileFlowDeletesCloudDataAndStaysWhenTheDeletionFails) {
+  useRegionWithOptInOptions("terms-profile");
+  existingUser("di.profile@example.com");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::profile);
+  storeProfileAfterLaunch("di.profile@example.com");
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  EXPECT_FALSE(terms->agreeButton->isEnabled())
+      << "every mandatory box is not enough without a changed consent";
+  tick(*terms, 5);
+  EXPECT_FALSE(terms->agreeButton->isEnabled())
+      << "options outside the consent platform are no consent change";
+  // The deletion question as the confirmed opt-out of a consent-platform user leads to it.
+  terms->showDeletePastReadingsQuestion();
+  app().settle();
+  standIn().addFault("/cloud-user-data",
+                     sim::WebServiceStandIn::Fault::withErrorCode("SERVER_ERROR", 500));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes")));
+  app().advance(0.6);
+  settleRunLoop(app(), 10);
+  EXPECT_LT(indexOf("DELETE /cloud-user-data"), requested().size());
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
+  EXPECT_EQ(top(), terms) << "a failed deletion leaves the user on the terms";
+}
+
+TEST_F(TermsAcceptanceTest, TheDeletionQuestionNamesTheProduct) {
+  EXPECT_EQ(TermsAndConditionsViewController::deletePastReadingsMessage(
+                "Delete from Velmo {AppName}? {AppName} keeps nothing."),
+            "Delete from Tandry? Tandry keeps nothing.");
+  EXPECT_EQ(TermsAndConditionsViewController::deletePastReadingsMessage("Delete them?"),
+            "Delete them?");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "account/PilotStudyViewController.h"
 
+#include <algorithm>
+
 #include "account/AcceptanceContinuation.h"
 #include "account/EmailVerificationViewController.h"
 #include "account/SignUpViewModel.h"
@@ -35,13 +37,10 @@ std::weak_ptr<PilotStudyViewController> PilotStudyViewController::weakSelf() {
 
 void PilotStudyViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const auto bounds = view()->bounds();
-  titleLabel =
-      std::make_shared<platform::ui::Label>(platform::ui::Rect(16, 0, bounds.size.width - 32, 0));
-  pilotStudyWebContainerView = std::make_shared<platform::ui::View>(
-      platform::ui::Rect(0, 0, bounds.size.width, bounds.size.height - 100));
-  okButton = std::make_shared<platform::ui::Button>(
-      platform::ui::Rect(20, bounds.size.height - 80, bounds.size.width - 40, 48));
+  titleLabel = std::make_shared<platform::ui::Label>();
+  pilotStudyWebContainerView = std::make_shared<platform::ui::View>();
+  okButton = std::make_shared<platform::ui::Button>();
+  layoutViews();
   okButton->setBackgroundColor(*platform::graphics::Color::fromHex("#0168B5"));
   view()->addSubview(titleLabel);
   view()->addSubview(pilotStudyWebContainerView);
@@ -55,6 +54,21 @@ void PilotStudyViewController::viewDidLoad() {
       },
       "okAction:");
   configureView();
+}
+
+void PilotStudyViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layoutViews();
+}
+
+// The page above, the agree button 32 points above the bottom edge.
+void PilotStudyViewController::layoutViews() {
+  const auto bounds = view()->bounds();
+  const double top = view()->safeAreaInsets().top;
+  titleLabel->setFrame(platform::ui::Rect(16, top, bounds.size.width - 32, 0));
+  pilotStudyWebContainerView->setFrame(
+      platform::ui::Rect(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top - 100)));
+  okButton->setFrame(platform::ui::Rect(20, bounds.size.height - 80, bounds.size.width - 40, 48));
 }
 
 void PilotStudyViewController::configureView() {

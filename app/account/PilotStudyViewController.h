@@ -34,6 +34,7 @@ class PilotStudyViewController : public BaseViewController, public CustomWebView
   std::shared_ptr<CustomWebView> pilotStudyWebView;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void configureView();
   void okAction();
 
@@ -50,6 +51,7 @@ class PilotStudyViewController : public BaseViewController, public CustomWebView
 
  private:
   std::weak_ptr<PilotStudyViewController> weakSelf();
+  void layoutViews();
   // The answer's error text in a "def_ok" alert without delegate, when there is one.
   void showAnswerError(const platform::Dictionary& answer);
 };

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "account/EmailVerificationViewController.h"
+#include "account/PilotStudyViewController.h"
+#include "account/PolicyDocumentViewControllers.h"
 #include "account/SignUpViewController.h"
 #include "account/TermsAndConditionsViewController.h"
 #include "account/UserAccount.h"
 #include "analytics/AnalyticsClient.h"
 #include "data/UserProfile.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -362,6 +365,163 @@ TEST_F(TermsAcceptanceTest, TheDeletionQuestionNamesTheProduct) {
             "Delete from Tandry? Tandry keeps nothing.");
   EXPECT_EQ(TermsAndConditionsViewController::deletePastReadingsMessage("Delete them?"),
             "Delete them?");
+}
+
+// --- Policy pages and the pilot study
+
+class LegalPagesTest : public TermsAcceptanceTest {
+ protected:
+  // The app started in the country (its screen classes registered).
+  void start(const std::string& country = "US") {
+    selectCountry(country);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // The screen pushed over a plain first screen in the started app's window.
+  void show(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
+                                    false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 2);
+  }
+};
+
+TEST_F(LegalPagesTest, APolicyLinkWithAQueryGetsTheTimestampInSeconds) {
+  const struct {
+    std::string link;
+    bool stamped;
+  } cases[] = {{"https://policy.example/privacy", false},
+               {"https://policy.example/privacy?lang=en", true}};
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    auto page = vantaline::PrivacyPolicyViewController::instantiate(false, c.link, "Privacy");
+    show(page);
+    ASSERT_TRUE(page->webView);
+    ASSERT_FALSE(page->webView->loadedURLs().empty());
+    const std::string loaded = page->webView->loadedURLs().front();
+    const std::string seconds =
+        std::to_string(static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970));
+    EXPECT_EQ(loaded.find("timestamp=") != std::string::npos, c.stamped) << loaded;
+    if (c.stamped)
+      EXPECT_NE(loaded.find("timestamp=" + seconds.substr(0, seconds.size() - 2)),
+                std::string::npos)
+          << loaded;
+    EXPECT_EQ(page->title(), "Privacy");
+  }
+}
+
+TEST_F(LegalPagesTest, AFailedLoadAlertsAfterOneSecondUnlessAnotherLoadStarts) {
+  start();
+  auto page = vantaline::PrivacyPolicyViewController::instantiate(
+      false, "https://policy.example/privacy", "Privacy");
+  show(page);
+  const platform::Error failure("NSURLErrorDomain", -1009);
+  page->didFailWithErrorWithError(failure, *page->webView);
+  app().advance(0.5);
+  page->didStartLoadWithWebView(*page->webView);
+  app().advance(1.5);
+  EXPECT_FALSE(shownAlert()) << "a new load within the second cancels the alert";
+  page->didFinishLoadWithWebView(*page->webView);
+
+  page->didFailWithErrorWithError(failure, *page->webView);
+  app().advance(0.9);
+  EXPECT_FALSE(shownAlert());
+  app().advance(0.2);
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
+}
+
+TEST_F(LegalPagesTest, ALinkInsideThePageOpensInTheBrowserOnlyOnline) {
+  platform::ui::Application::shared().setOpenableSchemes({"https"});
+  start();
+  auto page = std::make_shared<vantaline::EULAViewController>();
+  show(page);
+  EXPECT_EQ(page->title(), vantaline::localized("terms_eula"));
+  setOnline(false);
+  page->didClickOnUrl(std::string("https://policy.example/more"));
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  const auto before = platform::ui::Application::shared().openedURLs().size();
+  setOnline(true);
+  page->didClickOnUrl(std::string("https://policy.example/more"));
+  app().settle();
+  const auto& opened = platform::ui::Application::shared().openedURLs();
+  ASSERT_EQ(opened.size(), before + 1);
+  EXPECT_EQ(opened.back(), "https://policy.example/more");
+}
+
+// A new user who agrees is signed up with the study policy; the agree button waits for the page.
+TEST_F(LegalPagesTest, ANewUserJoinsThePilotWithTheSignUp) {
+  auto account = std::make_shared<vantaline::UserAccount>();
+  account->email = "pia.pilot@example.com";
+  account->password = "Quiet#Lamp-42";
+  account->selectedCountry = "US";
+  start();
+  auto pilot =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(
+          "PilotStudyViewController");
+  ASSERT_TRUE(pilot);
+  pilot->viewModel->userAccount = account;
+  pilot->studyPolicyForUserType = vantaline::PilotStudyViewController::newUser;
+  show(pilot);
+  EXPECT_TRUE(pilot->isPilotStudyPolicyLoaded);
+  ASSERT_TRUE(pilot->okButton->isEnabled()) << "enabled once the page has loaded";
+  pilot->didFailWithErrorWithError(platform::Error("NSURLErrorDomain", -1009),
+                                   *pilot->pilotStudyWebView);
+  EXPECT_FALSE(pilot->okButton->isEnabled()) << "disabled when a load fails";
+  pilot->didFinishLoadWithWebView(*pilot->pilotStudyWebView);
+
+  auto tapped = app().tap(pilot->okButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app(), 10);
+  auto body = firstBody("POST", "/signup");
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["studyPolicy"], Value(platform::Array{Value("pilot")}));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(top()));
+}
+
+// An existing user's upload carries the accepted policy versions and the time zone; a refused
+// upload stores nothing, alerts, and the user can agree again.
+TEST_F(LegalPagesTest, AnExistingUserJoinsThePilotOnlyWhenTheServiceAccepts) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Kolkata"));
+  existingUser("raj.pilot@example.com");
+  start();
+  auto pilot =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(
+          "PilotStudyViewController");
+  ASSERT_TRUE(pilot);
+  pilot->studyPolicyForUserType = vantaline::PilotStudyViewController::existingUser;
+  show(pilot);
+  auto versions = [](vantaline::UserProfile& profile) {
+    profile.setPolicyVersions(platform::Array{Value(Dictionary{{"v1", int64_t{0}}})});
+  };
+  storeProfileAfterLaunch("raj.pilot@example.com", versions);
+  platform::UserDefaults::standard()->setObject(Value("v1"), "policyVersion");
+  ASSERT_TRUE(pilot->okButton->isEnabled());
+
+  standIn().addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("SERVER_ERROR", 500));
+  ASSERT_TRUE(app().tap(pilot->okButton));
+  settleRunLoop(app(), 10);
+  auto refused = vantaline::UserProfile::fetch("raj.pilot@example.com");
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->studyPolicyNames().empty()) << "a refused upload stores no pilot";
+  EXPECT_TRUE(shownAlert());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+
+  ASSERT_TRUE(app().tap(pilot->okButton)) << "the user can agree again";
+  settleRunLoop(app(), 10);
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["policyTimeZone"].stringOr(""), "19800");
+  EXPECT_EQ((*body)["tdPolicy"], Value(platform::Array{Value(Dictionary{{"v1", int64_t{1}}})}));
+  EXPECT_EQ((*body)["studyPolicy"], Value(platform::Array{Value("pilot")}));
+  auto joined = vantaline::UserProfile::fetch("raj.pilot@example.com");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->studyPolicyNames(), std::vector<std::string>{"pilot"});
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ void PilotStudyViewController::layoutViews() {
 void PilotStudyViewController::configureView() {
   okButton->setTitle(localized("policy_agree"));
   okButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  okButton->setTitleColor(platform::graphics::Color::whiteColor());
   okButton->setTitleColor(platform::graphics::Color::white(1, 0.5),
                           platform::ui::ControlState::disabled);
   okButton->layer()->cornerRadius = 4;

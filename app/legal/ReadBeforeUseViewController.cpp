@@ -4,7 +4,10 @@
 
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/HtmlReader.h"
+#include "platform/ui/Layer.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -45,8 +48,15 @@ void ReadBeforeUseViewController::viewDidLoad() {
   closeButton->setTitle(localized("def_close"));
   crossButton = std::make_shared<platform::ui::Button>();
   crossButton->setTitle("X");
+  cardView = std::make_shared<platform::ui::View>();
+  cardView->setBackgroundColor(platform::graphics::Color::whiteColor());
+  cardView->layer()->cornerRadius = 12;
+  titleLabel->setFont(fontNamed("Lato-Bold", 18));
+  titleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  for (const auto& button : {closeButton, crossButton})
+    button->setTitleColor(colorFromHexString("#0168B5", 1));
   for (const auto& subview : std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           titleLabel, scrollView, closeButton, crossButton})
+           cardView, titleLabel, scrollView, closeButton, crossButton})
     view()->addSubview(subview);
   std::weak_ptr<ReadBeforeUseViewController> weak =
       std::static_pointer_cast<ReadBeforeUseViewController>(shared_from_this());
@@ -113,6 +123,8 @@ void ReadBeforeUseViewController::layoutContent() {
   closeButton->setFrame(
       platform::ui::Rect(margin, top + scrollViewHeightConstraint + 16, width, 44));
   crossButton->setFrame(platform::ui::Rect(bounds.size.width - margin - 32, top - 56, 32, 32));
+  cardView->setFrame(
+      platform::ui::Rect(margin - 12, top - 68, width + 24, scrollViewHeightConstraint + 68 + 72));
 }
 
 void ReadBeforeUseViewController::updateScrollViewHeight() {

@@ -26,6 +26,8 @@ class ReadBeforeUseViewController : public platform::ui::ViewController {
   std::shared_ptr<platform::ui::Button> crossButton;
   std::shared_ptr<platform::ui::ScrollView> scrollView;
   std::shared_ptr<platform::ui::StackView> stackView;
+  // The white card the title, the text and the buttons stand on.
+  std::shared_ptr<platform::ui::View> cardView;
   double scrollViewHeightConstraint = 0;
 
   // The consent text as the HTML document the label reads.

@@ -19,12 +19,16 @@
 #include "account/UserAccount.h"
 #include "analytics/AnalyticsClient.h"
 #include "data/UserProfile.h"
+#include "legal/MarketingOptInPopUp.h"
+#include "legal/ReadBeforeUseViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -522,6 +526,88 @@ TEST_F(LegalPagesTest, AnExistingUserJoinsThePilotOnlyWhenTheServiceAccepts) {
   auto joined = vantaline::UserProfile::fetch("raj.pilot@example.com");
   ASSERT_TRUE(joined);
   EXPECT_EQ(joined->studyPolicyNames(), std::vector<std::string>{"pilot"});
+}
+
+// --- Read-before-use, the marketing pop-up and the screens as the user sees them
+
+TEST_F(LegalPagesTest, TheReadBeforeUseTextBoldsItsBracketsAndGrowsUpToTheScreenLessTwoHundred) {
+  const std::string document = vantaline::ReadBeforeUseViewController::consentDocument(
+      "Read the [directions] first.\n\nThen measure.\nCalmly.");
+  EXPECT_NE(document.find("<span id=\"fontStyleBold\">directions</span>"), std::string::npos);
+  EXPECT_NE(document.find("first.<br/><br/>Then measure.\nCalmly."), std::string::npos);
+  EXPECT_NE(document.find("#fontStyleBold { font-weight: 900; }"), std::string::npos);
+
+  start();
+  auto screen =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::ReadBeforeUseViewController>("ReadBeforeUseViewController");
+  ASSERT_TRUE(screen);
+  screen->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  delegate_->window()->rootViewController()->present(screen, false);
+  settleRunLoop(app(), 1);
+  auto text = screen->detailLabel->attributedText();
+  bool boldFound = false;
+  for (const auto& run : text.runs())
+    if (run.attributes.font && run.attributes.font->name().find("Bold") != std::string::npos)
+      boldFound = boldFound || run.text.find('[') == std::string::npos;
+  EXPECT_TRUE(boldFound) << "the bracketed words are bold";
+  EXPECT_EQ(text.string().find('['), std::string::npos);
+
+  // Content 700 points high in a view 800 high: the box is 600 points and scrolls.
+  auto frame = screen->view()->frame();
+  frame.size.height = 800;
+  screen->view()->setFrame(frame);
+  screen->scrollView->setContentSize({frame.size.width, 700});
+  screen->updateScrollViewHeight();
+  EXPECT_EQ(screen->scrollViewHeightConstraint, 600);
+  screen->scrollView->setContentSize({frame.size.width, 300});
+  screen->updateScrollViewHeight();
+  EXPECT_EQ(screen->scrollViewHeightConstraint, 300);
+}
+
+TEST_F(LegalPagesTest, TheMarketingPopUpStacksItsAnswersAndHasNoCloseButton) {
+  auto popUp = vantaline::CustomAlertView::create<vantaline::MarketingOptInPopUp>();
+  const double closeHeight = popUp->closeButton->frame().size.height;
+  popUp->configure(std::string("Stay in touch?"), "Yes, please", "No, thanks",
+                   vantaline::CustomAlertButtons::positiveAndDestructive);
+  popUp->layoutSubviews();
+  EXPECT_TRUE(popUp->closeButton->isHidden());
+  EXPECT_EQ(popUp->closeButtonHeightConstraint, closeHeight / 2);
+  const auto positive = popUp->positiveButton->frame();
+  const auto destructive = popUp->destructiveButton->frame();
+  EXPECT_GT(destructive.origin.y, positive.origin.y) << "the destructive answer is last";
+  EXPECT_EQ(destructive.size.width, positive.size.width);
+  EXPECT_EQ(destructive.size.height, positive.size.height);
+  EXPECT_EQ(popUp->destructiveButton->backgroundColor(), platform::graphics::Color::whiteColor());
+}
+
+// The terms screen of an EU country with its consent options and the cloud section, the pilot
+// study and the read-before-use consent, rendered for a look.
+TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+  ASSERT_TRUE(option(*terms, 5)) << "the EU options carry the cloud opt-out";
+  auto written = platform::ui::snapshot(folder / "TermsEU.png");
+  ASSERT_TRUE(written) << written.error();
+
+  auto pilot =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(
+          "PilotStudyViewController");
+  navigation_->pushViewController(pilot, false);
+  settleRunLoop(app(), 2);
+  written = platform::ui::snapshot(folder / "PilotStudy.png");
+  ASSERT_TRUE(written) << written.error();
+
+  auto readBeforeUse =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::ReadBeforeUseViewController>("ReadBeforeUseViewController");
+  readBeforeUse->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  readBeforeUse->view()->setBackgroundColor(platform::graphics::Color::rgba(0, 0, 0, 0.8));
+  navigation_->present(readBeforeUse, false);
+  settleRunLoop(app(), 2);
+  written = platform::ui::snapshot(folder / "ReadBeforeUse.png");
+  ASSERT_TRUE(written) << written.error();
 }
 
 }  // namespace

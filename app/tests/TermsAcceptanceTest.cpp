@@ -244,6 +244,35 @@ TEST_F(TermsAcceptanceTest, AnAddressAlreadyKnownIsRefusedAndOKReturnsToTheSignU
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignUpViewController>(top()));
 }
 
+// A full-offline country gets a local account and the profile questions, never "/signup"; a
+// signed-out user of another EMEA country chooses between cloud and phone first.
+TEST_F(TermsAcceptanceTest, OfflineAndEMEACountriesDoNotSignUpAtOnce) {
+  {
+    auto terms = openTerms("NL", false, TermsAndConditionScreenFlow::signIn);
+    for (int64_t id : {1, 3})
+      tick(*terms, id);
+    ASSERT_TRUE(app().tap(terms->agreeButton));
+    settleRunLoop(app(), 5);
+    EXPECT_EQ(indexOf("POST /signup"), requested().size());
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"))
+        << "the local account is signed in";
+    ASSERT_TRUE(top());
+    EXPECT_EQ(top()->storyboardIdentifier(), "TellUsAboutYourSelfViewController");
+  }
+  TearDown();
+  SetUp();
+  {
+    auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+    for (int64_t id : {1, 3})
+      tick(*terms, id);
+    ASSERT_TRUE(app().tap(terms->agreeButton));
+    settleRunLoop(app(), 5);
+    EXPECT_EQ(indexOf("POST /signup"), requested().size());
+    ASSERT_TRUE(top());
+    EXPECT_EQ(top()->storyboardIdentifier(), "CloudNonCloudViewController");
+  }
+}
+
 TEST_F(TermsAcceptanceTest, TheStudyPolicyComesBeforeTheSignUpWhenTheServiceAsksForIt) {
   platform::UserDefaults::standard()->setBool(true, "showStudyPolicy");
   auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);

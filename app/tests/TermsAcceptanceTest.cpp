@@ -19,6 +19,7 @@
 #include "account/UserAccount.h"
 #include "analytics/AnalyticsClient.h"
 #include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "legal/MarketingOptInPopUp.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "platform/dispatch/Clock.h"
@@ -37,6 +38,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
@@ -321,6 +323,58 @@ TEST_F(TermsAcceptanceTest, AnExistingAccountSendsTheAcceptedPolicyVersionsAndGo
   EXPECT_TRUE(next == "PersonalDetailsViewController" ||
               next == "PairingDeviceSelectionViewController")
       << "without listed devices the first device follows, not " << next;
+}
+
+// After acceptance a user with a listed device of this app lands on the dashboard.
+TEST_F(TermsAcceptanceTest, AnExistingAccountWithAListedDeviceLandsOnTheDashboard) {
+  existingUser("fay.device@example.com");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch("fay.device@example.com");
+  vantaline::ConnectedDevice device;
+  device.setDeviceLocalName("bpm_00000151_aa");
+  device.setUuid("U1");
+  device.setApp(vantaline::ConnectedDevice::thisAppMarker);
+  device.setIsActive(1);
+  store(device);
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  app().advance(1);
+  settleRunLoop(app(), 5);
+  auto root = delegate_->window()->rootViewController();
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root))
+      << "a new dashboard becomes the root";
+}
+
+// A consent-managed user's profile request carries none of the consent fields, marks the user a
+// consent-platform user and stores an empty policy-version list.
+TEST_F(TermsAcceptanceTest, AConsentManagedAccountSendsNoConsentFields) {
+  platform::Bundle::setResourceRoot(shippedResourcesWithRegion(
+      "terms-consent", [](Dictionary& c) { c.set("IS_ONETRUST_ENABLED", true); }));
+  auto versions = [](vantaline::UserProfile& profile) {
+    profile.setPolicyVersions(platform::Array{Value(Dictionary{{"v1", int64_t{0}}})});
+  };
+  existingUser("ed.consent@example.com", versions);
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch("ed.consent@example.com", versions);
+  platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+  ASSERT_TRUE(TermsAndConditionsViewController::isConsentManaged());
+  terms->proceedForSigin(false);
+  settleRunLoop(app(), 10);
+
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  for (const char* key : {"optInDate", "optIn", "tdPolicy", "cloudOpt"})
+    EXPECT_FALSE(body->contains(key)) << key;
+  EXPECT_EQ((*body)["oneTrustUser"].stringOr(""), "1");
+  auto stored = vantaline::UserProfile::fetch("ed.consent@example.com");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->policyVersions().empty());
+  EXPECT_TRUE(stored->oneTrustUser());
 }
 
 // An existing North-American cloud user who opts out of the cloud confirms (57), is asked 0.3 s

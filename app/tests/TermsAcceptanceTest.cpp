@@ -20,6 +20,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "legal/ConsentManager.h"
 #include "legal/MarketingOptInPopUp.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "platform/dispatch/Clock.h"
@@ -31,6 +32,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -226,12 +228,15 @@ TEST_F(TermsAcceptanceTest, ANewUSAccountNeedsEveryMandatoryBoxThenSignsUp) {
   // Online: "/signup", then the e-mail verification; a biometric sign-in is switched off.
   setOnline(true);
   platform::UserDefaults::standard()->setBool(true, "enabledBiometric");
+  markUserSignedIn("local.user@example.com");  // a local sign-in still on the phone
   ASSERT_TRUE(app().tap(terms->agreeButton));
   settleRunLoop(app(), 10);
   EXPECT_LT(indexOf("POST /signup"), requested().size());
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(top()))
       << "the e-mail verification follows the sign-up";
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("enabledBiometric"));
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn()) << "the local sign-in was ended";
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"));
 }
 
 TEST_F(TermsAcceptanceTest, AnAddressAlreadyKnownIsRefusedAndOKReturnsToTheSignUp) {
@@ -323,6 +328,30 @@ TEST_F(TermsAcceptanceTest, AnExistingAccountSendsTheAcceptedPolicyVersionsAndGo
   EXPECT_TRUE(next == "PersonalDetailsViewController" ||
               next == "PairingDeviceSelectionViewController")
       << "without listed devices the first device follows, not " << next;
+}
+
+// A state picked in the sign-in flow clears the consent data gathered so far and reloads the
+// options for the state.
+TEST_F(TermsAcceptanceTest, AStatePickReloadsTheOptionsWithoutTheEarlierConsents) {
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);
+  auto before = option(*terms, 1);
+  ASSERT_TRUE(before);
+  auto& consents = vantaline::ConsentManager::shared();
+  consents.consents.push_back(vantaline::UserConsent{});
+  consents.isInitialized = true;
+  const std::vector<Dictionary> states{
+      Dictionary{{"KEY", Value("AL")}, {"LABEL", Value("Alabama")}},
+      Dictionary{{"KEY", Value("NY")}, {"LABEL", Value("New York")}}};
+  terms->showStatePicker(states, 1, false);
+  app().settle();
+  EXPECT_EQ(terms->viewModel->userAccount->selectedState, std::optional<std::string>("NY"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(consents.consents.empty());
+  EXPECT_FALSE(consents.isInitialized);
+  auto after = option(*terms, 1);
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before) << "the options were built again";
 }
 
 // After acceptance a user with a listed device of this app lands on the dashboard.

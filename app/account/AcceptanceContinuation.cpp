@@ -1,5 +1,6 @@
 #include "account/AcceptanceContinuation.h"
 
+#include "account/EmailVerificationViewController.h"
 #include "account/UserAccount.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
@@ -8,6 +9,8 @@
 #include "platform/db/Database.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -96,6 +99,17 @@ void routeToDashboardOrFirstDevice(BaseViewController& screen) {
     screen.showPersonalDetails();
   else
     screen.showPairingDeviceSelection();
+}
+
+void showEmailVerification(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
+  auto* navigation = screen.navigationController();
+  auto verification =
+      platform::ui::Storyboard::named("Account")->instantiate<EmailVerificationViewController>(
+          "EmailVerificationViewController");
+  if (!navigation || !verification)
+    return;
+  verification->viewModel->userAccount = std::move(account);
+  navigation->pushViewController(verification, true);
 }
 
 }  // namespace vantaline::acceptance

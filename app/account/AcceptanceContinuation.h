@@ -4,6 +4,7 @@
 // device). Main queue only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -12,6 +13,7 @@ namespace vantaline {
 
 class BaseViewController;
 class UserProfile;
+struct UserAccount;
 
 namespace acceptance {
 
@@ -35,6 +37,9 @@ void markOlderAppSetUpDone();
 // With listed devices the tabs and a new dashboard root; otherwise the personal details (one
 // catalogue model) or the device selection, after the log line "Add Device from Sign In".
 void routeToDashboardOrFirstDevice(BaseViewController& screen);
+// The e-mail verification screen of the new account, pushed on the screen's navigation
+// controller; nothing without one.
+void showEmailVerification(BaseViewController& screen, std::shared_ptr<UserAccount> account);
 
 }  // namespace acceptance
 

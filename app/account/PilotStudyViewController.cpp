@@ -169,14 +169,7 @@ void PilotStudyViewController::handleSignUpResponse() {
 }
 
 void PilotStudyViewController::showEmailVerification() {
-  auto* navigation = navigationController();
-  auto verification =
-      platform::ui::Storyboard::named("Account")->instantiate<EmailVerificationViewController>(
-          "EmailVerificationViewController");
-  if (!navigation || !verification)
-    return;
-  verification->viewModel->userAccount = viewModel->userAccount;
-  navigation->pushViewController(verification, true);
+  acceptance::showEmailVerification(*this, viewModel->userAccount);
 }
 
 // --- Existing user

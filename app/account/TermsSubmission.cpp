@@ -160,14 +160,7 @@ void TermsAndConditionsViewController::handleSignUpResponse() {
 }
 
 void TermsAndConditionsViewController::showEmailVerification() {
-  auto* navigation = navigationController();
-  auto verification =
-      platform::ui::Storyboard::named("Account")->instantiate<EmailVerificationViewController>(
-          "EmailVerificationViewController");
-  if (!navigation || !verification)
-    return;
-  verification->viewModel->userAccount = accountForm();
-  navigation->pushViewController(verification, true);
+  acceptance::showEmailVerification(*this, accountForm());
 }
 
 // --- Existing account

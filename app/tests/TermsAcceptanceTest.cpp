@@ -640,6 +640,61 @@ TEST_F(LegalPagesTest, AnExistingUserJoinsThePilotOnlyWhenTheServiceAccepts) {
   EXPECT_EQ(joined->studyPolicyNames(), std::vector<std::string>{"pilot"});
 }
 
+// The EULA segue of the sign-up screen hands over its account as a new account's; the terms
+// screen's hands over its own view model and flag.
+TEST_F(LegalPagesTest, TheEULASeguesHandOverTheAccount) {
+  start();
+  auto signUp =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::SignUpViewController>(
+          "SignUpViewController");
+  ASSERT_TRUE(signUp);
+  signUp->signupViewModel->userAccount->email = "eula.reader@example.com";
+  show(signUp);
+  ASSERT_TRUE(signUp->performSegue("EULAViewController"));
+  settleRunLoop(app(), 1);
+  auto eula = std::dynamic_pointer_cast<vantaline::EULAViewController>(top());
+  ASSERT_TRUE(eula);
+  EXPECT_FALSE(eula->isMigratedUserWithPendingTermsAgreement);
+  ASSERT_TRUE(eula->viewModel->userAccount);
+  EXPECT_EQ(eula->viewModel->userAccount->email,
+            std::optional<std::string>("eula.reader@example.com"));
+
+  auto terms = TermsAndConditionsViewController::instantiate(true, nullptr,
+                                                             TermsAndConditionScreenFlow::help);
+  show(terms);
+  ASSERT_TRUE(terms->performSegue("EULAViewController"));
+  settleRunLoop(app(), 1);
+  eula = std::dynamic_pointer_cast<vantaline::EULAViewController>(top());
+  ASSERT_TRUE(eula);
+  EXPECT_TRUE(eula->isMigratedUserWithPendingTermsAgreement);
+  EXPECT_EQ(eula->viewModel, terms->viewModel);
+  EXPECT_TRUE(terms->agreeButton->isHidden()) << "the help flow has no submit button";
+}
+
+TEST(TermsCheckBoxStatusTest, TheHelpFlowShowsTheChoicesDisabledAndAnUnsetChoiceTicked) {
+  using Status = vantaline::CustomCheckBox::CustomCheckBoxStatus;
+  auto make = [](std::optional<bool> selected) {
+    auto option = std::make_shared<TermsInfo>();
+    option->selected = selected;
+    return option;
+  };
+  const struct {
+    std::shared_ptr<TermsInfo> option;
+    TermsAndConditionScreenFlow flow;
+    Status status;
+  } cases[] = {
+      {make(true), TermsAndConditionScreenFlow::help, Status::checkedDisabled},
+      {make(false), TermsAndConditionScreenFlow::help, Status::uncheckedDisabled},
+      {make(std::nullopt), TermsAndConditionScreenFlow::help, Status::checkedDisabled},
+      {nullptr, TermsAndConditionScreenFlow::help, Status::checkedDisabled},
+      {make(true), TermsAndConditionScreenFlow::signIn, Status::checked},
+      {make(false), TermsAndConditionScreenFlow::profile, Status::unchecked},
+      {make(std::nullopt), TermsAndConditionScreenFlow::signIn, Status::checked},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TermsAndConditionsViewController::checkBoxStatus(c.option, c.flow), c.status);
+}
+
 // --- Read-before-use, the marketing pop-up and the screens as the user sees them
 
 TEST_F(LegalPagesTest, TheReadBeforeUseTextBoldsItsBracketsAndGrowsUpToTheScreenLessTwoHundred) {

@@ -1,5 +1,7 @@
 // The terms screen's writes to the consent platform, the cloud opt-out confirmation and the
 // deletion of the user's cloud data.
+#include <stdexcept>
+
 #include "account/AccountSettingsViewModel.h"
 #include "account/TermsAndConditionsViewController.h"
 #include "analytics/WQAnalytics.h"

@@ -755,6 +755,8 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   ASSERT_TRUE(platform::files::createDirectories(folder));
   auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
   ASSERT_TRUE(option(*terms, 5)) << "the EU options carry the cloud opt-out";
+  ASSERT_GT(terms->viewModel->termsGroups->size(), 1u);
+  EXPECT_EQ(terms->scrollIndicatorFlashes, 1) << "several groups flash the scroll indicators";
   auto written = platform::ui::snapshot(folder / "TermsEU.png");
   ASSERT_TRUE(written) << written.error();
 

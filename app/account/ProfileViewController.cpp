@@ -8,6 +8,7 @@
 #include "account/ProfileOptionsCollectionViewCell.h"
 #include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
+#include "account/TermsAndConditionsViewController.h"
 #include "account/UserAccount.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"

@@ -5,6 +5,7 @@
 
 #include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
+#include "account/TermsAndConditionsViewController.h"
 #include "account/UserAccount.h"
 #include "analytics/WQAnalytics.h"
 #include "base/Authentication.h"
@@ -71,24 +72,8 @@ std::optional<std::string> storedEmailAddress() {
 
 }  // namespace signincompletion
 
-std::shared_ptr<TermsAndConditionsViewController> TermsAndConditionsViewController::instantiate(
-    bool isMigratedUserWithPendingTermsAgreement,
-    std::shared_ptr<UserAccount> model,
-    TermsAndConditionScreenFlow flow) {
-  auto screen =
-      platform::ui::Storyboard::named("Account")->instantiate<TermsAndConditionsViewController>(
-          "TermsAndConditionsViewController");
-  if (!screen)
-    return nullptr;
-  screen->isMigratedUserWithPendingTermsAgreement = isMigratedUserWithPendingTermsAgreement;
-  screen->model = std::move(model);
-  screen->flow = flow;
-  return screen;
-}
-
 void registerSignInCompletionClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<TermsAndConditionsViewController>("TermsAndConditionsViewController");
   registry.registerClass<EmailVerificationViewController>("EmailVerificationViewController");
   registry.registerClass<PasswordResetViewController>("PasswordResetViewController");
 }

@@ -37,21 +37,9 @@ class SignInCompletionHost {
   virtual void routeSignedInUser(const std::shared_ptr<UserAccount>& account) = 0;
 };
 
-// The terms screen of the sign-in and sign-up flows; a plain screen for now, holding what its
-// opener hands it (storyboard identifier "TermsAndConditionsViewController").
-enum class TermsAndConditionScreenFlow { signIn, signUp, profile };
-
-class TermsAndConditionsViewController : public BaseViewController {
- public:
-  static std::shared_ptr<TermsAndConditionsViewController> instantiate(
-      bool isMigratedUserWithPendingTermsAgreement,
-      std::shared_ptr<UserAccount> model,
-      TermsAndConditionScreenFlow flow);
-
-  bool isMigratedUserWithPendingTermsAgreement = false;
-  std::shared_ptr<UserAccount> model;
-  TermsAndConditionScreenFlow flow = TermsAndConditionScreenFlow::signIn;
-};
+// The flows of the terms screen (TermsAndConditionsViewController): an account is created or
+// accepts the current terms, the profile's consent choices, the help menu's read-only view.
+enum class TermsAndConditionScreenFlow { signIn = 0, profile = 1, help = 2 };
 
 // Registers the terms, e-mail verification and password reset screens by class name.
 void registerSignInCompletionClasses();

@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "account/EmailVerificationViewController.h"
+#include "account/PolicyDocumentViewControllers.h"
 #include "account/SignInCompletion.h"
 #include "account/TellUsAboutYourSelfViewController.h"
+#include "account/TermsAndConditionsViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
@@ -283,10 +285,19 @@ void SignUpViewController::showEmailVerification() {
 
 void SignUpViewController::prepareForSegue(platform::ui::StoryboardSegue& segue,
                                            platform::Object*) {
+  if (segue.identifier == "EULAViewController") {
+    if (auto eula = std::dynamic_pointer_cast<EULAViewController>(segue.destination)) {
+      if (signupViewModel->userAccount)
+        eula->viewModel->userAccount = *signupViewModel->userAccount;
+      eula->isMigratedUserWithPendingTermsAgreement = false;
+    }
+    return;
+  }
   if (segue.identifier != "TermsAndConditionsViewController")
     return;
   if (auto terms = std::dynamic_pointer_cast<TermsAndConditionsViewController>(segue.destination))
-    terms->model = signupViewModel->userAccount;
+    if (signupViewModel->userAccount)
+      terms->viewModel->userAccount = *signupViewModel->userAccount;
 }
 
 void SignUpViewController::hideActivityIndicator() {

@@ -60,23 +60,9 @@ std::string lastBracketedText(const std::string& text) {
 
 // --- The linked page
 
-std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::instantiate(
-    bool isMigratedUserWithPendingTermsAgreement,
-    const std::string& url,
-    const std::string& title) {
-  auto page = std::make_shared<PrivacyPolicyViewController>();
-  page->isMigratedUserWithPendingTermsAgreement = isMigratedUserWithPendingTermsAgreement;
-  page->url = url;
-  page->pageTitle = title;
-  return page;
-}
-
-void PrivacyPolicyViewController::viewDidLoad() {
-  navigationItem().title = pageTitle;
-  auto label = std::make_shared<platform::ui::Label>(platform::ui::Rect{16, 16, 343, 60});
-  label->setNumberOfLines(0);
-  label->setText(url);
-  view()->addSubview(label);
+TermsLinkPageFactory& termsLinkPageFactory() {
+  static TermsLinkPageFactory factory;
+  return factory;
 }
 
 // --- The option cell
@@ -200,10 +186,11 @@ void TermsTableViewCell::tapLabelForUnderLineWithGesture(
 void TermsTableViewCell::openPage(const std::string& url, const std::string& title) {
   auto target = delegate.lock();
   auto screen = std::dynamic_pointer_cast<platform::ui::ViewController>(target);
-  if (!screen || !screen->navigationController())
+  auto& factory = termsLinkPageFactory();
+  if (!screen || !screen->navigationController() || !factory)
     return;
-  screen->navigationController()->pushViewController(
-      PrivacyPolicyViewController::instantiate(false, url, title), true);
+  if (auto page = factory(false, url, title))
+    screen->navigationController()->pushViewController(page, true);
 }
 
 // --- The section header

@@ -16,36 +16,23 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/CustomCheckBox.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/ThemedLabels.h"
 
 namespace vantaline {
-
-// A link found in an HTML description.
-struct VelmoAttributedHtmlLink {
-  std::string linkText;
-  std::string linkUrl;
-  platform::ui::TextRange linkRange;
-};
 
 // Shows the HTML in the label in the label's own font and text colour, with the link attribute
 // taken off every link; answers the last link. HTML that does not read is shown as plain text.
 std::optional<VelmoAttributedHtmlLink> setAttributedHTML(platform::ui::Label& label,
                                                          const std::string& html);
 
-// The page a description's link opens: the address and the title it was opened with.
-class PrivacyPolicyViewController : public platform::ui::ViewController {
- public:
-  static std::shared_ptr<PrivacyPolicyViewController> instantiate(
-      bool isMigratedUserWithPendingTermsAgreement,
-      const std::string& url,
-      const std::string& title);
-
-  bool isMigratedUserWithPendingTermsAgreement = false;
-  std::string url;
-  std::string pageTitle;
-
-  void viewDidLoad() override;
-};
+// Makes the page a description's link opens (flag false, the link, the link's text). The account
+// layer installs the policy document screen as the library loads; before that no page opens.
+using TermsLinkPageFactory = std::function<std::shared_ptr<platform::ui::ViewController>(
+    bool isMigratedUserWithPendingTermsAgreement,
+    const std::string& url,
+    const std::string& title)>;
+TermsLinkPageFactory& termsLinkPageFactory();
 
 class TermsCellViewModel {
  public:

@@ -645,6 +645,18 @@ void BaseViewController::showProfileSetUpIfNeeded(std::shared_ptr<UserAccount> a
     flow->showProfileSetUpIfNeeded(*this, account);
 }
 
+void BaseViewController::startSignInSetUp(std::shared_ptr<UserAccount> account,
+                                          std::function<void()> continuation) {
+  signInSetUpContinuation_ = std::move(continuation);
+  setUpHome(std::move(account));
+}
+
+void BaseViewController::continueAfterProfileSetUp(std::shared_ptr<UserAccount> account,
+                                                   std::function<void()> continuation) {
+  signInSetUpContinuation_ = std::move(continuation);
+  showProfileSetUpIfNeeded(std::move(account));
+}
+
 void BaseViewController::setUpHome(std::shared_ptr<UserAccount> account) {
   if (auto flow = screenFlows().autoLogin)
     flow->setUpHome(*this, account);
@@ -657,6 +669,12 @@ void BaseViewController::continueHomeSetUp(const std::string& language,
 }
 
 void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> account) {
+  if (signInSetUpContinuation_) {
+    auto continuation = std::move(signInSetUpContinuation_);
+    signInSetUpContinuation_ = nullptr;
+    continuation();
+    return;
+  }
   if (auto flow = screenFlows().autoLogin)
     flow->finishSignInRouting(*this, account);
 }

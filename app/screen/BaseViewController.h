@@ -284,6 +284,25 @@ class BaseViewController : public platform::ui::ViewController,
   // nothing without a navigation controller.
   virtual void showCloudNonCloudChoice(std::shared_ptr<UserAccount> userAccount);
 
+  // --- Terms and policy pages (the shell's BaseViewControllerPolicies.cpp) ---
+  // The pilot-study screen (storyboard "Account") with the account and the user type
+  // ("studyPolicyForNewUser" or "studyPolicyForExistingUser"), shown on the navigation
+  // controller; nothing without one.
+  virtual void showPilotStudy(std::shared_ptr<UserAccount> userAccount,
+                              const std::string& studyPolicyForUserType);
+  // Pops, animated, to the first sign-up screen of the navigation stack; nothing without one.
+  virtual void popToSignUpScreen();
+  // A link tapped inside a policy page: opened by the system when the network is reachable,
+  // else the no-connection alert; nothing without an address.
+  virtual void openPolicyLink(const std::optional<std::string>& url);
+  // The home set-up of a signed-in user (setUpHome) ending in the continuation on the main queue
+  // instead of the sign-in routing.
+  void startSignInSetUp(std::shared_ptr<UserAccount> account, std::function<void()> continuation);
+  // The profile questions first when they are still due (showProfileSetUpIfNeeded), then the home
+  // set-up ending in the continuation.
+  void continueAfterProfileSetUp(std::shared_ptr<UserAccount> account,
+                                 std::function<void()> continuation);
+
   // Default actions: the targets of the back and right bar buttons.
   virtual void backAction();
   virtual void shareAction() {}
@@ -495,6 +514,8 @@ class BaseViewController : public platform::ui::ViewController,
   // --- End of transfer messages ---
 
  private:
+  // Taken by finishSignInRouting in place of the routing (startSignInSetUp).
+  std::function<void()> signInSetUpContinuation_;
   // The screen of that class from the storyboard, or nullptr when it gives another class.
   template <class T>
   std::shared_ptr<T> instantiate(const std::string& storyboard, const std::string& className);

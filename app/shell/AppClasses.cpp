@@ -4,10 +4,13 @@
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
 #include "account/PersonalDetailsViewController.h"
+#include "account/PilotStudyViewController.h"
+#include "account/PolicyDocumentViewControllers.h"
 #include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
+#include "account/TermsAndConditionsViewController.h"
 #include "dashboard/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardClasses.h"
 #include "dashboard/DashboardViewController.h"
@@ -17,6 +20,7 @@
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "history/HistoryClasses.h"
 #include "insights/InsightsNavigation.h"
+#include "legal/ReadBeforeUseViewController.h"
 #include "medication/MedicationViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "reports/PremiumReportViewControllers.h"
@@ -80,6 +84,11 @@ void registerAppClasses() {
   registry.registerClass<CloudNonCloudViewController>("CloudNonCloudViewController");
   // The sign-in completion's terms screen, the e-mail verification and the password reset.
   registerSignInCompletionClasses();
+  // The terms screen, the policy pages, the pilot study and the read-before-use consent.
+  registerTermsClasses();
+  registerPolicyDocumentClasses();
+  registerPilotStudyClasses();
+  registerReadBeforeUseClasses();
   // The side menu and the edit-menu screen with their cells and grid.
   registerMenuScreenClasses();
   // The screens the menu entries open.

@@ -12,6 +12,7 @@
 #include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
 #include "account/SignInCompletion.h"
+#include "account/TermsAndConditionsViewController.h"
 #include "account/UserAccount.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
@@ -47,6 +48,7 @@
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppClasses.h"
+#include "shell/AppRecords.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
@@ -96,6 +98,12 @@ class SignInCompletionTest : public ::testing::Test {
     harness_.emplace();
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
+    // The terms screen reads the stored profile when it loads.
+    platform::db::Configuration configuration;
+    configuration.fileURL = app().sandbox() / "signin.db";
+    configuration.schemaVersion = 1;
+    configuration.registry = vantaline::appRecordRegistry();
+    platform::db::Configuration::setDefaultConfiguration(configuration);
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
     logLines_ = std::make_shared<platform::RecordingLogSink>();
@@ -390,9 +398,11 @@ TEST_F(SignInCompletionTest, TheFullOfflineStartClearsTheTokensAndOpensTheTerms)
   auto terms = std::dynamic_pointer_cast<vantaline::TermsAndConditionsViewController>(
       app().topViewController());
   ASSERT_TRUE(terms);
-  EXPECT_EQ(terms->flow, vantaline::TermsAndConditionScreenFlow::signIn);
+  EXPECT_EQ(terms->termsAndConditionFlow, vantaline::TermsAndConditionScreenFlow::signIn);
   EXPECT_FALSE(terms->isMigratedUserWithPendingTermsAgreement);
-  EXPECT_EQ(terms->model, screen->account);
+  ASSERT_TRUE(terms->viewModel->userAccount);
+  EXPECT_EQ(terms->viewModel->userAccount->email, screen->account->email);
+  EXPECT_EQ(terms->viewModel->userAccount->selectedCountry, screen->account->selectedCountry);
   EXPECT_TRUE(screen->routed.empty());
 }
 

@@ -1,5 +1,6 @@
 // The terms list views on screen: HTML and bracket links in the option cell and the page a tap
 // opens, the tick, one tap handler per reused cell, the section header and the state field.
+#include "account/PolicyDocumentViewControllers.h"
 #include "account/TermsStateHeader.h"
 #include "account/UserAccount.h"
 #include "base/AppLanguage.h"
@@ -59,6 +60,7 @@ class TermsCellsTest : public RegionTest {
     RegionTest::SetUp();
     platform::Bundle::setResourceRoot({});  // the shipped fonts and strings
     harness_.emplace();
+    vantaline::registerPolicyDocumentClasses();
     screen_ = std::make_shared<TermsScreen>();
     navigation_ = platform::ui::NavigationController::create(screen_);
     harness_->show(navigation_);
@@ -126,7 +128,7 @@ TEST_F(TermsCellsTest, AnHtmlDescriptionKeepsItsLastLinkAndOpensIt) {
   ASSERT_TRUE(tapRange(*cell, cell->attributedLink->linkRange));
   ASSERT_TRUE(openedPage());
   EXPECT_EQ(openedPage()->url, "https://b.example");
-  EXPECT_EQ(openedPage()->pageTitle, "Second");
+  EXPECT_EQ(openedPage()->titleText, "Second");
 }
 
 TEST_F(TermsCellsTest, BracketLinksUnderlineTheFirstSpanAndTitleByLanguage) {
@@ -145,7 +147,7 @@ TEST_F(TermsCellsTest, BracketLinksUnderlineTheFirstSpanAndTitleByLanguage) {
     ASSERT_TRUE(tapRange(*cell, {9, 5}));
     ASSERT_TRUE(openedPage());
     EXPECT_EQ(openedPage()->url, "https://terms.example");
-    EXPECT_EQ(openedPage()->pageTitle, arabic ? "Terms" : "Privacy Notice");
+    EXPECT_EQ(openedPage()->titleText, arabic ? "Terms" : "Privacy Notice");
     cell->removeFromSuperview();
   }
 }

@@ -30,7 +30,6 @@ void registerPairingScreens() {
       "PulseOximeterPairingInstructionViewController");
   registry.registerClass<WeightScalePairingSelectionViewController>(
       "WeightScalePairingSelectionViewController");
-  registry.registerClass<ReadBeforeUseViewController>("ReadBeforeUseViewController");
   registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
       "PersonalDetailsForBodyCompositionViewController");
 }

@@ -57,7 +57,6 @@ class LegacyDevicesPairingInstructionViewController
 class EnablingYourThermometerDeviceViewController : public PairingSceneBase {};
 class PulseOximeterPairingInstructionViewController : public PairingSceneBase {};
 class WeightScalePairingSelectionViewController : public PairingSceneBase {};
-class ReadBeforeUseViewController : public BaseViewController {};
 
 // The body-composition personal details; the other personal-details screen is a routed scene.
 class PersonalDetailsForBodyCompositionViewController : public BaseViewController {

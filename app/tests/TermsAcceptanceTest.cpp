@@ -1,0 +1,783 @@
+// The terms screen on the road of every new account and every existing account that accepts the
+// current terms, in the app as `vantaline` starts it (composition root, web-service stand-in on
+// loopback, virtual clock): ticks and the submit button, the sign-up and its answers, the profile
+// update with the accepted policy versions, the cloud opt-out questions and the cloud-data
+// deletion, and the route after acceptance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/EmailVerificationViewController.h"
+#include "account/PilotStudyViewController.h"
+#include "account/PolicyDocumentViewControllers.h"
+#include "account/SignUpViewController.h"
+#include "account/TermsAndConditionsViewController.h"
+#include "account/UserAccount.h"
+#include "analytics/AnalyticsClient.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "legal/ConsentManager.h"
+#include "legal/MarketingOptInPopUp.h"
+#include "legal/ReadBeforeUseViewController.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::TermsAndConditionScreenFlow;
+using vantaline::TermsAndConditionsViewController;
+using vantaline::TermsInfo;
+
+class TermsAcceptanceTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    standIn_ = startStandIn();
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  }
+  void TearDown() override {
+    platform::TimeZone::setDefault(std::nullopt);
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  sim::WebServiceStandIn& standIn() { return *standIn_; }
+
+  // The app started in the country, then the terms screen pushed on the window's navigation
+  // (over a sign-up screen when asked), its options loaded.
+  std::shared_ptr<TermsAndConditionsViewController> openTerms(
+      const std::string& country,
+      bool existingAccount,
+      TermsAndConditionScreenFlow flow,
+      std::shared_ptr<vantaline::UserAccount> account = nullptr,
+      bool overSignUp = false) {
+    selectCountry(country);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    std::vector<std::shared_ptr<platform::ui::ViewController>> stack;
+    stack.push_back(std::make_shared<vantaline::BaseViewController>());
+    if (overSignUp)
+      stack.push_back(
+          platform::ui::Storyboard::named("Account")->instantiate<vantaline::SignUpViewController>(
+              "SignUpViewController"));
+    if (!account) {
+      account = std::make_shared<vantaline::UserAccount>();
+      account->email = "new.user@example.com";
+      account->password = "Quiet#Lamp-42";
+      account->name = "New User";
+      account->selectedCountry = country;
+    }
+    auto terms = TermsAndConditionsViewController::instantiate(existingAccount, account, flow);
+    stack.push_back(terms);
+    navigation_->setViewControllers(stack, false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 2);
+    return terms;
+  }
+
+  std::shared_ptr<platform::ui::ViewController> top() const {
+    return navigation_ ? navigation_->topViewController() : nullptr;
+  }
+
+  static std::shared_ptr<TermsInfo> option(TermsAndConditionsViewController& terms, int64_t id) {
+    if (!terms.viewModel->termsGroups)
+      return nullptr;
+    for (const auto& group : *terms.viewModel->termsGroups)
+      for (const auto& entry : group->termsInfoList)
+        if (entry->id == id)
+          return entry;
+    return nullptr;
+  }
+  // Taps the check box of the option as the user does, its row scrolled into sight.
+  void tick(TermsAndConditionsViewController& terms, int64_t id) {
+    if (terms.viewModel->termsGroups)
+      for (size_t section = 0; section < terms.viewModel->termsGroups->size(); ++section) {
+        const auto& list = (*terms.viewModel->termsGroups)[section]->termsInfoList;
+        for (size_t row = 0; row < list.size(); ++row)
+          if (list[row]->id == id)
+            terms.termsTableView->scrollToRow(
+                platform::ui::IndexPath{static_cast<int>(section), static_cast<int>(row)},
+                platform::ui::TableViewScrollPosition::middle, false);
+      }
+    app().settle();
+    for (const auto& cell : terms.termsTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell))
+        if (row->checkBox->tag() == id) {
+          ASSERT_TRUE(app().tap(row->checkBox)) << "box " << id;
+          app().settle();
+          return;
+        }
+    std::string shown;
+    if (terms.viewModel->termsGroups)
+      for (const auto& group : *terms.viewModel->termsGroups)
+        for (const auto& entry : group->termsInfoList)
+          shown += std::to_string(entry->id.value_or(-1)) + " ";
+    FAIL() << "no visible box " << id << "; options " << shown << " cells "
+           << terms.termsTableView->visibleCells().size();
+  }
+
+  std::vector<std::string> requested() const {
+    std::vector<std::string> sent;
+    for (const auto& entry : standIn_->journal())
+      sent.push_back(entry.method + " " + entry.path);
+    return sent;
+  }
+  // The body of the first such request.
+  std::optional<Dictionary> firstBody(const std::string& method, const std::string& path) const {
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == method && entry.path == path)
+        if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+          return *body->asDictionary();
+    return std::nullopt;
+  }
+  size_t indexOf(const std::string& request) const {
+    auto sent = requested();
+    return static_cast<size_t>(std::find(sent.begin(), sent.end(), request) - sent.begin());
+  }
+
+  // A signed-in user at the stand-in and on the phone, with a stored profile.
+  void existingUser(const std::string& email,
+                    const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
+    auto tokens = signInAtStandIn(standIn(), email, "Road#Pass-11");
+    (void)tokens;
+    signIn(email, "0a1b-2c3d-4e5f", tweak);
+  }
+
+  // The started app opened the user's own database: the profile is stored there and the
+  // feature objects learn it.
+  void storeProfileAfterLaunch(
+      const std::string& email,
+      const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
+    signIn(email, "0a1b-2c3d-4e5f", tweak);
+    auto& features = vantaline::FeatureManager::shared();
+    if (auto settings = vantaline::RegionSettingsManager::shared().selectedRegionSettings())
+      features.notifyRegionSettingsChanged(settings);
+    if (auto profile = vantaline::UserProfile::fetch(email))
+      features.notifyUserProfileChanged(*profile);
+  }
+
+  // The shipped resources with the North-American region offering the account's opt-in options
+  // (marketing and cloud opt-out).
+  void useRegionWithOptInOptions(const std::string& prefix) {
+    platform::Bundle::setResourceRoot(shippedResourcesWithRegion(prefix, [](Dictionary& c) {
+      Dictionary display = c["DISPLAY_CONFIGURATION"].asDictionary()
+                               ? *c["DISPLAY_CONFIGURATION"].asDictionary()
+                               : Dictionary{};
+      display.set("ACCOUNT_OPT_IN", true);
+      c.set("DISPLAY_CONFIGURATION", display);
+    }));
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+};
+
+TEST_F(TermsAcceptanceTest, ANewUSAccountNeedsEveryMandatoryBoxThenSignsUp) {
+  optIn();
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn, nullptr, true);
+  ASSERT_TRUE(terms->viewModel->termsGroups);
+  EXPECT_FALSE(terms->agreeButton->isEnabled());
+  for (int64_t id : {1, 2}) {
+    tick(*terms, id);
+    EXPECT_FALSE(terms->agreeButton->isEnabled()) << "after box " << id;
+  }
+  tick(*terms, 3);
+  EXPECT_TRUE(terms->agreeButton->isEnabled());
+  auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "TERM_CONDITION_YES_2"), names.end());
+
+  // Offline: only the error table's no-connection text.
+  setOnline(false);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(top(), terms);
+
+  // Online: "/signup", then the e-mail verification; a biometric sign-in is switched off.
+  setOnline(true);
+  platform::UserDefaults::standard()->setBool(true, "enabledBiometric");
+  markUserSignedIn("local.user@example.com");  // a local sign-in still on the phone
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  EXPECT_LT(indexOf("POST /signup"), requested().size());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(top()))
+      << "the e-mail verification follows the sign-up";
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("enabledBiometric"));
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn()) << "the local sign-in was ended";
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"));
+}
+
+TEST_F(TermsAcceptanceTest, AnAddressAlreadyKnownIsRefusedAndOKReturnsToTheSignUp) {
+  standIn().addUser("new.user@example.com", "Other#Pass-1");
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn, nullptr, true);
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(alertMessage(), vantaline::localized("error_codes_user_and_email_exists"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 1));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SignUpViewController>(top()));
+}
+
+// A full-offline country gets a local account and the profile questions, never "/signup"; a
+// signed-out user of another EMEA country chooses between cloud and phone first.
+TEST_F(TermsAcceptanceTest, OfflineAndEMEACountriesDoNotSignUpAtOnce) {
+  {
+    auto terms = openTerms("NL", false, TermsAndConditionScreenFlow::signIn);
+    for (int64_t id : {1, 3})
+      tick(*terms, id);
+    ASSERT_TRUE(app().tap(terms->agreeButton));
+    settleRunLoop(app(), 5);
+    EXPECT_EQ(indexOf("POST /signup"), requested().size());
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"))
+        << "the local account is signed in";
+    ASSERT_TRUE(top());
+    EXPECT_EQ(top()->storyboardIdentifier(), "TellUsAboutYourSelfViewController");
+  }
+  TearDown();
+  SetUp();
+  {
+    auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+    for (int64_t id : {1, 3})
+      tick(*terms, id);
+    ASSERT_TRUE(app().tap(terms->agreeButton));
+    settleRunLoop(app(), 5);
+    EXPECT_EQ(indexOf("POST /signup"), requested().size());
+    ASSERT_TRUE(top());
+    EXPECT_EQ(top()->storyboardIdentifier(), "CloudNonCloudViewController");
+  }
+}
+
+TEST_F(TermsAcceptanceTest, TheStudyPolicyComesBeforeTheSignUpWhenTheServiceAsksForIt) {
+  platform::UserDefaults::standard()->setBool(true, "showStudyPolicy");
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->storyboardIdentifier(), "PilotStudyViewController");
+  EXPECT_EQ(indexOf("POST /signup"), requested().size()) << "no sign-up yet";
+}
+
+TEST_F(TermsAcceptanceTest, AnExistingAccountSendsTheAcceptedPolicyVersionsAndGoesOn) {
+  // The harness's wall clock stands in November: New York is five hours behind GMT as in January.
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  auto versions = [](vantaline::UserProfile& profile) {
+    profile.setPolicyVersions(platform::Array{Value(Dictionary{{"v1", int64_t{0}}}),
+                                              Value(Dictionary{{"v2", int64_t{0}}})});
+  };
+  existingUser("ada.terms@example.com", versions);
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  // The started app opened the user's own database: the profile is stored there.
+  signIn("ada.terms@example.com", "0a1b-2c3d-4e5f", versions);
+  platform::UserDefaults::standard()->setObject(Value("v2"), "policyVersion");
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  app().advance(2);
+  settleRunLoop(app(), 10);
+
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(Value((*body)["tdPolicy"]),
+            Value(platform::Array{Value(Dictionary{{"v1", int64_t{0}}}),
+                                  Value(Dictionary{{"v2", int64_t{1}}})}));
+  EXPECT_EQ((*body)["policyTimeZone"].stringOr(""), "-18000");
+  EXPECT_EQ((*body)["oneTrustUser"].stringOr(""), "0");
+  EXPECT_FALSE(body->contains("state"));
+  auto stored = vantaline::UserProfile::fetch("ada.terms@example.com");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isPolicyVersionAccepted("v2"));
+  ASSERT_TRUE(top());
+  const std::string next = top()->storyboardIdentifier();
+  EXPECT_TRUE(next == "PersonalDetailsViewController" ||
+              next == "PairingDeviceSelectionViewController")
+      << "without listed devices the first device follows, not " << next;
+}
+
+// A state picked in the sign-in flow clears the consent data gathered so far and reloads the
+// options for the state.
+TEST_F(TermsAcceptanceTest, AStatePickReloadsTheOptionsWithoutTheEarlierConsents) {
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);
+  auto before = option(*terms, 1);
+  ASSERT_TRUE(before);
+  auto& consents = vantaline::ConsentManager::shared();
+  consents.consents.push_back(vantaline::UserConsent{});
+  consents.isInitialized = true;
+  const std::vector<Dictionary> states{
+      Dictionary{{"KEY", Value("AL")}, {"LABEL", Value("Alabama")}},
+      Dictionary{{"KEY", Value("NY")}, {"LABEL", Value("New York")}}};
+  terms->showStatePicker(states, 1, false);
+  app().settle();
+  EXPECT_EQ(terms->viewModel->userAccount->selectedState, std::optional<std::string>("NY"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(consents.consents.empty());
+  EXPECT_FALSE(consents.isInitialized);
+  auto after = option(*terms, 1);
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before) << "the options were built again";
+}
+
+// After acceptance a user with a listed device of this app lands on the dashboard.
+TEST_F(TermsAcceptanceTest, AnExistingAccountWithAListedDeviceLandsOnTheDashboard) {
+  existingUser("fay.device@example.com");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch("fay.device@example.com");
+  vantaline::ConnectedDevice device;
+  device.setDeviceLocalName("bpm_00000151_aa");
+  device.setUuid("U1");
+  device.setApp(vantaline::ConnectedDevice::thisAppMarker);
+  device.setIsActive(1);
+  store(device);
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+  app().advance(1);
+  settleRunLoop(app(), 5);
+  auto root = delegate_->window()->rootViewController();
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root))
+      << "a new dashboard becomes the root";
+}
+
+// A consent-managed user's profile request carries none of the consent fields, marks the user a
+// consent-platform user and stores an empty policy-version list.
+TEST_F(TermsAcceptanceTest, AConsentManagedAccountSendsNoConsentFields) {
+  platform::Bundle::setResourceRoot(shippedResourcesWithRegion(
+      "terms-consent", [](Dictionary& c) { c.set("IS_ONETRUST_ENABLED", true); }));
+  auto versions = [](vantaline::UserProfile& profile) {
+    profile.setPolicyVersions(platform::Array{Value(Dictionary{{"v1", int64_t{0}}})});
+  };
+  existingUser("ed.consent@example.com", versions);
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch("ed.consent@example.com", versions);
+  platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+  ASSERT_TRUE(TermsAndConditionsViewController::isConsentManaged());
+  terms->proceedForSigin(false);
+  settleRunLoop(app(), 10);
+
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  for (const char* key : {"optInDate", "optIn", "tdPolicy", "cloudOpt"})
+    EXPECT_FALSE(body->contains(key)) << key;
+  EXPECT_EQ((*body)["oneTrustUser"].stringOr(""), "1");
+  auto stored = vantaline::UserProfile::fetch("ed.consent@example.com");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->policyVersions().empty());
+  EXPECT_TRUE(stored->oneTrustUser());
+}
+
+// An existing North-American cloud user who opts out of the cloud confirms (57), is asked 0.3 s
+// after that alert has gone whether the cloud readings go too (59), and a "yes" sends the deletion
+// after the profile request has been answered.
+TEST_F(TermsAcceptanceTest, ACloudOptOutIsConfirmedThenTheDeletionFollowsTheProfileAnswer) {
+  useRegionWithOptInOptions("terms-cloud");
+  existingUser("cy.cloud@example.com");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch("cy.cloud@example.com");
+  ASSERT_TRUE(vantaline::UserProfileManager::isCloudFeatureEnabled());
+  for (int64_t id : {1, 2, 3, 5})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->tag(), TermsAndConditionsViewController::nonCloudConfirmationTag);
+  EXPECT_NE(alertMessage().value_or("").find(vantaline::localized("as_a_noncloud_user")),
+            std::string::npos);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_proceed")));
+  app().advance(0.2);
+  EXPECT_FALSE(shownAlert()) << "the question waits 0.3 s after the confirmation has gone";
+  app().advance(0.2);
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->tag(), TermsAndConditionsViewController::deletePastReadingsTag);
+  EXPECT_EQ(indexOf("POST /user"), requested().size()) << "nothing sent before the answer";
+
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes"), 10));
+  settleRunLoop(app(), 10);
+  const size_t update = indexOf("POST /user");
+  const size_t deletion = indexOf("DELETE /cloud-user-data");
+  ASSERT_LT(update, requested().size());
+  ASSERT_LT(deletion, requested().size());
+  EXPECT_LT(update, deletion);
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["cloudOpt"], Value(int64_t{0}));
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
+}
+
+// In the profile flow the button waits for a changed consent; "yes" to the deletion question sends
+// the deletion 0.5 s later, and a refused deletion leaves the user on the screen with the retry
+// flag set.
+TEST_F(TermsAcceptanceTest, TheProfileFlowDeletesCloudDataAndStaysWhenTheDeletionFails) {
+  useRegionWithOptInOptions("terms-profile");
+  existingUser("di.profile@example.com");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("US", true, TermsAndConditionScreenFlow::profile);
+  storeProfileAfterLaunch("di.profile@example.com");
+  for (int64_t id : {1, 2, 3})
+    tick(*terms, id);
+  EXPECT_FALSE(terms->agreeButton->isEnabled())
+      << "every mandatory box is not enough without a changed consent";
+  tick(*terms, 5);
+  EXPECT_FALSE(terms->agreeButton->isEnabled())
+      << "options outside the consent platform are no consent change";
+  // The deletion question as the confirmed opt-out of a consent-platform user leads to it.
+  terms->showDeletePastReadingsQuestion();
+  app().settle();
+  standIn().addFault("/cloud-user-data",
+                     sim::WebServiceStandIn::Fault::withErrorCode("SERVER_ERROR", 500));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes")));
+  app().advance(0.6);
+  settleRunLoop(app(), 10);
+  EXPECT_LT(indexOf("DELETE /cloud-user-data"), requested().size());
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
+  EXPECT_EQ(top(), terms) << "a failed deletion leaves the user on the terms";
+}
+
+TEST_F(TermsAcceptanceTest, TheDeletionQuestionNamesTheProduct) {
+  EXPECT_EQ(TermsAndConditionsViewController::deletePastReadingsMessage(
+                "Delete from Velmo {AppName}? {AppName} keeps nothing."),
+            "Delete from Tandry? Tandry keeps nothing.");
+  EXPECT_EQ(TermsAndConditionsViewController::deletePastReadingsMessage("Delete them?"),
+            "Delete them?");
+}
+
+// --- Policy pages and the pilot study
+
+class LegalPagesTest : public TermsAcceptanceTest {
+ protected:
+  // The app started in the country (its screen classes registered).
+  void start(const std::string& country = "US") {
+    selectCountry(country);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // The screen pushed over a plain first screen in the started app's window.
+  void show(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
+                                    false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 2);
+  }
+};
+
+TEST_F(LegalPagesTest, APolicyLinkWithAQueryGetsTheTimestampInSeconds) {
+  const struct {
+    std::string link;
+    bool stamped;
+  } cases[] = {{"https://policy.example/privacy", false},
+               {"https://policy.example/privacy?lang=en", true}};
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    auto page = vantaline::PrivacyPolicyViewController::instantiate(false, c.link, "Privacy");
+    show(page);
+    ASSERT_TRUE(page->webView);
+    ASSERT_FALSE(page->webView->loadedURLs().empty());
+    const std::string loaded = page->webView->loadedURLs().front();
+    const std::string seconds =
+        std::to_string(static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970));
+    EXPECT_EQ(loaded.find("timestamp=") != std::string::npos, c.stamped) << loaded;
+    if (c.stamped)
+      EXPECT_NE(loaded.find("timestamp=" + seconds.substr(0, seconds.size() - 2)),
+                std::string::npos)
+          << loaded;
+    EXPECT_EQ(page->title(), "Privacy");
+  }
+}
+
+TEST_F(LegalPagesTest, AFailedLoadAlertsAfterOneSecondUnlessAnotherLoadStarts) {
+  start();
+  auto page = vantaline::PrivacyPolicyViewController::instantiate(
+      false, "https://policy.example/privacy", "Privacy");
+  show(page);
+  const platform::Error failure("NSURLErrorDomain", -1009);
+  page->didFailWithErrorWithError(failure, *page->webView);
+  app().advance(0.5);
+  page->didStartLoadWithWebView(*page->webView);
+  app().advance(1.5);
+  EXPECT_FALSE(shownAlert()) << "a new load within the second cancels the alert";
+  page->didFinishLoadWithWebView(*page->webView);
+
+  page->didFailWithErrorWithError(failure, *page->webView);
+  app().advance(0.9);
+  EXPECT_FALSE(shownAlert());
+  app().advance(0.2);
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
+}
+
+TEST_F(LegalPagesTest, ALinkInsideThePageOpensInTheBrowserOnlyOnline) {
+  platform::ui::Application::shared().setOpenableSchemes({"https"});
+  start();
+  auto page = std::make_shared<vantaline::EULAViewController>();
+  show(page);
+  EXPECT_EQ(page->title(), vantaline::localized("terms_eula"));
+  setOnline(false);
+  page->didClickOnUrl(std::string("https://policy.example/more"));
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  const auto before = platform::ui::Application::shared().openedURLs().size();
+  setOnline(true);
+  page->didClickOnUrl(std::string("https://policy.example/more"));
+  app().settle();
+  const auto& opened = platform::ui::Application::shared().openedURLs();
+  ASSERT_EQ(opened.size(), before + 1);
+  EXPECT_EQ(opened.back(), "https://policy.example/more");
+}
+
+// A new user who agrees is signed up with the study policy; the agree button waits for the page.
+TEST_F(LegalPagesTest, ANewUserJoinsThePilotWithTheSignUp) {
+  auto account = std::make_shared<vantaline::UserAccount>();
+  account->email = "pia.pilot@example.com";
+  account->password = "Quiet#Lamp-42";
+  account->selectedCountry = "US";
+  start();
+  auto pilot =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(
+          "PilotStudyViewController");
+  ASSERT_TRUE(pilot);
+  pilot->viewModel->userAccount = account;
+  pilot->studyPolicyForUserType = vantaline::PilotStudyViewController::newUser;
+  show(pilot);
+  EXPECT_TRUE(pilot->isPilotStudyPolicyLoaded);
+  ASSERT_TRUE(pilot->okButton->isEnabled()) << "enabled once the page has loaded";
+  pilot->didFailWithErrorWithError(platform::Error("NSURLErrorDomain", -1009),
+                                   *pilot->pilotStudyWebView);
+  EXPECT_FALSE(pilot->okButton->isEnabled()) << "disabled when a load fails";
+  pilot->didFinishLoadWithWebView(*pilot->pilotStudyWebView);
+
+  auto tapped = app().tap(pilot->okButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app(), 10);
+  auto body = firstBody("POST", "/signup");
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["studyPolicy"], Value(platform::Array{Value("pilot")}));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(top()));
+}
+
+// An existing user's upload carries the accepted policy versions and the time zone; a refused
+// upload stores nothing, alerts, and the user can agree again.
+TEST_F(LegalPagesTest, AnExistingUserJoinsThePilotOnlyWhenTheServiceAccepts) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Kolkata"));
+  existingUser("raj.pilot@example.com");
+  start();
+  auto pilot =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(
+          "PilotStudyViewController");
+  ASSERT_TRUE(pilot);
+  pilot->studyPolicyForUserType = vantaline::PilotStudyViewController::existingUser;
+  show(pilot);
+  auto versions = [](vantaline::UserProfile& profile) {
+    profile.setPolicyVersions(platform::Array{Value(Dictionary{{"v1", int64_t{0}}})});
+  };
+  storeProfileAfterLaunch("raj.pilot@example.com", versions);
+  platform::UserDefaults::standard()->setObject(Value("v1"), "policyVersion");
+  ASSERT_TRUE(pilot->okButton->isEnabled());
+
+  standIn().addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("SERVER_ERROR", 500));
+  ASSERT_TRUE(app().tap(pilot->okButton));
+  settleRunLoop(app(), 10);
+  auto refused = vantaline::UserProfile::fetch("raj.pilot@example.com");
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->studyPolicyNames().empty()) << "a refused upload stores no pilot";
+  EXPECT_TRUE(shownAlert());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+
+  ASSERT_TRUE(app().tap(pilot->okButton)) << "the user can agree again";
+  settleRunLoop(app(), 10);
+  auto body = firstBody("POST", "/user");
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["policyTimeZone"].stringOr(""), "19800");
+  EXPECT_EQ((*body)["tdPolicy"], Value(platform::Array{Value(Dictionary{{"v1", int64_t{1}}})}));
+  EXPECT_EQ((*body)["studyPolicy"], Value(platform::Array{Value("pilot")}));
+  auto joined = vantaline::UserProfile::fetch("raj.pilot@example.com");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->studyPolicyNames(), std::vector<std::string>{"pilot"});
+}
+
+// The EULA segue of the sign-up screen hands over its account as a new account's; the terms
+// screen's hands over its own view model and flag.
+TEST_F(LegalPagesTest, TheEULASeguesHandOverTheAccount) {
+  start();
+  auto signUp =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::SignUpViewController>(
+          "SignUpViewController");
+  ASSERT_TRUE(signUp);
+  signUp->signupViewModel->userAccount->email = "eula.reader@example.com";
+  show(signUp);
+  ASSERT_TRUE(signUp->performSegue("EULAViewController"));
+  settleRunLoop(app(), 1);
+  auto eula = std::dynamic_pointer_cast<vantaline::EULAViewController>(top());
+  ASSERT_TRUE(eula);
+  EXPECT_FALSE(eula->isMigratedUserWithPendingTermsAgreement);
+  ASSERT_TRUE(eula->viewModel->userAccount);
+  EXPECT_EQ(eula->viewModel->userAccount->email,
+            std::optional<std::string>("eula.reader@example.com"));
+
+  auto terms = TermsAndConditionsViewController::instantiate(true, nullptr,
+                                                             TermsAndConditionScreenFlow::help);
+  show(terms);
+  ASSERT_TRUE(terms->performSegue("EULAViewController"));
+  settleRunLoop(app(), 1);
+  eula = std::dynamic_pointer_cast<vantaline::EULAViewController>(top());
+  ASSERT_TRUE(eula);
+  EXPECT_TRUE(eula->isMigratedUserWithPendingTermsAgreement);
+  EXPECT_EQ(eula->viewModel, terms->viewModel);
+  EXPECT_TRUE(terms->agreeButton->isHidden()) << "the help flow has no submit button";
+}
+
+TEST(TermsCheckBoxStatusTest, TheHelpFlowShowsTheChoicesDisabledAndAnUnsetChoiceTicked) {
+  using Status = vantaline::CustomCheckBox::CustomCheckBoxStatus;
+  auto make = [](std::optional<bool> selected) {
+    auto option = std::make_shared<TermsInfo>();
+    option->selected = selected;
+    return option;
+  };
+  const struct {
+    std::shared_ptr<TermsInfo> option;
+    TermsAndConditionScreenFlow flow;
+    Status status;
+  } cases[] = {
+      {make(true), TermsAndConditionScreenFlow::help, Status::checkedDisabled},
+      {make(false), TermsAndConditionScreenFlow::help, Status::uncheckedDisabled},
+      {make(std::nullopt), TermsAndConditionScreenFlow::help, Status::checkedDisabled},
+      {nullptr, TermsAndConditionScreenFlow::help, Status::checkedDisabled},
+      {make(true), TermsAndConditionScreenFlow::signIn, Status::checked},
+      {make(false), TermsAndConditionScreenFlow::profile, Status::unchecked},
+      {make(std::nullopt), TermsAndConditionScreenFlow::signIn, Status::checked},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TermsAndConditionsViewController::checkBoxStatus(c.option, c.flow), c.status);
+}
+
+// --- Read-before-use, the marketing pop-up and the screens as the user sees them
+
+TEST_F(LegalPagesTest, TheReadBeforeUseTextBoldsItsBracketsAndGrowsUpToTheScreenLessTwoHundred) {
+  const std::string document = vantaline::ReadBeforeUseViewController::consentDocument(
+      "Read the [directions] first.\n\nThen measure.\nCalmly.");
+  EXPECT_NE(document.find("<span id=\"fontStyleBold\">directions</span>"), std::string::npos);
+  EXPECT_NE(document.find("first.<br/><br/>Then measure.\nCalmly."), std::string::npos);
+  EXPECT_NE(document.find("#fontStyleBold { font-weight: 900; }"), std::string::npos);
+
+  start();
+  auto screen =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::ReadBeforeUseViewController>("ReadBeforeUseViewController");
+  ASSERT_TRUE(screen);
+  screen->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  delegate_->window()->rootViewController()->present(screen, false);
+  settleRunLoop(app(), 1);
+  auto text = screen->detailLabel->attributedText();
+  bool boldFound = false;
+  for (const auto& run : text.runs())
+    if (run.attributes.font && run.attributes.font->name().find("Bold") != std::string::npos)
+      boldFound = boldFound || run.text.find('[') == std::string::npos;
+  EXPECT_TRUE(boldFound) << "the bracketed words are bold";
+  EXPECT_EQ(text.string().find('['), std::string::npos);
+
+  // Content 700 points high in a view 800 high: the box is 600 points and scrolls.
+  auto frame = screen->view()->frame();
+  frame.size.height = 800;
+  screen->view()->setFrame(frame);
+  screen->scrollView->setContentSize({frame.size.width, 700});
+  screen->updateScrollViewHeight();
+  EXPECT_EQ(screen->scrollViewHeightConstraint, 600);
+  screen->scrollView->setContentSize({frame.size.width, 300});
+  screen->updateScrollViewHeight();
+  EXPECT_EQ(screen->scrollViewHeightConstraint, 300);
+}
+
+TEST_F(LegalPagesTest, TheMarketingPopUpStacksItsAnswersAndHasNoCloseButton) {
+  auto popUp = vantaline::CustomAlertView::create<vantaline::MarketingOptInPopUp>();
+  const double closeHeight = popUp->closeButton->frame().size.height;
+  popUp->configure(std::string("Stay in touch?"), "Yes, please", "No, thanks",
+                   vantaline::CustomAlertButtons::positiveAndDestructive);
+  popUp->layoutSubviews();
+  EXPECT_TRUE(popUp->closeButton->isHidden());
+  EXPECT_EQ(popUp->closeButtonHeightConstraint, closeHeight / 2);
+  const auto positive = popUp->positiveButton->frame();
+  const auto destructive = popUp->destructiveButton->frame();
+  EXPECT_GT(destructive.origin.y, positive.origin.y) << "the destructive answer is last";
+  EXPECT_EQ(destructive.size.width, positive.size.width);
+  EXPECT_EQ(destructive.size.height, positive.size.height);
+  EXPECT_EQ(popUp->destructiveButton->backgroundColor(), platform::graphics::Color::whiteColor());
+}
+
+// The terms screen of an EU country with its consent options and the cloud section, the pilot
+// study and the read-before-use consent, rendered for a look.
+TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+  ASSERT_TRUE(option(*terms, 5)) << "the EU options carry the cloud opt-out";
+  ASSERT_GT(terms->viewModel->termsGroups->size(), 1u);
+  EXPECT_EQ(terms->scrollIndicatorFlashes, 1) << "several groups flash the scroll indicators";
+  auto written = platform::ui::snapshot(folder / "TermsEU.png");
+  ASSERT_TRUE(written) << written.error();
+
+  auto pilot =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(
+          "PilotStudyViewController");
+  navigation_->pushViewController(pilot, false);
+  settleRunLoop(app(), 2);
+  written = platform::ui::snapshot(folder / "PilotStudy.png");
+  ASSERT_TRUE(written) << written.error();
+
+  auto readBeforeUse =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::ReadBeforeUseViewController>("ReadBeforeUseViewController");
+  readBeforeUse->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  readBeforeUse->view()->setBackgroundColor(platform::graphics::Color::rgba(0, 0, 0, 0.8));
+  navigation_->present(readBeforeUse, false);
+  settleRunLoop(app(), 2);
+  written = platform::ui::snapshot(folder / "ReadBeforeUse.png");
+  ASSERT_TRUE(written) << written.error();
+}
+
+}  // namespace
+}  // namespace apptest

@@ -554,6 +554,26 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
                        {"leadsConfig", [] { return Value(int64_t{1}); }},
                        {"updatedTimestamp", zero}});
       break;
+    case 541: {
+      // ECG recordings gain their files, configuration, analysis, place, notes, tags, over-reads
+      // and origin, and are keyed by uuid.
+      auto text = [](std::string v) { return [v] { return Value(v); }; };
+      auto empty = [] { return Value(platform::Array()); };
+      keepLatestPerKey(migration, "EKGRecord", "uuid");
+      setWhereMissing(migration, "EKGRecord",
+                      {{"timeZoneOffset", zero},
+                       {"filesDirectory", emptyText},
+                       {"starredByUser", no},
+                       {"transferDate", zero},
+                       {"timeZone", text(currentOffsetText())},
+                       {"notes", emptyText},
+                       {"metaData", emptyText},
+                       {"isGuestUser", no},
+                       {"isHealthAppSynced", no},
+                       {"overReads", empty},
+                       {"createdDate", zero}});
+      break;
+    }
     default:
       break;
   }

@@ -4,7 +4,7 @@
 
 namespace vantaline {
 
-bool SivaroUrlScheme::canHandle() const {
+bool SivaroUrlScheme::matches() const {
   const LinkURL link = LinkURL::parse(url());
   if (!link.scheme || !link.host)
     return false;

@@ -50,6 +50,7 @@ void installServices(const ServiceOverrides& overrides) {
     VitalDataManager::shared().setServices(std::make_shared<AppVitalDataServices>());
     SynchronizationManager::installVitalDataServices();
   }
+  SynchronizationManager::installECGTransfers();
   ConnectivityManager::setServices(overrides.connectivity
                                        ? overrides.connectivity
                                        : std::make_shared<AppConnectivityServices>());

@@ -270,7 +270,8 @@ std::optional<EKGOverReads> EKGOverReads::fromDictionary(const platform::Value& 
   EKGOverReads overRead;
   overRead.setReportAnalysis(ekgparts::text(*d, "reportAnalysis"));
   overRead.setDiagnosedSeverity(ekgparts::text(*d, "diagnosedSeverity"));
-  if (const platform::Array* names = (*d)["tokenizedAnalysis"].asArray(); names && !names->empty()) {
+  if (const platform::Array* names = (*d)["tokenizedAnalysis"].asArray();
+      names && !names->empty()) {
     std::vector<EKGTokenizedAnalysis> findings;
     for (const auto& name : *names) {
       const std::string* text = name.asString();
@@ -368,7 +369,8 @@ std::optional<EKGCategories> EKGCategories::fromDictionary(const platform::Value
 platform::Dictionary EKGCategories::toDictionary() const {
   platform::Dictionary out;
   for (size_t i = 0; i < 4; ++i)
-    out.set(ekgparts::kCategoryKeys[i], platform::Value(ekgparts::dictionaryArray(list(static_cast<Field>(i)))));
+    out.set(ekgparts::kCategoryKeys[i],
+            platform::Value(ekgparts::dictionaryArray(list(static_cast<Field>(i)))));
   return out;
 }
 

@@ -65,20 +65,24 @@ void logUnopened(const platform::Error& error) {
 
 }  // namespace ekgrecordqueries
 
-std::optional<std::vector<EKGRecord>> EKGRecord::activeRecords(bool ascending, platform::db::Database& database) {
+std::optional<std::vector<EKGRecord>> EKGRecord::activeRecords(bool ascending,
+                                                               platform::db::Database& database) {
   return ekgrecordqueries::noneWhenEmpty(database.objects<EKGRecord>()
-                           .filter(ekgrecordqueries::notDeleted())
-                           .sorted("measurementLocalDate", ascending)
-                           .toVector());
+                                             .filter(ekgrecordqueries::notDeleted())
+                                             .sorted("measurementLocalDate", ascending)
+                                             .toVector());
 }
 
-std::optional<std::vector<EKGRecord>> EKGRecord::activeResults(bool ascending, platform::db::Database& database) {
+std::optional<std::vector<EKGRecord>> EKGRecord::activeResults(bool ascending,
+                                                               platform::db::Database& database) {
   return activeRecords(ascending, database);
 }
 
 std::optional<EKGRecord> EKGRecord::find(const std::string& uuid,
                                          platform::db::Database& database) {
-  return database.objects<EKGRecord>().filter(platform::db::FieldRef("uuid") == platform::Value(uuid)).first();
+  return database.objects<EKGRecord>()
+      .filter(platform::db::FieldRef("uuid") == platform::Value(uuid))
+      .first();
 }
 
 std::optional<EKGRecord> EKGRecord::find(int64_t createdDate, platform::db::Database& database) {
@@ -87,9 +91,11 @@ std::optional<EKGRecord> EKGRecord::find(int64_t createdDate, platform::db::Data
       .first();
 }
 
-std::optional<std::vector<EKGRecord>> EKGRecord::records(bool tessaroOnly, platform::db::Database& database) {
-  return ekgrecordqueries::noneWhenEmpty(
-      ekgrecordqueries::withDevice(database.objects<EKGRecord>().filter(ekgrecordqueries::notDeleted()).toVector(), tessaroOnly));
+std::optional<std::vector<EKGRecord>> EKGRecord::records(bool tessaroOnly,
+                                                         platform::db::Database& database) {
+  return ekgrecordqueries::noneWhenEmpty(ekgrecordqueries::withDevice(
+      database.objects<EKGRecord>().filter(ekgrecordqueries::notDeleted()).toVector(),
+      tessaroOnly));
 }
 
 std::optional<EKGRecord> EKGRecord::latestRecord(bool tessaroOnly,
@@ -104,9 +110,9 @@ std::optional<EKGRecord> EKGRecord::latestRecord(bool tessaroOnly,
 }
 
 std::optional<std::vector<EKGRecord>> EKGRecord::records(int64_t from,
-                           int64_t to,
-                           bool ascending,
-                           platform::db::Database& database) {
+                                                         int64_t to,
+                                                         bool ascending,
+                                                         platform::db::Database& database) {
   if (!database.isValid() || database.objects<EKGRecord>().isEmpty())
     return std::nullopt;
   return database.objects<EKGRecord>()
@@ -115,15 +121,16 @@ std::optional<std::vector<EKGRecord>> EKGRecord::records(int64_t from,
       .toVector();
 }
 
-std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(bool ascending,
-                                   std::optional<int64_t> from,
-                                   std::optional<int64_t> to,
-                                   std::optional<bool> starredOnly,
-                                   std::optional<bool> guestUser,
-                                   const std::optional<std::string>& determination,
-                                   std::optional<bool> withOverReads,
-                                   bool tessaroOnly,
-                                   platform::db::Database& database) {
+std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
+    bool ascending,
+    std::optional<int64_t> from,
+    std::optional<int64_t> to,
+    std::optional<bool> starredOnly,
+    std::optional<bool> guestUser,
+    const std::optional<std::string>& determination,
+    std::optional<bool> withOverReads,
+    bool tessaroOnly,
+    platform::db::Database& database) {
   if (!database.isValid())
     return std::nullopt;
   platform::db::Predicate predicate = ekgrecordqueries::notDeleted();
@@ -133,10 +140,12 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(bool ascending,
   if (starredOnly)
     predicate = predicate && platform::db::FieldRef("starredByUser") == platform::Value(true);
   if (guestUser)
-    predicate = predicate && (*guestUser ? platform::db::FieldRef("isGuestUser") == platform::Value(true)
-                                         : platform::db::FieldRef("isGuestUser") != platform::Value(true));
+    predicate =
+        predicate && (*guestUser ? platform::db::FieldRef("isGuestUser") == platform::Value(true)
+                                 : platform::db::FieldRef("isGuestUser") != platform::Value(true));
   auto all = database.objects<EKGRecord>().sorted("measurementLocalDate", ascending);
-  auto candidates = ekgrecordqueries::withDevice(all.filter(ekgrecordqueries::notDeleted()).toVector(), tessaroOnly);
+  auto candidates = ekgrecordqueries::withDevice(
+      all.filter(ekgrecordqueries::notDeleted()).toVector(), tessaroOnly);
   if (candidates.empty())
     return std::nullopt;
   auto matching = ekgrecordqueries::withDevice(all.filter(predicate).toVector(), tessaroOnly);
@@ -144,7 +153,8 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(bool ascending,
   std::erase_if(matching, [&](const EKGRecord& r) {
     if (determination) {
       auto evaluation = r.evaluationResult();
-      if (!evaluation || ekgrecordqueries::lowered(evaluation->paiResult()) != ekgrecordqueries::lowered(*determination))
+      if (!evaluation || ekgrecordqueries::lowered(evaluation->paiResult()) !=
+                             ekgrecordqueries::lowered(*determination))
         return true;
     }
     return withOverReads && r.overReads().empty();
@@ -152,7 +162,8 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(bool ascending,
   return matching;
 }
 
-std::optional<std::vector<EKGRecord>> EKGRecord::recordsWithoutImage(std::optional<int64_t> from, std::optional<int64_t> to) {
+std::optional<std::vector<EKGRecord>> EKGRecord::recordsWithoutImage(std::optional<int64_t> from,
+                                                                     std::optional<int64_t> to) {
   auto database = platform::db::Database::open();
   if (!database) {
     ekgrecordqueries::logUnopened(database.error());
@@ -180,8 +191,8 @@ std::vector<EKGRecord> EKGRecord::recordsPendingHealthExport() {
   }
   return (*database)
       ->objects<EKGRecord>()
-      .filter(platform::db::FieldRef("isHealthAppSynced") != platform::Value(true) && ekgrecordqueries::notDeleted() &&
-              ekgrecordqueries::upToTomorrow())
+      .filter(platform::db::FieldRef("isHealthAppSynced") != platform::Value(true) &&
+              ekgrecordqueries::notDeleted() && ekgrecordqueries::upToTomorrow())
       .toVector();
 }
 

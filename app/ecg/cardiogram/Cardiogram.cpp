@@ -35,7 +35,8 @@ platform::db::SchemaPtr CardiogramReliabilityIndex::schema() {
   return schema;
 }
 
-CardiogramReliabilityIndex CardiogramReliabilityIndex::fromDictionary(const platform::Dictionary& d) {
+CardiogramReliabilityIndex CardiogramReliabilityIndex::fromDictionary(
+    const platform::Dictionary& d) {
   using cardiogramrecords::textValue;
   CardiogramReliabilityIndex index;
   index.set(kQuality, textValue(d, "quality"));
@@ -99,9 +100,9 @@ CardiogramMeasurement CardiogramMeasurement::fromDictionary(const platform::Dict
   CardiogramMeasurement measurement;
   measurement.set(kStartTime, platform::Value(cardiogramrecords::integer(d, "startTime")));
   measurement.set(kEndTime, platform::Value(cardiogramrecords::integer(d, "endTime")));
-  const char* texts[] = {"timeZone",           "deviceManufacturer", "deviceModel",
-                         "osVersion",          "comment",            "applicationVersion",
-                         "checkSum",           "apiVersion",         "measurementId"};
+  const char* texts[] = {"timeZone",     "deviceManufacturer", "deviceModel", "osVersion",
+                         "comment",      "applicationVersion", "checkSum",    "apiVersion",
+                         "measurementId"};
   for (size_t i = 0; i < std::size(texts); ++i)
     measurement.set(kTimeZone + i, textValue(d, texts[i]));
   return measurement;
@@ -205,9 +206,9 @@ CardiogramDataManager& CardiogramDataManager::shared() {
 std::optional<Cardiogram> CardiogramDataManager::todaysCardiogram() {
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "CardiogramDataManager",
-                         "The database could not be opened: " +
-                             database.error().localizedDescription());
+    platform::Log::write(
+        platform::LogLevel::Error, "CardiogramDataManager",
+        "The database could not be opened: " + database.error().localizedDescription());
     return std::nullopt;
   }
   const platform::Date now = platform::Clock::now();
@@ -226,9 +227,9 @@ std::vector<std::string> CardiogramDataManager::graphEnvelope(
 bool CardiogramDataManager::saveDownloadedCardiograms(const platform::Array& cardiograms) {
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "CardiogramDataManager",
-                         "The database could not be opened: " +
-                             database.error().localizedDescription());
+    platform::Log::write(
+        platform::LogLevel::Error, "CardiogramDataManager",
+        "The database could not be opened: " + database.error().localizedDescription());
     return false;
   }
   for (const auto& value : cardiograms) {
@@ -236,11 +237,12 @@ bool CardiogramDataManager::saveDownloadedCardiograms(const platform::Array& car
     if (!d)
       continue;
     Cardiogram cardiogram = Cardiogram::fromDictionary(*d);
-    auto written = (*database)->write(
-        [&] { (*database)->add(cardiogram, platform::db::UpdatePolicy::all); });
+    auto written =
+        (*database)->write([&] { (*database)->add(cardiogram, platform::db::UpdatePolicy::all); });
     if (!written)
-      platform::Log::write(platform::LogLevel::Error, "CardiogramDataManager",
-                           "A cardiogram was not stored: " + written.error().localizedDescription());
+      platform::Log::write(
+          platform::LogLevel::Error, "CardiogramDataManager",
+          "A cardiogram was not stored: " + written.error().localizedDescription());
   }
   return true;
 }

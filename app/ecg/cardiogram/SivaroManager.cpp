@@ -83,10 +83,10 @@ bool SivaroManager::shouldShowUsageReminder() {
     auto date = skipped.asDate();
     if (!date)
       return false;
-    auto days = platform::Calendar::current()
-                    .dateComponents(platform::Calendar::Component::day, *date,
-                                    platform::Clock::now())
-                    .day;
+    auto days =
+        platform::Calendar::current()
+            .dateComponents(platform::Calendar::Component::day, *date, platform::Clock::now())
+            .day;
     if (!days || *days < sivaromanager::kReminderPauseDays)
       return false;
   }

@@ -340,17 +340,27 @@ void EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool 
     if (!dictionary)
       continue;
     EKGRecord record = EKGRecord::fromCloudDictionary(*dictionary);
-    // A local change still waiting for upload is kept over the cloud's older copy.
-    if (auto stored = EKGRecord::find(record.uuid(), *database);
-        stored && stored->syncTimestamp() == 0 &&
-        stored->updatedTimestamp() > ekgparts::integer(*dictionary, "updatedTimestamp"))
-      continue;
+    if (auto stored = EKGRecord::find(record.uuid(), *database)) {
+      // A local change still waiting for upload is kept over the cloud's older copy.
+      if (stored->syncTimestamp() == 0 &&
+          stored->updatedTimestamp() > ekgparts::integer(*dictionary, "updatedTimestamp"))
+        continue;
+      // The files already on the phone stay where they are.
+      if (record.originalPath().empty())
+        record.setOriginalPath(stored->originalPath());
+      if (record.enhancedPath().empty())
+        record.setEnhancedPath(stored->enhancedPath());
+      record.setVoiceNotes(stored->voiceNotes());
+      record.setMetaData(stored->metaData());
+    }
     auto saved = EKGRecord::save(record, markSynced);
     if (!saved || !download)
       continue;
     const platform::Dictionary upload = saved->uploadDictionary();
+    const bool onPhone[] = {!saved->enhancedPath().empty(), !saved->originalPath().empty(),
+                            !saved->voiceNotes().empty()};
     for (auto type : {EKGFileType::originalFile, EKGFileType::enhancedFile, EKGFileType::audioFile})
-      if (upload[recordKey(type)].isDictionary())
+      if (upload[recordKey(type)].isDictionary() && !onPhone[static_cast<int>(type)])
         download(upload, type);
   }
 }

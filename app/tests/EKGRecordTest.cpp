@@ -160,8 +160,8 @@ TEST_F(EKGRecordTest, TheSyncDictionaryMatchesTheGoldenFileAndACopyKeepsTheRecor
       {"timeZoneOffset", "-18000"},
       {"duration", int64_t{30000}},
       {"device", Dictionary{{"deviceType", "KVQDeviceTypeMobile"}, {"batteryLevel", 85}}},
-      {"config", Dictionary{{"deviceType", "KVQDeviceTypeMobile"}, {"leadsConfig", 1},
-                            {"filterType", 1}}},
+      {"config",
+       Dictionary{{"deviceType", "KVQDeviceTypeMobile"}, {"leadsConfig", 1}, {"filterType", 1}}},
       {"evaluationResult", Dictionary{{"paiResult", "afib"}, {"averageHeartRate", 72.9}}},
       {"categories", Dictionary{{"symptoms", Array{Value(Dictionary{{"displayName", "tired"}})}}}},
       {"jkwFile", Dictionary{{"key", "o"}, {"url", "u"}}},
@@ -180,8 +180,8 @@ TEST_F(EKGRecordTest, TheSyncDictionaryMatchesTheGoldenFileAndACopyKeepsTheRecor
   sync.erase("appVersion");
   auto text = platform::Json::serialize(Value(sync), {.prettyPrinted = true});
   ASSERT_TRUE(text);
-  auto golden =
-      platform::files::readFile(platform::testing::fixturesFolder() / "ecg" / "EKGSyncDictionary.json");
+  auto golden = platform::files::readFile(platform::testing::fixturesFolder() / "ecg" /
+                                          "EKGSyncDictionary.json");
   ASSERT_TRUE(golden);
   EXPECT_EQ(*text + "\n", golden->toString());
 
@@ -295,8 +295,8 @@ TEST_F(EKGRecordQueriesTest, DeviceGroupsDatesAndFilters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto found = EKGRecord::filteredRecords(true, c.from, c.to, c.starred, c.guest,
-                                            c.determination, c.overReads, false, db);
+    auto found = EKGRecord::filteredRecords(true, c.from, c.to, c.starred, c.guest, c.determination,
+                                            c.overReads, false, db);
     if (std::string(c.name) == "from alone applies no date")
       EXPECT_EQ(ids(found).size(), 7u);  // every non-guest record of the stand-alone group
     else
@@ -305,7 +305,8 @@ TEST_F(EKGRecordQueriesTest, DeviceGroupsDatesAndFilters) {
   auto utc = [](int64_t local) {
     return local - (vantaline::Utilities::localTimestamp(local) - local);
   };
-  auto ranged = ids(EKGRecord::records(utc(base_ + 2 * 3600000), utc(base_ + 4 * 3600000), true, db));
+  auto ranged =
+      ids(EKGRecord::records(utc(base_ + 2 * 3600000), utc(base_ + 4 * 3600000), true, db));
   EXPECT_EQ(ranged, (V{"quillon", "tessaro", "tessaro-late"}));
   EXPECT_EQ(ids(EKGRecord::records(utc(base_ - 10 * 3600000), utc(base_ - 9 * 3600000), true, db)),
             V{});

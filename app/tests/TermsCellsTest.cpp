@@ -12,6 +12,7 @@
 #include "platform/ui/Snapshot.h"
 #include "tests/RegionTestSupport.h"
 #include "ui/AttributedTextBuilders.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {

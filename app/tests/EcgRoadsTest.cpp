@@ -122,8 +122,8 @@ TEST_F(EcgRoadsTest, ANewRecordingGoesUpWithItsFilesAndASecondPhoneTakesItDown) 
   const auto kit = platform::Sandbox::documents() / "kit-one";
   startSignedIn(kit);
   const int64_t measured = vantaline::currentTimeMilliseconds() - 3600000;
-  auto made = vantaline::VitalDataManager::shared().makeRecord(
-      std::any(recording(kit, measured)), vantaline::VitalDataCategory::ekg);
+  auto made = vantaline::VitalDataManager::shared().makeRecord(std::any(recording(kit, measured)),
+                                                               vantaline::VitalDataCategory::ekg);
   auto* record = std::any_cast<EKGRecord>(&made);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->app(), std::optional<std::string>("TDM"));
@@ -158,7 +158,8 @@ TEST_F(EcgRoadsTest, ANewRecordingGoesUpWithItsFilesAndASecondPhoneTakesItDown) 
   const Array pending = vantaline::EKGDataManager::shared().recordsForUpload(-1);
   ASSERT_EQ(pending.size(), 1u);
   app().advance(1);
-  ASSERT_TRUE((*database)->write([&] { edited->updateNotes("felt dizzy, then fine", **database); }));
+  ASSERT_TRUE(
+      (*database)->write([&] { edited->updateNotes("felt dizzy, then fine", **database); }));
   vantaline::EKGDataManager::shared().markRecordsUploaded(pending);
   EXPECT_EQ(stored("rec-1")->syncTimestamp(), 0);
 
@@ -198,11 +199,11 @@ TEST_F(EcgRoadsTest, PartnerCardiogramsComeDownAndTheWindowRepeatsItsFetch) {
   const int64_t now = vantaline::currentTimeMilliseconds();
   std::vector<Dictionary> cardiograms;
   for (int i = 0; i < 3; ++i)
-    cardiograms.push_back(Dictionary{
-        {"measurement", Dictionary{{"startTime", now - int64_t{i} * 60000},
-                                   {"measurementId", "m" + std::to_string(i)}}},
-        {"afibAnalysis", Dictionary{{"afib", i == 0 ? "true" : "TRUE"}}},
-        {"graphEnvelope", Array{Value("1"), Value("2")}}});
+    cardiograms.push_back(
+        Dictionary{{"measurement", Dictionary{{"startTime", now - int64_t{i} * 60000},
+                                              {"measurementId", "m" + std::to_string(i)}}},
+                   {"afibAnalysis", Dictionary{{"afib", i == 0 ? "true" : "TRUE"}}},
+                   {"graphEnvelope", Array{Value("1"), Value("2")}}});
   standIn().storeRecords(kEmail, "/v2/sync/cardiogram-readings", cardiograms);
   int reloads = 0;
   auto token = platform::NotificationCenter::defaultCenter().addObserver(

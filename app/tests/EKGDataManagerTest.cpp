@@ -68,7 +68,8 @@ class EKGDataManagerTest : public CloudSyncTest {
   }
 
   // Runs encryptPDF and waits for its one completion.
-  std::pair<std::optional<std::string>, std::optional<std::string>> protect(const std::string& path) {
+  std::pair<std::optional<std::string>, std::optional<std::string>> protect(
+      const std::string& path) {
     int calls = 0;
     std::optional<std::string> copy, message;
     EKGDataManager::shared().encryptPDF(
@@ -89,8 +90,7 @@ TEST_F(EKGDataManagerTest, TheTraceImageIsDrawnBlackAt650By300Points) {
   const EKGRecord record = recording("trace");
   auto path = EKGDataManager::shared().makeTraceImage(record);
   ASSERT_TRUE(path);
-  EXPECT_EQ(*path,
-            (platform::Sandbox::documents() / "ecgfiles-images" / "ecg-trace.png").string());
+  EXPECT_EQ(*path, (platform::Sandbox::documents() / "ecgfiles-images" / "ecg-trace.png").string());
   auto bytes = platform::files::readFile(*path);
   ASSERT_TRUE(bytes);
   const double scale = platform::ui::Screen::main().scale();
@@ -101,8 +101,8 @@ TEST_F(EKGDataManagerTest, TheTraceImageIsDrawnBlackAt650By300Points) {
   int black = 0;
   for (int x = 0; x < image->pixelWidth(); x += 2)
     for (int y = 0; y < image->pixelHeight(); y += 2)
-      if (auto p = image->pixel(x, y); p && p->alpha > 200 && p->red < 40 && p->green < 40 &&
-                                       p->blue < 40)
+      if (auto p = image->pixel(x, y);
+          p && p->alpha > 200 && p->red < 40 && p->green < 40 && p->blue < 40)
         ++black;
   EXPECT_GT(black, 50) << "the trace is drawn in black";
   if (const char* keep = std::getenv("VANTALINE_KEEP_IMAGES"))
@@ -188,8 +188,9 @@ TEST_F(EKGDataManagerTest, TagsFiltersAndDeterminations) {
 TEST_F(EKGDataManagerTest, TheReportNotesCarryThePairedReading) {
   const vantaline::EKGPairedReading reading{120, 80};
   const std::string pair = vantaline::EKGBaseViewController::pairText(reading);
-  EXPECT_EQ(pair, "(" + vantaline::Utilities::formatted(
-                            vantaline::localized("daily_report_value_systolic"), {"- 120"}) +
+  EXPECT_EQ(pair, "(" +
+                      vantaline::Utilities::formatted(
+                          vantaline::localized("daily_report_value_systolic"), {"- 120"}) +
                       ", " +
                       vantaline::Utilities::formatted(
                           vantaline::localized("daily_report_value_diastolic"), {"- 80"}) +

@@ -51,6 +51,7 @@ void installServices(const ServiceOverrides& overrides) {
     SynchronizationManager::installVitalDataServices();
   }
   SynchronizationManager::installECGTransfers();
+  installEcgDeviceImages();
   ConnectivityManager::setServices(overrides.connectivity
                                        ? overrides.connectivity
                                        : std::make_shared<AppConnectivityServices>());

@@ -5,6 +5,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
+#include "data/DataManager.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
@@ -335,7 +336,9 @@ TEST_F(EKGRecordQueriesTest, MutatorsStampAndTheStarDoesNot) {
   EXPECT_FALSE(stored("afib")->config());  // none to change
   EXPECT_EQ(stored("afib")->syncTimestamp(), 0);
 
-  ASSERT_TRUE(database_->write([&] { EKGRecord::deleteAll(*database_); }));
+  // Signing out with the database kept deletes every recording.
+  vantaline::DataManager::shared().deleteECGRecords();
+  database_->refresh();
   EXPECT_FALSE(EKGRecord::records(int64_t{0}, int64_t{1}, true, *database_));  // none at all
 }
 

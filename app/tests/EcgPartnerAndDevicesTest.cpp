@@ -4,8 +4,8 @@
 
 #include "data/EKGRecord.h"
 #include "data/UserEKGSettings.h"
-#include "ecg/EKGDeviceModel.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/EKGDeviceModel.h"
 #include "ecg/SivaroUrlScheme.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/cardiogram/SivaroManager.h"

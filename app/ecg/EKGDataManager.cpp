@@ -74,6 +74,25 @@ std::string lowered(const std::string& text) {
   return out;
 }
 
+// Runs `change` on the stored record named `uuid` in one write of the default database; the
+// changed record, or none when it is not stored or the write failed.
+std::optional<EKGRecord> changeStored(
+    const std::string& uuid,
+    const std::function<void(EKGRecord&, platform::db::Database&)>& change) {
+  auto database = openDefault();
+  if (!database)
+    return std::nullopt;
+  auto stored = EKGRecord::find(uuid, *database);
+  if (!stored)
+    return std::nullopt;
+  auto written = database->write([&] { change(*stored, *database); });
+  if (!written) {
+    debugLog(written.error().localizedDescription());
+    return std::nullopt;
+  }
+  return stored;
+}
+
 bool startsWithPDF(const platform::Data& bytes) {
   static const std::string magic = "%PDF-";
   return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
@@ -136,31 +155,26 @@ void EKGDataManager::updateFilePath(const platform::Dictionary& record,
                                     EKGFileType type,
                                     const std::string& path) {
   const std::string* uuid = record["uuid"].asString();
-  auto database = ekgdatamanager::openDefault();
-  if (!uuid || !database)
-    return;
-  auto stored = EKGRecord::find(*uuid, *database);
-  if (!stored)
+  if (!uuid)
     return;
   // Only the path changes; every other stored field stays as it is.
-  auto saved = database->write([&] {
-    switch (type) {
-      case EKGFileType::enhancedFile:
-        stored->setEnhancedPath(path);
-        break;
-      case EKGFileType::originalFile:
-        stored->setOriginalPath(path);
-        break;
-      case EKGFileType::audioFile:
-        stored->setVoiceNotes(path);
-        break;
-    }
-    stored->markModified(*database);
-  });
-  if (!saved) {
-    ekgdatamanager::debugLog(saved.error().localizedDescription());
+  auto stored = ekgdatamanager::changeStored(
+      *uuid, [&](EKGRecord& changed, platform::db::Database& database) {
+        switch (type) {
+          case EKGFileType::enhancedFile:
+            changed.setEnhancedPath(path);
+            break;
+          case EKGFileType::originalFile:
+            changed.setOriginalPath(path);
+            break;
+          case EKGFileType::audioFile:
+            changed.setVoiceNotes(path);
+            break;
+        }
+        changed.markModified(database);
+      });
+  if (!stored)
     return;
-  }
   auto config = stored->config();
   const bool shown = config && ((config->filterType() == 1 && type == EKGFileType::enhancedFile) ||
                                 (config->filterType() == 2 && type == EKGFileType::originalFile));
@@ -388,28 +402,22 @@ void EKGDataManager::markRecordsUploaded(const platform::Array& records) {
 void EKGDataManager::updateFilePaths(const platform::Dictionary& answer,
                                      std::optional<int64_t> readAt) {
   const std::string* uuid = answer["uuid"].asString();
-  auto database = ekgdatamanager::openDefault();
-  if (!uuid || !database)
-    return;
-  auto stored = EKGRecord::find(*uuid, *database);
-  if (!stored)
+  if (!uuid)
     return;
   const EKGRecord cloud = EKGRecord::fromCloudDictionary(answer);
-  auto written = database->write([&] {
+  ekgdatamanager::changeStored(*uuid, [&](EKGRecord& stored, platform::db::Database&) {
     if (auto f = cloud.originalFile())
-      stored->setOriginalFile(f);
+      stored.setOriginalFile(f);
     if (auto f = cloud.enhancedFile())
-      stored->setEnhancedFile(f);
+      stored.setEnhancedFile(f);
     if (auto f = cloud.audioFile())
-      stored->setAudioFile(f);
+      stored.setAudioFile(f);
     if (auto f = cloud.ekgImage())
-      stored->setEkgImage(f);
+      stored.setEkgImage(f);
     // Marked only when nothing changed since the upload read the record.
-    if (readAt && stored->updatedTimestamp() == *readAt)
-      stored->setSyncTimestamp(currentTimeMilliseconds());
+    if (readAt && stored.updatedTimestamp() == *readAt)
+      stored.setSyncTimestamp(currentTimeMilliseconds());
   });
-  if (!written)
-    ekgdatamanager::debugLog(written.error().localizedDescription());
 }
 
 std::vector<EKGRecord> EKGDataManager::records(platform::Date from,
@@ -423,18 +431,10 @@ std::vector<EKGRecord> EKGDataManager::records(platform::Date from,
 }
 
 void EKGDataManager::setCategories(const EKGCategories& categories, const std::string& uuid) {
-  auto database = ekgdatamanager::openDefault();
-  if (!database)
-    return;
-  auto stored = EKGRecord::find(uuid, *database);
-  if (!stored)
-    return;
-  auto written = database->write([&] {
-    stored->setCategories(categories);
-    stored->markModified(*database);
+  ekgdatamanager::changeStored(uuid, [&](EKGRecord& stored, platform::db::Database& database) {
+    stored.setCategories(categories);
+    stored.markModified(database);
   });
-  if (!written)
-    ekgdatamanager::debugLog(written.error().localizedDescription());
 }
 
 // --- Texts and tables ---

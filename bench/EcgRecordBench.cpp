@@ -22,7 +22,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "shell/AppRecords.h"
-#include "sim/ecg/SyntheticEcg.h"
+#include "tests/EcgTestSupport.h"
 
 namespace {
 
@@ -37,20 +37,6 @@ struct Fixture {
   int64_t nowMs = 0;
   EKGRecord traced;
 };
-
-std::string writeRecordingFile(const std::filesystem::path& path) {
-  sim::ecg::SyntheticEcgSpec rhythm;
-  rhythm.durationSeconds = 10;
-  rhythm.sampleRateHz = 300;
-  rhythm.heartRateBpm = 72;
-  const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
-  ritmova::JKWWriter writer(path.string());
-  writer.writeHeader("2026-01-01T10:00:00+0000", "bench", "", "model", "sw", "hw", "", 0, 2, 0);
-  writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
-                      1);
-  writer.close();
-  return path.string();
-}
 
 const Fixture& fixture() {
   static const Fixture made = [] {
@@ -100,7 +86,7 @@ const Fixture& fixture() {
     if (!written)
       std::abort();
     f.traced.setUuid("traced");
-    f.traced.setOriginalPath(writeRecordingFile(f.folder / "traced.jkw"));
+    f.traced.setOriginalPath(apptest::writeSyntheticRecording(f.folder / "traced.jkw"));
     vantaline::EKGRecordingConfig config;
     config.setDeviceType(vantaline::KVQDeviceTypeMobile);
     config.setFilterType(2);

@@ -14,9 +14,9 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Screen.h"
 #include "screen/EKGBaseViewController.h"
-#include "sim/ecg/SyntheticEcg.h"
 #include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -38,20 +38,8 @@ class EKGDataManagerTest : public CloudSyncTest {
     CloudSyncTest::TearDown();
   }
 
-  // Ten seconds of synthesised sinus rhythm at 300 Hz.
-  std::string writeRecordingFile(const std::string& name) {
-    sim::ecg::SyntheticEcgSpec rhythm;
-    rhythm.durationSeconds = 10;
-    rhythm.sampleRateHz = 300;
-    rhythm.heartRateBpm = 72;
-    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
-    const auto path = (platform::Sandbox::documents() / name).string();
-    ritmova::JKWWriter writer(path);
-    writer.writeHeader("2026-01-01T10:00:00+0000", name, "", "model", "sw", "hw", "", 0, 2, 0);
-    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
-                        1);
-    writer.close();
-    return path;
+  static std::string writeRecordingFile(const std::string& name) {
+    return writeSyntheticRecording(platform::Sandbox::documents() / name);
   }
   EKGRecord recording(const std::string& uuid) {
     EKGRecord record;

@@ -26,14 +26,19 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/EKGBaseViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/EcgTestSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {
@@ -258,6 +263,50 @@ TEST_F(EcgRoadsTest, PartnerCardiogramsComeDownAndTheWindowRepeatsItsFetch) {
   EXPECT_EQ(fetchTimes(), fetches + 1);
   EXPECT_TRUE(defaults->objectForKey(vantaline::SivaroManager::fetchStartKey).isAbsent());
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// The report of a stored recording, protected through the web service and shown in the kit's
+// preview; offline, the no-connection text and no overlay.
+TEST_F(EcgRoadsTest, TheProtectedReportIsPresentedAndOfflineTheUserIsTold) {
+  const auto kit = platform::Sandbox::documents() / "kit";
+  startSignedIn(kit);
+  EKGRecord record;
+  record.setUuid("report-1");
+  record.setMeasurementDate(vantaline::currentTimeMilliseconds() - 3600000);
+  record.setOriginalPath(writeSyntheticRecording(kit / "ecg-report-1.jkw"));
+  record.setEnhancedPath(writeSyntheticRecording(kit / "ecg-enhanced-report-1.jkw"));
+  vantaline::EKGRecordingConfig config;
+  config.setDeviceType("KVQDeviceTypeMobile");
+  config.setFilterType(2);
+  record.setConfig(config);
+  auto report = vantaline::EKGBaseViewController::reportServices().pdfConfiguration(record);
+  ASSERT_TRUE(report) << "the started app installs the report's configuration";
+
+  auto screen = std::make_shared<vantaline::EKGBaseViewController>();
+  auto navigation = platform::ui::NavigationController::create(screen);
+  app().show(navigation);
+  settleRunLoop(app(), 1);
+  standIn().clearJournal();
+  screen->encryptPDF(std::string("pass-1234"), *report);
+  settleRunLoop(app(), 10);
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  auto preview = std::dynamic_pointer_cast<ritmova::KVQPDPPreviewController>(
+      navigation->presentedViewController());
+  ASSERT_TRUE(preview) << "the protected copy is shown in the kit's preview";
+  EXPECT_EQ(preview->navigationBarTitle(),
+            std::optional<std::string>(vantaline::localized("ekg_recording_screen_title")));
+  ASSERT_TRUE(preview->pdfFilePath());
+  EXPECT_TRUE(platform::files::readText(*preview->pdfFilePath()).value_or("").starts_with("%PDF-"));
+  for (const auto& entry : standIn().journal())
+    EXPECT_EQ(entry.path.find("pass-1234"), std::string::npos);
+
+  setOnline(false);
+  screen->encryptPDF(std::string("pass-1234"), *report);
+  settleRunLoop(app(), 2);
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(alertMessage(),
+            std::optional<std::string>(vantaline::localized("def_error_no_internet")));
+  setOnline(true);
 }
 
 }  // namespace

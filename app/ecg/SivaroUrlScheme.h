@@ -33,7 +33,10 @@ class SivaroUrlScheme : public UrlSchemeInterface,
   bool canNavigateNow() const override { return canNavigate(); }
 
   std::string scheme = "https";
-  std::vector<std::string> host = {stagingWebDomain, productionWebDomain};
+  // The setting "SIVARO_WEB_HOSTS" (hosts separated by commas); the two domains above without it.
+  static std::vector<std::string> webHosts();
+
+  std::vector<std::string> host = webHosts();
   std::string path = "sivaro";
   bool isCardiogramAvailable = false;
 

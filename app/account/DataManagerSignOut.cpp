@@ -7,6 +7,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "health/HealthAppManager.h"
@@ -17,6 +18,7 @@
 #include "migration/TDGlobalDataMigrationErrorManager.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -49,6 +51,7 @@ std::string lowercase(std::string text) {
 void DataManager::clearAllUserData(bool keepingDatabase) {
   if (keepingDatabase) {
     clearSignedInState();
+    deleteECGRecords();
   } else {
     // The default file is installed at once, but opened only after every file was deleted (the
     // open makes the folder again), so the deletion cannot take away a file being opened.
@@ -79,6 +82,17 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   ConnectivityManager& connectivity = ConnectivityManager::shared();
   connectivity.vitalDataDict = platform::Dictionary();
   connectivity.vitalDataParser().reset();
+}
+
+void DataManager::deleteECGRecords() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "DataManager: the ECG records at sign-out");
+    return;
+  }
+  auto deleted = (*database)->write([&] { EKGRecord::deleteAll(**database); });
+  if (!deleted)
+    LogManager::addError(deleted.error(), "DataManager: the ECG records at sign-out");
 }
 
 void DataManager::clearSignedInState() {

@@ -6,7 +6,7 @@
 #include "data/EKGRecord.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
-#include "ecg/EKGRecordStore.h"
+#include "ecg/EKGDevice.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"

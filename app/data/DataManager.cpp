@@ -574,6 +574,37 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       }
       break;
     }
+    case 541: {
+      // ECG recordings gain their files, configuration, analysis, place, notes, tags, over-reads
+      // and origin, and are keyed by uuid.
+      auto text = [](std::string v) { return [v] { return Value(v); }; };
+      auto empty = [] { return Value(platform::Array()); };
+      keepLatestPerKey(migration, "EKGRecord", "uuid");
+      // The combined monitor's recorder is named by the kit's own text.
+      if (migration.oldSchema("EKGRecord") && migration.newSchema("EKGRecord"))
+        migration.enumerateObjects("EKGRecord", [](const Object&, Object& newObject) {
+          const Value device = newObject.value("device");
+          const platform::Dictionary* fields = device.asDictionary();
+          if (!fields || (*fields)["deviceType"].stringOr("") != "TessaroOne")
+            return;
+          platform::Dictionary renamed = *fields;
+          renamed.set("deviceType", Value("KVQDeviceTypeTessaroOne"));
+          newObject.set("device", Value(renamed));
+        });
+      setWhereMissing(migration, "EKGRecord",
+                      {{"timeZoneOffset", zero},
+                       {"filesDirectory", emptyText},
+                       {"starredByUser", no},
+                       {"transferDate", zero},
+                       {"timeZone", text(currentOffsetText())},
+                       {"notes", emptyText},
+                       {"metaData", emptyText},
+                       {"isGuestUser", no},
+                       {"isHealthAppSynced", no},
+                       {"overReads", empty},
+                       {"createdDate", zero}});
+      break;
+    }
     default:
       break;
   }

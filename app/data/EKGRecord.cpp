@@ -1,5 +1,8 @@
 #include "data/EKGRecord.h"
 
+#include "base/Milliseconds.h"
+#include "data/UserProfile.h"
+
 namespace vantaline {
 
 platform::db::SchemaPtr EKGRecord::schema() {
@@ -18,8 +21,48 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .embedded("originalFile", "EKGFileObject")
                                    .field("enhancedPath", FieldType::string)
                                    .embedded("enhancedFile", "EKGFileObject")
-                                   .field("voiceNotes", FieldType::string));
+                                   .field("voiceNotes", FieldType::string)
+                                   .embedded("audioFile", "EKGFileObject")
+                                   .embedded("ekgImage", "EKGFileObject")
+                                   .field("timeZoneOffset", FieldType::integer)
+                                   .field("filesDirectory", FieldType::string)
+                                   .embedded("config", "EKGRecordingConfig")
+                                   .embedded("evaluationResult", "EKGEvaluation")
+                                   .field("starredByUser", FieldType::boolean)
+                                   .field("transferDate", FieldType::integer)
+                                   .optionalField("latitude", FieldType::string)
+                                   .optionalField("longitude", FieldType::string)
+                                   .optionalField("zipCode", FieldType::string)
+                                   .field("timeZone", FieldType::string)
+                                   .field("notes", FieldType::string)
+                                   .field("metaData", FieldType::string)
+                                   .optionalField("app", FieldType::string)
+                                   .embedded("categories", "EKGCategories")
+                                   .field("isGuestUser", FieldType::boolean)
+                                   .field("isHealthAppSynced", FieldType::boolean)
+                                   .embedded("overReads", "EKGOverReads", true)
+                                   .field("createdDate", FieldType::integer)
+                                   .primaryKey("uuid"));
   return schema;
+}
+
+EKGRecord::EKGRecord() : Object(schema()) {
+  setTimeZone(currentOffsetText());
+  setUpdatedTimestamp(currentTimeMilliseconds());
+}
+
+std::optional<std::string> EKGRecord::optionalText(size_t index) const {
+  const std::string* s = value(index).asString();
+  return s ? std::optional<std::string>(*s) : std::nullopt;
+}
+
+void EKGRecord::setOptionalText(size_t index, const std::optional<std::string>& v) {
+  set(index, v ? platform::Value(*v) : platform::Value());
+}
+
+void EKGRecord::stamp() {
+  setSyncTimestamp(0);
+  setUpdatedTimestamp(currentTimeMilliseconds());
 }
 
 }  // namespace vantaline

@@ -1,5 +1,9 @@
 #include "data/UserEKGSettings.h"
 
+#include "base/CurrentUserEmail.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+
 namespace vantaline {
 
 platform::db::SchemaPtr UserEKGSettings::schema() {
@@ -18,6 +22,23 @@ platform::db::SchemaPtr UserEKGSettings::schema() {
           .field("updatedTimestamp", FieldType::integer)
           .primaryKey("emailAddress"));
   return schema;
+}
+
+std::optional<UserEKGSettings> UserEKGSettings::current() {
+  const std::string email = storedUserEmail();
+  if (email.empty())
+    return std::nullopt;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(
+        platform::LogLevel::Error, "UserEKGSettings",
+        "The database could not be opened: " + database.error().localizedDescription());
+    return std::nullopt;
+  }
+  return (*database)
+      ->objects<UserEKGSettings>()
+      .filter(platform::db::FieldRef("emailAddress") == platform::Value(email))
+      .first();
 }
 
 std::optional<UserReminder> UserEKGSettings::reminders() const {

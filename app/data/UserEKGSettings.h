@@ -28,6 +28,9 @@ class UserEKGSettings : public platform::db::Object {
 
   static platform::db::SchemaPtr schema();
   UserEKGSettings() : Object(schema()) {}
+  // The signed-in user's settings in the default database; none when there are none or the
+  // database cannot be opened.
+  static std::optional<UserEKGSettings> current();
   explicit UserEKGSettings(platform::db::Object object) : Object(std::move(object)) {}
 
   // The user's e-mail address; primary key.

@@ -26,4 +26,12 @@ std::optional<EKGFileObject> EKGFileObject::fromDictionary(const platform::Value
   return file;
 }
 
+platform::Dictionary EKGFileObject::toDictionary() const {
+  platform::Dictionary out;
+  out.set("expires", platform::Value(expires()));
+  out.set("key", platform::Value(key()));
+  out.set("url", platform::Value(url()));
+  return out;
+}
+
 }  // namespace vantaline

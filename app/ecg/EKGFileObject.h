@@ -24,6 +24,8 @@ class EKGFileObject : public platform::db::Object {
   // The description under a key of a web-service dictionary ("expires", "key", "url"); nothing
   // when the value is not a dictionary.
   static std::optional<EKGFileObject> fromDictionary(const platform::Value& value);
+  // "expires", "key" and "url".
+  platform::Dictionary toDictionary() const;
 
   // Expiry of the download address, as the web service gives it.
   int64_t expires() const { return integer(kExpires); }

@@ -1,6 +1,7 @@
 #include "ecg/EKGFileView.h"
 
 #include "RitmovaKitLite.h"
+#include "ecg/EKGConnectivityManager.h"
 #include "ui/ColorHelpers.h"
 
 namespace vantaline {
@@ -30,6 +31,23 @@ void EKGFileView::configure(const EKGRecord& record, int64_t xScale, int64_t ySc
   if (!reused)
     addSubview(trace);
   trace->setNeedsDisplay();
+}
+
+std::shared_ptr<EKGFileView> EKGFileView::make(const EKGRecord& record,
+                                               int64_t xScale,
+                                               int64_t yScale,
+                                               const platform::graphics::Color& traceColor,
+                                               platform::ui::Rect frame) {
+  auto view = create(frame);
+  auto kit = EKGConnectivityManager::shared().kitRecord(record);
+  if (!kit)
+    return view;
+  auto trace = ritmova::KVQEcgFileView::create(view->bounds());
+  trace->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  trace->setTraceColor(traceColor);
+  trace->renderEcg(kit, xScale, yScale, true);
+  view->addSubview(trace);
+  return view;
 }
 
 }  // namespace vantaline

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/EKGRecord.h"
+#include "platform/graphics/Color.h"
 #include "platform/ui/View.h"
 
 namespace vantaline {
@@ -15,6 +16,14 @@ class EKGFileView : public platform::ui::View {
  public:
   static std::shared_ptr<EKGFileView> create(platform::ui::Rect frame = platform::ui::Rect());
   void configure(const EKGRecord& record, int64_t xScale = 100, int64_t yScale = 100);
+  // A view of the frame holding the kit's file view (sized with it) that draws the record, as the
+  // kit rebuilds it, at the scales in the colour, without scrolling. Empty when the kit cannot
+  // rebuild the record.
+  static std::shared_ptr<EKGFileView> make(const EKGRecord& record,
+                                           int64_t xScale,
+                                           int64_t yScale,
+                                           const platform::graphics::Color& traceColor,
+                                           platform::ui::Rect frame);
 };
 
 }  // namespace vantaline

@@ -1,7 +1,7 @@
 #include "ecg/EKGViewModel.h"
 
 #include "base/AppLanguage.h"
-#include "ecg/EKGRecordStore.h"
+#include "ecg/EKGDevice.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Date.h"
 #include "ui/HistoryDates.h"
@@ -37,7 +37,7 @@ void EKGViewModel::loadLatestReadings(bool forDuetraDevice) {
       bpLatestReading.reset();
     return;
   }
-  latestEKGReading = EKGRecordStore::recordsUpToToday(forDuetraDevice, *database_);
+  latestEKGReading = EKGRecord::latestRecord(forDuetraDevice, *database_);
   if (forDuetraDevice)
     bpLatestReading = BloodPressure::fetchLatestDuetraReading(*database_);
 }

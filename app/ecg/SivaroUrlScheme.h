@@ -24,11 +24,19 @@ class SivaroUrlScheme : public UrlSchemeInterface,
   const std::string& url() const override { return url_; }
   void setUrl(const std::string& url) override { url_ = url; }
   UrlSchemeTypeEnum urlSchemeType() const override { return UrlSchemeTypeEnum::sivaro; }
-  bool canHandle() const override;
-  bool canNavigateNow() const override { return isCardiogramAvailable && canHandle(); }
+  // The link has a scheme and a host, its scheme contains `scheme`, its host is one of `host`
+  // and its path ends with `path`.
+  bool matches() const;
+  // isCardiogramAvailable and matches().
+  bool canNavigate() const { return isCardiogramAvailable && matches(); }
+  bool canHandle() const override { return matches(); }
+  bool canNavigateNow() const override { return canNavigate(); }
 
   std::string scheme = "https";
-  std::vector<std::string> host = {stagingWebDomain, productionWebDomain};
+  // The setting "SIVARO_WEB_HOSTS" (hosts separated by commas); the two domains above without it.
+  static std::vector<std::string> webHosts();
+
+  std::vector<std::string> host = webHosts();
   std::string path = "sivaro";
   bool isCardiogramAvailable = false;
 

@@ -8,6 +8,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "ecg/cardiogram/SivaroManager.h"
 #include "history/HistoryViewController.h"
 #include "logging/CrashReporter.h"
 #include "logging/LogManager.h"
@@ -147,6 +148,7 @@ void AppDelegate::didBecomeActive() {
   if (!Authentication::isUserLoggedIn())
     return;
   URLSchemeManager::shared().handlePendingLink();
+  SivaroManager::shared().checkAndFetchLatestSivaroData();
   ReminderViewModel::postReminderSyncActionCancel(std::nullopt, false);
 }
 

@@ -1,6 +1,9 @@
 #include "shell/AppDeviceRegistryServices.h"
 
 #include "data/UserProfile.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "ecg/EKGDeviceModel.h"
 #include "platform/foundation/Value.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -36,6 +39,16 @@ std::optional<std::string> AppDeviceRegistryServices::currentUserAppRoot() {
   if (!profile)
     return std::nullopt;
   return profile->appRoot();
+}
+
+void installEcgDeviceImages() {
+  EKGDeviceModel::setCatalogueImageLookup(
+      [](const std::string& identifier) -> std::optional<std::string> {
+        for (const auto& model : ConnectedDeviceManager::shared().deviceConfigList())
+          if (model && model->identifier == identifier)
+            return model->image;
+        return std::nullopt;
+      });
 }
 
 }  // namespace vantaline

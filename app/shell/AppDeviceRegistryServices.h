@@ -16,4 +16,7 @@ class AppDeviceRegistryServices : public DeviceRegistryServices {
   std::optional<std::string> currentUserAppRoot() override;
 };
 
+// Lets the ECG recorders of the device catalogue show the catalogue's images.
+void installEcgDeviceImages();
+
 }  // namespace vantaline

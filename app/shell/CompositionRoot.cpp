@@ -51,6 +51,8 @@ void installServices(const ServiceOverrides& overrides) {
     VitalDataManager::shared().setServices(std::make_shared<AppVitalDataServices>());
     SynchronizationManager::installVitalDataServices();
   }
+  SynchronizationManager::installECGTransfers();
+  installEcgDeviceImages();
   ConnectivityManager::setServices(overrides.connectivity
                                        ? overrides.connectivity
                                        : std::make_shared<AppConnectivityServices>());

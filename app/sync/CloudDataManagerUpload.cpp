@@ -1,7 +1,10 @@
 // CloudDataManager: the upload runs of the records waiting for the cloud, the whole-history and
 // pulse-wave uploads and the event records.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "base/LastSyncKey.h"
 #include "base/Milliseconds.h"
@@ -31,6 +34,8 @@ struct UploadRun {
   ResponseCompletion completion;
   // The answer of the last accepted batch; empty before the first.
   platform::Dictionary lastResponse;
+  // The ECG recordings this run sent, by uuid.
+  std::set<std::string> sentRecordings;
 };
 
 void storeRunTime(const UploadRun& run) {
@@ -80,7 +85,19 @@ void finishBatch(const std::shared_ptr<UploadRun>& run,
   if (run->category == VitalDataCategory::ekg && !records.empty())
     SynchronizationManager::shared().uploadECGFiles(records);
   run->lastResponse = response;
-  const bool remaining = !vitals.pendingRecords(run->category, run->alternate, false, 1).empty();
+  bool remaining = !vitals.pendingRecords(run->category, run->alternate, false, 1).empty();
+  if (remaining && run->category == VitalDataCategory::ekg) {
+    // Recordings whose files the cloud still lacks stay pending until their files are uploaded:
+    // the run goes on only for recordings it has not sent yet.
+    const size_t known = run->sentRecordings.size();
+    for (const auto& sent : records)
+      run->sentRecordings.insert(sent["uuid"].stringOr(""));
+    const platform::Array next = vitals.pendingRecords(run->category, run->alternate, false, -1);
+    remaining = run->sentRecordings.size() > known &&
+                std::any_of(next.begin(), next.end(), [&](const platform::Value& pending) {
+                  return !run->sentRecordings.count(pending["uuid"].stringOr(""));
+                });
+  }
   if (remaining && CloudDataManager::migrationAllowsUpload()) {
     sendBatch(run, false);
     return;

@@ -23,7 +23,7 @@ void EKGFileDownloadOperation::main() {
         if (content) {
           platform::DispatchQueue::global()->async(
               [content = std::move(*content), record = *op->ekgRecord, type = op->fileType] {
-                EKGDataManager::saveDownloadedFile(content, record, type);
+                EKGDataManager::shared().saveDownloadedFile(record, content, type);
               });
         }
         op->setState(OperationState::finished);
@@ -68,11 +68,12 @@ void EKGImageUploadOperation::main() {
   payload.imageFile = std::move(*image);
   CloudDataManager::performVitalDataRequest(
       VitalDataRequestType(VitalDataRequestType::Case::uploadEKGImage, std::move(payload)),
-      [op = self<EKGImageUploadOperation>()](const platform::Dictionary& answer) {
+      [op = self<EKGImageUploadOperation>(),
+       readAt = record->updatedTimestamp()](const platform::Dictionary& answer) {
         const platform::Value& success = answer["success"];
         if (success.isBool() && success.boolValue())
           if (const platform::Dictionary* data = answer["data"].asDictionary())
-            EKGRecord::updateFilePaths(*data);
+            EKGDataManager::shared().updateFilePaths(*data, readAt);
         op->finishWith(answer);
       },
       WebService::create());

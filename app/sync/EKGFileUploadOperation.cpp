@@ -1,6 +1,7 @@
 #include "sync/EKGFileUploadOperation.h"
 
 #include "data/EKGRecord.h"
+#include "ecg/EKGDataManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
@@ -50,6 +51,7 @@ void EKGFileUploadOperation::upload() {
     setState(OperationState::finished);
     return;
   }
+  readAt = record->updatedTimestamp();
   CloudDataManager::uploadEKGFiles(
       static_cast<double>(record->measurementDate()), *original, *enhanced,
       EKGRecord::imageFileURL(*record),
@@ -62,7 +64,7 @@ void EKGFileUploadOperation::handleUploadResponse(const platform::Dictionary& re
   const platform::Value& success = response["success"];
   if (success.isBool() && success.boolValue()) {
     if (const platform::Dictionary* data = response["data"].asDictionary())
-      EKGRecord::updateFilePaths(*data);
+      EKGDataManager::shared().updateFilePaths(*data, readAt);
     setState(OperationState::finished);
     return;
   }

@@ -19,6 +19,9 @@ class EKGFileUploadOperation : public SynchronizationOperation {
   std::optional<platform::Dictionary> ekgRecord;
   // Failed answers so far.
   int retryCount = 0;
+  // The recording's updatedTimestamp when the upload read it: the answer marks it synchronised
+  // only when it is unchanged since.
+  std::optional<int64_t> readAt;
 
   void main() override;
   void handleUploadResponse(const platform::Dictionary& response);

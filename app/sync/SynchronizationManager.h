@@ -76,6 +76,8 @@ class SynchronizationManager {
   // Routes the vital data manager's upload requests (pending data, pending reading updates,
   // pulse-wave data) to this manager; its other answers stay those installed before.
   static void installVitalDataServices();
+  // Gives the ECG data manager the file downloads, image uploads and the PDF protection request.
+  static void installECGTransfers();
 
   // --- ECG files and the health store ---
   // Each adds a download of that file of the record dictionary (its description under

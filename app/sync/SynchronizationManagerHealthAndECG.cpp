@@ -1,15 +1,21 @@
 // SynchronizationManager: the entry points that move ECG files and images and that tie the health
 // store's imports and exports into the synchronisation.
 #include "data/EKGRecord.h"
+#include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGFileObject.h"
+#include "ecg/cardiogram/SivaroManager.h"
 #include "health/HealthAppManager.h"
+#include "network/VitalDataRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchGroup.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/net/HttpSession.h"
+#include "screen/EKGBaseViewController.h"
 #include "sync/CloudDataManager.h"
 #include "sync/EKGFileOperations.h"
 #include "sync/EKGFileUploadOperation.h"
 #include "sync/SynchronizationManager.h"
+#include "ui/Localization.h"
 #include "vitals/temperature/TemperatureDataManager.h"
 
 namespace vantaline {
@@ -64,7 +70,7 @@ void SynchronizationManager::uploadECGImages(const std::vector<EKGRecord>& recor
   for (const auto& record : records) {
     group->enter();
     auto op = std::make_shared<EKGImageUploadOperation>();
-    op->ekgRecord = record.toDictionary();
+    op->ekgRecord = record.uploadDictionary();
     op->completion = [group](const platform::Dictionary&) { group->leave(); };
     std::lock_guard lock(mutex_);
     ekgImageFileUploadOperationQueue->addOperation(op);
@@ -94,6 +100,66 @@ void SynchronizationManager::syncPendingTemperatures() {
 void SynchronizationManager::uploadPulseWaveData() {
   if (isCloudUser())
     CloudDataManager::uploadPPWData();
+}
+
+}  // namespace vantaline
+
+namespace vantaline {
+
+void SynchronizationManager::installECGTransfers() {
+  EKGDataTransfers transfers;
+  transfers.downloadFile = [](const platform::Dictionary& record, EKGFileType type) {
+    SynchronizationManager::shared().downloadFile(record, type);
+  };
+  transfers.uploadEKGImages = [](const std::vector<EKGRecord>& records,
+                                 std::function<void()> completion) {
+    SynchronizationManager::shared().uploadECGImages(records, std::move(completion));
+  };
+  transfers.encryptReport = [](const platform::Dictionary& body,
+                               std::function<void(const platform::Dictionary&)> completion) {
+    VitalDataRequestType::Payload payload;
+    payload.details = body;
+    CloudDataManager::performVitalDataRequest(
+        VitalDataRequestType(VitalDataRequestType::Case::encryptReport, std::move(payload)),
+        std::move(completion));
+  };
+  // A plain GET, as the web client's fetch: 30 s, answers up to 499 delivered with their status.
+  transfers.fetchFile = [](const std::string& url, auto completion) {
+    auto session = platform::net::HttpSession::defaultSession();
+    session->setTimeoutInterval(30.0);
+    auto sent = session->request(url, "GET");
+    sent->validate(200, 499);
+    sent->response(
+        platform::DispatchQueue::main(), [completion](const platform::net::DataResponse& response) {
+          if (response.error || !response.response) {
+            completion(std::nullopt, std::nullopt,
+                       response.error ? response.error->localizedDescription() : std::string());
+            return;
+          }
+          completion(response.response->body, response.response->statusCode, std::nullopt);
+        });
+    sent->resume();
+  };
+  EKGDataManager::shared().setTransfers(std::move(transfers));
+  SivaroManager::Hooks hooks;
+  hooks.downloadCardiograms = [] {
+    SynchronizationManager::shared().syncVitalData({VitalDataCategory::sivaro}, HTTPMethod::get);
+  };
+  SivaroManager::shared().setHooks(std::move(hooks));
+  EKGReportServices report;
+  report.pdfConfiguration = [](const EKGRecord& record) {
+    return EKGConnectivityManager::shared().pdfConfiguration(record);
+  };
+  report.encryptPDF = [](const std::string& fileName, const std::string& path,
+                         const std::string& password, EKGReportServices::EncryptCompletion done) {
+    EKGDataManager::shared().encryptPDF(fileName, path, password, std::move(done));
+  };
+  report.noConnectionMessage = [] {
+    const auto codes = CloudDataManager::loadErrorCodes();
+    auto found = codes.find("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
+    return localized(found == codes.end() ? std::string() : found->second);
+  };
+  EKGBaseViewController::setReportServices(std::move(report));
 }
 
 }  // namespace vantaline

@@ -22,7 +22,8 @@
 #include "data/TransferTimes.h"
 #include "data/TransferredModels.h"
 #include "data/WeightVitalDataModel.h"
-#include "ecg/EKGRecordStore.h"
+#include "ecg/EKGDataManager.h"
+#include "ecg/cardiogram/Cardiogram.h"
 #include "medication/MedicationManager.h"
 #include "medication/RecordDataManager.h"
 #include "medication/ReminderDataManager.h"
@@ -406,14 +407,25 @@ const std::vector<VitalKind>& vitalKinds() {
       },
       {
           .category = C::ekg,
-          .pending = [](bool, int64_t limit) { return EKGRecordStore::recordsForUpload(limit); },
-          .hasUnsynced = [] { return EKGRecordStore::hasUnsyncedRecords(); },
+          .pending = [](bool,
+                        int64_t limit) { return EKGDataManager::shared().recordsForUpload(limit); },
+          .hasUnsynced = [] { return EKGDataManager::shared().hasRecordsForUpload(); },
           .applyResult = [](const platform::Array& records, bool,
-                            bool) { EKGRecordStore::markSynced(records); },
+                            bool) { EKGDataManager::shared().markRecordsUploaded(records); },
           .saveDownloaded =
-              [](Manager& manager, const platform::Array& records, bool) {
-                if (manager.services()->isEKGCloudEnabled())
-                  logNotStored(C::ekg, records.size());
+              [](Manager&, const platform::Array& records, bool) {
+                EKGDataManager::shared().saveDownloadedRecords(records, true);
+              },
+      },
+      {
+          .category = C::sivaro,
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                CardiogramDataManager::shared().saveDownloadedCardiograms(records);
+                platform::DispatchQueue::main()->async([] {
+                  platform::NotificationCenter::defaultCenter().post(
+                      notificationname::reloadCardiogramView());
+                });
               },
       },
       {
@@ -685,7 +697,7 @@ std::vector<BloodPressureVitalDataModel> VitalDataManager::linkCombinedMonitorEC
   // Every reading is compared with the same, most recent recording of the combined monitor.
   std::optional<EKGRecord> recording;
   if (auto database = platform::db::Database::open())
-    recording = EKGRecordStore::recordsUpToToday(true, **database);
+    recording = EKGRecord::latestRecord(true, **database);
   if (!recording)
     return readings;
   const int64_t recordingStart = recording->measurementDate() - recording->duration();
@@ -785,6 +797,15 @@ platform::Array VitalDataManager::page(int64_t index, const platform::Array& lis
 }
 
 std::any VitalDataManager::makeRecord(const std::any& item, VitalDataCategory category) {
+  if (category == VitalDataCategory::ekg) {
+    const auto* recording = std::any_cast<platform::Dictionary>(&item);
+    if (!recording)
+      return {};
+    auto stored = EKGRecord::save(EKGRecord::fromDictionary(*recording, true));
+    if (!stored)
+      return {};
+    return *stored;
+  }
   if (category != VitalDataCategory::weight)
     return {};
   const auto* weight = std::any_cast<Weight>(&item);

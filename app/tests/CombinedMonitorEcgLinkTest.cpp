@@ -1,6 +1,5 @@
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
-#include "ecg/EKGRecordStore.h"
 #include "tests/VitalDataTestSupport.h"
 
 namespace apptest {

@@ -1,8 +1,11 @@
 #include <map>
 
 #include "data/BloodOxygen.h"
+#include "data/EKGRecord.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
 #include "logging/CrashReporter.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
@@ -123,7 +126,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 540"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 541"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -343,6 +346,43 @@ TEST_F(DataManagerMigrationTest, WeightUserSlotAndNewFields) {
   EXPECT_EQ(weight->notes(), "");
   EXPECT_FALSE(weight->latitude());
   EXPECT_FALSE(weight->isManual());
+}
+
+// Files of 539 kept thirteen fields of a recording, without a key: the newest copy of a uuid
+// stays, the new fields get their defaults and the old combined-monitor text is renamed.
+TEST_F(DataManagerMigrationTest, EcgRecordingsOf539GetTheirKeyAndNewFields) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "EKGRecord" && schema->name() != "EKGDevice")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("EKGDevice").field("deviceType", FieldType::string)));
+  layout->add(db::makeSchema(db::RecordSchema("EKGRecord")
+                                 .field("uuid", FieldType::string)
+                                 .field("measurementDate", FieldType::integer)
+                                 .embedded("device", "EKGDevice")
+                                 .field("updatedTimestamp", FieldType::integer)));
+  writeOldFile(539, layout,
+               {{"EKGRecord",
+                 {{"uuid", Value("r")},
+                  {"updatedTimestamp", Value(int64_t{1})},
+                  {"device", Value(platform::Dictionary{{"deviceType", "TessaroOne"}})}}},
+                {"EKGRecord",
+                 {{"uuid", Value("r")},
+                  {"updatedTimestamp", Value(int64_t{2})},
+                  {"device", Value(platform::Dictionary{{"deviceType", "TessaroOne"}})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto recordings = all(*database, "EKGRecord");
+  ASSERT_EQ(recordings.size(), 1u);
+  vantaline::EKGRecord kept(recordings[0]);
+  EXPECT_EQ(kept.updatedTimestamp(), 2);
+  ASSERT_TRUE(kept.device());
+  EXPECT_EQ(kept.device()->deviceType(), "KVQDeviceTypeTessaroOne");
+  EXPECT_EQ(kept.notes(), "");
+  EXPECT_TRUE(kept.overReads().empty());
+  EXPECT_FALSE(kept.app());
+  EXPECT_FALSE(kept.isHealthAppSynced());
 }
 
 TEST_F(DataManagerMigrationTest, AProfileOf535KeepsItsFieldsAndGetsTheNewOnesWithTheirDefaults) {

@@ -15,7 +15,6 @@
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
-#include "ecg/EKGRecordStore.h"
 #include "platform/db/Database.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/MessagePresenter.h"

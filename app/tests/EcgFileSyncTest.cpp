@@ -118,11 +118,13 @@ TEST_F(EcgFileSyncTest, EachFileDescriptionGetsItsDownload) {
   };
   const Dictionary described{{"url", "https://files.example/a"}, {"key", "a"}};
   const std::vector<Case> cases{
-      {"enhanced only", {{"uuid", "r"}, {"enhancedFile", described}}, {EKGFileType::enhancedFile}},
+      {"enhanced only",
+       {{"uuid", "r"}, {"enhancedJkwFile", described}},
+       {EKGFileType::enhancedFile}},
       {"audio as text", {{"uuid", "r"}, {"audioFile", "https://files.example/b"}}, {}},
       {"all three",
        {{"uuid", "r"},
-        {"enhancedFile", described},
+        {"enhancedJkwFile", described},
         {"jkwFile", described},
         {"audioFile", described}},
        {EKGFileType::enhancedFile, EKGFileType::originalFile, EKGFileType::audioFile}},
@@ -161,10 +163,9 @@ TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt
   EXPECT_FALSE(text->empty());  // the body the address answered
 
   // A name that leaves the folder, or no kit folder, writes nothing.
-  vantaline::EKGDataManager::saveDownloadedFile(
-      platform::Data::fromString("x"),
+  vantaline::EKGDataManager::shared().saveDownloadedFile(
       Dictionary{{"uuid", "ecg-d"}, {"audioFile", Dictionary{{"key", "../escape"}}}},
-      EKGFileType::audioFile);
+      platform::Data::fromString("x"), EKGFileType::audioFile);
   EXPECT_FALSE(platform::files::exists(kitFolder_.parent_path() / "escape"));
   EXPECT_EQ(stored("ecg-d")->voiceNotes(), "");
 }

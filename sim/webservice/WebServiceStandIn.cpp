@@ -246,8 +246,12 @@ struct WebServiceStandIn::State {
   bool stopping = false;
   int maintenanceStatus = 200;
   std::string maintenanceBody = R"({"underMaintenance":false})";
-  // Picture files by path, answered to any request before the checks.
+  // Picture files by path, answered to any request before the checks. The files "/ekg-doc" and
+  // "/encrypt-pdf" received are served here too, under "/files/<key>".
   std::map<std::string, std::string> pictures;
+  // The stand-in's own address ("http://127.0.0.1:<port>"), for the file addresses it hands out.
+  std::string base;
+  uint64_t encryptedFiles = 0;
   Dictionary applicationSettings{{"policyVersion", "v1"},
                                  {"showStudyPolicy", false},
                                  {"oneTrustEnabled", false},
@@ -394,8 +398,10 @@ struct WebServiceStandIn::State {
         if (!body.contains(member))
           continue;
         const std::string fileKey = name + "-" + member;
+        if (auto bytes = platform::Base64::decode(body[member].stringOr("")))
+          pictures["/files/" + fileKey] = bytes->toString();
         stored.record.set(member, Dictionary{{"key", fileKey},
-                                             {"url", "/files/" + fileKey},
+                                             {"url", base + "/files/" + fileKey},
                                              {"expires", nowMilliseconds() + 3600000}});
       }
       stored.changedAt = nextChangeTimeLocked();
@@ -565,6 +571,16 @@ struct WebServiceStandIn::State {
     }
     if (auto answer = accountSettingsRoute(method, path, owner))
       return *answer;
+    // The protected copy: the file received, served under a new address.
+    if (path == "/encrypt-pdf" && method == "POST") {
+      auto bytes = platform::Base64::decode(parameters["file"].stringOr(""));
+      if (!bytes || parameters["password"].stringOr("").empty())
+        return Answer{400, envelopeError("INVALID_FILE", "No file to protect.")};
+      const std::string served = "/files/encrypted-" + std::to_string(++encryptedFiles) + ".pdf";
+      pictures[served] = bytes->toString();
+      return Answer{
+          200, jsonText(Value(Dictionary{{"success", true}, {"encryptedFileUrl", base + served}}))};
+    }
     if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
       if (auto stored = storeEkgFilesLocked(owner, parameters))
         return ok(Value(*stored));
@@ -761,6 +777,7 @@ WebServiceStandIn::WebServiceStandIn(Options options) : state_(std::make_unique<
     port_ = server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0)
     throw std::runtime_error("the stand-in could not bind 127.0.0.1");
+  state->base = baseURL();
   thread_ = std::thread([state] { state->server->listen_after_bind(); });
   while (!server.is_running())
     std::this_thread::yield();

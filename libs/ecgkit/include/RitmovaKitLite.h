@@ -36,6 +36,13 @@
 #include "../interface/ZQCurrentDevice.h"
 #include "../interface/ZQObservable.h"
 
+// The ECG report: its configuration and metadata, drawing, presentation and preview.
+#include "../pdf/KVQPDFConfig.h"
+#include "../pdf/KVQPDFInteractionController.h"
+#include "../pdf/KVQPDFMetadata.h"
+#include "../pdf/KVQPDFReport.h"
+#include "../pdf/KVQPDPPreviewController.h"
+
 // The kit's trace views: the live trace, stored strips (file view, scroll container, result and
 // recording trace views), the preview screen, and the recording header's indicators, timer and
 // overlay content.

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "../interface/KVQEcgRecord.h"
 #include "KVQPDFMetadata.h"
-#include "interface/KVQEcgRecord.h"
 
 namespace ritmova {
 

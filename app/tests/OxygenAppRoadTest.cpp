@@ -74,7 +74,7 @@ TEST_F(OxygenAppRoadTest, ATransferIsStoredUploadedMarkedAndShown) {
   };
   std::optional<platform::Result<bool>> done;
   VitalDataManager::shared().saveTransferredData(
-      Dictionary{{VELMOVitalDataPulseOximeterKey,
+      Dictionary{{vantaline::VELMOVitalDataPulseOximeterKey,
                   vantaline::transferredList(std::vector<vantaline::OxygenVitalDataModel>{
                       model("20231114080000", 96), model("20231114090000", 88),
                       model(std::nullopt, 91)})}},

@@ -272,9 +272,11 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenStart
   // The scale's session ended with its settings written before the watch's session started.
   const auto scaleStart = lineOf("Start Transfer for Sample scale", before);
   ASSERT_TRUE(scaleStart);
-  const auto scaleWritten = lineOf("Connectivity: Received onSetDeviceSetting Callback", *scaleStart);
+  const auto scaleWritten =
+      lineOf("Connectivity: Received onSetDeviceSetting Callback", *scaleStart);
   ASSERT_TRUE(scaleWritten);
-  const auto scaleEnded = lineOf("Start Transfer Connection Success for device Sample scale", *scaleWritten);
+  const auto scaleEnded =
+      lineOf("Start Transfer Connection Success for device Sample scale", *scaleWritten);
   ASSERT_TRUE(scaleEnded);
   EXPECT_GT(*lineOf("Start Transfer for Sample watch", before), *scaleEnded);
 }

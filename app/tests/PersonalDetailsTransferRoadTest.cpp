@@ -1,7 +1,8 @@
 // The save of the personal details reaching the registered devices, through the whole app as
 // `vantaline` starts it: the composition root, the web-service stand-in on loopback, the virtual
 // clock and the simulated radio with the sample scale (a link device with the VSC-400 memory
-// image) paired for user 1, and a watch registered next to it. No app service is installed here.
+// image) paired for user 1, and a watch registered next to it (a record only: nothing answers for
+// it on the radio, so its session only shows when it starts). No app service is installed here.
 #include <gtest/gtest.h>
 
 #include <algorithm>

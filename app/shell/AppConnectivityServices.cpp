@@ -23,6 +23,10 @@ std::optional<DeviceProfileValues> AppConnectivityServices::userProfile() {
   DeviceProfileValues values;
   values.weightUnit = profile->weightUnit();
   values.dateOfBirth = profile->dateOfBirth();
+  values.gender = profile->gender();
+  values.height = profile->heightDataFormat();
+  values.weight = profile->weightDataFormat();
+  values.stride = profile->strideDataFormat();
   return values;
 }
 

@@ -324,6 +324,44 @@ TEST_F(ConnectivityTablesTest, TheStoredProfileGivesTheWeightUnitAndTheDateOfBir
   EXPECT_EQ(written.get("1")["1006"]["data"], Value("1")) << "no gender: the device keeps its own";
 }
 
+// A device reports its body values in its own form (70.00 kg as "7000" with exponent -2): the
+// profile's tenths go with the profile's exponent and unit, for the library to convert.
+TEST_F(ConnectivityTablesTest, TheStoredProfileGivesItsBodyValuesWithTheirUnits) {
+  vantaline::UserProfileManager::setCurrentUserEmail("user@example.com");
+  vantaline::UserProfile profile;
+  profile.setEmailAddress("user@example.com");
+  profile.setWeightUnit("lbs");
+  profile.setHeightUnit("feet");
+  profile.setStrideUnit("feet");
+  profile.setHeight("70.5");
+  profile.setWeight("154.38");
+  profile.setStride("30");
+  profile.setGender("female");
+  ASSERT_TRUE(database_->write([&] { database_->add(profile); }));
+  auto manager = ConnectivityManager::create();
+  auto item = [](const std::string& data, int64_t exponent, int64_t unit) {
+    return Value(Dictionary{{"data", data}, {"exponent", Value(exponent)}, {"unit", Value(unit)}});
+  };
+  const Dictionary written = manager->updatedDeviceSettings(
+      Dictionary{{"1", Value(Dictionary{{"1007", item("1700", -1, 0x1002)},
+                                        {"1008", item("7000", -2, 0x2003)},
+                                        {"1009", item("700", -1, 0x1002)},
+                                        {"1006", item("1", 0, 0)}})}});
+  const Dictionary user = *written.get("1").asDictionary();
+  struct Case {
+    const char* code;
+    const char* data;
+    int64_t unit;
+  };
+  for (const Case& c :
+       {Case{"1007", "705", 0x1040}, Case{"1008", "1543", 0x2010}, Case{"1009", "300", 0x1040}}) {
+    EXPECT_EQ(user.get(c.code)["data"], Value(c.data)) << c.code;
+    EXPECT_EQ(user.get(c.code)["exponent"].longLongValue(), -1) << c.code;
+    EXPECT_EQ(user.get(c.code)["unit"].longLongValue(), c.unit) << c.code;
+  }
+  EXPECT_EQ(user.get("1006")["data"], Value("0"));
+}
+
 TEST_F(ConnectivityTablesTest, WatchNotificationEntries) {
   vantaline::DeviceWatchSettings settings;
   settings.notifications = {{"com.apple.mobilephone", true}, {"com.google.Gmail", false},

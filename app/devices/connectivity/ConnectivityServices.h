@@ -12,20 +12,22 @@
 #include <utility>
 #include <vector>
 
+#include "data/DecimalDataFormatZKM.h"
+
 namespace vantaline {
 
 class ConnectedDevice;
 class UserReminder;
 
-// The profile values written back into a device; a body value is the decimal text of tenths of
-// the profile's unit, none when the profile has none.
+// The profile values written back into a device; a body value is in tenths of the profile's unit
+// with that unit's code, none when the profile has none.
 struct DeviceProfileValues {
   std::string weightUnit;   // "kg", "lbs" or "st"
   std::string dateOfBirth;  // "yyyyMMdd"; empty when not given
   std::string gender;       // "male", "female", or empty
-  std::optional<std::string> height;
-  std::optional<std::string> weight;
-  std::optional<std::string> stride;
+  std::optional<DecimalDataFormatZKM> height;
+  std::optional<DecimalDataFormatZKM> weight;
+  std::optional<DecimalDataFormatZKM> stride;
 };
 
 struct DeviceUserGoals {

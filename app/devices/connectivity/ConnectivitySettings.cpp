@@ -35,6 +35,24 @@ void writeItem(platform::Dictionary& section, const std::string& code, const std
   section.set(code, platform::Value(std::move(updated)));
 }
 
+// Writes a body value with its own exponent and unit: the device reports the item in its own
+// form (70.00 kg as "7000" with exponent -2), and the tenths of the profile's unit only mean the
+// same value when they travel with the profile's exponent and unit, which the library converts.
+void writeMeasure(platform::Dictionary& section,
+                  const std::string& code,
+                  const DecimalDataFormatZKM& value) {
+  if (value.data.empty())
+    return;
+  const platform::Value* item = section.find(code);
+  if (!item || !item->isDictionary())
+    return;
+  platform::Dictionary updated = *item->asDictionary();
+  updated.set("data", value.data);
+  updated.set("exponent", platform::Value(value.exponent));
+  updated.set("unit", platform::Value(value.unit));
+  section.set(code, platform::Value(std::move(updated)));
+}
+
 platform::Dictionary sectionOf(const platform::Dictionary& settings, const std::string& key) {
   const platform::Value* section = settings.find(key);
   return section && section->isDictionary() ? *section->asDictionary() : platform::Dictionary();
@@ -134,7 +152,7 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
          {std::pair{"1007", &profile->height}, std::pair{"1008", &profile->weight},
           std::pair{"1009", &profile->stride}})
       if (*value)
-        cs::writeItem(user, item, **value);
+        cs::writeMeasure(user, item, **value);
   }
   platform::Dictionary result;
   result.set("0", platform::Value(std::move(common)));

@@ -42,7 +42,7 @@
 #include "ui/DefaultTextField.h"
 #include "user/UserProfileManager.h"
 
-namespace apptest {
+namespace apptest::personaldetailstransferroadtest {
 namespace {
 
 using platform::Dictionary;
@@ -283,4 +283,4 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenStart
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace apptest::personaldetailstransferroadtest

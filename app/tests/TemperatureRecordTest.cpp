@@ -33,7 +33,7 @@ TemperatureDataManager& temperatureManager() {
 }
 
 TemperatureVitalDataModel thermometerModel(std::optional<int64_t> startSeconds,
-                                std::optional<int64_t> level = std::nullopt) {
+                                           std::optional<int64_t> level = std::nullopt) {
   TemperatureVitalDataModel m;
   m.startDate = startSeconds;
   m.temperature = 98.6;
@@ -45,8 +45,8 @@ TemperatureVitalDataModel thermometerModel(std::optional<int64_t> startSeconds,
 }
 
 const Dictionary kThermometerInfo{{"deviceLocalName", Value("MODEL_TQ_415D_K")},
-                              {"deviceSerialID", Value("SN-4")},
-                              {"displayName", Value("Sound Thermometer")}};
+                                  {"deviceSerialID", Value("SN-4")},
+                                  {"displayName", Value("Sound Thermometer")}};
 
 class TemperatureRecordTest : public VitalDataTest {
  protected:
@@ -132,16 +132,20 @@ TEST_F(TemperatureRecordTest, TheCloudFormBothWays) {
     std::function<void(const Temperature&)> check;
   };
   const std::vector<Case> cases{
-      {"manual as text", {{"isManualEntry", Value("1")}},
+      {"manual as text",
+       {{"isManualEntry", Value("1")}},
        [](const Temperature& t) { EXPECT_TRUE(t.isManual()); }},
-      {"manual as number", {{"isManualEntry", Value(int64_t{1})}},
+      {"manual as number",
+       {{"isManualEntry", Value(int64_t{1})}},
        [](const Temperature& t) { EXPECT_TRUE(t.isManual()); }},
-      {"leading blank", {{"temperature", Value(" 36.5")}, {"temperatureInCelsius", Value("36.5")}},
+      {"leading blank",
+       {{"temperature", Value(" 36.5")}, {"temperatureInCelsius", Value("36.5")}},
        [](const Temperature& t) {
          EXPECT_EQ(t.temperature(), 0.0);
          EXPECT_EQ(t.temperatureInCelsius(), 36.5);
        }},
-      {"no levelKey, no user", {},
+      {"no levelKey, no user",
+       {},
        [](const Temperature& t) {
          EXPECT_EQ(t.levelKey(), -1);
          EXPECT_EQ(t.userNumberInDevice(), 0);
@@ -162,7 +166,8 @@ TEST_F(TemperatureRecordTest, TheCloudFormBothWays) {
          EXPECT_TRUE(t.isDelete());
          EXPECT_EQ(t.userNumberInDevice(), 2);
        }},
-      {"other types", {{"levelKey", Value("1")}, {"deviceModel", Value(int64_t{3})}},
+      {"other types",
+       {{"levelKey", Value("1")}, {"deviceModel", Value(int64_t{3})}},
        [](const Temperature& t) {
          EXPECT_EQ(t.levelKey(), -1);
          EXPECT_EQ(t.deviceModel(), "");
@@ -192,7 +197,8 @@ TEST_F(TemperatureRecordTest, ThermometerReadings) {
   EXPECT_EQ(tokyo.deviceSerialID(), "SN-4");
   EXPECT_EQ(tokyo.deviceModel(), "Sound Thermometer");
   EXPECT_EQ(Temperature(thermometerModel(std::nullopt), std::nullopt).startDate(), 0);
-  EXPECT_EQ(Temperature(thermometerModel(INT64_MAX / 10), std::nullopt).startDate(), 0) << "overflow";
+  EXPECT_EQ(Temperature(thermometerModel(INT64_MAX / 10), std::nullopt).startDate(), 0)
+      << "overflow";
   EXPECT_EQ(Temperature(thermometerModel(start), std::nullopt).deviceModel(), "");
 
   // Taken 1 July in New York, stored in December: the summer offset of its own moment.
@@ -205,15 +211,15 @@ TEST_F(TemperatureRecordTest, ThermometerReadings) {
 
 TEST_F(TemperatureRecordTest, TransfersStoreAfterTheirCommit) {
   std::optional<platform::Result<void>> answer;
-  EXPECT_FALSE(temperatureManager().saveDownloadedReadings({thermometerModel(1)}, Array(), std::nullopt, false,
-                                                     [&](auto r) { answer = r; }))
+  EXPECT_FALSE(temperatureManager().saveDownloadedReadings(
+      {thermometerModel(1)}, Array(), std::nullopt, false, [&](auto r) { answer = r; }))
       << "no device information: nothing ran";
   ASSERT_TRUE(answer && *answer);
   answer.reset();
   const int64_t start = kNowMs / 1000 - 60;
   ASSERT_TRUE(temperatureManager().saveDownloadedReadings(
-      {thermometerModel(start), thermometerModel(std::nullopt), thermometerModel(start - 60, 1)}, Array(), kThermometerInfo, false,
-      [&](auto r) { answer = r; }));
+      {thermometerModel(start), thermometerModel(std::nullopt), thermometerModel(start - 60, 1)},
+      Array(), kThermometerInfo, false, [&](auto r) { answer = r; }));
   waitForWrites();
   ASSERT_TRUE(answer && *answer);
   ASSERT_TRUE(find(0));
@@ -262,7 +268,8 @@ TEST_F(TemperatureRecordTest, QueriesOfValidReadings) {
 
   // The health-store flag; a reading not stored answers false at once.
   std::vector<bool> answers;
-  Temperature::setHealthAppSyncedAsync(*find(evening), true, [&](bool ok) { answers.push_back(ok); });
+  Temperature::setHealthAppSyncedAsync(*find(evening), true,
+                                       [&](bool ok) { answers.push_back(ok); });
   Temperature missing;
   missing.setStartDate(5);
   Temperature::setHealthAppSyncedAsync(missing, true, [&](bool ok) { answers.push_back(ok); });
@@ -298,7 +305,7 @@ TEST_F(TemperatureRecordTest, ListsAreStoredOnceInOrder) {
   EXPECT_EQ(walk({}), std::optional<bool>(true));
   EXPECT_EQ(walk({make(base + 1000, base + 1000 + kTokyoOffset, 36.1),
                   make(base + 2000, base + 1000 + kTokyoOffset, 36.2),  // same local time: dropped
-                  make(base, base + 5, 39.0)}),                     // same start: re-sent
+                  make(base, base + 5, 39.0)}),                         // same start: re-sent
             std::optional<bool>(true));
   EXPECT_EQ(find(base + 1000)->temperatureInCelsius(), 36.1);
   EXPECT_FALSE(find(base + 2000));
@@ -318,8 +325,8 @@ TEST_F(TemperatureRecordTest, ListsAreStoredOnceInOrder) {
 }
 
 TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
-  platform::UserDefaults::standard()->setInteger(
-      kNowMs - 100'000, *lastSyncKey(VitalDataCategory::temperature));
+  platform::UserDefaults::standard()->setInteger(kNowMs - 100'000,
+                                                 *lastSyncKey(VitalDataCategory::temperature));
   stored(kNowMs - 5000, kNowMs - 5000 + kTokyoOffset);
   stored(kNowMs - 4000, kNowMs - 4000 + kTokyoOffset);
   const int64_t tomorrow = kNowMs + 2 * 86'400'000;
@@ -335,7 +342,8 @@ TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
   EXPECT_EQ(temperatureManager().fetchUnsyncedReadings(1, false, false).size(), 1u);
   const Array pending = temperatureManager().fetchUnsyncedReadings(-1, false, false);
   ASSERT_EQ(pending.size(), 2u);
-  EXPECT_TRUE(temperatureManager().fetchUnsyncedReadings(-1, true, false).empty()) << "none historic";
+  EXPECT_TRUE(temperatureManager().fetchUnsyncedReadings(-1, true, false).empty())
+      << "none historic";
   EXPECT_TRUE(temperatureManager().hasUnsyncedReadings());
 
   // Edited after its batch was read: still pending. Text "measurementDate": skipped.
@@ -343,8 +351,9 @@ TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
     auto r = *Temperature::first(kNowMs - 4000, *database_);
     r.setUpdatedTimestamp(kNowMs + 1);
   }));
-  temperatureManager().markUploaded(Array{Value(Dictionary{{"measurementDate", Value(kNowMs - 5000)}}),
-                                    Value(Dictionary{{"measurementDate", Value(kNowMs - 4000)}})});
+  temperatureManager().markUploaded(
+      Array{Value(Dictionary{{"measurementDate", Value(kNowMs - 5000)}}),
+            Value(Dictionary{{"measurementDate", Value(kNowMs - 4000)}})});
   temperatureManager().markUploaded(
       Array{Value(Dictionary{{"measurementDate", Value(std::to_string(kNowMs - 4000))}})});
   EXPECT_NE(find(kNowMs - 5000)->syncTimestamp(), 0);
@@ -353,10 +362,11 @@ TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
 
   // A downloaded deletion, marked synced: stored deleted and not sent again.
   EXPECT_TRUE(temperatureManager().saveDownloadedReadings(
-      {}, Array{Value(Dictionary{{"measurementDate", Value(int64_t{777})},
-                                 {"deleteFlag", Value("1")},
-                                 {"measurementLocalDate", Value(int64_t{777})}}),
-                Value(Dictionary{{"temperature", Value("36.0")}})},
+      {},
+      Array{Value(Dictionary{{"measurementDate", Value(int64_t{777})},
+                             {"deleteFlag", Value("1")},
+                             {"measurementLocalDate", Value(int64_t{777})}}),
+            Value(Dictionary{{"temperature", Value("36.0")}})},
       std::nullopt, true));
   EXPECT_TRUE(find(777)->isDelete());
   EXPECT_EQ(find(777)->syncTimestamp(), kNowMs);
@@ -364,8 +374,9 @@ TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
   EXPECT_EQ(temperatureManager().fetchUnsyncedReadings(-1, false, false).size(), 1u);
   // A download does not overwrite a newer pending edit.
   temperatureManager().saveDownloadedReadings(
-      {}, Array{Value(Dictionary{{"measurementDate", Value(kNowMs - 4000)},
-                                 {"temperatureInCelsius", Value("39.9")}})},
+      {},
+      Array{Value(Dictionary{{"measurementDate", Value(kNowMs - 4000)},
+                             {"temperatureInCelsius", Value("39.9")}})},
       std::nullopt, true);
   EXPECT_EQ(find(kNowMs - 4000)->temperatureInCelsius(), 36.6);
   (void)uploaded;

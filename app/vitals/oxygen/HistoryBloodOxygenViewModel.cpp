@@ -383,15 +383,7 @@ int HistoryBloodOxygenViewModel::scrollIndex(int64_t localTime) const {
 }
 
 int HistoryBloodOxygenViewModel::readingsPerScreen() const {
-  double width = platform::ui::Screen::main().bounds().size.width;
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
-      (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-       orientation == platform::ui::InterfaceOrientation::landscapeRight))
-    width -= 375;
-  const long perScreen = std::lround(width / 100);
-  const long loaded = static_cast<long>(readings.size());
-  return static_cast<int>(perScreen < loaded ? perScreen : loaded);
+  return vantaline::readingsPerScreen(readings.size());
 }
 
 // --- Buckets and positions ---

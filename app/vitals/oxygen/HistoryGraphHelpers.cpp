@@ -7,6 +7,8 @@
 #include "data/UploadFields.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
@@ -73,12 +75,24 @@ std::string graphTimeText(platform::Date date, int secondsFromGMT) {
                            appLocalizedLanguage());
 }
 
-std::string readingDateTimeText(int timeZone, int64_t startDate) {
+std::string readingDateTimeText(int timeZone, int64_t startDate, const std::string& separator) {
   const platform::Date instant(static_cast<double>(startDate / 1000));
   const std::string language = appLocalizedLanguage();
   const std::string date = reformatDateString(formatDate(instant, timeZone, language, false),
                                               language, false, false, false, false);
-  return date + " " + graphTimeText(instant, timeZone);
+  return date + separator + graphTimeText(instant, timeZone);
+}
+
+int readingsPerScreen(size_t loaded) {
+  double width = platform::ui::Screen::main().bounds().size.width;
+  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
+  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
+      (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+       orientation == platform::ui::InterfaceOrientation::landscapeRight))
+    width -= 375;
+  const long perScreen = std::lround(width / 100);
+  const long count = static_cast<long>(loaded);
+  return static_cast<int>(perScreen < count ? perScreen : count);
 }
 
 }  // namespace vantaline

@@ -28,7 +28,8 @@ class TemperatureDashboardViewModelTest : public VitalDataTest {
     reading.updateMeasurementLocalDate();
     reading.setTemperatureInCelsius(celsius);
     reading.setIsDelete(deleted);
-    ASSERT_TRUE(database_->write([&] { database_->add(reading, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(reading, platform::db::UpdatePolicy::all); }));
   }
   void profileWithUnit(int64_t unit) {
     UserProfileManager::setCurrentUserEmail("window@example.com");

@@ -188,29 +188,7 @@ void HistoryBloodOxygenViewModel::selectPeriod(ReadingFetchType type) {
 }
 
 void HistoryBloodOxygenViewModel::updateReadingDates(ReadingFetchType type) {
-  const Date now = Date::now();
-  const auto calendar = platform::Calendar::current();
-  switch (type) {
-    case ReadingFetchType::daily: {
-      readingStartDate = startOfDay(now);
-      if (auto next = adding(calendar, Component::day, 1, readingStartDate))
-        readingEndDate = next->addingTimeInterval(-1);
-      break;
-    }
-    case ReadingFetchType::weekly:
-      if (auto start = startOfWeek(now))
-        readingStartDate = *start;
-      readingEndDate = endOfWeek(readingStartDate);
-      break;
-    case ReadingFetchType::monthly:
-      if (auto start = startOfMonth(now))
-        readingStartDate = *start;
-      if (auto end = plusOneMonthMinusOneSecond(readingStartDate))
-        readingEndDate = *end;
-      break;
-    default:
-      break;
-  }
+  setPeriodRange(type, readingStartDate, readingEndDate);
 }
 
 void HistoryBloodOxygenViewModel::applyCustomRange(Date start, Date end) {

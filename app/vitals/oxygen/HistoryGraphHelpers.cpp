@@ -5,11 +5,13 @@
 #include "base/AppLanguage.h"
 #include "data/BloodOxygen.h"
 #include "data/UploadFields.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -93,6 +95,31 @@ int readingsPerScreen(size_t loaded) {
   const long perScreen = std::lround(width / 100);
   const long count = static_cast<long>(loaded);
   return static_cast<int>(perScreen < count ? perScreen : count);
+}
+
+void setPeriodRange(ReadingFetchType type, platform::Date& start, platform::Date& end) {
+  const platform::Date now = platform::Date::now();
+  switch (type) {
+    case ReadingFetchType::daily:
+      start = startOfDay(now);
+      if (auto next = platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
+                                                                 1, start))
+        end = next->addingTimeInterval(-1);
+      break;
+    case ReadingFetchType::weekly:
+      if (auto first = startOfWeek(now))
+        start = *first;
+      end = endOfWeek(start);
+      break;
+    case ReadingFetchType::monthly:
+      if (auto first = startOfMonth(now))
+        start = *first;
+      if (auto last = plusOneMonthMinusOneSecond(start))
+        end = *last;
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace vantaline

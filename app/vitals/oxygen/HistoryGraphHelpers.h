@@ -56,6 +56,10 @@ std::string readingDateTimeText(int timeZone,
                                 int64_t startDate,
                                 const std::string& separator = " ");
 
+// The header range of the period at the current moment: today, this week or this month (each
+// to its last second); other types leave both dates as they are.
+void setPeriodRange(ReadingFetchType type, platform::Date& start, platform::Date& end);
+
 // How many of `loaded` readings a graph screen shows: the main screen's width (less 375 on a
 // tablet in landscape) / 100, rounded, at most `loaded`.
 int readingsPerScreen(size_t loaded);

@@ -48,6 +48,10 @@ std::string TemperatureDashboardViewModel::latestTemperatureText() const {
         value = value * 9 / 5 + 32;
     }
   }
+  return oneDecimalText(value);
+}
+
+std::string TemperatureDashboardViewModel::oneDecimalText(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", value);
   const auto formatted = decimalFormatted(text);

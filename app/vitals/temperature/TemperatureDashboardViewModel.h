@@ -32,6 +32,9 @@ class TemperatureDashboardViewModel {
   std::string latestTemperatureText() const;
   // "<def_last_reading>: <date>, <time>" at the reading's own offset; none without a reading.
   std::optional<std::string> lastReadingText() const;
+  // The value with one decimal, in "en-GB" decimal style without a trailing ".0"; "0" when that
+  // gives nothing.
+  static std::string oneDecimalText(double value);
 
   platform::Date readingStartDate;
   platform::Date readingEndDate;

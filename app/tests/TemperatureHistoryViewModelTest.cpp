@@ -76,9 +76,9 @@ TEST_F(TemperatureHistoryViewModelTest, WithNoReadingsNothingIsLoaded) {
   EXPECT_TRUE(model_->readings.empty());
   EXPECT_TRUE(model_->historyTempReadings.empty());
   EXPECT_EQ(model_->pageIndex, 0);
-  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey(
-                "temperatureHistorySelectedGraphChoice"),
-            6);
+  EXPECT_EQ(
+      platform::UserDefaults::standard()->integerForKey("temperatureHistorySelectedGraphChoice"),
+      6);
   for (bool celsius : {true, false}) {
     model_->temperatureUnitInCelsius = celsius;
     EXPECT_EQ(model_->lowestTemperatureValue(), 0);
@@ -121,14 +121,18 @@ TEST_F(TemperatureHistoryViewModelTest, PagesFollowThePeriodType) {
             model_->readings.back().measurementLocalDate());
   // Not all: fromDate is the start of the oldest loaded reading's day.
   const auto day = temperatureAt(2023, 11, 10, 0, 0);
-  EXPECT_EQ(model_->fromDate, startOfDay(Date(static_cast<double>(day.measurementLocalDate() / 1000))));
+  EXPECT_EQ(model_->fromDate,
+            startOfDay(Date(static_cast<double>(day.measurementLocalDate() / 1000))));
 
   struct Case {
     RF type;
     size_t first;
   };
-  for (const auto& c : std::vector<Case>{
-           {RF::monthly, 100}, {RF::yearly, 120}, {RF::all, 10}, {RF::custom, 10}, {RF::daily, 10}}) {
+  for (const auto& c : std::vector<Case>{{RF::monthly, 100},
+                                         {RF::yearly, 120},
+                                         {RF::all, 10},
+                                         {RF::custom, 10},
+                                         {RF::daily, 10}}) {
     model_->fetchType = c.type;
     model_->readings = model_->tempReadingsList;
     model_->startPaging();
@@ -146,8 +150,9 @@ TEST_F(TemperatureHistoryViewModelTest, PagesFollowThePeriodType) {
 TEST_F(TemperatureHistoryViewModelTest, RangesAndBounds) {
   // The weekly header is this week; yearly leaves it as it was.
   model_->setReadingRange(RF::weekly);
-  EXPECT_EQ(model_->readingEndDate.timeIntervalSince1970 - model_->readingStartDate.timeIntervalSince1970,
-            7 * 86400 - 1);
+  EXPECT_EQ(
+      model_->readingEndDate.timeIntervalSince1970 - model_->readingStartDate.timeIntervalSince1970,
+      7 * 86400 - 1);
   const Date start = model_->readingStartDate;
   model_->setReadingRange(RF::yearly);
   EXPECT_EQ(model_->readingStartDate, start);
@@ -156,7 +161,8 @@ TEST_F(TemperatureHistoryViewModelTest, RangesAndBounds) {
   EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("bpHistoryCustomEndDate"),
             1'699'500'000'000);
 
-  model_->tempReadingsList = {temperatureAt(2023, 1, 1, 8, 37.9), temperatureAt(2023, 1, 2, 8, 36.2),
+  model_->tempReadingsList = {temperatureAt(2023, 1, 1, 8, 37.9),
+                              temperatureAt(2023, 1, 2, 8, 36.2),
                               temperatureAt(2023, 1, 3, 8, 38.4), temperatureAt(2023, 1, 4, 8, 0)};
   struct Case {
     bool celsius;

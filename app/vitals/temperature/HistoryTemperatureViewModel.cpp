@@ -18,8 +18,7 @@ std::shared_ptr<HistoryTemperatureViewModel> HistoryTemperatureViewModel::create
 }
 
 HistoryTemperatureViewModel::HistoryTemperatureViewModel()
-    : fromDate(startOfDay(platform::Date::now())),
-      averageSeparator(localized("def_avg") + " - ") {
+    : fromDate(startOfDay(platform::Date::now())), averageSeparator(localized("def_avg") + " - ") {
   // The base made today's window and loaded the newest reading; the graph starts on every reading.
   fetchType = ReadingFetchType::all;
 }
@@ -187,9 +186,8 @@ void HistoryTemperatureViewModel::sortAscending(std::vector<Temperature>& list, 
   auto value = [key](const Temperature& t) {
     return key == SortKey::startDate ? t.startDate() : t.measurementLocalDate();
   };
-  std::stable_sort(list.begin(), list.end(), [&](const Temperature& a, const Temperature& b) {
-    return value(a) < value(b);
-  });
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const Temperature& a, const Temperature& b) { return value(a) < value(b); });
 }
 
 }  // namespace vantaline

@@ -90,11 +90,11 @@ TEST_F(TemperatureAppRoadTest, AReadingIsStoredUploadedMarkedAndShown) {
   EXPECT_TRUE(vitals.pendingRecords(VitalDataCategory::temperature, false, false, -1).empty());
 
   vitals.saveDownloadedRecords(
-      Array{Value(Dictionary{{"measurementDate", Value((kMorningSeconds - 86'400) * 1000)},
-                             {"temperatureInCelsius", Value("37.2")},
-                             {"timeZone", Value("32400")},
-                             {"measurementLocalDate",
-                              Value((kMorningSeconds - 86'400 + 32'400) * 1000)}})},
+      Array{Value(
+          Dictionary{{"measurementDate", Value((kMorningSeconds - 86'400) * 1000)},
+                     {"temperatureInCelsius", Value("37.2")},
+                     {"timeZone", Value("32400")},
+                     {"measurementLocalDate", Value((kMorningSeconds - 86'400 + 32'400) * 1000)}})},
       VitalDataCategory::temperature, false);
   platform::RunLoop::main().runUntilIdle();
   readings = stored();

@@ -90,14 +90,25 @@ void HistoryTemperatureViewModel::loadNextPage() {
   // A page past the end is the whole list; the readings loaded already are dropped below.
   const size_t begin = first < count ? first : 0;
   const size_t end = first < count ? std::min(count, first + size) : count;
-  std::unordered_set<int64_t> loaded;
-  for (const auto& reading : readings)
-    loaded.insert(reading.startDate());
-  for (size_t i = begin; i < end; ++i)
-    if (loaded.insert(tempReadingsList[i].startDate()).second)
-      readings.push_back(tempReadingsList[i]);
+  // A next page holds only readings older than every loaded one: it goes in front, oldest first,
+  // without a pass over the loaded ones. Otherwise the page is merged and the list sorted again.
+  const bool older = first < count && begin < end &&
+                     (readings.empty() || tempReadingsList[end - 1].measurementLocalDate() <
+                                              readings.front().measurementLocalDate());
+  if (older) {
+    readings.insert(readings.begin(),
+                    tempReadingsList.rbegin() + static_cast<ptrdiff_t>(count - end),
+                    tempReadingsList.rbegin() + static_cast<ptrdiff_t>(count - begin));
+  } else {
+    std::unordered_set<int64_t> loaded;
+    for (const auto& reading : readings)
+      loaded.insert(reading.startDate());
+    for (size_t i = begin; i < end; ++i)
+      if (loaded.insert(tempReadingsList[i].startDate()).second)
+        readings.push_back(tempReadingsList[i]);
+    sortAscending(readings, SortKey::measurementLocalDate);
+  }
   ++pageIndex;
-  sortAscending(readings, SortKey::measurementLocalDate);
   if (!readings.empty()) {
     const platform::Date oldest(
         static_cast<double>(readings.front().measurementLocalDate() / 1000));

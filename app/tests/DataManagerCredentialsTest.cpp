@@ -56,7 +56,7 @@ TEST_F(DataManagerCredentialsTest, CloudCredentialsComeFromTheIdentityToken) {
   ASSERT_TRUE(configuration);
   EXPECT_EQ(configuration->fileURL, userFile("4f2a77b1c9"));
   EXPECT_EQ(configuration->encryptionKey->vector(), credentials->encryptionKey.vector());
-  EXPECT_EQ(configuration->schemaVersion, 540u);
+  EXPECT_EQ(configuration->schemaVersion, 542u);
 }
 
 TEST_F(DataManagerCredentialsTest, TheOfflineUserComesFirstAndNeedsHisSalt) {

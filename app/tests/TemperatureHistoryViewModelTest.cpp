@@ -206,5 +206,39 @@ TEST_F(TemperatureHistoryViewModelTest, ValueAndDateTexts) {
   EXPECT_EQ(list[0].temperatureInCelsius(), 2);
 }
 
+TEST_F(TemperatureHistoryViewModelTest, WindowsAreHalfOpenAndPagingFollowsTheSlots) {
+  // A reading at 00:00:00.000 local time belongs to its own day, not to the day before.
+  const auto midnight = temperatureAt(2023, 3, 2, 0, 36.4);
+  const auto late = temperatureAt(2023, 3, 1, 23, 36.5, 59);
+  const std::vector<Temperature> list{late, midnight};
+  auto dayOf = [](int d) {
+    return Date(static_cast<double>(temperatureAt(2023, 3, d, 0, 0).measurementLocalDate() / 1000));
+  };
+  struct Case {
+    int from, to;
+    std::vector<double> values;
+  };
+  for (const auto& c : std::vector<Case>{{1, 2, {36.5}}, {2, 3, {36.4}}, {3, 4, {}}}) {
+    std::vector<double> got;
+    for (const auto& r :
+         HistoryTemperatureViewModel::readingsBetween(list, dayOf(c.from), dayOf(c.to)))
+      got.push_back(r.temperatureInCelsius());
+    EXPECT_EQ(got, c.values) << c.from;
+  }
+
+  // No slots: more pages are wanted while pages remain; custom never fills a screen.
+  model_->fetchType = RF::custom;
+  model_->tempReadingsList = list;
+  model_->readings = {late};
+  EXPECT_TRUE(model_->needsMoreReadings());
+  model_->readings = list;
+  EXPECT_FALSE(model_->needsMoreReadings());
+  model_->readings = {late};
+  model_->dataSourceArray.push_back(kGraphSpacer);
+  EXPECT_FALSE(model_->needsMoreReadings());
+  model_->fetchType = RF::weekly;
+  EXPECT_TRUE(model_->needsMoreReadings()) << "one slot of seven";
+}
+
 }  // namespace
 }  // namespace apptest

@@ -163,18 +163,7 @@ int HistoryBloodOxygenViewModel::pageSize(ReadingFetchType type) {
 }
 
 int HistoryBloodOxygenViewModel::visiblePositions(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-      return 7;
-    case ReadingFetchType::monthly:
-      return 31;
-    case ReadingFetchType::all:
-      return 24;
-    case ReadingFetchType::yearly:
-      return 12;
-    default:
-      return 0;
-  }
+  return graphVisiblePositions(type);
 }
 
 // --- Loading ---

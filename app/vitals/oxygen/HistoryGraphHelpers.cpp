@@ -122,4 +122,19 @@ void setPeriodRange(ReadingFetchType type, platform::Date& start, platform::Date
   }
 }
 
+int graphVisiblePositions(ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::weekly:
+      return 7;
+    case ReadingFetchType::monthly:
+      return 31;
+    case ReadingFetchType::all:
+      return 24;
+    case ReadingFetchType::yearly:
+      return 12;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace vantaline

@@ -56,6 +56,10 @@ std::string readingDateTimeText(int timeZone,
                                 int64_t startDate,
                                 const std::string& separator = " ");
 
+// The positions a graph of the period type shows at once: 7 weekly, 31 monthly, 24 all (hours),
+// 12 yearly, 0 for the types without a graph.
+int graphVisiblePositions(ReadingFetchType type);
+
 // The header range of the period at the current moment: today, this week or this month (each
 // to its last second); other types leave both dates as they are.
 void setPeriodRange(ReadingFetchType type, platform::Date& start, platform::Date& end);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -185,6 +186,25 @@ platform::graphics::AttributedString HistoryTemperatureViewModel::temperatureTex
 std::string HistoryTemperatureViewModel::dateTimeText(int secondsFromGMT,
                                                       int64_t milliseconds) const {
   return readingDateTimeText(secondsFromGMT, milliseconds, "\n");
+}
+
+std::vector<Temperature> HistoryTemperatureViewModel::readingsBetween(
+    const std::vector<Temperature>& list,
+    platform::Date from,
+    platform::Date to) {
+  const int64_t start = milliseconds(from);
+  const int64_t end = milliseconds(to);
+  std::vector<Temperature> out;
+  for (const auto& reading : list)
+    if (reading.measurementLocalDate() >= start && reading.measurementLocalDate() < end)
+      out.push_back(reading);
+  return out;
+}
+
+bool HistoryTemperatureViewModel::needsMoreReadings() const {
+  if (dataSourceArray.size() > static_cast<size_t>(graphVisiblePositions(fetchType)))
+    return false;
+  return readings.size() != tempReadingsList.size();
 }
 
 void HistoryTemperatureViewModel::sortNewestFirst(std::vector<Temperature>& list) {

@@ -93,6 +93,15 @@ class HistoryTemperatureViewModel
   // The value of a Celsius reading in the display unit.
   double displayValue(double celsius) const;
 
+  // --- Graph data ---
+  // The readings of the list whose measurementLocalDate lies in [from, to) (the two dates in
+  // rounded milliseconds): a reading at a slot's exact start belongs to that slot. List order.
+  static std::vector<Temperature> readingsBetween(const std::vector<Temperature>& list,
+                                                  platform::Date from,
+                                                  platform::Date to);
+  // True while the slots fill no more than one screen of the period and pages remain.
+  bool needsMoreReadings() const;
+
   static void sortNewestFirst(std::vector<Temperature>& list);
   enum class SortKey { startDate, measurementLocalDate };
   static void sortAscending(std::vector<Temperature>& list, SortKey key);

@@ -3,6 +3,7 @@
 #include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
 #include "data/DownloadedRecords.h"
+#include "data/ReadingTasks.h"
 #include "data/RepositoryPredicates.h"
 #include "data/TakenTimeAndPlace.h"
 #include "data/TemperatureVitalDataModel.h"
@@ -46,11 +47,6 @@ int64_t temperatureSecondsToMs(int64_t seconds) {
 Predicate validTemperature() {
   return field("isDelete") != Value(true) && field("levelKey") == Value(int64_t{-1}) &&
          field("measurementLocalDate") <= Value(BloodOxygen::tomorrowBound());
-}
-
-void answerTemperatureOnMain(const std::function<void(bool)>& completion, bool answer) {
-  if (completion)
-    platform::DispatchQueue::main()->async([completion, answer] { completion(answer); });
 }
 
 }  // namespace
@@ -267,62 +263,30 @@ void Temperature::markDeleted(Temperature& reading, Database& database) {
 // --- Asynchronous operations ---
 
 void Temperature::saveAsync(const Temperature& reading, std::function<void(bool)> completion) {
-  Temperature copy(reading.detachedCopy());
-  TransferWriter::runInBackground(
-      [copy](Database& database) mutable {
-        return database.writeSilently([&] { database.add(copy, platform::db::UpdatePolicy::all); });
-      },
-      [completion = std::move(completion)](platform::Result<void> committed) {
-        if (!committed)
-          temperatureLog().error("A reading was not stored: " +
-                                 committed.error().localizedDescription());
-        answerTemperatureOnMain(completion, committed.has_value());
-      });
+  readingtasks::save(reading, std::move(completion), temperatureLog());
 }
 
 void Temperature::setHealthAppSyncedAsync(const Temperature& reading,
                                           bool synced,
                                           std::function<void(bool)> completion) {
-  auto database = BloodOxygen::openDefaultDatabase("health-store mark");
-  if (!database || !first(reading.startDate(), *database)) {
-    if (completion)
-      completion(false);
-    return;
-  }
-  const int64_t start = reading.startDate();
-  auto marked = std::make_shared<bool>(false);
-  TransferWriter::runInBackground(
-      [start, synced, marked](Database& database) -> platform::Result<void> {
-        return database.writeSilently([&] {
-          // Gone meanwhile: nothing to mark, and the answer is false.
-          auto stored = first(start, database);
-          if (!stored)
-            return;
-          stored->setIsHealthAppSynced(synced);
-          *marked = true;
-        });
-      },
-      [completion = std::move(completion), marked](platform::Result<void> committed) {
-        answerTemperatureOnMain(completion, committed.has_value() && *marked);
-      });
+  readingtasks::setHealthAppSynced<Temperature>(
+      reading.startDate(), synced, std::move(completion),
+      BloodOxygen::openDefaultDatabase("health-store mark"),
+      [](int64_t start, Database& database) { return first(start, database); });
 }
 
 void Temperature::fetchValidReadingsAsync(
     bool ascending,
     std::function<void(std::vector<Temperature>)> completion) {
-  TransferWriter::queue()->async([ascending, completion = std::move(completion)] {
-    std::vector<Temperature> list;
-    if (auto database = BloodOxygen::openDefaultDatabase("valid readings")) {
-      list = unmanagedCopies(database->objects<Temperature>()
-                                 .filter(validTemperature())
-                                 .sorted("startDate", ascending)
-                                 .toVector());
-    }
-    platform::DispatchQueue::main()->async([completion, list = std::move(list)]() mutable {
-      if (completion)
-        completion(std::move(list));
-    });
-  });
+  readingtasks::fetchAsync<Temperature>(
+      [] { return BloodOxygen::openDefaultDatabase("valid readings"); },
+      [ascending](Database& database) {
+        return database.objects<Temperature>()
+            .filter(validTemperature())
+            .sorted("startDate", ascending)
+            .toVector();
+      },
+      std::move(completion));
 }
 
 }  // namespace vantaline

@@ -77,17 +77,17 @@ template <class Reading>
 void fetchAsync(std::function<std::shared_ptr<platform::db::Database>()> open,
                 std::function<std::vector<Reading>(platform::db::Database&)> select,
                 std::function<void(std::vector<Reading>)> completion) {
-  TransferWriter::queue()->async([open = std::move(open), select = std::move(select),
-                                  completion = std::move(completion)] {
-    std::vector<Reading> list;
-    if (auto database = open())
-      for (const auto& reading : select(*database))
-        list.emplace_back(reading.detachedCopy());
-    platform::DispatchQueue::main()->async([completion, list = std::move(list)]() mutable {
-      if (completion)
-        completion(std::move(list));
-    });
-  });
+  TransferWriter::queue()->async(
+      [open = std::move(open), select = std::move(select), completion = std::move(completion)] {
+        std::vector<Reading> list;
+        if (auto database = open())
+          for (const auto& reading : select(*database))
+            list.emplace_back(reading.detachedCopy());
+        platform::DispatchQueue::main()->async([completion, list = std::move(list)]() mutable {
+          if (completion)
+            completion(std::move(list));
+        });
+      });
 }
 
 }  // namespace vantaline::readingtasks

@@ -13,6 +13,7 @@
 #include "tests/VitalDataTestSupport.h"
 #include "user/UserProfileManager.h"
 #include "vitals/temperature/TemperatureDashboardViewModel.h"
+#include "vitals/temperature/TemperatureDataManager.h"
 
 namespace apptest {
 namespace {
@@ -106,6 +107,23 @@ TEST_F(TemperatureDashboardViewModelTest, AWrongDatabaseKeyStopsNothing) {
   EXPECT_FALSE(model.latestReading);
   EXPECT_EQ(model.latestTemperatureText(), "0");
   EXPECT_FALSE(model.lastReadingText());
+
+  auto& manager = TemperatureDataManager::shared();
+  EXPECT_FALSE(manager.latestReading().has_value());
+  EXPECT_TRUE(manager.fetchUnsyncedReadings(-1, false, false).empty());
+  EXPECT_FALSE(manager.hasUnsyncedReadings());
+  EXPECT_TRUE(manager.fetchReadings(platform::Date(0), platform::Date::now(), true).empty());
+  std::vector<bool> answers;
+  Temperature reading;
+  manager.saveReadings({reading}, [&](bool ok) { answers.push_back(ok); });
+  Temperature::saveAsync(reading, [&](bool ok) { answers.push_back(ok); });
+  Temperature::setHealthAppSyncedAsync(reading, true, [&](bool ok) { answers.push_back(ok); });
+  std::optional<std::vector<Temperature>> list;
+  Temperature::fetchValidReadingsAsync(true, [&](std::vector<Temperature> r) { list = r; });
+  clock_->clock().runUntil([&] { return answers.size() == 3 && list.has_value(); }, 60.0);
+  EXPECT_EQ(answers, (std::vector<bool>{false, false, false})) << "nothing reported stored";
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->empty());
 }
 
 }  // namespace

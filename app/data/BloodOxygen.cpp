@@ -6,6 +6,7 @@
 #include "base/StartOfTomorrow.h"
 #include "data/DownloadedRecords.h"
 #include "data/OxygenVitalDataModel.h"
+#include "data/ReadingTasks.h"
 #include "data/Record.h"
 #include "data/RepositoryPredicates.h"
 #include "data/TakenTimeAndPlace.h"
@@ -52,11 +53,6 @@ int64_t wholeSecondsMilliseconds(double seconds) {
 Predicate valid() {
   return field("isDeleted") != Value(true) &&
          field("measurementLocalDate") <= Value(BloodOxygen::tomorrowBound());
-}
-
-void answerOnMain(const std::function<void(bool)>& completion, bool answer) {
-  if (completion)
-    platform::DispatchQueue::main()->async([completion, answer] { completion(answer); });
 }
 
 }  // namespace
@@ -291,32 +287,19 @@ std::vector<BloodOxygen> BloodOxygen::fetchReadingsPendingHealthApp() {
 void BloodOxygen::fetchValidReadingsAsync(
     bool ascending,
     std::function<void(std::vector<BloodOxygen>)> completion) {
-  TransferWriter::queue()->async([ascending, completion = std::move(completion)] {
-    std::vector<BloodOxygen> list;
-    if (auto database = BloodOxygen::openDefaultDatabase("valid readings")) {
-      list = unmanagedCopies(database->objects<BloodOxygen>()
-                                 .filter(valid())
-                                 .sorted("startDate", ascending)
-                                 .toVector());
-    }
-    platform::DispatchQueue::main()->async([completion, list = std::move(list)]() mutable {
-      if (completion)
-        completion(std::move(list));
-    });
-  });
+  readingtasks::fetchAsync<BloodOxygen>(
+      [] { return BloodOxygen::openDefaultDatabase("valid readings"); },
+      [ascending](Database& database) {
+        return database.objects<BloodOxygen>()
+            .filter(valid())
+            .sorted("startDate", ascending)
+            .toVector();
+      },
+      std::move(completion));
 }
 
 void BloodOxygen::save(const BloodOxygen& reading, std::function<void(bool)> completion) {
-  BloodOxygen copy(reading.detachedCopy());
-  TransferWriter::runInBackground(
-      [copy](Database& database) mutable {
-        return database.writeSilently([&] { database.add(copy, platform::db::UpdatePolicy::all); });
-      },
-      [completion = std::move(completion)](platform::Result<void> committed) {
-        if (!committed)
-          logger().error("A reading was not stored: " + committed.error().localizedDescription());
-        answerOnMain(completion, committed.has_value());
-      });
+  readingtasks::save(reading, std::move(completion), logger());
 }
 
 void BloodOxygen::markDeleted(BloodOxygen& reading, Database& database) {
@@ -330,28 +313,10 @@ void BloodOxygen::markDeleted(BloodOxygen& reading, Database& database) {
 void BloodOxygen::setHealthAppSyncedAsync(const BloodOxygen& reading,
                                           bool synced,
                                           std::function<void(bool)> completion) {
-  auto database = BloodOxygen::openDefaultDatabase("health-store mark");
-  if (!database || !readingWithStartDate(reading.startDate(), *database)) {
-    if (completion)
-      completion(false);
-    return;
-  }
-  const int64_t start = reading.startDate();
-  auto marked = std::make_shared<bool>(false);
-  TransferWriter::runInBackground(
-      [start, synced, marked](Database& database) -> platform::Result<void> {
-        return database.writeSilently([&] {
-          // Removed meanwhile: nothing to mark, and the answer is false.
-          auto stored = readingWithStartDate(start, database);
-          if (!stored)
-            return;
-          stored->setIsHealthAppSynced(synced);
-          *marked = true;
-        });
-      },
-      [completion = std::move(completion), marked](platform::Result<void> committed) {
-        answerOnMain(completion, committed.has_value() && *marked);
-      });
+  readingtasks::setHealthAppSynced<BloodOxygen>(
+      reading.startDate(), synced, std::move(completion),
+      BloodOxygen::openDefaultDatabase("health-store mark"),
+      [](int64_t start, Database& database) { return readingWithStartDate(start, database); });
 }
 
 }  // namespace vantaline

@@ -605,6 +605,23 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
                        {"createdDate", zero}});
       break;
     }
+    case 542: {
+      // Temperature readings gain their device, origin, range and health-store fields; the user
+      // slot moves from userId to userNumberInDevice, and old rows count as in range (levelKey -1;
+      // 0 would hide them all).
+      auto old = migration.oldSchema("Temperature");
+      if (old && !old->hasField("levelKey") && migration.newSchema("Temperature")) {
+        const bool hasUser = old->hasField("userId");
+        migration.enumerateObjects(
+            "Temperature", [hasUser](const Object& oldObject, Object& newObject) {
+              newObject.set("levelKey", Value(int64_t{-1}));
+              const Value user = hasUser ? oldObject.value("userId") : Value();
+              if (user.isInteger())
+                newObject.set("userNumberInDevice", user);
+            });
+      }
+      break;
+    }
     default:
       break;
   }

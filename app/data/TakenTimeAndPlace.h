@@ -10,13 +10,19 @@
 
 namespace vantaline {
 
+// The local date alone, for readings that keep no place.
 template <class Reading>
-void stampTakenTimeAndPlace(Reading& reading) {
+void stampTakenTime(Reading& reading) {
   reading.updateMeasurementLocalDate();
   if (auto offset = daylightSavingAdjustedGMTOffset(reading.startDate())) {
     reading.setTimeZone(std::to_string(*offset));
     reading.updateMeasurementLocalDate();
   }
+}
+
+template <class Reading>
+void stampTakenTimeAndPlace(Reading& reading) {
+  stampTakenTime(reading);
   if (auto location = knownUserLocation()) {
     reading.setLatitude(location->latitude);
     reading.setLongitude(location->longitude);

@@ -92,7 +92,7 @@ void SynchronizationManager::startHealthAppSync() {
 void SynchronizationManager::syncPendingTemperatures() {
   if (!isCloudUser())
     return;
-  if (TemperatureDataManager::shared().fetchUnsyncedReadings(false, -1, false).empty())
+  if (TemperatureDataManager::shared().fetchUnsyncedReadings(-1, false, false).empty())
     return;
   syncVitalData({VitalDataCategory::temperature}, HTTPMethod::post);
 }

@@ -347,11 +347,11 @@ const std::vector<VitalKind>& vitalKinds() {
           },
           .pending =
               [](bool flag, int64_t limit) {
-                return TemperatureDataManager::shared().fetchUnsyncedReadings(flag, limit, false);
+                return TemperatureDataManager::shared().fetchUnsyncedReadings(limit, flag, false);
               },
           .hasUnsynced = [] { return TemperatureDataManager::shared().hasUnsyncedReadings(); },
           .applyResult = [](const platform::Array& records, bool,
-                            bool) { TemperatureDataManager::shared().markSynced(records); },
+                            bool) { TemperatureDataManager::shared().markUploaded(records); },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool) {
                 TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,

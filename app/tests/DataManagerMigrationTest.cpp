@@ -59,7 +59,8 @@ class DataManagerMigrationTest : public DataTest {
             .field("startDate", FieldType::integer)
             .field("isSynced", FieldType::boolean)
             .field("syncTimestamp", FieldType::integer)
-            .field("updatedTimestamp", FieldType::integer));
+            .field("updatedTimestamp", FieldType::integer)
+            .field("userId", FieldType::integer));
     add(db::RecordSchema("EKGRecord")
             .field("uuid", FieldType::string)
             .field("isSynced", FieldType::string));
@@ -119,14 +120,15 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
         {{"startDate", Value(int64_t{1})},
          {"isSynced", Value(true)},
          {"syncTimestamp", Value(int64_t{77})},
-         {"updatedTimestamp", Value(int64_t{88})}}},
+         {"updatedTimestamp", Value(int64_t{88})},
+         {"userId", Value(int64_t{2})}}},
        {"EKGRecord", {{"uuid", Value("e")}, {"isSynced", Value("yes")}}}});
   auto sink = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(sink);
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 541"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 542"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -175,6 +177,8 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
   auto temperature = all(*database, "Temperature")[0];  // already had both: kept
   EXPECT_EQ(temperature.value("syncTimestamp"), Value(int64_t{77}));
   EXPECT_EQ(temperature.value("updatedTimestamp"), Value(int64_t{88}));
+  EXPECT_EQ(temperature.value("levelKey"), Value(int64_t{-1}));  // 542: old rows are in range
+  EXPECT_EQ(temperature.value("userNumberInDevice"), Value(int64_t{2}));
   EXPECT_EQ(all(*database, "EKGRecord")[0].value("syncTimestamp"), Value(int64_t{0}));  // not bool
 
   auto pressure = all(*database, "BloodPressure");  // 531 and 533

@@ -110,13 +110,13 @@ TEST_F(ThermometerRecordingTest, AReadingIsStoredAndEndsTheRecording) {
     const auto records = stored();
     ASSERT_EQ(records.size(), before + 1);
     EXPECT_NEAR(records.back().temperatureInCelsius(), 36.6, 0.001);
-    EXPECT_EQ(records.back().userId(), 1);
+    EXPECT_EQ(records.back().userNumberInDevice(), 1);
   }
 }
 
 TEST_F(ThermometerRecordingTest, AReadingTheSavePathDoesNotStoreIsStillHandedOver) {
-  // A reading without a usable time is not stored as a new record, but the write did not fail:
-  // the screen gets the reading, not a failure, and nothing new is in the database.
+  // A reading without a usable time is stored already deleted (start 0, shown nowhere), and the
+  // write did not fail: the screen gets the reading, not a failure.
   const size_t before = stored().size();
   auto data = std::make_shared<sonolink::SCThermometerData>();
   data->setDateTime(platform::Date(0));
@@ -125,7 +125,10 @@ TEST_F(ThermometerRecordingTest, AReadingTheSavePathDoesNotStoreIsStillHandedOve
       runUntil([&] { return !screen_->received.empty() || !screen_->failures.empty(); }, 10));
   EXPECT_EQ(screen_->received.size(), 1u);
   EXPECT_TRUE(screen_->failures.empty());
-  EXPECT_EQ(stored().size(), before);
+  ASSERT_TRUE(runUntil([&] { return stored().size() == before + 1; }, 10));
+  const auto records = stored();
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                          [](const auto& r) { return r.startDate() == 0 && r.isDelete(); }));
 }
 
 TEST_F(ThermometerRecordingTest, SignalBarsAndSilence) {

@@ -150,7 +150,7 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
       {"Temperature", "temperature", Value(97.9)},
       {"Temperature", "temperatureUnit", Value(int64_t{1})},
       {"Temperature", "temperatureInCelsius", Value(36.5)},
-      {"Temperature", "userId", Value(int64_t{2})},
+      {"Temperature", "userNumberInDevice", Value(int64_t{2})},
       {"Temperature", "timeZone", Value("32400")},
   };
   for (const auto& c : cases) {

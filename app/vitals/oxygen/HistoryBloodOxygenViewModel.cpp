@@ -159,18 +159,7 @@ int HistoryBloodOxygenViewModel::pageSize(ReadingFetchType type) {
 }
 
 int HistoryBloodOxygenViewModel::visiblePositions(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-      return 7;
-    case ReadingFetchType::monthly:
-      return 31;
-    case ReadingFetchType::all:
-      return 24;
-    case ReadingFetchType::yearly:
-      return 12;
-    default:
-      return 0;
-  }
+  return graphVisiblePositions(type);
 }
 
 // --- Loading ---
@@ -184,29 +173,7 @@ void HistoryBloodOxygenViewModel::selectPeriod(ReadingFetchType type) {
 }
 
 void HistoryBloodOxygenViewModel::updateReadingDates(ReadingFetchType type) {
-  const Date now = Date::now();
-  const auto calendar = platform::Calendar::current();
-  switch (type) {
-    case ReadingFetchType::daily: {
-      readingStartDate = startOfDay(now);
-      if (auto next = adding(calendar, Component::day, 1, readingStartDate))
-        readingEndDate = next->addingTimeInterval(-1);
-      break;
-    }
-    case ReadingFetchType::weekly:
-      if (auto start = startOfWeek(now))
-        readingStartDate = *start;
-      readingEndDate = endOfWeek(readingStartDate);
-      break;
-    case ReadingFetchType::monthly:
-      if (auto start = startOfMonth(now))
-        readingStartDate = *start;
-      if (auto end = plusOneMonthMinusOneSecond(readingStartDate))
-        readingEndDate = *end;
-      break;
-    default:
-      break;
-  }
+  setPeriodRange(type, readingStartDate, readingEndDate);
 }
 
 void HistoryBloodOxygenViewModel::applyCustomRange(Date start, Date end) {
@@ -379,15 +346,7 @@ int HistoryBloodOxygenViewModel::scrollIndex(int64_t localTime) const {
 }
 
 int HistoryBloodOxygenViewModel::readingsPerScreen() const {
-  double width = platform::ui::Screen::main().bounds().size.width;
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
-      (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-       orientation == platform::ui::InterfaceOrientation::landscapeRight))
-    width -= 375;
-  const long perScreen = std::lround(width / 100);
-  const long loaded = static_cast<long>(readings.size());
-  return static_cast<int>(perScreen < loaded ? perScreen : loaded);
+  return vantaline::readingsPerScreen(readings.size());
 }
 
 // --- Buckets and positions ---

@@ -5,9 +5,13 @@
 #include "base/AppLanguage.h"
 #include "data/BloodOxygen.h"
 #include "data/UploadFields.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -73,12 +77,64 @@ std::string graphTimeText(platform::Date date, int secondsFromGMT) {
                            appLocalizedLanguage());
 }
 
-std::string readingDateTimeText(int timeZone, int64_t startDate) {
+std::string readingDateTimeText(int timeZone, int64_t startDate, const std::string& separator) {
   const platform::Date instant(static_cast<double>(startDate / 1000));
   const std::string language = appLocalizedLanguage();
   const std::string date = reformatDateString(formatDate(instant, timeZone, language, false),
                                               language, false, false, false, false);
-  return date + " " + graphTimeText(instant, timeZone);
+  return date + separator + graphTimeText(instant, timeZone);
+}
+
+int readingsPerScreen(size_t loaded) {
+  double width = platform::ui::Screen::main().bounds().size.width;
+  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
+  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
+      (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+       orientation == platform::ui::InterfaceOrientation::landscapeRight))
+    width -= 375;
+  const long perScreen = std::lround(width / 100);
+  const long count = static_cast<long>(loaded);
+  return static_cast<int>(perScreen < count ? perScreen : count);
+}
+
+void setPeriodRange(ReadingFetchType type, platform::Date& start, platform::Date& end) {
+  const platform::Date now = platform::Date::now();
+  switch (type) {
+    case ReadingFetchType::daily:
+      start = startOfDay(now);
+      if (auto next = platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
+                                                                 1, start))
+        end = next->addingTimeInterval(-1);
+      break;
+    case ReadingFetchType::weekly:
+      if (auto first = startOfWeek(now))
+        start = *first;
+      end = endOfWeek(start);
+      break;
+    case ReadingFetchType::monthly:
+      if (auto first = startOfMonth(now))
+        start = *first;
+      if (auto last = plusOneMonthMinusOneSecond(start))
+        end = *last;
+      break;
+    default:
+      break;
+  }
+}
+
+int graphVisiblePositions(ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::weekly:
+      return 7;
+    case ReadingFetchType::monthly:
+      return 31;
+    case ReadingFetchType::all:
+      return 24;
+    case ReadingFetchType::yearly:
+      return 12;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace vantaline

@@ -50,9 +50,23 @@ platform::graphics::AttributedString oxygenValueText(int64_t value,
                                                      const platform::graphics::Font& font);
 
 // The reading's date and time at its own offset: the date in the app language's "MMM dd, yyyy"
-// template, a space, the time of day in the user's 12- or 24-hour form. The instant is startDate
-// in whole seconds.
-std::string readingDateTimeText(int timeZone, int64_t startDate);
+// template, the separator, the time of day in the user's 12- or 24-hour form. The instant is
+// startDate in whole seconds.
+std::string readingDateTimeText(int timeZone,
+                                int64_t startDate,
+                                const std::string& separator = " ");
+
+// The positions a graph of the period type shows at once: 7 weekly, 31 monthly, 24 all (hours),
+// 12 yearly, 0 for the types without a graph.
+int graphVisiblePositions(ReadingFetchType type);
+
+// The header range of the period at the current moment: today, this week or this month (each
+// to its last second); other types leave both dates as they are.
+void setPeriodRange(ReadingFetchType type, platform::Date& start, platform::Date& end);
+
+// How many of `loaded` readings a graph screen shows: the main screen's width (less 375 on a
+// tablet in landscape) / 100, rounded, at most `loaded`.
+int readingsPerScreen(size_t loaded);
 
 // The time of day of the date at the offset in the user's 12- or 24-hour form.
 std::string graphTimeText(platform::Date date, int secondsFromGMT);

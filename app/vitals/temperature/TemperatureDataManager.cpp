@@ -1,21 +1,83 @@
 #include "vitals/temperature/TemperatureDataManager.h"
 
 #include "base/Milliseconds.h"
+#include "base/StartOfTomorrow.h"
+#include "data/BloodOxygen.h"
 #include "data/DownloadedRecords.h"
-#include "data/KindSync.h"
-#include "data/Temperature.h"
-#include "data/TransferTimes.h"
-#include "data/TransferWriter.h"
-#include "ui/Utilities.h"
+#include "data/PendingSync.h"
+#include "data/RepositoryPredicates.h"
+#include "data/UserProfile.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "ui/LastSyncTimestamp.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 namespace {
 
-const KindSync& temperatureSync() {
-  static const KindSync sync({"Temperature", "startDate", "measurementDate"},
-                             VitalDataCategory::temperature, "measurementLocalDate");
-  return sync;
+using platform::Value;
+using platform::db::Database;
+
+const SyncKind& temperatureSyncKind() {
+  static const SyncKind kind{"Temperature", "startDate", "measurementDate"};
+  return kind;
+}
+
+const platform::Logger& temperatureManagerLog() {
+  static const platform::Logger log("Vantaline/Temperature");
+  return log;
+}
+
+// A tenth of a day, by which the graph's window widens when it holds no reading.
+constexpr int64_t kWindowWidening = 8'640'000;
+
+// One walk of saveReadings: the readings left and whether every save so far committed.
+struct ReadingWalk : std::enable_shared_from_this<ReadingWalk> {
+  std::vector<Temperature> readings;
+  size_t next = 0;
+  bool allCommitted = true;
+  std::function<void(bool)> done;
+
+  // Drops the duplicates up to the next save, starts it, and goes on when it answers.
+  void resume() {
+    auto database = BloodOxygen::openDefaultDatabase("readings to save");
+    while (next < readings.size()) {
+      Temperature& reading = readings[next++];
+      if (!database) {
+        allCommitted = false;
+        continue;
+      }
+      if (Temperature::fetch(reading.measurementLocalDate(), *database))
+        continue;
+      std::optional<Temperature> toSave;
+      if (auto stored = Temperature::fetch(reading.startDate(), true, *database)) {
+        // Same moment under another local time: the stored values stay and go up again.
+        Temperature copy(stored->detachedCopy());
+        copy.setUpdatedTimestamp(currentTimeMilliseconds());
+        copy.setSyncTimestamp(0);
+        toSave = copy;
+      } else {
+        toSave = reading;
+      }
+      Temperature::saveAsync(*toSave, [self = shared_from_this()](bool committed) {
+        self->allCommitted = self->allCommitted && committed;
+        self->resume();
+      });
+      return;
+    }
+    if (done)
+      done(allCommitted);
+  }
+};
+
+platform::db::Predicate temperaturePending(bool historic, bool changedOnly) {
+  const int64_t since = lastSyncTimestamp(VitalDataCategory::temperature);
+  const int64_t tomorrow = startOfTomorrowMilliseconds();
+  if (changedOnly)
+    return unsyncedRecordsPredicate(since, tomorrow);
+  return historicUnsyncedRecordsPredicate(since, tomorrow, historic);
 }
 
 }  // namespace
@@ -25,74 +87,173 @@ TemperatureDataManager& TemperatureDataManager::shared() {
   return *manager;
 }
 
+std::any TemperatureDataManager::latestReading() {
+  auto database = BloodOxygen::openDefaultDatabase("latest reading");
+  if (!database)
+    return {};
+  auto latest = Temperature::fetchValidReadings(*database);
+  return latest ? std::any(*latest) : std::any();
+}
+
 bool TemperatureDataManager::saveDownloadedReadings(
-    const std::vector<TemperatureVitalDataModel>& transferred,
-    const platform::Array& downloaded,
+    const std::vector<TemperatureVitalDataModel>& models,
+    const platform::Array& dictionaries,
     const std::optional<platform::Dictionary>& deviceInfo,
-    bool historic,
+    bool markSynced,
     TransferWriter::Completion written) {
-  if (!downloaded.empty()) {
-    DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
-      return platform::db::Object(makeRecord(dictionary));
-    });
-  }
-  std::vector<platform::db::Object> records;
-  // Transferred readings are stored only with the device information of their thermometer.
-  if (deviceInfo) {
-    for (const auto& reading : transferred) {
-      if (!reading.startDate || *reading.startDate <= 0)
+  const bool transfer = deviceInfo && !models.empty();
+  if (!dictionaries.empty()) {
+    const int64_t now = currentTimeMilliseconds();
+    std::vector<DownloadedRecord> records;
+    for (const auto& item : dictionaries) {
+      const auto* dictionary = item.asDictionary();
+      if (!dictionary)
         continue;
-      Temperature record;
-      const int64_t start = saturatingMultiply(*reading.startDate, 1000);
-      record.setStartDate(start);
-      record.setMeasurementLocalDate(localMilliseconds(start));
-      record.setIsHistoricData(historic);
-      record.setTemperature(reading.temperature.value_or(0.0));
-      record.setTemperatureUnit(reading.temperatureUnit.value_or(0));
-      record.setTemperatureInCelsius(reading.temperatureInCelsius.value_or(0.0));
-      record.setUserId(reading.userId.value_or(0));
-      record.setTimeZone(std::to_string(secondsFromGMT(start)));
-      record.setUpdatedTimestamp(currentTimeMilliseconds());
-      record.setSyncTimestamp(0);
-      records.push_back(record);
+      Temperature reading(*dictionary);
+      if (markSynced)
+        reading.setSyncTimestamp(now);
+      if (reading.startDate() == 0)
+        reading.setIsDelete(true);
+      records.push_back({reading, DownloadedRecords::cloudModified(*dictionary)});
     }
+    DownloadedRecords::save(std::move(records));
   }
-  const bool queued = !records.empty();
-  TransferWriter::writeInBackground(std::move(records), std::string("startDate"),
-                                    std::move(written));
-  return queued || !downloaded.empty();
+  if (!transfer) {
+    if (written)
+      written({});
+    return !dictionaries.empty();
+  }
+  std::vector<Temperature> readings;
+  readings.reserve(models.size());
+  for (const auto& model : models) {
+    Temperature reading(model, deviceInfo);
+    if (reading.startDate() == 0)
+      reading.setIsDelete(true);
+    readings.push_back(std::move(reading));
+  }
+  TransferWriter::runInBackground(
+      [readings = std::move(readings)](Database& database) mutable {
+        return database.writeSilently([&] {
+          for (auto& reading : readings)
+            database.add(reading, platform::db::UpdatePolicy::all);
+        });
+      },
+      [written = std::move(written)](platform::Result<void> result) {
+        if (!result)
+          temperatureManagerLog().error("A transfer's readings were not stored: " +
+                                        result.error().localizedDescription());
+        if (written)
+          written(std::move(result));
+      });
+  return true;
 }
 
-Temperature TemperatureDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
-  Temperature record;
-  // The service has given the time both as a number and as decimal text.
-  record.setStartDate(DownloadedRecords::integerOrText(cloudRecord.get("measurementDate")));
-  record.setTemperatureInCelsius(
-      DownloadedRecords::decimalText(cloudRecord.get("temperatureInCelsius")).value_or(0.0));
-  record.setTemperature(
-      DownloadedRecords::decimalText(cloudRecord.get("temperature")).value_or(0.0));
-  record.setTemperatureUnit(
-      Utilities::integerValue(cloudRecord, "deviceTemperatureUnit").value_or(0));
-  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
-  record.setMeasurementLocalDate(
-      Utilities::integerValue(cloudRecord, "measurementLocalDate").value_or(0));
-  record.setUserId(DownloadedRecords::integerOrText(cloudRecord.get("userNumberInDevice")));
-  DownloadedRecords::markTakenFromCloud(record);
-  return record;
+void TemperatureDataManager::saveReadings(std::vector<Temperature> readings,
+                                          std::function<void(bool)> completion) {
+  auto walk = std::make_shared<ReadingWalk>();
+  walk->readings = Temperature::unmanagedCopies(readings);
+  walk->done = std::move(completion);
+  walk->resume();
 }
 
-platform::Array TemperatureDataManager::fetchUnsyncedReadings(bool historic,
-                                                              int64_t limit,
-                                                              bool /*appleHealth*/) {
-  return temperatureSync().forUpload(limit, historic);
+void TemperatureDataManager::saveMigratedReadings(
+    std::vector<Temperature> readings,
+    std::shared_ptr<MigratedReadingsListener> listener) {
+  saveReadings(std::move(readings), [listener = std::move(listener)](bool) {
+    if (listener)
+      listener->finishSavingCurrentVital();
+  });
+}
+
+platform::Array TemperatureDataManager::fetchUnsyncedReadings(int64_t limit,
+                                                              bool historic,
+                                                              bool changedOnly) {
+  platform::Array out;
+  if (limit == 0)
+    return out;
+  auto database = BloodOxygen::openDefaultDatabase("readings to upload");
+  if (!database)
+    return out;
+  auto results = database->objects<Temperature>().filter(temperaturePending(historic, changedOnly));
+  auto pending =
+      limit < 0 ? results.toVector() : results.prefix(static_cast<size_t>(limit)).toVector();
+  out.reserve(pending.size());
+  for (const auto& reading : pending) {
+    PendingSync::handOut(temperatureSyncKind().kind, Value(reading.startDate()),
+                         reading.updatedTimestamp());
+    out.push_back(Value(reading.uploadDictionary()));
+  }
+  return out;
 }
 
 bool TemperatureDataManager::hasUnsyncedReadings() {
-  return temperatureSync().hasUnsynced(false);
+  auto database = BloodOxygen::openDefaultDatabase("readings to upload");
+  if (!database)
+    return false;
+  return database->objects<Temperature>()
+      .filter(temperaturePending(false, false))
+      .first()
+      .has_value();
 }
 
-void TemperatureDataManager::markSynced(const platform::Array& results) {
-  temperatureSync().markSynced(results);
+void TemperatureDataManager::markUploaded(const platform::Array& results) {
+  PendingSync::markSynced(temperatureSyncKind(), results);
+}
+
+std::vector<Temperature> TemperatureDataManager::fetchReadings(platform::Date from,
+                                                               platform::Date to,
+                                                               bool ascending) {
+  auto database = BloodOxygen::openDefaultDatabase("readings of a period");
+  if (!database)
+    return {};
+  return Temperature::readings(milliseconds(from), milliseconds(to), ascending, *database)
+      .value_or(std::vector<Temperature>());
+}
+
+std::vector<Temperature> TemperatureDataManager::windowReadings(
+    int64_t from,
+    int64_t to,
+    const std::vector<Temperature>& readings) {
+  if (readings.empty())
+    return {};
+  const int64_t first = readings.front().measurementLocalDate();
+  const int64_t last = readings.back().measurementLocalDate();
+  while (true) {
+    std::vector<Temperature> window;
+    for (const auto& reading : readings) {
+      const int64_t at = reading.measurementLocalDate();
+      if (from <= at && at <= to)
+        window.push_back(reading);
+    }
+    if (!window.empty()) {
+      auto indexOf = [&](int64_t at) {
+        for (size_t i = 0; i < readings.size(); ++i)
+          if (readings[i].measurementLocalDate() == at)
+            return i;
+        return readings.size();
+      };
+      const size_t head = indexOf(window.front().measurementLocalDate());
+      if (head >= 1 && head < readings.size())
+        window.insert(window.begin(), readings[head - 1]);
+      const size_t tail = indexOf(window.back().measurementLocalDate());
+      if (tail + 1 < readings.size())
+        window.push_back(readings[tail + 1]);
+      return window;
+    }
+    // Nothing inside: widen while the whole list lies within the wider window.
+    if (__builtin_sub_overflow(from, kWindowWidening, &from) ||
+        __builtin_add_overflow(to, kWindowWidening, &to) || !(first > from && last < to))
+      return {};
+  }
+}
+
+void TemperatureDataManager::toggleTemperatureUnit() {
+  auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!stored)
+    return;
+  UserProfile profile(stored->detachedCopy());
+  profile.setTemperatureUnit(stored->temperatureUnit() == 0 ? 1 : 0);
+  UserProfileManager::saveUserProfile(profile);
 }
 
 }  // namespace vantaline

@@ -1,0 +1,224 @@
+#include "vitals/temperature/HistoryTemperatureViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "base/Milliseconds.h"
+#include "base/NotificationExtensions.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "ui/DateHelpers.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+
+namespace vantaline {
+
+std::shared_ptr<HistoryTemperatureViewModel> HistoryTemperatureViewModel::create() {
+  return std::shared_ptr<HistoryTemperatureViewModel>(new HistoryTemperatureViewModel());
+}
+
+HistoryTemperatureViewModel::HistoryTemperatureViewModel()
+    : fromDate(startOfDay(platform::Date::now())), averageSeparator(localized("def_avg") + " - ") {
+  // The base made today's window and loaded the newest reading; the graph starts on every reading.
+  fetchType = ReadingFetchType::all;
+}
+
+int HistoryTemperatureViewModel::pageSize(ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::weekly:
+      return 50;
+    case ReadingFetchType::monthly:
+      return 100;
+    case ReadingFetchType::yearly:
+      return 600;
+    default:
+      return 10;
+  }
+}
+
+void HistoryTemperatureViewModel::setFetchType(ReadingFetchType type) {
+  fetchType = type;
+  setReadingRange(type);
+  fetch();
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(type),
+                                                 "temperatureHistorySelectedGraphChoice");
+}
+
+void HistoryTemperatureViewModel::setCustomRange(platform::Date start, platform::Date end) {
+  readingStartDate = start;
+  readingEndDate = end;
+  fetch();
+  Utilities::saveTimestamp(start, "bpHistoryCustomStartDate");
+  Utilities::saveTimestamp(end, "bpHistoryCustomEndDate");
+}
+
+void HistoryTemperatureViewModel::fetch() {
+  std::weak_ptr<HistoryTemperatureViewModel> weak = weak_from_this();
+  Temperature::fetchValidReadingsAsync(true, [weak](std::vector<Temperature> list) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    self->readings = std::move(list);
+    self->reloadReadings();
+  });
+}
+
+void HistoryTemperatureViewModel::reloadReadings() {
+  loadLatestReading();
+  startPaging();
+  historyTempReadings = readings;
+  sortNewestFirst(historyTempReadings);
+  platform::NotificationCenter::defaultCenter().post(
+      notificationname::updateHistoryTemperatureView(),
+      platform::Value(std::static_pointer_cast<platform::Object>(shared_from_this())));
+}
+
+void HistoryTemperatureViewModel::startPaging() {
+  tempReadingsList = readings;
+  sortNewestFirst(tempReadingsList);
+  pageIndex = 0;
+  readings.clear();
+  if (!tempReadingsList.empty())
+    loadNextPage();
+}
+
+void HistoryTemperatureViewModel::loadNextPage() {
+  isPaging = true;
+  const size_t size = static_cast<size_t>(pageSize(fetchType));
+  const size_t count = tempReadingsList.size();
+  const size_t first = static_cast<size_t>(pageIndex) * size;
+  // A page past the end is the whole list; the readings loaded already are dropped below.
+  const size_t begin = first < count ? first : 0;
+  const size_t end = first < count ? std::min(count, first + size) : count;
+  // A next page holds only readings older than every loaded one: it goes in front, oldest first,
+  // without a pass over the loaded ones. Otherwise the page is merged and the list sorted again.
+  const bool older = first < count && begin < end &&
+                     (readings.empty() || tempReadingsList[end - 1].measurementLocalDate() <
+                                              readings.front().measurementLocalDate());
+  if (older) {
+    readings.insert(readings.begin(),
+                    tempReadingsList.rbegin() + static_cast<ptrdiff_t>(count - end),
+                    tempReadingsList.rbegin() + static_cast<ptrdiff_t>(count - begin));
+  } else {
+    std::unordered_set<int64_t> loaded;
+    for (const auto& reading : readings)
+      loaded.insert(reading.startDate());
+    for (size_t i = begin; i < end; ++i)
+      if (loaded.insert(tempReadingsList[i].startDate()).second)
+        readings.push_back(tempReadingsList[i]);
+    sortAscending(readings, SortKey::measurementLocalDate);
+  }
+  ++pageIndex;
+  if (!readings.empty()) {
+    const platform::Date oldest(
+        static_cast<double>(readings.front().measurementLocalDate() / 1000));
+    fromDate = fetchType == ReadingFetchType::all ? oldest : startOfDay(oldest);
+  }
+  isPaging = false;
+}
+
+void HistoryTemperatureViewModel::setReadingRange(ReadingFetchType type) {
+  setPeriodRange(type, readingStartDate, readingEndDate);
+}
+
+double HistoryTemperatureViewModel::displayValue(double celsius) const {
+  return temperatureUnitInCelsius ? celsius : celsius * 9 / 5 + 32;
+}
+
+int HistoryTemperatureViewModel::lowestTemperatureValue() const {
+  std::optional<int64_t> lowest;
+  for (const auto& reading : tempReadingsList) {
+    const double c = reading.temperatureInCelsius();
+    if (c <= 0)
+      continue;
+    const auto whole = static_cast<int64_t>(std::trunc(c));
+    lowest = lowest ? std::min(*lowest, whole) : whole;
+  }
+  if (!lowest)
+    return 0;
+  return static_cast<int>(std::trunc(displayValue(static_cast<double>(*lowest))));
+}
+
+int HistoryTemperatureViewModel::highestTemperatureValue() const {
+  if (tempReadingsList.empty())
+    return 0;
+  int64_t highest = 0;
+  for (const auto& reading : tempReadingsList)
+    highest = std::max(highest, static_cast<int64_t>(std::trunc(reading.temperatureInCelsius())));
+  return static_cast<int>(std::trunc(displayValue(static_cast<double>(highest))));
+}
+
+double HistoryTemperatureViewModel::lowestTemperature(const std::vector<Temperature>& list) const {
+  std::optional<double> lowest;
+  for (const auto& reading : list)
+    if (reading.temperatureInCelsius() > 0)
+      lowest = lowest ? std::min(*lowest, reading.temperatureInCelsius())
+                      : reading.temperatureInCelsius();
+  return displayValue(lowest.value_or(0));
+}
+
+double HistoryTemperatureViewModel::highestTemperature(const std::vector<Temperature>& list) const {
+  if (list.empty())
+    return 0;
+  double highest = 0;
+  for (const auto& reading : list)
+    highest = std::max(highest, reading.temperatureInCelsius());
+  return displayValue(highest);
+}
+
+platform::graphics::AttributedString HistoryTemperatureViewModel::temperatureText(
+    bool isCelsius,
+    const platform::graphics::Color& color,
+    const platform::graphics::Font& font,
+    bool hideUnit,
+    double value) const {
+  std::string text = "--";
+  if (value != 0) {
+    text = oneDecimalText(value);
+    if (!hideUnit)
+      text += localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
+  }
+  return platform::graphics::AttributedString(std::move(text),
+                                              platform::graphics::TextAttributes(font, color));
+}
+
+std::string HistoryTemperatureViewModel::dateTimeText(int secondsFromGMT,
+                                                      int64_t milliseconds) const {
+  return readingDateTimeText(secondsFromGMT, milliseconds, "\n");
+}
+
+std::vector<Temperature> HistoryTemperatureViewModel::readingsBetween(
+    const std::vector<Temperature>& list,
+    platform::Date from,
+    platform::Date to) {
+  const int64_t start = milliseconds(from);
+  const int64_t end = milliseconds(to);
+  std::vector<Temperature> out;
+  for (const auto& reading : list)
+    if (reading.measurementLocalDate() >= start && reading.measurementLocalDate() < end)
+      out.push_back(reading);
+  return out;
+}
+
+bool HistoryTemperatureViewModel::needsMoreReadings() const {
+  if (dataSourceArray.size() > static_cast<size_t>(graphVisiblePositions(fetchType)))
+    return false;
+  return readings.size() != tempReadingsList.size();
+}
+
+void HistoryTemperatureViewModel::sortNewestFirst(std::vector<Temperature>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const Temperature& a, const Temperature& b) {
+    return a.measurementLocalDate() > b.measurementLocalDate();
+  });
+}
+
+void HistoryTemperatureViewModel::sortAscending(std::vector<Temperature>& list, SortKey key) {
+  auto value = [key](const Temperature& t) {
+    return key == SortKey::startDate ? t.startDate() : t.measurementLocalDate();
+  };
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const Temperature& a, const Temperature& b) { return value(a) < value(b); });
+}
+
+}  // namespace vantaline

@@ -1,0 +1,116 @@
+// HistoryTemperatureViewModel: the model behind the temperature history screen, its list cells
+// and its graph. It fetches the valid readings in the background, hands them out page by page
+// (newest pages first, each page size following the period type), keeps the list rows, the period
+// with its header range (stored under "temperatureHistorySelectedGraphChoice"), the custom range,
+// the display unit and the value and date texts.
+//
+// Main thread only; the fetch reads on the background queue and answers on the main queue (a
+// view model gone by then is left alone). Every reload posts "updateHistoryTemperatureView" with
+// the view model as its object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ChartEntry.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/ui/UiTypes.h"
+#include "ui/HistoryDates.h"
+#include "ui/HistoryExtendedViewType.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
+#include "vitals/temperature/TemperatureDashboardViewModel.h"
+
+namespace vantaline {
+
+class HistoryTemperatureViewModel
+    : public TemperatureDashboardViewModel,
+      public platform::Object,
+      public std::enable_shared_from_this<HistoryTemperatureViewModel> {
+ public:
+  static std::shared_ptr<HistoryTemperatureViewModel> create();
+
+  // Readings per page of a period type.
+  static int pageSize(ReadingFetchType type);
+
+  const float headerViewHeight = 70;
+  const double cellHeight = 80;
+  platform::Date fromDate;
+  std::vector<platform::charts::EntryPtr> temperatureChartDataEntries;
+  std::vector<GraphPosition> dataSourceArray;
+  // The rows of the list: the loaded readings, newest first.
+  std::vector<Temperature> historyTempReadings;
+  int lastDataSourceIndex = 0;
+  bool showLatestData = true;
+  bool updateXValueAfterDeletion = false;
+  bool graphLoading = false;
+  bool isShowingGraph = true;
+  bool scrollToLatest = false;
+  ReadingFetchType fetchType = ReadingFetchType::weekly;
+  HistoryExtendedViewType extendedViewType = HistoryExtendedViewType::chart;
+  bool isPaging = false;
+  // Every valid reading, newest first: the source of the pages.
+  std::vector<Temperature> tempReadingsList;
+  int pageIndex = 0;
+  std::optional<platform::ui::IndexPath> selectedIndexPath;
+  bool temperatureUnitInCelsius = true;
+  // The localised "def_avg" followed by " - ".
+  const std::string averageSeparator;
+
+  // The period: its header range, the fetch (answered by reloadReadings()), and its raw value
+  // stored under "temperatureHistorySelectedGraphChoice" at once.
+  void setFetchType(ReadingFetchType type);
+  // A custom range: its dates, the fetch, and the two dates stored under
+  // "bpHistoryCustomStartDate" and "bpHistoryCustomEndDate".
+  void setCustomRange(platform::Date start, platform::Date end);
+  // The newest reading, page 0, the list rows, then "updateHistoryTemperatureView".
+  void reloadReadings();
+  void startPaging();
+  // Adds the next page of tempReadingsList to readings (a page past the end adds nothing new),
+  // sorted oldest first, and moves fromDate to the oldest loaded reading.
+  void loadNextPage();
+  void setReadingRange(ReadingFetchType type);
+
+  // Whole-degree bounds of every fetched reading for the y axis, in the display unit.
+  int lowestTemperatureValue() const;
+  int highestTemperatureValue() const;
+  // Exact bounds of the list in the display unit (readings of 0 or less ignored by the lowest).
+  double lowestTemperature(const std::vector<Temperature>& list) const;
+  double highestTemperature(const std::vector<Temperature>& list) const;
+  // The value (already in the display unit) with one decimal and the unit symbol unless hidden;
+  // "--" for 0.
+  platform::graphics::AttributedString temperatureText(bool isCelsius,
+                                                       const platform::graphics::Color& color,
+                                                       const platform::graphics::Font& font,
+                                                       bool hideUnit,
+                                                       double value) const;
+  // The date, a line break and the time of day of a list row, at the reading's offset.
+  std::string dateTimeText(int secondsFromGMT, int64_t milliseconds) const;
+  // The value of a Celsius reading in the display unit.
+  double displayValue(double celsius) const;
+
+  // --- Graph data ---
+  // The readings of the list whose measurementLocalDate lies in [from, to) (the two dates in
+  // rounded milliseconds): a reading at a slot's exact start belongs to that slot. List order.
+  static std::vector<Temperature> readingsBetween(const std::vector<Temperature>& list,
+                                                  platform::Date from,
+                                                  platform::Date to);
+  // True while the slots fill no more than one screen of the period and pages remain.
+  bool needsMoreReadings() const;
+
+  static void sortNewestFirst(std::vector<Temperature>& list);
+  enum class SortKey { startDate, measurementLocalDate };
+  static void sortAscending(std::vector<Temperature>& list, SortKey key);
+
+  std::string description() const override { return "<HistoryTemperatureViewModel>"; }
+
+ private:
+  HistoryTemperatureViewModel();
+  void fetch();
+};
+
+}  // namespace vantaline

@@ -144,13 +144,15 @@ void UserProfileManager::setUpWatchSettings(const platform::Dictionary& defaults
   const platform::Dictionary* notifications =
       profiledefaults::numbers(defaults, "watchNotifications");
   if (auto stored = UserWatchSettings::find(currentUserEmail())) {
-    if (!hasPairedKorvaneWatch(true))
-      alignWatchDistanceUnitForUKUser();
     if (stored->notificationSettings().empty() && notifications) {
       stored->setNotifications(*notifications);
       if (saveUserWatchSettings(*stored))
         ConnectedDeviceManager::shared().startWatchTransferIfPaired();
     }
+    // Only now: the alignment reads the record again on its own queue and saves all of it, so
+    // started before the save above it could write back a copy without the notifications.
+    if (!hasPairedKorvaneWatch(true))
+      alignWatchDistanceUnitForUKUser();
     return;
   }
   UserWatchSettings settings;

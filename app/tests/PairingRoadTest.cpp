@@ -16,6 +16,7 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/CustomUserSelection.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
@@ -23,6 +24,7 @@
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -943,6 +945,119 @@ TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) 
   ASSERT_TRUE(
       runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
   EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect) << "the scan screen paired it";
+}
+
+// The two-user monitor with user 1 already taken: button 1 looks unavailable, choosing it is
+// refused (tag 103), choosing 2 resumes the connection with user 2, and the cloud and the local
+// record get user 2 as the number in the device.
+TEST_F(PairingRoadTest, TheUserNumberSceneResumesWithTheChosenFreeNumber) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_EQ(users->registeredUsersForDevice, std::vector<int32_t>{1});
+  EXPECT_EQ(users->title(), vantaline::localized("multi_user_device_title"));
+  EXPECT_TRUE(users->navigationItem().hidesBackButton);
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  EXPECT_EQ(control.buttons[0]->backgroundColor(), platform::graphics::Color::white(2.0 / 3.0));
+  EXPECT_EQ(users->widthConstraint, 100);
+  EXPECT_EQ(control.buttons[1]->accessibilityLabel,
+            vantaline::localized("connected_devices_user_number") + " 2" +
+                vantaline::localized("def_button_deselected"));
+
+  control.buttons[0]->tapped();
+  app().settle();
+  users->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), 103);
+  EXPECT_EQ(alertMessage(), vantaline::localized("multi_user_selected_user_spot_unavailability"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_no")));
+  EXPECT_EQ(top(), users);
+
+  control.buttons[1]->tapped();
+  app().settle();
+  EXPECT_TRUE(log_->contains("User selected [2] for device " + monitorModel->name));
+  EXPECT_EQ(users->userSelected, std::vector<int32_t>{2});
+  EXPECT_TRUE(platform::ui::snapshot(gallery("UserSelection")));
+  users->nextButton->tapped();
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  EXPECT_TRUE(log_->contains("Start Resume Connection with User - 2"));
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->userNumbers(), std::vector<int64_t>{2});
+  EXPECT_EQ(complete->connectedDevice->userNumberInDevice(), 2);
+  EXPECT_TRUE(complete->connectedDevice->devicePairedWithMultiUsers());
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("userNumberList"), Value(platform::Array{Value(int64_t{2})}));
+  EXPECT_EQ(body->asDictionary()->get("userNumberInDevice"), Value(int64_t{2}));
+}
+
+// An empty choice counts as all taken: the refusal first, then after "def_yes" and 1.0 s the
+// request to choose; a Bluetooth-off report during the resume offers a retry (tag 100) that
+// resumes again 1.0 s later; another code ends on the failed complete scene; the cloud's refusal
+// shows the registration error and its button leaves the scene.
+TEST_F(PairingRoadTest, TheUserNumberSceneRetriesAfterOneSecondAndEndsOnFailures) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = "BLEsmart_00000200A1";
+  auto manager = vantaline::ConnectivityManager::create();
+  auto users = push<vantaline::PairingUserSelectionViewController>(
+      "Pairing", "PairingUserSelectionViewController",
+      [&](vantaline::PairingUserSelectionViewController& screen) {
+        screen.selectedDeviceModel = monitorModel;
+        screen.scanData = scan;
+        screen.registeredUsersForDevice = {1};
+        screen.connectivityManager = manager;
+      });
+  ASSERT_TRUE(users);
+  EXPECT_EQ(manager->pairDelegateZKM.lock(), users);
+
+  users->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), 103);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes")));
+  EXPECT_FALSE(alertMessage() == vantaline::localized("multi_user_no_user_select_message"))
+      << "the retry waits 1.0 s";
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(alertMessage(), vantaline::localized("multi_user_no_user_select_message"));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  users->userSelectionView->buttons[1]->tapped();
+  users->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000002));
+  app().settle();
+  EXPECT_EQ(shownTag(), 100);
+  auto resumes = [&] {
+    const auto lines = log_->lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("Start Resume Connection with User - 2") != std::string::npos;
+    });
+  };
+  const auto resumesBefore = resumes();
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_try_again")));
+  EXPECT_EQ(resumes(), resumesBefore);
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(resumes(), resumesBefore + 1);
+
+  users->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000099));
+  app().settle();
+  auto failed = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->isSuccessfulPairing);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 

@@ -36,13 +36,6 @@ class PairingCompleteViewController : public PairingSceneBase {
   bool firstTimePair = false;
 };
 
-class PairingUserSelectionViewController : public PairingSceneBase {
- public:
-  std::shared_ptr<ScanData> scanData;
-  std::vector<int32_t> registeredUsersForDevice;
-  std::weak_ptr<ConnectivityManager> connectivityManager;
-};
-
 class PairingErrorViewController : public PairingSceneBase {};
 
 class OtherDevicesPairingInstructionViewController : public PairingSceneBase {

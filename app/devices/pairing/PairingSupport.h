@@ -52,6 +52,10 @@ PPWConsentText& ppwConsentText();
 // The included groups of the watch monitors.
 bool isWatchIncludedGroup(const std::string& includedGroup);
 WQAnalytics::PropertyList pairingModelProperties(const std::shared_ptr<PairDeviceModel>& model);
+// Whether a stored device of the older app ("ZQ" in its app marker) of that device group and
+// included group was paired with several users (its flag, or more than one user number); false,
+// and logged, when the database cannot be opened.
+bool isModelPairedWithMultipleUsers(const std::string& includedGroupID, const std::string& groupID);
 // Whether the pulse-wave data consent must be asked before pairing a model of that series.
 bool isPPWConsentNeeded(const std::optional<std::string>& deviceSeries);
 // Pushes the consent screen (storyboard "Pairing") on the presenter's navigation controller,

@@ -59,8 +59,7 @@ TEST_P(CustomUserSelectionTest, TapsLeaveTheChoiceAndReportOncePerTap) {
   const Color blue = vantaline::colorFromHexString("#0168B5", 1);
   for (size_t i = 0; i < control->buttons.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const bool chosen =
-        std::find(c.chosen.begin(), c.chosen.end(), number) != c.chosen.end();
+    const bool chosen = std::find(c.chosen.begin(), c.chosen.end(), number) != c.chosen.end();
     EXPECT_EQ(control->buttons[i]->backgroundColor() == blue, chosen) << number;
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
@@ -20,6 +21,7 @@
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
@@ -36,6 +38,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -1058,6 +1061,177 @@ TEST_F(PairingRoadTest, TheUserNumberSceneRetriesAfterOneSecondAndEndsOnFailures
   auto failed = topAs<vantaline::PairingCompleteViewController>();
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->isSuccessfulPairing);
+}
+
+// The thermometer of the catalogue (the primary category-19 entry), added to the models the
+// app offers: it sends its readings by sound, so the radio's supported list does not name it.
+std::shared_ptr<vantaline::PairDeviceModel> thermometerModel() {
+  auto& devices = vantaline::ConnectedDeviceManager::shared();
+  for (const auto& entry : devices.deviceConfigList())
+    if (entry && entry->isPrimary && entry->category == 19)
+      return entry;
+  for (const Value& entry : devices.completeDeviceConfigList()) {
+    const Dictionary* fields = entry.asDictionary();
+    if (!fields || fields->get("category") != Value(int64_t{19}))
+      continue;
+    auto models = devices.deviceConfigList();
+    auto thermometer = std::make_shared<vantaline::PairDeviceModel>(
+        *fields, vantaline::PairDeviceModel::deviceName(*fields, false));
+    models.push_back(thermometer);
+    devices.setDeviceConfigList(models);
+    return thermometer;
+  }
+  return nullptr;
+}
+
+// The names of the app-wide notifications a pairing posts, in order.
+struct PairedPosts {
+  PairedPosts() {
+    for (const std::string& name : {vantaline::notificationname::devicePaired(),
+                                    vantaline::notificationname::scanDeviceForDataTransferFailed()})
+      tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+          name, [this](const platform::Notification& note) {
+            names.push_back(note.name);
+            if (auto object = note.object.objectAs<vantaline::PairedDeviceModelObject>())
+              model = object->model;
+          }));
+  }
+  ~PairedPosts() {
+    for (const auto& token : tokens)
+      platform::NotificationCenter::defaultCenter().removeObserver(token);
+  }
+  std::vector<platform::NotificationCenter::Token> tokens;
+  std::vector<std::string> names;
+  std::shared_ptr<vantaline::PairDeviceModel> model;
+};
+
+// Success in an add flow: the overview order is dropped, both dashboard flags are set, the new
+// tab bar becomes the root after the flip and only then "devicePaired" (with the model) and
+// "scanDeviceForDataTransferFailed" follow; a thermometer also asks for its tile. In an edit flow
+// the presentation is dismissed first; a full-offline user hears nothing.
+TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Array{Value("bp")}), "overViewDataOrderList");
+  PairedPosts posts;
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.isSuccessfulPairing = true;
+        s.firstTimePair = true;
+      });
+  ASSERT_TRUE(complete);
+  EXPECT_EQ(complete->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("def_got_it_label"));
+  EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 0);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteSuccess")));
+  auto oldRoot = vantaline::AppDelegate::current()->window()->rootViewController();
+  complete->nextButton->tapped();
+  EXPECT_FALSE(defaults->objectForKey("overViewDataOrderList").isPresent());
+  EXPECT_TRUE(defaults->boolForKey("isPairFlowToDashboard"));
+  EXPECT_TRUE(defaults->boolForKey("isNewDevicePairFlowToDashboard"));
+  EXPECT_TRUE(posts.names.empty()) << "the posts wait for the flip";
+  runUntil([] { return false; }, 1);
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_NE(root, oldRoot);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+  EXPECT_EQ(posts.names, (std::vector<std::string>{
+                             vantaline::notificationname::devicePaired(),
+                             vantaline::notificationname::scanDeviceForDataTransferFailed()}));
+  EXPECT_EQ(posts.model, monitorModel);
+
+  // Edit: dismissed, then only the transfer post (not a first pairing).
+  posts.names.clear();
+  auto edit =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::PairingCompleteViewController>("PairingCompleteViewController");
+  edit->selectedDeviceModel = monitorModel;
+  edit->isSuccessfulPairing = true;
+  edit->viewType = PairingViewType::edit;
+  auto presenter = top();
+  auto flow = vantaline::BaseNavigationController::make(edit);
+  presenter->present(flow, false);
+  app().settle();
+  edit->nextButton->tapped();
+  runUntil([] { return false; }, 1);
+  EXPECT_FALSE(presenter->presentedViewController());
+  EXPECT_EQ(posts.names, std::vector<std::string>{
+                             vantaline::notificationname::scanDeviceForDataTransferFailed()});
+
+  // A thermometer in an add flow asks for its tile.
+  auto thermometer = thermometerModel();
+  ASSERT_TRUE(thermometer);
+  auto warm = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = thermometer;
+        s.isSuccessfulPairing = true;
+      });
+  EXPECT_EQ(warm->title(), vantaline::localized("thermometer_successfully_connected_title"));
+  warm->nextButton->tapped();
+  EXPECT_TRUE(defaults->boolForKey("showTemperatureTileAfterPairingSuccess"));
+  runUntil([] { return false; }, 1);
+}
+
+TEST_F(PairingRoadTest, AFullOfflineUserHearsNoPairedPosts) {
+  launchSignedIn("DE", true);
+  PairedPosts posts;
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+        s.isSuccessfulPairing = true;
+        s.firstTimePair = true;
+      });
+  complete->nextButton->tapped();
+  runUntil([] { return false; }, 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+  EXPECT_TRUE(posts.names.empty());
+}
+
+// Failure: restart goes back to the instructions the attempt started from (the wait text while a
+// transfer runs); a thermometer connects again one screen back; leaving counts up.
+TEST_F(PairingRoadTest, TheFailedCompleteSceneRestartsOrConnectsAgain) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setInteger(0, "errorPairingDeviceCount");
+  auto start = push<vantaline::OtherDevicesPairingInstructionViewController>(
+      "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+      [](vantaline::OtherDevicesPairingInstructionViewController&) {});
+  ASSERT_TRUE(start);
+  push<vantaline::PPWConsentViewController>("Pairing", "PPWConsentViewController",
+                                            [](vantaline::PPWConsentViewController&) {});
+  auto failed = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = monitorModel; });
+  EXPECT_EQ(failed->titleLabel->text(), vantaline::localized("def_pairing_unsuccessful"));
+  EXPECT_EQ(failed->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("pairing_restart_pairing"));
+  ASSERT_TRUE(failed->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(failed->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteFailure")));
+  failed->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), start);
+  EXPECT_TRUE(log_->contains("Restart pairing for - " + monitorModel->displayName));
+  EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 1);
+
+  auto thermometer = thermometerModel();
+  ASSERT_TRUE(thermometer);
+  auto warm = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = thermometer; });
+  EXPECT_EQ(warm->title(), vantaline::localized("thermometer_unsuccessful_title"));
+  EXPECT_EQ(warm->titleLabel->text(), "");
+  EXPECT_EQ(warm->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("def_connect_again"));
+  warm->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), start);
+  EXPECT_TRUE(log_->contains("Connect again for - " + thermometer->displayName));
+  EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 2);
 }
 
 }  // namespace

@@ -136,9 +136,8 @@ void CustomUserSelection::setupButtons() {
   using platform::ui::LayoutAttribute;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> pins;
   auto self = shared_from_this();
-  for (LayoutAttribute edge :
-       {LayoutAttribute::top, LayoutAttribute::bottom, LayoutAttribute::left,
-        LayoutAttribute::right})
+  for (LayoutAttribute edge : {LayoutAttribute::top, LayoutAttribute::bottom, LayoutAttribute::left,
+                               LayoutAttribute::right})
     pins.push_back(platform::ui::LayoutConstraint::create(
         stackView, edge, platform::ui::LayoutRelation::equal,
         std::static_pointer_cast<platform::ui::View>(self), edge));

@@ -1,6 +1,7 @@
 #include "devices/pairing/PairingScenes.h"
 
 #include "devices/pairing/PPWConsentViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
@@ -9,6 +10,11 @@
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
+
+void DuskletUsageInstructionsViewController::doneButtonClicked() {
+  if (auto listener = delegate.lock())
+    listener->doneButtonClicked();
+}
 
 void registerPairingScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
@@ -31,6 +37,12 @@ void registerPairingScreens() {
       "PulseOximeterPairingInstructionViewController");
   registry.registerClass<WeightScalePairingSelectionViewController>(
       "WeightScalePairingSelectionViewController");
+  registry.registerClass<TeleHealthInstructionsStep1ViewController>(
+      "TeleHealthInstructionsStep1ViewController");
+  registry.registerClass<DuskletUsageInstructionsViewController>(
+      "DuskletUsageInstructionsViewController");
+  registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
+  registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
   registry.registerClass<ReadBeforeUseViewController>("ReadBeforeUseViewController");
   registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
       "PersonalDetailsForBodyCompositionViewController");

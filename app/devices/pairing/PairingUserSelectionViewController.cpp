@@ -8,6 +8,7 @@
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CustomUserSelection.h"
+#include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/pairing/ScanData.h"
@@ -105,8 +106,7 @@ void PairingUserSelectionViewController::viewDidLoad() {
     return;
   const PairDeviceModel& model = *selectedDeviceModel;
   isSameDeviceAvailable = PairingViewModel().isSameDeviceAvailable(model);
-  if (isModelPairedWithMultipleUsers(model.deviceGroupIncludedGroupIDKey,
-                                     model.deviceGroupIDKey)) {
+  if (isModelPairedWithMultipleUsers(model.deviceGroupIncludedGroupIDKey, model.deviceGroupIDKey)) {
     userSelectionView->allowMultiUserSelection = true;
     bothUserSelectableLabel->setHidden(false);
   }
@@ -140,7 +140,8 @@ void PairingUserSelectionViewController::viewDidLayoutSubviews() {
   userRegisteredLabel->setFrame({side, y, width, 20});
   y += 28;
   const double controlHeight = std::max(60.0, userSelectionView->frame().size.height);
-  userSelectionView->setFrame({(size.width - widthConstraint) / 2, y, widthConstraint, controlHeight});
+  userSelectionView->setFrame(
+      {(size.width - widthConstraint) / 2, y, widthConstraint, controlHeight});
   y += controlHeight + 12;
   bothUserSelectableLabel->setFrame({side, y, width, 40});
   nextButton->setFrame({side, size.height - view()->safeAreaInsets().bottom - 72, width, 48});
@@ -204,8 +205,7 @@ void PairingUserSelectionViewController::confirmAndResumePairing() {
   platform::Dictionary users;
   users.set("DeviceUserList", platform::Value(std::move(chosen)));
   properties.push_back(users);
-  WQAnalytics::shared().trackAction("CONFIRM_AND_RESUME_PAIRING_ACTION", uss::kScreen,
-                                    properties);
+  WQAnalytics::shared().trackAction("CONFIRM_AND_RESUME_PAIRING_ACTION", uss::kScreen, properties);
   const bool allTaken = std::all_of(userSelected.begin(), userSelected.end(), [&](int32_t n) {
     return std::find(registeredUsersForDevice.begin(), registeredUsersForDevice.end(), n) !=
            registeredUsersForDevice.end();
@@ -271,8 +271,7 @@ void PairingUserSelectionViewController::onPairingSuccess(const platform::Dictio
       });
 }
 
-void PairingUserSelectionViewController::onPairingFailure(
-    std::shared_ptr<velmo::ErrorInfo> error) {
+void PairingUserSelectionViewController::onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (error && uss::isBluetoothCode(error->toString())) {
     showBluetoothErrorAlert();
@@ -383,7 +382,8 @@ void PairingUserSelectionViewController::updateUserButtonsAccessibility(
     if (!button)
       continue;
     button->accessibilityTraits = 0;
-    const std::string title = button->titleForState(platform::ui::ControlState::normal).value_or("");
+    const std::string title =
+        button->titleForState(platform::ui::ControlState::normal).value_or("");
     bool selected = reference == 1;
     if (std::regex_match(title, integer)) {
       try {
@@ -392,9 +392,9 @@ void PairingUserSelectionViewController::updateUserButtonsAccessibility(
         selected = false;
       }
     }
-    button->accessibilityLabel = localized("connected_devices_user_number") + " " + title +
-                                 localized(selected ? "def_button_selected"
-                                                    : "def_button_deselected");
+    button->accessibilityLabel =
+        localized("connected_devices_user_number") + " " + title +
+        localized(selected ? "def_button_selected" : "def_button_deselected");
   }
 }
 

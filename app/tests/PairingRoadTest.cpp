@@ -54,6 +54,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
 #include "region/RegionSettingsManager.h"
@@ -1232,6 +1233,168 @@ TEST_F(PairingRoadTest, TheFailedCompleteSceneRestartsOrConnectsAgain) {
   EXPECT_EQ(top(), start);
   EXPECT_TRUE(log_->contains("Connect again for - " + thermometer->displayName));
   EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 2);
+}
+
+// The signed-in user keeps data on the phone only.
+void phoneOnlyUser() {
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->cloudUserFromProfile = false;
+  cloud->cloudUserFromOneTrust = false;
+  ASSERT_FALSE(cloud->isEnabled());
+}
+
+// A catalogue-like model of the groups given.
+std::shared_ptr<vantaline::PairDeviceModel> groupModel(const std::string& group,
+                                                       const std::string& included) {
+  auto made = std::make_shared<vantaline::PairDeviceModel>();
+  made->identifier = "model-" + group + "-" + included;
+  made->name = made->displayName = made->identifier;
+  made->deviceGroupIDKey = group;
+  made->deviceGroupIncludedGroupIDKey = included;
+  return made;
+}
+
+// A user who keeps data on the phone and paired a watch in an add flow: the offer replaces the
+// next button; without network the no-internet text; with network the profile goes to the cloud
+// with "cloudOpt" and the tab bar's Profile tab is selected; "no" goes to a new dashboard.
+TEST_F(PairingRoadTest, AWatchOffersTheCloudToAPhoneOnlyUser) {
+  launchSignedIn();
+  phoneOnlyUser();
+  auto watch = groupModel("0", "336");
+  ASSERT_TRUE(watch->isKorvaneWatch());
+  auto offer = [&] {
+    auto screen = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = watch;
+          s.isSuccessfulPairing = true;
+        });
+    screen->nextButton->tapped();
+    app().settle();
+    return screen;
+  };
+  auto complete = offer();
+  EXPECT_FALSE(complete->nonCloudUserButtonStackView->isHidden());
+  EXPECT_TRUE(complete->nextButton->isHidden());
+  EXPECT_EQ(complete->descriptionLabel->text(),
+            vantaline::localized("kv_pairing_cloud_benefits_screen_description"));
+
+  setOnline(false);
+  complete->agreeCloudOptInButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  const auto userRequests = sent("/user");
+  EXPECT_TRUE(std::all_of(userRequests.begin(), userRequests.end(), [](const auto& entry) {
+    return entry.method == "GET";
+  })) << "nothing is sent without network";
+
+  setOnline(true);
+  // The dashboard tab bar as the root, as after a sign-in that went to the dashboard first.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  runUntil([] { return false; }, 1);
+  complete->agreeCloudOptInButton->tapped();
+  ASSERT_TRUE(runUntil(
+      [&] {
+        for (const auto& entry : sent("/user"))
+          if (entry.method != "GET" && entry.body.find("\"cloudOpt\":true") != std::string::npos)
+            return true;
+        return false;
+      },
+      30));
+  runUntil([] { return false; }, 2);
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(
+      vantaline::AppDelegate::current()->window()->rootViewController());
+  ASSERT_TRUE(tabs);
+  auto profileIndex = vantaline::BaseViewController::tabIndex("Profile");
+  ASSERT_TRUE(profileIndex);
+  EXPECT_EQ(tabs->selectedIndex(), *profileIndex);
+}
+
+TEST_F(PairingRoadTest, AWatchOfferDeclinedGoesToANewDashboard) {
+  launchSignedIn();
+  phoneOnlyUser();
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = groupModel("0", "592");
+        s.isSuccessfulPairing = true;
+      });
+  auto oldRoot = vantaline::AppDelegate::current()->window()->rootViewController();
+  complete->nextButton->tapped();
+  complete->disagreeCloudOptInButton->tapped();
+  runUntil([] { return false; }, 1);
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_NE(root, oldRoot);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+}
+
+// The other continuations: the weight-filtering scale goes to its set-up with the stored record,
+// the night-measurement monitor to its instructions, an oximeter paired from the dashboard is
+// dismissed and then its recording opens.
+TEST_F(PairingRoadTest, TheCompleteSceneLeadsToTheNextSetUpStep) {
+  launchSignedIn();
+  ConnectedDevice record;
+  record.setDeviceLocalName("scale-530");
+  auto success = [&](std::shared_ptr<vantaline::PairDeviceModel> paired, PairingViewType type) {
+    return [paired, type, &record](vantaline::PairingCompleteViewController& s) {
+      s.selectedDeviceModel = paired;
+      s.isSuccessfulPairing = true;
+      s.viewType = type;
+      s.connectedDevice = record;
+    };
+  };
+  auto scale = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      success(groupModel("1", "530"), PairingViewType::add));
+  EXPECT_EQ(scale->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("weight_filtering_setup_button_text"));
+  scale->nextButton->tapped();
+  app().settle();
+  auto filtering = topAs<vantaline::WeightFilteringViewController>();
+  ASSERT_TRUE(filtering);
+  ASSERT_TRUE(filtering->connectedDevice);
+  EXPECT_EQ(filtering->connectedDevice->deviceLocalName(), "scale-530");
+  EXPECT_EQ(filtering->filteringFlow,
+            vantaline::WeightFilteringViewController::FilteringFlow::onboardingFlow);
+
+  auto night = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      success(groupModel("0", "632"), PairingViewType::add));
+  night->nextButton->tapped();
+  app().settle();
+  auto instructions = topAs<vantaline::DuskletUsageInstructionsViewController>();
+  ASSERT_TRUE(instructions);
+  EXPECT_EQ(instructions->delegate.lock().get(),
+            static_cast<vantaline::DuskletUsageInstructionsViewControllerDelegate*>(night.get()));
+
+  auto oximeter =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::PairingCompleteViewController>("PairingCompleteViewController");
+  success(groupModel("6", "2"), PairingViewType::dashboard)(*oximeter);
+  auto presenter = top();
+  presenter->present(vantaline::BaseNavigationController::make(oximeter), false);
+  app().settle();
+  EXPECT_EQ(oximeter->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("oximeter_start_recording_label"));
+  oximeter->nextButton->tapped();
+  runUntil([] { return false; }, 1);
+  auto shown = presenter->presentedViewController();
+  ASSERT_TRUE(shown) << "the recording follows the dismissal";
+  EXPECT_NE(shown, oximeter->navigationController()
+                       ? oximeter->navigationController()->shared_from_this()
+                       : nullptr);
+}
+
+TEST(PairingCompleteLayoutTest, TabletMarginsKeepTwoThirdsOfTheWidth) {
+  platform::ui::AppHarness harness("tablet");
+  harness.rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  vantaline::registerApplicationClassesAndRecords();
+  auto screen = std::make_shared<vantaline::PairingCompleteViewController>();
+  screen->view();
+  screen->viewWillLayoutSubviews();
+  EXPECT_NEAR(screen->spaceConstraint, 168.96, 1e-9);
 }
 
 }  // namespace

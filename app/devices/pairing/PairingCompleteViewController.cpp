@@ -136,9 +136,9 @@ void PairingCompleteViewController::viewDidLoad() {
   nonCloudUserButtonStackView->addArrangedSubview(agreeCloudOptInButton);
   nonCloudUserButtonStackView->addArrangedSubview(disagreeCloudOptInButton);
   for (const std::shared_ptr<platform::ui::View>& child :
-       std::vector<std::shared_ptr<platform::ui::View>>{
-           titleLabel, descriptionLabel, tipLabel, deviceImageView, bottomLinkButton, nextButton,
-           nonCloudUserButtonStackView})
+       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, descriptionLabel, tipLabel,
+                                                        deviceImageView, bottomLinkButton,
+                                                        nextButton, nonCloudUserButtonStackView})
     view()->addSubview(child);
   std::weak_ptr<PairingCompleteViewController> weak = self();
   nextButton->addTarget(
@@ -174,8 +174,8 @@ void PairingCompleteViewController::viewDidLoad() {
     setTitle(localized(isSuccessfulPairing ? "thermometer_successfully_connected_title"
                                            : "thermometer_unsuccessful_title"));
   else if (selectedDeviceModel && selectedDeviceModel->deviceSeries == "ppw")
-    setTitle(Utilities::formatted(localized("about_your_device"),
-                                       {selectedDeviceModel->displayName}));
+    setTitle(
+        Utilities::formatted(localized("about_your_device"), {selectedDeviceModel->displayName}));
   else
     setTitle(localized("device_selection_device_pairing"));
   navigationItem().hidesBackButton = true;
@@ -317,12 +317,12 @@ void PairingCompleteViewController::viewWillAppear(bool animated) {
 void PairingCompleteViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   ConnectivityManager::shared().updateConnectivityMode(ConnectionMode::unknown, true);
-  pcs::defaults().setInteger(pcs::defaults().integerForKey(pcs::kErrorCount) + 1,
-                             pcs::kErrorCount);
+  pcs::defaults().setInteger(pcs::defaults().integerForKey(pcs::kErrorCount) + 1, pcs::kErrorCount);
 }
 
 void PairingCompleteViewController::startKorvaneWatchTransfers() {
-  if (!selectedDeviceModel || isWatchIncludedGroup(selectedDeviceModel->deviceGroupIncludedGroupIDKey))
+  if (!selectedDeviceModel ||
+      isWatchIncludedGroup(selectedDeviceModel->deviceGroupIncludedGroupIDKey))
     return;
   auto database = platform::db::Database::open();
   if (!database || !*database) {
@@ -479,11 +479,11 @@ void PairingCompleteViewController::popToPairingStart() {
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
     const auto& screen = *it;
     const bool target =
-        oximeter ? dynamic_cast<PulseOximeterPairingInstructionViewController*>(screen.get()) !=
-                       nullptr
-                 : dynamic_cast<PairingIntroViewController*>(screen.get()) ||
-                       dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen.get()) ||
-                       dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen.get());
+        oximeter
+            ? dynamic_cast<PulseOximeterPairingInstructionViewController*>(screen.get()) != nullptr
+            : dynamic_cast<PairingIntroViewController*>(screen.get()) ||
+                  dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen.get()) ||
+                  dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen.get());
     if (target) {
       navigation->popToViewController(screen.get(), true);
       return;
@@ -568,8 +568,8 @@ void PairingCompleteViewController::dismissThen(bool animated, std::function<voi
 }
 
 void PairingCompleteViewController::showWeightFilteringSetup() {
-  auto screen = pairingScreen<WeightFilteringViewController>("Weight",
-                                                             "WeightFilteringViewController");
+  auto screen =
+      pairingScreen<WeightFilteringViewController>("Weight", "WeightFilteringViewController");
   auto* navigation = navigationController();
   if (!screen || !navigation)
     return;
@@ -637,8 +637,7 @@ void PairingCompleteViewController::showCloudOptInOffer() {
   titleLabel->setText(
       pcs::withoutAfibPlaceholder(localized(selectedDeviceModel->pairingSuccessMessage)));
   agreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_yes_button_text"));
-  disagreeCloudOptInButton->setTitle(
-      localized("kv_pairing_cloud_benefits_screen_no_button_text"));
+  disagreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_no_button_text"));
   bottomLinkButton->setHidden(true);
   nonCloudUserButtonStackView->setHidden(false);
   nextButton->setHidden(true);

@@ -203,6 +203,9 @@ TEST_F(LogManagerTest, TheArchiveHoldsBothFilesAndIsNeverStale) {
   LogManager::addLog("", "in the first file");
   advanceMinutes(1);
   LogManager::addLog("", "in the second file");
+  // A file of the folder that is not one of the app's log files stays out of the archive.
+  ASSERT_TRUE(platform::files::writeFileAtomically(LogManager::logsFolder() / "notes.txt",
+                                                   platform::Data{'a', '@', 'b'}));
 
   auto bytes = LogManager::makeLogArchive();
   ASSERT_TRUE(bytes);

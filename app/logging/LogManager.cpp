@@ -199,13 +199,19 @@ std::optional<platform::Data> LogManager::makeLogArchive() {
     return std::nullopt;
   // Only the app's own log files: whatever else lies in the folder stays on the phone.
   std::error_code folderError;
+  // The logger names its files <bundle identifier><date>_log_file, with " <n>" after a clash.
   const std::string prefix = platform::Bundle::main().bundleIdentifier();
-  const std::string suffix = "_log_file";
+  const std::string marker = "_log_file";
   std::vector<std::filesystem::path> ours;
   for (const auto& path : logFilePaths()) {
     const std::string name = path.filename().string();
-    if (name.size() >= prefix.size() + suffix.size() && name.starts_with(prefix) &&
-        name.ends_with(suffix))
+    const size_t at = name.rfind(marker);
+    if (!name.starts_with(prefix) || at == std::string::npos || at < prefix.size())
+      continue;
+    const std::string rest = name.substr(at + marker.size());
+    const bool numbered = rest.size() > 1 && rest[0] == ' ' &&
+                          rest.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (rest.empty() || numbered)
       ours.push_back(path);
   }
   if (!std::filesystem::is_directory(logsFolder(), folderError) ||

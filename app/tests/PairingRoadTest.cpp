@@ -3,6 +3,7 @@
 // sample monitor (a link device with the VBP-200 memory image) and the virtual clock. No app
 // service is installed here. Screens are drawn to build/app/gallery/Pairing-*.png.
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingScenes.h"
@@ -31,8 +33,10 @@
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -1395,6 +1399,88 @@ TEST(PairingCompleteLayoutTest, TabletMarginsKeepTwoThirdsOfTheWidth) {
   screen->view();
   screen->viewWillLayoutSubviews();
   EXPECT_NEAR(screen->spaceConstraint, 168.96, 1e-9);
+}
+
+// The zip entries (name, text) of the archive bytes.
+std::vector<std::pair<std::string, std::string>> zipEntries(const platform::Data& bytes) {
+  const fs::path file = platform::testing::fixturesFolder().parent_path() / "pairing-logs.zip";
+  EXPECT_TRUE(platform::files::writeFileAtomically(file, bytes));
+  std::vector<std::pair<std::string, std::string>> entries;
+  unzFile zip = unzOpen64(file.c_str());
+  if (!zip)
+    return entries;
+  for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+    char entryName[512];
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(zip, &info, entryName, sizeof entryName, nullptr, 0, nullptr, 0);
+    std::string content(info.uncompressed_size, '\0');
+    unzOpenCurrentFile(zip);
+    unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size()));
+    unzCloseCurrentFile(zip);
+    entries.emplace_back(entryName, content);
+  }
+  unzClose(zip);
+  return entries;
+}
+
+// A scale (category 1, no pairing video): the second button sends the app's log files to
+// support as one Base64 line; nothing of the user's identity or secrets goes with it, not even
+// from another file in the logs folder. A full-offline user has no share part at all.
+TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
+  launchSignedIn();
+  vantaline::LogManager::setUpLogging();
+  vantaline::LogManager::addLog("", "Pairing Started for - a scale");
+  ASSERT_TRUE(platform::files::writeFileAtomically(
+      vantaline::LogManager::logsFolder() / "account.txt", platform::Data::fromString(kEmail)));
+  auto scale = groupModel("1", "530");
+  scale->category = 1;
+  auto error = push<vantaline::PairingErrorViewController>(
+      "OtherDevicesPairing", "PairingErrorViewController",
+      [&](vantaline::PairingErrorViewController& s) { s.selectedDeviceModel = scale; });
+  ASSERT_TRUE(error);
+  EXPECT_FALSE(error->shareReportButtonView->isHidden());
+  EXPECT_EQ(error->appTroubleErrorLabel->text(), vantaline::localized("pairing_error_app"));
+  EXPECT_EQ(error->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Error")));
+  error->shareReportButton->tapped();
+  ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(alertMessage(), vantaline::localized("share_report_success_message"));
+  auto body = platform::Json::parse(sent("/logs").front().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  const std::string file = body->asDictionary()->get("file").stringOr("");
+  EXPECT_EQ(file.find('\n'), std::string::npos);
+  auto bytes = platform::Base64::decode(file);
+  ASSERT_TRUE(bytes);
+  auto entries = zipEntries(*bytes);
+  ASSERT_FALSE(entries.empty());
+  bool sawLine = false;
+  for (const auto& [name, text] : entries) {
+    EXPECT_NE(name, "account.txt");
+    sawLine = sawLine || text.find("Pairing Started for - a scale") != std::string::npos;
+    for (const std::string& secret : {std::string(kEmail), std::string("Road#Pass-11"),
+                                      std::string("accessToken"), std::string("refreshToken")})
+      if (!secret.empty())
+        EXPECT_EQ(text.find(secret), std::string::npos) << name << " holds " << secret;
+  }
+  EXPECT_TRUE(sawLine);
+}
+
+TEST_F(PairingRoadTest, AFullOfflineUserIsNotOfferedToShareLogs) {
+  launchSignedIn("DE", true);
+  auto scale = groupModel("1", "530");
+  scale->category = 1;
+  auto error = push<vantaline::PairingErrorViewController>(
+      "OtherDevicesPairing", "PairingErrorViewController",
+      [&](vantaline::PairingErrorViewController& s) {
+        s.selectedDeviceModel = scale;
+        s.viewType = PairingViewType::edit;
+      });
+  EXPECT_TRUE(error->shareReportStackView->isHidden());
+  EXPECT_TRUE(error->shareReportButtonView->isHidden());
+  EXPECT_TRUE(error->shareReportOrLabel->isHidden());
+  EXPECT_EQ(error->navigationItem().rightBarButtonItem()->title,
+            vantaline::localized("def_cancel"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"

@@ -29,8 +29,6 @@ class PairingSceneBase : public BaseViewController {
   std::optional<ConnectedDevice> migratedTDDevice;
 };
 
-class PairingErrorViewController : public PairingSceneBase {};
-
 class OtherDevicesPairingInstructionViewController : public PairingSceneBase {
  public:
   PairingWith pairingWith = PairingWith::scan;

@@ -24,6 +24,7 @@
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingErrorAlertView.h"
 #include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
@@ -1481,6 +1482,75 @@ TEST_F(PairingRoadTest, AFullOfflineUserIsNotOfferedToShareLogs) {
   EXPECT_TRUE(error->shareReportOrLabel->isHidden());
   EXPECT_EQ(error->navigationItem().rightBarButtonItem()->title,
             vantaline::localized("def_cancel"));
+}
+
+// A watch not found twice: the second time the pop-up replaces the error screen: both action
+// buttons 40 high, a tap on the dimmed background does not hide it, try again restarts, cancel
+// leaves the screen.
+TEST_F(PairingRoadTest, AWatchNotFoundTwiceGetsTheErrorAlert) {
+  launchSignedIn();
+  auto watch = groupModel("0", "336");
+  auto before = top();
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = watch; });
+  auto notFound = [&] {
+    platform::ui::MessagePresenter::shared().hideAll();
+    pairing->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000011));
+    app().settle();
+  };
+  notFound();
+  EXPECT_EQ(shownTag(), 100);
+  notFound();
+  auto alert = std::dynamic_pointer_cast<vantaline::PairingErrorAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(top(), pairing) << "no error screen for a watch";
+  EXPECT_EQ(alert->titleMessageLabel->text(), vantaline::localized("pairing_device_not_found"));
+  EXPECT_EQ(alert->positiveButtonHeight, 40);
+  EXPECT_EQ(alert->destructiveButtonHeight, 40);
+  EXPECT_FALSE(alert->popupConfig.dimTapHides);
+  EXPECT_FALSE(alert->popupConfig.swipeToHide);
+  EXPECT_FALSE(alert->popupConfig.duration);
+  alert->destructiveButton->tapped();
+  app().settle();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  EXPECT_EQ(top(), before);
+}
+
+TEST(PairingErrorAlertViewTest, ButtonsDecideTheHeightsAndEveryTapHidesFirst) {
+  platform::ui::AppHarness harness;
+  struct Case {
+    vantaline::PairingErrorAlertButtons buttons;
+    double positive, destructive;
+  };
+  for (const Case& c : {Case{vantaline::PairingErrorAlertButtons::none, 0, 0},
+                        Case{vantaline::PairingErrorAlertButtons::positiveOnly, 40, 0},
+                        Case{vantaline::PairingErrorAlertButtons::both, 40, 40}}) {
+    auto alert = vantaline::PairingErrorAlertView::create();
+    alert->configure("message", "yes", "no", c.buttons);
+    EXPECT_EQ(alert->positiveButtonHeight, c.positive);
+    EXPECT_EQ(alert->destructiveButtonHeight, c.destructive);
+    EXPECT_EQ(alert->messageLabel->text(), "message");
+  }
+  struct OnlyPositive : vantaline::PairingErrorAlertViewDelegate {
+    int positives = 0;
+    void positiveButtonAction() override { ++positives; }
+  };
+  auto delegate = std::make_shared<OnlyPositive>();
+  auto alert = vantaline::PairingErrorAlertView::create();
+  alert->configure("message", "yes", "no", vantaline::PairingErrorAlertButtons::both);
+  alert->delegate = delegate;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  harness.settle();
+  alert->closeButton->tapped();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  EXPECT_EQ(delegate->positives, 0);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  harness.settle();
+  alert->positiveButton->tapped();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  EXPECT_EQ(delegate->positives, 1);
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ void PairingErrorViewController::viewDidLoad() {
   for (const std::shared_ptr<platform::ui::View>& child :
        std::vector<std::shared_ptr<platform::ui::View>>{
            deviceImage, errorImage, errorHeadingLabel, errorDescriptionLabel, pairingErrorLabel,
-           restartPairingButton, restartPairingOrLabel, shareReportStackView,
-           shareReportButtonView, shareReportOrLabel, deviceSupportErrorView,
-           visitWebsiteButtonView, visitWebsiteOrLabel, checkFAQsErrorLabel, goToFAQsButton})
+           restartPairingButton, restartPairingOrLabel, shareReportStackView, shareReportButtonView,
+           shareReportOrLabel, deviceSupportErrorView, visitWebsiteButtonView, visitWebsiteOrLabel,
+           checkFAQsErrorLabel, goToFAQsButton})
     view()->addSubview(child);
   std::weak_ptr<PairingErrorViewController> weak = self();
   auto connect = [weak](platform::ui::Control& control, void (PairingErrorViewController::*act)(),
@@ -136,11 +136,11 @@ void PairingErrorViewController::viewDidLoad() {
   else if (viewType == PairingViewType::halvernEdit && selectedDeviceModel &&
            ConnectedDeviceManager::shared().nextRPMDeviceIndex(selectedDeviceModel->identifier))
     skipKey = "def_skip";
-  navigationItem().setRightBarButtonItem(barButtonItem(
-      localized(skipKey), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
-        if (auto screen = weak.lock())
-          screen->skipButtonAction();
-      }));
+  navigationItem().setRightBarButtonItem(barButtonItem(localized(skipKey), WQFonts::latoRegular15(),
+                                                       colorFromHexString("#0A1F44", 1), [weak] {
+                                                         if (auto screen = weak.lock())
+                                                           screen->skipButtonAction();
+                                                       }));
 }
 
 void PairingErrorViewController::configureView() {
@@ -152,8 +152,10 @@ void PairingErrorViewController::configureView() {
   deviceSupportErrorView->setHidden(video);
   visitWebsiteOrLabel->setHidden(video);
   visitWebsiteButtonView->setHidden(video);
-  appTroubleErrorLabel->setText(localized(video ? "watch_video_error_message" : "pairing_error_app"));
-  shareReportButton->setTitle(localized(video ? "watch_video_button_title" : "share_app_report_title"));
+  appTroubleErrorLabel->setText(
+      localized(video ? "watch_video_error_message" : "pairing_error_app"));
+  shareReportButton->setTitle(
+      localized(video ? "watch_video_button_title" : "share_app_report_title"));
   restartPairingButton->setTitle(localized("pairing_restart_pairing"));
   const auto youtube = YouTubeSettingsManager::shared().configuration();
   const bool noVideoId = !youtube || youtube->devicePairingVideoId.empty();

@@ -1067,6 +1067,21 @@ TEST_F(PairingRoadTest, TheUserNumberSceneRetriesAfterOneSecondAndEndsOnFailures
   auto failed = topAs<vantaline::PairingCompleteViewController>();
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->isSuccessfulPairing);
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // The cloud refuses the device: the registration error (tag 101), and its button leaves.
+  standIn_->addFault("/user-device", sim::WebServiceStandIn::Fault::withBody(
+                                         R"({"success": false, "errorCode": "PROCESSING_ERROR"})"));
+  scan->bdAdress = "PERIPHERAL-U";
+  users->onPairingSuccess(
+      Dictionary{{"scanData", Value(std::static_pointer_cast<platform::Object>(scan))},
+                 {"deviceSerialID", Value("SER-U")}});
+  ASSERT_TRUE(runUntil([] { return shownTag() == 101; }, 30));
+  EXPECT_TRUE(log_->contains("Device Registration Error"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_NE(top(), users) << "OK leaves the screen";
+  standIn_->clearFaults();
 }
 
 // The thermometer of the catalogue (the primary category-19 entry), added to the models the

@@ -64,6 +64,23 @@ WQAnalytics::PropertyList pairingModelProperties(const std::shared_ptr<PairDevic
   return WQAnalytics::deviceModelProperties(model.get());
 }
 
+void showTaggedPairingAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                            bool shouldAutorotate,
+                            const std::string& message,
+                            const std::string& positiveKey,
+                            const std::string& negativeKey,
+                            int tag) {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate;
+  alert->configure(localized(message), localized(positiveKey),
+                   negativeKey.empty() ? std::string() : localized(negativeKey),
+                   negativeKey.empty() ? CustomAlertButtons::positiveOnly
+                                       : CustomAlertButtons::positiveAndDestructive);
+  alert->setTag(tag);
+  alert->delegate = delegate;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
 bool isModelPairedWithMultipleUsers(const std::string& includedGroupID,
                                     const std::string& groupID) {
   auto database = platform::db::Database::open();

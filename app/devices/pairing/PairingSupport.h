@@ -68,6 +68,15 @@ void showPPWConsent(const PPWConsentScreenCallbackObject& object,
 void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
                                     BaseViewController& presenter);
 
+// A CustomAlertView with the message and button titles looked up as keys (no destructive button
+// for an empty key), the tag and the delegate, shown by the app's message presenter.
+void showTaggedPairingAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                            bool shouldAutorotate,
+                            const std::string& message,
+                            const std::string& positiveKey,
+                            const std::string& negativeKey,
+                            int tag);
+
 template <class T>
 std::shared_ptr<T> pairingScreen(const std::string& storyboard, const std::string& identifier) {
   auto board = platform::ui::Storyboard::named(storyboard);

@@ -299,15 +299,7 @@ void PairingUserSelectionViewController::showTaggedAlert(const std::string& mess
                                                          const std::string& positiveKey,
                                                          const std::string& negativeKey,
                                                          int tag) {
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized(message), localized(positiveKey),
-                   negativeKey.empty() ? std::string() : localized(negativeKey),
-                   negativeKey.empty() ? CustomAlertButtons::positiveOnly
-                                       : CustomAlertButtons::positiveAndDestructive);
-  alert->setTag(tag);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showTaggedPairingAlert(self(), shouldAutorotate(), message, positiveKey, negativeKey, tag);
 }
 
 void PairingUserSelectionViewController::showPairingComplete(

@@ -57,22 +57,21 @@ std::shared_ptr<LogFileLogger> makeLogger(const std::optional<std::filesystem::p
   return std::make_shared<LogFileLogger>(std::make_shared<LogFileManager>(folder), LogManager::tag);
 }
 
-// Writes the regular files directly inside `source` into a new zip archive at `archive`; false on
-// any failure.
-bool zipFolder(const std::filesystem::path& source, const std::filesystem::path& archive) {
+// Writes the regular files given into a new zip archive at `archive`, each under its file name;
+// false on any failure.
+bool zipFiles(const std::vector<std::filesystem::path>& files,
+              const std::filesystem::path& archive) {
   namespace fs = std::filesystem;
-  auto names = platform::files::list(source);
-  if (!names)
-    return false;
   zipFile zip = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
   if (!zip)
     return false;
   bool ok = true;
-  for (const std::string& name : *names) {
+  for (const fs::path& file : files) {
     std::error_code ec;
-    if (!fs::is_regular_file(source / name, ec))
+    if (!fs::is_regular_file(file, ec))
       continue;
-    std::ifstream in(source / name, std::ios::binary);
+    const std::string name = file.filename().string();
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
       ok = false;
       break;
@@ -198,7 +197,25 @@ std::optional<platform::Data> LogManager::makeLogArchive() {
   fileLogger()->flush();
   if (!platform::files::remove(archive))
     return std::nullopt;
-  if (!logmanager::zipFolder(documents / "Logs", archive)) {
+  // Only the app's own log files: whatever else lies in the folder stays on the phone.
+  std::error_code folderError;
+  // The logger names its files <bundle identifier><date>_log_file, with " <n>" after a clash.
+  const std::string prefix = platform::Bundle::main().bundleIdentifier();
+  const std::string marker = "_log_file";
+  std::vector<std::filesystem::path> ours;
+  for (const auto& path : logFilePaths()) {
+    const std::string name = path.filename().string();
+    const size_t at = name.rfind(marker);
+    if (!name.starts_with(prefix) || at == std::string::npos || at < prefix.size())
+      continue;
+    const std::string rest = name.substr(at + marker.size());
+    const bool numbered = rest.size() > 1 && rest[0] == ' ' &&
+                          rest.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (rest.empty() || numbered)
+      ours.push_back(path);
+  }
+  if (!std::filesystem::is_directory(logsFolder(), folderError) ||
+      !logmanager::zipFiles(ours, archive)) {
     (void)platform::files::remove(archive);
     return std::nullopt;
   }

@@ -57,9 +57,9 @@ class LogManager {
   // The bundle identifier (empty when none) + "_log.zip".
   static std::string archiveName();
 
-  // Packs the logs folder into Documents/<archiveName()>, a new archive each time (an earlier one
-  // is removed first), and answers its bytes; nothing when packing or reading fails, so that a
-  // stale archive is never handed out.
+  // Packs the app's log files (logFilePaths()) into Documents/<archiveName()>, a new archive each
+  // time (an earlier one is removed first), and answers its bytes; nothing when packing or reading
+  // fails, so that a stale archive is never handed out.
   static std::optional<platform::Data> makeLogArchive();
   // Rolls the file logger; once that is done, deletes the oldest log file (the only one when
   // there is one). A failed deletion is ignored.

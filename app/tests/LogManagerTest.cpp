@@ -5,6 +5,7 @@
 #include <minizip/unzip.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,6 +204,10 @@ TEST_F(LogManagerTest, TheArchiveHoldsBothFilesAndIsNeverStale) {
   LogManager::addLog("", "in the first file");
   advanceMinutes(1);
   LogManager::addLog("", "in the second file");
+  // A file of the folder that is not one of the app's log files stays out of the archive.
+  fs::create_directories(LogManager::logsFolder());
+  std::ofstream(LogManager::logsFolder() / "notes.txt") << "a@b";
+  ASSERT_TRUE(fs::exists(LogManager::logsFolder() / "notes.txt"));
 
   auto bytes = LogManager::makeLogArchive();
   ASSERT_TRUE(bytes);

@@ -3,6 +3,7 @@
 // sample monitor (a link device with the VBP-200 memory image) and the virtual clock. No app
 // service is installed here. Screens are drawn to build/app/gallery/Pairing-*.png.
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,28 +13,37 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/CustomUserSelection.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingErrorAlertView.h"
+#include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -49,6 +59,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
 #include "region/RegionSettingsManager.h"
@@ -943,6 +954,618 @@ TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) 
   ASSERT_TRUE(
       runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 10));
   EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect) << "the scan screen paired it";
+}
+
+// The two-user monitor with user 1 already taken: button 1 looks unavailable, choosing it is
+// refused (tag 103), choosing 2 resumes the connection with user 2, and the cloud and the local
+// record get user 2 as the number in the device.
+TEST_F(PairingRoadTest, TheUserNumberSceneResumesWithTheChosenFreeNumber) {
+  image_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  EXPECT_EQ(users->registeredUsersForDevice, std::vector<int32_t>{1});
+  EXPECT_EQ(users->title(), vantaline::localized("multi_user_device_title"));
+  EXPECT_TRUE(users->navigationItem().hidesBackButton);
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  EXPECT_EQ(control.buttons[0]->backgroundColor(), platform::graphics::Color::white(2.0 / 3.0));
+  EXPECT_EQ(users->widthConstraint, 100);
+  EXPECT_EQ(control.buttons[1]->accessibilityLabel,
+            vantaline::localized("connected_devices_user_number") + " 2" +
+                vantaline::localized("def_button_deselected"));
+
+  control.buttons[0]->tapped();
+  app().settle();
+  users->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), 103);
+  EXPECT_EQ(alertMessage(), vantaline::localized("multi_user_selected_user_spot_unavailability"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_no")));
+  EXPECT_EQ(top(), users);
+
+  control.buttons[1]->tapped();
+  app().settle();
+  EXPECT_TRUE(log_->contains("User selected [2] for device " + monitorModel->name));
+  EXPECT_EQ(users->userSelected, std::vector<int32_t>{2});
+  EXPECT_TRUE(platform::ui::snapshot(gallery("UserSelection")));
+  users->nextButton->tapped();
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  EXPECT_TRUE(log_->contains("Start Resume Connection with User - 2"));
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  ASSERT_TRUE(complete->connectedDevice);
+  EXPECT_EQ(complete->connectedDevice->userNumbers(), std::vector<int64_t>{2});
+  EXPECT_EQ(complete->connectedDevice->userNumberInDevice(), 2);
+  EXPECT_TRUE(complete->connectedDevice->devicePairedWithMultiUsers());
+  auto saves = sent("/user-device");
+  ASSERT_EQ(saves.size(), 1u);
+  auto body = platform::Json::parse(saves[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("userNumberList"), Value(platform::Array{Value(int64_t{2})}));
+  EXPECT_EQ(body->asDictionary()->get("userNumberInDevice"), Value(int64_t{2}));
+}
+
+// An empty choice counts as all taken: the refusal first, then after "def_yes" and 1.0 s the
+// request to choose; a Bluetooth-off report during the resume offers a retry (tag 100) that
+// resumes again 1.0 s later; another code ends on the failed complete scene; the cloud's refusal
+// shows the registration error and its button leaves the scene.
+TEST_F(PairingRoadTest, TheUserNumberSceneRetriesAfterOneSecondAndEndsOnFailures) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto scan = std::make_shared<vantaline::ScanData>();
+  scan->localName = "BLEsmart_00000200A1";
+  auto manager = vantaline::ConnectivityManager::create();
+  auto users = push<vantaline::PairingUserSelectionViewController>(
+      "Pairing", "PairingUserSelectionViewController",
+      [&](vantaline::PairingUserSelectionViewController& screen) {
+        screen.selectedDeviceModel = monitorModel;
+        screen.scanData = scan;
+        screen.registeredUsersForDevice = {1};
+        screen.connectivityManager = manager;
+      });
+  ASSERT_TRUE(users);
+  EXPECT_EQ(manager->pairDelegateZKM.lock(), users);
+
+  users->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), 103);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes")));
+  EXPECT_FALSE(alertMessage() == vantaline::localized("multi_user_no_user_select_message"))
+      << "the retry waits 1.0 s";
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(alertMessage(), vantaline::localized("multi_user_no_user_select_message"));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  users->userSelectionView->buttons[1]->tapped();
+  users->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000002));
+  app().settle();
+  EXPECT_EQ(shownTag(), 100);
+  auto resumes = [&] {
+    const auto lines = log_->lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("Start Resume Connection with User - 2") != std::string::npos;
+    });
+  };
+  const auto resumesBefore = resumes();
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_try_again")));
+  EXPECT_EQ(resumes(), resumesBefore);
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(resumes(), resumesBefore + 1);
+
+  users->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000099));
+  app().settle();
+  auto failed = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->isSuccessfulPairing);
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // The cloud refuses the device: the registration error (tag 101), and its button leaves.
+  standIn_->addFault("/user-device", sim::WebServiceStandIn::Fault::withBody(
+                                         R"({"success": false, "errorCode": "PROCESSING_ERROR"})"));
+  scan->bdAdress = "PERIPHERAL-U";
+  users->onPairingSuccess(
+      Dictionary{{"scanData", Value(std::static_pointer_cast<platform::Object>(scan))},
+                 {"deviceSerialID", Value("SER-U")}});
+  ASSERT_TRUE(runUntil([] { return shownTag() == 101; }, 30));
+  EXPECT_TRUE(log_->contains("Device Registration Error"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_NE(top(), users) << "OK leaves the screen";
+  standIn_->clearFaults();
+}
+
+// The thermometer of the catalogue (the primary category-19 entry), added to the models the
+// app offers: it sends its readings by sound, so the radio's supported list does not name it.
+std::shared_ptr<vantaline::PairDeviceModel> thermometerModel() {
+  auto& devices = vantaline::ConnectedDeviceManager::shared();
+  for (const auto& entry : devices.deviceConfigList())
+    if (entry && entry->isPrimary && entry->category == 19)
+      return entry;
+  for (const Value& entry : devices.completeDeviceConfigList()) {
+    const Dictionary* fields = entry.asDictionary();
+    if (!fields || fields->get("category") != Value(int64_t{19}))
+      continue;
+    auto models = devices.deviceConfigList();
+    auto thermometer = std::make_shared<vantaline::PairDeviceModel>(
+        *fields, vantaline::PairDeviceModel::deviceName(*fields, false));
+    models.push_back(thermometer);
+    devices.setDeviceConfigList(models);
+    return thermometer;
+  }
+  return nullptr;
+}
+
+// The names of the app-wide notifications a pairing posts, in order.
+struct PairedPosts {
+  PairedPosts() {
+    for (const std::string& name : {vantaline::notificationname::devicePaired(),
+                                    vantaline::notificationname::scanDeviceForDataTransferFailed()})
+      tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+          name, [this](const platform::Notification& note) {
+            names.push_back(note.name);
+            if (auto object = note.object.objectAs<vantaline::PairedDeviceModelObject>())
+              model = object->model;
+          }));
+  }
+  ~PairedPosts() {
+    for (const auto& token : tokens)
+      platform::NotificationCenter::defaultCenter().removeObserver(token);
+  }
+  std::vector<platform::NotificationCenter::Token> tokens;
+  std::vector<std::string> names;
+  std::shared_ptr<vantaline::PairDeviceModel> model;
+};
+
+// Success in an add flow: the overview order is dropped, both dashboard flags are set, the new
+// tab bar becomes the root after the flip and only then "devicePaired" (with the model) and
+// "scanDeviceForDataTransferFailed" follow; a thermometer also asks for its tile. In an edit flow
+// the presentation is dismissed first; a full-offline user hears nothing.
+TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Array{Value("bp")}), "overViewDataOrderList");
+  PairedPosts posts;
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.isSuccessfulPairing = true;
+        s.firstTimePair = true;
+      });
+  ASSERT_TRUE(complete);
+  EXPECT_EQ(complete->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("def_got_it_label"));
+  EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 0);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteSuccess")));
+  auto oldRoot = vantaline::AppDelegate::current()->window()->rootViewController();
+  complete->nextButton->tapped();
+  EXPECT_FALSE(defaults->objectForKey("overViewDataOrderList").isPresent());
+  EXPECT_TRUE(defaults->boolForKey("isPairFlowToDashboard"));
+  EXPECT_TRUE(defaults->boolForKey("isNewDevicePairFlowToDashboard"));
+  EXPECT_TRUE(posts.names.empty()) << "the posts wait for the flip";
+  runUntil([] { return false; }, 1);
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_NE(root, oldRoot);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+  EXPECT_EQ(posts.names, (std::vector<std::string>{
+                             vantaline::notificationname::devicePaired(),
+                             vantaline::notificationname::scanDeviceForDataTransferFailed()}));
+  EXPECT_EQ(posts.model, monitorModel);
+
+  // Edit: dismissed, then only the transfer post (not a first pairing).
+  posts.names.clear();
+  auto edit =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::PairingCompleteViewController>("PairingCompleteViewController");
+  edit->selectedDeviceModel = monitorModel;
+  edit->isSuccessfulPairing = true;
+  edit->viewType = PairingViewType::edit;
+  auto presenter = top();
+  auto flow = vantaline::BaseNavigationController::make(edit);
+  presenter->present(flow, false);
+  app().settle();
+  edit->nextButton->tapped();
+  runUntil([] { return false; }, 1);
+  EXPECT_FALSE(presenter->presentedViewController());
+  EXPECT_EQ(posts.names, std::vector<std::string>{
+                             vantaline::notificationname::scanDeviceForDataTransferFailed()});
+
+  // A thermometer in an add flow asks for its tile.
+  auto thermometer = thermometerModel();
+  ASSERT_TRUE(thermometer);
+  auto warm = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = thermometer;
+        s.isSuccessfulPairing = true;
+      });
+  EXPECT_EQ(warm->title(), vantaline::localized("thermometer_successfully_connected_title"));
+  warm->nextButton->tapped();
+  EXPECT_TRUE(defaults->boolForKey("showTemperatureTileAfterPairingSuccess"));
+  runUntil([] { return false; }, 1);
+}
+
+TEST_F(PairingRoadTest, AFullOfflineUserHearsNoPairedPosts) {
+  launchSignedIn("DE", true);
+  PairedPosts posts;
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+        s.isSuccessfulPairing = true;
+        s.firstTimePair = true;
+      });
+  complete->nextButton->tapped();
+  runUntil([] { return false; }, 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+  EXPECT_TRUE(posts.names.empty());
+}
+
+// Failure: restart goes back to the instructions the attempt started from (the wait text while a
+// transfer runs); a thermometer connects again one screen back; leaving counts up.
+TEST_F(PairingRoadTest, TheFailedCompleteSceneRestartsOrConnectsAgain) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setInteger(0, "errorPairingDeviceCount");
+  auto start = push<vantaline::OtherDevicesPairingInstructionViewController>(
+      "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+      [](vantaline::OtherDevicesPairingInstructionViewController&) {});
+  ASSERT_TRUE(start);
+  push<vantaline::PPWConsentViewController>("Pairing", "PPWConsentViewController",
+                                            [](vantaline::PPWConsentViewController&) {});
+  auto failed = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = monitorModel; });
+  EXPECT_EQ(failed->titleLabel->text(), vantaline::localized("def_pairing_unsuccessful"));
+  EXPECT_EQ(failed->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("pairing_restart_pairing"));
+  ASSERT_TRUE(failed->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(failed->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteFailure")));
+  failed->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), start);
+  EXPECT_TRUE(log_->contains("Restart pairing for - " + monitorModel->displayName));
+  EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 1);
+
+  auto thermometer = thermometerModel();
+  ASSERT_TRUE(thermometer);
+  auto warm = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = thermometer; });
+  EXPECT_EQ(warm->title(), vantaline::localized("thermometer_unsuccessful_title"));
+  EXPECT_EQ(warm->titleLabel->text(), "");
+  EXPECT_EQ(warm->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("def_connect_again"));
+  warm->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), start);
+  EXPECT_TRUE(log_->contains("Connect again for - " + thermometer->displayName));
+  EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 2);
+}
+
+// The signed-in user keeps data on the phone only.
+void phoneOnlyUser() {
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->cloudUserFromProfile = false;
+  cloud->cloudUserFromOneTrust = false;
+  ASSERT_FALSE(cloud->isEnabled());
+}
+
+// A catalogue-like model of the groups given.
+std::shared_ptr<vantaline::PairDeviceModel> groupModel(const std::string& group,
+                                                       const std::string& included) {
+  auto made = std::make_shared<vantaline::PairDeviceModel>();
+  made->identifier = "model-" + group + "-" + included;
+  made->name = made->displayName = made->identifier;
+  made->deviceGroupIDKey = group;
+  made->deviceGroupIncludedGroupIDKey = included;
+  return made;
+}
+
+// A user who keeps data on the phone and paired a watch in an add flow: the offer replaces the
+// next button; without network the no-internet text; with network the profile goes to the cloud
+// with "cloudOpt" and the tab bar's Profile tab is selected; "no" goes to a new dashboard.
+TEST_F(PairingRoadTest, AWatchOffersTheCloudToAPhoneOnlyUser) {
+  launchSignedIn();
+  phoneOnlyUser();
+  auto watch = groupModel("0", "336");
+  ASSERT_TRUE(watch->isKorvaneWatch());
+  auto offer = [&] {
+    auto screen = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = watch;
+          s.isSuccessfulPairing = true;
+        });
+    screen->nextButton->tapped();
+    app().settle();
+    return screen;
+  };
+  auto complete = offer();
+  EXPECT_FALSE(complete->nonCloudUserButtonStackView->isHidden());
+  EXPECT_TRUE(complete->nextButton->isHidden());
+  EXPECT_EQ(complete->descriptionLabel->text(),
+            vantaline::localized("kv_pairing_cloud_benefits_screen_description"));
+
+  setOnline(false);
+  complete->agreeCloudOptInButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  const auto userRequests = sent("/user");
+  EXPECT_TRUE(std::all_of(userRequests.begin(), userRequests.end(), [](const auto& entry) {
+    return entry.method == "GET";
+  })) << "nothing is sent without network";
+
+  setOnline(true);
+  // The dashboard tab bar as the root, as after a sign-in that went to the dashboard first.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  runUntil([] { return false; }, 1);
+  complete->agreeCloudOptInButton->tapped();
+  ASSERT_TRUE(runUntil(
+      [&] {
+        for (const auto& entry : sent("/user"))
+          if (entry.method != "GET" && entry.body.find("\"cloudOpt\":true") != std::string::npos)
+            return true;
+        return false;
+      },
+      30));
+  runUntil([] { return false; }, 2);
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(
+      vantaline::AppDelegate::current()->window()->rootViewController());
+  ASSERT_TRUE(tabs);
+  auto profileIndex = vantaline::BaseViewController::tabIndex("Profile");
+  ASSERT_TRUE(profileIndex);
+  EXPECT_EQ(tabs->selectedIndex(), *profileIndex);
+}
+
+TEST_F(PairingRoadTest, AWatchOfferDeclinedGoesToANewDashboard) {
+  launchSignedIn();
+  phoneOnlyUser();
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = groupModel("0", "592");
+        s.isSuccessfulPairing = true;
+      });
+  auto oldRoot = vantaline::AppDelegate::current()->window()->rootViewController();
+  complete->nextButton->tapped();
+  complete->disagreeCloudOptInButton->tapped();
+  runUntil([] { return false; }, 1);
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_NE(root, oldRoot);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+}
+
+// The other continuations: the weight-filtering scale goes to its set-up with the stored record,
+// the night-measurement monitor to its instructions, an oximeter paired from the dashboard is
+// dismissed and then its recording opens.
+TEST_F(PairingRoadTest, TheCompleteSceneLeadsToTheNextSetUpStep) {
+  launchSignedIn();
+  ConnectedDevice record;
+  record.setDeviceLocalName("scale-530");
+  auto success = [&](std::shared_ptr<vantaline::PairDeviceModel> paired, PairingViewType type) {
+    return [paired, type, &record](vantaline::PairingCompleteViewController& s) {
+      s.selectedDeviceModel = paired;
+      s.isSuccessfulPairing = true;
+      s.viewType = type;
+      s.connectedDevice = record;
+    };
+  };
+  auto scale = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      success(groupModel("1", "530"), PairingViewType::add));
+  EXPECT_EQ(scale->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("weight_filtering_setup_button_text"));
+  scale->nextButton->tapped();
+  app().settle();
+  auto filtering = topAs<vantaline::WeightFilteringViewController>();
+  ASSERT_TRUE(filtering);
+  ASSERT_TRUE(filtering->connectedDevice);
+  EXPECT_EQ(filtering->connectedDevice->deviceLocalName(), "scale-530");
+  EXPECT_EQ(filtering->filteringFlow,
+            vantaline::WeightFilteringViewController::FilteringFlow::onboardingFlow);
+
+  auto night = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      success(groupModel("0", "632"), PairingViewType::add));
+  night->nextButton->tapped();
+  app().settle();
+  auto instructions = topAs<vantaline::DuskletUsageInstructionsViewController>();
+  ASSERT_TRUE(instructions);
+  EXPECT_EQ(instructions->delegate.lock().get(),
+            static_cast<vantaline::DuskletUsageInstructionsViewControllerDelegate*>(night.get()));
+
+  auto oximeter =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::PairingCompleteViewController>("PairingCompleteViewController");
+  success(groupModel("6", "2"), PairingViewType::dashboard)(*oximeter);
+  auto presenter = top();
+  presenter->present(vantaline::BaseNavigationController::make(oximeter), false);
+  app().settle();
+  EXPECT_EQ(oximeter->nextButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("oximeter_start_recording_label"));
+  oximeter->nextButton->tapped();
+  runUntil([] { return false; }, 1);
+  auto shown = presenter->presentedViewController();
+  ASSERT_TRUE(shown) << "the recording follows the dismissal";
+  EXPECT_NE(shown, oximeter->navigationController()
+                       ? oximeter->navigationController()->shared_from_this()
+                       : nullptr);
+}
+
+TEST(PairingCompleteLayoutTest, TabletMarginsKeepTwoThirdsOfTheWidth) {
+  platform::ui::AppHarness harness("tablet");
+  harness.rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  vantaline::registerApplicationClassesAndRecords();
+  auto screen = std::make_shared<vantaline::PairingCompleteViewController>();
+  screen->view();
+  screen->viewWillLayoutSubviews();
+  EXPECT_NEAR(screen->spaceConstraint, 168.96, 1e-9);
+}
+
+// The zip entries (name, text) of the archive bytes.
+std::vector<std::pair<std::string, std::string>> zipEntries(const platform::Data& bytes) {
+  const fs::path file = platform::testing::fixturesFolder().parent_path() / "pairing-logs.zip";
+  EXPECT_TRUE(platform::files::writeFileAtomically(file, bytes));
+  std::vector<std::pair<std::string, std::string>> entries;
+  unzFile zip = unzOpen64(file.c_str());
+  if (!zip)
+    return entries;
+  for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+    char entryName[512];
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(zip, &info, entryName, sizeof entryName, nullptr, 0, nullptr, 0);
+    std::string content(info.uncompressed_size, '\0');
+    unzOpenCurrentFile(zip);
+    unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size()));
+    unzCloseCurrentFile(zip);
+    entries.emplace_back(entryName, content);
+  }
+  unzClose(zip);
+  return entries;
+}
+
+// A scale (category 1, no pairing video): the second button sends the app's log files to
+// support as one Base64 line; nothing of the user's identity or secrets goes with it, not even
+// from another file in the logs folder. A full-offline user has no share part at all.
+TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
+  launchSignedIn();
+  vantaline::LogManager::setUpLogging();
+  vantaline::LogManager::addLog("", "Pairing Started for - a scale");
+  ASSERT_TRUE(platform::files::writeFileAtomically(
+      vantaline::LogManager::logsFolder() / "account.txt", platform::Data::fromString(kEmail)));
+  auto scale = groupModel("1", "530");
+  scale->category = 1;
+  auto error = push<vantaline::PairingErrorViewController>(
+      "OtherDevicesPairing", "PairingErrorViewController",
+      [&](vantaline::PairingErrorViewController& s) { s.selectedDeviceModel = scale; });
+  ASSERT_TRUE(error);
+  EXPECT_FALSE(error->shareReportButtonView->isHidden());
+  EXPECT_EQ(error->appTroubleErrorLabel->text(), vantaline::localized("pairing_error_app"));
+  EXPECT_EQ(error->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Error")));
+  error->shareReportButton->tapped();
+  ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(alertMessage(), vantaline::localized("share_report_success_message"));
+  auto body = platform::Json::parse(sent("/logs").front().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  const std::string file = body->asDictionary()->get("file").stringOr("");
+  EXPECT_EQ(file.find('\n'), std::string::npos);
+  auto bytes = platform::Base64::decode(file);
+  ASSERT_TRUE(bytes);
+  auto entries = zipEntries(*bytes);
+  ASSERT_FALSE(entries.empty());
+  bool sawLine = false;
+  for (const auto& [name, text] : entries) {
+    EXPECT_NE(name, "account.txt");
+    sawLine = sawLine || text.find("Pairing Started for - a scale") != std::string::npos;
+    for (const std::string& secret : {std::string(kEmail), std::string("Road#Pass-11"),
+                                      std::string("accessToken"), std::string("refreshToken")})
+      if (!secret.empty())
+        EXPECT_EQ(text.find(secret), std::string::npos) << name << " holds " << secret;
+  }
+  EXPECT_TRUE(sawLine);
+}
+
+TEST_F(PairingRoadTest, AFullOfflineUserIsNotOfferedToShareLogs) {
+  launchSignedIn("DE", true);
+  auto scale = groupModel("1", "530");
+  scale->category = 1;
+  auto error = push<vantaline::PairingErrorViewController>(
+      "OtherDevicesPairing", "PairingErrorViewController",
+      [&](vantaline::PairingErrorViewController& s) {
+        s.selectedDeviceModel = scale;
+        s.viewType = PairingViewType::edit;
+      });
+  EXPECT_TRUE(error->shareReportStackView->isHidden());
+  EXPECT_TRUE(error->shareReportButtonView->isHidden());
+  EXPECT_TRUE(error->shareReportOrLabel->isHidden());
+  EXPECT_EQ(error->navigationItem().rightBarButtonItem()->title,
+            vantaline::localized("def_cancel"));
+}
+
+// A watch not found twice: the second time the pop-up replaces the error screen: both action
+// buttons 40 high, a tap on the dimmed background does not hide it, try again restarts, cancel
+// leaves the screen.
+TEST_F(PairingRoadTest, AWatchNotFoundTwiceGetsTheErrorAlert) {
+  launchSignedIn();
+  auto watch = groupModel("0", "336");
+  auto before = top();
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = watch; });
+  auto notFound = [&] {
+    platform::ui::MessagePresenter::shared().hideAll();
+    pairing->onPairingFailure(velmo::ErrorInfo::make(0x0000000200000011));
+    app().settle();
+  };
+  notFound();
+  EXPECT_EQ(shownTag(), 100);
+  notFound();
+  auto alert = std::dynamic_pointer_cast<vantaline::PairingErrorAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(top(), pairing) << "no error screen for a watch";
+  EXPECT_EQ(alert->titleMessageLabel->text(), vantaline::localized("pairing_device_not_found"));
+  EXPECT_EQ(alert->positiveButtonHeight, 40);
+  EXPECT_EQ(alert->destructiveButtonHeight, 40);
+  EXPECT_FALSE(alert->popupConfig.dimTapHides);
+  EXPECT_FALSE(alert->popupConfig.swipeToHide);
+  EXPECT_FALSE(alert->popupConfig.duration);
+  alert->destructiveButton->tapped();
+  app().settle();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  EXPECT_EQ(top(), before);
+}
+
+TEST(PairingErrorAlertViewTest, ButtonsDecideTheHeightsAndEveryTapHidesFirst) {
+  platform::ui::AppHarness harness;
+  struct Case {
+    vantaline::PairingErrorAlertButtons buttons;
+    double positive, destructive;
+  };
+  for (const Case& c : {Case{vantaline::PairingErrorAlertButtons::none, 0, 0},
+                        Case{vantaline::PairingErrorAlertButtons::positiveOnly, 40, 0},
+                        Case{vantaline::PairingErrorAlertButtons::both, 40, 40}}) {
+    auto alert = vantaline::PairingErrorAlertView::create();
+    alert->configure("message", "yes", "no", c.buttons);
+    EXPECT_EQ(alert->positiveButtonHeight, c.positive);
+    EXPECT_EQ(alert->destructiveButtonHeight, c.destructive);
+    EXPECT_EQ(alert->messageLabel->text(), "message");
+  }
+  struct OnlyPositive : vantaline::PairingErrorAlertViewDelegate {
+    int positives = 0;
+    void positiveButtonAction() override { ++positives; }
+  };
+  auto delegate = std::make_shared<OnlyPositive>();
+  auto alert = vantaline::PairingErrorAlertView::create();
+  alert->configure("message", "yes", "no", vantaline::PairingErrorAlertButtons::both);
+  alert->delegate = delegate;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  harness.settle();
+  alert->closeButton->tapped();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  EXPECT_EQ(delegate->positives, 0);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  harness.settle();
+  alert->positiveButton->tapped();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+  EXPECT_EQ(delegate->positives, 1);
 }
 
 }  // namespace

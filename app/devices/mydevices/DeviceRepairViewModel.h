@@ -21,6 +21,13 @@ class DeviceRepairViewModel {
 
   // The per-model repair records. No model is kept for repair yet, so there is nothing to prepare.
   void prepareRepairRecords() {}
+  // The model of the latest reset.
+  std::shared_ptr<PairDeviceModel> selectedModel;
+
+  // A successful pairing of the model: its failed-transfer count in "savedDevicesPairingData"
+  // starts again at 0 today. Nothing without the table.
+  void resetFailureCount(const std::shared_ptr<PairDeviceModel>& model);
+
   // Fills the alert as the retry form. The model is the failing device's, when the alert is about
   // one device; the plain message is what the alert shows without formatting.
   void showSyncFailure(const std::shared_ptr<PairDeviceModel>& model,

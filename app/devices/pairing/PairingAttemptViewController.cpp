@@ -7,19 +7,19 @@
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
-#include "network/ApplicationRequestTypes.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
-#include "sync/CloudDataManager.h"
-#include "sync/LocalizedErrorMessage.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -212,48 +212,22 @@ void PairingAttemptViewController::registerDevice(const std::shared_ptr<ScanData
                                                   const platform::Dictionary& info) {
   platform::Dictionary record =
       PairingViewModel::deviceRegistrationRecord(*scanData, info, std::nullopt);
-  if (UserProfileManager::isFullOfflineUser()) {
-    storeAndComplete(record);
-    return;
-  }
-  LogManager::addLog("Save device to cloud", "");
-  startLoadingIndicator();
+  const bool offline = UserProfileManager::isFullOfflineUser();
+  if (!offline)
+    startLoadingIndicator();
   std::weak_ptr<PairingAttemptViewController> weak = self();
-  CloudDataManager::performDeviceRequest(
-      DeviceRequestType(DeviceRequestType::Case::saveDevice, record),
-      [weak, record](const platform::Dictionary& response) {
-        if (const platform::Value* success = response.find("success");
-            success && success->isBool() && success->boolValue())
-          ConnectedDeviceManager::shared().markDeviceSynced(record);
-        std::optional<platform::Dictionary> answer;
-        if (!response.empty())
-          answer = response;
-        PairingViewModel::handleDeviceSaveResponse(
-            answer, [weak, record](bool success, std::optional<platform::Dictionary> failed) {
-              auto screen = weak.lock();
-              if (!screen)
-                return;
-              platform::ui::ActivityIndicatorOverlay::hide(screen->view());
-              if (success) {
-                LogManager::addLog("Save device to cloud Status : true", "");
-                screen->storeAndComplete(record);
-                return;
-              }
-              const std::string message =
-                  localizedErrorMessage(failed.value_or(platform::Dictionary())).value_or("");
-              LogManager::addLog("Save device to cloud Error " + message, "");
-              screen->showRegistrationError(message);
-            });
+  PairingViewModel::registerPairedDevice(
+      record, std::nullopt, [weak, offline](PairingViewModel::Registration registration) {
+        auto screen = weak.lock();
+        if (!screen)
+          return;
+        if (!offline)
+          platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+        if (registration.device)
+          screen->showPairingComplete(true, *registration.device);
+        else
+          screen->showRegistrationError(registration.errorMessage);
       });
-}
-
-void PairingAttemptViewController::storeAndComplete(const platform::Dictionary& record) {
-  auto stored = PairingViewModel::saveConnectedDevice(record, std::nullopt);
-  if (!stored) {
-    showRegistrationError(localized("def_something_went_wrong"));
-    return;
-  }
-  showPairingComplete(true, *stored);
 }
 
 void PairingAttemptViewController::showRegistrationError(const std::string& message) {
@@ -271,15 +245,7 @@ void PairingAttemptViewController::showPairingAlert(const std::string& message,
                                                     const std::string& positiveKey,
                                                     const std::string& negativeKey,
                                                     int tag) {
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized(message), localized(positiveKey),
-                   negativeKey.empty() ? std::string() : localized(negativeKey),
-                   negativeKey.empty() ? CustomAlertButtons::positiveOnly
-                                       : CustomAlertButtons::positiveAndDestructive);
-  alert->setTag(tag);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showTaggedPairingAlert(self(), shouldAutorotate(), message, positiveKey, negativeKey, tag);
 }
 
 // --- Alert buttons ---

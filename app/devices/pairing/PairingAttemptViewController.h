@@ -119,7 +119,6 @@ class PairingAttemptViewController : public BaseViewController,
   // The destructive or close button of an alert: both act alike for the shared tags.
   void secondaryButtonTapped(int tag, bool close);
   void registerDevice(const std::shared_ptr<ScanData>& scanData, const platform::Dictionary& info);
-  void storeAndComplete(const platform::Dictionary& record);
 };
 
 }  // namespace vantaline

@@ -1,13 +1,21 @@
 #include "devices/pairing/PairingScenes.h"
 
 #include "devices/pairing/PPWConsentViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
+
+void DuskletUsageInstructionsViewController::doneButtonClicked() {
+  if (auto listener = delegate.lock())
+    listener->doneButtonClicked();
+}
 
 void registerPairingScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
@@ -30,6 +38,12 @@ void registerPairingScreens() {
       "PulseOximeterPairingInstructionViewController");
   registry.registerClass<WeightScalePairingSelectionViewController>(
       "WeightScalePairingSelectionViewController");
+  registry.registerClass<TeleHealthInstructionsStep1ViewController>(
+      "TeleHealthInstructionsStep1ViewController");
+  registry.registerClass<DuskletUsageInstructionsViewController>(
+      "DuskletUsageInstructionsViewController");
+  registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
+  registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
   registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
       "PersonalDetailsForBodyCompositionViewController");
 }

@@ -29,22 +29,6 @@ class PairingSceneBase : public BaseViewController {
   std::optional<ConnectedDevice> migratedTDDevice;
 };
 
-class PairingCompleteViewController : public PairingSceneBase {
- public:
-  bool isSuccessfulPairing = false;
-  std::optional<ConnectedDevice> connectedDevice;
-  bool firstTimePair = false;
-};
-
-class PairingUserSelectionViewController : public PairingSceneBase {
- public:
-  std::shared_ptr<ScanData> scanData;
-  std::vector<int32_t> registeredUsersForDevice;
-  std::weak_ptr<ConnectivityManager> connectivityManager;
-};
-
-class PairingErrorViewController : public PairingSceneBase {};
-
 class OtherDevicesPairingInstructionViewController : public PairingSceneBase {
  public:
   PairingWith pairingWith = PairingWith::scan;
@@ -64,6 +48,29 @@ class PersonalDetailsForBodyCompositionViewController : public BaseViewControlle
   std::shared_ptr<PairDeviceModel> selectedDeviceModel;
   int viewType = 0;
 };
+
+// The first step of a telehealth device's instructions.
+class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {};
+
+// The night-measurement instructions; done tells the delegate.
+class DuskletUsageInstructionsViewControllerDelegate;
+class DuskletUsageInstructionsViewController : public BaseViewController {
+ public:
+  std::weak_ptr<DuskletUsageInstructionsViewControllerDelegate> delegate;
+  void doneButtonClicked();
+};
+
+// The set-up of the weight filtering of a scale that filters readings by user.
+class WeightFilteringViewController : public BaseViewController {
+ public:
+  enum class FilteringFlow { onboardingFlow = 0, settingsFlow = 1 };
+  FilteringFlow filteringFlow = FilteringFlow::settingsFlow;
+  PairingViewType viewType = PairingViewType::add;
+  std::optional<ConnectedDevice> connectedDevice;
+};
+
+// What atrial fibrillation is (storyboard "HeartEducation").
+class AfibLearnMoreViewController : public BaseViewController {};
 
 void registerPairingScreens();
 

@@ -1,9 +1,12 @@
 #include "devices/pairing/PairingSupport.h"
 
 #include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "logging/LogManager.h"
+#include "platform/db/Database.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -59,6 +62,43 @@ WQAnalytics::PropertyList pairingModelProperties(const std::shared_ptr<PairDevic
   if (!model)
     return {};
   return WQAnalytics::deviceModelProperties(model.get());
+}
+
+void showTaggedPairingAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                            bool shouldAutorotate,
+                            const std::string& message,
+                            const std::string& positiveKey,
+                            const std::string& negativeKey,
+                            int tag) {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate;
+  alert->configure(localized(message), localized(positiveKey),
+                   negativeKey.empty() ? std::string() : localized(negativeKey),
+                   negativeKey.empty() ? CustomAlertButtons::positiveOnly
+                                       : CustomAlertButtons::positiveAndDestructive);
+  alert->setTag(tag);
+  alert->delegate = delegate;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+bool isModelPairedWithMultipleUsers(const std::string& includedGroupID,
+                                    const std::string& groupID) {
+  auto database = platform::db::Database::open();
+  if (!database || !*database) {
+    LogManager::addLog("", "Multi-user check: the database could not be opened");
+    return false;
+  }
+  auto devices = ConnectedDevice::devicesWithZQMarker(**database);
+  if (!devices)
+    return false;
+  for (const ConnectedDevice& device : *devices) {
+    if (std::to_string(device.deviceGroupID()) != groupID ||
+        std::to_string(device.deviceGroupIncludedGroupID()) != includedGroupID)
+      continue;
+    if (device.devicePairedWithMultiUsers() || device.userNumbers().size() > 1)
+      return true;
+  }
+  return false;
 }
 
 bool isPPWConsentNeeded(const std::optional<std::string>& deviceSeries) {

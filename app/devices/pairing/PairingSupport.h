@@ -52,6 +52,10 @@ PPWConsentText& ppwConsentText();
 // The included groups of the watch monitors.
 bool isWatchIncludedGroup(const std::string& includedGroup);
 WQAnalytics::PropertyList pairingModelProperties(const std::shared_ptr<PairDeviceModel>& model);
+// Whether a stored device of the older app ("ZQ" in its app marker) of that device group and
+// included group was paired with several users (its flag, or more than one user number); false,
+// and logged, when the database cannot be opened.
+bool isModelPairedWithMultipleUsers(const std::string& includedGroupID, const std::string& groupID);
 // Whether the pulse-wave data consent must be asked before pairing a model of that series.
 bool isPPWConsentNeeded(const std::optional<std::string>& deviceSeries);
 // Pushes the consent screen (storyboard "Pairing") on the presenter's navigation controller,
@@ -63,6 +67,15 @@ void showPPWConsent(const PPWConsentScreenCallbackObject& object,
 // "open_settings_button_title" and "def_cancel".
 void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
                                     BaseViewController& presenter);
+
+// A CustomAlertView with the message and button titles looked up as keys (no destructive button
+// for an empty key), the tag and the delegate, shown by the app's message presenter.
+void showTaggedPairingAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                            bool shouldAutorotate,
+                            const std::string& message,
+                            const std::string& positiveKey,
+                            const std::string& negativeKey,
+                            int tag);
 
 template <class T>
 std::shared_ptr<T> pairingScreen(const std::string& storyboard, const std::string& identifier) {

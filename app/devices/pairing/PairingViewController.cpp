@@ -313,6 +313,33 @@ void PairingViewController::handleBluetoothOff() {
                    CUSTOM_ALERT_DEVICE_NOT_FOUND);
 }
 
+void PairingViewController::showFinalNotFoundTarget() {
+  if (!selectedDeviceModel ||
+      !isWatchIncludedGroup(selectedDeviceModel->deviceGroupIncludedGroupIDKey)) {
+    PairingAttemptViewController::showFinalNotFoundTarget();
+    return;
+  }
+  auto alert = PairingErrorAlertView::create();
+  alert->titleMessageLabel->setText(localized("pairing_device_not_found"));
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("pairing_device_pair_timeout_description"), localized("def_try_again"),
+                   localized("def_cancel"), PairingErrorAlertButtons::both);
+  alert->delegate = std::static_pointer_cast<PairingViewController>(self());
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void PairingViewController::positiveButtonAction() {
+  startPairing();
+}
+
+void PairingViewController::destructiveButtonAction() {
+  leaveScreen();
+}
+
+void PairingViewController::closeButtonAction() {
+  leaveScreen();
+}
+
 void PairingViewController::pairingFailureFallback() {
   showPairingComplete(false, std::nullopt);
 }

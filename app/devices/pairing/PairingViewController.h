@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/pairing/PairingAttemptViewController.h"
+#include "devices/pairing/PairingErrorAlertView.h"
 
 namespace platform::media {
 class Player;
@@ -26,8 +27,14 @@ class Label;
 
 namespace vantaline {
 
-class PairingViewController : public PairingAttemptViewController {
+class PairingViewController : public PairingAttemptViewController,
+                              public PairingErrorAlertViewDelegate {
  public:
+  // PairingErrorAlertViewDelegate: the watch's not-found pop-up.
+  void positiveButtonAction() override;
+  void destructiveButtonAction() override;
+  void closeButtonAction() override;
+
   static constexpr int kAlreadyPairedTag = 105;
   static constexpr int kBluetoothUnauthorizedTag = 51;
 
@@ -55,6 +62,8 @@ class PairingViewController : public PairingAttemptViewController {
   void restartPairingVideo();
 
  protected:
+  // A watch gets the not-found pop-up, any other model the error screen.
+  void showFinalNotFoundTarget() override;
   void devicesFound(const std::optional<std::vector<std::shared_ptr<ScanData>>>& list) override;
   void connectionStateChanged(ZKMConnectionState state) override;
   void handleBluetoothOff() override;

@@ -6,6 +6,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "network/ApplicationRequestTypes.h"
 #include "network/ProfileRequestType.h"
 #include "network/WebService.h"
 #include "platform/db/Database.h"
@@ -13,6 +14,8 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+#include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -125,6 +128,46 @@ void PairingViewModel::handleDeviceSaveResponse(
       ProfileRequestType(ProfileRequestType::Case::getUser),
       [completion](const platform::Dictionary&) { completion(true, std::nullopt); },
       WebService::create());
+}
+
+void PairingViewModel::registerPairedDevice(const platform::Dictionary& record,
+                                            const std::optional<std::vector<int32_t>>& userNumbers,
+                                            std::function<void(Registration)> completion) {
+  auto store = [record, userNumbers, completion] {
+    auto stored = saveConnectedDevice(record, userNumbers);
+    if (!stored) {
+      completion({std::nullopt, localized("def_something_went_wrong")});
+      return;
+    }
+    completion({*stored, std::string()});
+  };
+  if (UserProfileManager::isFullOfflineUser()) {
+    store();
+    return;
+  }
+  LogManager::addLog("Save device to cloud", "");
+  CloudDataManager::performDeviceRequest(
+      DeviceRequestType(DeviceRequestType::Case::saveDevice, record),
+      [record, store, completion](const platform::Dictionary& response) {
+        if (const platform::Value* success = response.find("success");
+            success && success->isBool() && success->boolValue())
+          ConnectedDeviceManager::shared().markDeviceSynced(record);
+        std::optional<platform::Dictionary> answer;
+        if (!response.empty())
+          answer = response;
+        handleDeviceSaveResponse(
+            answer, [store, completion](bool success, std::optional<platform::Dictionary> failed) {
+              if (success) {
+                LogManager::addLog("Save device to cloud Status : true", "");
+                store();
+                return;
+              }
+              const std::string message =
+                  localizedErrorMessage(failed.value_or(platform::Dictionary())).value_or("");
+              LogManager::addLog("Save device to cloud Error " + message, "");
+              completion({std::nullopt, message});
+            });
+      });
 }
 
 }  // namespace vantaline

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "devices/connectivity/ConnectedDevice.h"
@@ -51,6 +52,17 @@ class PairingViewModel {
   static void handleDeviceSaveResponse(
       const std::optional<platform::Dictionary>& response,
       std::function<void(bool, std::optional<platform::Dictionary>)> completion);
+
+  // What became of a paired device: the stored record, or the text of the registration error.
+  struct Registration {
+    std::optional<ConnectedDevice> device;
+    std::string errorMessage;
+  };
+  // Saves the registration record to the cloud (not for full-offline users: their completion
+  // runs before this returns), then stores the device locally with the user numbers.
+  static void registerPairedDevice(const platform::Dictionary& record,
+                                   const std::optional<std::vector<int32_t>>& userNumbers,
+                                   std::function<void(Registration)> completion);
 };
 
 }  // namespace vantaline

@@ -252,23 +252,13 @@ std::optional<std::vector<BloodOxygen>> BloodOxygen::readings(int64_t fromMillis
                                                               int64_t toMilliseconds,
                                                               bool ascending,
                                                               Database& database) {
-  if (!database.objects<BloodOxygen>().first())
-    return std::nullopt;
-  const int64_t from = Utilities::localTimestamp(fromMilliseconds);
-  const int64_t to = Utilities::localTimestamp(toMilliseconds);
-  return database.objects<BloodOxygen>()
-      .filter(field("measurementLocalDate") >= Value(from) &&
-              field("measurementLocalDate") <= Value(to) && valid())
-      .sorted("measurementLocalDate", ascending)
-      .toVector();
+  return readingtasks::readingsInLocalRange<BloodOxygen>(fromMilliseconds, toMilliseconds,
+                                                         ascending, valid(), database);
 }
 
 std::optional<std::vector<BloodOxygen>> BloodOxygen::allReadings(bool ascending,
                                                                  Database& database) {
-  auto list = database.objects<BloodOxygen>().sorted("startDate", ascending).toVector();
-  if (list.empty())
-    return std::nullopt;
-  return list;
+  return readingtasks::allReadings<BloodOxygen>(ascending, database);
 }
 
 std::vector<BloodOxygen> BloodOxygen::fetchReadingsPendingHealthApp() {

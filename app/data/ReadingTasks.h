@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,38 @@
 #include "platform/db/Predicate.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "ui/Utilities.h"
 
 namespace vantaline::readingtasks {
+
+// The readings matching `valid` whose local measurement date lies between the two instants (in
+// milliseconds, both moved to local time, both included), in local-date order; none when the
+// store holds no reading at all.
+template <class Reading>
+std::optional<std::vector<Reading>> readingsInLocalRange(int64_t fromMilliseconds,
+                                                         int64_t toMilliseconds,
+                                                         bool ascending,
+                                                         const platform::db::Predicate& valid,
+                                                         platform::db::Database& database) {
+  using platform::db::field;
+  if (!database.objects<Reading>().first())
+    return std::nullopt;
+  const platform::Value from(Utilities::localTimestamp(fromMilliseconds));
+  const platform::Value to(Utilities::localTimestamp(toMilliseconds));
+  return database.objects<Reading>()
+      .filter(field("measurementLocalDate") >= from && field("measurementLocalDate") <= to && valid)
+      .sorted("measurementLocalDate", ascending)
+      .toVector();
+}
+
+// Every reading in start-date order; none when there is none.
+template <class Reading>
+std::optional<std::vector<Reading>> allReadings(bool ascending, platform::db::Database& database) {
+  auto list = database.objects<Reading>().sorted("startDate", ascending).toVector();
+  if (list.empty())
+    return std::nullopt;
+  return list;
+}
 
 inline void answerOnMain(const std::function<void(bool)>& completion, bool answer) {
   if (completion)

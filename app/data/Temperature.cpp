@@ -203,23 +203,13 @@ std::optional<std::vector<Temperature>> Temperature::readings(int64_t fromMillis
                                                               int64_t toMilliseconds,
                                                               bool ascending,
                                                               Database& database) {
-  if (!database.objects<Temperature>().first())
-    return std::nullopt;
-  const int64_t from = Utilities::localTimestamp(fromMilliseconds);
-  const int64_t to = Utilities::localTimestamp(toMilliseconds);
-  return database.objects<Temperature>()
-      .filter(field("measurementLocalDate") >= Value(from) &&
-              field("measurementLocalDate") <= Value(to) && validTemperature())
-      .sorted("measurementLocalDate", ascending)
-      .toVector();
+  return readingtasks::readingsInLocalRange<Temperature>(fromMilliseconds, toMilliseconds,
+                                                         ascending, validTemperature(), database);
 }
 
 std::optional<std::vector<Temperature>> Temperature::allReadings(bool ascending,
                                                                  Database& database) {
-  auto list = database.objects<Temperature>().sorted("startDate", ascending).toVector();
-  if (list.empty())
-    return std::nullopt;
-  return list;
+  return readingtasks::allReadings<Temperature>(ascending, database);
 }
 
 std::optional<Temperature> Temperature::fetch(int64_t measurementLocalDate, Database& database) {

@@ -7,7 +7,7 @@
 
 namespace vantaline {
 
-SleepDetailsViewModel::SleepDetailsViewModel(const Sleep& record) : sleep(record) {
+SleepDetailsViewModel::SleepDetailsViewModel(const Sleep& record) : sleep{record} {
   const int64_t length = record.endDate() - record.startDate();
   if (length <= 0)
     return;

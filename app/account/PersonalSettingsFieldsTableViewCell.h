@@ -174,6 +174,7 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   // --- Units
   void heightUnitChanged(int segment);
   void strideUnitChanged(int segment);
+  void lengthUnitChanged(bool stride, int segment);
   void switchToFeetAndInches(bool isStride);
   void switchToCentimetres(bool isStride);
   void fillCentimetreField(bool isStride);

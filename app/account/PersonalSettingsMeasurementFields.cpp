@@ -444,33 +444,26 @@ void PersonalSettingsFieldsTableViewCell::textFieldDidEndEditing(platform::ui::T
 // --- Height and stride units
 
 void PersonalSettingsFieldsTableViewCell::heightUnitChanged(int segment) {
-  if (!dataModel)
-    return;
-  if (segment == 2) {
-    dataModel->isHeightCentimeter = true;
-    switchToCentimetres(false);
-    if (heightCmsTextField)
-      heightCmsTextField->accessibilityValue =
-          heightCmsTextField->text() + " " + localized("def_cm");
-  } else if (segment == 1) {
-    dataModel->isHeightCentimeter = false;
-    switchToFeetAndInches(false);
-  }
+  lengthUnitChanged(false, segment);
 }
 
 void PersonalSettingsFieldsTableViewCell::strideUnitChanged(int segment) {
-  if (!dataModel)
+  lengthUnitChanged(true, segment);
+}
+
+// Segment 2 is centimetres, 1 feet and inches; the height and the stride switch alike.
+void PersonalSettingsFieldsTableViewCell::lengthUnitChanged(bool stride, int segment) {
+  if (!dataModel || (segment != 1 && segment != 2))
     return;
-  if (segment == 2) {
-    dataModel->isStrideCentimeter = true;
-    switchToCentimetres(true);
-    if (strideCmsTextField)
-      strideCmsTextField->accessibilityValue =
-          strideCmsTextField->text() + " " + localized("def_cm");
-  } else if (segment == 1) {
-    dataModel->isStrideCentimeter = false;
-    switchToFeetAndInches(true);
+  const bool centimetres = segment == 2;
+  (stride ? dataModel->isStrideCentimeter : dataModel->isHeightCentimeter) = centimetres;
+  if (!centimetres) {
+    switchToFeetAndInches(stride);
+    return;
   }
+  switchToCentimetres(stride);
+  if (auto field = stride ? strideCmsTextField : heightCmsTextField)
+    field->accessibilityValue = field->text() + " " + localized("def_cm");
 }
 
 void PersonalSettingsFieldsTableViewCell::switchToCentimetres(bool stride) {

@@ -364,6 +364,17 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenToThe
   ASSERT_TRUE(watchWritten);
   EXPECT_LT(*watchWritten,
             *lineOf("Start Transfer Connection Success for device Sample watch", *watchStart));
+
+  // Once the queue is done, the watch letting its link go starts no further session on the
+  // shared instance: that is left to the watch's automatic transfer.
+  runUntil([] { return false; }, 150);
+  const auto lines = log_->lines();
+  EXPECT_EQ(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(*watchStart), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Connect with Device for Transfer") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
 
 }  // namespace

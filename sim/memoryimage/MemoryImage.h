@@ -1,10 +1,10 @@
 // MemoryImage: the memory of a simulated proprietary-mode device as the library reads it: the
 // setting index (pointer area and setting blocks) and the record slots of each vital-data index.
 // The builders write the sample models (VBP-200 monitor, VSC-400 scale, VWT-10 watch and its
-// watch-type monitor form with a user block) from
-// plain readings with an encoder of their own, byte by byte from the layouts of the sample
-// device set; nothing is taken from the library's decoder. The text form (one line per area,
-// lower-case hexadecimal) is what the golden files hold.
+// watch-type monitor form with a user block) from plain readings with an encoder of their own,
+// byte by byte from the layouts of the sample device set; nothing is taken from the library's
+// decoder. The text form (one line per area, lower-case hexadecimal) is what the golden files
+// hold.
 #pragma once
 
 #include <cstdint>
@@ -99,8 +99,8 @@ struct Scale {
 MemoryImage buildScale(const Scale& device);
 constexpr int kScaleSlots = 30;
 
-// ---- VWT-10 watch and the watch-type monitors: activity (index 1) and sleep (index 2) of user
-// 1, 7 slots each. ----
+// ---- VWT-10 watch and the watch-type monitors: activity (index 1) and sleep (index 2) of
+// user 1, 7 slots each. ----
 struct ActivityDay {
   Clock date;
   int steps[12] = {};  // two-hourly counts

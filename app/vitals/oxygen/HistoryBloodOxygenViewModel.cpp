@@ -42,11 +42,9 @@ void sortByLocalTime(std::vector<BloodOxygen>& list, bool ascending) {
   });
 }
 
-// The readings a graph of the type draws: those with a value of at least 1.
-GraphReadings<BloodOxygen> graphReadingsOf(const std::vector<BloodOxygen>& readings,
-                                           OxygenGraphType type) {
-  return graphReadings(
-      readings, [type](const BloodOxygen& r) { return graphValue(r, type) >= 1; }, offsetOf);
+// A graph of the type draws the readings with a value of at least 1.
+auto drawnBy(OxygenGraphType type) {
+  return [type](const BloodOxygen& r) { return graphValue(r, type) >= 1; };
 }
 
 }  // namespace
@@ -204,7 +202,7 @@ int HistoryBloodOxygenViewModel::readingsPerScreen() const {
 // --- Buckets and positions ---
 
 std::vector<ReadingDate> HistoryBloodOxygenViewModel::bucketDates(OxygenGraphType type) const {
-  return graphGroupDates(graphReadingsOf(readings, type).stamps, fetchType);
+  return graphGroupDates(graphStamps(readings, drawnBy(type), offsetOf), fetchType);
 }
 
 void HistoryBloodOxygenViewModel::buildPositions(OxygenGraphType type) {
@@ -265,7 +263,7 @@ std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::c
       hasLatestReading = BloodOxygen::latestReading(*database).has_value();
   }
   return graphSegments(
-      dataSourceArray, fetchType, graphReadingsOf(readings, type),
+      dataSourceArray, fetchType, graphReadings(readings, drawnBy(type), offsetOf),
       [&](const ReadingDate& bucket, size_t x, const std::vector<BloodOxygen>& inBucket) {
         return makeEntry(type, bucket, x, inBucket, hasLatestReading);
       },

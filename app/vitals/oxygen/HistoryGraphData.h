@@ -58,10 +58,8 @@ using GraphSegment = std::vector<platform::charts::EntryPtr>;
 
 // Makes the point of the group at position x from the stamps [begin, end) of the sorted list
 // (at least one); null for no point.
-using GraphEntryMaker = std::function<platform::charts::EntryPtr(const ReadingDate& group,
-                                                                 size_t x,
-                                                                 size_t begin,
-                                                                 size_t end)>;
+using GraphEntryMaker = std::function<
+    platform::charts::EntryPtr(const ReadingDate& group, size_t x, size_t begin, size_t end)>;
 
 // Replaces `entries` with the points of the positions' groups over the stamps (sorted by local
 // time) and returns the segments: a new segment starts, holding the previous point too, whenever
@@ -83,10 +81,11 @@ std::string graphPointLabel(ReadingFetchType type,
                             const GraphStamp& newest);
 // The label and a line break in Lato-Bold 12 "#0A1F44", the average separator when the point
 // averages several readings, then the value text.
-platform::graphics::AttributedString graphTooltip(const std::string& label,
-                                                  size_t count,
-                                                  const std::string& averageSeparator,
-                                                  const platform::graphics::AttributedString& value);
+platform::graphics::AttributedString graphTooltip(
+    const std::string& label,
+    size_t count,
+    const std::string& averageSeparator,
+    const platform::graphics::AttributedString& value);
 // A 10 x 10 point dot of the colour with a white border 4 points wide, at the screen's scale;
 // made once per colour and scale.
 platform::graphics::Image graphDotImage(const platform::graphics::Color& color);
@@ -124,6 +123,19 @@ std::vector<Reading> readingsInWindow(const std::vector<Reading>& list,
   return out;
 }
 
+// The stamps of the readings of the list that `keep` accepts, in list order; `offset` gives a
+// reading's offset from GMT in seconds.
+template <class Reading, class Keep, class Offset>
+std::vector<GraphStamp> graphStamps(const std::vector<Reading>& list, Keep keep, Offset offset) {
+  std::vector<GraphStamp> stamps;
+  stamps.reserve(list.size());
+  for (const auto& reading : list)
+    if (keep(reading))
+      stamps.push_back(GraphStamp{reading.startDate(), reading.measurementLocalDate(),
+                                  graphOffset(offset(reading))});
+  return stamps;
+}
+
 // The readings a graph draws, oldest first by local time, with their stamps.
 template <class Reading>
 struct GraphReadings {
@@ -131,8 +143,7 @@ struct GraphReadings {
   std::vector<GraphStamp> stamps;
 };
 
-// The readings of the list that `keep` accepts, oldest first by local time (ties in list order);
-// `offset` gives a reading's offset from GMT in seconds.
+// The readings of the list that `keep` accepts, oldest first by local time (ties in list order).
 template <class Reading, class Keep, class Offset>
 GraphReadings<Reading> graphReadings(const std::vector<Reading>& list, Keep keep, Offset offset) {
   GraphReadings<Reading> kept;
@@ -144,10 +155,8 @@ GraphReadings<Reading> graphReadings(const std::vector<Reading>& list, Keep keep
                    [](const Reading& a, const Reading& b) {
                      return a.measurementLocalDate() < b.measurementLocalDate();
                    });
-  kept.stamps.reserve(kept.readings.size());
-  for (const auto& reading : kept.readings)
-    kept.stamps.push_back(GraphStamp{reading.startDate(), reading.measurementLocalDate(),
-                                     graphOffset(offset(reading))});
+  kept.stamps = graphStamps(
+      kept.readings, [](const Reading&) { return true; }, offset);
   return kept;
 }
 

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_set>
 
 #include "base/AppLanguage.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Path.h"
@@ -17,6 +20,7 @@
 #include "ui/DateHelpers.h"
 #include "ui/ImageHelpers.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -86,6 +90,20 @@ int64_t segmentLimit(ReadingFetchType type) {
   }
 }
 
+// The user's time format while a build of points runs (asking it reads the profile, too slow
+// for each of thousands of labels); empty outside a build.
+thread_local std::optional<std::optional<bool>> buildTimeFormat;
+
+struct TimeFormatForBuild {
+  explicit TimeFormatForBuild(ReadingFetchType type) {
+    if (type == ReadingFetchType::all)
+      buildTimeFormat = UserProfileManager::is24HourTime();
+  }
+  ~TimeFormatForBuild() { buildTimeFormat.reset(); }
+  TimeFormatForBuild(const TimeFormatForBuild&) = delete;
+  TimeFormatForBuild& operator=(const TimeFormatForBuild&) = delete;
+};
+
 bool hasGraph(ReadingFetchType type) {
   return type == ReadingFetchType::weekly || type == ReadingFetchType::monthly ||
          type == ReadingFetchType::all || type == ReadingFetchType::yearly;
@@ -103,13 +121,26 @@ std::vector<ReadingDate> graphGroupDates(std::vector<GraphStamp> stamps, Reading
   });
   const std::string pattern = graphDateFormat(type);
   const std::string language = appLocalizedLanguage();
+  // One parser for each offset (making one costs far more than a parse).
+  std::map<int, std::unique_ptr<platform::DateFormatter>> parsers;
+  auto parse = [&](const std::string& text, int offset) {
+    auto& parser = parsers[offset];
+    if (!parser) {
+      parser = std::make_unique<platform::DateFormatter>();
+      if (auto zone = platform::TimeZone::createWithSecondsFromGMT(offset))
+        parser->setTimeZone(*zone);
+      parser->setDateFormat(pattern);
+      parser->setLocale(platform::Locale(language));
+    }
+    return parser->date(text);
+  };
   std::unordered_set<std::string> keys;
   std::vector<ReadingDate> groups;
   for (const GraphStamp& stamp : stamps) {
     std::string key = dateString(instantOf(stamp.startDate), stamp.offset, language, pattern);
     if (!keys.insert(key).second)
       continue;
-    const Date date = parseDate(key, pattern, language, stamp.offset).value_or(Date::now());
+    const Date date = parse(key, stamp.offset).value_or(Date::now());
     groups.push_back(ReadingDate{date, stamp.offset});
   }
   return groups;
@@ -227,6 +258,7 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
                                         const GraphEntryMaker& make,
                                         std::vector<platform::charts::EntryPtr>& entries) {
   entries.clear();
+  const TimeFormatForBuild timeFormat(type);
   const auto current = platform::Calendar::current();
   const int64_t limit = segmentLimit(type);
   std::vector<GraphSegment> finished;
@@ -318,11 +350,13 @@ std::string graphPointLabel(ReadingFetchType type,
   const Date groupDate(std::trunc(group.date.timeIntervalSince1970));
   const int offset = static_cast<int>(group.timeZone);
   switch (type) {
-    case ReadingFetchType::all:
+    case ReadingFetchType::all: {
+      const auto to24Hour = buildTimeFormat ? *buildTimeFormat : UserProfileManager::is24HourTime();
       if (count > 1)
-        return graphTimeText(groupDate, offset) + " - " +
-               graphTimeText(groupDate.addingTimeInterval(59 * 60), offset);
-      return graphTimeText(instantOf(newest.startDate), newest.offset);
+        return graphTimeText(groupDate, offset, to24Hour) + " - " +
+               graphTimeText(groupDate.addingTimeInterval(59 * 60), offset, to24Hour);
+      return graphTimeText(instantOf(newest.startDate), newest.offset, to24Hour);
+    }
     case ReadingFetchType::yearly:
       return reformatDateString(formatDate(groupDate, offset, language, true), language, false,
                                 false, true, false);

@@ -172,20 +172,33 @@ double HistoryTemperatureViewModel::highestTemperature(const std::vector<Tempera
   return displayValue(highest);
 }
 
+namespace {
+
+std::string unitSymbol(bool isCelsius) {
+  return localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
+}
+
+// The value with one decimal followed by the unit text; "--" for 0.
+platform::graphics::AttributedString valueText(double value,
+                                               const std::string& unit,
+                                               const platform::graphics::Color& color,
+                                               const platform::graphics::Font& font) {
+  std::string text =
+      value == 0 ? "--" : TemperatureDashboardViewModel::oneDecimalText(value) + unit;
+  return platform::graphics::AttributedString(std::move(text),
+                                              platform::graphics::TextAttributes(font, color));
+}
+
+}  // namespace
+
 platform::graphics::AttributedString HistoryTemperatureViewModel::temperatureText(
     bool isCelsius,
     const platform::graphics::Color& color,
     const platform::graphics::Font& font,
     bool hideUnit,
     double value) const {
-  std::string text = "--";
-  if (value != 0) {
-    text = oneDecimalText(value);
-    if (!hideUnit)
-      text += localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
-  }
-  return platform::graphics::AttributedString(std::move(text),
-                                              platform::graphics::TextAttributes(font, color));
+  return valueText(value, hideUnit || value == 0 ? std::string() : unitSymbol(isCelsius), color,
+                   font);
 }
 
 std::string HistoryTemperatureViewModel::dateTimeText(int secondsFromGMT,
@@ -220,8 +233,9 @@ std::vector<HistoryTemperatureViewModel::Segment>
 HistoryTemperatureViewModel::prepareChartDataEntries() {
   return graphSegments(
       dataSourceArray, fetchType, graphReadings(readings, drawnTemperature, temperatureOffset),
-      [this](const ReadingDate& group, size_t x, const std::vector<Temperature>& inGroup) {
-        return makePoint(group, x, inGroup);
+      [this, unit = unitSymbol(temperatureUnitInCelsius)](const ReadingDate& group, size_t x,
+                                                          const std::vector<Temperature>& inGroup) {
+        return makePoint(group, x, inGroup, unit);
       },
       temperatureChartDataEntries);
 }
@@ -229,7 +243,8 @@ HistoryTemperatureViewModel::prepareChartDataEntries() {
 platform::charts::EntryPtr HistoryTemperatureViewModel::makePoint(
     const ReadingDate& group,
     size_t x,
-    const std::vector<Temperature>& inGroup) const {
+    const std::vector<Temperature>& inGroup,
+    const std::string& unit) const {
   double sum = 0;
   for (const auto& reading : inGroup)
     sum += reading.temperatureInCelsius();
@@ -246,8 +261,7 @@ platform::charts::EntryPtr HistoryTemperatureViewModel::makePoint(
                          graphOffset(temperatureOffset(newest))};
   platform::graphics::AttributedString tooltip = graphTooltip(
       graphPointLabel(fetchType, group, inGroup.size(), stamp), inGroup.size(), averageSeparator,
-      temperatureText(temperatureUnitInCelsius, colorFromHexString("#0A1F44", 1),
-                      WQFonts::latoBold18(), false, y));
+      valueText(y, unit, colorFromHexString("#0A1F44", 1), WQFonts::latoBold18()));
   platform::charts::ChartEntry::DataList data{tooltip, static_cast<double>(x), newest};
   auto point =
       std::make_shared<platform::charts::ChartEntry>(static_cast<double>(x), y, std::move(data));

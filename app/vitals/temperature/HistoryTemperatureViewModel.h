@@ -136,7 +136,8 @@ class HistoryTemperatureViewModel
   void fetch();
   platform::charts::EntryPtr makePoint(const ReadingDate& group,
                                        size_t x,
-                                       const std::vector<Temperature>& inGroup) const;
+                                       const std::vector<Temperature>& inGroup,
+                                       const std::string& unit) const;
 };
 
 }  // namespace vantaline

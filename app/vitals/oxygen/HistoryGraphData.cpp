@@ -32,24 +32,24 @@ using platform::graphics::Color;
 using platform::graphics::TextAttributes;
 using Component = platform::Calendar::Component;
 
-constexpr const char* kTooltipColor = "#0A1F44";
+constexpr const char* kGraphTooltipColor = "#0A1F44";
 
 // The wall-clock time of a group written as if it were GMT.
-Date localInstant(const ReadingDate& date) {
+Date groupWallClock(const ReadingDate& date) {
   return date.date.addingTimeInterval(static_cast<double>(date.timeZone));
 }
 
-std::string dayText(const ReadingDate& date) {
+std::string groupDayText(const ReadingDate& date) {
   return formatDate(date.date, static_cast<int>(date.timeZone), appLocalizedLanguage(), false);
 }
 
 // A time in milliseconds as a date of whole seconds (the milliseconds cut off).
-Date instantOf(int64_t milliseconds) {
+Date wholeSecondsOf(int64_t milliseconds) {
   return Date(static_cast<double>(milliseconds / 1000));
 }
 
 // The instant of a wall-clock time in the device's zone, with the offset in force then.
-Date removingLocalTimeZoneOffset(Date wallClock) {
+Date deviceInstantOfWallClock(Date wallClock) {
   const auto zone = platform::TimeZone::current();
   const Date now = Date::now();
   const double offset = zone.secondsFromGMT(now) - (zone.daylightSavingTimeOffset(now) -
@@ -58,12 +58,12 @@ Date removingLocalTimeZoneOffset(Date wallClock) {
 }
 
 // The longest gap between two groups that is filled in, and the spacers of a longer one.
-struct GapRule {
+struct GraphGapRule {
   int64_t limit;
   int spacers;
 };
 
-GapRule positionsGap(ReadingFetchType type) {
+GraphGapRule graphGapRule(ReadingFetchType type) {
   switch (type) {
     case ReadingFetchType::weekly:
       return {2160, 3};
@@ -77,7 +77,7 @@ GapRule positionsGap(ReadingFetchType type) {
 }
 
 // The longest distance between two points of one continuous segment.
-int64_t segmentLimit(ReadingFetchType type) {
+int64_t graphSegmentLimit(ReadingFetchType type) {
   switch (type) {
     case ReadingFetchType::weekly:
       return 90;
@@ -92,19 +92,19 @@ int64_t segmentLimit(ReadingFetchType type) {
 
 // The user's time format while a build of points runs (asking it reads the profile, too slow
 // for each of thousands of labels); empty outside a build.
-thread_local std::optional<std::optional<bool>> buildTimeFormat;
+thread_local std::optional<std::optional<bool>> graphBuildTimeFormat;
 
-struct TimeFormatForBuild {
-  explicit TimeFormatForBuild(ReadingFetchType type) {
+struct GraphBuildTimeFormat {
+  explicit GraphBuildTimeFormat(ReadingFetchType type) {
     if (type == ReadingFetchType::all)
-      buildTimeFormat = UserProfileManager::is24HourTime();
+      graphBuildTimeFormat = UserProfileManager::is24HourTime();
   }
-  ~TimeFormatForBuild() { buildTimeFormat.reset(); }
-  TimeFormatForBuild(const TimeFormatForBuild&) = delete;
-  TimeFormatForBuild& operator=(const TimeFormatForBuild&) = delete;
+  ~GraphBuildTimeFormat() { graphBuildTimeFormat.reset(); }
+  GraphBuildTimeFormat(const GraphBuildTimeFormat&) = delete;
+  GraphBuildTimeFormat& operator=(const GraphBuildTimeFormat&) = delete;
 };
 
-bool hasGraph(ReadingFetchType type) {
+bool hasGraphAxis(ReadingFetchType type) {
   return type == ReadingFetchType::weekly || type == ReadingFetchType::monthly ||
          type == ReadingFetchType::all || type == ReadingFetchType::yearly;
 }
@@ -137,7 +137,7 @@ std::vector<ReadingDate> graphGroupDates(std::vector<GraphStamp> stamps, Reading
   std::unordered_set<std::string> keys;
   std::vector<ReadingDate> groups;
   for (const GraphStamp& stamp : stamps) {
-    std::string key = dateString(instantOf(stamp.startDate), stamp.offset, language, pattern);
+    std::string key = dateString(wholeSecondsOf(stamp.startDate), stamp.offset, language, pattern);
     if (!keys.insert(key).second)
       continue;
     const Date date = parse(key, stamp.offset).value_or(Date::now());
@@ -149,10 +149,10 @@ std::vector<ReadingDate> graphGroupDates(std::vector<GraphStamp> stamps, Reading
 std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups,
                                           ReadingFetchType type) {
   std::vector<GraphPosition> positions;
-  if (!hasGraph(type))
+  if (!hasGraphAxis(type))
     return positions;
   const auto calendar = platform::Calendar::current();
-  const GapRule rule = positionsGap(type);
+  const GraphGapRule rule = graphGapRule(type);
   // The groups among the positions, and the day text of the last position, kept as they grow so
   // that the build stays linear.
   std::unordered_set<ReadingDate> present;
@@ -169,12 +169,12 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
   };
   auto lastDayText = [&]() -> const std::string& {
     if (!lastDay)
-      lastDay = dayText(*lastDate());
+      lastDay = groupDayText(*lastDate());
     return *lastDay;
   };
   // Appended when the last position is no group of the same day.
   auto appendNewDay = [&](const ReadingDate& candidate) {
-    if (!lastDate() || lastDayText() != dayText(candidate))
+    if (!lastDate() || lastDayText() != groupDayText(candidate))
       append(candidate);
   };
   for (size_t k = 0; k < groups.size(); ++k) {
@@ -190,13 +190,13 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
     if (type == ReadingFetchType::yearly) {
       const auto months = calendar
                               .dateComponents(platform::Calendar::ComponentSet(Component::month),
-                                              localInstant(prev), localInstant(cur))
+                                              groupWallClock(prev), groupWallClock(cur))
                               .month;
       known = months.has_value();
       gap = months.value_or(0);
     } else {
       gap = static_cast<int64_t>(
-          std::trunc(localInstant(cur).timeIntervalSince(localInstant(prev)) / 3600.0));
+          std::trunc(groupWallClock(cur).timeIntervalSince(groupWallClock(prev)) / 3600.0));
     }
     const bool within = !known || std::llabs(gap) <= rule.limit;
     if (within) {
@@ -216,7 +216,7 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
             const ReadingDate candidate{
                 prev.date.addingTimeInterval(static_cast<double>(s) * 3600.0), prev.timeZone};
             const ReadingDate* last = lastDate();
-            if (last && localInstant(candidate) == localInstant(*last))
+            if (last && groupWallClock(candidate) == groupWallClock(*last))
               continue;
             if (!present.count(candidate))
               append(candidate);
@@ -227,7 +227,7 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
           for (const Date& month :
                monthlyDates(prev.date, cur.date, static_cast<int>(prev.timeZone)))
             appendNewDay(ReadingDate{month, prev.timeZone});
-          if (isLast && lastDate() && lastDayText() != dayText(cur))
+          if (isLast && lastDate() && lastDayText() != groupDayText(cur))
             append(cur);
           break;
         }
@@ -239,9 +239,10 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
     const ReadingDate* last = lastDate();
     bool standsForPrev = false;
     if (type == ReadingFetchType::all)
-      standsForPrev = (last && localInstant(*last) == localInstant(prev)) || present.count(prev);
+      standsForPrev =
+          (last && groupWallClock(*last) == groupWallClock(prev)) || present.count(prev);
     else
-      standsForPrev = last && lastDayText() == dayText(prev);
+      standsForPrev = last && lastDayText() == groupDayText(prev);
     if (!standsForPrev)
       append(prev);
     for (int i = 0; i < rule.spacers; ++i)
@@ -258,17 +259,17 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
                                         const GraphEntryMaker& make,
                                         std::vector<platform::charts::EntryPtr>& entries) {
   entries.clear();
-  const TimeFormatForBuild timeFormat(type);
+  const GraphBuildTimeFormat timeFormat(type);
   const auto current = platform::Calendar::current();
-  const int64_t limit = segmentLimit(type);
+  const int64_t limit = graphSegmentLimit(type);
   std::vector<GraphSegment> finished;
   GraphSegment segment;
   bool inGap = false;
   platform::charts::EntryPtr previous;
   int64_t previousNewest = 0;
   auto distance = [&](int64_t a, int64_t b) -> std::optional<int64_t> {
-    Date from = instantOf(a);
-    Date to = instantOf(b);
+    Date from = wholeSecondsOf(a);
+    Date to = wholeSecondsOf(b);
     switch (type) {
       case ReadingFetchType::weekly:
       case ReadingFetchType::monthly:
@@ -292,7 +293,7 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
     const auto* group = readingDateAt(positions, i);
     if (!group)
       continue;
-    const Date start = localInstant(*group);
+    const Date start = groupWallClock(*group);
     Date end = Date::now();
     // The calendar is at a fixed offset: its days and hours are of fixed length.
     switch (type) {
@@ -351,11 +352,12 @@ std::string graphPointLabel(ReadingFetchType type,
   const int offset = static_cast<int>(group.timeZone);
   switch (type) {
     case ReadingFetchType::all: {
-      const auto to24Hour = buildTimeFormat ? *buildTimeFormat : UserProfileManager::is24HourTime();
+      const auto to24Hour =
+          graphBuildTimeFormat ? *graphBuildTimeFormat : UserProfileManager::is24HourTime();
       if (count > 1)
         return graphTimeText(groupDate, offset, to24Hour) + " - " +
                graphTimeText(groupDate.addingTimeInterval(59 * 60), offset, to24Hour);
-      return graphTimeText(instantOf(newest.startDate), newest.offset, to24Hour);
+      return graphTimeText(wholeSecondsOf(newest.startDate), newest.offset, to24Hour);
     }
     case ReadingFetchType::yearly:
       return reformatDateString(formatDate(groupDate, offset, language, true), language, false,
@@ -373,7 +375,7 @@ AttributedString graphTooltip(const std::string& label,
                               size_t count,
                               const std::string& averageSeparator,
                               const AttributedString& value) {
-  const TextAttributes small(WQFonts::latoBold12(), colorFromHexString(kTooltipColor, 1));
+  const TextAttributes small(WQFonts::latoBold12(), colorFromHexString(kGraphTooltipColor, 1));
   AttributedString tooltip(label + "\n", small);
   if (count > 1)
     tooltip.append(averageSeparator, small);
@@ -425,8 +427,8 @@ std::pair<ReadingDate, ReadingDate> graphVisibleDates(const std::vector<GraphPos
 std::pair<Date, Date> graphReadingRange(const ReadingDate& first,
                                         const ReadingDate& last,
                                         ReadingFetchType type) {
-  const Date s = removingLocalTimeZoneOffset(localInstant(first));
-  Date e = removingLocalTimeZoneOffset(localInstant(last));
+  const Date s = deviceInstantOfWallClock(groupWallClock(first));
+  Date e = deviceInstantOfWallClock(groupWallClock(last));
   const auto calendar = platform::Calendar::current();
   auto dayLater = [&] {
     if (auto next = calendar.dateByAdding(Component::day, 1, e))

@@ -174,15 +174,15 @@ double HistoryTemperatureViewModel::highestTemperature(const std::vector<Tempera
 
 namespace {
 
-std::string unitSymbol(bool isCelsius) {
+std::string temperatureUnitSymbol(bool isCelsius) {
   return localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
 }
 
 // The value with one decimal followed by the unit text; "--" for 0.
-platform::graphics::AttributedString valueText(double value,
-                                               const std::string& unit,
-                                               const platform::graphics::Color& color,
-                                               const platform::graphics::Font& font) {
+platform::graphics::AttributedString temperatureValueText(double value,
+                                                          const std::string& unit,
+                                                          const platform::graphics::Color& color,
+                                                          const platform::graphics::Font& font) {
   std::string text =
       value == 0 ? "--" : TemperatureDashboardViewModel::oneDecimalText(value) + unit;
   return platform::graphics::AttributedString(std::move(text),
@@ -197,8 +197,9 @@ platform::graphics::AttributedString HistoryTemperatureViewModel::temperatureTex
     const platform::graphics::Font& font,
     bool hideUnit,
     double value) const {
-  return valueText(value, hideUnit || value == 0 ? std::string() : unitSymbol(isCelsius), color,
-                   font);
+  return temperatureValueText(
+      value, hideUnit || value == 0 ? std::string() : temperatureUnitSymbol(isCelsius), color,
+      font);
 }
 
 std::string HistoryTemperatureViewModel::dateTimeText(int secondsFromGMT,
@@ -233,8 +234,8 @@ std::vector<HistoryTemperatureViewModel::Segment>
 HistoryTemperatureViewModel::prepareChartDataEntries() {
   return graphSegments(
       dataSourceArray, fetchType, graphReadings(readings, drawnTemperature, temperatureOffset),
-      [this, unit = unitSymbol(temperatureUnitInCelsius)](const ReadingDate& group, size_t x,
-                                                          const std::vector<Temperature>& inGroup) {
+      [this, unit = temperatureUnitSymbol(temperatureUnitInCelsius)](
+          const ReadingDate& group, size_t x, const std::vector<Temperature>& inGroup) {
         return makePoint(group, x, inGroup, unit);
       },
       temperatureChartDataEntries);
@@ -261,7 +262,7 @@ platform::charts::EntryPtr HistoryTemperatureViewModel::makePoint(
                          graphOffset(temperatureOffset(newest))};
   platform::graphics::AttributedString tooltip = graphTooltip(
       graphPointLabel(fetchType, group, inGroup.size(), stamp), inGroup.size(), averageSeparator,
-      valueText(y, unit, colorFromHexString("#0A1F44", 1), WQFonts::latoBold18()));
+      temperatureValueText(y, unit, colorFromHexString("#0A1F44", 1), WQFonts::latoBold18()));
   platform::charts::ChartEntry::DataList data{tooltip, static_cast<double>(x), newest};
   auto point =
       std::make_shared<platform::charts::ChartEntry>(static_cast<double>(x), y, std::move(data));

@@ -2,7 +2,9 @@
 // and its graph. It fetches the valid readings in the background, hands them out page by page
 // (newest pages first, each page size following the period type), keeps the list rows, the period
 // with its header range (stored under "temperatureHistorySelectedGraphChoice"), the custom range,
-// the display unit and the value and date texts.
+// the display unit and the value and date texts, and builds the graph's slots, points and
+// segments from the loaded readings (the shared history graph data) with the mapping between the
+// visible window, dates and a reading's scroll position.
 //
 // Main thread only; the fetch reads on the background queue and answers on the main queue (a
 // view model gone by then is left alone). Every reload posts "updateHistoryTemperatureView" with

@@ -3,6 +3,8 @@
 #include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
+#include "account/LegalMenuViewControllers.h"
+#include "account/LicenseViewController.h"
 #include "account/PersonalDetailsViewController.h"
 #include "account/PilotStudyViewController.h"
 #include "account/PolicyDocumentViewControllers.h"
@@ -87,6 +89,8 @@ void registerAppClasses() {
   // The terms screen, the policy pages, the pilot study and the read-before-use consent.
   registerTermsClasses();
   registerPolicyDocumentClasses();
+  registerLegalMenuClasses();
+  registerLicenseClasses();
   registerPilotStudyClasses();
   registerReadBeforeUseClasses();
   // The side menu and the edit-menu screen with their cells and grid.

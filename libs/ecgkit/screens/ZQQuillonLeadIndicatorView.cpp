@@ -35,8 +35,7 @@ std::shared_ptr<ZQQuillonLeadIndicatorView> ZQQuillonLeadIndicatorView::create(
   view->rightArmLabel->setTextAlignment(platform::ui::TextAlignment::right);
   view->quillonBackImageView = picture();
   view->leftLegLabel = caption("Left Leg");
-  view->noContactImageView =
-      std::make_shared<platform::ui::ImageView>(kvq_imageNamed("noContact"));
+  view->noContactImageView = std::make_shared<platform::ui::ImageView>(kvq_imageNamed("noContact"));
   view->noContactLabel = caption(KVQLocalizedString::noContact());
   view->stabilizingImageView =
       std::make_shared<platform::ui::ImageView>(kvq_imageNamed("stabilizing"));

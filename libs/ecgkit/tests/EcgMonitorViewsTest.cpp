@@ -11,17 +11,21 @@
 #include "interface/KVQWebLinks.h"
 #include "interface/ZQAssert.h"
 #include "platform/app/DeviceOrientation.h"
+#include "platform/foundation/Files.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/testing/Reset.h"
+#include "platform/testing/TestVideo.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BrowserViewController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
+#include "screens/ECGMonitorInstructionsView.h"
+#include "screens/KVQVideoInstructionsView.h"
 #include "screens/ZQEcgMonitorHUDView.h"
 #include "screens/ZQEcgMonitorHeaderView.h"
 #include "screens/ZQPulsorMobileLeadView.h"
 #include "screens/ZQQuillonLeadIndicatorView.h"
-#include "platform/graphics/FontRegistry.h"
 #include "ui/ZQImage.h"
 #include "ui/ZQLabel.h"
 
@@ -181,7 +185,8 @@ TEST_F(EcgMonitorViews, HeaderForwardsSignalAndBattery) {
   ASSERT_TRUE(battery->batteryLevelView);
   EXPECT_FALSE(battery->signalStrengthView);
   battery->setBatteryLevelPercentage(50);
-  EXPECT_TRUE(samePicture(battery->batteryLevelView->batteryImageView->image(), kvq_imageNamed("battery_indicator_66")));
+  EXPECT_TRUE(samePicture(battery->batteryLevelView->batteryImageView->image(),
+                          kvq_imageNamed("battery_indicator_66")));
 
   auto mapping = signal->mappingInBounds(Rect(0, 0, 375, 120));
   const PRJRect timer = (*mapping)[signal->heartTimerProgressView];
@@ -264,11 +269,15 @@ TEST_F(EcgMonitorViews, HeaderPicture) {
 
 TEST_F(EcgMonitorViews, LeadIndicatorPicturesFollowTheStates) {
   auto view = ZQQuillonLeadIndicatorView::create(2, 1);
-  EXPECT_TRUE(samePicture(view->quillonFrontImageView->image(), kvq_imageNamed("quillonFrontGoodContact")));
-  EXPECT_TRUE(samePicture(view->quillonBackImageView->image(), kvq_imageNamed("quillonBackStabilizing")));
+  EXPECT_TRUE(
+      samePicture(view->quillonFrontImageView->image(), kvq_imageNamed("quillonFrontGoodContact")));
+  EXPECT_TRUE(
+      samePicture(view->quillonBackImageView->image(), kvq_imageNamed("quillonBackStabilizing")));
   view->setLead1State(7, 0);
-  EXPECT_TRUE(samePicture(view->quillonFrontImageView->image(), kvq_imageNamed("quillonFrontNoContact")));
-  EXPECT_TRUE(samePicture(view->quillonBackImageView->image(), kvq_imageNamed("quillonBackNoContact")));
+  EXPECT_TRUE(
+      samePicture(view->quillonFrontImageView->image(), kvq_imageNamed("quillonFrontNoContact")));
+  EXPECT_TRUE(
+      samePicture(view->quillonBackImageView->image(), kvq_imageNamed("quillonBackNoContact")));
   EXPECT_TRUE(view->quillonFrontImageView->image());
   EXPECT_EQ(view->leftArmLabel->text(), "Left Arm");
   EXPECT_EQ(view->rightArmLabel->text(), "Right Arm");
@@ -286,6 +295,171 @@ TEST_F(EcgMonitorViews, LeadIndicatorPicturesFollowTheStates) {
   EXPECT_EQ((*mapping)[view->goodContactImageView].size(), (platform::graphics::Size{20, 20}));
   EXPECT_NEAR((*mapping)[view->goodContactLabel].left(), 28, 0.5);
   EXPECT_NEAR(size.height, mapping->convexHull().height(), 0.5);
+}
+
+// The instructions before a recording.
+
+struct InstructionDelegate : ECGMonitorInstructionViewDelegate {
+  void ecgMonitorInstructionViewSafariDidPop(ECGMonitorInstructionsView&) override { ++pops; }
+  void ecgMonitorInstructionViewDidPressNeedHelpButton(ECGMonitorInstructionsView&) override {
+    ++help;
+  }
+  int pops = 0;
+  int help = 0;
+};
+
+TEST_F(EcgMonitorViews, SingleLeadInstructionsAreACardWhoseLinkOpensTheHelpPage) {
+  auto delegate = std::make_shared<InstructionDelegate>();
+  auto view = ECGMonitorInstructionsView::create(config(KVQDeviceTypeMobile), delegate);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->hudView);
+  EXPECT_FALSE(view->instructionsView);
+  EXPECT_FALSE(view->forceLandscape);
+  EXPECT_EQ(view->hudView->title(), KVQLocalizedString::touchTheElectrodesToStartRecording());
+  EXPECT_EQ(view->hudView->messageLabel->text(),
+            KVQLocalizedString::yourRecordingWillStartOnceContactOnElectrodes());
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZQPulsorMobileLeadView>(view->hudView->customView()));
+  EXPECT_EQ(view->hudView->helpButton->currentTitle(), KVQLocalizedString::iNeedHelp());
+  host->view()->addSubview(view);
+  view->setFrame(host->view()->bounds());
+  harness->settle();
+  const Rect card = view->hudView->frame();
+  const Rect safe = safeAreaInsetsFrame(*view);
+  EXPECT_NEAR(card.minX(), safe.minX() + 16, 0.5);
+  EXPECT_NEAR(card.maxX(), safe.maxX() - 16, 0.5);
+  EXPECT_NEAR(card.midY(), safe.midY(), 0.5);
+  EXPECT_NEAR(card.height(), view->hudView->sizeThatFits(safe.size).height, 0.5);
+
+  // The kit's own help page, until the app names one.
+  ASSERT_TRUE(harness->tap(view->hudView->helpButton));
+  auto browser =
+      std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness->presented());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->url(), VXQURLHelpPulsorMobileSingleLead());
+  EXPECT_NE(browser->url().find("app-redirect/i-need-help-recording"), std::string::npos);
+  browser->done();
+  harness->settle();
+  EXPECT_EQ(delegate->pops, 1);
+
+  auto links = std::make_shared<KVQWebLinks>();
+  links->pulsorMobileSingleLead = "https://help.example.org/single-lead";
+  KVQManager::sharedInstance().setLinks(links);
+  ASSERT_TRUE(harness->tap(view->hudView->helpButton));
+  browser = std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness->presented());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->url(), "https://help.example.org/single-lead");
+
+  view->didPressNeedHelpButton();
+  view->didPressBuyPulsorMobileButton();  // not answered by this delegate: nothing
+  EXPECT_EQ(delegate->help, 1);
+}
+
+TEST_F(EcgMonitorViews, CombinedMonitorInstructionsTextAndVideo) {
+  const std::string steps = KVQLocalizedString::toStartRecordingV2PlacePhoneOnDuetraCradle();
+  ASSERT_NE(steps.find("1. Wrap the cuff securely."), std::string::npos);
+  const std::optional<std::string> messages[] = {std::nullopt, std::string()};
+  for (const auto& message : messages) {
+    auto tessaro = config(KVQDeviceTypeTessaroOne);
+    tessaro->instructionsMessage = message;
+    auto view = ECGMonitorInstructionsView::create(tessaro, {});
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->forceLandscape);
+    EXPECT_FALSE(view->hudView);
+    EXPECT_EQ(view->backgroundColor(), platform::graphics::Color::whiteColor());
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(view->instructionsView);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), steps);  // the display name leaves the steps unchanged
+    EXPECT_EQ(label->numberOfLines(), 0);
+  }
+
+  auto own = config(KVQDeviceTypeTessaroOne);
+  own->instructionsMessage = "Sit still and touch the electrodes.";
+  own->deviceDisplayName = "Cuff One";
+  const fs::path dir = platform::files::makeTemporaryDirectory("ecg-instructions");
+  ASSERT_TRUE(platform::testing::writeTestVideo(dir / "steps.y4m"));
+  own->instructionsURL = "file://" + (dir / "steps.y4m").string();
+  auto view = ECGMonitorInstructionsView::create(own, {});
+  auto video = std::dynamic_pointer_cast<KVQVideoInstructionsView>(view->instructionsView);
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->textLabel->text(), "Sit still and touch the electrodes.");
+
+  // Always 16-point margins; the instructions sit between two equal springs.
+  auto mapping = view->mappingInBounds(Rect(0, 0, 600, 400));
+  const PRJRect placed = (*mapping)[view->instructionsView];
+  EXPECT_NEAR(placed.left(), 16, 0.5);
+  EXPECT_NEAR(placed.top() - 16, 400 - 16 - placed.bottom(), 1);
+  view.reset();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+TEST_F(EcgMonitorViews, InstructionsForTheSixLeadDeviceAreNoView) {
+  EXPECT_FALSE(ECGMonitorInstructionsView::create(config(KVQDeviceTypeQuillon, 2), {}));
+  EXPECT_FALSE(ECGMonitorInstructionsView::create(nullptr, {}));
+}
+
+TEST_F(EcgMonitorViews, SingleLeadInstructionsPicture) {
+  auto view = ECGMonitorInstructionsView::create(config(KVQDeviceTypeMobile), {});
+  picture(view, host->view()->bounds(), "monitor-instructions-single-lead.png");
+}
+
+// The live trace area.
+
+TEST_F(EcgMonitorViews, SecondTraceOnlyForSixLeadsInLandscape) {
+  using platform::DeviceOrientation;
+  using platform::DeviceOrientationSensor;
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::portrait);
+  auto single = ECGMonitorRecordingView::create(config(KVQDeviceTypeQuillon, 1));
+  EXPECT_FALSE(single->ecgViewRight);
+  EXPECT_EQ(single->ecgView->recordingMode(), 0);
+  EXPECT_EQ(single->ecgView->xScalePercent(), 100);
+  EXPECT_TRUE(single->ecgView->getAntialiasing());
+  EXPECT_EQ(single->ecgView->ecgSampleRateHz(), 300);
+  EXPECT_EQ(ECGMonitorRecordingView::recordingModeForConfig(config(KVQDeviceTypeMobile)), 0);
+
+  auto view = ECGMonitorRecordingView::create(config(KVQDeviceTypeQuillon, 2));
+  ASSERT_TRUE(view->ecgViewRight);
+  EXPECT_TRUE(view->ecgViewRight->secondaryDisplay());
+  EXPECT_EQ(view->ecgView->recordingMode(), 1);
+  EXPECT_EQ(view->ecgViewRight->recordingMode(), 1);
+  EXPECT_TRUE(DeviceOrientationSensor::isGeneratingDeviceOrientationNotifications());
+  host->view()->addSubview(view);
+  view->setFrame(Rect(0, 100, 375, 300));
+  harness->settle();
+  EXPECT_TRUE(view->ecgViewRight->isHidden());
+  EXPECT_EQ(view->ecgView->frame(), Rect(0, 0, 375, 300));
+
+  // Turning the phone reaches the view through the orientation notification.
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::landscapeLeft);
+  harness->settle();
+  EXPECT_FALSE(view->ecgViewRight->isHidden());
+  EXPECT_EQ(view->ecgView->frame(), Rect(0, 0, 187.5 - 4, 300));
+  EXPECT_EQ(view->ecgViewRight->frame(), Rect(187.5 + 4, 0, 187.5 - 4, 300));
+  // Lying flat keeps the last upright arrangement.
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::faceUp);
+  harness->settle();
+  EXPECT_FALSE(view->ecgViewRight->isHidden());
+  EXPECT_EQ(view->lastOrientation, DeviceOrientation::landscapeLeft);
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::portraitUpsideDown);
+  harness->settle();
+  EXPECT_TRUE(view->ecgViewRight->isHidden());
+
+  // To one lead the right trace goes at once; back to six a new one is made.
+  auto right = view->ecgViewRight;
+  view->setModeWithRecording(config(KVQDeviceTypeQuillon, 1));
+  EXPECT_FALSE(view->ecgViewRight);
+  EXPECT_FALSE(right->superview());
+  EXPECT_EQ(view->ecgView->recordingMode(), 0);
+  view->setModeWithRecording(config(KVQDeviceTypeQuillon, 2));
+  ASSERT_TRUE(view->ecgViewRight);
+  EXPECT_NE(view->ecgViewRight, right);
+  EXPECT_EQ(view->ecgViewRight->superview(), view);
+  EXPECT_EQ(view->ecgView->recordingMode(), 1);
+
+  view->removeFromSuperview();
+  view.reset();
+  single.reset();
+  EXPECT_FALSE(DeviceOrientationSensor::isGeneratingDeviceOrientationNotifications());
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ std::shared_ptr<PRJMapping> ECGMonitorInstructionsView::mappingInBounds(const Re
   if (instructionsView) {
     PRJRect run;
     run.setFrame(b.height() < kCompactHeight || forceLandscape ? b.insetBy(16, 16)
-                                                                : b.insetBy(40, 24));
+                                                               : b.insetBy(40, 24));
     PRJLinearLayout::layoutElements({"-", instructionsView, "-"}, mapping.get(), run,
                                     PRJLayoutDirectionVertical, PRJLayoutJustifyCenter);
   } else if (hudView) {
@@ -218,8 +218,8 @@ void ECGMonitorRecordingView::layoutSubviews() {
   const Rect safe = safeAreaInsetsFrame(*this);
   if (sideBySide) {
     ecgView->setFrame(Rect(safe.minX(), b.minY(), safe.midX() - 4 - safe.minX(), b.height()));
-    ecgViewRight->setFrame(Rect(safe.midX() + 4, b.minY(), safe.maxX() - safe.midX() - 4,
-                                b.height()));
+    ecgViewRight->setFrame(
+        Rect(safe.midX() + 4, b.minY(), safe.maxX() - safe.midX() - 4, b.height()));
   } else {
     ecgView->setFrame(Rect(safe.minX(), b.minY(), safe.width(), b.height()));
   }

@@ -30,8 +30,8 @@ class ECGMonitorInstructionsView;
 class ECGMonitorInstructionViewDelegate {
  public:
   virtual ~ECGMonitorInstructionViewDelegate() = default;
-  virtual void ecgMonitorInstructionViewDidPressBuyPulsorMobileButton(
-      ECGMonitorInstructionsView&) {}
+  virtual void ecgMonitorInstructionViewDidPressBuyPulsorMobileButton(ECGMonitorInstructionsView&) {
+  }
   virtual void ecgMonitorInstructionViewDidPressNeedHelpButton(ECGMonitorInstructionsView&) {}
   virtual void ecgMonitorInstructionViewSafariDidPop(ECGMonitorInstructionsView&) = 0;
 };

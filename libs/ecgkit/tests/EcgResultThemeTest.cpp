@@ -1,7 +1,7 @@
 // How a determination reads: the theme by result type (titles, colour, the description's three
 // texts), the coloured result bar (title, heart rate and its rounding, the information button
 // beside a long title), "Learn more" by determination, the one-button header, and a picture of
-// a result bar above its description.
+// a result bar above its description; the screen that explains every finding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,15 +10,20 @@
 
 #include "interface/KVQEcgEvaluation.h"
 #include "interface/KVQLocalizedString.h"
+#include "interface/KVQWebLinks.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/BrowserViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
+#include "screens/KVQAlgorithmDeterminationsViewController.h"
 #include "screens/RecordingResultDescriptionView.h"
 #include "screens/ZQAlgorithmResultTheme.h"
 #include "screens/ZQEcgRecordingResultView.h"
 #include "screens/ZQRecordingResultHeaderView.h"
 #include "ui/ZQColor.h"
+#include "ui/ZQFont.h"
 
 using namespace ritmova;
 using platform::ui::Rect;
@@ -59,10 +64,11 @@ TEST_F(EcgResultTheme, TypesTitlesAndDescriptionTexts) {
       {"no_analysis", ZQAlgorithmResultTypeNoAnalysis, "No Analysis", "No Analysis",
        "There is too much interference in this recording to provide"},
       {"unreadable", ZQAlgorithmResultTypeUnreadable, "Unreadable",
-       "Recording is unreadable due to interference", "There is too much interference in this "
-                                                      "recording. Please re-record"},
-      {"too_short", ZQAlgorithmResultTypeTooShort, "Too short", "Your EKG recording was interrupted",
-       "Your EKG recording must be at least 30 seconds"},
+       "Recording is unreadable due to interference",
+       "There is too much interference in this "
+       "recording. Please re-record"},
+      {"too_short", ZQAlgorithmResultTypeTooShort, "Too short",
+       "Your EKG recording was interrupted", "Your EKG recording must be at least 30 seconds"},
       {"too_long", ZQAlgorithmResultTypeTooLong, "Too long", "Recording is too long to analyze",
        "Lumetric is not able to provide an analysis"},
       {"unclassified", ZQAlgorithmResultTypeUnclassified, "Unclassified", "Unclassified",
@@ -108,9 +114,9 @@ TEST_F(EcgResultTheme, TypesTitlesAndDescriptionTexts) {
                 ZQAlgorithmResultTypeNormal, false),
             ZQAlgorithmResultTheme::descriptionSpecForAlgorithmResultType(
                 ZQAlgorithmResultTypeNormal, false));
-  EXPECT_EQ(ZQAlgorithmResultTheme::colorForAlgorithmResultType(
-                ZQAlgorithmResultTypeAtrialFibrillation),
-            ZQColor::colorWithHex("F68150", 1));
+  EXPECT_EQ(
+      ZQAlgorithmResultTheme::colorForAlgorithmResultType(ZQAlgorithmResultTypeAtrialFibrillation),
+      ZQColor::colorWithHex("F68150", 1));
   EXPECT_EQ(ZQAlgorithmResultTheme::colorForAlgorithmResultType(ZQAlgorithmResultType(42)),
             ZQColor::greyTwo());
   // "unreadable": the disclaimer on both, the skin advice only on a watch.
@@ -129,8 +135,8 @@ TEST_F(EcgResultTheme, TypesTitlesAndDescriptionTexts) {
 }
 
 TEST_F(EcgResultTheme, BarRoundsTheRateAfterSinglePrecisionAndShowsNoneWhereThereIsNone) {
-  const std::pair<double, int64_t> rates[] = {
-      {71.5, 72}, {71.49, 71}, {0.4, 0}, {-0.5, -1}, {std::nan(""), 0}, {1e300, 0}};
+  const std::pair<double, int64_t> rates[] = {{71.5, 72}, {71.49, 71},       {0.4, 0},
+                                              {-0.5, -1}, {std::nan(""), 0}, {1e300, 0}};
   for (auto [rate, shown] : rates) {
     SCOPED_TRACE(rate);
     EXPECT_EQ(ZQEcgRecordingResultView::displayedHeartRate(evaluation("normal", rate)), shown);
@@ -194,10 +200,9 @@ TEST_F(EcgResultTheme, InfoButtonFollowsAShortTitleAndPinsBesideTheRateForALongO
 
 TEST_F(EcgResultTheme, LearnMoreOnlyForTheSixDeterminationsWithAPage) {
   const std::pair<const char*, bool> cases[] = {
-      {"normal", true},       {"afib", true},      {"bradycardia", true},
-      {"tachycardia", true},  {"unclassified", true}, {"unreadable", true},
-      {"no_analysis", false}, {"too_short", false}, {"too_long", false},
-      {"sinus_arrest", false}};
+      {"normal", true},       {"afib", true},         {"bradycardia", true},  {"tachycardia", true},
+      {"unclassified", true}, {"unreadable", true},   {"no_analysis", false}, {"too_short", false},
+      {"too_long", false},    {"sinus_arrest", false}};
   for (auto [determination, offered] : cases) {
     SCOPED_TRACE(determination);
     auto view = RecordingResultDescriptionView::create(std::string(determination), false, {});
@@ -252,6 +257,141 @@ TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   fs::create_directories(folder);
   auto shot = platform::ui::snapshot(folder / "result-bar-and-description.png");
   EXPECT_TRUE(shot) << shot.error().description();
+}
+
+// The findings screen.
+
+class EcgFindingsScreen : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    harness.reset();
+    platform::testing::resetAll();
+  }
+  std::shared_ptr<KVQAlgorithmDeterminationsViewController> show(const std::string& profile,
+                                                                 bool supportsLandscape = false) {
+    harness.reset();
+    platform::testing::resetAll();
+    harness = std::make_unique<platform::ui::AppHarness>(profile);
+    auto host = std::make_shared<platform::ui::ViewController>();
+    harness->show(host);
+    auto screen = std::make_shared<KVQAlgorithmDeterminationsViewController>(supportsLandscape);
+    host->present(platform::ui::NavigationController::create(screen), false);
+    harness->settle();
+    return screen;
+  }
+  std::unique_ptr<platform::ui::AppHarness> harness;
+};
+
+TEST_F(EcgFindingsScreen, FindingsReadInOrderWithTheirTitlesQuoted) {
+  auto screen = show("phone");
+  auto view = screen->determinationsView();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->titleLabel->text(), "Ritmova Lumetric Algorithm Findings");
+  const std::pair<std::shared_ptr<platform::ui::TextView>, std::string> starts[] = {
+      {view->normalLabel, "'Normal': Indicates normal sinus rhythm"},
+      {view->bradyLabel,
+       "'Bradycardia': Atrial fibrillation was not detected and your heart "
+       "rate was slow"},
+      {view->tachyLabel,
+       "'Tachycardia': Atrial fibrillation was not detected and your heart "
+       "rate was fast"},
+      {view->afibLabel, "'Possible Atrial Fibrillation': Indicates atrial fibrillation"},
+      {view->unclassifiedLabel,
+       "'Unclassified': Atrial fibrillation was not detected and your "
+       "EKG does not fall under the algorithmic classifications of "
+       "'Normal', 'Bradycardia', or 'Tachycardia'."},
+      {view->unreadableLabel, "'Unreadable': The EKG could not be read"},
+      {view->tooShortLabel, "'Too Short': Your EKG recording must be at least 30 seconds"},
+      {view->noAnalysisLabel, "'No Analysis': There is no Lumetric for this EKG."},
+  };
+  double previousBottom = view->titleLabel->frame().maxY();
+  for (size_t i = 0; i < std::size(starts); ++i) {
+    const auto& [label, start] = starts[i];
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(view->findingLabels[i], label);
+    const auto text = label->attributedText();
+    EXPECT_EQ(text.string().rfind(start, 0), 0u);
+    // The quoted title and colon in the heading font, the rest in the body font, all navy.
+    const size_t colon = text.string().find("':") + 2;
+    EXPECT_EQ(text.substring(0, colon).runs().front().attributes.font, ZQFont::h2());
+    EXPECT_EQ(text.substring(colon, 1).runs().front().attributes.font, ZQFont::b());
+    EXPECT_EQ(text.substring(colon, 1).runs().front().attributes.foregroundColor, ZQColor::navy());
+    EXPECT_NEAR(label->frame().minY(), previousBottom + 16, 0.5);
+    EXPECT_EQ(label->frame().minX(), 16);
+    previousBottom = label->frame().maxY();
+  }
+  const std::string unreadable = view->unreadableLabel->attributedText().string();
+  EXPECT_EQ(unreadable.substr(unreadable.size() - 40), " Learn how to record a good quality EKG.");
+  EXPECT_NE(view->disclaimerLabel->font().name().find("Italic"), std::string::npos);
+  EXPECT_EQ(view->disclaimerLabel->textAlignment(), platform::ui::TextAlignment::left);
+}
+
+TEST_F(EcgFindingsScreen, OnlyTheLinkWordsOpenTheCleanSignalPage) {
+  auto screen = show("phone");
+  auto view = screen->determinationsView();
+  const std::string link = "Learn how to record a good quality EKG.";
+  ASSERT_EQ(view->unreadableLabel->links().size(), 1u);
+  const auto& only = view->unreadableLabel->links()[0];
+  EXPECT_EQ(view->unreadableLabel->attributedText().string().substr(only.range.location,
+                                                                    only.range.length),
+            link);
+  const auto linkRun =
+      view->unreadableLabel->attributedText().substring(only.range.location, 1).runs().front();
+  EXPECT_EQ(linkRun.attributes.foregroundColor, ZQColor::teal());
+  EXPECT_EQ(KVQAlgorithmDeterminationsView::activeLinkAttributes().foregroundColor,
+            zq_darker(ZQColor::teal(), 0.2));
+  for (const auto& label : view->findingLabels)
+    if (label != view->unreadableLabel)
+      EXPECT_TRUE(label->links().empty());
+
+  // Other words of the finding open nothing.
+  ASSERT_TRUE(harness->tapText(view->unreadableLabel, "could not be read"));
+  EXPECT_FALSE(
+      std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness->topViewController()));
+  ASSERT_TRUE(harness->tapText(view->unreadableLabel, link));
+  harness->advance(1);
+  auto browser =
+      std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness->topViewController());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->url(), VXQURLRecordACleanEkg());
+  EXPECT_NE(browser->url().find("/app-redirect/clean_ekg_signal"), std::string::npos);
+}
+
+TEST_F(EcgFindingsScreen, DisclaimerAtTheBottomOfATallScreenAndAfterTheFindingsOnAShortOne) {
+  auto tall = show("tablet")->determinationsView();
+  Rect safe = safeAreaInsetsFrame(*tall);
+  EXPECT_NEAR(tall->disclaimerLabel->frame().maxY(), safe.height() - 8, 0.5);
+  EXPECT_GT(tall->disclaimerLabel->frame().minY(), tall->noAnalysisLabel->frame().maxY() + 16 + 1);
+  EXPECT_EQ(tall->scrollView->contentSize().height, safe.height());
+  auto picturePath = fs::current_path() / "gallery";
+  fs::create_directories(picturePath);
+
+  auto small = show("phone-small")->determinationsView();
+  safe = safeAreaInsetsFrame(*small);
+  EXPECT_NEAR(small->disclaimerLabel->frame().minY(), small->noAnalysisLabel->frame().maxY() + 16,
+              0.5);
+  EXPECT_NEAR(small->scrollView->contentSize().height, small->disclaimerLabel->frame().maxY() + 8,
+              0.5);
+  EXPECT_GT(small->scrollView->contentSize().height, safe.height());
+
+  show("phone");
+  auto shot = platform::ui::snapshot(picturePath / "algorithm-findings.png");
+  EXPECT_TRUE(shot) << shot.error().description();
+}
+
+TEST_F(EcgFindingsScreen, PortraitOnlyUnlessThePresenterSupportsLandscape) {
+  auto portrait = show("phone", false);
+  EXPECT_EQ(portrait->supportedInterfaceOrientations(),
+            platform::ui::InterfaceOrientationMask::portrait);
+  harness->rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  EXPECT_EQ(portrait->preferredInterfaceOrientationForPresentation(),
+            platform::ui::InterfaceOrientation::portrait);
+  auto turning = show("phone", true);
+  EXPECT_EQ(turning->supportedInterfaceOrientations(), platform::ui::InterfaceOrientationMask::all);
+  harness->rotate(platform::ui::InterfaceOrientation::landscapeRight);
+  EXPECT_EQ(turning->preferredInterfaceOrientationForPresentation(),
+            platform::ui::InterfaceOrientation::landscapeRight);
 }
 
 }  // namespace

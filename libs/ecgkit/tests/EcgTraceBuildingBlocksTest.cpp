@@ -158,7 +158,8 @@ TEST_F(EcgTraceBuildingBlocks, LeadAnnotationParts) {
   EXPECT_EQ(dot->backgroundColor(), ZQColor::caribbeanGreen());
   EXPECT_TRUE(dot->clipsToBounds());
   EXPECT_EQ(ZQLeadAnnotationComponent::lineView()->backgroundColor(), ZQColor::caribbeanGreen());
-  EXPECT_EQ(ZQColor::caribbeanGreen(), platform::graphics::Color::rgba(0, 181 / 255.0, 145 / 255.0));
+  EXPECT_EQ(ZQColor::caribbeanGreen(),
+            platform::graphics::Color::rgba(0, 181 / 255.0, 145 / 255.0));
 }
 
 }  // namespace

@@ -270,20 +270,27 @@ TEST_F(EcgRoadsTest, PartnerCardiogramsComeDownAndTheWindowRepeatsItsFetch) {
   platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// A single-lead recording of the sound recorder with both its files (10 s of synthesised
+// rhythm) in the kit folder, shown with the standard filter.
+EKGRecord singleLeadRecording(const std::filesystem::path& kit, const std::string& uuid) {
+  EKGRecord record;
+  record.setUuid(uuid);
+  record.setOriginalPath(writeSyntheticRecording(kit / ("ecg-" + uuid + ".jkw")));
+  record.setEnhancedPath(writeSyntheticRecording(kit / ("ecg-enhanced-" + uuid + ".jkw")));
+  vantaline::EKGRecordingConfig config;
+  config.setDeviceType("KVQDeviceTypeMobile");
+  config.setFilterType(2);
+  record.setConfig(config);
+  return record;
+}
+
 // The report of a stored recording, protected through the web service and shown in the kit's
 // preview; offline, the no-connection text and no overlay.
 TEST_F(EcgRoadsTest, TheProtectedReportIsPresentedAndOfflineTheUserIsTold) {
   const auto kit = platform::Sandbox::documents() / "kit";
   startSignedIn(kit);
-  EKGRecord record;
-  record.setUuid("report-1");
+  EKGRecord record = singleLeadRecording(kit, "report-1");
   record.setMeasurementDate(vantaline::currentTimeMilliseconds() - 3600000);
-  record.setOriginalPath(writeSyntheticRecording(kit / "ecg-report-1.jkw"));
-  record.setEnhancedPath(writeSyntheticRecording(kit / "ecg-enhanced-report-1.jkw"));
-  vantaline::EKGRecordingConfig config;
-  config.setDeviceType("KVQDeviceTypeMobile");
-  config.setFilterType(2);
-  record.setConfig(config);
   auto report = vantaline::EKGBaseViewController::reportServices().pdfConfiguration(record);
   ASSERT_TRUE(report) << "the started app installs the report's configuration";
 
@@ -317,16 +324,9 @@ TEST_F(EcgRoadsTest, TheProtectedReportIsPresentedAndOfflineTheUserIsTold) {
 TEST_F(EcgRoadsTest, AStoredRecordingReadsTheKitsResultThemeAndDrawsItsFilteredTrace) {
   const auto kit = platform::Sandbox::documents() / "kit";
   startSignedIn(kit);
-  EKGRecord record;
-  record.setUuid("theme-1");
+  EKGRecord record = singleLeadRecording(kit, "theme-1");
   record.setMeasurementDate(vantaline::currentTimeMilliseconds() - 600000);
   record.setDuration(10000);
-  record.setOriginalPath(writeSyntheticRecording(kit / "ecg-theme-1.jkw"));
-  record.setEnhancedPath(writeSyntheticRecording(kit / "ecg-enhanced-theme-1.jkw"));
-  vantaline::EKGRecordingConfig config;
-  config.setDeviceType("KVQDeviceTypeMobile");
-  config.setFilterType(2);
-  record.setConfig(config);
   vantaline::EKGEvaluation evaluation;
   evaluation.setPaiVersion("1");
   evaluation.setPaiResult("afib");

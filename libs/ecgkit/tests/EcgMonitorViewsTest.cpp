@@ -135,6 +135,22 @@ TEST_F(EcgMonitorViews, CardOnACompactScreenUsesSmallerStylesAndMargins) {
   EXPECT_NEAR(card->sizeThatFits({304, 500}).height, mapping->convexHull().height() + 16, 0.01);
 }
 
+TEST_F(EcgMonitorViews, CardInLandscapePutsAWideCustomViewAtTheRightEdge) {
+  harness->rotate(InterfaceOrientation::landscapeRight);
+  auto wide = std::make_shared<Fixed>(platform::graphics::Size{400, 120});
+  auto card =
+      ZQEcgMonitorHUDView::createWithSecondaryButton("Title", "Message", wide, "OK", nullptr);
+  auto mapping = card->mappingInBounds(Rect(0, 0, 600, 300));
+  const PRJRect custom = (*mapping)[wide];
+  EXPECT_EQ(custom.right(), 600 - 8);
+  EXPECT_NEAR(custom.centerY(), 150, 0.5);
+  EXPECT_LE((*mapping)[card->titleLabel].right(), custom.left() - 4 + 0.5);
+  // The text stack moves down by the column's centre less half its height.
+  const PRJRect title = (*mapping)[card->titleLabel];
+  const PRJRect button = (*mapping)[card->helpButton];
+  EXPECT_NEAR(title.top(), 8 + 150 - (button.bottom() - title.top()) / 2, 1);
+}
+
 TEST_F(EcgMonitorViews, CardPicturesInPortraitAndLandscape) {
   auto portrait = ZQEcgMonitorHUDView::createWithLink(
       KVQLocalizedString::touchTheElectrodesToStartRecording(),

@@ -26,6 +26,7 @@
 #include "screens/ZQEcgMonitorHeaderView.h"
 #include "screens/ZQPulsorMobileLeadView.h"
 #include "screens/ZQQuillonLeadIndicatorView.h"
+#include "ui/ZQColor.h"
 #include "ui/ZQImage.h"
 #include "ui/ZQLabel.h"
 
@@ -311,6 +312,13 @@ TEST_F(EcgMonitorViews, LeadIndicatorPicturesFollowTheStates) {
   EXPECT_EQ((*mapping)[view->goodContactImageView].size(), (platform::graphics::Size{20, 20}));
   EXPECT_NEAR((*mapping)[view->goodContactLabel].left(), 28, 0.5);
   EXPECT_NEAR(size.height, mapping->convexHull().height(), 0.5);
+
+  // Its captions are light: it is shown on a dark backdrop.
+  auto backdrop = std::make_shared<platform::ui::View>();
+  backdrop->setBackgroundColor(ZQColor::navy());
+  backdrop->addSubview(view);
+  view->setFrame(Rect(40, 20, size.width, size.height));
+  picture(backdrop, Rect(20, 60, size.width + 80, size.height + 40), "lead-indicator.png");
 }
 
 // The instructions before a recording.

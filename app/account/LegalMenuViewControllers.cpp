@@ -9,8 +9,8 @@
 #include "platform/foundation/Object.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/HtmlReader.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/TabBarController.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -90,16 +90,13 @@ HelpTermsAndConditionsViewController::HelpTermsAndConditionsViewController() {
   declareOutlet("doNotSellButton", doNotSellButton);
   declareOutlet("cookiePolicyButton", cookiePolicyButton);
   declareOutletCollection("spaceConstraints", spaceConstraints);
-  declareAction("privacyPolicyButtonAction:", [this](platform::Object*) {
-    privacyPolicyButtonAction();
-  });
-  declareAction("termsAndConditionsButtonAction:", [this](platform::Object*) {
-    termsAndConditionsButtonAction();
-  });
+  declareAction("privacyPolicyButtonAction:",
+                [this](platform::Object*) { privacyPolicyButtonAction(); });
+  declareAction("termsAndConditionsButtonAction:",
+                [this](platform::Object*) { termsAndConditionsButtonAction(); });
   declareAction("ccpaButtonAction:", [this](platform::Object*) { ccpaButtonAction(); });
-  declareAction("financialIncentivesButtonAction:", [this](platform::Object*) {
-    financialIncentivesButtonAction();
-  });
+  declareAction("financialIncentivesButtonAction:",
+                [this](platform::Object*) { financialIncentivesButtonAction(); });
   declareAction("doNotSellButtonAction:", [this](platform::Object*) { doNotSellButtonAction(); });
   declareAction("cookiePolicyButtonAction:",
                 [this](platform::Object*) { cookiePolicyButtonAction(); });
@@ -203,8 +200,8 @@ void HelpTermsAndConditionsViewController::ccpaButtonAction() {
 
 void HelpTermsAndConditionsViewController::financialIncentivesButtonAction() {
   WQAnalytics::shared().trackScreen("TERM_FINANCIAL_INCENTIVES");
-  WQAnalytics::shared().trackAction("TERM_FINANCIAL_INCENTIVES_ACTION",
-                                    "TERM_FINANCIAL_INCENTIVES", {});
+  WQAnalytics::shared().trackAction("TERM_FINANCIAL_INCENTIVES_ACTION", "TERM_FINANCIAL_INCENTIVES",
+                                    {});
   legalmenu::NoticeText notice(localized("financial_incentives_description"));
   performSegue(financialIncentivesSegue, &notice);
 }
@@ -235,9 +232,8 @@ void HelpTermsAndConditionsViewController::prepareForSegue(platform::ui::Storybo
 // --- Financial incentives
 
 std::string FinancialIncentivesViewModel::html() const {
-  std::string html =
-      "<span style=\"font-family: 'Lato-Regular', 'Lato-Regular'; font-size: 17\">" +
-      stringContents + "</span>";
+  std::string html = "<span style=\"font-family: 'Lato-Regular', 'Lato-Regular'; font-size: 17\">" +
+                     stringContents + "</span>";
   const std::string& keyword = legalmenu::rewardsKeyword();
   if (!keyword.empty())
     if (size_t at = html.find(keyword); at != std::string::npos)
@@ -345,8 +341,9 @@ std::string RegulatoryViewController::secondaryAddressHTML() {
 std::string RegulatoryViewController::healthCareAddressHTML() {
   using legalmenu::setting;
   return "<span style=\"font-size: 10px;\">" + setting(BuildSettings::ukImporterStreet) + ", " +
-         setting(BuildSettings::ukImporterDistrict) + ", " + setting(BuildSettings::ukImporterTown) +
-         ", <br/>" + setting(BuildSettings::ukImporterPostcode) + ", " +
+         setting(BuildSettings::ukImporterDistrict) + ", " +
+         setting(BuildSettings::ukImporterTown) + ", <br/>" +
+         setting(BuildSettings::ukImporterPostcode) + ", " +
          setting(BuildSettings::ukImporterCountry) + " (<span style=\"font-weight: bold;\">" +
          setting(BuildSettings::ukImporterCountryCode) + "</span>)</span>";
 }

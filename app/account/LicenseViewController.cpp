@@ -30,8 +30,8 @@ LicenseViewModel::LicenseViewModel() {
     const platform::Value* title = item->find("title");
     const platform::Value* description = item->find("description");
     const platform::Value* collapsible = item->find("collapsible");
-    if (!title || !title->isString() || !description || !description->isString() ||
-        !collapsible || !collapsible->isBool())
+    if (!title || !title->isString() || !description || !description->isString() || !collapsible ||
+        !collapsible->isBool())
       continue;
     auto content = std::make_shared<LicenseTableViewCellContent>();
     content->title = localized(*title->asString());
@@ -91,7 +91,8 @@ LicenseCellFrames licenseCellFrames(const LicenseTableViewCell& cell, double wid
   const double textHeight =
       hasText ? cell.subtitleLabel->sizeThatFits(Size(textWidth, 1e6)).height : 0;
   f.title = Rect(m, m, titleWidth, titleHeight);
-  f.indicator = Rect(width - m - indicator, m + (titleHeight - indicator) / 2, indicator, indicator);
+  f.indicator =
+      Rect(width - m - indicator, m + (titleHeight - indicator) / 2, indicator, indicator);
   f.subtitle = Rect(m, f.title.maxY() + (hasText ? 8 : 0), textWidth, textHeight);
   f.height = f.subtitle.maxY() + m;
   return f;
@@ -153,10 +154,9 @@ std::shared_ptr<platform::ui::TableViewCell> LicenseViewController::cellForRowAt
   const auto& content = *viewModel->datasource.at(static_cast<size_t>(ip.row));
   cell->configure(content);
   cell->setBackgroundColor(platform::graphics::Color::clear());
-  cell->toggleImageView->setTransform(content.expanded
-                                          ? platform::graphics::AffineTransform::rotation(
-                                                std::numbers::pi)
-                                          : platform::graphics::AffineTransform::identity());
+  cell->toggleImageView->setTransform(
+      content.expanded ? platform::graphics::AffineTransform::rotation(std::numbers::pi)
+                       : platform::graphics::AffineTransform::identity());
   return cell;
 }
 

@@ -225,8 +225,8 @@ TEST_F(LegalScreensTest, TheNoticeIsBuiltAsHtmlAndItsFormLinkOpensInTheBrowser) 
   const auto address =
       vantaline::BuildSettings::value(vantaline::BuildSettings::financialIncentiveFormURL);
   EXPECT_NE(html.find("<a href=\"" + address + "\">" + form + "</a>"), std::string::npos);
-  EXPECT_EQ(html.find("<span style=\"font-family: 'Lato-Regular', 'Lato-Regular'; font-size: 17\">"),
-            0u);
+  EXPECT_EQ(
+      html.find("<span style=\"font-family: 'Lato-Regular', 'Lato-Regular'; font-size: 17\">"), 0u);
 
   // The page from the menu: the notice loaded in the viewport page, its link handed over.
   start("US", std::nullopt);
@@ -258,14 +258,13 @@ TEST_F(LegalScreensTest, RegulatoryInformationIsReducedForTheUnitedStatesAndItsN
     std::optional<std::string> profile;
     bool reduced;
   };
-  const std::vector<Case> cases = {
-      {"us", true}, {"US", true}, {"MX", true}, {"CA", false}, {"DE", false}, {std::nullopt, false}};
+  const std::vector<Case> cases = {{"us", true},  {"US", true},  {"MX", true},
+                                   {"CA", false}, {"DE", false}, {std::nullopt, false}};
   // The shipped countries with a third North-American one.
   resources_ = shippedResourcesWithRegion("legal-regulatory", [](platform::Dictionary&) {},
                                           {"Country.json"});
   {
-    auto text =
-        platform::files::readText(platform::Bundle::main().resourcePath() / "Country.json");
+    auto text = platform::files::readText(platform::Bundle::main().resourcePath() / "Country.json");
     ASSERT_TRUE(text);
     auto shipped = platform::Json::parse(*text);
     ASSERT_TRUE(shipped && shipped->asArray());
@@ -365,9 +364,8 @@ TEST_F(LegalScreensTest, LicencesFoldAndUnfold) {
 TEST_F(LegalScreensTest, MalformedLicenceEntriesAreSkipped) {
   const auto folder = shippedResourcesWithRegion("legal-licences", [](platform::Dictionary&) {},
                                                  {"LicenseItems.plist"});
-  ASSERT_TRUE(platform::files::writeTextAtomically(
-      (folder / "LicenseItems.plist").string(),
-      R"(<?xml version="1.0" encoding="UTF-8"?>
+  ASSERT_TRUE(platform::files::writeTextAtomically((folder / "LicenseItems.plist").string(),
+                                                   R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><array>
 <dict><key>title</key><string>a</string><key>description</key><string>b</string><key>collapsible</key><string>true</string></dict>
 <dict/>

@@ -10,7 +10,8 @@ bool isOutOfSyncWithDataSource(platform::ui::TableView& tableView) {
   if (sections != tableView.numberOfSections())
     return true;
   for (int section = 0; section < sections; ++section)
-    if (tableView.numberOfRowsInSection(section) != source->numberOfRowsInSection(tableView, section))
+    if (tableView.numberOfRowsInSection(section) !=
+        source->numberOfRowsInSection(tableView, section))
       return true;
   return false;
 }

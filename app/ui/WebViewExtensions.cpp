@@ -37,7 +37,8 @@ int systemMajorVersion() {
   const std::string version = platform::Device::systemVersion();
   int major = 0;
   size_t i = 0;
-  for (; i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) && major < 100000;
+  for (;
+       i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) && major < 100000;
        ++i)
     major = major * 10 + (version[i] - '0');
   return i == 0 ? 0 : major;

@@ -105,6 +105,9 @@ void BloodPressureDashboardViewModel::showPreviousDay() {
 }
 
 void BloodPressureDashboardViewModel::loadReadings() {
+  // The kept handle keeps the loaded readings live: one deleted since reads as invalidated.
+  if (auto database = platform::db::Database::open())
+    database_ = *database;
   readings = BloodPressureDataManager::shared().fetchReadings(readingStartDate, readingEndDate,
                                                               true, false);
 }

@@ -34,6 +34,10 @@
 #include "ui/DaySelectionModel.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace platform::db {
+class Database;
+}
+
 namespace vantaline {
 
 // Which graph a tile shows.
@@ -128,6 +132,8 @@ class BloodPressureDashboardViewModel
   bool isToday() const;
   void applyWindowStatistics(const AverageCompletion& completion);
   void storeAverage(double systolic, double diastolic);
+
+  std::shared_ptr<platform::db::Database> database_;
 };
 
 }  // namespace vantaline

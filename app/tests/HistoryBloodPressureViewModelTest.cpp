@@ -64,7 +64,8 @@ class HistoryBloodPressureViewModelTest : public VitalsAppTest {
 
   void useHistoryType(const std::string& type) {
     useRegion([&](platform::Dictionary& c) {
-      setDisplay(c, "HISTORY_FEATURE", platform::Value(platform::Dictionary{{"BLOODPRESSURE", type}}));
+      setDisplay(c, "HISTORY_FEATURE",
+                 platform::Value(platform::Dictionary{{"BLOODPRESSURE", type}}));
     });
   }
   static void storeReadings(const std::vector<Reading>& list) {
@@ -135,9 +136,9 @@ TEST_F(HistoryBloodPressureViewModelTest, TheRegionsHistoryTypePicksTheStart) {
     ReadingFetchType fetchType;
     size_t readings;
   };
-  for (const Case& c : {Case{"EXTENDED", ReadingFetchType::all, 0},
-                        Case{"COMPRESSED", ReadingFetchType::all, 0},
-                        Case{"STANDARD", ReadingFetchType::weekly, 1}}) {
+  for (const Case& c :
+       {Case{"EXTENDED", ReadingFetchType::all, 0}, Case{"COMPRESSED", ReadingFetchType::all, 0},
+        Case{"STANDARD", ReadingFetchType::weekly, 1}}) {
     SCOPED_TRACE(c.type);
     useHistoryType(c.type);
     const int before = posts_;
@@ -249,9 +250,13 @@ TEST_F(HistoryBloodPressureViewModelTest, AveragesRoundHalvesAwayAndDevicesCount
 
 TEST_F(HistoryBloodPressureViewModelTest, ReadingsGroupByTheirOwnDayNewestFirst) {
   useHistoryType("STANDARD");
-  const int64_t tuesday = kNow - kDay;       // Jan 07 12:00
-  const int64_t monday = kNow - 2 * kDay;    // Jan 06 12:00
-  storeReadings({{tuesday - kHour}, {tuesday}, {tuesday - 2 * kHour}, {monday}, {monday - kHour},
+  const int64_t tuesday = kNow - kDay;     // Jan 07 12:00
+  const int64_t monday = kNow - 2 * kDay;  // Jan 06 12:00
+  storeReadings({{tuesday - kHour},
+                 {tuesday},
+                 {tuesday - 2 * kHour},
+                 {monday},
+                 {monday - kHour},
                  // 01:30 on Jan 07 at +03:00, still Jan 06 in the device's zone
                  {kNow - kDay - 12 * kHour + 90 * 60 - 3 * kHour, 118, 78, 60, "10800"}});
   auto model = HistoryBloodPressureViewModel::create();
@@ -314,8 +319,8 @@ TEST_F(HistoryBloodPressureViewModelTest, GraphDataFollowsTheHistoryType) {
     SCOPED_TRACE(type);
     useHistoryType(type);
     storeReadings(pair);
-    auto model = std::string(type) == "STANDARD" ? HistoryBloodPressureViewModel::create()
-                                                 : loadedAll();
+    auto model =
+        std::string(type) == "STANDARD" ? HistoryBloodPressureViewModel::create() : loadedAll();
     const bool extended = std::string(type) == "EXTENDED";
     EXPECT_EQ(model->maximumValue(false), 150);
     EXPECT_EQ(model->minimumValue(false), 85);

@@ -17,6 +17,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace vantaline {

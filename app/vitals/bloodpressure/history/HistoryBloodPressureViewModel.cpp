@@ -19,6 +19,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 namespace vantaline {
 

@@ -46,12 +46,14 @@ HistoryEkgBPTableViewCell::HistoryEkgBPTableViewCell()
   declareOutlet("diastolicTitleLabel", diastolicTitleLabel);
   declareOutlet("diastolicUnitLabel", diastolicUnitLabel);
   declareOutlet("modelIconButton", modelIconButton);
-  declareAction("didPressDeviceModelIcon:", [this](platform::Object*) { didPressDeviceModelIcon(); });
+  declareAction("didPressDeviceModelIcon:",
+                [this](platform::Object*) { didPressDeviceModelIcon(); });
 }
 
 std::shared_ptr<HistoryEkgBPTableViewCell> HistoryEkgBPTableViewCell::create() {
   return std::dynamic_pointer_cast<HistoryEkgBPTableViewCell>(
-      platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier, nullptr));
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
 }
 
 void HistoryEkgBPTableViewCell::awakeFromNib() {

@@ -86,10 +86,10 @@ TEST_F(HistoryBPReadingsHeaderTest, TheHeaderReportsChoicesAndFiltersThroughItsV
     std::string label;
   };
   const std::string first = localized("ekg_filter_options_item_0_title");
-  for (const Case& c : {Case{localized("def_morning"), 1, true, false, localized("def_morning")},
-                        Case{localized("def_evening"), 2, false, true, localized("def_evening")},
-                        Case{first, 0, false, false, first},
-                        Case{"Afternoon", 0, false, false, "Afternoon"}}) {
+  for (const Case& c :
+       {Case{localized("def_morning"), 1, true, false, localized("def_morning")},
+        Case{localized("def_evening"), 2, false, true, localized("def_evening")},
+        Case{first, 0, false, false, first}, Case{"Afternoon", 0, false, false, "Afternoon"}}) {
     SCOPED_TRACE(c.value);
     model->bpReadingsFilterSelectedIndex = 2;
     header->morningEveningDropdownButton();
@@ -112,7 +112,8 @@ TEST_F(HistoryBPReadingsHeaderTest, TheHeaderReportsChoicesAndFiltersThroughItsV
 TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   auto screen = std::make_shared<vantaline::BaseViewController>();
   app().show(screen);
-  auto header = HistoryBPExtendedReadingTableHeaderView::create(platform::ui::Rect(0, 100, 375, 164));
+  auto header =
+      HistoryBPExtendedReadingTableHeaderView::create(platform::ui::Rect(0, 100, 375, 164));
   screen->view()->addSubview(header);
   header->customDateRangeView->setHidden(false);
   header->afibDetectionViewInListHeight->setConstant(40);

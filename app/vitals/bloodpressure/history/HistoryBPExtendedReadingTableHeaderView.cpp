@@ -76,12 +76,14 @@ void HistoryBPExtendedReadingTableHeaderView::setUp() {
   values.setText(localized("bp_history_chart_type"));
   pulse.setText(localized("def_pulse"));
   required(customDateRangeView, "customDateRangeView").setHidden(true);
-  required(filterDropDownButton, "filterDropDownButton").setImage(platform::ui::imageNamed("DownArrow"));
+  required(filterDropDownButton, "filterDropDownButton")
+      .setImage(platform::ui::imageNamed("DownArrow"));
   auto& filter = required(filterLabel, "filterLabel");
   filter.setFont(fontNamed("Lato-Regular", 15));
   if (!viewModel->filterOptionsArray.empty())
     filter.setText(viewModel->filterOptionsArray.front());
-  required(afibDetectionInListLabel, "afibDetectionInListLabel").setFont(fontNamed("Lato-Bold", 16));
+  required(afibDetectionInListLabel, "afibDetectionInListLabel")
+      .setFont(fontNamed("Lato-Bold", 16));
 }
 
 void HistoryBPExtendedReadingTableHeaderView::allNotesToggleAction() {
@@ -98,10 +100,12 @@ void HistoryBPExtendedReadingTableHeaderView::resetDateAction() {
 
 std::shared_ptr<CustomDropDownPickerView>
 HistoryBPExtendedReadingTableHeaderView::morningEveningDropdownButton() {
-  required(filterDropDownButton, "filterDropDownButton").setImage(platform::ui::imageNamed("UpArrow"));
+  required(filterDropDownButton, "filterDropDownButton")
+      .setImage(platform::ui::imageNamed("UpArrow"));
   auto picker = CustomDropDownPickerView::create();
   picker->pickerListArray = viewModel->filterOptionsArray;
-  picker->delegate = std::dynamic_pointer_cast<CustomDropDownPickerViewDelegate>(shared_from_this());
+  picker->delegate =
+      std::dynamic_pointer_cast<CustomDropDownPickerViewDelegate>(shared_from_this());
   picker->pickerType = 0;
   picker->selectedIndex = viewModel->bpReadingsFilterSelectedIndex;
   picker->scrollToSelectedRow();
@@ -122,7 +126,8 @@ HistoryBPExtendedReadingTableHeaderView::morningEveningDropdownButton() {
 void HistoryBPExtendedReadingTableHeaderView::pickerView(CustomDropDownPickerView&,
                                                          const std::string& value,
                                                          int) {
-  required(filterDropDownButton, "filterDropDownButton").setImage(platform::ui::imageNamed("DownArrow"));
+  required(filterDropDownButton, "filterDropDownButton")
+      .setImage(platform::ui::imageNamed("DownArrow"));
   if (value.empty())
     return;
   const auto& rows = viewModel->filterOptionsArray;

@@ -1,15 +1,16 @@
 // The graph data of the blood-pressure history: the y range and averages over the history's own
 // list, highlights and entries over the loaded readings; EXTENDED entries carry a tooltip and, for
 // systolic, a category-coloured dot.
+#include "base/AppLanguage.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ImageHelpers.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
-#include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace vantaline {
 
@@ -62,15 +63,22 @@ AttributedString HistoryBloodPressureViewModel::attributedValue(
 
 AttributedString HistoryBloodPressureViewModel::tooltip(const BloodPressure& reading,
                                                         DataSetType type,
-                                                        const Color& valueColor) const {
+                                                        const Color& valueColor,
+                                                        const TooltipContext& context) const {
   const Color dark = colorFromHexString("#0A1F44", 1);
   const auto label = TextAttributes(WQFonts::latoBold12(), dark);
   int64_t moment = BloodPressureDataManager::lastQuorelSubReadingStartDate(reading);
   if (moment == 0)
     moment = reading.startDate();
+  // The day in the app language's "MMM dd, yyyy" and the time in the user's 12- or 24-hour form,
+  // both at the reading's own offset.
+  const platform::Date instant(static_cast<double>(moment / 1000));
+  const auto offset = static_cast<int>(integerValue(reading.timeZone()));
   AttributedString text;
-  text.append(readingDateTimeText(static_cast<int>(integerValue(reading.timeZone())), moment),
-              label);
+  text.append(
+      formatDate(instant, offset, context.language, false) + " " +
+          convertTimeString(timeString(instant, offset), context.is24Hour, context.language),
+      label);
   text.append("\n", label);
   if (type == DataSetType::pulse) {
     text.append(attributedValue(reading.pulse(), dark, WQFonts::latoBold18()));
@@ -85,6 +93,8 @@ AttributedString HistoryBloodPressureViewModel::tooltip(const BloodPressure& rea
 std::vector<platform::charts::EntryPtr> HistoryBloodPressureViewModel::chartEntries(
     DataSetType type) {
   const bool extended = isExtended();
+  // Read once for the whole list: the user's clock choice reads the profile and the locale.
+  const TooltipContext context{appLocalizedLanguage(), UserProfileManager::is24HourTime()};
   std::vector<platform::charts::EntryPtr> entries;
   entries.reserve(readings.size());
   for (size_t i = 0; i < readings.size(); ++i) {
@@ -93,7 +103,7 @@ std::vector<platform::charts::EntryPtr> HistoryBloodPressureViewModel::chartEntr
         static_cast<double>(i), static_cast<double>(value(reading, type)));
     if (extended && type != DataSetType::diastolic) {
       const Color color = reading.classificationColor();
-      entry->data = tooltip(reading, type, color);
+      entry->data = tooltip(reading, type, color, context);
       if (type == DataSetType::systolic)
         entry->icon = categoryDot(color);
     }

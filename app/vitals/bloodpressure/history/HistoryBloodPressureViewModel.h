@@ -163,9 +163,14 @@ class HistoryBloodPressureViewModel : public BloodPressureDashboardViewModel {
   // Appends the groups of the days up to `upTo` (all days when none), newest first.
   void appendDays(std::optional<int64_t> upTo);
   void indexDays();
+  struct TooltipContext {
+    std::string language;
+    std::optional<bool> is24Hour;
+  };
   platform::graphics::AttributedString tooltip(const BloodPressure& reading,
                                                DataSetType type,
-                                               const platform::graphics::Color& valueColor) const;
+                                               const platform::graphics::Color& valueColor,
+                                               const TooltipContext& context) const;
 
   uint64_t loadGeneration_ = 0;
   // Readings of bpReadingsList already taken into pages.

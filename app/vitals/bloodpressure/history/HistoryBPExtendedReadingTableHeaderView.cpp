@@ -7,11 +7,10 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/MessagePresenter.h"
-#include "ui/ColorHelpers.h"
 #include "ui/DecorativeViews.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -110,16 +109,7 @@ HistoryBPExtendedReadingTableHeaderView::morningEveningDropdownButton() {
   picker->selectedIndex = viewModel->bpReadingsFilterSelectedIndex;
   picker->scrollToSelectedRow();
   setPopupHeight(*picker, viewModel->filterSelectionViewHeight);
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.dimBackground = true;
-  config.dimColor = colorFromHexString("#0A1F44", 1);
-  config.dimAlpha = 0.7;
-  config.tapToHide = false;
-  config.dimTapHides = true;
-  config.swipeToHide = false;
-  platform::ui::MessagePresenter::shared().show(picker, config);
+  pickerpopup::present(picker, nullptr);
   return picker;
 }
 

@@ -18,6 +18,7 @@
 #include "tests/VitalsTestSupport.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 
 namespace apptest::historybloodpressureviewmodeltest {
 namespace {
@@ -369,7 +370,8 @@ TEST_F(HistoryBloodPressureViewModelTest, GraphDataFollowsTheHistoryType) {
   EXPECT_EQ(averages, (std::vector<std::pair<int64_t, int64_t>>{{0, 0}}));
 }
 
-// A database that does not open (a wrong key): empty lists, the notification still posted.
+// A database that does not open (a wrong key): empty lists, the notification still posted, and an
+// ECG row without its paired reading.
 TEST_F(HistoryBloodPressureViewModelTest, AWrongDatabaseKeyGivesEmptyListsAndStillPosts) {
   useHistoryType("STANDARD");
   storeReadings({{kNow - kHour}});
@@ -391,6 +393,12 @@ TEST_F(HistoryBloodPressureViewModelTest, AWrongDatabaseKeyGivesEmptyListsAndSti
     EXPECT_TRUE(model->historyReadings.empty());
     EXPECT_FALSE(model->latestReading);
   }
+  // An ECG row finds no paired reading and stops nothing.
+  vantaline::EKGRecord recording;
+  recording.setUuid("ecg-keyed");
+  auto row = vantaline::HistoryEKGAndBPCellViewModel::make(recording);
+  EXPECT_FALSE(row->associatedBPValue);
+  EXPECT_EQ(row->uuid, "ecg-keyed");
 }
 
 TEST(HistoryBloodPressureReadingKindTest, TheDeviceDialogLabelKind) {

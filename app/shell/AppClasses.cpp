@@ -44,6 +44,7 @@
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
+#include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
 // --- End of the sign-in routing screens (includes) ---
 
 namespace vantaline {
@@ -72,6 +73,7 @@ void registerAppClasses() {
   registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
+  registerBloodPressureHistoryClasses(registry);
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

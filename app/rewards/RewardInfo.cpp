@@ -31,8 +31,7 @@ std::optional<std::vector<Entry>> loadEntries(const platform::Value& list) {
 
 std::optional<std::string> text(Entry entry, const char* key) {
   const platform::Value* value = entry->find(key);
-  return value && value->isString() ? std::optional<std::string>(*value->asString())
-                                    : std::nullopt;
+  return value && value->isString() ? std::optional<std::string>(*value->asString()) : std::nullopt;
 }
 
 // The look of a full entry (image, colour and both names present) under the given id.

@@ -36,8 +36,8 @@ class LegalPiecesTest : public ::testing::Test {
   }
   // The shipped resources with "RewardHistoryItems" replaced by the entries given (plist dicts).
   void rewardItems(const std::string& entries) {
-    const auto folder =
-        shippedResourcesWithRegion("rewards", [](platform::Dictionary&) {}, {"RewardHistoryItems.plist"});
+    const auto folder = shippedResourcesWithRegion("rewards", [](platform::Dictionary&) {},
+                                                   {"RewardHistoryItems.plist"});
     ASSERT_TRUE(platform::files::writeTextAtomically(
         (folder / "RewardHistoryItems.plist").string(),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>" + entries +
@@ -59,8 +59,8 @@ class LegalPiecesTest : public ::testing::Test {
 };
 
 TEST_F(LegalPiecesTest, RewardCategoriesFindTheirLookOrTheLastEntrysLook) {
-  rewardItems(entry("bp", "first") + entry("bp", "second") + entry("weight", "scale", std::nullopt) +
-              entry("default", "fallback"));
+  rewardItems(entry("bp", "first") + entry("bp", "second") +
+              entry("weight", "scale", std::nullopt) + entry("default", "fallback"));
   EXPECT_EQ(RewardInfo{"bp"}.historyItem(),
             (RewardHistoryItem{"bp", "second", "#0168B5", "name", "tracked"}));
   // An unknown category, and one whose only entry lacks a colour, take the last entry's look
@@ -125,9 +125,9 @@ TEST_F(LegalPiecesTest, TheQuestionnaireRefusesDigitsAndSymbols) {
     const char* text;
     bool allowed;
   };
-  for (const Case& c : {Case{"5", false}, Case{",", false}, Case{"'", false}, Case{"a;b", false},
-                        Case{"Anna Müller", true}, Case{"Zoë", true}, Case{" ", true},
-                        Case{"", true}})
+  for (const Case& c :
+       {Case{"5", false}, Case{",", false}, Case{"'", false}, Case{"a;b", false},
+        Case{"Anna Müller", true}, Case{"Zoë", true}, Case{" ", true}, Case{"", true}})
     EXPECT_EQ(vantaline::isAllowedQuestionnaireText(c.text), c.allowed) << c.text;
   EXPECT_EQ(vantaline::questionnaireDisallowedCharacters().size(), 39u);
 }

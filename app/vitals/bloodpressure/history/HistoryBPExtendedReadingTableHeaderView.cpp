@@ -11,6 +11,7 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
+#include "ui/RequiredOutlet.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -19,14 +20,6 @@ namespace vantaline {
 namespace {
 
 constexpr const char* kNibName = "HistoryBPExtendedReadingTableHeaderView";
-
-template <class T>
-T& required(const std::shared_ptr<T>& view, const char* name) {
-  if (!view)
-    throw platform::Exception("NSInternalInconsistencyException",
-                              std::string(kNibName) + ": no " + name);
-  return *view;
-}
 
 }  // namespace
 
@@ -66,27 +59,28 @@ void HistoryBPExtendedReadingTableHeaderView::setUp() {
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
-  auto& pulse = required(pulseLabel, "pulseLabel");
-  auto& values = required(systolicDiastolicLabel, "systolicDiastolicLabel");
+  auto& pulse = requiredOutlet(pulseLabel, kNibName, "pulseLabel");
+  auto& values = requiredOutlet(systolicDiastolicLabel, kNibName, "systolicDiastolicLabel");
   pulse.setFont(values.font());
-  required(systolicDiastolicBPUnitLabel, "systolicDiastolicBPUnitLabel")
+  requiredOutlet(systolicDiastolicBPUnitLabel, kNibName, "systolicDiastolicBPUnitLabel")
       .setText(localized("def_mm_hg"));
-  required(allNotesLabel, "allNotesLabel").setText(localized("bp_history_all_note"));
+  requiredOutlet(allNotesLabel, kNibName, "allNotesLabel")
+      .setText(localized("bp_history_all_note"));
   values.setText(localized("bp_history_chart_type"));
   pulse.setText(localized("def_pulse"));
-  required(customDateRangeView, "customDateRangeView").setHidden(true);
-  required(filterDropDownButton, "filterDropDownButton")
+  requiredOutlet(customDateRangeView, kNibName, "customDateRangeView").setHidden(true);
+  requiredOutlet(filterDropDownButton, kNibName, "filterDropDownButton")
       .setImage(platform::ui::imageNamed("DownArrow"));
-  auto& filter = required(filterLabel, "filterLabel");
+  auto& filter = requiredOutlet(filterLabel, kNibName, "filterLabel");
   filter.setFont(fontNamed("Lato-Regular", 15));
   if (!viewModel->filterOptionsArray.empty())
     filter.setText(viewModel->filterOptionsArray.front());
-  required(afibDetectionInListLabel, "afibDetectionInListLabel")
+  requiredOutlet(afibDetectionInListLabel, kNibName, "afibDetectionInListLabel")
       .setFont(fontNamed("Lato-Bold", 16));
 }
 
 void HistoryBPExtendedReadingTableHeaderView::allNotesToggleAction() {
-  auto& button = required(allNotesToggleButton, "allNotesToggleButton");
+  auto& button = requiredOutlet(allNotesToggleButton, kNibName, "allNotesToggleButton");
   button.setSelected(!button.isSelected());
   if (allNotesToggleActionBlock)
     allNotesToggleActionBlock(button.isSelected());
@@ -99,7 +93,7 @@ void HistoryBPExtendedReadingTableHeaderView::resetDateAction() {
 
 std::shared_ptr<CustomDropDownPickerView>
 HistoryBPExtendedReadingTableHeaderView::morningEveningDropdownButton() {
-  required(filterDropDownButton, "filterDropDownButton")
+  requiredOutlet(filterDropDownButton, kNibName, "filterDropDownButton")
       .setImage(platform::ui::imageNamed("UpArrow"));
   auto picker = CustomDropDownPickerView::create();
   picker->pickerListArray = viewModel->filterOptionsArray;
@@ -116,23 +110,23 @@ HistoryBPExtendedReadingTableHeaderView::morningEveningDropdownButton() {
 void HistoryBPExtendedReadingTableHeaderView::pickerView(CustomDropDownPickerView&,
                                                          const std::string& value,
                                                          int) {
-  required(filterDropDownButton, "filterDropDownButton")
+  requiredOutlet(filterDropDownButton, kNibName, "filterDropDownButton")
       .setImage(platform::ui::imageNamed("DownArrow"));
   if (value.empty())
     return;
   const auto& rows = viewModel->filterOptionsArray;
   const auto found = std::find(rows.begin(), rows.end(), value);
   const int index = found == rows.end() ? 0 : static_cast<int>(found - rows.begin());
-  required(filterLabel, "filterLabel").setText(value);
+  requiredOutlet(filterLabel, kNibName, "filterLabel").setText(value);
   viewModel->applyMorningEveningFilter(index);
   viewModel->bpReadingsFilterSelectedIndex = index;
 }
 
 void HistoryBPExtendedReadingTableHeaderView::setCustomDateRange(platform::Date start,
                                                                  platform::Date end) {
-  auto& range = required(customReadingDateRange, "customReadingDateRange");
+  auto& range = requiredOutlet(customReadingDateRange, kNibName, "customReadingDateRange");
   range.setFont(fontNamed("Lato-Bold", 13));
-  auto& reset = required(resetDateButton, "resetDateButton");
+  auto& reset = requiredOutlet(resetDateButton, kNibName, "resetDateButton");
   reset.setTitle(localized("def_reset"));
   reset.titleLabel()->setFont(fontNamed("Lato-Regular", 10));
   reset.titleLabel()->adjustsFontSizeToFitWidth = true;

@@ -10,22 +10,13 @@
 #include "ui/ColorHelpers.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/RequiredOutlet.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace vantaline {
 
-namespace {
-
-template <class T>
-T& required(const std::shared_ptr<T>& view, const char* name) {
-  if (!view)
-    throw platform::Exception("NSInternalInconsistencyException",
-                              std::string("HistoryEkgBPTableViewCell: no ") + name);
-  return *view;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 HistoryEkgBPTableViewCell::HistoryEkgBPTableViewCell()
     : viewModel(std::make_shared<HistoryEKGAndBPCellViewModel>()) {
@@ -68,48 +59,57 @@ void HistoryEkgBPTableViewCell::layoutSubviews() {
 
 void HistoryEkgBPTableViewCell::configure(
     const std::shared_ptr<HistoryEKGAndBPCellViewModel>& model) {
-  auto& layer = *required(borderView, "borderView").layer();
+  auto& layer = *requiredOutlet(borderView, "HistoryEkgBPTableViewCell", "borderView").layer();
   layer.borderWidth = borderWidthOfCell;
   layer.cornerRadius = cornerRadiusOfCell;
   layer.borderColor = colorFromHexString(borderHexaColor, 1);
-  auto& category = required(bloodPressureCategoryLabel, "bloodPressureCategoryLabel");
+  auto& category = requiredOutlet(bloodPressureCategoryLabel, "HistoryEkgBPTableViewCell",
+                                  "bloodPressureCategoryLabel");
   category.setText("--");
   category.setTextColor(platform::graphics::Color::black());
   if (model && model->bpReading) {
     const BloodPressure& reading = *model->bpReading;
     const auto color = reading.classificationColor();
-    auto& diastolic = required(diastolicValueLabel, "diastolicValueLabel");
-    auto& systolic = required(systolicValueLabel, "systolicValueLabel");
+    auto& diastolic =
+        requiredOutlet(diastolicValueLabel, "HistoryEkgBPTableViewCell", "diastolicValueLabel");
+    auto& systolic =
+        requiredOutlet(systolicValueLabel, "HistoryEkgBPTableViewCell", "systolicValueLabel");
     diastolic.setText(std::to_string(reading.diastolic()));
     systolic.setText(std::to_string(reading.systolic()));
     diastolic.setTextColor(color);
     systolic.setTextColor(color);
     category.setText(BloodPressureDataManager::shared().categoryText(reading));
     category.setTextColor(color);
-    required(dateLabel, "dateLabel")
+    requiredOutlet(dateLabel, "HistoryEkgBPTableViewCell", "dateLabel")
         .setText(readingDateTimeText(static_cast<int>(integerValue(reading.timeZone())),
                                      reading.startDate(), ", "));
   }
-  required(bloodPressureLabel, "bloodPressureLabel").setText(localized("def_blood_pressure") + ":");
-  required(systolicTitleLabel, "systolicTitleLabel").setText(localized("def_systolic"));
-  required(systolicUnitLabel, "systolicUnitLabel").setText(localized("def_mm_hg"));
-  required(diastolicTitleLabel, "diastolicTitleLabel").setText(localized("def_diastolic"));
-  required(diastolicUnitLabel, "diastolicUnitLabel").setText(localized("def_mm_hg"));
-  required(lblNoEKGReading, "lblNoEKGReading").setText(localized("ekg_history_no_reading"));
+  requiredOutlet(bloodPressureLabel, "HistoryEkgBPTableViewCell", "bloodPressureLabel")
+      .setText(localized("def_blood_pressure") + ":");
+  requiredOutlet(systolicTitleLabel, "HistoryEkgBPTableViewCell", "systolicTitleLabel")
+      .setText(localized("def_systolic"));
+  requiredOutlet(systolicUnitLabel, "HistoryEkgBPTableViewCell", "systolicUnitLabel")
+      .setText(localized("def_mm_hg"));
+  requiredOutlet(diastolicTitleLabel, "HistoryEkgBPTableViewCell", "diastolicTitleLabel")
+      .setText(localized("def_diastolic"));
+  requiredOutlet(diastolicUnitLabel, "HistoryEkgBPTableViewCell", "diastolicUnitLabel")
+      .setText(localized("def_mm_hg"));
+  requiredOutlet(lblNoEKGReading, "HistoryEkgBPTableViewCell", "lblNoEKGReading")
+      .setText(localized("ekg_history_no_reading"));
   updateAccessibilityElements();
 }
 
 void HistoryEkgBPTableViewCell::didPressDeviceModelIcon() {
   analyticsEvents().trackAction("HISTORY_BP_DEVICE_ICON_TAP_ACTION", "HISTORY_BP_EKG_SCREEN");
-  if (required(modelIconButton, "modelIconButton").isHidden() || !viewModel ||
-      !viewModel->bpReading || !deviceModelPressIcon)
+  if (requiredOutlet(modelIconButton, "HistoryEkgBPTableViewCell", "modelIconButton").isHidden() ||
+      !viewModel || !viewModel->bpReading || !deviceModelPressIcon)
     return;
   deviceModelPressIcon(*viewModel->bpReading);
 }
 
 void HistoryEkgBPTableViewCell::updateAccessibilityElements() {
   disableAccessibilityRecursively(this);
-  required(parentsOfRootContainer, "parentsOfRootContainer");
+  requiredOutlet(parentsOfRootContainer, "HistoryEkgBPTableViewCell", "parentsOfRootContainer");
   const std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>> order = {
       {rootContainer, "rootContainer"},
       {dateLabel, "dateLabel"},
@@ -128,7 +128,7 @@ void HistoryEkgBPTableViewCell::updateAccessibilityElements() {
       {diastolicUnitLabel, "diastolicUnitLabel"}};
   accessibilityElements.clear();
   for (const auto& [view, name] : order) {
-    required(view, name);
+    requiredOutlet(view, "HistoryEkgBPTableViewCell", name);
     accessibilityElements.push_back(view);
   }
 }

@@ -1,4 +1,5 @@
 #include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/catalogue/CatalogueScreens.h"
 
 #include <algorithm>
 

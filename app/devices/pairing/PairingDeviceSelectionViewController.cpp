@@ -1,4 +1,5 @@
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/catalogue/CatalogueScreens.h"
 
 #include <algorithm>
 #include <charconv>

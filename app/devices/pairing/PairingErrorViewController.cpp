@@ -1,4 +1,5 @@
 #include "devices/pairing/PairingErrorViewController.h"
+#include "devices/catalogue/CatalogueScreens.h"
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"

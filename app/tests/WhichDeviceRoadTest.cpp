@@ -30,14 +30,16 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -50,9 +52,13 @@
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/AccessibilityElements.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -66,9 +72,9 @@ namespace fs = std::filesystem;
 using platform::Dictionary;
 using platform::Value;
 using vantaline::ConnectedDevice;
+using vantaline::localized;
 using vantaline::PairDeviceModel;
 using vantaline::PairingViewType;
-using vantaline::localized;
 using Models = std::vector<std::shared_ptr<PairDeviceModel>>;
 
 constexpr const char* kEmail = "catalogue.road@example.org";
@@ -144,23 +150,23 @@ class CompatibleDevicesRoadTest : public ::testing::Test {
     platform::Array entries;
     platform::Array supported;
     for (const auto& model : catalogue) {
-      entries.push_back(Value(Dictionary{
-          {"name", Value(model->name)},
-          {"displayName", Value(model->displayName)},
-          {"identifier", Value(model->identifier)},
-          {"deviceGroupIDKey", Value(model->deviceGroupIDKey)},
-          {"deviceGroupIncludedGroupIDKey", Value(model->deviceGroupIncludedGroupIDKey)},
-          {"category", Value(model->category)},
-          {"isPrimary", Value(model->isPrimary)},
-          {"isLegacy", Value(model->isLegacy)},
-          {"noOfUsers", Value(model->noOfUsers)},
-          {"image", Value(model->image)},
-          {"repairMessage", Value(model->repairMessage)},
-          {"deviceSeries", Value(model->deviceSeries)},
-          {"dataTransferButton", Value(model->dataTransferButton)},
-          {"bluetoothButtonImage", Value(model->bluetoothButtonImage)},
-          {"deviceHighlightPairingImage", Value(model->deviceHighlightPairingImage)},
-          {"deviceHighlightClockImage", Value(model->deviceHighlightClockImage)}}));
+      entries.push_back(Value(
+          Dictionary{{"name", Value(model->name)},
+                     {"displayName", Value(model->displayName)},
+                     {"identifier", Value(model->identifier)},
+                     {"deviceGroupIDKey", Value(model->deviceGroupIDKey)},
+                     {"deviceGroupIncludedGroupIDKey", Value(model->deviceGroupIncludedGroupIDKey)},
+                     {"category", Value(model->category)},
+                     {"isPrimary", Value(model->isPrimary)},
+                     {"isLegacy", Value(model->isLegacy)},
+                     {"noOfUsers", Value(model->noOfUsers)},
+                     {"image", Value(model->image)},
+                     {"repairMessage", Value(model->repairMessage)},
+                     {"deviceSeries", Value(model->deviceSeries)},
+                     {"dataTransferButton", Value(model->dataTransferButton)},
+                     {"bluetoothButtonImage", Value(model->bluetoothButtonImage)},
+                     {"deviceHighlightPairingImage", Value(model->deviceHighlightPairingImage)},
+                     {"deviceHighlightClockImage", Value(model->deviceHighlightClockImage)}}));
       supported.push_back(Value(platform::Array{Value(model->deviceGroupIDKey),
                                                 Value(model->deviceGroupIncludedGroupIDKey)}));
     }
@@ -235,9 +241,10 @@ class CompatibleDevicesRoadTest : public ::testing::Test {
     return std::dynamic_pointer_cast<T>(top());
   }
   template <class T>
-  std::shared_ptr<T> push(const std::string& storyboard,
-                          const std::string& identifier,
-                          const std::function<void(T&)>& prepare = [](T&) {}) {
+  std::shared_ptr<T> push(
+      const std::string& storyboard,
+      const std::string& identifier,
+      const std::function<void(T&)>& prepare = [](T&) {}) {
     auto screen = platform::ui::Storyboard::named(storyboard)->instantiate<T>(identifier);
     EXPECT_TRUE(screen) << identifier;
     auto navigation = appNavigation();
@@ -359,13 +366,13 @@ TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
       std::string model;
       std::string screen;
     };
-    for (const Route& route : std::vector<Route>{
-             {"Old-1", "LegacyDevicesPairingInstructionViewController"},
-             {"Other-1", "OtherDevicesPairingInstructionViewController"},
-             {"VPO-62", "PulseOximeterPairingInstructionViewController"},
-             {"VBP-200", "PairingIntroViewController"},
-             {"VSC-400", "PersonalDetailsForBodyCompositionViewController"},
-             {"VWT-10", "PairingIntroViewController"}}) {
+    for (const Route& route :
+         std::vector<Route>{{"Old-1", "LegacyDevicesPairingInstructionViewController"},
+                            {"Other-1", "OtherDevicesPairingInstructionViewController"},
+                            {"VPO-62", "PulseOximeterPairingInstructionViewController"},
+                            {"VBP-200", "PairingIntroViewController"},
+                            {"VSC-400", "PersonalDetailsForBodyCompositionViewController"},
+                            {"VWT-10", "PairingIntroViewController"}}) {
       SCOPED_TRACE(route.model);
       catalogue->selectDeviceModel(named(route.model));
       app().settle();
@@ -446,10 +453,10 @@ TEST_F(CompatibleDevicesRoadTest, APulseWaveModelAsksForTheConsentAndBackLeavesT
   auto start = top();
   auto catalogue = push<vantaline::CompatibleDevicesViewController>(
       "OtherDevicesPairing", "CompatibleDevicesViewController");
-  const int row = static_cast<int>(
-      std::find(catalogue->viewModel.deviceModels.begin(), catalogue->viewModel.deviceModels.end(),
-                named("VBP-144")) -
-      catalogue->viewModel.deviceModels.begin());
+  const int row =
+      static_cast<int>(std::find(catalogue->viewModel.deviceModels.begin(),
+                                 catalogue->viewModel.deviceModels.end(), named("VBP-144")) -
+                       catalogue->viewModel.deviceModels.begin());
   catalogue->didSelectRowAt(*catalogue->compatibleDevicesTableView, {0, row});
   ASSERT_TRUE(
       runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
@@ -513,8 +520,7 @@ TEST_F(CompatibleDevicesRoadTest, CurrentInstructionsShowTheDeviceAndCheckBefore
   launchSignedIn("DE", std::nullopt, true);
   using Instructions = vantaline::OtherDevicesPairingInstructionViewController;
   auto open = [&](std::shared_ptr<PairDeviceModel> model, vantaline::PairingWith with) {
-    return push<Instructions>("OtherDevicesPairing",
-                              "OtherDevicesPairingInstructionViewController",
+    return push<Instructions>("OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
                               [&](Instructions& screen) {
                                 screen.selectedDeviceModel = model;
                                 screen.pairingWith = with;
@@ -743,9 +749,8 @@ TEST_F(CompatibleDevicesRoadTest, OximeterFromTheDashboardAndTheFindPairButton) 
   EXPECT_EQ(oximeter->navigationItem().rightBarButtonItem()->title, localized("def_cancel"));
   oximeter->nextButton->tapped();
   app().settle();
-  auto intro =
-      std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(
-          oximeter->navigationController()->topViewController());
+  auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(
+      oximeter->navigationController()->topViewController());
   ASSERT_TRUE(intro);
   EXPECT_EQ(intro->selectedDeviceModel, named("VPO-62"));
   EXPECT_EQ(intro->viewType, PairingViewType::dashboard);
@@ -818,6 +823,138 @@ TEST_F(CompatibleDevicesRoadTest, TheDeviceSelectionPopUpHandsTheChoiceToItsDele
   EXPECT_EQ(listener->syncing, true);
   EXPECT_EQ(listener->chosen, "nodarvix_00000200a1");
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+}
+
+// The road from "which device do I have" to the pairing: the all-models row of the device
+// selection leads to the current instructions with a scan; Next starts the scan, which lists a
+// simulated (0, 400) monitor in pairing mode; a tap starts pairing that model.
+TEST_F(CompatibleDevicesRoadTest, TheAllModelsRowLeadsThroughTheInstructionsToTheScan) {
+  launchSignedIn("US", Models{makeModel("VBP-200", "VBP-200", "0", "512"),
+                              makeModel("VBP-400", "VBP-400", "0", "400", 0, false)});
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  auto selection = push<Selection>(
+      "Pairing", "PairingDeviceSelectionViewController",
+      [](Selection& screen) { screen.viewType = vantaline::PairingFromView::SignIn; });
+  ASSERT_TRUE(selection);
+  ASSERT_FALSE(selection->deviceModels.empty());
+  ASSERT_TRUE(selection->deviceModels[0]->name.empty());
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, 0});
+  app().settle();
+  selection->startPairingButtonClicked();
+  app().settle();
+  auto instructions = topAs<vantaline::OtherDevicesPairingInstructionViewController>();
+  ASSERT_TRUE(instructions);
+  EXPECT_EQ(instructions->pairingWith, vantaline::PairingWith::scan);
+
+  auto monitor = sim::JorvelLinkDevice::create();
+  sim::MakerAdvertiser advertiser{0, 0x0190, sim::link::kCompanyIdentifier};
+  advertiser.setServiceUUIDs({sim::link::kService});
+  advertiser.setNameSuffix("A1");
+  advertiser.setFlags({.pairing = true});
+  advertiser.apply(*monitor);
+  radio_->addDevice(monitor);
+
+  instructions->nextButton->tapped();
+  app().settle();
+  auto scan = topAs<vantaline::PairingScanViewController>();
+  ASSERT_TRUE(scan);
+  EXPECT_FALSE(scan->isLegacyScan);
+  ASSERT_TRUE(runUntil([&] { return !scan->viewModel.scannedDeviceList.empty(); }, 30));
+  EXPECT_EQ(vantaline::ConnectedDeviceManager::shared()
+                .pairDeviceModel(scan->viewModel.scannedDeviceList[0]->localName)
+                ->name,
+            "VBP-400");
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 0});
+  app().settle();
+  EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect);
+  ASSERT_TRUE(scan->selectedDeviceModel);
+  EXPECT_EQ(scan->selectedDeviceModel->name, "VBP-400");
+}
+
+// Which subviews of a cell VoiceOver announces: a view collapsed by a zero-constant width (or,
+// after a width of 10, height) constraint never; a blank label keeps its flag; a visible view in a
+// hidden container not; a shown, enabled button yes; a disabled one keeps its flag.
+TEST(AccessibilityElementTest, CollapsedBlankAndHiddenViewsAreNotAnnounced) {
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  auto container = std::make_shared<platform::ui::View>();
+  auto collapse = [](const std::shared_ptr<platform::ui::View>& view, LayoutAttribute attribute,
+                     double constant) {
+    view->addConstraint(LayoutConstraint::constant(view, attribute, constant));
+  };
+  struct Case {
+    std::string name;
+    std::function<std::shared_ptr<platform::ui::View>()> make;
+    bool before;
+    bool after;
+  };
+  const std::vector<Case> cases = {
+      {"zero width",
+       [&] {
+         auto view = std::make_shared<platform::ui::View>();
+         collapse(view, LayoutAttribute::width, 0);
+         return view;
+       },
+       true, false},
+      {"width 10, zero height",
+       [&] {
+         auto view = std::make_shared<platform::ui::View>();
+         collapse(view, LayoutAttribute::width, 10);
+         collapse(view, LayoutAttribute::height, 0);
+         return view;
+       },
+       true, false},
+      {"width 10 only",
+       [&] {
+         auto view = std::make_shared<platform::ui::View>();
+         collapse(view, LayoutAttribute::width, 10);
+         return view;
+       },
+       false, true},
+      {"blank label",
+       [] {
+         auto label = std::make_shared<platform::ui::Label>();
+         label->setText("   ");
+         return label;
+       },
+       true, true},
+      {"label with text",
+       [] {
+         auto label = std::make_shared<platform::ui::Label>();
+         label->setText("Systolic");
+         return label;
+       },
+       false, true},
+      {"disabled button",
+       [] {
+         auto button = std::make_shared<platform::ui::Button>();
+         button->setEnabled(false);
+         return button;
+       },
+       true, true},
+      {"button", [] { return std::make_shared<platform::ui::Button>(); }, false, true},
+      {"in a hidden container",
+       [&] {
+         auto hidden = std::make_shared<platform::ui::View>();
+         hidden->setHidden(true);
+         container->addSubview(hidden);
+         auto view = std::make_shared<platform::ui::View>();
+         hidden->addSubview(view);
+         return view;
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = c.make();
+    view->isAccessibilityElement = c.before;
+    EXPECT_EQ(vantaline::visibleAccessibilityElement(view), view);
+    EXPECT_EQ(view->isAccessibilityElement, c.after);
+  }
+  EXPECT_FALSE(vantaline::isInsideHiddenView(nullptr));
+  EXPECT_EQ(
+      platform::ui::ClassRegistry::shared().className<vantaline::CompatibleDevicesTableViewCell>(),
+      "CompatibleDevicesTableViewCell");
 }
 
 }  // namespace catalogueroad

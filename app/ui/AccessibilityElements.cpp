@@ -34,7 +34,8 @@ std::shared_ptr<platform::Object> visibleAccessibilityElement(
   auto view = std::dynamic_pointer_cast<platform::ui::View>(element);
   if (!view)
     return element;
-  for (auto attribute : {platform::ui::LayoutAttribute::width, platform::ui::LayoutAttribute::height})
+  for (auto attribute :
+       {platform::ui::LayoutAttribute::width, platform::ui::LayoutAttribute::height})
     if (collapsedBy(*view, attribute)) {
       view->isAccessibilityElement = false;
       return element;

@@ -100,7 +100,7 @@ void OtherDevicesPairingInstructionViewController::viewDidLoad() {
   pairTipLabel = std::make_shared<platform::ui::Label>();
   pairImageView = std::make_shared<platform::ui::ImageView>();
   pairImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-  pairImageView->setImage(platform::ui::imageNamed("PairingIntro"));
+  pairImageView->setImage(platform::ui::imageNamed("DevicePairingModeOn"));
   deviceView = std::make_shared<platform::ui::StackView>();
   deviceView->spacing = 16;
   deviceFrontImageView = std::make_shared<platform::ui::ImageView>();
@@ -121,7 +121,7 @@ void OtherDevicesPairingInstructionViewController::viewDidLoad() {
   instructionWatchVideoFindDeviceStackView = std::make_shared<platform::ui::StackView>();
   instructionWatchVideoFindDeviceStackView->addArrangedSubview(devicePairingVideosButton);
   instructionsTableView = std::make_shared<platform::ui::TableView>();
-  instructionsTableView->rowHeight = 64;
+  instructionsTableView->rowHeight = 56;
   instructionsTableView->allowsSelection = false;
   instructionsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
@@ -226,9 +226,9 @@ void OtherDevicesPairingInstructionViewController::viewDidLayoutSubviews() {
   const auto size = view()->bounds().size;
   const double width = size.width - 2 * margin;
   double y = view()->safeAreaInsets().top + 8;
-  pairImageView->setFrame({margin, y, width, 150});
-  deviceView->setFrame({margin, y, width, 150});
-  y += 158;
+  pairImageView->setFrame({margin, y, width, 130});
+  deviceView->setFrame({margin, y, width, 130});
+  y += 138;
   if (!findYourDeviceButton->isHidden()) {
     findYourDeviceButton->setFrame({margin, y, width, 40});
     y += 44;

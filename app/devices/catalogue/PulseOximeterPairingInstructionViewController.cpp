@@ -25,7 +25,7 @@ void PulseOximeterPairingInstructionViewController::viewDidLoad() {
   nextButton = std::make_shared<platform::ui::Button>();
   pairingIntroImageView = std::make_shared<platform::ui::ImageView>();
   pairingIntroImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-  pairingIntroImageView->setImage(platform::ui::imageNamed("PulseOximeterPairing"));
+  pairingIntroImageView->setImage(platform::ui::imageNamed("VPO62DeviceIntro"));
   view()->addSubview(titleLabel);
   view()->addSubview(pairingIntroImageView);
   view()->addSubview(nextButton);

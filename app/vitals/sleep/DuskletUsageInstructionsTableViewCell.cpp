@@ -22,7 +22,7 @@ DuskletUsageInstructionsTableViewCell::DuskletUsageInstructionsTableViewCell()
 void DuskletUsageInstructionsTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
-  instructionNumberLabel->setFrame({0, 8, 24, 20});
+  instructionNumberLabel->setFrame({0, 6, 24, size.height - 12});
   instructionTitleLabel->setFrame({28, 6, size.width - 28, size.height - 12});
 }
 

@@ -405,6 +405,14 @@ TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
       EXPECT_EQ(label->text(), localized("def_know_device_series"));
       EXPECT_TRUE(platform::ui::snapshot(gallery("List")));
     }
+    if (type == PairingViewType::migrate) {
+      // Any view type but edit leaves for the dashboard, Cancel though it reads.
+      catalogue->skipButtonAction();
+      runUntil([] { return false; }, 2);
+      EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+          vantaline::AppDelegate::current()->window()->rootViewController()));
+      continue;
+    }
     popTo(appNavigation()->viewControllers().front());
   }
 

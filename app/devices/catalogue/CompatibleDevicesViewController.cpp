@@ -1,5 +1,7 @@
 #include "devices/catalogue/CompatibleDevicesViewController.h"
 
+#include <charconv>
+
 #include "analytics/WQAnalytics.h"
 #include "devices/catalogue/CompatibleDevicesTableViewCell.h"
 #include "devices/catalogue/FindingDeviceSeriesViewController.h"
@@ -28,7 +30,11 @@ namespace compatibledevices {
 using platform::graphics::Color;
 
 bool isPulseOximeter(const PairDeviceModel& model) {
-  return model.deviceGroupIDKey == "6" && model.deviceGroupIncludedGroupIDKey == "2";
+  int group = 0;
+  const std::string& text = model.deviceGroupIDKey;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), group);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() && group == 6 &&
+         model.deviceGroupIncludedGroupIDKey == "2";
 }
 
 }  // namespace compatibledevices

@@ -3,6 +3,7 @@
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/catalogue/CompatibleDevicesViewController.h"
+#include "devices/catalogue/PairingFlowExit.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingSupport.h"
@@ -286,14 +287,14 @@ void OtherDevicesPairingInstructionViewController::skipButtonAction() {
         showMigratedDevicesList();
         return;
       }
-      finishOnDashboard();
+      leavePairingFlowForDashboard();
       return;
     }
     case PairingViewType::halvernAdd: {
       auto next = selectedDeviceModel ? devices.nextRPMDeviceIndex(selectedDeviceModel->identifier)
                                       : std::nullopt;
       if (!next) {
-        finishOnDashboard();
+        leavePairingFlowForDashboard();
         return;
       }
       showHalvernDevicesList(PairingFromView::SignIn, viewType, static_cast<int>(*next));
@@ -304,14 +305,6 @@ void OtherDevicesPairingInstructionViewController::skipButtonAction() {
       showDashboardAsRoot();
       return;
   }
-}
-
-void OtherDevicesPairingInstructionViewController::finishOnDashboard() {
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setBool(true, "isPairFlowToDashboard");
-  defaults->synchronize();
-  ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
 }
 
 void OtherDevicesPairingInstructionViewController::findYourDeviceButtonAction() {

@@ -91,7 +91,6 @@ class OtherDevicesPairingInstructionViewController : public PairingSceneBase,
   virtual bool isLegacyScreen() const { return false; }
 
  private:
-  void finishOnDashboard();
   void showSelectedDevicePairing();
 };
 

@@ -1,5 +1,6 @@
 #include "devices/catalogue/PulseOximeterPairingInstructionViewController.h"
 
+#include "devices/catalogue/PairingFlowExit.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingSupport.h"
 #include "platform/foundation/UserDefaults.h"
@@ -80,11 +81,7 @@ void PulseOximeterPairingInstructionViewController::skipButtonAction() {
     dismiss(true);
     return;
   }
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setBool(true, "isPairFlowToDashboard");
-  defaults->synchronize();
-  ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
+  leavePairingFlowForDashboard();
 }
 
 void PulseOximeterPairingInstructionViewController::nextTap() {

@@ -1,6 +1,7 @@
 #include "devices/catalogue/WeightScalePairingSelectionViewController.h"
 
 #include <algorithm>
+#include "devices/catalogue/PairingFlowExit.h"
 
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
@@ -142,11 +143,7 @@ void WeightScalePairingSelectionViewController::skipButtonAction() {
     dismiss(true);
     return;
   }
-  auto defaults = platform::UserDefaults::standard();
-  defaults->setBool(true, "isPairFlowToDashboard");
-  defaults->synchronize();
-  ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
+  leavePairingFlowForDashboard();
 }
 
 }  // namespace vantaline

@@ -1,8 +1,8 @@
 #include "devices/pairing/PairingErrorViewController.h"
-#include "devices/catalogue/CatalogueScreens.h"
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"

@@ -1,5 +1,6 @@
 #include "devices/pairing/PairingScenes.h"
 
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
@@ -18,6 +19,7 @@ void DuskletUsageInstructionsViewController::doneButtonClicked() {
 }
 
 void registerPairingScreens() {
+  registerCatalogueScreens();
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<PairingDeviceSelectionViewController>(
       "PairingDeviceSelectionViewController");
@@ -28,16 +30,8 @@ void registerPairingScreens() {
   registry.registerClass<PairingCompleteViewController>("PairingCompleteViewController");
   registry.registerClass<PairingUserSelectionViewController>("PairingUserSelectionViewController");
   registry.registerClass<PairingErrorViewController>("PairingErrorViewController");
-  registry.registerClass<OtherDevicesPairingInstructionViewController>(
-      "OtherDevicesPairingInstructionViewController");
-  registry.registerClass<LegacyDevicesPairingInstructionViewController>(
-      "LegacyDevicesPairingInstructionViewController");
   registry.registerClass<EnablingYourThermometerDeviceViewController>(
       "EnablingYourThermometerDeviceViewController");
-  registry.registerClass<PulseOximeterPairingInstructionViewController>(
-      "PulseOximeterPairingInstructionViewController");
-  registry.registerClass<WeightScalePairingSelectionViewController>(
-      "WeightScalePairingSelectionViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(
       "TeleHealthInstructionsStep1ViewController");
   registry.registerClass<DuskletUsageInstructionsViewController>(

@@ -28,7 +28,7 @@ using platform::Calendar;
 
 constexpr const char* kAverageLogicKey = "averageBPLogicEnabled";
 
-platform::Date startOfDay(platform::Date date) {
+platform::Date calendarDayStart(platform::Date date) {
   return Calendar::current().startOfDay(date);
 }
 
@@ -42,7 +42,7 @@ bool hasReadingKind() {
 }  // namespace
 
 BloodPressureDashboardViewModel::BloodPressureDashboardViewModel()
-    : readingStartDate(startOfDay(platform::Clock::now())), readingEndDate(platform::Clock::now()) {
+    : readingStartDate(calendarDayStart(platform::Clock::now())), readingEndDate(platform::Clock::now()) {
   updateReadingEndDate();
   // Only this class's own reload runs here: the subclasses start their own loading.
   BloodPressureDashboardViewModel::reloadReadings(true);
@@ -58,13 +58,13 @@ void BloodPressureDashboardViewModel::loadReadingsForAverage() {
   const auto minimum = static_cast<size_t>(minimumReadingForAverage);
   auto calendar = Calendar::current();
   if (auto day = calendar.dateByAdding(Calendar::Component::day, -30, readingEndDate)) {
-    auto list = manager.fetchReadings(startOfDay(*day), readingEndDate, false, false);
+    auto list = manager.fetchReadings(calendarDayStart(*day), readingEndDate, false, false);
     readingsForAverage = list.size() >= minimum ? std::move(list) : std::vector<BloodPressure>();
   }
   if (readingsForAverage.size() >= minimum)
     return;
   if (auto day = calendar.dateByAdding(Calendar::Component::day, -365, readingEndDate)) {
-    auto list = manager.fetchReadings(startOfDay(*day), readingEndDate, false, false);
+    auto list = manager.fetchReadings(calendarDayStart(*day), readingEndDate, false, false);
     if (list.size() >= minimum)
       list.resize(minimum);
     else
@@ -84,7 +84,7 @@ void BloodPressureDashboardViewModel::reloadReadings(bool loadLatest) {
 }
 
 bool BloodPressureDashboardViewModel::isToday() const {
-  return startOfDay(readingStartDate) == startOfDay(platform::Clock::now());
+  return calendarDayStart(readingStartDate) == calendarDayStart(platform::Clock::now());
 }
 
 void BloodPressureDashboardViewModel::showNextDay() {

@@ -38,6 +38,7 @@
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
+#include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
@@ -70,6 +71,7 @@ void registerAppClasses() {
   registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
+  registerOxygenClasses();
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

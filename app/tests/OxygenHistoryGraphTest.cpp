@@ -3,11 +3,11 @@
 // that blocks only the graph, paging that keeps the readings in view, and the empty states.
 #include <gtest/gtest.h>
 
+#include "history/HistoryClasses.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "history/HistoryClasses.h"
 #include "tests/OxygenScreensTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -42,8 +42,9 @@ class OxygenHistoryGraphTest : public VitalDataTest {
     graph_->reloadKeepingPosition(false);
   }
   std::vector<std::shared_ptr<platform::charts::ChartDataSet>> sets() const {
-    return graph_->chartView->data() ? graph_->chartView->data()->dataSets()
-                                     : std::vector<std::shared_ptr<platform::charts::ChartDataSet>>{};
+    return graph_->chartView->data()
+               ? graph_->chartView->data()->dataSets()
+               : std::vector<std::shared_ptr<platform::charts::ChartDataSet>>{};
   }
 
   std::shared_ptr<HistoryBloodOxygenViewModel> model_;
@@ -81,12 +82,14 @@ TEST_F(OxygenHistoryGraphTest, TheGridLinesFollowTheValuesAndAloneCarryLabels) {
 }
 
 TEST_F(OxygenHistoryGraphTest, TwoPositionsStartTheAxisAtZeroAndNoValuesAtFive) {
-  show(RF::weekly, {oxygen::reading(2023, 11, 13, 8, 0, 95), oxygen::reading(2023, 11, 14, 8, 0, 96)});
+  show(RF::weekly,
+       {oxygen::reading(2023, 11, 13, 8, 0, 95), oxygen::reading(2023, 11, 14, 8, 0, 96)});
   ASSERT_EQ(model_->dataSourceArray.size(), 2u);
   EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), 0);
   EXPECT_EQ(graph_->chartView->xAxis()->axisMaximum(), 2);
-  show(RF::weekly, {oxygen::reading(2023, 11, 12, 8, 0, 95), oxygen::reading(2023, 11, 13, 8, 0, 95),
-                    oxygen::reading(2023, 11, 14, 8, 0, 96)});
+  show(RF::weekly,
+       {oxygen::reading(2023, 11, 12, 8, 0, 95), oxygen::reading(2023, 11, 13, 8, 0, 95),
+        oxygen::reading(2023, 11, 14, 8, 0, 96)});
   EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), -1);
 }
 
@@ -158,7 +161,8 @@ TEST_F(OxygenHistoryGraphTest, ATapOnAPointHighlightsItAndATapBesideItClears) {
 }
 
 TEST_F(OxygenHistoryGraphTest, LoadingBlocksOnlyTheGraphUntilTheReloadEnds) {
-  show(RF::weekly, {oxygen::reading(2023, 11, 13, 8, 0, 95), oxygen::reading(2023, 11, 14, 8, 0, 96)});
+  show(RF::weekly,
+       {oxygen::reading(2023, 11, 13, 8, 0, 95), oxygen::reading(2023, 11, 14, 8, 0, 96)});
   graph_->showLoading();
   EXPECT_FALSE(graph_->isUserInteractionEnabled());
   ASSERT_TRUE(graph_->activityIndicator);

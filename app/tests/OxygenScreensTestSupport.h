@@ -13,13 +13,8 @@ namespace apptest::oxygen {
 
 constexpr int kTokyo = 32400;
 
-inline vantaline::BloodOxygen reading(int year,
-                                      int month,
-                                      int day,
-                                      int hour,
-                                      int minute,
-                                      int64_t oxygen,
-                                      int64_t pulse = 70) {
+inline vantaline::BloodOxygen
+reading(int year, int month, int day, int hour, int minute, int64_t oxygen, int64_t pulse = 70) {
   std::tm parts{};
   parts.tm_year = year - 1900;
   parts.tm_mon = month - 1;

@@ -10,9 +10,9 @@ namespace vantaline {
 std::optional<ConnectedDevice> ConnectedDeviceManager::pairedPulseOximeter() {
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "devices",
-                         "paired pulse oximeter: the database does not open: " +
-                             database.error().description());
+    platform::Log::write(
+        platform::LogLevel::Error, "devices",
+        "paired pulse oximeter: the database does not open: " + database.error().description());
     return std::nullopt;
   }
   auto devices = ConnectedDevice::pairedDevices("2", "6", -1, false, **database);

@@ -68,8 +68,8 @@ void sortNewestFirst(std::vector<BloodOxygen>& readings) {
 }  // namespace oxygengraph
 using namespace oxygengraph;
 
-std::shared_ptr<HistoryBloodOxygenCompressedGraphView> HistoryBloodOxygenCompressedGraphView::create(
-    Rect frame) {
+std::shared_ptr<HistoryBloodOxygenCompressedGraphView>
+HistoryBloodOxygenCompressedGraphView::create(Rect frame) {
   auto view = std::make_shared<HistoryBloodOxygenCompressedGraphView>(frame);
   view->setUpGraph();
   return view;
@@ -86,13 +86,12 @@ HistoryBloodOxygenCompressedGraphView::HistoryBloodOxygenCompressedGraphView(Rec
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
   chartView = std::make_shared<platform::charts::LineChartView>(
       Rect(0, kDateLabelHeight, bounds.width(), bounds.height() - kDateLabelHeight));
-  heightConstraint =
-      platform::ui::LayoutConstraint::constant(chartView, platform::ui::LayoutAttribute::height,
-                                               bounds.height() - kDateLabelHeight);
+  heightConstraint = platform::ui::LayoutConstraint::constant(
+      chartView, platform::ui::LayoutAttribute::height, bounds.height() - kDateLabelHeight);
   noReadingsView = NoReadingsView::create(chartView->frame());
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{chartView, noReadingsView,
-                                                                 dateLabel, expandButton})
+                                                                  dateLabel, expandButton})
     addSubview(view);
 }
 
@@ -195,7 +194,8 @@ void HistoryBloodOxygenCompressedGraphView::reloadKeepingPosition(bool toLatest)
     scrollToLatest();
 }
 
-void HistoryBloodOxygenCompressedGraphView::reloadKeepingPosition(std::function<void()> completion) {
+void HistoryBloodOxygenCompressedGraphView::reloadKeepingPosition(
+    std::function<void()> completion) {
   reloadCore();
   hideLoading();
   if (completion)
@@ -292,11 +292,11 @@ std::shared_ptr<platform::charts::LineData> HistoryBloodOxygenCompressedGraphVie
     set->highlightEnabled = true;
     set->drawVerticalHighlightIndicatorEnabled = false;
     set->drawHorizontalHighlightIndicatorEnabled = false;
-    if (pulse) {
-      set->drawValuesEnabled = false;
-    } else {
+    // Value texts stay invisible: the oxygen set's are clear, and neither set draws them (the
+    // drawing layer paints text of a clear colour black).
+    set->drawValuesEnabled = false;
+    if (!pulse)
       set->valueTextColor = platform::graphics::Color::clear();
-    }
     if (segment.size() >= 2) {
       const auto* first = segment[0]->dataList();
       const auto* second = segment[1]->dataList();
@@ -483,7 +483,8 @@ void HistoryBloodOxygenCompressedGraphView::handleChartTranslated() {
     updateDateLabel(lowest, highest);
   }
   model->lastDataSourceIndex = static_cast<int>(model->dataSourceArray.size());
-  const auto pageSize = static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(model->fetchType));
+  const auto pageSize =
+      static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(model->fetchType));
   if (lowest <= 1 && !model->isPaging && model->readings.size() != model->boReadingsList.size() &&
       model->boReadingsList.size() > pageSize && !graphLoading) {
     model->loadNextPage();
@@ -569,9 +570,8 @@ std::optional<int64_t> HistoryBloodOxygenCompressedGraphView::visibleWindowEndMi
 void HistoryBloodOxygenCompressedGraphView::layoutSubviews() {
   View::layoutSubviews();
   double height = 300;
-  const bool landscape =
-      isLandscape(platform::ui::Application::shared().statusBarOrientation()) ||
-      isLandscape(interfaceOrientation());
+  const bool landscape = isLandscape(platform::ui::Application::shared().statusBarOrientation()) ||
+                         isLandscape(interfaceOrientation());
   if (!isPhone()) {
     if (landscape)
       height = superview() ? superview()->bounds().height() : 300;

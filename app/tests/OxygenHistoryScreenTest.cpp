@@ -41,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using vantaline::BloodOxygen;
 using vantaline::HistoryBloodOxygenViewController;
+using vantaline::localized;
 using RF = vantaline::ReadingFetchType;
 
 // 2023-11-14 12:00 in Tokyo.
@@ -82,9 +83,9 @@ class OxygenHistoryScreenTest : public AnalyticsAppTest {
   void open() {
     delegate_ = vantaline::launchApplication();
     ASSERT_TRUE(delegate_);
-    screen_ = platform::ui::Storyboard::named("HistoryBloodOxygen")
-                  ->instantiate<HistoryBloodOxygenViewController>(
-                      "HistoryBloodOxygenViewController");
+    screen_ =
+        platform::ui::Storyboard::named("HistoryBloodOxygen")
+            ->instantiate<HistoryBloodOxygenViewController>("HistoryBloodOxygenViewController");
     ASSERT_TRUE(screen_);
     navigation_ = std::make_shared<vantaline::BaseNavigationController>();
     navigation_->setViewControllers({std::make_shared<platform::ui::ViewController>(), screen_},
@@ -145,8 +146,8 @@ TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {
     int64_t stored;
     RF expected;
   };
-  for (const Case& c : {Case{0, RF::all}, Case{8, RF::all}, Case{1, RF::all},
-                        Case{3, RF::monthly}, Case{6, RF::yearly}}) {
+  for (const Case& c : {Case{0, RF::all}, Case{8, RF::all}, Case{1, RF::all}, Case{3, RF::monthly},
+                        Case{6, RF::yearly}}) {
     platform::UserDefaults::standard()->setInteger(c.stored, "oxygenHistorySelectedGraphChoice");
     open();
     EXPECT_EQ(screen_->viewModel->fetchType, c.expected) << c.stored;

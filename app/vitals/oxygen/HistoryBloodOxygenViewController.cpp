@@ -53,7 +53,8 @@ bool screenIsLandscape(platform::ui::InterfaceOrientation orientation) {
          orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
-void trackHistoryAction(const std::string& action, const std::string& screen = "HISTORY_OXYGEN_SCREEN") {
+void trackHistoryAction(const std::string& action,
+                        const std::string& screen = "HISTORY_OXYGEN_SCREEN") {
   analyticsEvents().trackAction(action, screen);
 }
 
@@ -89,7 +90,8 @@ void HistoryBloodOxygenViewController::loadView() {
   root->setBackgroundColor(platform::graphics::Color::whiteColor());
   auto bar = CustomHistoryDateSelectionView::create(Rect(0, 0, 375, 130));
   customDateSelectionView = bar;
-  customDatePickerViewHeightConstraint = LayoutConstraint::constant(bar, LayoutAttribute::height, 50);
+  customDatePickerViewHeightConstraint =
+      LayoutConstraint::constant(bar, LayoutAttribute::height, 50);
   customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
   bloodOxygenHeaderView = HistoryExtendedHeaderView::create(Rect(0, 50, 375, 60));
   bloodOxygenHeaderViewHeightConstraint =
@@ -114,9 +116,9 @@ void HistoryBloodOxygenViewController::loadView() {
                       LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
   readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 110, 375, 557));
   for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           bar, bloodOxygenHeaderView, readingsTableView, graphView,
-           customReadingsDateSelectionView})
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{bar, bloodOxygenHeaderView,
+                                                                  readingsTableView, graphView,
+                                                                  customReadingsDateSelectionView})
     root->addSubview(view);
   setView(root);
 }
@@ -346,7 +348,8 @@ void HistoryBloodOxygenViewController::expandView(const platform::Notification& 
   if (!notification.object.isBool())
     return;
   const bool expanded = notification.object.boolValue();
-  trackHistoryAction(expanded ? "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION" : "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION");
+  trackHistoryAction(expanded ? "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION"
+                              : "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION");
   setGraphFullScreen(expanded);
 }
 
@@ -360,8 +363,9 @@ void HistoryBloodOxygenViewController::applyExtendedViewType() {
 }
 
 void HistoryBloodOxygenViewController::chartListSelectionChanged() {
-  trackHistoryAction(graphView->isHidden() ? "HISTORY_BP_GRAPH_TAP_ACTION" : "HISTORY_BP_LIST_TAP_ACTION",
-        "HISTORY_BP");
+  trackHistoryAction(
+      graphView->isHidden() ? "HISTORY_BP_GRAPH_TAP_ACTION" : "HISTORY_BP_LIST_TAP_ACTION",
+      "HISTORY_BP");
   graphView->setHidden(!graphView->isHidden());
   updateChartListLayout(true);
   platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
@@ -420,11 +424,10 @@ void HistoryBloodOxygenViewController::reloadGraph(std::function<void()> complet
     auto screen = weak.lock();
     if (!screen)
       return;
-    screen->historyBloodOxygenCompressedGraphView->reloadKeepingPosition(
-        [weak, completion] {
-          if (auto owner = weak.lock())
-            owner->finishGraphLoading(completion);
-        });
+    screen->historyBloodOxygenCompressedGraphView->reloadKeepingPosition([weak, completion] {
+      if (auto owner = weak.lock())
+        owner->finishGraphLoading(completion);
+    });
   });
 }
 
@@ -680,15 +683,17 @@ void HistoryBloodOxygenViewController::swipeTableCellDidChangeSwipeState(
   if (state == platform::ui::SwipeState::none)
     swipedCell.reset();
   else
-    swipedCell = std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
 }
 
 void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
   if (&scrollView != readingsTableView.get())
     return;
-  const auto pageSize = static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(viewModel->fetchType));
-  const bool pastEnd = scrollView.contentOffset().y + scrollView.frame().height() >
-                       scrollView.contentSize().height;
+  const auto pageSize =
+      static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(viewModel->fetchType));
+  const bool pastEnd =
+      scrollView.contentOffset().y + scrollView.frame().height() > scrollView.contentSize().height;
   if (pastEnd && !viewModel->isPaging &&
       viewModel->historyBOReadings.size() < viewModel->boReadingsList.size() &&
       viewModel->boReadingsList.size() > pageSize) {

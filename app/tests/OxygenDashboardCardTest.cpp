@@ -96,8 +96,7 @@ class OxygenDashboardCardTest : public VitalsAppTest {
     const auto text = label.attributedText();
     if (text.runs().empty() || !text.runs().front().attributes.foregroundColor)
       return false;
-    return *text.runs().front().attributes.foregroundColor ==
-           vantaline::colorFromHexString(hex, 1);
+    return *text.runs().front().attributes.foregroundColor == vantaline::colorFromHexString(hex, 1);
   }
 
   std::shared_ptr<RecordingCardScreen> screen_;
@@ -184,8 +183,8 @@ TEST_F(OxygenDashboardCardTest, TheTransferPopUpShowsUntilDoneWithTheBoxTicked) 
   auto& presenter = platform::ui::MessagePresenter::shared();
   platform::NotificationCenter::defaultCenter().post("oxygenTransferSuccess");
   app().settle();
-  auto popup = std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(
-      presenter.current());
+  auto popup =
+      std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(presenter.current());
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->tileLabel->text(), localized("def_transfer_successful_message"));
   ASSERT_TRUE(platform::ui::snapshot(gallery("transfer-pop-up")));

@@ -73,9 +73,9 @@ bool isOxygenDashboardEnabled() {
 std::optional<BloodOxygen> DashboardOxygenViewModel::latestStoredReading() {
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "oxygen",
-                         "dashboard tile: the database does not open: " +
-                             database.error().description());
+    platform::Log::write(
+        platform::LogLevel::Error, "oxygen",
+        "dashboard tile: the database does not open: " + database.error().description());
     return std::nullopt;
   }
   return BloodOxygen::latestReading(**database);
@@ -102,8 +102,8 @@ std::optional<std::string> DashboardOxygenViewModel::dateText(const BloodOxygen&
   const std::string language = appLocalizedLanguage();
   const std::string time =
       convertTimeString(timeString(moment, offset), UserProfileManager::is24HourTime(), language);
-  const std::string date = reformatDateString(formatDate(moment, offset, language, false),
-                                              language, false, false, false, false);
+  const std::string date = reformatDateString(formatDate(moment, offset, language, false), language,
+                                              false, false, false, false);
   return localized("def_last_reading") + ": " + date + ", " + time;
 }
 
@@ -188,10 +188,10 @@ void DashboardOxygenView::awakeFromNib() {
 void DashboardOxygenView::setUpView() {
   using oxygentile::AttributedString;
   using oxygentile::TextAttributes;
-  understandingReadingLabel->setAttributedText(
-      AttributedString(localized("def_understanding_your_reading"),
-                       TextAttributes(appFont(FontStyle::bold, 13), colorFromHexString("#0168B5", 1))
-                           .withUnderline()));
+  understandingReadingLabel->setAttributedText(AttributedString(
+      localized("def_understanding_your_reading"),
+      TextAttributes(appFont(FontStyle::bold, 13), colorFromHexString("#0168B5", 1))
+          .withUnderline()));
   understandingReadingLabel->setUserInteractionEnabled(true);
   if (understandingReadingLabel->gestureRecognizers().empty()) {
     std::weak_ptr<DashboardOxygenView> weak =
@@ -204,10 +204,9 @@ void DashboardOxygenView::setUpView() {
   }
   const auto& reading = viewModel.latestBloodOxygen;
   noReadingView->setHidden(reading.has_value());
-  for (auto* view :
-       std::initializer_list<platform::ui::View*>{latestReadingView.get(), oxygenDateLabel.get(),
-                                                  understandingReadingLabel.get(),
-                                                  seeYourTrendButton.get()})
+  for (auto* view : std::initializer_list<platform::ui::View*>{
+           latestReadingView.get(), oxygenDateLabel.get(), understandingReadingLabel.get(),
+           seeYourTrendButton.get()})
     view->setHidden(!reading.has_value());
   if (reading) {
     oxygenDateLabel->setText(viewModel.latestOxygenReadingDate.value_or(""));
@@ -223,8 +222,8 @@ void DashboardOxygenView::setUpView() {
       text.append(value, valueStyle).append("%", signStyle);
     }
     oxygenValueLabel->setAttributedText(text);
-    oxygenUnitLabel->setAttributedText(
-        AttributedString(localized("def_spo2"), TextAttributes(appFont(FontStyle::bold, 24), color)));
+    oxygenUnitLabel->setAttributedText(AttributedString(
+        localized("def_spo2"), TextAttributes(appFont(FontStyle::bold, 24), color)));
     const auto black = platform::graphics::Color::black();
     AttributedString pulse(viewModel.latestPulseReading.value_or(""),
                            TextAttributes(appFont(FontStyle::black, 70), black));
@@ -247,7 +246,8 @@ void DashboardOxygenView::setUpView() {
 }
 
 void DashboardOxygenView::showTransferSuccessPopUp() {
-  if (platform::UserDefaults::standard()->boolForKey(OxygenTransferSuccessfulView::dontShowAgainKey))
+  if (platform::UserDefaults::standard()->boolForKey(
+          OxygenTransferSuccessfulView::dontShowAgainKey))
     return;
   auto popup = OxygenTransferSuccessfulView::create();
   popup->popupConfig.shouldAutorotate = false;
@@ -272,9 +272,9 @@ void DashboardOxygenView::recordBloodOxygenAction() {
 void DashboardOxygenView::seeYourTrendAction() {
   analyticsEvents().trackAction("OXYGEN_HISTORY_TAP_FROM_DASHBOARD_ACTION", "DASHBOARD_OXYGEN");
   auto storyboard = platform::ui::Storyboard::named("HistoryBloodOxygen");
-  auto history =
-      storyboard ? storyboard->instantiateViewController("HistoryBloodOxygenViewController")
-                 : nullptr;
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryBloodOxygenViewController")
+                     : nullptr;
   if (!history)
     return;
   for (auto view = shared_from_this(); view; view = view->superview())
@@ -329,7 +329,8 @@ void DashboardOxygenBaseView::loadTile() {
   reload();
 }
 
-void DashboardOxygenBaseView::setDelegate(const std::shared_ptr<platform::ui::ViewController>& screen) {
+void DashboardOxygenBaseView::setDelegate(
+    const std::shared_ptr<platform::ui::ViewController>& screen) {
   if (!isOxygenDashboardEnabled())
     return;
   auto tile = std::dynamic_pointer_cast<DashboardOxygenView>(oxygenView);

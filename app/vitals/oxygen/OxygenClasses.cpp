@@ -1,6 +1,7 @@
 #include "vitals/oxygen/OxygenClasses.h"
 
 #include "platform/ui/ClassRegistry.h"
+#include "vitals/oxygen/AddManualOxygenViewController.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewController.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
 
@@ -8,6 +9,7 @@ namespace vantaline {
 
 void registerOxygenClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<AddManualOxygenViewController>("AddManualOxygenViewController");
   registry.registerClass<HistoryBloodOxygenViewController>("HistoryBloodOxygenViewController");
   registry.registerClass<UnderstandOxygenReadingsViewController>(
       "UnderstandOxygenReadingsViewController");

@@ -104,7 +104,8 @@ std::string shortTimeString(platform::Date date) {
 // --- View model
 
 AddManualOxygenViewModel::AddManualOxygenViewModel()
-    : selectedDate(platform::Date::now()), selectedTime(manualoxygen::shortTimeString(selectedDate)) {}
+    : selectedDate(platform::Date::now()),
+      selectedTime(manualoxygen::shortTimeString(selectedDate)) {}
 
 void AddManualOxygenViewModel::save(const BloodOxygen& reading,
                                     std::function<void(bool)> completion) {
@@ -152,8 +153,8 @@ void AddManualOxygenViewController::loadView() {
            dateTextField, timeTextField, oxygenTextField, pulseTextField, dateErrorView,
            timeErrorView, oxygenErrorView, pulseErrorView})
     root->addSubview(view);
-  for (auto* error : {dateErrorView.get(), timeErrorView.get(), oxygenErrorView.get(),
-                      pulseErrorView.get()})
+  for (auto* error :
+       {dateErrorView.get(), timeErrorView.get(), oxygenErrorView.get(), pulseErrorView.get()})
     error->setHidden(true);
   widthConstraint =
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::width, 375);
@@ -164,12 +165,14 @@ void AddManualOxygenViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   titleLabel->setText(localized("oxygen_add_blood_oxygen_reading_label"));
   std::weak_ptr<AddManualOxygenViewController> weak = self();
-  auto cancel = std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"), [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->cancelAction();
-  });
+  auto cancel =
+      std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"), [weak](auto&) {
+        if (auto screen = weak.lock())
+          screen->cancelAction();
+      });
   for (auto state : {platform::ui::ControlState::normal, platform::ui::ControlState::highlighted})
-    cancel->titleTextAttributes[state] = platform::graphics::TextAttributes(appFont(FontStyle::regular, 15));
+    cancel->titleTextAttributes[state] =
+        platform::graphics::TextAttributes(appFont(FontStyle::regular, 15));
   cancel->tintColor = colorFromHexString("#0A1F44", 1);
   navigationItem().setLeftBarButtonItem(cancel);
   if (auto* navigation = navigationController())
@@ -442,8 +445,9 @@ bool AddManualOxygenViewController::validateField(platform::ui::TextField& field
   } else if (&field == oxygenTextField.get()) {
     const auto value = manualoxygen::wholeNumber(oxygenInputText);
     valid = !text.empty() && value && *value >= minimumOxygen && *value <= maximumOxygen;
-    message = manualoxygen::filled(localized("add_oxygen_error_message"),
-                           {std::to_string(minimumOxygen), "%", std::to_string(maximumOxygen), "%"});
+    message = manualoxygen::filled(
+        localized("add_oxygen_error_message"),
+        {std::to_string(minimumOxygen), "%", std::to_string(maximumOxygen), "%"});
   } else if (&field == pulseTextField.get()) {
     const auto value = manualoxygen::wholeNumber(text);
     valid = !text.empty() && value && *value >= minimumPulse && *value <= maximumPulse;
@@ -479,8 +483,8 @@ void AddManualOxygenViewController::cancelAction() {
 BloodOxygen AddManualOxygenViewController::makeReading() const {
   BloodOxygen reading;
   reading.setOxygenLevel(manualoxygen::wholeNumber(oxygenInputText).value_or(minimumOxygen));
-  reading.setPulse(
-      manualoxygen::wholeNumber(manualoxygen::trimmed(pulseTextField->text())).value_or(minimumPulse));
+  reading.setPulse(manualoxygen::wholeNumber(manualoxygen::trimmed(pulseTextField->text()))
+                       .value_or(minimumPulse));
   const auto now = platform::Date::now();
   const std::string language = appLocalizedLanguage();
   const bool monthFirst = isNorthAmericaRegion();
@@ -500,7 +504,8 @@ BloodOxygen AddManualOxygenViewController::makeReading() const {
   reading.setTransferDate(start);
   reading.setCreatedDate(nowMs);
   reading.setUpdatedTimestamp(nowMs);
-  reading.setMeasurementLocalDate(start + platform::Value(reading.timeZone()).integerValue() * 1000);
+  reading.setMeasurementLocalDate(start +
+                                  platform::Value(reading.timeZone()).integerValue() * 1000);
   // The offset of the reading's own moment, daylight saving included.
   if (const auto offset = daylightSavingAdjustedGMTOffset(start)) {
     reading.setTimeZone(std::to_string(*offset));

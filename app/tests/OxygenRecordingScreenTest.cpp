@@ -55,8 +55,8 @@ class OxygenRecordingScreenTest : public VitalsAppTest {
     app().settle();
     root_->showOxygenRecording();
     app().settle();
-    auto navigation =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(nav_->presentedViewController());
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        nav_->presentedViewController());
     if (!navigation)
       return nullptr;
     return std::dynamic_pointer_cast<OxygenRecordingViewController>(
@@ -106,10 +106,10 @@ TEST_F(OxygenRecordingScreenTest, ConnectingThenConnectedThenSuccessClosesAndAnn
   // The oximeter's own report.
   platform::NotificationCenter::defaultCenter().post(
       "dataTransferSyncStatusNotifyAction",
-      Value(Dictionary{{"data", Value(Dictionary{{screen->viewModel->device->deviceLocalName(),
-                                                   Value(true)}})},
-                       {"autoSync", Value(false)},
-                       {"error", Value(Dictionary{})}}));
+      Value(Dictionary{
+          {"data", Value(Dictionary{{screen->viewModel->device->deviceLocalName(), Value(true)}})},
+          {"autoSync", Value(false)},
+          {"error", Value(Dictionary{})}}));
   app().advance(1);
   EXPECT_FALSE(nav_->presentedViewController());
   EXPECT_EQ(successPosts(), 1);
@@ -146,7 +146,7 @@ TEST_F(OxygenRecordingScreenTest, ReportsWithoutAnErrorOrWithAnEmptyEntry) {
   platform::NotificationCenter::defaultCenter().post(
       "dataTransferSyncStatusNotifyAction", Value(false),
       Value(Dictionary{{"error", Value(Dictionary{{screen->viewModel->device->deviceLocalName(),
-                                                    Value::null()}})}}));
+                                                   Value::null()}})}}));
   app().advance(1);
   EXPECT_TRUE(nav_->presentedViewController());
   EXPECT_FALSE(shownAlert());

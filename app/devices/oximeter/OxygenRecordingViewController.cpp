@@ -69,10 +69,10 @@ void OxygenRecordingViewModel::startTransfer() {
   if (!device)
     return;
   auto& manager = ConnectivityManager::shared();
-  manager.pairDelegateZKM = std::static_pointer_cast<ZKMConnectivityManagerPairDelegate>(
-      shared_from_this());
-  manager.transferDelegate = std::static_pointer_cast<ConnectivityManagerTransferDelegate>(
-      shared_from_this());
+  manager.pairDelegateZKM =
+      std::static_pointer_cast<ZKMConnectivityManagerPairDelegate>(shared_from_this());
+  manager.transferDelegate =
+      std::static_pointer_cast<ConnectivityManagerTransferDelegate>(shared_from_this());
   manager.connectivityMode = ConnectionMode::unknown;
   if (device->isInvalidated())
     return;
@@ -260,7 +260,8 @@ void OxygenRecordingViewController::addCancelButton() {
 
 void OxygenRecordingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  viewModel->delegate = std::dynamic_pointer_cast<OxygenRecordingViewController>(shared_from_this());
+  viewModel->delegate =
+      std::dynamic_pointer_cast<OxygenRecordingViewController>(shared_from_this());
   viewModel->startTransfer();
 }
 

@@ -14,8 +14,8 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/graphics/BitmapContext.h"
-#include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "shell/AppRecords.h"
+#include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
 
 namespace {
@@ -104,7 +104,8 @@ BENCHMARK(BM_OpenToFirstFrame)
 void BM_DragStep(benchmark::State& state) {
   auto graph = graphOf(fetched(ReadingFetchType::weekly));
   graph->reloadKeepingPosition(false);
-  const double end = static_cast<double>(graph->historyBloodOxygenViewModel->dataSourceArray.size());
+  const double end =
+      static_cast<double>(graph->historyBloodOxygenViewModel->dataSourceArray.size());
   double x = end;
   for (auto _ : state) {
     x = x <= 8 ? end : x - 1;

@@ -88,10 +88,14 @@ void OxygenRecordingViewModel::onConnectionStateChange(int64_t state) {
   auto screen = delegate.lock();
   if (!screen)
     return;
-  if (state == 2)
-    screen->recordingScreen().navigationItem().setRightBarButtonItem(nullptr);
-  else if (state == 3)
+  if (state == 2) {
+    auto& shown = screen->recordingScreen();
+    shown.navigationItem().setRightBarButtonItem(nullptr);
+    if (auto* navigation = shown.navigationController())
+      navigation->updateNavigationBar();
+  } else if (state == 3) {
     screen->showConnectedState();
+  }
 }
 
 bool OxygenRecordingViewModel::namesOnlyOtherDevices(const platform::Value& report) const {
@@ -246,6 +250,8 @@ void OxygenRecordingViewController::showConnectedState() {
       platform::ui::imageNamed("OximeterDeviceRecordingConnected"));
   deviceStatusLabel->setText(localized("def_connected_label"));
   navigationItem().setRightBarButtonItem(nullptr);
+  if (auto* navigation = navigationController())
+    navigation->updateNavigationBar();
 }
 
 void OxygenRecordingViewController::addCancelButton() {

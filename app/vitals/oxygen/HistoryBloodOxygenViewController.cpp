@@ -708,6 +708,10 @@ void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollV
 
 void HistoryBloodOxygenViewController::confirmDeleteReading() {
   trackHistoryAction("HISTORY_OXYGEN_DELETE_ACTION");
+  showDeleteConfirmation();
+}
+
+void HistoryBloodOxygenViewController::showDeleteConfirmation() {
   auto alert = CustomAlertView::create();
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
@@ -725,12 +729,7 @@ void HistoryBloodOxygenViewController::deleteReadingAction(
       return;
     selectedBOData = reading->reading;
   }
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showDeleteConfirmation();
 }
 
 void HistoryBloodOxygenViewController::positiveButtonActionInView(CustomAlertView&) {

@@ -147,6 +147,7 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
  private:
   std::shared_ptr<HistoryBloodOxygenViewController> self();
   void setPickerRowHeight(double height);
+  void showDeleteConfirmation();
   void showLoadingOverlay();
   void hideLoadingOverlay();
   void notifyOrientationChange(bool graphShown);

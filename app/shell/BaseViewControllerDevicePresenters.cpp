@@ -1,5 +1,6 @@
 // The base screen's plain presenters of device screens: the migrated devices pushed, the
 // temperature instructions and the oxygen recording presented in a styled navigation controller.
+#include "devices/oximeter/OxygenRecordingViewController.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -8,7 +9,6 @@
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
-#include "vitals/oxygen/OxygenRecordingViewController.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
 namespace vantaline {

@@ -1,7 +1,7 @@
 #include "shell/PresentedScreens.h"
 
+#include "devices/oximeter/OxygenRecordingViewController.h"
 #include "platform/ui/ClassRegistry.h"
-#include "vitals/oxygen/OxygenRecordingViewController.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
 namespace vantaline {

@@ -12,6 +12,7 @@
 #include "base/Decodable.h"
 #include "base/FileLoader.h"
 #include "base/NotificationExtensions.h"
+#include "devices/oximeter/OxygenRecordingViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "logging/CrashReporter.h"
 #include "platform/foundation/Json.h"
@@ -38,7 +39,6 @@
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
 #include "ui/ColorHelpers.h"
-#include "vitals/oxygen/OxygenRecordingViewController.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
 namespace apptest::dashboardtabbartest {

@@ -52,6 +52,9 @@ class ConnectedDeviceManager {
   // Stores the devices a sign-in's initial details list (their upload form) as synced records,
   // replacing records of the same local name, in one write; a failure is logged.
   static void saveDevices(const platform::Array& cloudDevices);
+  // The newest paired pulse oximeter (included group "2", device group "6", active or not, of any
+  // app); none without one, or when the database does not open (logged).
+  static std::optional<ConnectedDevice> pairedPulseOximeter();
 
   // The app's other parts as the registry asks them (defaults: see DeviceRegistryServices).
   void setServices(std::shared_ptr<DeviceRegistryServices> services);

@@ -1,0 +1,225 @@
+// The blood-oxygen tile of the dashboard in the launched app: the no-reading and latest-reading
+// states, the status colour at 89 and 90, the date line at the reading's own offset with the
+// milliseconds cut, the per-cent sign before the value right to left, the empty container of a
+// region with the extended tile, the transfer-success pop-up and its don't-show-again choice,
+// the actions through the delegate and the history pushed. Pictures go to
+// build/app/gallery/OxygenCard-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/OxygenScreensTestSupport.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/oxygen/DashboardOxygenView.h"
+#include "vitals/oxygen/HistoryBloodOxygenViewController.h"
+#include "vitals/oxygen/OxygenTransferSuccessfulView.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using vantaline::BloodOxygen;
+using vantaline::DashboardOxygenBaseView;
+using vantaline::DashboardOxygenView;
+using vantaline::localized;
+
+// 2023-11-20 12:00 UTC.
+constexpr double kCardNow = 1'700'481'600;
+
+class RecordingCardScreen : public platform::ui::ViewController,
+                            public vantaline::DashboardOxygenViewDelegate {
+ public:
+  std::vector<std::string> calls;
+  void addManualOxygenReading() override { calls.push_back("manual"); }
+  void showUnderstandOxygenReadings() override { calls.push_back("understand"); }
+  void recordBloodOxygen() override { calls.push_back("record"); }
+};
+
+class OxygenDashboardCardTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    VitalsAppTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kCardNow));
+  }
+  void TearDown() override {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::TimeZone::setDefault(std::nullopt);
+    VitalsAppTest::TearDown();
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("OxygenCard-" + name + ".png");
+  }
+  // The container on a screen of the app's window, the screen its delegate.
+  std::shared_ptr<DashboardOxygenView> showCard() {
+    screen_ = std::make_shared<RecordingCardScreen>();
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({screen_}, false);
+    delegate_->window()->setRootViewController(navigation_);
+    container_ = DashboardOxygenBaseView::create(platform::ui::Rect(0, 80, 375, 330));
+    screen_->view()->addSubview(container_);
+    container_->setDelegate(screen_);
+    app().settle();
+    return std::dynamic_pointer_cast<DashboardOxygenView>(container_->oxygenView);
+  }
+  static BloodOxygen stored(int64_t oxygen, int64_t startDate, const std::string& zone = "0") {
+    BloodOxygen r;
+    r.setStartDate(startDate);
+    r.setTimeZone(zone);
+    r.updateMeasurementLocalDate();
+    r.setOxygenLevel(oxygen);
+    r.setPulse(64);
+    storeRecord(r);
+    return r;
+  }
+  static bool hasColor(const platform::ui::Label& label, const char* hex) {
+    const auto text = label.attributedText();
+    if (text.runs().empty() || !text.runs().front().attributes.foregroundColor)
+      return false;
+    return *text.runs().front().attributes.foregroundColor == vantaline::colorFromHexString(hex, 1);
+  }
+
+  std::shared_ptr<RecordingCardScreen> screen_;
+  std::shared_ptr<DashboardOxygenBaseView> container_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+};
+
+TEST_F(OxygenDashboardCardTest, WithoutAReadingTheCardAsksForOne) {
+  auto tile = showCard();
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(tile->noReadingView->isHidden());
+  EXPECT_TRUE(tile->latestReadingView->isHidden());
+  EXPECT_TRUE(tile->oxygenDateLabel->isHidden());
+  EXPECT_TRUE(tile->understandingReadingLabel->isHidden());
+  EXPECT_TRUE(tile->seeYourTrendButton->isHidden());
+  EXPECT_EQ(tile->addNoDataReadingLabel->text(), localized("dashboard_oxygen_no_reading_message"));
+  EXPECT_EQ(tile->recordNewReadingView->text(), localized("dashboard_record_oxygen_label"));
+  EXPECT_EQ(tile->manualReadingButton->titleForState(platform::ui::ControlState::normal),
+            "  " + localized("bp_manual_reading"));
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("empty")));
+
+  // The actions reach the dashboard.
+  ASSERT_TRUE(app().tap(tile->manualReadingButton));
+  ASSERT_TRUE(app().tap(tile->oxygenRecordButton));
+  EXPECT_EQ(screen_->calls, (std::vector<std::string>{"manual", "record"}));
+}
+
+TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
+  const int64_t now = static_cast<int64_t>(kCardNow) * 1000;
+  struct Case {
+    int64_t oxygen;
+    const char* color;
+  };
+  for (const Case& c : {Case{89, "#FF6B00"}, Case{90, "#80C029"}, Case{99, "#80C029"}}) {
+    stored(c.oxygen, now - 60'000 + c.oxygen);
+    auto tile = showCard();
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(hasColor(*tile->oxygenValueLabel, c.color)) << c.oxygen;
+    EXPECT_TRUE(hasColor(*tile->oxygenUnitLabel, c.color)) << c.oxygen;
+    EXPECT_EQ(tile->oxygenValueLabel->attributedText().string(), std::to_string(c.oxygen) + "%");
+  }
+  auto tile = showCard();
+  EXPECT_EQ(tile->bpValueLabel->attributedText().string(), "64bpm");
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("reading")));
+}
+
+TEST_F(OxygenDashboardCardTest, TheDateLineIsAtTheReadingsOffsetWithTheMillisecondsCut) {
+  // 2023-11-14 13:29:59.999 at +05:30.
+  const int64_t instant = 1'699'948'799 * int64_t{1000} + 999;
+  stored(96, instant, "19800");
+  auto tile = showCard();
+  ASSERT_TRUE(tile);
+  const std::string line = tile->oxygenDateLabel->text();
+  EXPECT_EQ(line.rfind(localized("def_last_reading") + ": Nov 14, 2023, ", 0), 0u) << line;
+  EXPECT_NE(line.find("1:29"), std::string::npos) << line;
+  EXPECT_EQ(line.find("1:30"), std::string::npos) << line;
+}
+
+TEST_F(OxygenDashboardCardTest, RightToLeftPutsThePerCentSignFirst) {
+  stored(98, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto tile = showCard();
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->oxygenValueLabel->attributedText().string(), "%98");
+}
+
+TEST_F(OxygenDashboardCardTest, TheExtendedTileLeavesTheContainerEmpty) {
+  useRegion([](platform::Dictionary& configuration) {
+    setDisplay(configuration, "DASHBOARD_FEATURE",
+               platform::Value(platform::Dictionary{{"OXYGEN", platform::Value("EXTENDED")}}));
+  });
+  EXPECT_FALSE(vantaline::isOxygenDashboardEnabled());
+  EXPECT_FALSE(showCard());
+  EXPECT_TRUE(container_->subviews().empty());
+  container_->reload();
+  EXPECT_TRUE(container_->subviews().empty());
+}
+
+TEST_F(OxygenDashboardCardTest, TheTransferPopUpShowsUntilDoneWithTheBoxTicked) {
+  stored(97, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  auto tile = showCard();
+  ASSERT_TRUE(tile);
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  platform::NotificationCenter::defaultCenter().post("oxygenTransferSuccess");
+  app().settle();
+  auto popup =
+      std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(presenter.current());
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->tileLabel->text(), localized("def_transfer_successful_message"));
+  ASSERT_TRUE(platform::ui::snapshot(gallery("transfer-pop-up")));
+  // Ticked, then closed: nothing is stored.
+  ASSERT_TRUE(app().tap(popup->checkBoxButton));
+  ASSERT_TRUE(app().tap(popup->cancelButton));
+  app().advance(1);
+  EXPECT_FALSE(presenter.current());
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_FALSE(defaults->boolForKey("showTransferSuccessPopUpOnOxygenDashboard"));
+
+  platform::NotificationCenter::defaultCenter().post("oxygenTransferSuccess");
+  app().settle();
+  popup = std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(presenter.current());
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(app().tap(popup->checkBoxButton));
+  ASSERT_TRUE(app().tap(popup->doneButton));
+  app().advance(1);
+  EXPECT_TRUE(defaults->boolForKey("showTransferSuccessPopUpOnOxygenDashboard"));
+  platform::NotificationCenter::defaultCenter().post("oxygenTransferSuccess");
+  app().settle();
+  EXPECT_FALSE(presenter.current());
+}
+
+TEST_F(OxygenDashboardCardTest, SeeYourTrendOpensTheHistoryAndTheLinkTheExplanation) {
+  stored(97, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  auto tile = showCard();
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(app().tap(tile->understandingReadingLabel));
+  EXPECT_EQ(screen_->calls, std::vector<std::string>{"understand"});
+  ASSERT_TRUE(app().tap(tile->seeYourTrendButton));
+  app().advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoryBloodOxygenViewController>(
+      navigation_->viewControllers().back()));
+}
+
+}  // namespace
+}  // namespace apptest

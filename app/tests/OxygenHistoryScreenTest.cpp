@@ -1,0 +1,302 @@
+// The blood-oxygen history screen in the app as `vantaline` starts it: the graph of oxygen and of
+// pulse over stored readings with touches taken after every reload, the stored period and view
+// choices, the list with its share range, deleting a reading (kept when the write fails), the
+// full-screen graph on turning a phone, the picker row of a custom range shared with the other
+// histories. Pictures go to build/app/gallery/OxygenHistory-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/AnalyticsEvents.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/RoutedScreens.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "tests/OxygenScreensTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
+#include "vitals/oxygen/HistoryBloodOxygenViewController.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using vantaline::BloodOxygen;
+using vantaline::HistoryBloodOxygenViewController;
+using vantaline::localized;
+using RF = vantaline::ReadingFetchType;
+
+// 2023-11-14 12:00 in Tokyo.
+constexpr double kHistoryNow = 1'699'930'800;
+
+class OxygenHistoryScreenTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kHistoryNow));
+    savedAction_ = vantaline::analyticsEvents().action;
+    vantaline::analyticsEvents().action = [this](const std::string& a, const std::string& s) {
+      actions_.push_back(a + " @" + s);
+    };
+  }
+  void TearDown() override {
+    screen_.reset();
+    vantaline::analyticsEvents().action = savedAction_;
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::TimeZone::setDefault(std::nullopt);
+    AnalyticsAppTest::TearDown();
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("OxygenHistory-" + name + ".png");
+  }
+  // A reading of each of the last `days` days at 08:00, oxygen 88 to 99 in turn.
+  static void storeDays(int days) {
+    for (int i = 0; i < days; ++i) {
+      auto r = oxygen::reading(2023, 11, 14, 8, 0, 88 + i % 12, 60 + i % 20);
+      r.setStartDate(r.startDate() - int64_t{i} * 86'400'000);
+      r.updateMeasurementLocalDate();
+      storeRecord(r);
+    }
+  }
+  // Launches the app and shows the screen from its storyboard on a navigation stack.
+  void open() {
+    delegate_ = vantaline::launchApplication();
+    ASSERT_TRUE(delegate_);
+    screen_ =
+        platform::ui::Storyboard::named("HistoryBloodOxygen")
+            ->instantiate<HistoryBloodOxygenViewController>("HistoryBloodOxygenViewController");
+    ASSERT_TRUE(screen_);
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({std::make_shared<platform::ui::ViewController>(), screen_},
+                                    false);
+    delegate_->window()->setRootViewController(navigation_);
+    app().settle();
+    app().advance(2);
+  }
+  vantaline::HistoryBloodOxygenCompressedGraphView& graph() {
+    return *screen_->historyBloodOxygenCompressedGraphView;
+  }
+  static std::vector<BloodOxygen> storedReadings() {
+    auto database = platform::db::Database::open();
+    return database ? (*database)->objects<BloodOxygen>().toVector() : std::vector<BloodOxygen>{};
+  }
+
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<HistoryBloodOxygenViewController> screen_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+  std::function<void(const std::string&, const std::string&)> savedAction_;
+  std::vector<std::string> actions_;
+};
+
+TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterEveryReload) {
+  storeDays(8);
+  open();
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::weekly),
+                                                 "oxygenHistorySelectedGraphChoice");
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->weeklyButton));
+  app().advance(2);
+  EXPECT_EQ(screen_->viewModel->fetchType, RF::weekly);
+  EXPECT_EQ(screen_->viewModel->boReadingsList.size(), 8u);
+  EXPECT_FALSE(graph().chartView->isHidden());
+  EXPECT_FALSE(graph().currentEntries().empty());
+  EXPECT_FALSE(screen_->graphTypeSegmentedControl->isHidden());
+  EXPECT_TRUE(graph().isUserInteractionEnabled());
+  EXPECT_FALSE(graph().dateLabel->text().empty());
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-oxygen")));
+
+  screen_->graphTypeSegmentedControl->setSelectedIndex(2);
+  screen_->didChangeBloodOxygenPulse();
+  EXPECT_FALSE(graph().isUserInteractionEnabled()) << "the graph waits for its rebuild";
+  app().advance(1);
+  EXPECT_TRUE(graph().isUserInteractionEnabled());
+  EXPECT_EQ(graph().graphViewType, vantaline::OxygenGraphType::pulse);
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-pulse")));
+  EXPECT_NE(std::find(actions_.begin(), actions_.end(),
+                      "HISTORY_OXYGEN_PULSE_TAB_SEGMENT_ACTION @HISTORY_OXYGEN_SCREEN"),
+            actions_.end());
+  // The rest of the window hears touches too.
+  EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+}
+
+TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {
+  storeDays(3);
+  struct Case {
+    int64_t stored;
+    RF expected;
+  };
+  for (const Case& c : {Case{0, RF::all}, Case{8, RF::all}, Case{1, RF::all}, Case{3, RF::monthly},
+                        Case{6, RF::yearly}}) {
+    platform::UserDefaults::standard()->setInteger(c.stored, "oxygenHistorySelectedGraphChoice");
+    open();
+    EXPECT_EQ(screen_->viewModel->fetchType, c.expected) << c.stored;
+  }
+}
+
+TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnScreen) {
+  storeDays(8);
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::weekly),
+                                                 "oxygenHistorySelectedGraphChoice");
+  platform::UserDefaults::standard()->setBool(true, "oxygenHistoryViewTypeList");
+  open();
+  EXPECT_TRUE(screen_->graphView->isHidden());
+  EXPECT_FALSE(screen_->readingsTableView->isHidden());
+  EXPECT_FALSE(screen_->shouldAutorotate()) << "the list stays portrait";
+  EXPECT_NE(std::find(actions_.begin(), actions_.end(), "HISTORY_BP_LIST_TAP_ACTION @HISTORY_BP"),
+            actions_.end());
+  ASSERT_EQ(screen_->viewModel->historyBOReadings.size(), 8u);
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("list")));
+
+  // Share from the list: the oldest and the newest reading on screen.
+  const auto visible = screen_->readingsTableView->indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  const auto& rows = screen_->viewModel->historyBOReadings;
+  const auto newest = rows[static_cast<size_t>(visible.front().row)];
+  const auto oldest = rows[static_cast<size_t>(visible.back().row)];
+  screen_->shareAction();
+  app().settle();
+  auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
+      navigation_->viewControllers().back());
+  ASSERT_TRUE(share);
+  EXPECT_EQ(share->selectedShareType, vantaline::ShareType::Oxygen);
+  ASSERT_TRUE(share->startDate && share->endDate);
+  EXPECT_EQ(share->startDate->timeIntervalSince1970,
+            static_cast<double>(oldest.startDate() / 1000 + oxygen::kTokyo));
+  EXPECT_EQ(share->endDate->timeIntervalSince1970,
+            static_cast<double>(newest.startDate() / 1000 + oxygen::kTokyo));
+  navigation_->popViewController(false);
+  app().settle();
+
+  // Back to the chart: its share uses the graph's range.
+  ASSERT_TRUE(app().tap(screen_->bloodOxygenHeaderView->selectionViewButton));
+  app().advance(1);
+  EXPECT_FALSE(screen_->graphView->isHidden());
+  screen_->shareAction();
+  app().settle();
+  share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
+      navigation_->viewControllers().back());
+  ASSERT_TRUE(share);
+  EXPECT_EQ(share->startDate->timeIntervalSince1970,
+            screen_->viewModel->readingStartDate.timeIntervalSince1970);
+  EXPECT_EQ(share->endDate->timeIntervalSince1970,
+            screen_->viewModel->readingEndDate.timeIntervalSince1970);
+}
+
+TEST_F(OxygenHistoryScreenTest, ADeletionActsOnTheCommitAndAFailedWriteKeepsTheRow) {
+  storeDays(3);
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::weekly),
+                                                 "oxygenHistorySelectedGraphChoice");
+  platform::UserDefaults::standard()->setBool(true, "oxygenHistoryViewTypeList");
+  open();
+  ASSERT_EQ(screen_->viewModel->historyBOReadings.size(), 3u);
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryBloodOxygenTableViewCell>(
+      screen_->readingsTableView->visibleCells().front());
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().swipe(cell, platform::ui::SwipeDirection::rightToLeft));
+  EXPECT_EQ(screen_->swipedCell.lock(), cell) << "the rows tell the screen their swipe state";
+  ASSERT_EQ(cell->rightButtons().size(), 1u);
+  ASSERT_TRUE(app().tap(cell->rightButtons()[0]));
+  ASSERT_TRUE(screen_->selectedBOData);
+  const int64_t first = screen_->selectedBOData->startDate();
+
+  {
+    FullDisk full;
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  }
+  app().advance(1);
+  EXPECT_EQ(screen_->viewModel->historyBOReadings.size(), 3u) << "the row stays";
+  EXPECT_TRUE(screen_->selectedBOData);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
+
+  // Confirmed again with room on the disk.
+  screen_->confirmDeleteReading();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  app().advance(1);
+  EXPECT_EQ(screen_->viewModel->historyBOReadings.size(), 2u);
+  EXPECT_FALSE(screen_->selectedBOData);
+  bool marked = false;
+  for (const auto& r : storedReadings())
+    if (r.startDate() == first)
+      marked = r.isDeleted();
+  EXPECT_TRUE(marked);
+
+  // A notice carrying anything but a blood-oxygen reading shows nothing.
+  platform::NotificationCenter::defaultCenter().post(
+      "deleteReadingAction", platform::Value(),
+      platform::Value(platform::Dictionary{{"selectedItem", platform::Value("reading")}}));
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+}
+
+TEST_F(OxygenHistoryScreenTest, TurningAPhoneShowsTheGraphFullScreenOnlyInChartMode) {
+  storeDays(3);
+  open();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeRight);
+  app().advance(0.5);
+  EXPECT_TRUE(screen_->isGraphFullScreen);
+  EXPECT_TRUE(screen_->bloodOxygenHeaderView->isHidden());
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_EQ(screen_->graphTypeSegmentControlBottomConstraint->constant(), 30) << "the day view";
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("full-screen")));
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().advance(0.5);
+  EXPECT_FALSE(screen_->isGraphFullScreen);
+  EXPECT_FALSE(screen_->bloodOxygenHeaderView->isHidden());
+
+  screen_->viewModel->fetchType = RF::weekly;
+  screen_->setGraphFullScreen(true);
+  EXPECT_EQ(screen_->graphTypeSegmentControlBottomConstraint->constant(), 20);
+  screen_->setGraphFullScreen(false);
+
+  ASSERT_TRUE(app().tap(screen_->bloodOxygenHeaderView->selectionViewButton));
+  app().advance(0.5);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeRight);
+  app().advance(0.5);
+  EXPECT_FALSE(screen_->isGraphFullScreen) << "the list does not turn";
+}
+
+TEST_F(OxygenHistoryScreenTest, ACustomRangeKeepsItsRowUntilAPlainPeriodAndIsShared) {
+  storeDays(3);
+  open();
+  const platform::Date start(kHistoryNow - 10 * 86400);
+  const platform::Date end(kHistoryNow);
+  screen_->applyCustomDateRange(start, end);
+  app().advance(1);
+  EXPECT_EQ(screen_->heightValue, 95);
+  EXPECT_EQ(screen_->customDatePickerViewHeightConstraint->constant(), 95);
+  EXPECT_EQ(vantaline::savedDate("bpHistoryCustomReadingStartDate")->timeIntervalSince1970,
+            start.timeIntervalSince1970);
+  screen_->dateSelectionChanged(vantaline::DateSelectionType::yearly);
+  app().advance(1);
+  EXPECT_EQ(screen_->heightValue, 95) << "yearly keeps the row";
+  screen_->dateSelectionChanged(vantaline::DateSelectionType::weekly);
+  app().advance(1);
+  EXPECT_EQ(screen_->heightValue, 50);
+  EXPECT_EQ(screen_->customDatePickerViewHeightConstraint->constant(), 50);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,349 @@
+#include "vitals/oxygen/DashboardOxygenView.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/AnalyticsEvents.h"
+#include "base/AppLanguage.h"
+#include "base/NotificationExtensions.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "ui/ColorHelpers.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
+#include "vitals/oxygen/OxygenTransferSuccessfulView.h"
+
+namespace vantaline {
+
+namespace oxygentile {
+
+using platform::graphics::AttributedString;
+using platform::graphics::TextAttributes;
+using platform::ui::Rect;
+
+constexpr const char* kTextColor = "#0A1F44";
+
+std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent) {
+  auto made = std::make_shared<platform::ui::Label>();
+  made->setTextColor(colorFromHexString(kTextColor, 1));
+  parent.addSubview(made);
+  return made;
+}
+
+std::shared_ptr<platform::ui::Button> button(platform::ui::View& parent) {
+  auto made = std::make_shared<platform::ui::Button>();
+  made->setTitleColor(colorFromHexString("#0168B5", 1));
+  made->titleLabel()->setFont(appFont(FontStyle::bold, 15));
+  parent.addSubview(made);
+  return made;
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+}  // namespace oxygentile
+
+bool isOxygenDashboardEnabled() {
+  // selected() asks for the forced sign-out itself when the region settings are missing.
+  return RegionAppDisplaySettingsConfiguration::selected()->dashboardFeatures.oxygen !=
+         FeatureType::EXTENDED;
+}
+
+// --- View model
+
+std::optional<BloodOxygen> DashboardOxygenViewModel::latestStoredReading() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(
+        platform::LogLevel::Error, "oxygen",
+        "dashboard tile: the database does not open: " + database.error().description());
+    return std::nullopt;
+  }
+  return BloodOxygen::latestReading(**database);
+}
+
+void DashboardOxygenViewModel::loadLatestReading() {
+  const auto reading = latestStoredReading();
+  latestOxygenReading =
+      reading ? std::optional<std::string>(std::to_string(reading->oxygenLevel())) : std::nullopt;
+  latestPulseReading =
+      reading ? std::optional<std::string>(std::to_string(reading->pulse())) : std::nullopt;
+  latestOxygenReadingDate = reading ? dateText(*reading) : std::nullopt;
+  latestBloodOxygen = reading;
+}
+
+std::optional<std::string> DashboardOxygenViewModel::lastReadingDateText() const {
+  const auto reading = latestStoredReading();
+  return reading ? dateText(*reading) : std::nullopt;
+}
+
+std::optional<std::string> DashboardOxygenViewModel::dateText(const BloodOxygen& reading) {
+  const platform::Date moment(static_cast<double>(reading.startDate() / 1000));
+  const int offset = static_cast<int>(platform::Value(reading.timeZone()).integerValue());
+  const std::string language = appLocalizedLanguage();
+  const std::string time =
+      convertTimeString(timeString(moment, offset), UserProfileManager::is24HourTime(), language);
+  const std::string date = reformatDateString(formatDate(moment, offset, language, false), language,
+                                              false, false, false, false);
+  return localized("def_last_reading") + ": " + date + ", " + time;
+}
+
+// --- Tile
+
+std::shared_ptr<DashboardOxygenView> DashboardOxygenView::create(platform::ui::Rect frame) {
+  auto view = std::make_shared<DashboardOxygenView>(frame);
+  view->build();
+  view->awakeFromNib();
+  return view;
+}
+
+DashboardOxygenView::DashboardOxygenView(platform::ui::Rect frame) : View(frame) {}
+
+DashboardOxygenView::~DashboardOxygenView() {
+  if (transferObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(transferObserver_);
+}
+
+void DashboardOxygenView::build() {
+  setBackgroundColor(platform::graphics::Color::whiteColor());
+  latestReadingView = std::make_shared<platform::ui::View>();
+  addSubview(latestReadingView);
+  oxygenValueLabel = oxygentile::label(*latestReadingView);
+  oxygenUnitLabel = oxygentile::label(*latestReadingView);
+  bpValueLabel = oxygentile::label(*latestReadingView);
+  bpUnitLabel = oxygentile::label(*latestReadingView);
+  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
+  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
+  appleHealthDataView->layer()->cornerRadius = 7;
+  latestReadingView->addSubview(appleHealthDataView);
+  noReadingView = std::make_shared<platform::ui::View>();
+  addSubview(noReadingView);
+  addNoDataReadingLabel = oxygentile::label(*noReadingView);
+  addNoDataReadingLabel->setNumberOfLines(0);
+  addNoDataReadingLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  addNoDataReadingLabel->setFont(appFont(FontStyle::regular, 15));
+  oxygenDateLabel = oxygentile::label(*this);
+  oxygenDateLabel->setFont(appFont(FontStyle::regular, 13));
+  understandingReadingLabel = oxygentile::label(*this);
+  oxygenRecordButton = oxygentile::button(*this);
+  oxygenRecordButton->setImage(platform::ui::imageNamed("OxygenSelected"));
+  recordNewReadingView = oxygentile::label(*this);
+  recordNewReadingView->setFont(appFont(FontStyle::bold, 13));
+  manualReadingButton = oxygentile::button(*this);
+  seeYourTrendButton = oxygentile::button(*this);
+  std::weak_ptr<DashboardOxygenView> weak =
+      std::static_pointer_cast<DashboardOxygenView>(shared_from_this());
+  auto on = [weak](void (DashboardOxygenView::*action)()) {
+    return [weak, action](platform::ui::Control&) {
+      if (auto self = weak.lock())
+        ((*self).*action)();
+    };
+  };
+  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                 on(&DashboardOxygenView::addManualReadingAction));
+  oxygenRecordButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                on(&DashboardOxygenView::recordBloodOxygenAction));
+  seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                on(&DashboardOxygenView::seeYourTrendAction));
+  spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
+      platform::ui::LayoutConstraint::constant(latestReadingView,
+                                               platform::ui::LayoutAttribute::leading, 16)};
+}
+
+void DashboardOxygenView::awakeFromNib() {
+  View::awakeFromNib();
+  if (oxygentile::isPad() && spaceConstraints) {
+    for (const auto& constraint : *spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(0.67, 16));
+    setNeedsLayout();
+  }
+  std::weak_ptr<DashboardOxygenView> weak =
+      std::static_pointer_cast<DashboardOxygenView>(shared_from_this());
+  transferObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::oxygenTransferSuccess(), [weak](const platform::Notification&) {
+        if (auto self = weak.lock())
+          self->showTransferSuccessPopUp();
+      });
+}
+
+void DashboardOxygenView::setUpView() {
+  using oxygentile::AttributedString;
+  using oxygentile::TextAttributes;
+  understandingReadingLabel->setAttributedText(AttributedString(
+      localized("def_understanding_your_reading"),
+      TextAttributes(appFont(FontStyle::bold, 13), colorFromHexString("#0168B5", 1))
+          .withUnderline()));
+  understandingReadingLabel->setUserInteractionEnabled(true);
+  if (understandingReadingLabel->gestureRecognizers().empty()) {
+    std::weak_ptr<DashboardOxygenView> weak =
+        std::static_pointer_cast<DashboardOxygenView>(shared_from_this());
+    understandingReadingLabel->addGestureRecognizer(
+        std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
+          if (auto self = weak.lock())
+            self->understandingClickAction();
+        }));
+  }
+  const auto& reading = viewModel.latestBloodOxygen;
+  noReadingView->setHidden(reading.has_value());
+  for (auto* view : std::initializer_list<platform::ui::View*>{
+           latestReadingView.get(), oxygenDateLabel.get(), understandingReadingLabel.get(),
+           seeYourTrendButton.get()})
+    view->setHidden(!reading.has_value());
+  if (reading) {
+    oxygenDateLabel->setText(viewModel.latestOxygenReadingDate.value_or(""));
+    const auto color = colorFromHexString(oxygenStatusColor(reading->oxygenLevel(), true), 1);
+    const std::string value = viewModel.latestOxygenReading.value_or("");
+    const TextAttributes valueStyle(appFont(FontStyle::black, 110), color);
+    const TextAttributes signStyle(appFont(FontStyle::bold, 40), color);
+    AttributedString text;
+    if (platform::ui::View::defaultSemanticContentAttribute() ==
+        platform::ui::SemanticContentAttribute::forceRightToLeft) {
+      text.append("%", signStyle).append(value, valueStyle);
+    } else {
+      text.append(value, valueStyle).append("%", signStyle);
+    }
+    oxygenValueLabel->setAttributedText(text);
+    oxygenUnitLabel->setAttributedText(AttributedString(
+        localized("def_spo2"), TextAttributes(appFont(FontStyle::bold, 24), color)));
+    const auto black = platform::graphics::Color::black();
+    AttributedString pulse(viewModel.latestPulseReading.value_or(""),
+                           TextAttributes(appFont(FontStyle::black, 70), black));
+    std::string unit = localized("def_bpm_title");
+    std::transform(unit.begin(), unit.end(), unit.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    pulse.append(unit, TextAttributes(appFont(FontStyle::black, 30), black));
+    bpValueLabel->setAttributedText(pulse);
+  }
+  seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+  seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
+  setUnderlinedTitle(*seeYourTrendButton, "  " + localized("def_see_your_trend"));
+  bpUnitLabel->setText(localized("def_pulse"));
+  addNoDataReadingLabel->setText(localized("dashboard_oxygen_no_reading_message"));
+  recordNewReadingView->setText(localized("dashboard_record_oxygen_label"));
+  manualReadingButton->setTitle("  " + localized("bp_manual_reading"));
+  if (reading)
+    appleHealthDataView->setHidden(reading->appData() != "AH");
+  setNeedsLayout();
+}
+
+void DashboardOxygenView::showTransferSuccessPopUp() {
+  if (platform::UserDefaults::standard()->boolForKey(
+          OxygenTransferSuccessfulView::dontShowAgainKey))
+    return;
+  auto popup = OxygenTransferSuccessfulView::create();
+  popup->popupConfig.shouldAutorotate = false;
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+}
+
+void DashboardOxygenView::understandingClickAction() {
+  if (auto target = delegate.lock())
+    target->showUnderstandOxygenReadings();
+}
+
+void DashboardOxygenView::addManualReadingAction() {
+  if (auto target = delegate.lock())
+    target->addManualOxygenReading();
+}
+
+void DashboardOxygenView::recordBloodOxygenAction() {
+  if (auto target = delegate.lock())
+    target->recordBloodOxygen();
+}
+
+void DashboardOxygenView::seeYourTrendAction() {
+  analyticsEvents().trackAction("OXYGEN_HISTORY_TAP_FROM_DASHBOARD_ACTION", "DASHBOARD_OXYGEN");
+  auto storyboard = platform::ui::Storyboard::named("HistoryBloodOxygen");
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryBloodOxygenViewController")
+                     : nullptr;
+  if (!history)
+    return;
+  for (auto view = shared_from_this(); view; view = view->superview())
+    if (auto owner = view->owningViewController()) {
+      if (auto* navigation = owner->navigationController())
+        navigation->pushViewController(history, true);
+      return;
+    }
+}
+
+void DashboardOxygenView::layoutSubviews() {
+  View::layoutSubviews();
+  const platform::ui::Rect bounds = this->bounds();
+  const double margin =
+      spaceConstraints && !spaceConstraints->empty() ? spaceConstraints->front()->constant() : 16;
+  const double width = std::max(0.0, bounds.width() - 2 * margin);
+  latestReadingView->setFrame(platform::ui::Rect(margin, 16, width, 140));
+  oxygenValueLabel->setFrame(platform::ui::Rect(0, 0, width * 0.55, 120));
+  oxygenUnitLabel->setFrame(platform::ui::Rect(0, 116, width * 0.55, 24));
+  bpValueLabel->setFrame(platform::ui::Rect(width * 0.55, 30, width * 0.45, 80));
+  bpUnitLabel->setFrame(platform::ui::Rect(width * 0.55, 116, width * 0.45, 24));
+  appleHealthDataView->setFrame(platform::ui::Rect(width - 14, 0, 14, 14));
+  noReadingView->setFrame(platform::ui::Rect(margin, 16, width, 140));
+  addNoDataReadingLabel->setFrame(platform::ui::Rect(0, 40, width, 60));
+  oxygenDateLabel->setFrame(platform::ui::Rect(margin, 160, width, 20));
+  understandingReadingLabel->setFrame(platform::ui::Rect(margin, 184, width, 20));
+  oxygenRecordButton->setFrame(platform::ui::Rect(margin, 216, 48, 48));
+  recordNewReadingView->setFrame(platform::ui::Rect(margin + 56, 216, width - 56, 48));
+  manualReadingButton->setFrame(platform::ui::Rect(margin, 272, width / 2, 40));
+  seeYourTrendButton->setFrame(platform::ui::Rect(margin + width / 2, 272, width / 2, 40));
+}
+
+// --- Container
+
+std::shared_ptr<DashboardOxygenBaseView> DashboardOxygenBaseView::create(platform::ui::Rect frame) {
+  auto view = std::make_shared<DashboardOxygenBaseView>(frame);
+  view->loadTile();
+  return view;
+}
+
+DashboardOxygenBaseView::DashboardOxygenBaseView(platform::ui::Rect frame) : View(frame) {}
+
+void DashboardOxygenBaseView::loadTile() {
+  oxygenView.reset();
+  if (!isOxygenDashboardEnabled())
+    return;
+  auto tile = DashboardOxygenView::create(bounds());
+  tile->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(tile);
+  oxygenView = tile;
+  setUserInteractionEnabled(true);
+  reload();
+}
+
+void DashboardOxygenBaseView::setDelegate(
+    const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (!isOxygenDashboardEnabled())
+    return;
+  auto tile = std::dynamic_pointer_cast<DashboardOxygenView>(oxygenView);
+  auto target = std::dynamic_pointer_cast<DashboardOxygenViewDelegate>(screen);
+  if (tile && target)
+    tile->delegate = target;
+}
+
+void DashboardOxygenBaseView::reload() {
+  if (auto tile = std::dynamic_pointer_cast<DashboardOxygenView>(oxygenView)) {
+    tile->viewModel.loadLatestReading();
+    tile->setUpView();
+  }
+}
+
+}  // namespace vantaline

@@ -1,0 +1,813 @@
+#include "vitals/oxygen/HistoryBloodOxygenViewController.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "base/VitalDataCategory.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryNotesServices.h"
+#include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+#include "screen/RoutedScreens.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
+#include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
+
+namespace vantaline {
+
+namespace oxygenhistoryscreen {
+
+using platform::ui::Rect;
+
+constexpr double kControlHeight = 36;
+constexpr const char* kDeleteColor = "#BF1919";
+
+bool screenIsPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+bool screenIsLandscape(platform::ui::InterfaceOrientation orientation) {
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+}
+
+void trackHistoryAction(const std::string& action,
+                        const std::string& screen = "HISTORY_OXYGEN_SCREEN") {
+  analyticsEvents().trackAction(action, screen);
+}
+
+void rowsNewestFirst(std::vector<BloodOxygen>& readings) {
+  std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) {
+    return a.measurementLocalDate() > b.measurementLocalDate();
+  });
+}
+
+std::optional<platform::Date> shareDateOf(const BloodOxygen& reading) {
+  const auto offset = platform::Value(reading.timeZone());
+  const std::string& text = reading.timeZone();
+  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
+    return std::nullopt;
+  return platform::Date(static_cast<double>(reading.startDate() / 1000 + offset.integerValue()));
+}
+
+}  // namespace oxygenhistoryscreen
+
+using namespace oxygenhistoryscreen;
+
+HistoryBloodOxygenViewController::HistoryBloodOxygenViewController()
+    : viewModel(HistoryBloodOxygenViewModel::create()) {}
+
+std::shared_ptr<HistoryBloodOxygenViewController> HistoryBloodOxygenViewController::self() {
+  return std::dynamic_pointer_cast<HistoryBloodOxygenViewController>(shared_from_this());
+}
+
+void HistoryBloodOxygenViewController::loadView() {
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
+  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto bar = CustomHistoryDateSelectionView::create(Rect(0, 0, 375, 130));
+  customDateSelectionView = bar;
+  customDatePickerViewHeightConstraint =
+      LayoutConstraint::constant(bar, LayoutAttribute::height, 50);
+  customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
+  bloodOxygenHeaderView = HistoryExtendedHeaderView::create(Rect(0, 50, 375, 60));
+  bloodOxygenHeaderViewHeightConstraint =
+      LayoutConstraint::constant(bloodOxygenHeaderView, LayoutAttribute::height, 60);
+  graphView = std::make_shared<platform::ui::View>(Rect(0, 110, 375, 557));
+  graphBackgroundView = std::make_shared<platform::ui::View>(graphView->bounds());
+  graphBackgroundView->setBackgroundColor(colorFromHexString("#F4F7FA", 1));
+  graphView->addSubview(graphBackgroundView);
+  historyBloodOxygenCompressedGraphView =
+      HistoryBloodOxygenCompressedGraphView::create(Rect(0, 0, 375, 260));
+  graphView->addSubview(historyBloodOxygenCompressedGraphView);
+  graphTypeSegmentedControl = std::make_shared<CustomSegmentedControl>(Rect(20, 300, 335, 36));
+  graphView->addSubview(graphTypeSegmentedControl);
+  graphTypeSegmentControlBottomConstraint = LayoutConstraint::constant(
+      graphTypeSegmentedControl, LayoutAttribute::bottom, screenIsPad() ? 70 : 30);
+  graphBackgroundViewTopConstraint =
+      LayoutConstraint::constant(graphBackgroundView, LayoutAttribute::top, 0);
+  graphBackgroundViewBottomConstraint =
+      LayoutConstraint::constant(graphBackgroundView, LayoutAttribute::bottom, 0);
+  graphViewBottomConstraint = LayoutConstraint::constant(graphView, LayoutAttribute::bottom, 0);
+  spaceConstraints = {LayoutConstraint::constant(root, LayoutAttribute::leading, 0),
+                      LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
+  readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 110, 375, 557));
+  for (const std::shared_ptr<platform::ui::View>& view :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{bar, bloodOxygenHeaderView,
+                                                                  readingsTableView, graphView,
+                                                                  customReadingsDateSelectionView})
+    root->addSubview(view);
+  setView(root);
+}
+
+void HistoryBloodOxygenViewController::viewDidLoad() {
+  HistoryExtendedBaseViewController::viewDidLoad();
+  auto& items = navigationItem().rightBarButtonItems;
+  if (items.size() > 1)
+    items[1] = std::make_shared<platform::ui::BarButtonItem>();
+  graphTypeSegmentedControl->setOptions(localized("def_oxygen") + "|" + localized("def_pulse"));
+  graphTypeSegmentedControl->updateView();
+  graphTypeSegmentedControl->setSelectedIndex(1);
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  graphTypeSegmentedControl->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
+    if (auto screen = weak.lock())
+      screen->didChangeBloodOxygenPulse();
+  });
+  setTitle(localized("oxygen_history_title"));
+  setPickerRowHeight(50);
+  customDateSelectionView->setHidden(false);
+  historyBloodOxygenCompressedGraphView->historyBloodOxygenViewModel = viewModel;
+  historyBloodOxygenCompressedGraphView->onExpandStateApplied = nullptr;
+  readingsTableView->registerCell(HistoryBloodOxygenTableViewCell::reuseIdentifier, [] {
+    return std::make_shared<HistoryBloodOxygenTableViewCell>();
+  });
+  readingsTableView->registerHeaderFooter("HistoryWeightExtendedTableHeader", [] {
+    return HistoryWeightExtendedTableHeader::create();
+  });
+  readingsTableView->setDataSource(self());
+  readingsTableView->setDelegate(self());
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  setUpCustomReadingsDateSelectionView();
+  customDateSelectionView->delegate = self();
+  bloodOxygenHeaderView->goalStackView->setHidden(true);
+  bloodOxygenHeaderView->delegate = self();
+  customDateSelectionView->viewType = CustomHistoryDateSelectionView::ViewType::oxygen;
+  customDateSelectionView->updateAllButtonTitle();
+  customDateSelectionView->configureFilterButtons();
+  showLoadingOverlay();
+  viewModel->updateReadingDates(viewModel->fetchType);
+  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
+  BloodOxygen::fetchValidReadingsAsync(true, [weakModel](std::vector<BloodOxygen> readings) {
+    if (auto model = weakModel.lock()) {
+      model->readings = std::move(readings);
+      model->reloadReadings();
+    }
+  });
+  applyExtendedViewType();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->historyBloodOxygenCompressedGraphView->reloadKeepingPosition(true);
+  });
+  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
+  if (stored >= 1 && stored <= 7)
+    selectDateFilter(static_cast<ReadingFetchType>(stored));
+  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
+    bloodOxygenHeaderView->actionChangeSelectionView(nullptr);
+}
+
+void HistoryBloodOxygenViewController::viewWillAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillAppear(animated);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  notifyOrientationChange(!graphView->isHidden());
+  addHistoryObservers();
+}
+
+void HistoryBloodOxygenViewController::viewWillDisappear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillDisappear(animated);
+  removeHistoryObservers();
+}
+
+void HistoryBloodOxygenViewController::addHistoryObservers() {
+  if (observing_)
+    return;
+  observing_ = true;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), nullptr,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->deleteReadingAction(n);
+                     });
+  center.addObserver(this, notificationname::updateHistoryOxygenView(), platform::Value(), nullptr,
+                     [weak](const platform::Notification&) {
+                       if (auto screen = weak.lock())
+                         screen->reloadView();
+                     });
+  center.addObserver(this, notificationname::oxygenGraphExpand(), platform::Value(), nullptr,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->expandView(n);
+                     });
+}
+
+void HistoryBloodOxygenViewController::removeHistoryObservers() {
+  observing_ = false;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.removeObserver(this, notificationname::deleteReadingAction());
+  center.removeObserver(this, notificationname::updateHistoryOxygenView());
+  center.removeObserver(this, notificationname::oxygenGraphExpand());
+}
+
+void HistoryBloodOxygenViewController::notifyOrientationChange(bool graphShown) {
+  isRotationRequired = graphShown;
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+}
+
+platform::ui::InterfaceOrientationMask
+HistoryBloodOxygenViewController::supportedInterfaceOrientations() {
+  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
+                            : platform::ui::InterfaceOrientationMask::portrait;
+}
+
+void HistoryBloodOxygenViewController::viewWillLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewWillLayoutSubviews();
+  const auto size = view()->bounds().size;
+  if (lastSize_ && (lastSize_->width != size.width || lastSize_->height != size.height))
+    viewWillTransitionToSize(size);
+  lastSize_ = size;
+  if (screenIsPad())
+    for (const auto& constraint : spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(0.67, 0));
+}
+
+void HistoryBloodOxygenViewController::viewWillTransitionToSize(platform::ui::Size) {
+  if (screenIsPad()) {
+    setGraphFullScreen(historyBloodOxygenCompressedGraphView->isExpand);
+  } else {
+    auto scene = platform::ui::WindowScene::firstConnected();
+    const auto orientation =
+        scene ? scene->interfaceOrientation() : platform::ui::Screen::main().orientation();
+    // In list mode the screen keeps portrait: it does not follow the device.
+    if (isRotationRequired || isGraphFullScreen)
+      setGraphFullScreen(isRotationRequired && screenIsLandscape(orientation));
+  }
+  if (auto cell = swipedCell.lock())
+    cell->hideSwipe();
+}
+
+void HistoryBloodOxygenViewController::viewDidLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewDidLayoutSubviews();
+  const Rect bounds = view()->bounds();
+  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
+  const double width = bounds.width() - 2 * margin;
+  double y = 0;
+  if (!isGraphFullScreen) {
+    const double barHeight = customDateSelectionView->isHidden()
+                                 ? 0
+                                 : 40 + customDatePickerViewHeightConstraint->constant();
+    customDateSelectionView->setFrame(Rect(margin, y, width, barHeight));
+    y += barHeight;
+    const double header = bloodOxygenHeaderViewHeightConstraint->constant();
+    bloodOxygenHeaderView->setFrame(Rect(margin, y, width, header));
+    y += header;
+  }
+  const double bottomInset = -graphViewBottomConstraint->constant();
+  graphView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y - bottomInset)));
+  readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y)));
+  const Rect inside = graphView->bounds();
+  graphBackgroundView->setFrame(
+      Rect(0, graphBackgroundViewTopConstraint->constant(), inside.width(), inside.height()));
+  const double controlBottom = graphTypeSegmentControlBottomConstraint->constant();
+  const double controlY = inside.height() - controlBottom - kControlHeight;
+  graphTypeSegmentedControl->setFrame(Rect(20, controlY, inside.width() - 40, kControlHeight));
+  historyBloodOxygenCompressedGraphView->setFrame(
+      Rect(0, 8, inside.width(), std::max(0.0, controlY - 16)));
+  customReadingsDateSelectionView->setFrame(Rect(margin, 90, width, 300));
+}
+
+void HistoryBloodOxygenViewController::setPickerRowHeight(double height) {
+  customDatePickerViewHeightConstraint->setConstant(height);
+  view()->setNeedsLayout();
+}
+
+void HistoryBloodOxygenViewController::showLoadingOverlay() {
+  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
+    platform::ui::ActivityIndicatorOverlay::show(view());
+}
+
+void HistoryBloodOxygenViewController::hideLoadingOverlay() {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+}
+
+// --- Full screen
+
+void HistoryBloodOxygenViewController::setGraphFullScreen(bool expanded) {
+  platform::ui::MessagePresenter::shared().hideAll();
+  shouldHideStatusBar = expanded;
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(expanded, false);
+  isGraphFullScreen = expanded;
+  historyBloodOxygenCompressedGraphView->isExpand = expanded;
+  const double phoneBottom = 30;
+  auto* window = view()->window();
+  if (expanded) {
+    bloodOxygenHeaderView->setHidden(true);
+    bloodOxygenHeaderViewHeightConstraint->setConstant(0);
+    graphTypeSegmentControlBottomConstraint->setConstant(screenIsPad() ? 70 : 20);
+    customDatePickerViewHeightConstraint->setConstant(0);
+    customDateSelectionView->setHidden(true);
+    graphViewBottomConstraint->setConstant(window ? -window->safeAreaInsets().bottom : 0);
+    if (viewModel->fetchType == ReadingFetchType::all)
+      graphTypeSegmentControlBottomConstraint->setConstant(screenIsPad() ? 70 : phoneBottom);
+    graphBackgroundViewTopConstraint->setConstant(window ? -window->safeAreaInsets().top : 0);
+  } else {
+    bloodOxygenHeaderView->setHidden(false);
+    bloodOxygenHeaderViewHeightConstraint->setConstant(60);
+    graphViewBottomConstraint->setConstant(0);
+    graphBackgroundViewTopConstraint->setConstant(0);
+    graphTypeSegmentControlBottomConstraint->setConstant(screenIsPad() ? 70 : phoneBottom);
+    customDateSelectionView->setHidden(graphView->isHidden());
+    customDatePickerViewHeightConstraint->setConstant(graphView->isHidden() ? 0 : heightValue);
+  }
+  view()->setNeedsLayout();
+}
+
+void HistoryBloodOxygenViewController::expandButtonTapped() {
+  isGraphFullScreen = !isGraphFullScreen;
+  historyBloodOxygenCompressedGraphView->isExpand = isGraphFullScreen;
+  historyBloodOxygenCompressedGraphView->applyExpandState();
+}
+
+void HistoryBloodOxygenViewController::expandView(const platform::Notification& notification) {
+  if (!notification.object.isBool())
+    return;
+  const bool expanded = notification.object.boolValue();
+  trackHistoryAction(expanded ? "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION"
+                              : "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION");
+  setGraphFullScreen(expanded);
+}
+
+// --- Chart and list
+
+void HistoryBloodOxygenViewController::applyExtendedViewType() {
+  bloodOxygenHeaderView->extendedViewType = viewModel->extendedViewType;
+  bloodOxygenHeaderView->setUpButtons();
+  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
+  updateChartListLayout(false);
+}
+
+void HistoryBloodOxygenViewController::chartListSelectionChanged() {
+  trackHistoryAction(
+      graphView->isHidden() ? "HISTORY_BP_GRAPH_TAP_ACTION" : "HISTORY_BP_LIST_TAP_ACTION",
+      "HISTORY_BP");
+  graphView->setHidden(!graphView->isHidden());
+  updateChartListLayout(true);
+  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
+}
+
+void HistoryBloodOxygenViewController::rebuildRows() {
+  viewModel->historyBOReadings = viewModel->readings;
+  rowsNewestFirst(viewModel->historyBOReadings);
+}
+
+void HistoryBloodOxygenViewController::updateChartListLayout(bool reloadGraphNow) {
+  const bool graphShown = !graphView->isHidden();
+  notifyOrientationChange(graphShown);
+  viewModel->isShowingGraph = graphShown;
+  readingsTableView->setHidden(graphShown);
+  if (!graphShown) {
+    rebuildRows();
+    int target = 0;
+    if (!viewModel->historyBOReadings.empty())
+      if (auto end = historyBloodOxygenCompressedGraphView->visibleWindowEndMillis()) {
+        const auto& rows = viewModel->historyBOReadings;
+        for (size_t i = 0; i < rows.size(); ++i)
+          if (rows[i].measurementLocalDate() < *end) {
+            target = static_cast<int>(i);
+            break;
+          }
+      }
+    customDateSelectionView->setHidden(true);
+    setPickerRowHeight(0);
+    readingsTableView->reloadData();
+    readingsTableView->scrollToRow(platform::ui::IndexPath{0, target},
+                                   platform::ui::TableViewScrollPosition::top, true);
+    return;
+  }
+  customDateSelectionView->setHidden(false);
+  setPickerRowHeight(heightValue);
+  if (!reloadGraphNow)
+    return;
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  auto scroll = [weak] {
+    if (auto screen = weak.lock())
+      screen->scrollGraphToVisibleRow();
+  };
+  if (viewModel->graphLoading) {
+    viewModel->graphLoading = false;
+    reloadGraph(scroll);
+  } else {
+    scroll();
+  }
+}
+
+void HistoryBloodOxygenViewController::reloadGraph(std::function<void()> completion) {
+  historyBloodOxygenCompressedGraphView->showLoading();
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak, completion = std::move(completion)] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->historyBloodOxygenCompressedGraphView->reloadKeepingPosition([weak, completion] {
+      if (auto owner = weak.lock())
+        owner->finishGraphLoading(completion);
+    });
+  });
+}
+
+void HistoryBloodOxygenViewController::finishGraphLoading(const std::function<void()>& completion) {
+  historyBloodOxygenCompressedGraphView->hideLoading();
+  if (completion)
+    completion();
+}
+
+void HistoryBloodOxygenViewController::scrollGraphToVisibleRow() {
+  const auto& rows = viewModel->historyBOReadings;
+  if (rows.empty())
+    return;
+  auto visible = readingsTableView->indexPathsForVisibleRows();
+  size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
+  if (readingsTableView->contentOffset().y >=
+          readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
+      viewModel->boReadingsList.size() > 1)
+    ++row;
+  // The row below the last one stands for the last one.
+  row = std::min(row, rows.size() - 1);
+  historyBloodOxygenCompressedGraphView->chartView->moveViewToX(
+      viewModel->scrollIndex(rows[row].measurementLocalDate()));
+  historyBloodOxygenCompressedGraphView->updateVisibleRange(viewModel->showLatestData);
+}
+
+// --- Period filter
+
+void HistoryBloodOxygenViewController::dateSelectionChanged(DateSelectionType type) {
+  notifyOrientationChange(!graphView->isHidden());
+  showLoadingOverlay();
+  historyBloodOxygenCompressedGraphView->highLightedChartEntry.reset();
+  customReadingsDateSelectionView->resignFirstResponder();
+  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
+  auto select = [weakModel](ReadingFetchType fetch) {
+    platform::DispatchQueue::main()->async([weakModel, fetch] {
+      if (auto model = weakModel.lock())
+        model->selectPeriod(fetch);
+    });
+  };
+  auto plainPeriod = [&](const char* action, ReadingFetchType fetch) {
+    trackHistoryAction(action);
+    if (fetch != ReadingFetchType::all)
+      viewModel->fetchType = fetch;
+    select(fetch);
+    heightValue = 50;
+    customReadingsDateSelectionView->setHidden(true);
+  };
+  switch (type) {
+    case DateSelectionType::all:
+      plainPeriod("HISTORY_OXYGEN_ALL_TAB_SEGMENT_ACTION", ReadingFetchType::all);
+      break;
+    case DateSelectionType::weekly:
+      plainPeriod("HISTORY_OXYGEN_WEEKLY_TAB_SEGMENT_ACTION", ReadingFetchType::weekly);
+      break;
+    case DateSelectionType::monthly:
+      plainPeriod("HISTORY_OXYGEN_MONTHLY_TAB_SEGMENT_ACTION", ReadingFetchType::monthly);
+      break;
+    case DateSelectionType::yearly:
+      trackHistoryAction("HISTORY_OXYGEN_YEARLY_TAB_SEGMENT_ACTION");
+      viewModel->fetchType = ReadingFetchType::yearly;
+      select(ReadingFetchType::yearly);
+      break;
+    case DateSelectionType::custom:
+    case DateSelectionType::halfYearly:
+      break;
+  }
+  setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
+}
+
+void HistoryBloodOxygenViewController::setUpCustomReadingsDateSelectionView() {
+  auto& entry = *customReadingsDateSelectionView;
+  entry.setHidden(true);
+  entry.screenType = ScreenType::historyOxygen;
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
+    if (auto screen = weak.lock())
+      screen->applyCustomDateRange(start, end);
+  };
+  entry.didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock())
+      screen->customReadingsDateSelectionView->setHidden(true);
+  };
+}
+
+void HistoryBloodOxygenViewController::customDateRangeTapped() {
+  customReadingsDateSelectionView->setHidden(false);
+  if (customReadingsDateSelectionView->cancelButton)
+    customReadingsDateSelectionView->cancelButton->setHidden(false);
+  const auto start = savedDate(customStartKey);
+  const auto end = savedDate(customEndKey);
+  if (start && end)
+    customReadingsDateSelectionView->setDateRange(start, end);
+  trackHistoryAction("HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION");
+}
+
+void HistoryBloodOxygenViewController::applyCustomDateRange(platform::Date start,
+                                                            platform::Date end) {
+  Utilities::saveTimestamp(start, customStartKey);
+  Utilities::saveTimestamp(end, customEndKey);
+  notifyOrientationChange(!graphView->isHidden());
+  customReadingsDateSelectionView->setHidden(true);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+  customReadingStartDate = start;
+  customReadingEndDate = end;
+  showLoadingOverlay();
+  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
+  platform::DispatchQueue::main()->async([weakModel, start, end] {
+    if (auto model = weakModel.lock())
+      model->applyCustomRange(start, end);
+  });
+  showCustomDatePickerRow();
+}
+
+void HistoryBloodOxygenViewController::showCustomDatePickerRow() {
+  heightValue = 95;
+  setPickerRowHeight(95);
+}
+
+void HistoryBloodOxygenViewController::dateRangeSelected(platform::Date start, platform::Date end) {
+  showLoadingOverlay();
+  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
+  platform::DispatchQueue::main()->async([weakModel, start, end] {
+    if (auto model = weakModel.lock())
+      model->applyCustomRange(start, end);
+  });
+}
+
+// --- Oxygen or pulse
+
+void HistoryBloodOxygenViewController::didChangeBloodOxygenPulse() {
+  const auto segment = graphTypeSegmentedControl->selectedIndex();
+  if (segment == 2)
+    trackHistoryAction("HISTORY_OXYGEN_PULSE_TAB_SEGMENT_ACTION");
+  else if (segment == 1)
+    trackHistoryAction("HISTORY_OXYGEN_TAB_SEGMENT_ACTION");
+  historyBloodOxygenCompressedGraphView->graphViewType =
+      segment == 1 ? OxygenGraphType::bloodOxygen : OxygenGraphType::pulse;
+  historyBloodOxygenCompressedGraphView->showLoading();
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->reloadGraphKeepingPosition();
+  });
+}
+
+void HistoryBloodOxygenViewController::reloadGraphKeepingPosition() {
+  auto& graph = *historyBloodOxygenCompressedGraphView;
+  const double x = graph.chartView->lowestVisibleX();
+  graph.reloadChartData();
+  graph.chartView->notifyDataSetChanged();
+  graph.chartView->moveViewToX(x);
+  graph.hideLoading();
+}
+
+// --- Updates
+
+void HistoryBloodOxygenViewController::reloadView() {
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->updateView(true);
+  });
+}
+
+void HistoryBloodOxygenViewController::updateView(bool scrollToLatest) {
+  readingsTableView->reloadData();
+  graphTypeSegmentedControl->setHidden(viewModel->historyBOReadings.empty());
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak, scrollToLatest] {
+    if (auto screen = weak.lock())
+      screen->finishViewUpdate(scrollToLatest);
+  });
+}
+
+void HistoryBloodOxygenViewController::finishViewUpdate(bool scrollToLatest) {
+  if (viewModel->needsNextPage())
+    viewModel->loadNextPage();
+  historyBloodOxygenCompressedGraphView->reloadKeepingPosition(scrollToLatest);
+  hideLoadingOverlay();
+}
+
+// --- Readings list
+
+int HistoryBloodOxygenViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return std::max<int>(1, static_cast<int>(viewModel->historyBOReadings.size()));
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoryBloodOxygenViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<HistoryBloodOxygenTableViewCell>(
+      table.dequeueReusableCell(HistoryBloodOxygenTableViewCell::reuseIdentifier, indexPath));
+  if (!cell)
+    return std::make_shared<platform::ui::TableViewCell>();
+  cell->historyBloodOxygenViewModel = viewModel;
+  cell->setSwipeDelegate(self());
+  const auto row = static_cast<size_t>(indexPath.row);
+  for (const auto& button : std::vector(cell->rightButtons()))
+    button->removeFromSuperview();
+  cell->hideSwipe();
+  if (row >= viewModel->historyBOReadings.size()) {
+    cell->bloodOxygenReading.reset();
+    cell->configure();
+    return cell;
+  }
+  cell->bloodOxygenReading = viewModel->historyBOReadings[row];
+  cell->configure();
+  if (cell->rightButtons().empty()) {
+    std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+    auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
+      auto screen = weak.lock();
+      auto* row = dynamic_cast<HistoryBloodOxygenTableViewCell*>(&swiped);
+      if (!screen || !row || !row->bloodOxygenReading)
+        return true;
+      const auto& rows = screen->viewModel->historyBOReadings;
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].startDate() == row->bloodOxygenReading->startDate())
+          screen->viewModel->selectedIndexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
+      screen->selectedBOData = row->bloodOxygenReading;
+      screen->confirmDeleteReading();
+      return true;
+    });
+    button->setImage(platform::ui::imageNamed("Delete"));
+    button->setBackgroundColor(colorFromHexString(kDeleteColor, 1));
+    button->layer()->borderColor = platform::graphics::Color::whiteColor();
+    button->layer()->borderWidth = 2;
+    button->layer()->cornerRadius = 4;
+    cell->buttonWidth = 50;
+  }
+  return cell;
+}
+
+std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int) {
+  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
+      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
+  if (header)
+    header->configure(0, VitalDataCategory::bloodOxygen);
+  return header;
+}
+
+std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForFooterInSection(
+    platform::ui::TableView&,
+    int) {
+  return std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
+}
+
+void HistoryBloodOxygenViewController::swipeTableCellDidChangeSwipeState(
+    platform::ui::SwipeTableViewCell& cell,
+    platform::ui::SwipeState state) {
+  if (state == platform::ui::SwipeState::none)
+    swipedCell.reset();
+  else
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+}
+
+void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
+  if (&scrollView != readingsTableView.get())
+    return;
+  const auto pageSize =
+      static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(viewModel->fetchType));
+  const bool pastEnd =
+      scrollView.contentOffset().y + scrollView.frame().height() > scrollView.contentSize().height;
+  if (pastEnd && !viewModel->isPaging &&
+      viewModel->historyBOReadings.size() < viewModel->boReadingsList.size() &&
+      viewModel->boReadingsList.size() > pageSize) {
+    viewModel->loadNextPage();
+    viewModel->graphLoading = true;
+    rebuildRows();
+    readingsTableView->reloadData();
+  }
+}
+
+// --- Deleting
+
+void HistoryBloodOxygenViewController::confirmDeleteReading() {
+  trackHistoryAction("HISTORY_OXYGEN_DELETE_ACTION");
+  showDeleteConfirmation();
+}
+
+void HistoryBloodOxygenViewController::showDeleteConfirmation() {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
+                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
+  alert->delegate = self();
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void HistoryBloodOxygenViewController::deleteReadingAction(
+    const platform::Notification& notification) {
+  if (notification.userInfo.isDictionary()) {
+    const auto item = notification.userInfo["selectedItem"];
+    auto reading = std::dynamic_pointer_cast<BloodOxygenItem>(item.asObject());
+    if (!reading)
+      return;
+    selectedBOData = reading->reading;
+  }
+  showDeleteConfirmation();
+}
+
+void HistoryBloodOxygenViewController::positiveButtonActionInView(CustomAlertView&) {
+  deleteSelectedReading();
+}
+
+void HistoryBloodOxygenViewController::deleteSelectedReading() {
+  trackHistoryAction("HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION");
+  if (!selectedBOData)
+    return;
+  historyBloodOxygenCompressedGraphView->prepareForDeletion(*selectedBOData);
+  BloodOxygen reading = BloodOxygen::unmanagedCopies({*selectedBOData}).front();
+  bool committed = false;
+  if (auto database = platform::db::Database::open()) {
+    auto written =
+        (*database)->writeSilently([&] { BloodOxygen::markDeleted(reading, **database); });
+    committed = static_cast<bool>(written);
+  }
+  if (committed) {
+    const int64_t start = selectedBOData->startDate();
+    auto drop = [start](std::vector<BloodOxygen>& list) {
+      std::erase_if(list, [start](const BloodOxygen& r) { return r.startDate() == start; });
+    };
+    drop(viewModel->readings);
+    drop(viewModel->boReadingsList);
+    viewModel->historyBOReadings = viewModel->boReadingsList;
+    viewModel->selectedIndexPath.reset();
+    platform::DispatchQueue::global()->async([] {
+      HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodOxygen}, "POST");
+    });
+    selectedBOData.reset();
+    viewModel->graphLoading = true;
+    viewModel->refreshLatestReading();
+  } else {
+    // The reading stays in the list and in the database; the user is told.
+    showAlert(localized("def_something_went_wrong"));
+  }
+  updateView(viewModel->scrollToLatest);
+}
+
+// --- Sharing and the explanation
+
+void HistoryBloodOxygenViewController::shareAction() {
+  trackHistoryAction("HISTORY_TAB_SHARE_ACTION");
+  std::optional<platform::Date> start = platform::Date::now();
+  std::optional<platform::Date> end = start;
+  if (graphView->isHidden()) {
+    // The oldest and the newest reading of the rows on screen (rows are newest first).
+    const auto& rows = viewModel->historyBOReadings;
+    if (!viewModel->readings.empty() && !rows.empty()) {
+      auto visible = readingsTableView->indexPathsForVisibleRows();
+      const size_t last = rows.size() - 1;
+      const size_t first = visible.empty() ? 0 : std::min<size_t>(visible.front().row, last);
+      const size_t lastVisible = visible.empty() ? 0 : std::min<size_t>(visible.back().row, last);
+      if (auto date = shareDateOf(rows[lastVisible]))
+        start = date;
+      if (auto date = shareDateOf(rows[first]))
+        end = date;
+    }
+  } else {
+    start = viewModel->readingStartDate;
+    end = viewModel->readingEndDate;
+  }
+  if (UserProfileManager::isCloudFeatureEnabled())
+    showReportOptions(start, end, static_cast<int>(ShareType::Oxygen));
+  else
+    showShareReport(start, end, ShareType::Oxygen, false);
+}
+
+void HistoryBloodOxygenViewController::understandReadingTapped() {
+  trackHistoryAction("HISTORY_OXYGEN_UNDERSTAND_READING_ACTION");
+  notifyOrientationChange(false);
+  auto storyboard = platform::ui::Storyboard::named("History");
+  if (!storyboard)
+    return;
+  auto screen = storyboard->instantiateViewController(IDENTIFIER_UNDERSTAND_READINGS);
+  if (auto* navigation = navigationController(); navigation && screen)
+    navigation->pushViewController(screen, true);
+}
+
+}  // namespace vantaline

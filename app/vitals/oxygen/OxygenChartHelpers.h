@@ -1,0 +1,69 @@
+// Chart helpers of the compressed history graphs: the entries of a list that share an entry's x
+// position, the long-gap rule that dashes a bridge segment, the x-axis formatter that writes a
+// position of the graph (a bucket date or a spacer) and the y-axis formatter that labels only the
+// grid lines. Main thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ChartAxis.h"
+#include "platform/charts/ChartEntry.h"
+#include "platform/foundation/Calendar.h"
+#include "ui/HistoryDates.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
+
+namespace platform::charts {
+class ChartViewBase;
+}
+
+namespace vantaline {
+
+// The entries of the list whose x equals the entry's x (exact comparison), in list order.
+std::vector<platform::charts::EntryPtr> entriesSharingX(
+    const std::vector<platform::charts::EntryPtr>& entries,
+    const platform::charts::EntryPtr& entry);
+// The same; no entry gives none.
+std::vector<platform::charts::EntryPtr> entriesSharingX(
+    const std::vector<platform::charts::EntryPtr>& entries,
+    const std::optional<platform::charts::EntryPtr>& entry);
+
+// Whether two readings' times (whole seconds since 1970) lie further apart than a graph of the
+// period bridges with a solid line: more than 720 hours (all), 90 days (weekly), 365 days
+// (monthly) or 36 months between their months' starts (yearly); false for other types.
+bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type);
+
+namespace compressedaxis {
+
+// The x labels of a compressed graph: a bucket's hour ("all"), day (weekly, monthly) or month
+// (yearly) at its own offset in the app language; a spacer or an index outside the positions
+// has no label.
+class HistoryBloodPressureCompressedAxisLabelFormatter
+    : public platform::charts::AxisValueFormatter {
+ public:
+  std::weak_ptr<platform::charts::ChartViewBase> chart;
+  bool isXaxis = true;
+  bool valueFormat = false;
+  std::vector<GraphPosition> dataSource;
+  ReadingFetchType viewType = ReadingFetchType::all;
+  platform::Calendar calendar = platform::Calendar::current();
+  std::optional<int> vitalCategory;
+
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+};
+
+// The y labels of a compressed graph: the whole number below the value when the value is one of
+// limitLineValue, otherwise none.
+class HistoryCompressedPulseYAxisLabelFormatter : public platform::charts::AxisValueFormatter {
+ public:
+  explicit HistoryCompressedPulseYAxisLabelFormatter(std::vector<double> values)
+      : limitLineValue(std::move(values)) {}
+  std::vector<double> limitLineValue;
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+};
+
+}  // namespace compressedaxis
+
+}  // namespace vantaline

@@ -1,0 +1,164 @@
+#include "vitals/oxygen/OxygenReadingCells.h"
+
+#include <stdexcept>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
+
+namespace vantaline {
+
+namespace oxygencells {
+
+constexpr const char* kTextColor = "#0A1F44";
+
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent) {
+  auto label = std::make_shared<platform::ui::Label>();
+  label->setTextColor(colorFromHexString(kTextColor, 1));
+  parent.addSubview(label);
+  return label;
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+}  // namespace oxygencells
+
+const char* oxygenStatusColor(int64_t oxygenLevel, bool hasStoredReading) {
+  return hasStoredReading && oxygenLevel < 90 ? "#FF6B00" : "#80C029";
+}
+
+HistoryBloodOxygenTableViewCell::HistoryBloodOxygenTableViewCell() {
+  auto& content = *contentView();
+  oxygenLabel = oxygencells::addLabel(content);
+  pulseLabel = oxygencells::addLabel(content);
+  timeLabel = oxygencells::addLabel(content);
+  timeLabel->setNumberOfLines(2);
+  manualReadingLabel = oxygencells::addLabel(content);
+  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
+  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
+  appleHealthDataView->layer()->cornerRadius = 7;
+  content.addSubview(appleHealthDataView);
+  setFrame(platform::ui::Rect(0, 0, 375, 64));
+}
+
+void HistoryBloodOxygenTableViewCell::configure() {
+  using platform::graphics::Color;
+  if (!bloodOxygenReading) {
+    for (auto* label : {timeLabel.get(), oxygenLabel.get(), pulseLabel.get()}) {
+      label->setAttributedText(std::nullopt);
+      label->setText("--");
+      label->setFont(appFont(FontStyle::bold, 28));
+    }
+    oxygenLabel->setTextColor(colorFromHexString(oxygencells::kTextColor, 1));
+    manualReadingLabel->setHidden(true);
+    appleHealthDataView->setHidden(true);
+    setNeedsLayout();
+    return;
+  }
+  if (!historyBloodOxygenViewModel)
+    throw std::logic_error("HistoryBloodOxygenTableViewCell: a reading row needs the view model");
+  const auto& reading = *bloodOxygenReading;
+  // Rows exist only while a valid reading is stored: the model's latest reading answers the
+  // colour rule's question without a query per row.
+  const bool stored = historyBloodOxygenViewModel->latestReading.has_value();
+  oxygenLabel->setAttributedText(
+      oxygenValueText(reading.oxygenLevel(), false,
+                      colorFromHexString(oxygenStatusColor(reading.oxygenLevel(), stored), 1),
+                      appFont(FontStyle::black, 30)));
+  timeLabel->setAttributedText(std::nullopt);
+  timeLabel->setText(readingDateTimeText(
+      static_cast<int>(platform::Value(reading.timeZone()).integerValue()), reading.startDate()));
+  timeLabel->setFont(appFont(FontStyle::bold, 12));
+  manualReadingLabel->setHidden(!reading.isManual());
+  manualReadingLabel->setText(localized("def_manual"));
+  manualReadingLabel->setFont(appFont(FontStyle::bold, 12));
+  pulseLabel->setAttributedText(oxygenValueText(reading.pulse(), true,
+                                                colorFromHexString(oxygencells::kTextColor, 1),
+                                                appFont(FontStyle::black, 30)));
+  appleHealthDataView->setHidden(reading.appData() != "AH");
+  setNeedsLayout();
+}
+
+void HistoryBloodOxygenTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  const auto bounds = contentView()->bounds();
+  const double column = bounds.width() / 3;
+  timeLabel->setFrame(platform::ui::Rect(16, 8, column - 8, 32));
+  manualReadingLabel->setFrame(platform::ui::Rect(16, 40, column - 8, 16));
+  oxygenLabel->setFrame(platform::ui::Rect(column, 8, column, 48));
+  pulseLabel->setFrame(platform::ui::Rect(2 * column, 8, column - 30, 48));
+  appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, 25, 14, 14));
+}
+
+OverviewOxygenCollectionCell::OverviewOxygenCollectionCell() {
+  auto& content = *contentView();
+  oxygenSeperatorLineView = std::make_shared<platform::ui::View>();
+  content.addSubview(oxygenSeperatorLineView);
+  oxygenTitleLabel = oxygencells::addLabel(content);
+  oxygeVvalueLabel = oxygencells::addLabel(content);
+  appleHealthDataView = std::make_shared<platform::ui::View>();
+  content.addSubview(appleHealthDataView);
+}
+
+void UnderstandOxygenReadingsViewController::loadView() {
+  auto root = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 375, 667));
+  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  titleLabel = oxygencells::addLabel(*root);
+  titleLabel->setFont(appFont(FontStyle::black, 24));
+  normalOxygenRangeLabel = oxygencells::addLabel(*root);
+  outsideNormalOxygenRangeLabel = oxygencells::addLabel(*root);
+  disclaimerReadingMessageLabel = oxygencells::addLabel(*root);
+  for (auto* label : {normalOxygenRangeLabel.get(), outsideNormalOxygenRangeLabel.get(),
+                      disclaimerReadingMessageLabel.get()}) {
+    label->setNumberOfLines(0);
+    label->setFont(appFont(FontStyle::regular, 15));
+  }
+  spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
+      platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::leading, 20),
+      platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::trailing, 20)};
+  setView(root);
+}
+
+void UnderstandOxygenReadingsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTitle(localized("def_understanding_your_reading"));
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  setUpTexts();
+}
+
+void UnderstandOxygenReadingsViewController::setUpTexts() {
+  titleLabel->setText(localized("def_spo2"));
+  normalOxygenRangeLabel->setText(localized("normal_oxygen_label"));
+  outsideNormalOxygenRangeLabel->setText(localized("outside_normal_oxygen_label"));
+  disclaimerReadingMessageLabel->setText(localized("oxygen_understand_reading_disclaimer_message"));
+}
+
+void UnderstandOxygenReadingsViewController::viewWillLayoutSubviews() {
+  BaseViewController::viewWillLayoutSubviews();
+  if (oxygencells::isPad() && spaceConstraints)
+    for (const auto& constraint : *spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(0.67, 0));
+  double margin = 20;
+  if (spaceConstraints && !spaceConstraints->empty())
+    margin = spaceConstraints->front()->constant();
+  auto root = view();
+  const double width = root->bounds().width() - 2 * margin;
+  double y = 24;
+  for (auto* label : {titleLabel.get(), normalOxygenRangeLabel.get(),
+                      outsideNormalOxygenRangeLabel.get(), disclaimerReadingMessageLabel.get()}) {
+    const auto size = label->sizeThatFits(platform::ui::Size(width, 10'000));
+    label->setFrame(platform::ui::Rect(margin, y, width, size.height));
+    y += size.height + 20;
+  }
+}
+
+}  // namespace vantaline

@@ -1,0 +1,73 @@
+// The blood-oxygen reading cells and the explanation screen:
+// - HistoryBloodOxygenTableViewCell, one row of the history list: oxygen level (orange below 90
+//   while a reading is stored, green otherwise), pulse, date and time, a manual mark and an
+//   Apple Health mark; a row without a reading shows "--" in every column. Its swipe buttons are
+//   the history screen's.
+// - OverviewOxygenCollectionCell, the blood-oxygen rows of the daily overview (filled there).
+// - UnderstandOxygenReadingsViewController, the static explanation of blood-oxygen readings.
+// Built in code; main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/BloodOxygen.h"
+#include "platform/ui/SwipeTableViewCell.h"
+#include "platform/ui/TableView.h"
+#include "screen/BaseViewController.h"
+
+namespace platform::ui {
+class Label;
+class LayoutConstraint;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+class HistoryBloodOxygenViewModel;
+
+// "#FF6B00" below 90 while a reading is stored, else "#80C029": the tile's, rows' and graph's rule.
+const char* oxygenStatusColor(int64_t oxygenLevel, bool hasStoredReading);
+
+class HistoryBloodOxygenTableViewCell : public platform::ui::SwipeTableViewCell {
+ public:
+  static constexpr const char* reuseIdentifier = "HistoryBloodOxygenTableViewCell";
+  HistoryBloodOxygenTableViewCell();
+
+  std::shared_ptr<platform::ui::Label> pulseLabel;
+  std::shared_ptr<platform::ui::Label> timeLabel;
+  std::shared_ptr<platform::ui::Label> manualReadingLabel;
+  std::shared_ptr<platform::ui::Label> oxygenLabel;
+  std::shared_ptr<platform::ui::View> appleHealthDataView;
+  std::shared_ptr<HistoryBloodOxygenViewModel> historyBloodOxygenViewModel;
+  std::optional<BloodOxygen> bloodOxygenReading;
+
+  // Every label from the reading; with a reading and no view model a programming error.
+  void configure();
+  void layoutSubviews() override;
+};
+
+class OverviewOxygenCollectionCell : public platform::ui::TableViewCell {
+ public:
+  OverviewOxygenCollectionCell();
+  std::shared_ptr<platform::ui::View> oxygenSeperatorLineView;
+  std::shared_ptr<platform::ui::Label> oxygenTitleLabel;
+  std::shared_ptr<platform::ui::Label> oxygeVvalueLabel;
+  std::shared_ptr<platform::ui::View> appleHealthDataView;
+};
+
+class UnderstandOxygenReadingsViewController : public BaseViewController {
+ public:
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::Label> normalOxygenRangeLabel;
+  std::shared_ptr<platform::ui::Label> outsideNormalOxygenRangeLabel;
+  std::shared_ptr<platform::ui::Label> disclaimerReadingMessageLabel;
+  std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>> spaceConstraints;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillLayoutSubviews() override;
+  void setUpTexts();
+};
+
+}  // namespace vantaline

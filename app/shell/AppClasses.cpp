@@ -18,6 +18,7 @@
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "ecg/cardiogram/CardiogramViewController.h"
 #include "history/HistoryClasses.h"
 #include "insights/InsightsNavigation.h"
 #include "legal/ReadBeforeUseViewController.h"
@@ -93,6 +94,7 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+  registerCardiogramClasses();
 
   // --- Deep links: the screens links open or look for ---
   registerDeepLinkScreens();

@@ -19,6 +19,7 @@
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
@@ -63,6 +64,7 @@ void installServices(const ServiceOverrides& overrides) {
                                     ? overrides.notificationRequests
                                     : std::make_shared<CloudNotificationRequests>());
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
+  CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   verifyApplicationServices();
 }
 
@@ -82,6 +84,7 @@ void verifyApplicationServices() {
   ConnectedDeviceManager::shared().services();
   NotificationRequests::shared();
   HistoryNotesServices::shared();
+  CardiogramScreenServices::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

@@ -28,6 +28,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "screen/BaseViewController.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
@@ -40,6 +41,8 @@
 
 namespace apptest::overviewtextstest {
 namespace {
+
+using vantaline::Overview;
 
 using platform::Value;
 using platform::graphics::AttributedString;

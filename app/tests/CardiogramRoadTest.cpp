@@ -85,9 +85,9 @@ class CardiogramRoadTest : public ::testing::Test {
 
   // The partner screen from the app's storyboard, pushed on the app's navigation.
   std::shared_ptr<vantaline::CardiogramViewController> openPartnerScreen() {
-    auto screen = platform::ui::Storyboard::named("Cardiogram")
-                      ->instantiate<vantaline::CardiogramViewController>(
-                          "CardiogramViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Cardiogram")
+            ->instantiate<vantaline::CardiogramViewController>("CardiogramViewController");
     EXPECT_TRUE(screen);
     auto navigation = appNavigation();
     EXPECT_TRUE(navigation);
@@ -160,8 +160,8 @@ TEST_F(CardiogramRoadTest, ACloudUsersRecordingOpensThePartnerPageWithTheTokenIn
 
   EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
   ASSERT_EQ(opened().size(), openedBefore + 1);
-  EXPECT_EQ(opened().back(), std::string(kInvocation) +
-                                 "/?session_token=tok%26en%2B1%2Fx%3Dy&locale=en-US");
+  EXPECT_EQ(opened().back(),
+            std::string(kInvocation) + "/?session_token=tok%26en%2B1%2Fx%3Dy&locale=en-US");
   EXPECT_FALSE(indicatorShown(*screen));
   EXPECT_GT(platform::UserDefaults::standard()
                 ->objectForKey(vantaline::SivaroManager::fetchStartKey)
@@ -192,8 +192,8 @@ TEST_F(CardiogramRoadTest, AUserWithoutCloudIsAskedAndAYesOptsInThenAsksForTheTo
   // "Yes" uploads the profile with "cloudOpt" true, then asks for the token and opens the page.
   tapRecord(*screen);
   app().settle();
-  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("non_cloud_premium_access_button_text"),
-                             10));
+  ASSERT_TRUE(
+      tapPopUpButton(app(), vantaline::localized("non_cloud_premium_access_button_text"), 10));
   settleRunLoop(app(), 10);
   bool optedIn = false;
   for (const auto& entry : standIn_->journal())

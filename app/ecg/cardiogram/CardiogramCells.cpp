@@ -48,8 +48,8 @@ double screenWidth() {
 void showVerdict(platform::ui::Label& label,
                  bool detected,
                  const std::string& prefix = std::string()) {
-  label.setText(prefix + localized(detected ? "cardiogram_afib_detected"
-                                            : "cardiogram_no_afib_detected"));
+  label.setText(prefix +
+                localized(detected ? "cardiogram_afib_detected" : "cardiogram_no_afib_detected"));
   label.setTextColor(colorFromHexString(detected ? kAfibDetectedColour : kNoAfibDetectedColour, 1));
 }
 
@@ -88,8 +88,7 @@ CardiogramDataCell::CardiogramDataCell() {
   graphView = box(cardiogramDataView, Rect(20, 10, width - 40, 230));
   cardiogramLabel = label(graphView, Rect(12, 8, width - 64, 20), appFont(FontStyle::bold, 16));
   dateLabel = label(graphView, Rect(12, 28, width - 64, 18), WQFonts::latoRegular(13));
-  statusTitleLabel =
-      label(cardiogramDataView, Rect(20, 248, 80, 20), appFont(FontStyle::bold, 13));
+  statusTitleLabel = label(cardiogramDataView, Rect(20, 248, 80, 20), appFont(FontStyle::bold, 13));
   statusLabel = label(cardiogramDataView, Rect(100, 248, width - 120, 20), WQFonts::latoBold12());
   const double column = (width - 40) / 3;
   auto valueColumn = [&](double x, std::shared_ptr<platform::ui::Label>& title,
@@ -102,8 +101,7 @@ CardiogramDataCell::CardiogramDataCell() {
   };
   valueColumn(20, heartRateTitlelabel, heartRateValueLabel, heartRateUnitLabel);
   valueColumn(20 + column, hrvTitleLabel, hrvValueLabel, hrvUnitLabel);
-  valueColumn(20 + 2 * column, respirationTitleLabel, respirationValueLabel,
-              respirationUnitLabel);
+  valueColumn(20 + 2 * column, respirationTitleLabel, respirationValueLabel, respirationUnitLabel);
 }
 
 void CardiogramDataCell::awakeFromNib() {
@@ -155,9 +153,9 @@ void CardiogramDataCell::setDateLabel(const std::optional<CardiogramMeasurement>
 }
 
 void CardiogramDataCell::goToCardiogramDetailAction() {
-  auto details = platform::ui::Storyboard::named("Cardiogram")
-                     ->instantiate<CardiogramDetailsViewController>(
-                         "CardiogramDetailsViewController");
+  auto details =
+      platform::ui::Storyboard::named("Cardiogram")
+          ->instantiate<CardiogramDetailsViewController>("CardiogramDetailsViewController");
   if (!details)
     return;
   WQAnalytics::shared().trackAction("DASHBOARD_CARDIOGRAM_GRAPH_TAP_ACTION",
@@ -279,10 +277,12 @@ void HistoryCardiogramTableViewCell::configure(const std::optional<Cardiogram>& 
   HRTitleLabel->setText(localized("def_heart_rate"));
   resultTitleLabel->setText(localized("def_result") + ":");
   cardiogramTitleLabel->setFont(fontNamed("Lato-Black", 24));
-  for (const auto& title : {physiologyTitleLabel, HRVTitleLabel, respirationTitleLabel, HRTitleLabel})
+  for (const auto& title :
+       {physiologyTitleLabel, HRVTitleLabel, respirationTitleLabel, HRTitleLabel})
     title->setFont(fontNamed("Lato-Bold", 13));
   // A reused cell shows only the chart of its latest configuration.
-  for (const auto& old : std::vector<std::shared_ptr<platform::ui::View>>(cardiogramView->subviews()))
+  for (const auto& old :
+       std::vector<std::shared_ptr<platform::ui::View>>(cardiogramView->subviews()))
     if (std::dynamic_pointer_cast<CardiogramCustomGraphView>(old))
       old->removeFromSuperview();
   const platform::ui::Rect frame(0, 0, platform::ui::Screen::main().bounds().size.width - 40,
@@ -346,8 +346,8 @@ void OverviewCardiogramCollectionCell::configureLabels() {
 void OverviewCardiogramCollectionCell::addChart() {
   const platform::ui::Rect frame(0, 0, cardiogramcells::screenWidth() - 50, 151);
   addCardiogramChart(*graphView, frame,
-                            CardiogramDataManager::graphEnvelope(cardiogramViewModel.todaysCardiogram),
-                            false);
+                     CardiogramDataManager::graphEnvelope(cardiogramViewModel.todaysCardiogram),
+                     false);
 }
 
 }  // namespace vantaline

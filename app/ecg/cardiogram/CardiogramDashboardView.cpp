@@ -123,7 +123,8 @@ void CardiogramDashboardView::layoutSubviews() {
 }
 
 void CardiogramDashboardView::registerCells() {
-  cardiogramTableView->registerCell(dataCellIdentifier, [] { return CardiogramDataCell::create(); });
+  cardiogramTableView->registerCell(dataCellIdentifier,
+                                    [] { return CardiogramDataCell::create(); });
   cardiogramTableView->registerCell(noReadingCellIdentifier,
                                     [] { return CardiogramNoReadingCell::create(); });
   auto me = std::static_pointer_cast<CardiogramDashboardView>(shared_from_this());

@@ -9,6 +9,7 @@
 #include "ecg/cardiogram/CardiogramScreenServices.h"
 #include "ecg/cardiogram/HistoryCardiogramViewController.h"
 #include "ecg/cardiogram/SivaroManager.h"
+#include "platform/charts/ChartViewBase.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -70,7 +71,7 @@ void sivaroPageOpened(bool opened) {
     return;
   SivaroManager::shared();
   platform::UserDefaults::standard()->setDouble(platform::Clock::now().timeIntervalSince1970,
-                                               SivaroManager::fetchStartKey);
+                                                SivaroManager::fetchStartKey);
 }
 
 std::string sivaroInvocationAddress(const std::string& invocationUrl,
@@ -136,12 +137,11 @@ void CardiogramViewController::addCardiogramObservers() {
                                               if (auto screen = weak.lock())
                                                 screen->takeCardiogramNotification();
                                             });
-  reloadObserver_ = center.addObserver(notificationname::reloadCardiogramView(),
-                                       [weak](const platform::Notification& notification) {
-                                         if (auto screen = weak.lock())
-                                           screen->reloadCardiogramViewWithNotification(
-                                               notification);
-                                       });
+  reloadObserver_ = center.addObserver(
+      notificationname::reloadCardiogramView(), [weak](const platform::Notification& notification) {
+        if (auto screen = weak.lock())
+          screen->reloadCardiogramViewWithNotification(notification);
+      });
 }
 
 void CardiogramViewController::removeCardiogramObservers() {
@@ -182,10 +182,11 @@ void CardiogramViewController::takeCardiogramNotification() {
 
 void CardiogramViewController::requestSessionToken() {
   std::weak_ptr<CardiogramViewController> weak = self();
-  CardiogramScreenServices::shared()->requestSessionToken([weak](const platform::Dictionary& response) {
-    if (auto screen = weak.lock())
-      screen->handleSessionTokenResponse(response);
-  });
+  CardiogramScreenServices::shared()->requestSessionToken(
+      [weak](const platform::Dictionary& response) {
+        if (auto screen = weak.lock())
+          screen->handleSessionTokenResponse(response);
+      });
 }
 
 void CardiogramViewController::handleSessionTokenResponse(const platform::Dictionary& response) {
@@ -254,6 +255,7 @@ void CardiogramViewController::destructiveButtonActionInView(CustomAlertView& al
 
 void registerCardiogramClasses() {
   auto& registry = platform::ui::ClassRegistry::shared();
+  platform::charts::ChartViewBase::registerClasses(registry);
   registry.registerClass<CardiogramViewController>("CardiogramViewController");
   registry.registerClass<CardiogramDetailsViewController>("CardiogramDetailsViewController");
   registry.registerClass<HistoryCardiogramViewController>("HistoryCardiogramViewController");

@@ -60,16 +60,16 @@ void HistoryCardiogramViewController::viewDidLoad() {
   }
   cardiogramTableView->separatorColor = platform::graphics::Color::clear();
   auto me = self();
-  cardiogramTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+  cardiogramTableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   cardiogramTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
 }
 
 void HistoryCardiogramViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
   const auto size = view()->bounds().size;
-  const double header = customDateSelectionView->isHidden()
-                            ? 0
-                            : customDatePickerViewHeightConstraint->constant();
+  const double header =
+      customDateSelectionView->isHidden() ? 0 : customDatePickerViewHeightConstraint->constant();
   customDateSelectionView->setFrame(platform::ui::Rect(0, 0, size.width, header));
   cardiogramTableView->setFrame(
       platform::ui::Rect(0, header, size.width, std::max(0.0, size.height - header)));
@@ -153,8 +153,8 @@ void HistoryCardiogramViewController::didSelectDateSelectionType(DateSelectionTy
                                          ? "HISTORY_CARDIOGRAM_WEEKLY_TAB_ACTION"
                                          : "HISTORY_CARDIOGRAM_MONTHLY_TAB_ACTION");
       customReadingsDateSelectionView->setHidden(true);
-      choice = type == DateSelectionType::weekly ? ReadingFetchType::weekly
-                                                 : ReadingFetchType::monthly;
+      choice =
+          type == DateSelectionType::weekly ? ReadingFetchType::weekly : ReadingFetchType::monthly;
       header = customDateSelectionViewExpandedHeight;
       break;
     case DateSelectionType::custom: {
@@ -178,8 +178,7 @@ void HistoryCardiogramViewController::didSelectDateSelectionType(DateSelectionTy
   setHeaderHeight(header, true);
 }
 
-void HistoryCardiogramViewController::didSelectDateRange(platform::Date start,
-                                                         platform::Date end) {
+void HistoryCardiogramViewController::didSelectDateRange(platform::Date start, platform::Date end) {
   viewModel->selectedEndDate = end;
   viewModel->selectedStartDate = start;
   reload();
@@ -244,7 +243,8 @@ void HistoryCardiogramViewController::didSelectRowAt(platform::ui::TableView&,
   if (!details)
     return;
   cardiogramhistoryscreen::track("HISTORY_CARDIOGRAM_GRAPH_TAP_ACTION");
-  details->cardiogramDetailsViewModel->cardiogram = rows[static_cast<size_t>(indexPath.row)]->cardiogram;
+  details->cardiogramDetailsViewModel->cardiogram =
+      rows[static_cast<size_t>(indexPath.row)]->cardiogram;
   if (auto* navigation = navigationController())
     navigation->pushViewController(details, true);
 }

@@ -53,8 +53,8 @@ std::string cardiogramReadingDateText(const CardiogramMeasurement& measurement) 
   const platform::Date reading(static_cast<double>(measurement.endTime() / 1000));
   const int offset = cardiogramTimeZoneOffset(measurement.timeZone());
   const std::string language = appLocalizedLanguage();
-  const std::string time = convertTimeString(timeString(reading, offset),
-                                             UserProfileManager::is24HourTime(), language);
+  const std::string time =
+      convertTimeString(timeString(reading, offset), UserProfileManager::is24HourTime(), language);
   const std::string date = reformatDateString(formatDate(reading, offset, language, false),
                                               language, false, false, false, false);
   return date + ", " + time;

@@ -8,6 +8,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "base/NotificationExtensions.h"
+#include "data/DataManager.h"
 #include "ecg/cardiogram/CardiogramCells.h"
 #include "ecg/cardiogram/CardiogramCustomGraphView.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
-#include "data/DataManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -44,9 +44,9 @@
 namespace apptest {
 namespace {
 
-using vantaline::Cardiogram;
 using platform::Dictionary;
 using platform::Value;
+using vantaline::Cardiogram;
 
 constexpr int64_t kCardiogramNowMs = 1700000000000;  // the virtual clock's start
 
@@ -70,7 +70,9 @@ Cardiogram cardiogram(const std::string& id,
   return Cardiogram::fromDictionary(d);
 }
 
-Dictionary analysis(bool afib, const std::string& hr = "72", const std::string& hrv = "41.5",
+Dictionary analysis(bool afib,
+                    const std::string& hr = "72",
+                    const std::string& hrv = "41.5",
                     const std::string& respiration = "14") {
   return Dictionary{{"afib", Value(afib ? "true" : "false")},
                     {"hr", Value(hr)},
@@ -112,7 +114,6 @@ class CardiogramViewsTest : public AnalyticsAppTest {
     platform::Bundle::setResourceRoot(folder);
     selectCountry("US");
     vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
-
   }
   static void store(Cardiogram c) { storeRecord(c); }
   static std::vector<std::string> actions(const std::string& name) {
@@ -295,7 +296,8 @@ TEST_F(CardiogramViewsTest, TheRecordButtonNeedsThePartnerAppAndTheRegion) {
   EXPECT_EQ(actions(action).size(), 1u);
   setOnline(true);
   // A region without cardiograms: the event only.
-  useDisplaySettings([](Dictionary& display) { display.set("CARDIOGRAM_AVAILABLE", Value(false)); });
+  useDisplaySettings(
+      [](Dictionary& display) { display.set("CARDIOGRAM_AVAILABLE", Value(false)); });
   card->recordBtnAction();
   EXPECT_EQ(posted, 2);
   EXPECT_EQ(actions(action),
@@ -361,7 +363,8 @@ TEST_F(CardiogramViewsTest, TheDataCellShowsTheValuesAsDeliveredAndTheReadingTim
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cell->configure(cardiogram("cell-x", kCardiogramNowMs - 30000, kCardiogramNowMs + 39600, c.timeZone, c.analysis));
+    cell->configure(cardiogram("cell-x", kCardiogramNowMs - 30000, kCardiogramNowMs + 39600,
+                               c.timeZone, c.analysis));
     EXPECT_EQ(cell->heartRateValueLabel->text(), c.hr);
     EXPECT_EQ(cell->hrvValueLabel->text(), c.hrv);
     EXPECT_EQ(cell->respirationValueLabel->text(), c.respiration);
@@ -388,8 +391,8 @@ TEST_F(CardiogramViewsTest, ATapOnTheDataCellPushesDetailsWithTheCellsCardiogram
   root->view()->addSubview(cell);
   cell->goToCardiogramDetailAction();
   app().settle();
-  auto details =
-      std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(app().topViewController());
+  auto details = std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(
+      app().topViewController());
   ASSERT_TRUE(details);
   ASSERT_TRUE(details->cardiogramDetailsViewModel->cardiogram);
   EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "tap-1");
@@ -433,7 +436,8 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   auto empty = vantaline::OverviewCardiogramCollectionCell::create();
   EXPECT_EQ(empty->statusLabel->textColor(), green);
   EXPECT_EQ(empty->hrvValueLabel->text(), "");
-  store(cardiogram("o-1", kCardiogramNowMs - 60000, std::nullopt, "0", analysis(true, "90", "20", "12")));
+  store(cardiogram("o-1", kCardiogramNowMs - 60000, std::nullopt, "0",
+                   analysis(true, "90", "20", "12")));
   auto overview = vantaline::OverviewCardiogramCollectionCell::create();
   EXPECT_EQ(overview->statusLabel->text(), vantaline::localized("cardiogram_afib_detected"));
   EXPECT_EQ(overview->statusLabel->textColor(), red);
@@ -446,8 +450,8 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
 
 TEST_F(CardiogramViewsTest, TheHistoryListsNewestFirstAndPagesByTen) {
   vantaline::HistoryCardiogramViewModel model;
-  for (auto [id, local] : std::vector<std::pair<const char*, int64_t>>{
-           {"ten", 10}, {"thirty", 30}, {"twenty", 20}})
+  for (auto [id, local] :
+       std::vector<std::pair<const char*, int64_t>>{{"ten", 10}, {"thirty", 30}, {"twenty", 20}})
     store(cardiogram(id, local));
   model.loadAllReadings();
   std::vector<std::string> order;
@@ -518,8 +522,8 @@ TEST_F(CardiogramViewsTest, AnUnopenableDatabaseGivesEmptyListsAndNoLatestReadin
 TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCustomRange) {
   useWidth(375);  // the window's width, for the picture
   for (int i = 0; i < 3; ++i)
-    store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000, std::nullopt, "0",
-                     analysis(i == 0)));
+    store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000, std::nullopt,
+                     "0", analysis(i == 0)));
   auto defaults = platform::UserDefaults::standard();
   auto open = [&]() {
     auto screen = platform::ui::Storyboard::named("Cardiogram")
@@ -557,7 +561,8 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
                             platform::Date(kCardiogramNowMs / 1000.0));
   EXPECT_TRUE(monthly->customReadingsDateSelectionView->isHidden());
   EXPECT_EQ(monthly->numberOfRowsInSection(*monthly->cardiogramTableView, 0), 2);
-  monthly->applyCustomRange(platform::Date(kCardiogramNowMs / 1000.0), platform::Date(kCardiogramNowMs / 1000.0 - 7200));
+  monthly->applyCustomRange(platform::Date(kCardiogramNowMs / 1000.0),
+                            platform::Date(kCardiogramNowMs / 1000.0 - 7200));
   EXPECT_TRUE(monthly->viewModel->cardiogramReadingsList.empty());
   EXPECT_EQ(monthly->numberOfRowsInSection(*monthly->cardiogramTableView, 0), 1);
   monthly->didSelectRowAt(*monthly->cardiogramTableView, {0, 0});  // no-data row: nothing
@@ -571,8 +576,8 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
   ASSERT_EQ(monthly->viewModel->cardiogramReadingsList.size(), 3u);
   monthly->didSelectRowAt(*monthly->cardiogramTableView, {0, 1});
   app().settle();
-  auto details =
-      std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(app().topViewController());
+  auto details = std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(
+      app().topViewController());
   ASSERT_TRUE(details);
   EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "s-1");
 }

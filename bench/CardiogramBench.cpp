@@ -54,16 +54,14 @@ void makeFixture() {
           samples.push_back(platform::Value(sample));
         const int64_t start = now - static_cast<int64_t>(i + 1) * 3600000;
         auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
-            {"measurement",
-             platform::Value(platform::Dictionary{{"startTime", platform::Value(start)},
-                                                  {"endTime", platform::Value(start + 60000)},
-                                                  {"timeZone", platform::Value("3600")},
-                                                  {"measurementId",
-                                                   platform::Value("m-" + std::to_string(i))}})},
-            {"afibAnalysis", platform::Value(platform::Dictionary{{"afib", "false"},
-                                                                  {"hr", "70"},
-                                                                  {"hrv", "40"},
-                                                                  {"respirationRate", "14"}})},
+            {"measurement", platform::Value(platform::Dictionary{
+                                {"startTime", platform::Value(start)},
+                                {"endTime", platform::Value(start + 60000)},
+                                {"timeZone", platform::Value("3600")},
+                                {"measurementId", platform::Value("m-" + std::to_string(i))}})},
+            {"afibAnalysis",
+             platform::Value(platform::Dictionary{
+                 {"afib", "false"}, {"hr", "70"}, {"hrv", "40"}, {"respirationRate", "14"}})},
             {"graphEnvelope", platform::Value(samples)}});
         database->add(cardiogram);
       }

@@ -189,6 +189,19 @@ TEST_F(CardiogramRoadTest, AUserWithoutCloudIsAskedAndAYesOptsInThenAsksForTheTo
   EXPECT_FALSE(indicatorShown(*screen));
   EXPECT_EQ(requests("POST", "/new-session/sivaro"), 0u);
 
+  // A failed opt-in: the indicator stops and the error comes in a "def_ok" pop-up.
+  standIn_->addFault("/user",
+                     sim::WebServiceStandIn::Fault::withErrorCode("NO_SUCH_CODE_FOR_OPT_IN"));
+  tapRecord(*screen);
+  app().settle();
+  ASSERT_TRUE(
+      tapPopUpButton(app(), vantaline::localized("non_cloud_premium_access_button_text"), 10));
+  settleRunLoop(app(), 10);
+  EXPECT_FALSE(indicatorShown(*screen));
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 0u);
+
   // "Yes" uploads the profile with "cloudOpt" true, then asks for the token and opens the page.
   tapRecord(*screen);
   app().settle();

@@ -569,11 +569,23 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
   app().settle();
   EXPECT_EQ(app().topViewController(), monthly);
 
+  // Scrolling past the end of 23 cards loads 11 to 20, then 21 to 23, then nothing.
+  for (int i = 3; i < 23; ++i)
+    store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000));
+  monthly->didSelectDateSelectionType(vantaline::DateSelectionType::all);
+  auto& table = *monthly->cardiogramTableView;
+  for (size_t expected : {10u, 20u, 23u, 23u}) {
+    EXPECT_EQ(monthly->viewModel->cardiogramReadingsList.size(), expected);
+    // The table tells its delegate of the scroll.
+    app().settle();
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - 10)});
+  }
+
   // Yearly saves 5 (all).
   monthly->didSelectDateSelectionType(vantaline::DateSelectionType::yearly);
   EXPECT_EQ(defaults->integerForKey("cardiogramHistorySelectedGraphChoice"), 5);
   monthly->didSelectDateSelectionType(vantaline::DateSelectionType::all);
-  ASSERT_EQ(monthly->viewModel->cardiogramReadingsList.size(), 3u);
+  ASSERT_EQ(monthly->viewModel->cardiogramReadingsList.size(), 10u);
   monthly->didSelectRowAt(*monthly->cardiogramTableView, {0, 1});
   app().settle();
   auto details = std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(

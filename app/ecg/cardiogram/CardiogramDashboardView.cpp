@@ -29,12 +29,12 @@ constexpr const char* kMenuScreen = "MENU_SIVARO_SCREEN";
 constexpr const char* kDashboardScreen = "DASHBOARD_SIVARO_SCREEN";
 constexpr const char* kPartnerScheme = "sivaro://";
 
-bool isReachable() {
+}  // namespace cardiogramcard
+
+bool isCardiogramNetworkReachable() {
   auto monitor = platform::net::NetworkReachabilityManager::create();
   return monitor && monitor->isReachable();
 }
-
-}  // namespace cardiogramcard
 
 bool isCardiogramDashboardEnabled() {
   return RegionAppDisplaySettingsConfiguration::selected()->dashboardFeatures.cardiogramShown;
@@ -201,7 +201,7 @@ void CardiogramDashboardView::recordBtnAction() {
   }
   if (!platform::ui::Application::shared().canOpenURL(cardiogramcard::kPartnerScheme))
     return;
-  if (cardiogramcard::isReachable())
+  if (isCardiogramNetworkReachable())
     WQAnalytics::shared().trackAction(cardiogramcard::kRecordAction, screen, {});
   platform::NotificationCenter::defaultCenter().post(notificationname::takeCardiogramReading());
 }

@@ -28,6 +28,9 @@ namespace vantaline {
 
 // The selected region's display configuration shows the card (true when it does not say).
 bool isCardiogramDashboardEnabled();
+// The platform's reachability monitor for the default host reports a network (a monitor that
+// cannot be made counts as none).
+bool isCardiogramNetworkReachable();
 // The newest stored cardiogram up to today; none when there is none or the database cannot be
 // opened (logged).
 std::optional<Cardiogram> latestStoredCardiogram();

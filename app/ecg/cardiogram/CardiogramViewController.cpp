@@ -13,7 +13,6 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/ParameterEncoding.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
@@ -33,11 +32,6 @@
 namespace vantaline {
 
 namespace cardiogramscreen {
-
-bool isReachable() {
-  auto monitor = platform::net::NetworkReachabilityManager::create();
-  return monitor && monitor->isReachable();
-}
 
 std::string noInternetConnectionText() {
   const auto codes = CardiogramScreenServices::shared()->errorCodes();
@@ -116,7 +110,7 @@ void CardiogramViewController::viewWillAppear(bool animated) {
     navigation->setNavigationBarHidden(false, false);
   if (auto top = std::dynamic_pointer_cast<BaseViewController>(topMostViewController(self())))
     ThemeUtility::configureTheme(*top);
-  if (!cardiogramscreen::isReachable())
+  if (!isCardiogramNetworkReachable())
     showAlert(cardiogramscreen::noInternetConnectionText());
   addCardiogramObservers();
 }
@@ -230,7 +224,7 @@ void CardiogramViewController::handleCloudOptInResponse(const platform::Dictiona
 void CardiogramViewController::positiveButtonActionInView(CustomAlertView& alert) {
   if (alert.tag() != cloudAccessAlertTag)
     return;
-  if (!cardiogramscreen::isReachable()) {
+  if (!isCardiogramNetworkReachable()) {
     const std::string text = cardiogramscreen::noInternetConnectionText();
     stopIndicator();
     showAlert(text);

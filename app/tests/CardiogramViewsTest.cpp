@@ -259,6 +259,7 @@ TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
       auto data = std::dynamic_pointer_cast<vantaline::CardiogramDataCell>(cell);
       ASSERT_TRUE(data);
       EXPECT_EQ(data->heartRateValueLabel->text(), "72");
+      drawGallery("card");
     } else {
       auto none = std::dynamic_pointer_cast<vantaline::CardiogramNoReadingCell>(cell);
       ASSERT_TRUE(none);

@@ -48,6 +48,7 @@ using platform::Value;
 using platform::graphics::AttributedString;
 using vantaline::colorFromHexString;
 using vantaline::localized;
+using vantaline::Overview;
 using vantaline::OverviewModel;
 using vantaline::SnapshotSectionTitleCellViewModel;
 using vantaline::SnapshotViewModel;

@@ -60,7 +60,8 @@ RegionAppDisplayDashboardFeatures::RegionAppDisplayDashboardFeatures(
       muscleFat(displaysettings::extendedOrStandard(table, "MUSCLE_FAT")),
       overview(displaysettings::extendedOrStandard(table, "OVERVIEW")),
       temperature(displaysettings::extendedOrStandard(table, "TEMPERATURE")),
-      oxygen(displaysettings::extendedOrStandard(table, "OXYGEN")) {}
+      oxygen(displaysettings::extendedOrStandard(table, "OXYGEN")),
+      cardiogramShown(regionvalues::boolean(table, "CARDIOGRAM", true)) {}
 
 RegionAppDisplayHistoryFeatures::RegionAppDisplayHistoryFeatures(const platform::Dictionary& table)
     : bloodPressure(displaysettings::anyOrStandard(table, "BLOODPRESSURE")),

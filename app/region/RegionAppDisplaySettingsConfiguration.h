@@ -35,6 +35,8 @@ struct RegionAppDisplayDashboardFeatures {
   FeatureType temperature;
   FeatureType oxygen;
   FeatureType cardiogram = FeatureType::STANDARD;
+  // The partner cardiogram card is shown: "CARDIOGRAM" when it is a Bool, else true.
+  bool cardiogramShown = true;
 };
 
 // The layout of each history screen: the value of that name, else STANDARD.

@@ -20,6 +20,7 @@
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "ecg/cardiogram/CardiogramViewController.h"
 #include "history/HistoryClasses.h"
 #include "insights/InsightsNavigation.h"
 #include "legal/ReadBeforeUseViewController.h"
@@ -101,6 +102,7 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+  registerCardiogramClasses();
 
   // --- Deep links: the screens links open or look for ---
   registerDeepLinkScreens();

@@ -19,6 +19,7 @@
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
@@ -65,6 +66,7 @@ void installServices(const ServiceOverrides& overrides) {
                                     : std::make_shared<CloudNotificationRequests>());
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
   HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
+  CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   verifyApplicationServices();
 }
 
@@ -84,6 +86,7 @@ void verifyApplicationServices() {
   ConnectedDeviceManager::shared().services();
   NotificationRequests::shared();
   HistoryNotesServices::shared();
+  CardiogramScreenServices::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

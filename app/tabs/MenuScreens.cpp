@@ -10,7 +10,6 @@ void registerMenuScreens() {
   registry.registerClass<RemindersViewController>("RemindersViewController");
   registry.registerClass<HelpViewController>("HelpViewController");
   registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
-  registry.registerClass<CardiogramViewController>("CardiogramViewController");
   registry.registerClass<RewardsViewController>("RewardsViewController");
   registry.registerClass<CareTeamViewController>("CareTeamViewController");
   registry.registerClass<IdeasViewController>("IdeasViewController");

@@ -12,7 +12,6 @@ class MyRemindersViewController : public BaseViewController {};
 class RemindersViewController : public BaseViewController {};
 class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
-class CardiogramViewController : public BaseViewController {};
 class RewardsViewController : public BaseViewController {};
 class IdeasViewController : public BaseViewController {};
 class AfibReportViewController : public BaseViewController {};

@@ -42,6 +42,8 @@
 namespace apptest::overviewtextstest {
 namespace {
 
+using vantaline::Overview;
+
 using platform::Value;
 using platform::graphics::AttributedString;
 using vantaline::colorFromHexString;

@@ -252,6 +252,7 @@ struct WebServiceStandIn::State {
   // The stand-in's own address ("http://127.0.0.1:<port>"), for the file addresses it hands out.
   std::string base;
   uint64_t encryptedFiles = 0;
+  std::string sivaroSessionToken = "sivaro-session-token";
   Dictionary applicationSettings{{"policyVersion", "v1"},
                                  {"showStudyPolicy", false},
                                  {"oneTrustEnabled", false},
@@ -519,6 +520,8 @@ struct WebServiceStandIn::State {
       return login(parameters);
     if (path == "/force-update" && method == "GET")
       return ok(Value(applicationSettings));
+    if (path == "/new-session/sivaro" && method == "POST")
+      return ok(Value(Dictionary{{"sessionToken", sivaroSessionToken}}));
     if (path == "/signup" && method == "POST")
       return signUp(parameters);
     if (auto answer = accountRecoveryRoute(method, path, parameters))
@@ -918,6 +921,11 @@ std::string WebServiceStandIn::pictureURL(const std::string& path) const {
 void WebServiceStandIn::setApplicationSettings(platform::Dictionary data) {
   std::lock_guard lock(state_->mutex);
   state_->applicationSettings = std::move(data);
+}
+
+void WebServiceStandIn::setSivaroSessionToken(std::string token) {
+  std::lock_guard lock(state_->mutex);
+  state_->sivaroSessionToken = std::move(token);
 }
 
 std::vector<platform::Dictionary> WebServiceStandIn::records(const std::string& emailAddress,

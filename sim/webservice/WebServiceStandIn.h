@@ -166,6 +166,8 @@ class WebServiceStandIn {
   std::string pictureURL(const std::string& path) const;
   // The "data" of "/force-update".
   void setApplicationSettings(platform::Dictionary data);
+  // The "sessionToken" that "/new-session/sivaro" answers ("sivaro-session-token" unless set).
+  void setSivaroSessionToken(std::string token);
 
   // The records stored for a user under a path ("/settings?type=reminder" for "/settings").
   std::vector<platform::Dictionary> records(const std::string& emailAddress,

@@ -1,0 +1,353 @@
+#include "ecg/cardiogram/CardiogramCells.h"
+
+#include <cmath>
+
+#include "analytics/WQAnalytics.h"
+#include "ecg/cardiogram/CardiogramCustomGraphView.h"
+#include "ecg/cardiogram/CardiogramDetailsViewController.h"
+#include "platform/foundation/TextCase.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace cardiogramcells {
+
+constexpr const char* kTextColour = "#0A1F44";
+constexpr const char* kCardColour = "#B2BECB";
+
+std::shared_ptr<platform::ui::Label> label(const std::shared_ptr<platform::ui::View>& parent,
+                                           platform::ui::Rect frame,
+                                           platform::graphics::Font font) {
+  auto made = std::make_shared<platform::ui::Label>(frame);
+  made->setFont(std::move(font));
+  made->setTextColor(colorFromHexString(kTextColour, 1));
+  parent->addSubview(made);
+  return made;
+}
+
+std::shared_ptr<platform::ui::View> box(const std::shared_ptr<platform::ui::View>& parent,
+                                        platform::ui::Rect frame) {
+  auto made = std::make_shared<platform::ui::View>(frame);
+  parent->addSubview(made);
+  return made;
+}
+
+double screenWidth() {
+  return std::trunc(platform::ui::Screen::main().bounds().size.width);
+}
+
+// The verdict text and colour of an analysis (none: not detected).
+void showVerdict(platform::ui::Label& label,
+                 bool detected,
+                 const std::string& prefix = std::string()) {
+  label.setText(prefix +
+                localized(detected ? "cardiogram_afib_detected" : "cardiogram_no_afib_detected"));
+  label.setTextColor(colorFromHexString(detected ? kAfibDetectedColour : kNoAfibDetectedColour, 1));
+}
+
+std::string lowerLocalized(const std::string& key) {
+  return platform::lowercased(localized(key));
+}
+
+// The first screen up the view's chain of superviews.
+std::shared_ptr<platform::ui::ViewController> owningScreen(const platform::ui::View& view) {
+  for (auto current = view.shared_from_this(); current; current = current->superview())
+    if (auto screen = current->owningViewController())
+      return screen;
+  return nullptr;
+}
+
+}  // namespace cardiogramcells
+
+// --- Data cell
+
+std::shared_ptr<CardiogramDataCell> CardiogramDataCell::create() {
+  auto cell = std::make_shared<CardiogramDataCell>();
+  cell->awakeFromNib();
+  return cell;
+}
+
+CardiogramDataCell::CardiogramDataCell() {
+  using cardiogramcells::box;
+  using cardiogramcells::label;
+  using platform::ui::Rect;
+  const double width = cardiogramcells::screenWidth();
+  setFrame(Rect(0, 0, width, cellHeight));
+  const auto& content = contentView();
+  backgroundImageView = std::make_shared<platform::ui::ImageView>(Rect(0, 0, width, cellHeight));
+  content->addSubview(backgroundImageView);
+  cardiogramDataView = box(content, Rect(0, 0, width, cellHeight));
+  graphView = box(cardiogramDataView, Rect(20, 10, width - 40, 230));
+  cardiogramLabel = label(graphView, Rect(12, 8, width - 64, 20), appFont(FontStyle::bold, 16));
+  dateLabel = label(graphView, Rect(12, 28, width - 64, 18), WQFonts::latoRegular(13));
+  statusTitleLabel = label(cardiogramDataView, Rect(20, 248, 80, 20), appFont(FontStyle::bold, 13));
+  statusLabel = label(cardiogramDataView, Rect(100, 248, width - 120, 20), WQFonts::latoBold12());
+  const double column = (width - 40) / 3;
+  auto valueColumn = [&](double x, std::shared_ptr<platform::ui::Label>& title,
+                         std::shared_ptr<platform::ui::Label>& value,
+                         std::shared_ptr<platform::ui::Label>& unit) {
+    title = label(cardiogramDataView, Rect(x, 276, column, 18), WQFonts::latoRegular(13));
+    value = label(cardiogramDataView, Rect(x, 296, column / 2, 24), appFont(FontStyle::bold, 20));
+    unit = label(cardiogramDataView, Rect(x + column / 2, 300, column / 2, 18),
+                 WQFonts::latoRegular(12));
+  };
+  valueColumn(20, heartRateTitlelabel, heartRateValueLabel, heartRateUnitLabel);
+  valueColumn(20 + column, hrvTitleLabel, hrvValueLabel, hrvUnitLabel);
+  valueColumn(20 + 2 * column, respirationTitleLabel, respirationValueLabel, respirationUnitLabel);
+}
+
+void CardiogramDataCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  setupCell();
+}
+
+void CardiogramDataCell::setupCell() {
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  addGraphView();
+  cardiogramLabel->setText(localized("def_cardiogram"));
+  statusTitleLabel->setText(localized("def_status") + ":");
+  hrvTitleLabel->setText(localized("def_hrv"));
+  hrvUnitLabel->setText(localized("def_ms"));
+  respirationTitleLabel->setText(localized("def_respiration"));
+  respirationUnitLabel->setText("/" + localized("def_mins"));
+  heartRateTitlelabel->setText(localized("def_heart_rate"));
+  heartRateUnitLabel->setText(cardiogramcells::lowerLocalized("def_bpm_title"));
+  setBorderColor(*graphView, colorFromHexString("#B0BECC", 1));
+  setBorderWidth(*graphView, 1);
+  setCornerRadius(*graphView, 4);
+}
+
+void CardiogramDataCell::addGraphView() {
+  const platform::ui::Rect frame(0, 50, cardiogramcells::screenWidth() - 40, 170);
+  chart = addCardiogramChart(
+      *graphView, frame, CardiogramDataManager::graphEnvelope(cardiogramViewModel.latestReading),
+      false);
+}
+
+void CardiogramDataCell::configure(const std::optional<Cardiogram>& cardiogram) {
+  if (!cardiogram)
+    return;
+  const auto analysis = cardiogram->afibAnalysis();
+  hrvValueLabel->setText(analysis ? analysis->hrv() : std::string());
+  heartRateValueLabel->setText(analysis ? analysis->hr() : std::string());
+  respirationValueLabel->setText(analysis ? analysis->respirationRate() : std::string());
+  setDateLabel(cardiogram->measurement());
+  const bool detected = analysis && analysis->afib();
+  statusLabel->setText(
+      localized(detected ? "cardiogram_afib_detected" : "cardiogram_no_afib_detected"));
+}
+
+void CardiogramDataCell::setDateLabel(const std::optional<CardiogramMeasurement>& measurement) {
+  if (!measurement)
+    return;
+  dateLabel->setText(localized("def_last_reading") + ": " +
+                     cardiogramReadingDateText(*measurement));
+}
+
+void CardiogramDataCell::goToCardiogramDetailAction() {
+  auto details =
+      platform::ui::Storyboard::named("Cardiogram")
+          ->instantiate<CardiogramDetailsViewController>("CardiogramDetailsViewController");
+  if (!details)
+    return;
+  WQAnalytics::shared().trackAction("DASHBOARD_CARDIOGRAM_GRAPH_TAP_ACTION",
+                                    "SIVARO_DASHBOARD_SCREEN", {});
+  details->cardiogramDetailsViewModel->cardiogram = cardiogramViewModel.latestReading;
+  auto screen = cardiogramcells::owningScreen(*this);
+  if (auto* navigation = screen ? screen->navigationController() : nullptr)
+    navigation->pushViewController(details, true);
+}
+
+// --- No-reading cell
+
+std::shared_ptr<CardiogramNoReadingCell> CardiogramNoReadingCell::create() {
+  auto cell = std::make_shared<CardiogramNoReadingCell>();
+  cell->awakeFromNib();
+  return cell;
+}
+
+CardiogramNoReadingCell::CardiogramNoReadingCell() {
+  backgroundImageView = std::make_shared<platform::ui::ImageView>();
+  contentView()->addSubview(backgroundImageView);
+  noReadingStatusLabel =
+      cardiogramcells::label(contentView(), platform::ui::Rect(), WQFonts::latoRegular15());
+  noReadingStatusLabel->setNumberOfLines(0);
+  noReadingStatusLabel->setTextAlignment(platform::ui::TextAlignment::center);
+}
+
+void CardiogramNoReadingCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  noReadingStatusLabel->setText(localized("cardiogram_no_reading_text"));
+}
+
+void CardiogramNoReadingCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const auto size = contentView()->bounds().size;
+  backgroundImageView->setFrame(platform::ui::Rect(0, 0, size.width, size.height));
+  noReadingStatusLabel->setFrame(platform::ui::Rect(20, 0, size.width - 40, size.height));
+}
+
+// --- History cell
+
+std::shared_ptr<HistoryCardiogramTableViewCell> HistoryCardiogramTableViewCell::create() {
+  auto cell = std::make_shared<HistoryCardiogramTableViewCell>();
+  cell->awakeFromNib();
+  return cell;
+}
+
+HistoryCardiogramTableViewCell::HistoryCardiogramTableViewCell() {
+  using cardiogramcells::box;
+  using cardiogramcells::label;
+  using platform::ui::Rect;
+  const double width = cardiogramcells::screenWidth();
+  setFrame(Rect(0, 0, width, cellHeight));
+  borderView = box(contentView(), Rect(10, 8, width - 20, cellHeight - 16));
+  const double inner = width - 20;
+  dateAndTimeLabel = label(borderView, Rect(10, 8, inner - 20, 18), WQFonts::latoRegular(13));
+  cardiogramTitleLabel = label(borderView, Rect(10, 28, inner - 20, 30), WQFonts::latoRegular(24));
+  afibAnalysisView = box(borderView, Rect(0, 62, inner, cellHeight - 16 - 62));
+  noDataTextLabel = label(afibAnalysisView, Rect(10, 0, inner - 20, 60), WQFonts::latoRegular15());
+  noDataTextLabel->setNumberOfLines(0);
+  graphView = box(afibAnalysisView, Rect(0, 0, inner, 200));
+  cardiogramView = box(graphView, Rect(0, 0, inner, 200));
+  resultView = box(afibAnalysisView, Rect(0, 204, inner, 30));
+  resultTitleLabel = label(resultView, Rect(10, 5, 70, 20), WQFonts::latoBold12());
+  resultLabel = label(resultView, Rect(80, 5, inner - 90, 20), WQFonts::latoBold12());
+  dataView = box(afibAnalysisView, Rect(0, 238, inner, 150));
+  physiologyTitleLabel = label(dataView, Rect(10, 4, inner - 20, 20), WQFonts::latoBold12());
+  const double column = (inner - 20) / 3;
+  auto valueColumn = [&](double x, std::shared_ptr<platform::ui::Label>& title,
+                         std::shared_ptr<platform::ui::Label>& value) {
+    title = label(dataView, Rect(x, 30, column, 18), WQFonts::latoBold12());
+    value = label(dataView, Rect(x, 52, column, 24), WQFonts::latoRegular15());
+  };
+  valueColumn(10, HRTitleLabel, HRLabel);
+  valueColumn(10 + column, HRVTitleLabel, HRVLabel);
+  valueColumn(10 + 2 * column, respirationTitleLabel, respirationLabel);
+}
+
+void HistoryCardiogramTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  setBorderWidth(*borderView, borderWidthOfCell);
+  setCornerRadius(*borderView, cornerRadiusOfCell);
+  setBorderColor(*borderView, colorFromHexString(cardiogramcells::kCardColour, 1));
+}
+
+void HistoryCardiogramTableViewCell::showNoData() {
+  noDataTextLabel->setHidden(false);
+  resultView->setHidden(true);
+  graphView->setHidden(true);
+  dataView->setHidden(true);
+  dateAndTimeLabel->setText("");
+  afibAnalysisView->setBackgroundColor(platform::graphics::Color::whiteColor());
+  noDataTextLabel->setFont(fontNamed("Lato-Regular", 15));
+  noDataTextLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  noDataTextLabel->setText(localized("chart_no_data_text"));
+}
+
+void HistoryCardiogramTableViewCell::configure(const std::optional<Cardiogram>& cardiogram) {
+  if (!cardiogram)
+    return;
+  noDataTextLabel->setHidden(true);
+  afibAnalysisView->setBackgroundColor(colorFromHexString(cardiogramcells::kCardColour, 1));
+  resultView->setHidden(false);
+  graphView->setHidden(false);
+  dataView->setHidden(false);
+  viewModel = std::make_shared<HistoryCardiogramCellViewModel>(*cardiogram);
+  dateAndTimeLabel->setText(viewModel->dateText);
+  HRVLabel->setText(viewModel->hrv + localized("def_ms"));
+  respirationLabel->setText(viewModel->respirationRate + "/" +
+                            cardiogramcells::lowerLocalized("def_min"));
+  HRLabel->setText(viewModel->hr + cardiogramcells::lowerLocalized("def_bpm_title"));
+  cardiogramcells::showVerdict(*resultLabel, viewModel->result, " ");
+  cardiogramTitleLabel->setText(localized("def_cardiogram"));
+  physiologyTitleLabel->setText(localized("cardiogram_physiology_title"));
+  HRVTitleLabel->setText(localized("def_hrv"));
+  respirationTitleLabel->setText(localized("def_respiration"));
+  HRTitleLabel->setText(localized("def_heart_rate"));
+  resultTitleLabel->setText(localized("def_result") + ":");
+  cardiogramTitleLabel->setFont(fontNamed("Lato-Black", 24));
+  for (const auto& title :
+       {physiologyTitleLabel, HRVTitleLabel, respirationTitleLabel, HRTitleLabel})
+    title->setFont(fontNamed("Lato-Bold", 13));
+  // A reused cell shows only the chart of its latest configuration.
+  for (const auto& old :
+       std::vector<std::shared_ptr<platform::ui::View>>(cardiogramView->subviews()))
+    if (std::dynamic_pointer_cast<CardiogramCustomGraphView>(old))
+      old->removeFromSuperview();
+  const platform::ui::Rect frame(0, 0, platform::ui::Screen::main().bounds().size.width - 40,
+                                 graphView->frame().size.height);
+  addCardiogramChart(*cardiogramView, frame, viewModel->graphData, false);
+}
+
+// --- Overview cell
+
+std::shared_ptr<OverviewCardiogramCollectionCell> OverviewCardiogramCollectionCell::create() {
+  auto cell = std::make_shared<OverviewCardiogramCollectionCell>();
+  cell->awakeFromNib();
+  return cell;
+}
+
+OverviewCardiogramCollectionCell::OverviewCardiogramCollectionCell() {
+  using cardiogramcells::label;
+  using platform::ui::Rect;
+  const double width = cardiogramcells::screenWidth();
+  setFrame(Rect(0, 0, width, 260));
+  const auto& content = contentView();
+  graphView = cardiogramcells::box(content, Rect(25, 10, width - 50, 151));
+  resultLabel = label(content, Rect(25, 168, 80, 20), WQFonts::latoBold12());
+  statusLabel = label(content, Rect(105, 168, width - 130, 20), WQFonts::latoBold12());
+  const double column = (width - 50) / 3;
+  auto valueColumn = [&](double x, std::shared_ptr<platform::ui::Label>& title,
+                         std::shared_ptr<platform::ui::Label>& value,
+                         std::shared_ptr<platform::ui::Label>& unit) {
+    title = label(content, Rect(x, 196, column, 18), WQFonts::latoRegular(13));
+    value = label(content, Rect(x, 216, column / 2, 24), appFont(FontStyle::bold, 20));
+    unit = label(content, Rect(x + column / 2, 220, column / 2, 18), WQFonts::latoRegular(12));
+  };
+  valueColumn(25, heartRateLabel, heartRateValueLabel, heartRateUnitLabel);
+  valueColumn(25 + column, hrvTitleLabel, hrvValueLabel, hrvUnitLabel);
+  valueColumn(25 + 2 * column, respirationTitle, respirationValueLabel, respirationUnitLabel);
+}
+
+void OverviewCardiogramCollectionCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  configureLabels();
+  addChart();
+}
+
+void OverviewCardiogramCollectionCell::configureLabels() {
+  hrvTitleLabel->setText(localized("def_hrv"));
+  hrvUnitLabel->setText(localized("def_ms"));
+  respirationTitle->setText(localized("def_respiration"));
+  respirationUnitLabel->setText("/" + localized("def_mins"));
+  heartRateLabel->setText(localized("def_heart_rate"));
+  heartRateUnitLabel->setText(cardiogramcells::lowerLocalized("def_bpm_title"));
+  resultLabel->setText(localized("def_result") + ":");
+  const auto& today = cardiogramViewModel.todaysCardiogram;
+  const auto analysis = today ? today->afibAnalysis() : std::nullopt;
+  hrvValueLabel->setText(analysis ? analysis->hrv() : std::string());
+  respirationValueLabel->setText(analysis ? analysis->respirationRate() : std::string());
+  heartRateValueLabel->setText(analysis ? analysis->hr() : std::string());
+  cardiogramcells::showVerdict(*statusLabel, analysis && analysis->afib());
+}
+
+void OverviewCardiogramCollectionCell::addChart() {
+  const platform::ui::Rect frame(0, 0, cardiogramcells::screenWidth() - 50, 151);
+  addCardiogramChart(*graphView, frame,
+                     CardiogramDataManager::graphEnvelope(cardiogramViewModel.todaysCardiogram),
+                     false);
+}
+
+}  // namespace vantaline

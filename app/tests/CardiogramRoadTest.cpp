@@ -1,0 +1,279 @@
+// The partner cardiogram screen through the whole app as `vantaline` starts it (composition root,
+// app delegate, main run loop, web-service stand-in on loopback, virtual clock): the card's record
+// button hands the user over to the partner app with a session token, a user without cloud
+// storage is asked first, failures are shown, and the screen listens only while it is on screen.
+#include <gtest/gtest.h>
+
+#include "base/NotificationExtensions.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/cardiogram/CardiogramViewController.h"
+#include "ecg/cardiogram/SivaroManager.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+constexpr const char* kInvocation = "https://cardio.partner.example/open";
+
+class CardiogramRoadTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kEmail = "cora.cardio@example.org";
+
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+  }
+  void TearDown() override {
+    platform::Log::removeSink(log_);
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::ui::Application::shared().setOpenableSchemes({});
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in phone started as `vantaline` starts, keeping data in the cloud or not.
+  void startSignedIn(bool cloud) {
+    signInAtStandIn(*standIn_, kEmail, "Heart#Beat-21");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale(std::string("en-US"));
+    profile.setCloudOpt(cloud);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = cloud;
+    platform::ui::Application::shared().setOpenableSchemes({"https", "sivaro"});
+  }
+
+  // The partner screen from the app's storyboard, pushed on the app's navigation.
+  std::shared_ptr<vantaline::CardiogramViewController> openPartnerScreen() {
+    auto screen =
+        platform::ui::Storyboard::named("Cardiogram")
+            ->instantiate<vantaline::CardiogramViewController>("CardiogramViewController");
+    EXPECT_TRUE(screen);
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!screen || !navigation)
+      return screen;
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  // The navigation of the dashboard tab bar's selected tab in the app's own window.
+  std::shared_ptr<platform::ui::NavigationController> appNavigation() {
+    auto delegate = vantaline::AppDelegate::current();
+    if (!delegate || !delegate->window())
+      return nullptr;
+    if (!std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+            delegate->window()->rootViewController())) {
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+    auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+        delegate->window()->rootViewController());
+    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                      tabs->selectedViewController())
+                : nullptr;
+  }
+  static std::shared_ptr<vantaline::CardiogramDashboardView> card(
+      const vantaline::CardiogramViewController& screen) {
+    return screen.dashboardCardiogramView ? screen.dashboardCardiogramView->dashboardView()
+                                          : nullptr;
+  }
+  void tapRecord(const vantaline::CardiogramViewController& screen) {
+    auto shown = card(screen);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(app().tap(shown->recordingBtn));
+  }
+  static bool indicatorShown(vantaline::CardiogramViewController& screen) {
+    return platform::ui::ActivityIndicatorOverlay::overlayOn(screen.view()) != nullptr;
+  }
+  size_t requests(const std::string& method, const std::string& path) const {
+    size_t count = 0;
+    for (const auto& entry : standIn_->journal())
+      count += entry.method == method && entry.path == path;
+    return count;
+  }
+  static const std::vector<std::string>& opened() {
+    return platform::ui::Application::shared().openedURLs();
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+};
+
+TEST_F(CardiogramRoadTest, ACloudUsersRecordingOpensThePartnerPageWithTheTokenIntact) {
+  const std::string token = "tok&en+1/x=y";
+  standIn_->setSivaroSessionToken(token);
+  startSignedIn(true);
+  auto screen = openPartnerScreen();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->navigationItem().title, vantaline::localized("def_sivaro"));
+  const size_t openedBefore = opened().size();
+
+  // The indicator runs while the request is out.
+  standIn_->addFault("/new-session/sivaro", sim::WebServiceStandIn::Fault::held());
+  tapRecord(*screen);
+  standIn_->waitForHeld(1);
+  EXPECT_TRUE(indicatorShown(*screen));
+  standIn_->releaseHeld();
+  settleRunLoop(app(), 10);
+
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
+  ASSERT_EQ(opened().size(), openedBefore + 1);
+  EXPECT_EQ(opened().back(),
+            std::string(kInvocation) + "/?session_token=tok%26en%2B1%2Fx%3Dy&locale=en-US");
+  EXPECT_FALSE(indicatorShown(*screen));
+  EXPECT_GT(platform::UserDefaults::standard()
+                ->objectForKey(vantaline::SivaroManager::fetchStartKey)
+                .doubleValue(),
+            0);
+  EXPECT_FALSE(log_->contains(token));
+  EXPECT_FALSE(log_->contains("tok%26en"));
+}
+
+TEST_F(CardiogramRoadTest, AUserWithoutCloudIsAskedAndAYesOptsInThenAsksForTheTokenAgain) {
+  startSignedIn(false);
+  auto screen = openPartnerScreen();
+  ASSERT_TRUE(screen);
+  const size_t openedBefore = opened().size();
+
+  // "No" stops only the indicator: nothing asked, nothing opened, still no cloud.
+  tapRecord(*screen);
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->tag(), vantaline::cloudAccessAlertTag);
+  EXPECT_EQ(alertMessage(), vantaline::localized("sivaro_non_cloud_premium_access_description"));
+  EXPECT_TRUE(indicatorShown(*screen));
+  ASSERT_TRUE(
+      tapPopUpButton(app(), vantaline::localized("non_cloud_subscription_dialog_no_button_text")));
+  EXPECT_FALSE(indicatorShown(*screen));
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 0u);
+
+  // A failed opt-in: the indicator stops and the error comes in a "def_ok" pop-up.
+  standIn_->addFault("/user",
+                     sim::WebServiceStandIn::Fault::withErrorCode("NO_SUCH_CODE_FOR_OPT_IN"));
+  tapRecord(*screen);
+  app().settle();
+  ASSERT_TRUE(
+      tapPopUpButton(app(), vantaline::localized("non_cloud_premium_access_button_text"), 10));
+  settleRunLoop(app(), 10);
+  EXPECT_FALSE(indicatorShown(*screen));
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 0u);
+
+  // "Yes" uploads the profile with "cloudOpt" true, then asks for the token and opens the page.
+  tapRecord(*screen);
+  app().settle();
+  ASSERT_TRUE(
+      tapPopUpButton(app(), vantaline::localized("non_cloud_premium_access_button_text"), 10));
+  settleRunLoop(app(), 10);
+  bool optedIn = false;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method != "GET" && entry.path == "/user")
+      if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+        optedIn = optedIn || (*body->asDictionary())["cloudOpt"].boolValue();
+  EXPECT_TRUE(optedIn);
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
+  ASSERT_EQ(opened().size(), openedBefore + 1);
+  EXPECT_EQ(opened().back().rfind(std::string(kInvocation) + "/?session_token=", 0), 0u);
+  EXPECT_FALSE(indicatorShown(*screen));
+}
+
+TEST_F(CardiogramRoadTest, FailuresAreShownAndOfflineStillListens) {
+  startSignedIn(true);
+  // A failed session answer: the error code's localised message.
+  standIn_->addFault("/new-session/sivaro",
+                     sim::WebServiceStandIn::Fault::withErrorCode("NO_SUCH_CODE_FOR_SIVARO"));
+  auto screen = openPartnerScreen();
+  ASSERT_TRUE(screen);
+  const size_t openedBefore = opened().size();
+  tapRecord(*screen);
+  settleRunLoop(app(), 10);
+  EXPECT_FALSE(indicatorShown(*screen));
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_EQ(opened().size(), openedBefore);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+
+  // Offline when the screen appears: the no-connection text, and the observers are there.
+  appNavigation()->popViewController(false);
+  app().settle();
+  setOnline(false);
+  auto offline = openPartnerScreen();
+  ASSERT_TRUE(offline);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  EXPECT_TRUE(offline->viewModel.isNotificationAlreadyRegistered);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  // Offline with the partner app installed: the button still posts, and the screen's request
+  // answers with the no-connection text.
+  tapRecord(*offline);
+  settleRunLoop(app(), 5);
+  EXPECT_FALSE(indicatorShown(*offline));
+  EXPECT_TRUE(alertMessage());
+  setOnline(true);
+}
+
+TEST_F(CardiogramRoadTest, TheScreenListensOnceWhileShownAndNotWhileHidden) {
+  startSignedIn(true);
+  auto screen = openPartnerScreen();
+  ASSERT_TRUE(screen);
+  screen->viewWillAppear(false);  // a second appearance without disappearing
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.post(vantaline::notificationname::takeCardiogramReading());
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
+
+  // Hidden under another screen: nothing is asked.
+  auto cover = std::make_shared<vantaline::BaseViewController>();
+  appNavigation()->pushViewController(cover, false);
+  app().settle();
+  EXPECT_FALSE(screen->viewModel.isNotificationAlreadyRegistered);
+  center.post(vantaline::notificationname::takeCardiogramReading());
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
+  screen->removeCardiogramObservers();  // not registered: nothing changes
+  EXPECT_FALSE(screen->viewModel.isNotificationAlreadyRegistered);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,599 @@
+// The partner cardiogram views on their own: the waveform chart and its labels, the card's states
+// and record button, the data, history and overview cells, the details screen, the history view
+// models and the history screen's tabs, against the app's default database and shipped resources.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "analytics/AnalyticsClient.h"
+#include "base/NotificationExtensions.h"
+#include "data/DataManager.h"
+#include "ecg/cardiogram/CardiogramCells.h"
+#include "ecg/cardiogram/CardiogramCustomGraphView.h"
+#include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/cardiogram/CardiogramDetailsViewController.h"
+#include "ecg/cardiogram/CardiogramViewController.h"
+#include "ecg/cardiogram/HistoryCardiogramViewController.h"
+#include "ecg/cardiogram/HistoryCardiogramViewModel.h"
+#include "ecg/cardiogram/SivaroManager.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/charts/LineChartView.h"
+#include "platform/db/Configuration.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextCase.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::Cardiogram;
+
+constexpr int64_t kCardiogramNowMs = 1700000000000;  // the virtual clock's start
+
+// A cardiogram measured at `startMs`, ending at `endMs`, with the analysis and envelope given.
+Cardiogram cardiogram(const std::string& id,
+                      int64_t startMs,
+                      std::optional<int64_t> endMs = std::nullopt,
+                      const std::string& timeZone = "0",
+                      std::optional<Dictionary> analysis = std::nullopt,
+                      std::vector<std::string> envelope = {"0.1", "0.4", "-0.2"}) {
+  platform::Array samples;
+  for (auto& s : envelope)
+    samples.push_back(Value(s));
+  Dictionary d{{"measurement", Value(Dictionary{{"startTime", Value(startMs)},
+                                                {"endTime", Value(endMs.value_or(startMs + 30000))},
+                                                {"timeZone", Value(timeZone)},
+                                                {"measurementId", Value(id)}})},
+               {"graphEnvelope", Value(samples)}};
+  if (analysis)
+    d.set("afibAnalysis", Value(*analysis));
+  return Cardiogram::fromDictionary(d);
+}
+
+Dictionary analysis(bool afib,
+                    const std::string& hr = "72",
+                    const std::string& hrv = "41.5",
+                    const std::string& respiration = "14") {
+  return Dictionary{{"afib", Value(afib ? "true" : "false")},
+                    {"hr", Value(hr)},
+                    {"hrv", Value(hrv)},
+                    {"respirationRate", Value(respiration)}};
+}
+
+class CardiogramViewsTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    selectCountry("US");
+    optIn();
+    useWidth(390);
+  }
+  void TearDown() override {
+    platform::ui::Application::shared().setOpenableSchemes({});
+    vantaline::SivaroManager::shared().cardioRecordingIsInProgress = false;
+    platform::Bundle::setResourceRoot({});
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+    AnalyticsAppTest::TearDown();
+  }
+
+  // The main screen `width` points wide.
+  static void useWidth(double width) {
+    auto profile = *platform::ui::DeviceProfile::named("phone");
+    profile.size.width = width;
+    platform::ui::Screen::main().apply(profile);
+  }
+  // The shipped resources with the region's display settings changed.
+  static void useDisplaySettings(const std::function<void(Dictionary&)>& change) {
+    auto folder = shippedResourcesWithRegion("cardiogram-region", [&](Dictionary& region) {
+      Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+      change(display);
+      region.set("DISPLAY_CONFIGURATION", Value(display));
+    });
+    platform::Bundle::setResourceRoot(folder);
+    selectCountry("US");
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  }
+  static void store(Cardiogram c) { storeRecord(c); }
+  static std::vector<std::string> actions(const std::string& name) {
+    std::vector<std::string> screens;
+    for (const auto& event : events())
+      if (event.name == name)
+        screens.push_back(event.properties["Screen Name"].stringOr(""));
+    return screens;
+  }
+  // build/app/gallery/Cardiogram-<name>.png
+  static void drawGallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("Cardiogram-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+};
+
+// --- The chart
+
+TEST_F(CardiogramViewsTest, TheChartSpreadsTheEnvelopeOverSixtySecondsAndReadsOnlyNumbers) {
+  vantaline::CardiogramCustomGraphView chart;
+  chart.cardiogramDataArray = {"7"};
+  auto one = chart.chartEntries();
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0]->x, 0);
+  EXPECT_EQ(chart.visibleSeconds(), 8);
+
+  chart.cardiogramDataArray = {"1e2", "-0.5", " 1", "nan", "", "abc", "2.5x", "+3"};
+  auto entries = chart.chartEntries();
+  ASSERT_EQ(entries.size(), 8u);
+  const std::vector<double> ys{100, -0.5, 0, 0, 0, 0, 0, 3};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_DOUBLE_EQ(entries[i]->y, ys[i]) << chart.cardiogramDataArray[i];
+    EXPECT_DOUBLE_EQ(entries[i]->x, i * 7.5);
+  }
+}
+
+TEST_F(CardiogramViewsTest, VisibleSecondsFollowTheScreenWidth) {
+  struct Case {
+    double width;
+    size_t samples;
+    double seconds;
+  };
+  for (const Case& c : {Case{390, 100, 8}, Case{430, 100, 9}, Case{430, 9, 8}, Case{430, 10, 9},
+                        Case{375, 100, 8}}) {
+    useWidth(c.width);
+    vantaline::CardiogramCustomGraphView chart;
+    chart.cardiogramDataArray.assign(c.samples, "0");
+    EXPECT_EQ(chart.visibleSeconds(), c.seconds) << c.width << " " << c.samples;
+  }
+}
+
+TEST_F(CardiogramViewsTest, AConfiguredChartHasThePaperGridAndCannotBeDraggedInCells) {
+  auto chart = vantaline::CardiogramCustomGraphView::create(platform::ui::Rect(0, 0, 350, 170));
+  ASSERT_TRUE(chart->chartView);
+  chart->cardiogramDataArray.assign(600, "0.3");
+  chart->configureInteraction();
+  chart->configureChart();
+  auto& line = *chart->chartView;
+  EXPECT_FALSE(line.dragEnabled);
+  EXPECT_FALSE(line.scaleXEnabled);
+  EXPECT_FALSE(line.scaleYEnabled);
+  EXPECT_FALSE(line.pinchZoomEnabled);
+  EXPECT_FALSE(line.doubleTapToZoomEnabled);
+  EXPECT_EQ(line.maxHighlightDistance, 0);
+  EXPECT_FALSE(line.rightAxis()->enabled);
+  EXPECT_DOUBLE_EQ(line.xAxis()->axisMaximum(), 60.01);
+
+  const auto& limits = line.xAxis()->limitLines();
+  ASSERT_EQ(limits.size(), 181u);
+  for (const auto& limit : limits)
+    EXPECT_NE(limit->limit, std::floor(limit->limit)) << limit->limit;
+  EXPECT_DOUBLE_EQ(limits.front()->limit, 0.25);
+  EXPECT_DOUBLE_EQ(limits.back()->limit, 60.25);
+  EXPECT_EQ(limits.front()->lineDashLengths, (std::vector<double>{3, 3}));
+
+  auto formatter = line.xAxis()->valueFormatter();
+  ASSERT_TRUE(formatter);
+  for (auto [value, text] : std::vector<std::pair<double, std::string>>{
+           {0, "0s"}, {12.75, "12s"}, {59.9, "59s"}, {1, "1s"}})
+    EXPECT_EQ(formatter->stringForValue(value, *line.xAxis()), text);
+  EXPECT_EQ(line.leftAxis()->valueFormatter()->stringForValue(3, *line.leftAxis()), "");
+
+  auto set = line.lineData()->dataSets().front();
+  auto lineSet = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set);
+  ASSERT_TRUE(lineSet);
+  EXPECT_EQ(lineSet->mode, platform::charts::LineMode::cubicBezier);
+  EXPECT_EQ(lineSet->colors.front(), vantaline::colorFromHexString("#A34D85", 1));
+
+  // On the details screen it can be dragged.
+  auto scrolling = vantaline::CardiogramCustomGraphView::create(platform::ui::Rect(0, 0, 370, 250));
+  scrolling->cardiogramDataArray.assign(600, "0.3");
+  scrolling->enableScrollingOfGraph = true;
+  scrolling->configureInteraction();
+  EXPECT_TRUE(scrolling->chartView->dragEnabled);
+}
+
+// --- The card
+
+TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
+  auto base = std::make_shared<vantaline::CardiogramDashboardBaseView>();
+  base->setFrame(platform::ui::Rect(0, 0, 390, 600));
+  base->awakeFromNib();
+  auto card = base->dashboardView();
+  ASSERT_TRUE(card);
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app().show(screen);
+  screen->view()->addSubview(base);
+
+  struct Case {
+    const char* name;
+    bool stored;
+    bool inProgress;
+    const char* cellClass;
+    std::string text;
+    double height, bottom;
+  };
+  const std::vector<Case> cases{
+      {"no reading", false, false, "CardiogramNoReadingCell",
+       vantaline::localized("cardiogram_no_reading_text"), 44, 30},
+      {"processing", false, true, "CardiogramNoReadingCell",
+       vantaline::localized("sivaro_your_reading_is_being_processed_message"), 0, 0},
+      {"latest", true, true, "CardiogramDataCell", "", 44, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored)
+      store(cardiogram("card-1", kCardiogramNowMs - 3600000, std::nullopt, "0", analysis(false)));
+    vantaline::SivaroManager::shared().cardioRecordingIsInProgress = c.inProgress;
+    card->refresh();
+    app().settle();
+    EXPECT_EQ(card->floatingButtonHeightConstraint->constant(), c.height);
+    EXPECT_EQ(card->floatingButtonBottomConstraint->constant(), c.bottom);
+    EXPECT_EQ(card->bottomView->isHidden(), c.height == 0);
+    EXPECT_EQ(card->bottomButtonLabelsHeightConstraints[0]->isActive(), c.height == 0);
+    EXPECT_EQ(card->bottomButtonLabelsBottomConstraints[1]->isActive(), c.height != 0);
+    EXPECT_EQ(card->recordBtnTitleLabel->text(),
+              vantaline::localized("sivaro_take_a_new_cardiogram_recording"));
+    auto cell = card->cardiogramTableView->cellForRow({0, 0});
+    ASSERT_TRUE(cell);
+    if (c.stored) {
+      auto data = std::dynamic_pointer_cast<vantaline::CardiogramDataCell>(cell);
+      ASSERT_TRUE(data);
+      EXPECT_EQ(data->heartRateValueLabel->text(), "72");
+      drawGallery("card");
+    } else {
+      auto none = std::dynamic_pointer_cast<vantaline::CardiogramNoReadingCell>(cell);
+      ASSERT_TRUE(none);
+      EXPECT_EQ(none->noReadingStatusLabel->text(), c.text);
+    }
+  }
+}
+
+TEST_F(CardiogramViewsTest, TheRecordButtonNeedsThePartnerAppAndTheRegion) {
+  auto base = std::make_shared<vantaline::CardiogramDashboardBaseView>();
+  base->setFrame(platform::ui::Rect(0, 0, 390, 600));
+  base->awakeFromNib();
+  auto card = base->dashboardView();
+  ASSERT_TRUE(card);
+  int posted = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::takeCardiogramReading(),
+      [&](const platform::Notification&) { ++posted; });
+  const std::string action = "SIVARO_TAKE_CARDIOGRAM_RECORDING_ACTION";
+
+  // The partner app is not installed: nothing.
+  card->recordBtnAction();
+  EXPECT_EQ(posted, 0);
+  EXPECT_TRUE(actions(action).empty());
+  // Installed and online, from the dashboard: the event and the post.
+  platform::ui::Application::shared().setOpenableSchemes({"sivaro"});
+  card->recordBtnAction();
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(actions(action), std::vector<std::string>{"DASHBOARD_SIVARO_SCREEN"});
+  // Offline, from the menu screen: no event, still posted.
+  card->cardiogramDashboardViewModel.isFromSivaroMenuOption = true;
+  setOnline(false);
+  card->recordBtnAction();
+  EXPECT_EQ(posted, 2);
+  EXPECT_EQ(actions(action).size(), 1u);
+  setOnline(true);
+  // A region without cardiograms: the event only.
+  useDisplaySettings(
+      [](Dictionary& display) { display.set("CARDIOGRAM_AVAILABLE", Value(false)); });
+  card->recordBtnAction();
+  EXPECT_EQ(posted, 2);
+  EXPECT_EQ(actions(action),
+            (std::vector<std::string>{"DASHBOARD_SIVARO_SCREEN", "MENU_SIVARO_SCREEN"}));
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(CardiogramViewsTest, TheCardIsLoadedAndRefreshedOnlyWhereTheRegionShowsIt) {
+  EXPECT_TRUE(vantaline::isCardiogramDashboardEnabled());  // "STANDARD" is no switch
+  auto screen = platform::ui::Storyboard::named("Cardiogram")
+                    ->instantiate<vantaline::CardiogramViewController>("CardiogramViewController");
+  ASSERT_TRUE(screen);
+  app().show(screen);
+  auto card = screen->dashboardCardiogramView->dashboardView();
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(card->cardiogramDashboardViewModel.isFromSivaroMenuOption);
+  vantaline::SivaroManager::shared().cardioRecordingIsInProgress = true;
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::reloadCardiogramView());
+  EXPECT_TRUE(card->bottomView->isHidden());
+
+  useDisplaySettings([](Dictionary& display) {
+    Dictionary features = *display.get("DASHBOARD_FEATURE").asDictionary();
+    features.set("CARDIOGRAM", Value(false));
+    display.set("DASHBOARD_FEATURE", Value(features));
+  });
+  EXPECT_FALSE(vantaline::isCardiogramDashboardEnabled());
+  vantaline::SivaroManager::shared().cardioRecordingIsInProgress = false;
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::reloadCardiogramView());
+  EXPECT_TRUE(card->bottomView->isHidden());  // not refreshed
+  auto hidden = std::make_shared<vantaline::CardiogramDashboardBaseView>();
+  hidden->awakeFromNib();
+  EXPECT_FALSE(hidden->cardiogramView);
+}
+
+// --- The cells
+
+TEST_F(CardiogramViewsTest, TheDataCellShowsTheValuesAsDeliveredAndTheReadingTimeTruncated) {
+  // Ends at 22:13:59.600 UTC: shown at 22:13, never rounded up to 22:14.
+  store(cardiogram("cell-1", kCardiogramNowMs - 30000, kCardiogramNowMs + 39600, "0",
+                   analysis(true, "101", "12.30", "16.5")));
+  auto cell = vantaline::CardiogramDataCell::create();
+  ASSERT_TRUE(cell->chart);
+  EXPECT_EQ(cell->chart->frame(), platform::ui::Rect(0, 50, 350, 170));
+  EXPECT_EQ(cell->chart->cardiogramDataArray.size(), 3u);
+  EXPECT_EQ(cell->statusTitleLabel->text(), vantaline::localized("def_status") + ":");
+  EXPECT_EQ(cell->respirationUnitLabel->text(), "/" + vantaline::localized("def_mins"));
+
+  struct Case {
+    const char* name;
+    std::optional<Dictionary> analysis;
+    std::string timeZone;
+    std::string hr, hrv, respiration, verdictKey, date;
+  };
+  const std::vector<Case> cases{
+      {"afib", analysis(true, "101", "12.30", "16.5"), "0", "101", "12.30", "16.5",
+       "cardiogram_afib_detected", "Nov 14, 2023, 10:13 PM"},
+      {"five hours behind", analysis(false), "-18000", "72", "41.5", "14",
+       "cardiogram_no_afib_detected", "Nov 14, 2023, 5:13 PM"},
+      {"no analysis, zone not a number", std::nullopt, "UTC", "", "", "",
+       "cardiogram_no_afib_detected", "Nov 14, 2023, 10:13 PM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cell->configure(cardiogram("cell-x", kCardiogramNowMs - 30000, kCardiogramNowMs + 39600,
+                               c.timeZone, c.analysis));
+    EXPECT_EQ(cell->heartRateValueLabel->text(), c.hr);
+    EXPECT_EQ(cell->hrvValueLabel->text(), c.hrv);
+    EXPECT_EQ(cell->respirationValueLabel->text(), c.respiration);
+    EXPECT_EQ(cell->statusLabel->text(), vantaline::localized(c.verdictKey));
+    EXPECT_EQ(cell->dateLabel->text(), vantaline::localized("def_last_reading") + ": " + c.date);
+  }
+  // None changes nothing; a reused cell keeps the chart it was made with.
+  const auto chart = cell->chart;
+  cell->configure(std::nullopt);
+  EXPECT_EQ(cell->heartRateValueLabel->text(), "");
+  EXPECT_EQ(cell->chart, chart);
+}
+
+TEST_F(CardiogramViewsTest, ATapOnTheDataCellPushesDetailsWithTheCellsCardiogram) {
+  store(cardiogram("tap-1", kCardiogramNowMs - 3600000, std::nullopt, "0", analysis(false)));
+  auto cell = vantaline::CardiogramDataCell::create();
+  cell->goToCardiogramDetailAction();  // outside any screen: the event only
+  EXPECT_EQ(actions("DASHBOARD_CARDIOGRAM_GRAPH_TAP_ACTION"),
+            std::vector<std::string>{"SIVARO_DASHBOARD_SCREEN"});
+
+  auto root = std::make_shared<vantaline::BaseViewController>();
+  auto navigation = platform::ui::NavigationController::create(root);
+  app().show(navigation);
+  root->view()->addSubview(cell);
+  cell->goToCardiogramDetailAction();
+  app().settle();
+  auto details = std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(
+      app().topViewController());
+  ASSERT_TRUE(details);
+  ASSERT_TRUE(details->cardiogramDetailsViewModel->cardiogram);
+  EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "tap-1");
+  EXPECT_FALSE(details->cardiogramDateLabel->text().empty());
+  ASSERT_TRUE(details->chart);
+  EXPECT_EQ(details->chart->frame().size.width, 370);
+  EXPECT_TRUE(details->chart->chartView->dragEnabled);
+  EXPECT_EQ(details->title(), vantaline::localized("def_sivaro"));
+  drawGallery("details");
+}
+
+TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour) {
+  const auto red = vantaline::colorFromHexString("#CF1B1B", 1);
+  const auto green = vantaline::colorFromHexString("#1A9E6A", 1);
+  auto history = vantaline::HistoryCardiogramTableViewCell::create();
+  history->configure(cardiogram("h-1", kCardiogramNowMs - 60000, std::nullopt, "0",
+                                analysis(true, "88", "30", "15")));
+  EXPECT_EQ(history->resultLabel->text(), " " + vantaline::localized("cardiogram_afib_detected"));
+  EXPECT_EQ(history->resultLabel->textColor(), red);
+  EXPECT_EQ(history->HRLabel->text(),
+            "88" + platform::lowercased(vantaline::localized("def_bpm_title")));
+  EXPECT_EQ(history->HRVLabel->text(), "30" + vantaline::localized("def_ms"));
+  EXPECT_EQ(history->respirationLabel->text(),
+            "15/" + platform::lowercased(vantaline::localized("def_min")));
+  // Reused: one chart, 350 points wide on a 390-point screen.
+  history->configure(cardiogram("h-2", kCardiogramNowMs - 60000, std::nullopt, "0", std::nullopt));
+  EXPECT_EQ(history->resultLabel->textColor(), green);
+  size_t charts = 0;
+  for (const auto& view : history->cardiogramView->subviews())
+    if (auto chart = std::dynamic_pointer_cast<vantaline::CardiogramCustomGraphView>(view)) {
+      ++charts;
+      EXPECT_EQ(chart->frame().size.width, 350);
+    }
+  EXPECT_EQ(charts, 1u);
+  history->showNoData();
+  EXPECT_TRUE(history->graphView->isHidden());
+  EXPECT_EQ(history->noDataTextLabel->text(), vantaline::localized("chart_no_data_text"));
+  history->configure(std::nullopt);  // leaves the no-data card
+  EXPECT_TRUE(history->graphView->isHidden());
+
+  auto empty = vantaline::OverviewCardiogramCollectionCell::create();
+  EXPECT_EQ(empty->statusLabel->textColor(), green);
+  EXPECT_EQ(empty->hrvValueLabel->text(), "");
+  store(cardiogram("o-1", kCardiogramNowMs - 60000, std::nullopt, "0",
+                   analysis(true, "90", "20", "12")));
+  auto overview = vantaline::OverviewCardiogramCollectionCell::create();
+  EXPECT_EQ(overview->statusLabel->text(), vantaline::localized("cardiogram_afib_detected"));
+  EXPECT_EQ(overview->statusLabel->textColor(), red);
+  EXPECT_EQ(overview->heartRateValueLabel->text(), "90");
+  ASSERT_EQ(overview->graphView->subviews().size(), 1u);
+  EXPECT_EQ(overview->graphView->subviews().front()->frame(), platform::ui::Rect(0, 0, 340, 151));
+}
+
+// --- The history
+
+TEST_F(CardiogramViewsTest, TheHistoryListsNewestFirstAndPagesByTen) {
+  vantaline::HistoryCardiogramViewModel model;
+  for (auto [id, local] :
+       std::vector<std::pair<const char*, int64_t>>{{"ten", 10}, {"thirty", 30}, {"twenty", 20}})
+    store(cardiogram(id, local));
+  model.loadAllReadings();
+  std::vector<std::string> order;
+  for (const auto& row : model.cardiogramReadingsList)
+    order.push_back(row->cardiogram->measurementId());
+  EXPECT_EQ(order, (std::vector<std::string>{"thirty", "twenty", "ten"}));
+  EXPECT_EQ(model.cardiogramReadingsList.front()->measurementLocalDate, 30);
+
+  for (int i = 0; i < 20; ++i)
+    store(cardiogram("more-" + std::to_string(i), kCardiogramNowMs - 86400000 - i * 60000));
+  model.loadAllReadings();
+  model.resetPaging();
+  EXPECT_EQ(model.cardiogramReadingsList.size(), 10u);
+  model.loadNextPage();
+  EXPECT_EQ(model.cardiogramReadingsList.size(), 20u);
+  model.loadNextPage();
+  EXPECT_EQ(model.cardiogramReadingsList.size(), 23u);
+  EXPECT_EQ(model.cardiogramDataList.size(), 23u);
+}
+
+TEST_F(CardiogramViewsTest, ARangeListsItsDaysButNeverTheFutureAndAnEndBeforeTheStartIsEmpty) {
+  store(cardiogram("today", kCardiogramNowMs - 3600000));
+  store(cardiogram("tomorrow", kCardiogramNowMs + 2 * 86400000));
+  vantaline::HistoryCardiogramViewModel model;
+  model.selectedStartDate = platform::Date((kCardiogramNowMs - 86400000) / 1000.0);
+  model.selectedEndDate = platform::Date((kCardiogramNowMs + 3 * 86400000) / 1000.0);
+  model.loadReadingsInSelectedRange();
+  ASSERT_EQ(model.cardiogramReadingsList.size(), 1u);
+  EXPECT_EQ(model.cardiogramReadingsList.front()->cardiogram->measurementId(), "today");
+  model.loadAllReadings();
+  EXPECT_EQ(model.cardiogramReadingsList.size(), 2u);
+  std::swap(model.selectedStartDate, model.selectedEndDate);
+  model.loadReadingsInSelectedRange();
+  EXPECT_TRUE(model.cardiogramReadingsList.empty());
+  model.selectedStartDate.reset();
+  model.loadReadingsInSelectedRange();
+  EXPECT_TRUE(model.cardiogramReadingsList.empty());
+
+  // A cell view model: whole seconds of the end, the stored zone; without measurement no date.
+  vantaline::HistoryCardiogramCellViewModel cell(
+      cardiogram("z", kCardiogramNowMs, 1700000000999, "-18000", analysis(true)));
+  EXPECT_EQ(cell.date.timeIntervalSince1970, 1700000000);
+  EXPECT_EQ(cell.dateText, "Nov 14, 2023, 5:13 PM");
+  EXPECT_TRUE(cell.result);
+  vantaline::HistoryCardiogramCellViewModel bare(Cardiogram::fromDictionary(Dictionary{}));
+  EXPECT_EQ(bare.dateText, "");
+  EXPECT_FALSE(bare.result);
+  EXPECT_EQ(vantaline::cardiogramTimeZoneOffset(" +3600abc"), 3600);
+  EXPECT_EQ(vantaline::cardiogramTimeZoneOffset("x"), 0);
+}
+
+TEST_F(CardiogramViewsTest, AnUnopenableDatabaseGivesEmptyListsAndNoLatestReading) {
+  store(cardiogram("kept", kCardiogramNowMs - 3600000));
+  auto configuration = platform::db::Configuration::defaultConfiguration();
+  auto wrong = configuration;
+  wrong.encryptionKey = platform::Data::fromString(std::string(64, 'b'));
+  platform::db::Configuration::setDefaultConfiguration(wrong);
+  vantaline::HistoryCardiogramViewModel model;
+  model.loadAllReadings();
+  EXPECT_TRUE(model.cardiogramReadingsList.empty());
+  EXPECT_FALSE(vantaline::latestStoredCardiogram());
+  vantaline::CardiogramDashboardViewModel card;
+  EXPECT_FALSE(card.latestReading);
+  EXPECT_FALSE(card.todaysCardiogram);
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+}
+
+TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCustomRange) {
+  useWidth(375);  // the window's width, for the picture
+  for (int i = 0; i < 3; ++i)
+    store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000, std::nullopt,
+                     "0", analysis(i == 0)));
+  auto defaults = platform::UserDefaults::standard();
+  auto open = [&]() {
+    auto screen = platform::ui::Storyboard::named("Cardiogram")
+                      ->instantiate<vantaline::HistoryCardiogramViewController>(
+                          "HistoryCardiogramViewController");
+    auto navigation = platform::ui::NavigationController::create(screen);
+    app().show(navigation);
+    app().settle();
+    return screen;
+  };
+
+  // First visit: no tab chosen, all three listed.
+  auto first = open();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->numberOfRowsInSection(*first->cardiogramTableView, 0), 3);
+  EXPECT_EQ(first->title(), vantaline::localized("sivaro_history_title"));
+  drawGallery("history");
+
+  // Monthly is saved and chosen again, with the month the calendar reports.
+  first->didSelectDateSelectionType(vantaline::DateSelectionType::monthly);
+  EXPECT_EQ(defaults->integerForKey("cardiogramHistorySelectedGraphChoice"), 3);
+  auto monthly = open();
+  EXPECT_EQ(monthly->viewModel->selectedDateSelectionType, vantaline::DateSelectionType::monthly);
+  EXPECT_TRUE(monthly->viewModel->selectedStartDate);
+  EXPECT_EQ(monthly->numberOfRowsInSection(*monthly->cardiogramTableView, 0), 3);
+
+  // Custom with only a start date: the panel opens, the list stays; saved choice 4.
+  vantaline::Utilities::saveTimestamp(platform::Date(kCardiogramNowMs / 1000.0 - 86400),
+                                      "cardiogramHistoryCustomMonthStartDate");
+  monthly->didSelectDateSelectionType(vantaline::DateSelectionType::custom);
+  EXPECT_FALSE(monthly->customReadingsDateSelectionView->isHidden());
+  EXPECT_EQ(defaults->integerForKey("cardiogramHistorySelectedGraphChoice"), 4);
+  // A range applied: saved, listed; an end before the start lists nothing (one no-data row).
+  monthly->applyCustomRange(platform::Date(kCardiogramNowMs / 1000.0 - 7200 - 60),
+                            platform::Date(kCardiogramNowMs / 1000.0));
+  EXPECT_TRUE(monthly->customReadingsDateSelectionView->isHidden());
+  EXPECT_EQ(monthly->numberOfRowsInSection(*monthly->cardiogramTableView, 0), 2);
+  monthly->applyCustomRange(platform::Date(kCardiogramNowMs / 1000.0),
+                            platform::Date(kCardiogramNowMs / 1000.0 - 7200));
+  EXPECT_TRUE(monthly->viewModel->cardiogramReadingsList.empty());
+  EXPECT_EQ(monthly->numberOfRowsInSection(*monthly->cardiogramTableView, 0), 1);
+  monthly->didSelectRowAt(*monthly->cardiogramTableView, {0, 0});  // no-data row: nothing
+  app().settle();
+  EXPECT_EQ(app().topViewController(), monthly);
+
+  // Scrolling past the end of 23 cards loads 11 to 20, then 21 to 23, then nothing.
+  for (int i = 3; i < 23; ++i)
+    store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000));
+  monthly->didSelectDateSelectionType(vantaline::DateSelectionType::all);
+  auto& table = *monthly->cardiogramTableView;
+  for (size_t expected : {10u, 20u, 23u, 23u}) {
+    EXPECT_EQ(monthly->viewModel->cardiogramReadingsList.size(), expected);
+    // The table tells its delegate of the scroll.
+    app().settle();
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - 10)});
+  }
+
+  // Yearly saves 5 (all).
+  monthly->didSelectDateSelectionType(vantaline::DateSelectionType::yearly);
+  EXPECT_EQ(defaults->integerForKey("cardiogramHistorySelectedGraphChoice"), 5);
+  monthly->didSelectDateSelectionType(vantaline::DateSelectionType::all);
+  ASSERT_EQ(monthly->viewModel->cardiogramReadingsList.size(), 10u);
+  monthly->didSelectRowAt(*monthly->cardiogramTableView, {0, 1});
+  app().settle();
+  auto details = std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(
+      app().topViewController());
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "s-1");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -17,6 +17,7 @@
 #include "recording/ZQAudioInput.h"
 #include "recording/ZQLog.h"
 #include "screens/ZQLeadPair.h"
+#include "screens/ZQRecordedFile.h"
 #include "screens/ZQReleaseLater.h"
 
 namespace ritmova {
@@ -32,11 +33,6 @@ int32_t millisecondsOf(int64_t seconds) {
 int32_t narrowed32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
-}
-
-// The NUL-terminated text of a fixed field (the whole field when it has no NUL).
-std::string fieldText(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
 }
 
 }  // namespace
@@ -355,18 +351,12 @@ std::shared_ptr<KVQEcgRecord> ZQQuillonViewModel::recordForFile(const std::strin
                                             serial, battery, uuid);
 
   // A file that does not open, or whose info record names no recording, gives no record.
-  auto file = ECGFile::openedEcgFileWithJkwPath(ecgPath);
-  if (!file || !file->hFile() || !file->qordaFileInfo() || !file->qordaFileFormat())
+  auto identity = ZQRecordedFile::read(ecgPath);
+  if (!identity)
     return nullptr;
-  const std::string identifier =
-      fieldText(file->qordaFileInfo()->recordingUUID, sizeof(file->qordaFileInfo()->recordingUUID));
-  if (identifier.empty())
-    return nullptr;
-  const uint16_t rate = file->qordaFileFormat()->sampleRate;
-  const int64_t duration = rate == 0 ? 0 : int64_t(file->totalSamples()) * 1000 / rate;
   const platform::Date now = platform::Clock::now();
-  return KVQEcgRecord::create(identifier, duration, ecgRecordingConfig_, device, now,
-                              platform::TimeZone::current().secondsFromGMT(now));
+  return KVQEcgRecord::create(identity->uuid, identity->durationMilliseconds, ecgRecordingConfig_,
+                              device, now, platform::TimeZone::current().secondsFromGMT(now));
 }
 
 // Connection errors, scan end and disconnection.

@@ -30,9 +30,9 @@ int32_t millisecondsOf(int64_t seconds) {
 }
 
 // The audio system's codes that mean the microphone could not be used (code 19).
-constexpr int64_t kAudioInputFailureCodes[] = {
-    0,           -50,        1836282486, 560030580, 560161140,  560557684,
-    1701737535,  1936290409, 561015905,  561145187, 561145203,  2003329396};
+constexpr int64_t kAudioInputFailureCodes[] = {0,         -50,       1836282486, 560030580,
+                                               560161140, 560557684, 1701737535, 1936290409,
+                                               561015905, 561145187, 561145203,  2003329396};
 // Another application holds the microphone (code 20).
 constexpr int64_t kInsufficientPriority = 561017449;
 constexpr const char* kMonitorErrorDomain = "TrelvaneErrorDomain";
@@ -138,15 +138,14 @@ std::shared_ptr<ZQECGMonitor> ZQPulsorViewModel::ecgMonitorWithRecording(
   if (!recording)
     return nullptr;
   std::weak_ptr<ZQECGMonitorDelegate> self = shared_from_this();
-  const int32_t mains = static_cast<int32_t>(std::clamp<int64_t>(
-      recording->frequency, std::numeric_limits<int32_t>::min(),
-      std::numeric_limits<int32_t>::max()));
-  return ZQECGMonitor::create(deviceWithRecording(recording),
-                              FileManagerZQEcgMonitor::ecgBasePath(), "",
-                              DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(), mains,
-                              ZQECGMonitor::filterWithFilterType(recording->filterType),
-                              millisecondsOf(recording->minDuration),
-                              millisecondsOf(recording->maxDuration), self);
+  const int32_t mains = static_cast<int32_t>(
+      std::clamp<int64_t>(recording->frequency, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max()));
+  return ZQECGMonitor::create(
+      deviceWithRecording(recording), FileManagerZQEcgMonitor::ecgBasePath(), "",
+      DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(), mains,
+      ZQECGMonitor::filterWithFilterType(recording->filterType),
+      millisecondsOf(recording->minDuration), millisecondsOf(recording->maxDuration), self);
 }
 
 // While recording.
@@ -224,9 +223,8 @@ void ZQPulsorViewModel::audioDeviceDidEncounterError(const platform::Error& inco
   if (!rate && !priority && !failure)
     return;
 
-  const std::string message =
-      kvqFormat("%@ (error %li)",
-                {KVQLocalizedString::audioErrorCouldNotRecordText(), std::to_string(code)});
+  const std::string message = kvqFormat(
+      "%@ (error %li)", {KVQLocalizedString::audioErrorCouldNotRecordText(), std::to_string(code)});
   platform::Dictionary info;
   info.set("domain", incoming.domain().empty() ? platform::Value::null()
                                                : platform::Value(incoming.domain()));

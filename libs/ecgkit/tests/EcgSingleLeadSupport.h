@@ -29,7 +29,8 @@ class SingleLeadTest : public ::testing::Test {
     root = platform::files::makeTemporaryDirectory("ecg-singlelead");
     platform::Sandbox::setRoot(root);
     setFreeBytes(64'000'000'000);
-    platform::audio::AudioSimulator::setRecordPermission(platform::audio::RecordPermission::granted);
+    platform::audio::AudioSimulator::setRecordPermission(
+        platform::audio::RecordPermission::granted);
   }
   ~SingleLeadTest() override {
     platform::audio::AudioSimulator::setInputSource(nullptr);

@@ -80,11 +80,10 @@ TEST_F(EcgSingleLeadViewModel, StorageIsCheckedBeforeThePermissionAndThePermissi
     int64_t state;
   };
   using P = platform::audio::RecordPermission;
-  for (const Case& c : {Case{5'520'000, P::granted, std::nullopt, 1},
-                        Case{5'519'999, P::granted, 18, 8},
-                        Case{5'519'999, P::denied, 18, 8},
-                        Case{5'520'000, P::denied, 10, 8},
-                        Case{5'520'000, P::undetermined, 10, 8}}) {
+  for (const Case& c :
+       {Case{5'520'000, P::granted, std::nullopt, 1}, Case{5'519'999, P::granted, 18, 8},
+        Case{5'519'999, P::denied, 18, 8}, Case{5'520'000, P::denied, 10, 8},
+        Case{5'520'000, P::undetermined, 10, 8}}) {
     SCOPED_TRACE(c.freeBytes);
     setFreeBytes(c.freeBytes);
     AudioSimulator::setRecordPermission(c.permission);
@@ -114,13 +113,12 @@ TEST_F(EcgSingleLeadViewModel, AudioErrorsFollowTheAudioSystemsCodes) {
     int64_t code;
     std::optional<int64_t> kitCode;
   };
-  for (const Case& c : {Case{"TrelvaneErrorDomain", 5, 19}, Case{"TrelvaneErrorDomain", 7, std::nullopt},
-                        Case{"AudioSessionErrorDomain", 561017449, 20},
-                        Case{"AudioSessionErrorDomain", 0, 19},
-                        Case{"AudioSessionErrorDomain", -50, 19},
-                        Case{"AudioSessionErrorDomain", 2003329396, 19},
-                        Case{"AudioSessionErrorDomain", 561145187, 19},
-                        Case{"AudioSessionErrorDomain", 12, std::nullopt}}) {
+  for (const Case& c :
+       {Case{"TrelvaneErrorDomain", 5, 19}, Case{"TrelvaneErrorDomain", 7, std::nullopt},
+        Case{"AudioSessionErrorDomain", 561017449, 20}, Case{"AudioSessionErrorDomain", 0, 19},
+        Case{"AudioSessionErrorDomain", -50, 19}, Case{"AudioSessionErrorDomain", 2003329396, 19},
+        Case{"AudioSessionErrorDomain", 561145187, 19},
+        Case{"AudioSessionErrorDomain", 12, std::nullopt}}) {
     SCOPED_TRACE(c.domain + " " + std::to_string(c.code));
     make(config());
     vm->audioDeviceDidEncounterError(platform::Error::withDescription(c.domain, c.code, "busy"));

@@ -141,8 +141,7 @@ void ECGMonitorView::showTraceRecordingView(bool shown, bool animated) {
     if (leadIndicatorView)
       leadIndicatorView->setLead1State(ZQLeadStateNoContact, ZQLeadStateNoContact);
   }
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   View::animate(animated ? 0.3 : 0, [weak, shown] {
     auto self = weak.lock();
     if (!self)
@@ -216,8 +215,7 @@ void ECGMonitorView::removeCard(std::shared_ptr<ZQEcgMonitorHUDView>& slot) {
 
 ECGMonitorView::TapHandler ECGMonitorView::hidesFirst(void (ECGMonitorView::*hide)(),
                                                       TapHandler handler) {
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   return [weak, hide, handler] {
     if (auto self = weak.lock())
       ((*self).*hide)();
@@ -228,8 +226,7 @@ ECGMonitorView::TapHandler ECGMonitorView::hidesFirst(void (ECGMonitorView::*hid
 
 ECGMonitorView::TapHandler ECGMonitorView::runsFirst(void (ECGMonitorView::*hide)(),
                                                      TapHandler handler) {
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   return [weak, hide, handler] {
     if (handler)
       handler();
@@ -238,9 +235,9 @@ ECGMonitorView::TapHandler ECGMonitorView::runsFirst(void (ECGMonitorView::*hide
   };
 }
 
-ECGMonitorView::TapHandler ECGMonitorView::opensHelp(std::optional<std::string> KVQWebLinks::*page) {
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+ECGMonitorView::TapHandler ECGMonitorView::opensHelp(
+    std::optional<std::string> KVQWebLinks::*page) {
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   return [weak, page] {
     if (auto self = weak.lock())
       self->showSafariViewControllerWithURLString(KVQManager::sharedInstance().helpLink(page));
@@ -281,16 +278,15 @@ void ECGMonitorView::showBluetoothErrorHUDForError(const std::optional<platform:
     page = &KVQWebLinks::bluetoothError;
   }
   // The Bluetooth card's page is chosen when the card is made.
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   const std::string url = KVQManager::sharedInstance().helpLink(page);
-  auto card = cardWithImage(
-      title, message, kvq_imageNamed("bt_icon"), std::nullopt, nullptr,
-      KVQLocalizedString::retry(), hidesFirst(&ECGMonitorView::hideBluetoothErrorHUD, retry),
-      KVQLocalizedString::learnMore(), [weak, url] {
-        if (auto self = weak.lock())
-          self->showSafariViewControllerWithURLString(url);
-      });
+  auto card = cardWithImage(title, message, kvq_imageNamed("bt_icon"), std::nullopt, nullptr,
+                            KVQLocalizedString::retry(),
+                            hidesFirst(&ECGMonitorView::hideBluetoothErrorHUD, retry),
+                            KVQLocalizedString::learnMore(), [weak, url] {
+                              if (auto self = weak.lock())
+                                self->showSafariViewControllerWithURLString(url);
+                            });
   presentCard(bluetoothOffHud, card);
 }
 
@@ -299,21 +295,20 @@ void ECGMonitorView::showTooShortHUD(const std::string& title,
                                      const std::optional<std::string>& helpURLString,
                                      TapHandler recordAgain,
                                      TapHandler save) {
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   std::optional<std::string> top;
   TapHandler topHandler;
   if (save) {
     top = KVQLocalizedString::saveEkg();
     topHandler = runsFirst(&ECGMonitorView::hideTooShortHUD, save);
   }
-  auto card = cardWithImage(
-      title, message, std::nullopt, top, topHandler, KVQLocalizedString::recordAgain(),
-      hidesFirst(&ECGMonitorView::hideTooShortHUD, recordAgain), KVQLocalizedString::iNeedHelp(),
-      [weak, helpURLString] {
-        if (auto self = weak.lock(); self && helpURLString)
-          self->showSafariViewControllerWithURLString(*helpURLString);
-      });
+  auto card = cardWithImage(title, message, std::nullopt, top, topHandler,
+                            KVQLocalizedString::recordAgain(),
+                            hidesFirst(&ECGMonitorView::hideTooShortHUD, recordAgain),
+                            KVQLocalizedString::iNeedHelp(), [weak, helpURLString] {
+                              if (auto self = weak.lock(); self && helpURLString)
+                                self->showSafariViewControllerWithURLString(*helpURLString);
+                            });
   presentCard(tooShortHud, card);
   if (auto d = delegate.lock())
     d->closeButtonEnabled(false);
@@ -333,14 +328,14 @@ void ECGMonitorView::showElectricInterferenceHUD(TapHandler gotIt) {
 void ECGMonitorView::showQuillonNotFoundHUD(TapHandler searchAgain) {
   if (nonDismissableHUDIsVisible())
     return;
-  presentCard(quillonNotFoundHud,
-              cardWithImage(KVQLocalizedString::connectToYourPulsorMobile6L(),
-                            KVQLocalizedString::tapConnectToSearchForYourPulsor(),
-                            kvq_imageNamed("not_found_icon"), std::nullopt, nullptr,
-                            KVQLocalizedString::connect(),
-                            hidesFirst(&ECGMonitorView::hideQuillonNotFoundHUD, searchAgain),
-                            KVQLocalizedString::iNeedHelp(),
-                            opensHelp(&KVQWebLinks::quillonNotFound)));
+  presentCard(
+      quillonNotFoundHud,
+      cardWithImage(KVQLocalizedString::connectToYourPulsorMobile6L(),
+                    KVQLocalizedString::tapConnectToSearchForYourPulsor(),
+                    kvq_imageNamed("not_found_icon"), std::nullopt, nullptr,
+                    KVQLocalizedString::connect(),
+                    hidesFirst(&ECGMonitorView::hideQuillonNotFoundHUD, searchAgain),
+                    KVQLocalizedString::iNeedHelp(), opensHelp(&KVQWebLinks::quillonNotFound)));
 }
 
 void ECGMonitorView::showReplaceBatteryHUD(TapHandler gotIt) {
@@ -350,13 +345,13 @@ void ECGMonitorView::showReplaceBatteryHUD(TapHandler gotIt) {
     image = *ui->unchargedBatteryImage;
   else
     image = kvq_imageNamed("bat_icon");
-  presentCard(replaceBatteryHud,
-              cardWithImage(KVQLocalizedString::batteryLevelIsTooLow(),
-                            KVQLocalizedString::pleaseFollowInstructionsToReplaceTheBattery(),
-                            image, std::nullopt, nullptr, KVQLocalizedString::gotIt(),
-                            hidesFirst(&ECGMonitorView::hideReplaceBatteryHUD, gotIt),
-                            KVQLocalizedString::learnMore(),
-                            opensHelp(&KVQWebLinks::replaceBattery)));
+  presentCard(
+      replaceBatteryHud,
+      cardWithImage(KVQLocalizedString::batteryLevelIsTooLow(),
+                    KVQLocalizedString::pleaseFollowInstructionsToReplaceTheBattery(), image,
+                    std::nullopt, nullptr, KVQLocalizedString::gotIt(),
+                    hidesFirst(&ECGMonitorView::hideReplaceBatteryHUD, gotIt),
+                    KVQLocalizedString::learnMore(), opensHelp(&KVQWebLinks::replaceBattery)));
 }
 
 void ECGMonitorView::showConfirmationHUD(const std::string& message,
@@ -365,8 +360,7 @@ void ECGMonitorView::showConfirmationHUD(const std::string& message,
   if (nonDismissableHUDIsVisible())
     return;
   auto custom = ZQEcgMonitorHUDCustomView::create(
-      std::nullopt, KVQLocalizedString::continueRecording(),
-      KVQLocalizedString::cancelRecording(),
+      std::nullopt, KVQLocalizedString::continueRecording(), KVQLocalizedString::cancelRecording(),
       runsFirst(&ECGMonitorView::hideRecordingConfirmationHUD, continueTapped),
       hidesFirst(&ECGMonitorView::hideRecordingConfirmationHUD, cancelRecording));
   presentCard(recordingConfirmationHud,
@@ -388,15 +382,15 @@ void ECGMonitorView::showDualLeadHUD(ZQLeadState lead1, ZQLeadState lead2) {
     return;
   }
   leadIndicatorView = ZQQuillonLeadView::create();
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
   leadIndicatorHud = ZQEcgMonitorHUDView::createWithLink(
       leadIndicatorTitle, instructionText(), leadIndicatorView, KVQLocalizedString::iNeedHelp(),
       [weak] {
         auto self = weak.lock();
         if (!self)
           return;
-        const bool six = self->leadIndicatorView && self->leadIndicatorView->lead2IndicatorEnabled();
+        const bool six =
+            self->leadIndicatorView && self->leadIndicatorView->lead2IndicatorEnabled();
         self->showSafariViewControllerWithURLString(KVQManager::sharedInstance().helpLink(
             six ? &KVQWebLinks::quillonSixLead : &KVQWebLinks::quillonSingleLead));
       });
@@ -508,15 +502,15 @@ void ECGMonitorView::showConnectingToDeviceHUD() {
 void ECGMonitorView::hideConnectingToDeviceHUD() {
   if (hideConnectingToDeviceTimer)
     hideConnectingToDeviceTimer->invalidate();
-  std::weak_ptr<ECGMonitorView> weak =
-      std::static_pointer_cast<ECGMonitorView>(shared_from_this());
-  hideConnectingToDeviceTimer = platform::Timer::scheduledTimer(0.3, false, [weak](platform::Timer&) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->hideConnectingToDeviceTimer.reset();
-    self->setWaitingTexts(self->leadIndicatorTitle, self->instructionText());
-  });
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  hideConnectingToDeviceTimer =
+      platform::Timer::scheduledTimer(0.3, false, [weak](platform::Timer&) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        self->hideConnectingToDeviceTimer.reset();
+        self->setWaitingTexts(self->leadIndicatorTitle, self->instructionText());
+      });
 }
 
 // Processing overlay and permission view.

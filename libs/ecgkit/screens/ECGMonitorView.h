@@ -78,8 +78,7 @@ class ECGMonitorView : public platform::ui::View,
   void setPillControlIndex(int64_t index);
 
   // Cards.
-  void showBluetoothErrorHUDForError(const std::optional<platform::Error>& error,
-                                     TapHandler retry);
+  void showBluetoothErrorHUDForError(const std::optional<platform::Error>& error, TapHandler retry);
   void showTooShortHUD(const std::string& title,
                        const std::string& message,
                        const std::optional<std::string>& helpURLString,
@@ -169,16 +168,15 @@ class ECGMonitorView : public platform::ui::View,
   TapHandler hidesFirst(void (ECGMonitorView::*hide)(), TapHandler handler);
   TapHandler runsFirst(void (ECGMonitorView::*hide)(), TapHandler handler);
   TapHandler opensHelp(std::optional<std::string> KVQWebLinks::*page);
-  std::shared_ptr<ZQEcgMonitorHUDView> cardWithImage(
-      const std::string& title,
-      const std::string& message,
-      std::optional<platform::graphics::Image> image,
-      std::optional<std::string> topButton,
-      TapHandler topHandler,
-      std::optional<std::string> bottomButton,
-      TapHandler bottomHandler,
-      const std::string& linkTitle,
-      TapHandler linkHandler);
+  std::shared_ptr<ZQEcgMonitorHUDView> cardWithImage(const std::string& title,
+                                                     const std::string& message,
+                                                     std::optional<platform::graphics::Image> image,
+                                                     std::optional<std::string> topButton,
+                                                     TapHandler topHandler,
+                                                     std::optional<std::string> bottomButton,
+                                                     TapHandler bottomHandler,
+                                                     const std::string& linkTitle,
+                                                     TapHandler linkHandler);
   void setWaitingTexts(const std::string& title, const std::string& message);
 
   std::shared_ptr<KVQEcgRecordingConfig> recording_;

@@ -23,12 +23,6 @@ namespace ritmova {
 
 namespace {
 
-// Seconds of the configuration as the monitor's 32-bit milliseconds, kept inside that range.
-int32_t millisecondsOf(int64_t seconds) {
-  constexpr int64_t most = std::numeric_limits<int32_t>::max() / 1000;
-  return static_cast<int32_t>(std::clamp<int64_t>(seconds, -most, most) * 1000);
-}
-
 // The audio system's codes that mean the microphone could not be used (code 19).
 constexpr int64_t kAudioInputFailureCodes[] = {0,         -50,       1836282486, 560030580,
                                                560161140, 560557684, 1701737535, 1936290409,
@@ -141,11 +135,12 @@ std::shared_ptr<ZQECGMonitor> ZQPulsorViewModel::ecgMonitorWithRecording(
   const int32_t mains = static_cast<int32_t>(
       std::clamp<int64_t>(recording->frequency, std::numeric_limits<int32_t>::min(),
                           std::numeric_limits<int32_t>::max()));
-  return ZQECGMonitor::create(
-      deviceWithRecording(recording), FileManagerZQEcgMonitor::ecgBasePath(), "",
-      DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(), mains,
-      ZQECGMonitor::filterWithFilterType(recording->filterType),
-      millisecondsOf(recording->minDuration), millisecondsOf(recording->maxDuration), self);
+  return ZQECGMonitor::create(deviceWithRecording(recording),
+                              FileManagerZQEcgMonitor::ecgBasePath(), "",
+                              DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(), mains,
+                              ZQECGMonitor::filterWithFilterType(recording->filterType),
+                              zqMonitorMilliseconds(recording->minDuration),
+                              zqMonitorMilliseconds(recording->maxDuration), self);
 }
 
 // While recording.
@@ -204,7 +199,7 @@ void ZQPulsorViewModel::monitorMainsNoiseStarted() {
   const platform::Value elapsed = elapsedTime_->value();
   const int64_t milliseconds = elapsed.isNumber() ? elapsed.integerValue() : 0;
   const int64_t minDuration = ecgRecordingConfig_ ? ecgRecordingConfig_->minDuration : 0;
-  if (milliseconds >= int64_t(millisecondsOf(minDuration)))
+  if (milliseconds >= int64_t(zqMonitorMilliseconds(minDuration)))
     return;  // the monitor ends the recording itself
   stopMonitor();
 }

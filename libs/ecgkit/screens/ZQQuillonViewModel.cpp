@@ -24,12 +24,6 @@ namespace ritmova {
 
 namespace {
 
-// Seconds of the configuration as the monitor's 32-bit milliseconds, kept inside that range.
-int32_t millisecondsOf(int64_t seconds) {
-  constexpr int64_t most = std::numeric_limits<int32_t>::max() / 1000;
-  return static_cast<int32_t>(std::clamp<int64_t>(seconds, -most, most) * 1000);
-}
-
 int32_t narrowed32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
@@ -217,10 +211,11 @@ std::shared_ptr<ZQECGMonitor> ZQQuillonViewModel::ecgMonitorWithDevice(
   if (!recording)
     return nullptr;
   std::weak_ptr<ZQECGMonitorDelegate> self = shared_from_this();
-  return ZQECGMonitor::create(
-      device, FileManagerZQEcgMonitor::ecgBasePath(), "", DeviceHardware::phoneModel(),
-      BundleUtils::kvq_appVersion(), narrowed32(recording->frequency), filter,
-      millisecondsOf(recording->minDuration), millisecondsOf(recording->maxDuration), self);
+  return ZQECGMonitor::create(device, FileManagerZQEcgMonitor::ecgBasePath(), "",
+                              DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(),
+                              narrowed32(recording->frequency), filter,
+                              zqMonitorMilliseconds(recording->minDuration),
+                              zqMonitorMilliseconds(recording->maxDuration), self);
 }
 
 // While recording.
@@ -290,7 +285,7 @@ void ZQQuillonViewModel::monitorMainsNoiseStarted() {
   const platform::Value elapsed = elapsedTime_->value();
   const int64_t milliseconds = elapsed.isNumber() ? elapsed.integerValue() : 0;
   const int64_t minDuration = ecgRecordingConfig_ ? ecgRecordingConfig_->minDuration : 0;
-  if (milliseconds >= int64_t(millisecondsOf(minDuration)))
+  if (milliseconds >= int64_t(zqMonitorMilliseconds(minDuration)))
     return;  // the monitor saves the recording itself
   if (monitor_)
     monitor_->stop();

@@ -3,11 +3,19 @@
 // of its format record, 0 when that rate is 0).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace ritmova {
+
+// Seconds of a configuration as the monitor's 32-bit milliseconds, kept inside that range.
+inline int32_t zqMonitorMilliseconds(int64_t seconds) {
+  constexpr int64_t most = std::numeric_limits<int32_t>::max() / 1000;
+  return static_cast<int32_t>(std::clamp<int64_t>(seconds, -most, most) * 1000);
+}
 
 struct ZQRecordedFile {
   std::string uuid;

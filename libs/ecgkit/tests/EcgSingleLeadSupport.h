@@ -25,8 +25,14 @@ class SingleLeadTest : public ::testing::Test {
  protected:
   SingleLeadTest() {
     platform::testing::resetAll();
+    prepare();
+  }
+  // The sandbox, the free space, the permission and the phone model (again after anything that
+  // resets the platform's stand-ins).
+  void prepare() {
     platform::Device::setMachineIdentifier(std::string("iPhone9,2"));
-    root = platform::files::makeTemporaryDirectory("ecg-singlelead");
+    if (root.empty())
+      root = platform::files::makeTemporaryDirectory("ecg-singlelead");
     platform::Sandbox::setRoot(root);
     setFreeBytes(64'000'000'000);
     platform::audio::AudioSimulator::setRecordPermission(

@@ -1,0 +1,343 @@
+// The kit's recording screen on the app harness with the simulated microphone playing a
+// synthesised recorder tone: the checking initialiser, a whole single-lead recording with its
+// published states and the one completion, the storage, permission and audio-error reactions,
+// the evaluation-error card, the navigation bar and the monitor view's cards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EcgSingleLeadSupport.h"
+#include "interface/KVQError.h"
+#include "interface/KVQLocalizedString.h"
+#include "platform/foundation/ByteCountFormatter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "screens/KVQEcgMonitorViewController.h"
+#include "screens/ZQPulsorViewModel.h"
+#include "screens/ZQEcgMonitorHUDCustomView.h"
+#include "ui/ZQAlertController.h"
+#include "ui/ZQAlertView.h"
+
+namespace ritmova::testing::singlelead {
+namespace {
+
+using platform::audio::AudioSessionCall;
+using platform::audio::AudioSimulator;
+
+// Notes every delegate call; each optional part can be switched off.
+class Listener : public KVQEcgMonitorDelegate {
+ public:
+  bool completes = true, errors = true, audioErrors = false, cancels = true;
+  std::optional<bool> showCancel = true, showSettings = true;
+  std::vector<std::string> calls;
+  std::shared_ptr<const KVQEcgRecord> completed;
+  std::vector<int64_t> errorCodes;
+  // Whether the screen's monitor view was marked dismissed when the completion came.
+  bool dismissedAtCompletion = false;
+  std::weak_ptr<KVQEcgMonitorViewController> screen;
+
+  bool respondsToDidCompleteRecording() const override { return completes; }
+  void ecgMonitorViewControllerDidCompleteRecording(
+      KVQEcgMonitorViewController& c,
+      const std::shared_ptr<const KVQEcgRecord>& r) override {
+    calls.push_back("complete");
+    completed = r;
+    dismissedAtCompletion = c.monitorView->isBeingDismissed;
+  }
+  bool respondsToDidEncounterError() const override { return errors; }
+  void ecgMonitorViewControllerDidEncounterError(
+      KVQEcgMonitorViewController&,
+      const std::optional<platform::Error>& e) override {
+    calls.push_back("error " + std::to_string(e ? e->code() : -1));
+    errorCodes.push_back(e ? e->code() : -1);
+  }
+  bool respondsToDidEncounterAudioError() const override { return audioErrors; }
+  void ecgMonitorViewControllerDidEncounterAudioError(
+      KVQEcgMonitorViewController&,
+      const std::optional<platform::Error>& e) override {
+    calls.push_back("audio " + std::to_string(e ? e->code() : -1));
+  }
+  bool respondsToDidCancelWithError() const override { return cancels; }
+  void ecgMonitorViewControllerDidCancelWithError(KVQEcgMonitorViewController&,
+                                                  const std::optional<platform::Error>&) override {
+    calls.push_back("cancel");
+  }
+  std::optional<bool> showCancelButtonInEcgMonitorViewController(
+      KVQEcgMonitorViewController&) override {
+    return showCancel;
+  }
+  std::optional<bool> showSettingsButtonInEcgMonitorViewController(
+      KVQEcgMonitorViewController&) override {
+    return showSettings;
+  }
+  void ecgMonitorViewControllerDidChangeLeadsConfig(KVQEcgMonitorViewController&,
+                                                    int64_t leads) override {
+    calls.push_back("leads " + std::to_string(leads));
+  }
+};
+
+class EcgRecordingScreen : public SingleLeadTest {
+ protected:
+  EcgRecordingScreen() { newHarness(); }
+  // The harness installs its own clock and fresh stand-ins.
+  void newHarness() {
+    harness.reset();
+    harness = std::make_unique<platform::ui::AppHarness>("phone");
+    prepare();
+  }
+  // Runs the harness's clock until the predicate holds or the seconds pass.
+  void runUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds && !done(); t += 0.05)
+      harness->advance(0.05);
+  }
+  ~EcgRecordingScreen() override {
+    screen.reset();
+    harness.reset();
+  }
+
+  // Opens the screen for the configuration in a navigation controller, as the app does.
+  void open(const std::shared_ptr<KVQEcgRecordingConfig>& c) {
+    screen = KVQEcgMonitorViewController::initWithConfig(c);
+    ASSERT_TRUE(screen);
+    screen->delegate = listener;
+    states = std::make_unique<std::vector<int64_t>>();
+    auto journal = states.get();
+    screen->monitorState->subscribe(journal, [journal](const platform::Value&,
+                                                       const platform::Value& v) {
+      if (auto s = v.objectAs<KVQEcgMonitorState>())
+        journal->push_back(s->state());
+    });
+    harness->show(platform::ui::NavigationController::create(screen));
+    harness->settle();
+  }
+  std::vector<int64_t> publishedChanges() const {
+    std::vector<int64_t> out;
+    for (int64_t s : *states)
+      if (out.empty() || out.back() != s)
+        out.push_back(s);
+    return out;
+  }
+  // The kit alert on the window, if any.
+  std::shared_ptr<ZQAlertView> shownKitAlert() const {
+    for (const auto& v : harness->window()->subviews())
+      if (auto c = std::dynamic_pointer_cast<ZQAlertContainerView>(v))
+        return std::dynamic_pointer_cast<ZQAlertView>(c->view);
+    return nullptr;
+  }
+  std::shared_ptr<ZQPulsorViewModel> model() const {
+    return std::dynamic_pointer_cast<ZQPulsorViewModel>(screen->viewModel);
+  }
+
+  std::unique_ptr<platform::ui::AppHarness> harness;
+  std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  std::shared_ptr<KVQEcgMonitorViewController> screen;
+  std::unique_ptr<std::vector<int64_t>> states;
+};
+
+TEST_F(EcgRecordingScreen, CheckingInitialiserRefusesMissingOrUnpairedConfigurations) {
+  struct Case {
+    std::shared_ptr<KVQEcgRecordingConfig> config;
+    std::optional<int64_t> code;
+    std::string title;
+  };
+  const auto with = [](const char* type, int64_t leads) {
+    auto c = KVQEcgRecordingConfig::create(type, 1, 1, 30, 60, 300, 10, nullptr);
+    c->leadsConfig = leads;
+    return c;
+  };
+  for (const Case& c : {Case{nullptr, 3, "Invalid recording configuration"},
+                        Case{with(KVQDeviceTypeQuillon, 3), 2, "Invalid leads configuration"},
+                        Case{with(KVQDeviceTypeMobile, 2), 2, "Invalid leads configuration"},
+                        Case{with(KVQDeviceTypeQuillon, 2), std::nullopt, ""},
+                        Case{with(KVQDeviceTypeMobile, 1), std::nullopt, ""}}) {
+    std::optional<platform::Error> error;
+    auto made = KVQEcgMonitorViewController::initWithConfig(c.config, &error);
+    EXPECT_EQ(made == nullptr, c.code.has_value());
+    EXPECT_EQ(error ? std::optional<int64_t>(error->code()) : std::nullopt, c.code);
+    if (error) {
+      EXPECT_EQ(KVQError::localizedTitle(*error), std::optional<std::string>(c.title));
+    }
+  }
+}
+
+TEST_F(EcgRecordingScreen, SingleLeadRecordingPublishesEachStateAndCompletesOnce) {
+  playTone(40);
+  open(config(30));
+  auto& app = platform::ui::Application::shared();
+  EXPECT_FALSE(app.isIdleTimerDisabled);
+  runUntil([&] { return states->back() == ZQRecordingStateRecording; }, 20);
+  EXPECT_TRUE(app.isIdleTimerDisabled) << "the phone stays awake while recording";
+  runUntil([&] { return !listener->calls.empty(); }, 60);
+
+  EXPECT_EQ(publishedChanges(), (std::vector<int64_t>{0, 1, 3, 4, 2, 5, 6, 7}));
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"complete"}));
+  EXPECT_TRUE(listener->dismissedAtCompletion) << "stopMonitor comes before the completion";
+  ASSERT_TRUE(listener->completed);
+  EXPECT_EQ(listener->completed, screen->record);
+  EXPECT_TRUE(listener->completed->evaluationResult());
+  EXPECT_TRUE(std::filesystem::exists(listener->completed->originalPath()));
+  EXPECT_TRUE(std::filesystem::exists(listener->completed->enhancedPath()));
+  harness->advance(5);
+  EXPECT_EQ(listener->calls.size(), 1u);
+}
+
+TEST_F(EcgRecordingScreen, TooLittleStorageShowsTheKitAlertAndOkCloses) {
+  setFreeBytes(5'519'999);
+  open(config(30));
+  auto alert = shownKitAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->titleString(), "Cannot record EKG");
+  const std::string space = platform::ByteCountFormatter().stringFromByteCount(5'519'999);
+  EXPECT_EQ(space, "5.5 MB");
+  EXPECT_NE(alert->descriptionString().value_or("").find("You currently have 5.5 MB available."),
+            std::string::npos)
+      << alert->descriptionString().value_or("");
+  EXPECT_EQ(listener->errorCodes, (std::vector<int64_t>{18}));
+  ASSERT_EQ(alert->buttons().size(), 1u);
+  ASSERT_TRUE(harness->tap(alert->buttons()[0]));
+  harness->settle();
+  EXPECT_TRUE(screen->monitorView->isBeingDismissed);
+  EXPECT_FALSE(shownKitAlert());
+}
+
+TEST_F(EcgRecordingScreen, MissingPermissionShowsThePermissionViewAndGrantingRestarts) {
+  AudioSimulator::setRecordPermission(platform::audio::RecordPermission::undetermined);
+  playTone(40);
+  open(config(30));
+  EXPECT_TRUE(screen->monitorView->audioPermissionsViewIsVisible());
+  EXPECT_EQ(listener->errorCodes, (std::vector<int64_t>{10}));
+  // Back from the background with the permission view shown: nothing restarts.
+  platform::NotificationCenter::defaultCenter().post(
+      platform::ui::Application::willEnterForegroundNotification);
+  EXPECT_EQ(AudioSimulator::liveUnitCount(), 0);
+
+  AudioSimulator::setRecordPermission(platform::audio::RecordPermission::granted);
+  screen->monitorView->noPermissionView->permissionsChangedHandler(2);
+  EXPECT_FALSE(screen->monitorView->audioPermissionsViewIsVisible());
+  runUntil([&] { return states->back() == ZQRecordingStateRecording; }, 20);
+  EXPECT_EQ(states->back(), ZQRecordingStateRecording);
+}
+
+TEST_F(EcgRecordingScreen, AudioErrorsFollowTheirTables) {
+  struct Case {
+    int64_t code;
+    bool audioDelegate;
+    std::string alertTitle;  // empty: no kit alert
+    bool systemAlert;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c :
+       {Case{561017449, false, "Unable to record", false, {"error 20"}},
+        Case{12345, false, "", false, {}},
+        Case{-50, false, "", true, {"error 19", "error 19"}},
+        Case{-50, true, "", false, {"error 19", "audio 19", "error 19"}}}) {
+    SCOPED_TRACE(c.code);
+    listener = std::make_shared<Listener>();
+    listener->audioErrors = c.audioDelegate;
+    newHarness();
+    AudioSimulator::setSessionError(
+        AudioSessionCall::activate,
+        platform::Error::withDescription("AudioSessionErrorDomain", c.code, "no"));
+    playTone(10);
+    open(config(30));
+    EXPECT_EQ(listener->calls, c.calls);
+    auto kit = shownKitAlert();
+    EXPECT_EQ(kit ? kit->titleString().value_or("") : "", c.alertTitle);
+    auto system = harness->presentedAlert();
+    EXPECT_EQ(system != nullptr, c.systemAlert);
+    if (system) {
+      EXPECT_EQ(system->title(), "Could not record EKG");
+      EXPECT_NE(system->message.find("(error -50)"), std::string::npos) << system->message;
+      ASSERT_EQ(system->actions().size(), 1u);
+      EXPECT_EQ(system->actions()[0]->title(), "Exit");
+    }
+    AudioSimulator::setSessionError(AudioSessionCall::activate, std::nullopt);
+  }
+}
+
+TEST_F(EcgRecordingScreen, AnEvaluationErrorAsksBeforeTheRecordIsHandedOver) {
+  for (bool save : {true, false}) {
+    SCOPED_TRACE(save ? "save" : "record again");
+    listener = std::make_shared<Listener>();
+    newHarness();
+    playTone(40);
+    open(config(30));
+    listener->completes = false;  // hold the completion back until the card is answered
+    runUntil([&] { return states->back() == ZQRecordingStateEvaluated; }, 60);
+    listener->completes = true;
+    ASSERT_TRUE(screen->viewModel->ecgRecord());
+    screen->handleEvaluationError(KVQError::errorWithCode(15, std::string("Too short"),
+                                                          std::string("Record longer."),
+                                                          std::string("https://help")));
+    auto card = screen->monitorView->tooShortHud;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title(), "Too short");
+    auto custom = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(card->customView());
+    ASSERT_TRUE(custom);
+    listener->calls.clear();
+    if (save) {
+      custom->topButtonTapped();
+      EXPECT_EQ(listener->calls, (std::vector<std::string>{"complete"}));
+      EXPECT_EQ(listener->completed, screen->record);
+    } else {
+      custom->bottomButtonTapped();
+      EXPECT_TRUE(listener->calls.empty());
+    }
+    EXPECT_FALSE(screen->monitorView->tooShortHud);
+  }
+}
+
+TEST_F(EcgRecordingScreen, ARepublishedFinishedStateWithoutARecordIsNoCompletion) {
+  playTone(40);
+  open(config(30));
+  runUntil([&] { return !listener->calls.empty(); }, 60);
+  ASSERT_EQ(listener->calls, (std::vector<std::string>{"complete"}));
+  screen->handleError(KVQError::errorWithCode(1));
+  EXPECT_EQ(states->back(), ZQRecordingStateEvaluated);
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"complete"}));
+}
+
+TEST_F(EcgRecordingScreen, BarItemsFollowTheDelegate) {
+  struct Case {
+    std::optional<bool> cancel, settings;
+    bool left, right;
+  };
+  for (const Case& c : {Case{true, true, true, true}, Case{false, true, false, true},
+                        Case{std::nullopt, std::nullopt, false, false}}) {
+    listener = std::make_shared<Listener>();
+    listener->showCancel = c.cancel;
+    listener->showSettings = c.settings;
+    newHarness();
+    open(config(30));
+    auto& item = screen->navigationItem();
+    // An item is an image button; without one the bar keeps an empty placeholder.
+    const auto imageButton = [](const std::shared_ptr<platform::ui::BarButtonItem>& i) {
+      auto button = i ? std::dynamic_pointer_cast<platform::ui::Button>(i->customView) : nullptr;
+      return button && button->currentImage().has_value();
+    };
+    EXPECT_EQ(imageButton(item.leftBarButtonItem()), c.left);
+    EXPECT_EQ(imageButton(item.rightBarButtonItems.empty() ? nullptr
+                                                           : item.rightBarButtonItems.front()),
+              c.right);
+    EXPECT_EQ(screen->titleLabel->text(), "Record EKG");
+  }
+}
+
+TEST_F(EcgRecordingScreen, BackgroundStopsTheMonitorAndResetsTheView) {
+  playTone(40);
+  open(config(30));
+  runUntil([&] { return states->back() == ZQRecordingStateRecording; }, 20);
+  ASSERT_TRUE(platform::ui::Application::shared().isIdleTimerDisabled);
+  platform::NotificationCenter::defaultCenter().post(
+      platform::ui::Application::didEnterBackgroundNotification);
+  EXPECT_FALSE(platform::ui::Application::shared().isIdleTimerDisabled);
+  EXPECT_EQ(AudioSimulator::liveUnitCount(), 0);
+  EXPECT_EQ(screen->monitorView->elapsedDuration(), 0);
+}
+
+}  // namespace
+}  // namespace ritmova::testing::singlelead

@@ -83,12 +83,12 @@ KVQEcgMonitorViewController::KVQEcgMonitorViewController(
   monitorView = ECGMonitorView::create(ecgRecordingConfig);
   auto& center = platform::NotificationCenter::defaultCenter();
   // The observers need the screen's weak reference, which exists only once it is owned.
-  backgroundObserver_ = center.addObserver(
-      platform::ui::Application::didEnterBackgroundNotification,
-      [this](const auto&) { applicationDidEnterBackground(); });
-  foregroundObserver_ = center.addObserver(
-      platform::ui::Application::willEnterForegroundNotification,
-      [this](const auto&) { applicationWillEnterForeground(); });
+  backgroundObserver_ =
+      center.addObserver(platform::ui::Application::didEnterBackgroundNotification,
+                         [this](const auto&) { applicationDidEnterBackground(); });
+  foregroundObserver_ =
+      center.addObserver(platform::ui::Application::willEnterForegroundNotification,
+                         [this](const auto&) { applicationWillEnterForeground(); });
 }
 
 KVQEcgMonitorViewController::~KVQEcgMonitorViewController() {
@@ -192,8 +192,8 @@ void KVQEcgMonitorViewController::updateNavBarTitle(const std::string& title) {
 
 void KVQEcgMonitorViewController::buildNavigationBar() {
   titleLabel = std::make_shared<platform::ui::Label>();
-  titleLabel->setFont(
-      platform::graphics::FontRegistry::shared().systemFont(18, platform::graphics::SystemFontWeight::semibold));
+  titleLabel->setFont(platform::graphics::FontRegistry::shared().systemFont(
+      18, platform::graphics::SystemFontWeight::semibold));
   titleLabel->setText(adjustForScreenWidthTitle(navBarTitleForConfig(ecgRecordingConfig)));
   titleLabel->sizeToFit();
   const KVQTitleSpec titleSpec = KVQTitleSpec::titleSpecWithView(titleLabel);
@@ -203,16 +203,16 @@ void KVQEcgMonitorViewController::buildNavigationBar() {
     return;
   }
   auto weak = weakSelf();
-  std::optional<KVQBarButtonSpec> right = convertBarbuttonItem(
-      d->rightItemViewForEcgMonitorViewController(*this));
+  std::optional<KVQBarButtonSpec> right =
+      convertBarbuttonItem(d->rightItemViewForEcgMonitorViewController(*this));
   if (!right && d->showSettingsButtonInEcgMonitorViewController(*this).value_or(false))
     if (auto image = kvq_imageNamed("settings_button"))
       right = KVQBarButtonSpec::barButtonSpecWithCustomImage(*image, [weak] {
         if (auto self = weak.lock())
           self->didPressSettingButton();
       });
-  std::optional<KVQBarButtonSpec> left = convertBarbuttonItem(
-      d->leftItemViewForEcgMonitorViewController(*this));
+  std::optional<KVQBarButtonSpec> left =
+      convertBarbuttonItem(d->leftItemViewForEcgMonitorViewController(*this));
   if (!left && d->showCancelButtonInEcgMonitorViewController(*this).value_or(false))
     if (auto image = kvq_imageNamed("close_button_black"))
       left = KVQBarButtonSpec::barButtonSpecWithCustomImage(*image, [weak] {
@@ -296,16 +296,17 @@ void KVQEcgMonitorViewController::registerObservers() {
   subscribe(viewModel->elapsedTime(), &KVQEcgMonitorViewController::respondToElapsedTimeChange);
   subscribe(viewModel->leadState(), &KVQEcgMonitorViewController::respondToLeadsChange);
   subscribe(viewModel->heartRate(), &KVQEcgMonitorViewController::respondToHeartRateChange);
-  subscribe(viewModel->signalPercent(), &KVQEcgMonitorViewController::respondToSignalStrengthChange);
+  subscribe(viewModel->signalPercent(),
+            &KVQEcgMonitorViewController::respondToSignalStrengthChange);
   subscribe(monitorState, &KVQEcgMonitorViewController::respondToMonitorStateChange);
 }
 
 void KVQEcgMonitorViewController::unregisterObservers() {
   if (viewModel) {
-    for (const auto& o : {viewModel->recordingState(), viewModel->previewValues(),
-                          viewModel->bluetoothState(), viewModel->batteryLevel(),
-                          viewModel->elapsedTime(), viewModel->leadState(),
-                          viewModel->heartRate(), viewModel->signalPercent()})
+    for (const auto& o :
+         {viewModel->recordingState(), viewModel->previewValues(), viewModel->bluetoothState(),
+          viewModel->batteryLevel(), viewModel->elapsedTime(), viewModel->leadState(),
+          viewModel->heartRate(), viewModel->signalPercent()})
       o->unsubscribe(this);
   }
   monitorState->unsubscribe(this);
@@ -432,7 +433,8 @@ void KVQEcgMonitorViewController::respondToBluetoothChange(const platform::Value
       if (!device || !device->name())
         break;
       auto d = delegate.lock();
-      const bool showInfo = !d || d->showDeviceInfoInConfirmRecordingForEcgMonitorViewController(*this);
+      const bool showInfo =
+          !d || d->showDeviceInfoInConfirmRecordingForEcgMonitorViewController(*this);
       const std::optional<std::string> message =
           d ? d->confirmRecordingMessageForEcgMonitorViewController(*this) : std::nullopt;
       std::optional<std::string> info;
@@ -572,7 +574,8 @@ void KVQEcgMonitorViewController::handleError(const std::optional<platform::Erro
           byteCountFormatter_->stringFromByteCount(viewModel->availableSpaceInBytes());
       ZQAlert::showAlertOrangeDefaultWithTitle(
           KVQLocalizedString::cannotRecordEkg(),
-          kvqFormat(KVQLocalizedString::thereIsNotEnoughStorageAvailableToCreateAnEkgRecordingYouHaveFormat(),
+          kvqFormat(KVQLocalizedString::
+                        thereIsNotEnoughStorageAvailableToCreateAnEkgRecordingYouHaveFormat(),
                     {space}),
           std::nullopt, nullptr, KVQLocalizedString::OK(), closes);
       break;
@@ -598,8 +601,7 @@ void KVQEcgMonitorViewController::handleEvaluationError(
   const std::string title = evaluation ? KVQError::localizedTitle(*evaluation).value_or("") : "";
   const std::string message =
       evaluation ? KVQError::localizedMessage(*evaluation).value_or("") : "";
-  const std::optional<std::string> link =
-      evaluation ? KVQError::link(*evaluation) : std::nullopt;
+  const std::optional<std::string> link = evaluation ? KVQError::link(*evaluation) : std::nullopt;
   ECGMonitorView::TapHandler save;
   auto d = delegate.lock();
   if (d && d->respondsToDidCompleteRecording())
@@ -625,20 +627,20 @@ void KVQEcgMonitorViewController::displayAudioErrorScreenWithError(
     d->ecgMonitorViewControllerDidEncounterAudioError(*this, audio);
     return;
   }
-  const std::string title = audio ? KVQError::localizedTitle(*audio).value_or(
-                                        KVQLocalizedString::somethingWentWrong())
-                                  : KVQLocalizedString::somethingWentWrong();
+  const std::string title =
+      audio ? KVQError::localizedTitle(*audio).value_or(KVQLocalizedString::somethingWentWrong())
+            : KVQLocalizedString::somethingWentWrong();
   const std::string message = audio ? KVQError::localizedMessage(*audio).value_or("") : "";
   auto alert = platform::ui::AlertController::create(title, message,
                                                      platform::ui::AlertControllerStyle::alert);
   auto weak = weakSelf();
   // Exit closes the screen: recording cannot go on without the microphone.
-  alert->addAction(platform::ui::AlertAction::create(
-      KVQLocalizedString::exit(), platform::ui::AlertActionStyle::destructive,
-      [weak](platform::ui::AlertAction&) {
-        if (auto self = weak.lock())
-          self->backOrCloseButtonTapped();
-      }));
+  alert->addAction(platform::ui::AlertAction::create(KVQLocalizedString::exit(),
+                                                     platform::ui::AlertActionStyle::destructive,
+                                                     [weak](platform::ui::AlertAction&) {
+                                                       if (auto self = weak.lock())
+                                                         self->backOrCloseButtonTapped();
+                                                     }));
   present(alert, true);
 }
 

@@ -72,8 +72,8 @@ class KVQEcgMonitorDelegate {
       KVQEcgMonitorViewController&) {
     return true;
   }
-  virtual void ecgMonitorViewControllerDidChangeLeadsConfig(KVQEcgMonitorViewController&,
-                                                            int64_t) {}
+  virtual void ecgMonitorViewControllerDidChangeLeadsConfig(KVQEcgMonitorViewController&, int64_t) {
+  }
   virtual bool respondsToDidEncounterAudioError() const { return false; }
   virtual void ecgMonitorViewControllerDidEncounterAudioError(
       KVQEcgMonitorViewController&,

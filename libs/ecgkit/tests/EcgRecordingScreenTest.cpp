@@ -12,13 +12,15 @@
 #include "platform/foundation/ByteCountFormatter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AppHarness.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "screens/KVQEcgMonitorViewController.h"
-#include "screens/ZQPulsorViewModel.h"
 #include "screens/ZQEcgMonitorHUDCustomView.h"
+#include "screens/ZQPulsorViewModel.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "sim/radio/SixLeadRecorder.h"
 #include "ui/ZQAlertController.h"
 #include "ui/ZQAlertView.h"
 
@@ -33,6 +35,8 @@ class Listener : public KVQEcgMonitorDelegate {
  public:
   bool completes = true, errors = true, audioErrors = false, cancels = true;
   std::optional<bool> showCancel = true, showSettings = true;
+  bool deviceInfo = true;
+  std::optional<std::string> confirmMessage;
   std::vector<std::string> calls;
   std::shared_ptr<const KVQEcgRecord> completed;
   std::vector<int64_t> errorCodes;
@@ -49,9 +53,8 @@ class Listener : public KVQEcgMonitorDelegate {
     dismissedAtCompletion = c.monitorView->isBeingDismissed;
   }
   bool respondsToDidEncounterError() const override { return errors; }
-  void ecgMonitorViewControllerDidEncounterError(
-      KVQEcgMonitorViewController&,
-      const std::optional<platform::Error>& e) override {
+  void ecgMonitorViewControllerDidEncounterError(KVQEcgMonitorViewController&,
+                                                 const std::optional<platform::Error>& e) override {
     calls.push_back("error " + std::to_string(e ? e->code() : -1));
     errorCodes.push_back(e ? e->code() : -1);
   }
@@ -73,6 +76,14 @@ class Listener : public KVQEcgMonitorDelegate {
   std::optional<bool> showSettingsButtonInEcgMonitorViewController(
       KVQEcgMonitorViewController&) override {
     return showSettings;
+  }
+  bool showDeviceInfoInConfirmRecordingForEcgMonitorViewController(
+      KVQEcgMonitorViewController&) override {
+    return deviceInfo;
+  }
+  std::optional<std::string> confirmRecordingMessageForEcgMonitorViewController(
+      KVQEcgMonitorViewController&) override {
+    return confirmMessage;
   }
   void ecgMonitorViewControllerDidChangeLeadsConfig(KVQEcgMonitorViewController&,
                                                     int64_t leads) override {
@@ -106,11 +117,11 @@ class EcgRecordingScreen : public SingleLeadTest {
     screen->delegate = listener;
     states = std::make_unique<std::vector<int64_t>>();
     auto journal = states.get();
-    screen->monitorState->subscribe(journal, [journal](const platform::Value&,
-                                                       const platform::Value& v) {
-      if (auto s = v.objectAs<KVQEcgMonitorState>())
-        journal->push_back(s->state());
-    });
+    screen->monitorState->subscribe(journal,
+                                    [journal](const platform::Value&, const platform::Value& v) {
+                                      if (auto s = v.objectAs<KVQEcgMonitorState>())
+                                        journal->push_back(s->state());
+                                    });
     harness->show(platform::ui::NavigationController::create(screen));
     harness->settle();
   }
@@ -232,8 +243,7 @@ TEST_F(EcgRecordingScreen, AudioErrorsFollowTheirTables) {
   };
   for (const Case& c :
        {Case{561017449, false, "Unable to record", false, {"error 20"}},
-        Case{12345, false, "", false, {}},
-        Case{-50, false, "", true, {"error 19", "error 19"}},
+        Case{12345, false, "", false, {}}, Case{-50, false, "", true, {"error 19", "error 19"}},
         Case{-50, true, "", false, {"error 19", "audio 19", "error 19"}}}) {
     SCOPED_TRACE(c.code);
     listener = std::make_shared<Listener>();
@@ -270,9 +280,8 @@ TEST_F(EcgRecordingScreen, AnEvaluationErrorAsksBeforeTheRecordIsHandedOver) {
     runUntil([&] { return states->back() == ZQRecordingStateEvaluated; }, 60);
     listener->completes = true;
     ASSERT_TRUE(screen->viewModel->ecgRecord());
-    screen->handleEvaluationError(KVQError::errorWithCode(15, std::string("Too short"),
-                                                          std::string("Record longer."),
-                                                          std::string("https://help")));
+    screen->handleEvaluationError(KVQError::errorWithCode(
+        15, std::string("Too short"), std::string("Record longer."), std::string("https://help")));
     auto card = screen->monitorView->tooShortHud;
     ASSERT_TRUE(card);
     EXPECT_EQ(card->title(), "Too short");
@@ -320,9 +329,9 @@ TEST_F(EcgRecordingScreen, BarItemsFollowTheDelegate) {
       return button && button->currentImage().has_value();
     };
     EXPECT_EQ(imageButton(item.leftBarButtonItem()), c.left);
-    EXPECT_EQ(imageButton(item.rightBarButtonItems.empty() ? nullptr
-                                                           : item.rightBarButtonItems.front()),
-              c.right);
+    EXPECT_EQ(
+        imageButton(item.rightBarButtonItems.empty() ? nullptr : item.rightBarButtonItems.front()),
+        c.right);
     EXPECT_EQ(screen->titleLabel->text(), "Record EKG");
   }
 }
@@ -337,6 +346,108 @@ TEST_F(EcgRecordingScreen, BackgroundStopsTheMonitorAndResetsTheView) {
   EXPECT_FALSE(platform::ui::Application::shared().isIdleTimerDisabled);
   EXPECT_EQ(AudioSimulator::liveUnitCount(), 0);
   EXPECT_EQ(screen->monitorView->elapsedDuration(), 0);
+}
+
+// The six-lead recorder on the simulated radio.
+class EcgSixLeadScreen : public EcgRecordingScreen {
+ protected:
+  EcgSixLeadScreen() {
+    setenv("VANTALINE_QUILLON_ACCESS_WORD", "DUMMYKEY", 1);
+    radio = sim::SimulatedRadio::create();
+    radio->install();
+  }
+  ~EcgSixLeadScreen() override { unsetenv("VANTALINE_QUILLON_ACCESS_WORD"); }
+  static std::shared_ptr<KVQEcgRecordingConfig> sixLeads() {
+    return KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, 2, 1, 30, 50, 300, 10, nullptr);
+  }
+  std::string confirmationText() const {
+    auto card = screen->monitorView->recordingConfirmationHud;
+    if (!card)
+      return "<none>";
+    return card->messageLabel->alpha() > 0 ? card->messageLabel->text()
+                                           : card->messageTwoLabel->text();
+  }
+  std::shared_ptr<sim::SimulatedRadio> radio;
+};
+
+TEST_F(EcgSixLeadScreen, ConfirmationNamesTheDeviceAndContinueOrCancelDecides) {
+  struct Case {
+    bool info;
+    std::optional<std::string> message;
+    std::string text;
+    bool proceed;
+  };
+  for (const Case& c :
+       {Case{true, std::string("Hold still"), "QL6-0001 (A1)\nHold still", true},
+        Case{true, std::nullopt, "QL6-0001 (A1)", true}, Case{false, std::nullopt, "", false}}) {
+    SCOPED_TRACE(c.text);
+    KVQConfiguration::sharedInstance()->setShowRecordingConfirmation(true);
+    radio->addDevice(sim::SixLeadRecorder::create("QL6-0001"));
+    listener = std::make_shared<Listener>();
+    listener->deviceInfo = c.info;
+    listener->confirmMessage = c.message;
+    open(sixLeads());
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"leads 2"}));
+    runUntil([&] { return screen->monitorView->recordingConfirmationHudIsVisible(); }, 30);
+    ASSERT_TRUE(screen->monitorView->recordingConfirmationHudIsVisible());
+    EXPECT_EQ(confirmationText(), c.text);
+    // No other card comes over the question.
+    screen->monitorView->showQuillonNotFoundHUD(nullptr);
+    EXPECT_FALSE(screen->monitorView->quillonNotFoundHUDIsVisible());
+    auto custom = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(
+        screen->monitorView->recordingConfirmationHud->customView());
+    ASSERT_TRUE(custom);
+    if (c.proceed) {
+      custom->topButtonTapped();
+      EXPECT_EQ(screen->viewModel->bluetoothState()->value().integerValue(),
+                ZQBluetoothStateConfirmed);
+      EXPECT_FALSE(screen->monitorView->recordingConfirmationHudIsVisible());
+      runUntil([&] { return states->back() == ZQRecordingStateRecording; }, 20);
+      EXPECT_EQ(states->back(), ZQRecordingStateRecording);
+    } else {
+      custom->bottomButtonTapped();
+      harness->settle();
+      EXPECT_TRUE(screen->monitorView->isBeingDismissed);
+      EXPECT_EQ(listener->calls, (std::vector<std::string>{"leads 2"}));
+    }
+    screen->stopMonitor();
+    newHarness();
+    radio = sim::SimulatedRadio::create();
+    radio->install();
+  }
+}
+
+TEST_F(EcgSixLeadScreen, BluetoothOffShowsItsCardAndRetryRestarts) {
+  radio->setState(platform::bluetooth::ManagerState::PoweredOff);
+  open(sixLeads());
+  runUntil([&] { return screen->monitorView->bluetoothErrorHUDIsVisible(); }, 5);
+  ASSERT_TRUE(screen->monitorView->bluetoothErrorHUDIsVisible());
+  EXPECT_EQ(screen->monitorView->bluetoothOffHud->title(),
+            "Turn on Bluetooth to start your recording");
+  EXPECT_EQ(listener->errorCodes, std::vector<int64_t>{}) << "connection failures stay on screen";
+  radio->setState(platform::bluetooth::ManagerState::PoweredOn);
+  radio->addDevice(sim::SixLeadRecorder::create("QL6-0001"));
+  auto custom = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(
+      screen->monitorView->bluetoothOffHud->customView());
+  ASSERT_TRUE(custom);
+  custom->bottomButtonTapped();
+  EXPECT_FALSE(screen->monitorView->bluetoothErrorHUDIsVisible());
+  runUntil([&] { return states->back() == ZQRecordingStateRecording; }, 30);
+  EXPECT_EQ(states->back(), ZQRecordingStateRecording);
+  screen->stopMonitor();
+}
+
+TEST_F(EcgSixLeadScreen, AnEmptyBatteryShowsOneReplaceBatteryCard) {
+  open(sixLeads());
+  screen->viewModel->batteryLevel()->setIntegerValue(0);
+  auto first = screen->monitorView->replaceBatteryHud;
+  ASSERT_TRUE(first);
+  screen->viewModel->batteryLevel()->setValue(platform::Value());
+  EXPECT_EQ(screen->monitorView->replaceBatteryHud, first) << "no second card";
+  // A Bluetooth error does not come over it either.
+  screen->monitorView->showBluetoothErrorHUDForError(KVQError::errorWithCode(6), nullptr);
+  EXPECT_FALSE(screen->monitorView->bluetoothErrorHUDIsVisible());
+  screen->stopMonitor();
 }
 
 }  // namespace

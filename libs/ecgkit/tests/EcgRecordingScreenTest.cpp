@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "screens/KVQEcgMonitorViewController.h"
 #include "screens/ZQEcgMonitorHUDCustomView.h"
@@ -138,6 +139,14 @@ class EcgRecordingScreen : public SingleLeadTest {
       if (auto c = std::dynamic_pointer_cast<ZQAlertContainerView>(v))
         return std::dynamic_pointer_cast<ZQAlertView>(c->view);
     return nullptr;
+  }
+  // Writes the window's picture into the gallery folder.
+  void picture(const std::string& name) {
+    harness->settle();
+    const auto folder = std::filesystem::current_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto shot = platform::ui::snapshot(folder / name);
+    EXPECT_TRUE(shot) << shot.error().description();
   }
   std::shared_ptr<ZQPulsorViewModel> model() const {
     return std::dynamic_pointer_cast<ZQPulsorViewModel>(screen->viewModel);
@@ -447,6 +456,66 @@ TEST_F(EcgSixLeadScreen, AnEmptyBatteryShowsOneReplaceBatteryCard) {
   // A Bluetooth error does not come over it either.
   screen->monitorView->showBluetoothErrorHUDForError(KVQError::errorWithCode(6), nullptr);
   EXPECT_FALSE(screen->monitorView->bluetoothErrorHUDIsVisible());
+  screen->stopMonitor();
+}
+
+TEST_F(EcgRecordingScreen, PicturesOfTheRecordingAndTheTooShortCard) {
+  playTone(40);
+  open(config(30));
+  runUntil([&] { return screen->monitorView->elapsedDuration() >= 8; }, 30);
+  picture("ecg-recording-single-lead.png");
+  // As with an analysis error: the screen asks before any completion (which would stop the
+  // monitor and freeze the layout).
+  listener->completes = false;
+  runUntil([&] { return states->back() == ZQRecordingStateEvaluated; }, 60);
+  listener->completes = true;
+  screen->monitorView->showTooShortHUD(
+      "Recording too short", "Record for at least 30 seconds.", std::string("https://help"), [] {},
+      [] {});
+  picture("ecg-recording-too-short.png");
+}
+
+TEST_F(EcgRecordingScreen, HidingTheConnectingTextsTwiceRestoresThemOnce) {
+  open(config(30));
+  auto& view = *screen->monitorView;
+  auto card = view.ecgInstructionsView ? view.ecgInstructionsView->hudView : nullptr;
+  ASSERT_TRUE(card);
+  // The card shows its spinner in place of its title while connecting.
+  const auto spinning = [&] { return card->spinnerView->alpha() == 1; };
+  view.showConnectingToDeviceHUD();
+  EXPECT_TRUE(spinning());
+  view.hideConnectingToDeviceHUD();
+  harness->advance(0.2);
+  view.hideConnectingToDeviceHUD();
+  harness->advance(0.2);
+  EXPECT_TRUE(spinning()) << "0.3 s after the second call only";
+  harness->advance(0.15);
+  EXPECT_FALSE(spinning());
+  EXPECT_EQ(card->title(), view.leadIndicatorTitle);
+}
+
+TEST_F(EcgSixLeadScreen, WaitingCardTitlesAndThePillInLandscape) {
+  open(sixLeads());
+  EXPECT_EQ(screen->titleLabel->text(), "Recording 6-Lead EKG");
+  EXPECT_TRUE(screen->monitorView->dualLeadHUDIsVisible());
+  picture("ecg-recording-six-lead-waiting.png");
+  harness->rotate(platform::ui::InterfaceOrientation::landscapeRight);
+  harness->settle();
+  EXPECT_EQ(screen->monitorView->pillControl->leftTitle(), "1L");
+  EXPECT_EQ(screen->monitorView->pillControl->rightTitle(), "6L");
+  harness->rotate(platform::ui::InterfaceOrientation::portrait);
+  harness->settle();
+  EXPECT_EQ(screen->monitorView->pillControl->leftTitle(), "Single-Lead EKG");
+  screen->stopMonitor();
+
+  // On a screen 320 points wide every six-lead title is the short one.
+  harness.reset();
+  harness = std::make_unique<platform::ui::AppHarness>("phone-small");
+  prepare();
+  radio = sim::SimulatedRadio::create();
+  radio->install();
+  open(sixLeads());
+  EXPECT_EQ(screen->titleLabel->text(), "Record EKG");
   screen->stopMonitor();
 }
 

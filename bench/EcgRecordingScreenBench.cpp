@@ -56,8 +56,8 @@ struct Screen {
             const auto next = tone->next(n);
             std::copy(next.begin(), next.end(), out);
           }));
-      config = KVQEcgRecordingConfig::create(KVQDeviceTypeMobile, 1, 1, 100000, 60, 300, 30,
-                                             nullptr);
+      config =
+          KVQEcgRecordingConfig::create(KVQDeviceTypeMobile, 1, 1, 100000, 60, 300, 30, nullptr);
     }
     screen = KVQEcgMonitorViewController::initWithConfig(config);
     harness->show(platform::ui::NavigationController::create(screen));

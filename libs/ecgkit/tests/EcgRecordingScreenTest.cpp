@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "screens/KVQEcgMonitorViewController.h"
@@ -516,6 +517,50 @@ TEST_F(EcgSixLeadScreen, WaitingCardTitlesAndThePillInLandscape) {
   radio->install();
   open(sixLeads());
   EXPECT_EQ(screen->titleLabel->text(), "Record EKG");
+  screen->stopMonitor();
+}
+
+TEST_F(EcgRecordingScreen, MainsNoiseBeforeTheMinimumAsksAfterItProcesses) {
+  playTone(60);
+  open(config(40, 30));
+  runUntil([&] { return screen->monitorView->elapsedDuration() >= 10; }, 30);
+  model()->monitorMainsNoiseStarted();
+  EXPECT_TRUE(screen->monitorView->electricInterferenceHUDIsVisible());
+  EXPECT_EQ(listener->errorCodes, (std::vector<int64_t>{13}));
+  auto custom = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(
+      screen->monitorView->electricalInterferenceHud->customView());
+  ASSERT_TRUE(custom);
+  custom->bottomButtonTapped();  // Got it: a new recording
+  EXPECT_FALSE(screen->monitorView->electricInterferenceHUDIsVisible());
+  EXPECT_EQ(states->back(), ZQRecordingStateStarting);
+
+  runUntil([&] { return screen->monitorView->elapsedDuration() >= 35; }, 60);
+  model()->monitorMainsNoiseStarted();
+  EXPECT_FALSE(screen->monitorView->electricInterferenceHUDIsVisible());
+  auto nav = screen->navigationController();
+  ASSERT_TRUE(nav);
+  EXPECT_TRUE(screen->monitorView->processingHUDIsVisible());
+  EXPECT_EQ(platform::ui::ProgressHud::hudForView(nav->view()),
+            screen->monitorView->processingRecordingHud);
+  // The monitor goes on and finishes the recording itself.
+  runUntil([&] { return listener->calls.size() >= 3; }, 30);
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"error 13", "error 13", "complete"}));
+}
+
+TEST_F(EcgSixLeadScreen, NoRecorderFoundOffersConnectWhichSearchesAgain) {
+  open(sixLeads());
+  runUntil([&] { return screen->monitorView->quillonNotFoundHUDIsVisible(); }, 60);
+  ASSERT_TRUE(screen->monitorView->quillonNotFoundHUDIsVisible());
+  EXPECT_TRUE(listener->errorCodes.empty());
+  radio->addDevice(sim::SixLeadRecorder::create("QL6-0001"));
+  auto custom = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(
+      screen->monitorView->quillonNotFoundHud->customView());
+  ASSERT_TRUE(custom);
+  custom->bottomButtonTapped();
+  EXPECT_FALSE(screen->monitorView->quillonNotFoundHUDIsVisible());
+  EXPECT_TRUE(screen->monitorView->dualLeadHUDIsVisible());
+  runUntil([&] { return states->back() == ZQRecordingStateRecording; }, 30);
+  EXPECT_EQ(states->back(), ZQRecordingStateRecording);
   screen->stopMonitor();
 }
 

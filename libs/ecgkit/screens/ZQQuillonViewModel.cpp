@@ -17,26 +17,16 @@
 #include "recording/ZQAudioInput.h"
 #include "recording/ZQLog.h"
 #include "screens/ZQLeadPair.h"
+#include "screens/ZQRecordedFile.h"
 #include "screens/ZQReleaseLater.h"
 
 namespace ritmova {
 
 namespace {
 
-// Seconds of the configuration as the monitor's 32-bit milliseconds, kept inside that range.
-int32_t millisecondsOf(int64_t seconds) {
-  constexpr int64_t most = std::numeric_limits<int32_t>::max() / 1000;
-  return static_cast<int32_t>(std::clamp<int64_t>(seconds, -most, most) * 1000);
-}
-
 int32_t narrowed32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
-}
-
-// The NUL-terminated text of a fixed field (the whole field when it has no NUL).
-std::string fieldText(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
 }
 
 }  // namespace
@@ -221,10 +211,11 @@ std::shared_ptr<ZQECGMonitor> ZQQuillonViewModel::ecgMonitorWithDevice(
   if (!recording)
     return nullptr;
   std::weak_ptr<ZQECGMonitorDelegate> self = shared_from_this();
-  return ZQECGMonitor::create(
-      device, FileManagerZQEcgMonitor::ecgBasePath(), "", DeviceHardware::phoneModel(),
-      BundleUtils::kvq_appVersion(), narrowed32(recording->frequency), filter,
-      millisecondsOf(recording->minDuration), millisecondsOf(recording->maxDuration), self);
+  return ZQECGMonitor::create(device, FileManagerZQEcgMonitor::ecgBasePath(), "",
+                              DeviceHardware::phoneModel(), BundleUtils::kvq_appVersion(),
+                              narrowed32(recording->frequency), filter,
+                              zqMonitorMilliseconds(recording->minDuration),
+                              zqMonitorMilliseconds(recording->maxDuration), self);
 }
 
 // While recording.
@@ -294,7 +285,7 @@ void ZQQuillonViewModel::monitorMainsNoiseStarted() {
   const platform::Value elapsed = elapsedTime_->value();
   const int64_t milliseconds = elapsed.isNumber() ? elapsed.integerValue() : 0;
   const int64_t minDuration = ecgRecordingConfig_ ? ecgRecordingConfig_->minDuration : 0;
-  if (milliseconds >= int64_t(millisecondsOf(minDuration)))
+  if (milliseconds >= int64_t(zqMonitorMilliseconds(minDuration)))
     return;  // the monitor saves the recording itself
   if (monitor_)
     monitor_->stop();
@@ -355,18 +346,12 @@ std::shared_ptr<KVQEcgRecord> ZQQuillonViewModel::recordForFile(const std::strin
                                             serial, battery, uuid);
 
   // A file that does not open, or whose info record names no recording, gives no record.
-  auto file = ECGFile::openedEcgFileWithJkwPath(ecgPath);
-  if (!file || !file->hFile() || !file->qordaFileInfo() || !file->qordaFileFormat())
+  auto identity = ZQRecordedFile::read(ecgPath);
+  if (!identity)
     return nullptr;
-  const std::string identifier =
-      fieldText(file->qordaFileInfo()->recordingUUID, sizeof(file->qordaFileInfo()->recordingUUID));
-  if (identifier.empty())
-    return nullptr;
-  const uint16_t rate = file->qordaFileFormat()->sampleRate;
-  const int64_t duration = rate == 0 ? 0 : int64_t(file->totalSamples()) * 1000 / rate;
   const platform::Date now = platform::Clock::now();
-  return KVQEcgRecord::create(identifier, duration, ecgRecordingConfig_, device, now,
-                              platform::TimeZone::current().secondsFromGMT(now));
+  return KVQEcgRecord::create(identity->uuid, identity->durationMilliseconds, ecgRecordingConfig_,
+                              device, now, platform::TimeZone::current().secondsFromGMT(now));
 }
 
 // Connection errors, scan end and disconnection.

@@ -19,6 +19,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CustomUserSelection.h"
+#include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
@@ -32,6 +33,7 @@
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/pairing/ScanData.h"
+#include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
@@ -78,6 +80,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomCheckBox.h"
+#include "ui/CustomPageControlView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
@@ -1567,6 +1570,259 @@ TEST(PairingErrorAlertViewTest, ButtonsDecideTheHeightsAndEveryTapHidesFirst) {
   alert->positiveButton->tapped();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
   EXPECT_EQ(delegate->positives, 1);
+}
+
+// --- Unlink steps and the result of a migrated device's test transfer ---
+
+// A device of the older app ("ZQ"), still active, as the migration leaves it.
+ConnectedDevice storeMigratedDevice(const std::string& localName, const std::string& uuid) {
+  ConnectedDevice device;
+  device.setDeviceLocalName(localName);
+  device.setUuid(uuid);
+  device.setApp("ZQ");
+  device.setIsActive(1);
+  storeRecord(device);
+  return device;
+}
+
+std::shared_ptr<vantaline::SelectedTDMigratedDeviceViewModel> migratedViewModel(
+    const ConnectedDevice& device,
+    const std::shared_ptr<vantaline::PairDeviceModel>& model) {
+  auto made = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>();
+  made->selectedDevice = device;
+  made->selectedPairDeviceModel = model;
+  made->dataSyncResultScreenTitle = "Test result";
+  made->dataSyncResultScreenSuccessMessage = "Readings arrived";
+  made->dataSyncResultScreenFailureMessage = "No readings arrived";
+  made->dataSyncResultScreenFailureDetailedMessage = "Unlink the device and pair it again.";
+  made->dataSyncResultScreenTestAgain = "Test again";
+  made->dataSyncResultScreenBeginPairing = "Begin pairing";
+  made->dataSyncResultScreenGoToDashboard = "Go to dashboard";
+  made->dataSyncResultScreenTestNextDevice = "Test the next device";
+  made->dataTransferScreenDeviceImage = "VBP200";
+  return made;
+}
+
+// Pages the unlink steps to `page` as a finger would and lets the screen follow.
+void showUnlinkPage(vantaline::PairingAuthorizationErrorViewController& screen, int page) {
+  auto& list = *screen.intructionsCollectionView;
+  list.setContentOffset({list.bounds().size.width * page, 0});
+  list.layoutSubviews();
+  screen.scrollViewDidEndDecelerating(list);
+}
+
+// Going on to pair a tested device: the begin-pairing button waits for the last of the three
+// steps and stays enabled when the user pages back; the lead-in shows on the first page only; it
+// opens the pairing intro in the migrated-user flow.
+TEST_F(PairingRoadTest, TheUnlinkStepsEnableBeginPairingOnTheLastPage) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.viewType = PairingViewType::migrateTDUser;
+        s.testingFlowType = vantaline::TestingViewType::pairingAfterTesting;
+      });
+  ASSERT_TRUE(screen && screen->instructions);
+  ASSERT_EQ(screen->instructions->size(), 3u);
+  EXPECT_EQ(screen->analyticsScreenName, "PAIRING_AUTHORIZATION_ERROR_MIGRATION_SCREEN");
+  EXPECT_TRUE(screen->restartPairingButton->isHidden());
+  EXPECT_EQ(screen->shareReportButton->currentTitle(),
+            vantaline::localized("def_next_begin_pairing"));
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_EQ(screen->pageControl->numberOfPages, 3);
+  EXPECT_EQ(screen->intructionsCollectionView->visibleCells().size(), 1u);
+  struct Step {
+    int page;
+    bool enabled;
+    bool leadIn;
+  };
+  for (const Step& step : {Step{0, false, true}, Step{1, false, false}, Step{2, true, false},
+                           Step{1, true, false}, Step{0, true, true}}) {
+    showUnlinkPage(*screen, step.page);
+    EXPECT_EQ(screen->pageControl->currentPage, step.page);
+    EXPECT_EQ(screen->shareReportButton->isEnabled(), step.enabled) << step.page;
+    EXPECT_EQ(screen->shareReportButton->alpha(), step.enabled ? 1.0 : 0.5) << step.page;
+    EXPECT_EQ(!screen->instructionDescriptionLabel->isHidden(), step.leadIn) << step.page;
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink")));
+  screen->shareReportButton->tapped();
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->viewType, PairingViewType::migrateTDUser);
+  EXPECT_EQ(intro->selectedDeviceModel, monitorModel);
+}
+
+// A refused pairing: the steps' texts by flow, logs shared from the second button; a
+// full-offline user has no share button.
+TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {
+  launchSignedIn();
+  vantaline::LogManager::setUpLogging();
+  auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+      });
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->analyticsScreenName, "PAIRING_AUTHORIZATION_ERROR_SCREEN");
+  EXPECT_EQ(screen->titleLabel->text(),
+            vantaline::localized("telehealth_device_model_pairing_error_message"));
+  EXPECT_EQ(screen->instructionDescriptionLabel->text(),
+            vantaline::localized("pairing_authorization_unlink_instruction"));
+  EXPECT_EQ(screen->restartPairingButton->currentTitle(),
+            vantaline::localized("pairing_restart_pairing"));
+  EXPECT_EQ(screen->shareReportButton->currentTitle(), vantaline::localized("def_share_logs"));
+  EXPECT_FALSE(screen->shareReportButton->isHidden());
+  EXPECT_TRUE(screen->shareReportButton->isEnabled());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Authorisation")));
+  screen->shareReportButton->tapped();
+  ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(alertMessage(), vantaline::localized("share_report_success_message"));
+  const std::string file =
+      platform::Json::parse(sent("/logs").front().body)->asDictionary()->get("file").stringOr("");
+  EXPECT_FALSE(file.empty());
+  EXPECT_EQ(file.find('\n'), std::string::npos);
+}
+
+TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
+  launchSignedIn("DE", true);
+  for (auto flow : {vantaline::TestingViewType::pairing, vantaline::TestingViewType::testing}) {
+    auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+        "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+        [&](vantaline::PairingAuthorizationErrorViewController& s) {
+          s.selectedDeviceModel = model("VBP-200");
+          s.testingFlowType = flow;
+        });
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->shareReportButton->isHidden());
+  }
+}
+
+// Skipping in the migrated-user flow adds the device to the skipped ones and, with no other
+// device waiting, makes the dashboard the root without the pairing flag; a model flow of the
+// remote-monitoring kit goes back to the lowest intro with the model.
+TEST_F(PairingRoadTest, TheUnlinkStepsLeaveByViewType) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto device = storeMigratedDevice("vbp-200a1", "6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+  auto intro = push<vantaline::PairingIntroViewController>(
+      "Pairing", "PairingIntroViewController", [&](vantaline::PairingIntroViewController&) {});
+  push<vantaline::PairingIntroViewController>("Pairing", "PairingIntroViewController",
+                                              [&](vantaline::PairingIntroViewController&) {});
+  auto back = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.viewType = PairingViewType::halvernEdit;
+      });
+  EXPECT_EQ(back->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_cancel"));
+  back->backAction();
+  app().settle();
+  EXPECT_EQ(top(), intro);
+  EXPECT_EQ(intro->selectedDeviceModel, monitorModel);
+
+  auto skip = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.viewType = PairingViewType::migrateTDUser;
+        s.testingFlowType = vantaline::TestingViewType::testing;
+        s.migratedTDDevice = device;
+      });
+  EXPECT_TRUE(skip->navigationItem().hidesBackButton);
+  EXPECT_EQ(skip->restartPairingButton->currentTitle(),
+            vantaline::localized("td_device_test_again"));
+  platform::UserDefaults::standard()->removeObjectForKey("isPairFlowToDashboard");
+  skip->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
+  EXPECT_NE(std::find(skipped.begin(), skipped.end(), "vbp-200a1"), skipped.end());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isPairFlowToDashboard"));
+}
+
+// The last tested device: no skip, the pair button reads the dashboard text and makes the
+// dashboard the root with the pairing flag; with another device waiting it reads the next-device
+// text.
+TEST_F(PairingRoadTest, ASuccessfulTestGoesOnToTheNextDeviceOrTheDashboard) {
+  launchSignedIn();
+  auto device = storeMigratedDevice("vbp-200a1", "6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+  auto viewModel = migratedViewModel(device, model("VBP-200"));
+  auto open = [&] {
+    return push<vantaline::DataSyncResultViewController>(
+        "Pairing", "DataSyncResultViewController", [&](vantaline::DataSyncResultViewController& s) {
+          s.isTestSuccessful = true;
+          s.selectedDeviceViewModel = viewModel;
+        });
+  };
+  auto waiting = open();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->pairButton->currentTitle(), "Test the next device");
+  vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices.push_back("vbp-200a1");
+  auto last = open();
+  EXPECT_FALSE(last->navigationItem().rightBarButtonItem());
+  EXPECT_TRUE(last->navigationItem().hidesBackButton);
+  EXPECT_FALSE(appNavigation()->interactivePopGestureRecognizer()->isEnabled());
+  EXPECT_TRUE(last->testButton->isHidden());
+  EXPECT_EQ(last->subTitleLabel->text(), "Readings arrived");
+  EXPECT_EQ(last->pairButton->currentTitle(), "Go to dashboard");
+  platform::UserDefaults::standard()->removeObjectForKey("isPairFlowToDashboard");
+  last->pairButton->tapped();
+  runUntil([] { return false; }, 2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isPairFlowToDashboard"));
+}
+
+// A failed test of a watch: while the phone still knows it the unlink steps open in the
+// tested flow; once forgotten the pairing intro opens directly. Skip adds the device to the
+// skipped ones.
+TEST_F(PairingRoadTest, AFailedWatchTestUnlinksWhileThePhoneKnowsIt) {
+  addMonitor();
+  launchSignedIn();
+  const std::string uuid = monitor_->identifier().uuidString();
+  auto device = storeMigratedDevice("korvane-w1", uuid);
+  auto watch = groupModel("0", "336");
+  ASSERT_TRUE(watch->isKorvaneWatch());
+  auto viewModel = migratedViewModel(device, watch);
+  auto open = [&] {
+    return push<vantaline::DataSyncResultViewController>(
+        "Pairing", "DataSyncResultViewController",
+        [&](vantaline::DataSyncResultViewController& s) { s.selectedDeviceViewModel = viewModel; });
+  };
+  auto result = open();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->testButton->isHidden());
+  EXPECT_EQ(result->testButton->currentTitle(), "Test again");
+  EXPECT_EQ(result->pairButton->currentTitle(), "Begin pairing");
+  EXPECT_EQ(result->descriptionLabel->text(), "Unlink the device and pair it again.");
+  EXPECT_EQ(result->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  result->pairButton->tapped();
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro) << "a forgotten watch is paired directly";
+  EXPECT_EQ(intro->viewType, PairingViewType::migrateTDUser);
+
+  radio_->markKnown(monitor_->identifier());
+  result = open();
+  result->pairButton->tapped();
+  app().settle();
+  auto unlink = topAs<vantaline::PairingAuthorizationErrorViewController>();
+  ASSERT_TRUE(unlink);
+  EXPECT_EQ(unlink->testingFlowType, vantaline::TestingViewType::pairingAfterTesting);
+  EXPECT_EQ(unlink->viewType, PairingViewType::migrateTDUser);
+  EXPECT_EQ(unlink->selectedDeviceViewModel, viewModel);
+  EXPECT_FALSE(unlink->shareReportButton->isEnabled());
+
+  result = open();
+  result->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
+  EXPECT_NE(std::find(skipped.begin(), skipped.end(), "korvane-w1"), skipped.end());
 }
 
 }  // namespace

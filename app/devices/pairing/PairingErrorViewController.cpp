@@ -314,30 +314,7 @@ void PairingErrorViewController::shareReportSelected() {
   }
   WQAnalytics::shared().trackAction("DEVICE_PAIRING_SHARE_REPORT_ACTION", pe::kScreen,
                                     pairingModelProperties(selectedDeviceModel));
-  auto archive = LogManager::makeLogArchive();
-  if (!archive) {
-    showAlert(localized("report_sharing_error_message"));
-    return;
-  }
-  startLoadingIndicator();
-  std::weak_ptr<PairingErrorViewController> weak = self();
-  CloudDataManager::performLogRequest(
-      LogRequestType(platform::Base64::encode(*archive)),
-      [weak](const platform::Dictionary& response) {
-        platform::DispatchQueue::main()->async([weak, response] {
-          auto screen = weak.lock();
-          if (!screen)
-            return;
-          platform::ui::ActivityIndicatorOverlay::hide(screen->view());
-          const platform::Value* success = response.find("success");
-          if (success && success->isBool() && success->boolValue()) {
-            screen->showAlert(localized("share_report_success_message"));
-            return;
-          }
-          screen->showAlert(
-              localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
-        });
-      });
+  sharePairingLogs(*this);
 }
 
 void PairingErrorViewController::visitWebsiteButtonAction() {

@@ -1,5 +1,6 @@
 #include "devices/pairing/PairingScenes.h"
 
+#include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
@@ -28,6 +29,7 @@ void registerPairingScreens() {
   registry.registerClass<PairingCompleteViewController>("PairingCompleteViewController");
   registry.registerClass<PairingUserSelectionViewController>("PairingUserSelectionViewController");
   registry.registerClass<PairingErrorViewController>("PairingErrorViewController");
+  registry.registerClass<DataSyncResultViewController>("DataSyncResultViewController");
   registry.registerClass<OtherDevicesPairingInstructionViewController>(
       "OtherDevicesPairingInstructionViewController");
   registry.registerClass<LegacyDevicesPairingInstructionViewController>(

@@ -18,6 +18,14 @@ class ConnectivityManager;
 class PairDeviceModel;
 struct ScanData;
 
+// The flow a pairing or testing screen was opened in.
+enum class TestingViewType {
+  pairing = 0,
+  testing = 1,
+  pairingAfterTesting = 2,
+  pairingUnmatched = 3
+};
+
 // How an instruction screen goes on: a scan, or the search for the selected model.
 enum class PairingWith { scan = 0, selectedDevice = 1 };
 
@@ -50,7 +58,14 @@ class PersonalDetailsForBodyCompositionViewController : public BaseViewControlle
 };
 
 // The first step of a telehealth device's instructions.
-class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {};
+class SelectedTDMigratedDeviceViewModel;
+class TeleHealthPairDeviceModel;
+class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {
+ public:
+  std::shared_ptr<TeleHealthPairDeviceModel> selectedTelehealthDeviceModel;
+  std::shared_ptr<SelectedTDMigratedDeviceViewModel> selectedDeviceViewModel;
+  TestingViewType testingFlowType = TestingViewType::pairing;
+};
 
 // The night-measurement instructions; done tells the delegate.
 class DuskletUsageInstructionsViewControllerDelegate;

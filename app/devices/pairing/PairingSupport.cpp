@@ -6,13 +6,19 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "network/ApplicationRequestTypes.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Base64.h"
 #include "platform/testing/Reset.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
 #include "screen/BaseViewController.h"
+#include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -138,6 +144,33 @@ void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionD
   alert->setTag(51);
   alert->delegate = delegate;
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void sharePairingLogs(BaseViewController& screen) {
+  auto archive = LogManager::makeLogArchive();
+  if (!archive) {
+    screen.showAlert(localized("report_sharing_error_message"));
+    return;
+  }
+  screen.startLoadingIndicator();
+  std::weak_ptr<platform::ui::ViewController> weak = screen.shared_from_this();
+  CloudDataManager::performLogRequest(
+      LogRequestType(platform::Base64::encode(*archive)),
+      [weak](const platform::Dictionary& response) {
+        platform::DispatchQueue::main()->async([weak, response] {
+          auto presenter = std::dynamic_pointer_cast<BaseViewController>(weak.lock());
+          if (!presenter)
+            return;
+          platform::ui::ActivityIndicatorOverlay::hide(presenter->view());
+          const platform::Value* success = response.find("success");
+          if (success && success->isBool() && success->boolValue()) {
+            presenter->showAlert(localized("share_report_success_message"));
+            return;
+          }
+          presenter->showAlert(
+              localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
+        });
+      });
 }
 
 }  // namespace vantaline

@@ -77,6 +77,12 @@ void showTaggedPairingAlert(const std::shared_ptr<CustomAlertViewActionDelegate>
                             const std::string& negativeKey,
                             int tag);
 
+// Sends the app's log files to support from the screen: without an archive
+// "report_sharing_error_message"; else the archive as Base64 text without line breaks in the
+// "/logs" request under the screen's loading overlay, then "share_report_success_message", the
+// response's error text, or "def_something_went_wrong" on the main queue.
+void sharePairingLogs(BaseViewController& screen);
+
 template <class T>
 std::shared_ptr<T> pairingScreen(const std::string& storyboard, const std::string& identifier) {
   auto board = platform::ui::Storyboard::named(storyboard);

@@ -28,6 +28,7 @@
 #include "devices/pairing/PairingErrorAlertView.h"
 #include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingMigratedDevicesViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"
@@ -67,6 +68,7 @@
 #include "region/PolicyAccepted.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "screen/PersonalDetailsTarget.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -1823,6 +1825,58 @@ TEST_F(PairingRoadTest, AFailedWatchTestUnlinksWhileThePhoneKnowsIt) {
   runUntil([] { return false; }, 2);
   auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
   EXPECT_NE(std::find(skipped.begin(), skipped.end(), "korvane-w1"), skipped.end());
+}
+
+// Two devices of the older app: the plural heading, two columns of 170 x 180 in a 390-point
+// list, a skip to a new dashboard; picking the watch of a user without personal details asks for
+// them first and leads to the personal-details screen.
+TEST_F(PairingRoadTest, TheMigratedDevicesLeadToTheDetailsAWatchNeeds) {
+  launchSignedIn();
+  storeMigratedDevice("vbp_00000200a1", "6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+  storeMigratedDevice("kv_00000150a1", "6E400002-B5A3-F393-E0A9-E50E24DCCA9E");
+  ASSERT_TRUE(vantaline::ConnectedDeviceManager::shared().pairDeviceModel("kv_00000150a1"));
+  auto screen = push<vantaline::PairingMigratedDevicesViewController>(
+      "Pairing", "PairingMigratedDevicesViewController",
+      [](vantaline::PairingMigratedDevicesViewController&) {});
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel.migratedDevices.size(), 2u);
+  EXPECT_EQ(screen->scanHeadingLabel->text(),
+            vantaline::localized("pairing_multiple_device_linked"));
+  EXPECT_TRUE(screen->navigationItem().hidesBackButton);
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_TRUE(screen->beginPairingButton->isHidden());
+  auto& list = *screen->scannedDevicesCollectionView;
+  const auto frame = list.frame();
+  list.setFrame({frame.origin.x, frame.origin.y, 390, frame.size.height});
+  EXPECT_EQ(screen->sizeForItemAt(list, platform::ui::IndexPath{0, 0}),
+            (platform::ui::Size{170, 180}));
+  list.setFrame(frame);
+  app().settle();
+  EXPECT_EQ(list.visibleCells().size(), 2u);
+  int watchRow = -1;
+  for (size_t i = 0; i < screen->viewModel.migratedDevices.size(); ++i)
+    if (screen->viewModel.migratedDevices[i].deviceLocalName() == "kv_00000150a1")
+      watchRow = static_cast<int>(i);
+  ASSERT_GE(watchRow, 0);
+  list.userSelectItem(platform::ui::IndexPath{0, watchRow});
+  app().settle();
+  EXPECT_FALSE(screen->beginPairingButton->isHidden());
+  EXPECT_EQ(screen->beginPairingButton->currentTitle(),
+            vantaline::localized("device_selection_next_your_details"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MigratedDevices")));
+  screen->beginPairingButton->tapped();
+  app().settle();
+  auto details = top();
+  ASSERT_TRUE(details);
+  EXPECT_NE(details, screen);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::PersonalDetailsTarget>(details));
+  appNavigation()->popToViewController(screen.get(), false);
+  app().settle();
+  EXPECT_TRUE(screen->beginPairingButton->isHidden()) << "every appearance starts unchosen";
+  screen->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
 }
 
 }  // namespace

@@ -30,14 +30,6 @@ namespace datasyncresult {
 
 constexpr const char* kScreen = "DATA_SYNC_RESULT_SCREEN";
 
-std::shared_ptr<platform::ui::Label> label(FontStyle style, double size) {
-  auto made = std::make_shared<platform::ui::Label>();
-  made->setNumberOfLines(0);
-  made->setFont(appFont(style, size));
-  made->setTextAlignment(platform::graphics::TextAlignment::center);
-  return made;
-}
-
 }  // namespace datasyncresult
 
 namespace dsr = datasyncresult;
@@ -61,8 +53,8 @@ bool DataSyncResultViewController::hasMoreDevicesToMigrate() const {
 void DataSyncResultViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(platform::graphics::Color::whiteColor());
-  subTitleLabel = dsr::label(FontStyle::bold, 19);
-  descriptionLabel = dsr::label(FontStyle::regular, 15);
+  subTitleLabel = centredPairingLabel(FontStyle::bold, 19);
+  descriptionLabel = centredPairingLabel(FontStyle::regular, 15);
   deviceImageView = std::make_shared<platform::ui::ImageView>();
   deviceImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   testButton = std::make_shared<platform::ui::Button>();
@@ -72,22 +64,11 @@ void DataSyncResultViewController::viewDidLoad() {
        std::vector<std::shared_ptr<platform::ui::View>>{deviceImageView, subTitleLabel,
                                                         descriptionLabel, pairButton, testButton})
     view()->addSubview(child);
-  std::weak_ptr<DataSyncResultViewController> weak =
-      std::static_pointer_cast<DataSyncResultViewController>(shared_from_this());
-  testButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->testPairingAction();
-      },
-      "testPairingAction:");
-  pairButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->beginPairingAction();
-      },
-      "beginPairingAction:");
+  auto me = std::static_pointer_cast<DataSyncResultViewController>(shared_from_this());
+  connectPairingAction(*testButton, me, &DataSyncResultViewController::testPairingAction,
+                       "testPairingAction:");
+  connectPairingAction(*pairButton, me, &DataSyncResultViewController::beginPairingAction,
+                       "beginPairingAction:");
 }
 
 void DataSyncResultViewController::viewWillAppear(bool animated) {
@@ -102,12 +83,11 @@ void DataSyncResultViewController::viewWillAppear(bool animated) {
   } else {
     std::weak_ptr<DataSyncResultViewController> weak =
         std::static_pointer_cast<DataSyncResultViewController>(shared_from_this());
-    navigationItem().setRightBarButtonItem(
-        barButtonItem(localized("def_skip"), WQFonts::latoRegular15(),
-                      colorFromHexString("#0A1F44", 1), [weak] {
-                        if (auto screen = weak.lock())
-                          screen->skipButtonAction();
-                      }));
+    navigationItem().setRightBarButtonItem(barButtonItem(
+        localized("def_skip"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
+          if (auto screen = weak.lock())
+            screen->skipButtonAction();
+        }));
   }
   deviceImageView->setImage(platform::ui::imageNamed(device.dataTransferScreenDeviceImage));
   std::string resultImage;
@@ -174,21 +154,12 @@ void DataSyncResultViewController::finishToDashboard() {
 
 void DataSyncResultViewController::testPairingAction() {
   track("TEST_PAIRING_ACTION");
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
   const bool teleHealth = model().selectedDevice.isTeleHealth();
-  const auto stack = navigation->viewControllers();
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    auto* screen = it->get();
-    const bool target =
-        teleHealth ? dynamic_cast<TelehealthMigrationInstructionViewController*>(screen) != nullptr
-                   : dynamic_cast<DataTransferInstructionViewController*>(screen) != nullptr;
-    if (target) {
-      navigation->popToViewController(screen, true);
-      return;
-    }
-  }
+  popToTopmost(navigationController(), [teleHealth](platform::ui::ViewController& screen) {
+    return teleHealth
+               ? dynamic_cast<TelehealthMigrationInstructionViewController*>(&screen) != nullptr
+               : dynamic_cast<DataTransferInstructionViewController*>(&screen) != nullptr;
+  });
 }
 
 void DataSyncResultViewController::beginPairingAction() {
@@ -237,8 +208,8 @@ void DataSyncResultViewController::beginPairingAction() {
 void DataSyncResultViewController::pushInstructions(bool legacy) {
   const std::string name = legacy ? "LegacyDevicesPairingInstructionViewController"
                                   : "OtherDevicesPairingInstructionViewController";
-  auto screen = pairingScreen<OtherDevicesPairingInstructionViewController>("OtherDevicesPairing",
-                                                                             name);
+  auto screen =
+      pairingScreen<OtherDevicesPairingInstructionViewController>("OtherDevicesPairing", name);
   auto* navigation = navigationController();
   if (!screen || !navigation)
     return;

@@ -37,21 +37,13 @@ namespace authorizationerror {
 constexpr const char* kPairingScreen = "PAIRING_AUTHORIZATION_ERROR_SCREEN";
 constexpr const char* kMigrationScreen = "PAIRING_AUTHORIZATION_ERROR_MIGRATION_SCREEN";
 
-std::shared_ptr<platform::ui::Label> label(FontStyle style, double size) {
-  auto made = std::make_shared<platform::ui::Label>();
-  made->setNumberOfLines(0);
-  made->setFont(appFont(style, size));
-  made->setTextAlignment(platform::graphics::TextAlignment::center);
-  return made;
-}
-
 }  // namespace authorizationerror
 
 namespace ae = authorizationerror;
 
 InstructionsCollectionViewCell::InstructionsCollectionViewCell() {
-  numberLabel = ae::label(FontStyle::bold, 19);
-  instructionLabel = ae::label(FontStyle::regular, 15);
+  numberLabel = centredPairingLabel(FontStyle::bold, 19);
+  instructionLabel = centredPairingLabel(FontStyle::regular, 15);
   instructionImageView = std::make_shared<platform::ui::ImageView>();
   instructionImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   addSubview(instructionImageView);
@@ -62,9 +54,8 @@ InstructionsCollectionViewCell::InstructionsCollectionViewCell() {
 void InstructionsCollectionViewCell::configure() {
   if (!viewModel)
     return;
-  numberLabel->setText(viewModel->instructionNumber
-                           ? std::to_string(*viewModel->instructionNumber)
-                           : std::string());
+  numberLabel->setText(viewModel->instructionNumber ? std::to_string(*viewModel->instructionNumber)
+                                                    : std::string());
   std::string text = viewModel->instructionTitle.value_or("");
   if (text.find("%@") != std::string::npos)
     text = Utilities::formatted(text, {deviceModelName});
@@ -99,9 +90,9 @@ WQAnalytics::PropertyList PairingAuthorizationErrorViewController::devicePropert
 void PairingAuthorizationErrorViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(platform::graphics::Color::whiteColor());
-  titleLabel = ae::label(FontStyle::bold, 19);
-  instructionDescriptionLabel = ae::label(FontStyle::regular, 15);
-  deviceRemovedMessageLabel = ae::label(FontStyle::regular, 15);
+  titleLabel = centredPairingLabel(FontStyle::bold, 19);
+  instructionDescriptionLabel = centredPairingLabel(FontStyle::regular, 15);
+  deviceRemovedMessageLabel = centredPairingLabel(FontStyle::regular, 15);
   auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
   layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
   layout->minimumLineSpacing = 0;
@@ -130,23 +121,15 @@ void PairingAuthorizationErrorViewController::viewDidLoad() {
            watchPairingvideoButton})
     view()->addSubview(child);
   std::weak_ptr<PairingAuthorizationErrorViewController> weak = me;
-  auto connect = [weak](platform::ui::Control& control,
-                        void (PairingAuthorizationErrorViewController::*act)(), const char* name) {
-    control.addTarget(
-        platform::ui::ControlEvent::touchUpInside,
-        [weak, act](platform::ui::Control&) {
-          if (auto screen = weak.lock())
-            ((*screen).*act)();
-        },
-        name);
-  };
-  connect(*restartPairingButton, &PairingAuthorizationErrorViewController::restartPairingSelected,
-          "restartPairingSelected:");
-  connect(*shareReportButton, &PairingAuthorizationErrorViewController::shareReportSelected,
-          "shareReportSelected:");
-  connect(*watchPairingvideoButton,
-          &PairingAuthorizationErrorViewController::watchPairingVideoButtonAction,
-          "watchPairingVideoButtonAction:");
+  connectPairingAction(*restartPairingButton, me,
+                       &PairingAuthorizationErrorViewController::restartPairingSelected,
+                       "restartPairingSelected:");
+  connectPairingAction(*shareReportButton, me,
+                       &PairingAuthorizationErrorViewController::shareReportSelected,
+                       "shareReportSelected:");
+  connectPairingAction(*watchPairingvideoButton, me,
+                       &PairingAuthorizationErrorViewController::watchPairingVideoButtonAction,
+                       "watchPairingVideoButtonAction:");
 
   if (testingFlowType == TestingViewType::pairingUnmatched) {
     navigationItem().hidesBackButton = true;
@@ -165,14 +148,13 @@ void PairingAuthorizationErrorViewController::viewDidLoad() {
   else
     watchPairingvideoButton->showEditMode();
   watchPairingvideoButton->setHidden(!isVideoAvailable());
-  const bool skip =
-      viewType == PairingViewType::add || viewType == PairingViewType::migrateTDUser;
-  navigationItem().setRightBarButtonItem(
-      barButtonItem(localized(skip ? "def_skip" : "def_cancel"), WQFonts::latoRegular15(),
-                    colorFromHexString("#0A1F44", 1), [weak] {
-                      if (auto screen = weak.lock())
-                        screen->skipButtonAction();
-                    }));
+  const bool skip = viewType == PairingViewType::add || viewType == PairingViewType::migrateTDUser;
+  navigationItem().setRightBarButtonItem(barButtonItem(localized(skip ? "def_skip" : "def_cancel"),
+                                                       WQFonts::latoRegular15(),
+                                                       colorFromHexString("#0A1F44", 1), [weak] {
+                                                         if (auto screen = weak.lock())
+                                                           screen->skipButtonAction();
+                                                       }));
   if (testingFlowType != TestingViewType::pairingAfterTesting) {
     instructionDescriptionLabel->setText(localized("pairing_authorization_unlink_instruction"));
     if (testingFlowType == TestingViewType::pairingUnmatched)
@@ -216,8 +198,8 @@ void PairingAuthorizationErrorViewController::configureView() {
                          testingFlowType == TestingViewType::pairingAfterTesting;
   analyticsScreenName = migration ? ae::kMigrationScreen : ae::kPairingScreen;
   WQAnalytics::shared().trackScreen(analyticsScreenName);
-  for (const auto& button : std::vector<std::shared_ptr<platform::ui::Button>>{
-           restartPairingButton, shareReportButton}) {
+  for (const auto& button : std::vector<std::shared_ptr<platform::ui::Button>>{restartPairingButton,
+                                                                               shareReportButton}) {
     button->contentEdgeInsets = {0, 5, 0, 5};
   }
   if (UserProfileManager::isFullOfflineUser())
@@ -334,15 +316,11 @@ void PairingAuthorizationErrorViewController::returnToPairingStart() {
     }
     return;
   }
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    auto* screen = it->get();
-    if (dynamic_cast<PairingIntroViewController*>(screen) ||
-        dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen) ||
-        dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen)) {
-      navigation->popToViewController(screen, true);
-      return;
-    }
-  }
+  popToTopmost(navigation, [](platform::ui::ViewController& screen) {
+    return dynamic_cast<PairingIntroViewController*>(&screen) ||
+           dynamic_cast<OtherDevicesPairingInstructionViewController*>(&screen) ||
+           dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen);
+  });
 }
 
 void PairingAuthorizationErrorViewController::restartPairingSelected() {
@@ -353,21 +331,12 @@ void PairingAuthorizationErrorViewController::restartPairingSelected() {
       beginPairing();
       return;
     case TestingViewType::testing: {
-      auto* navigation = navigationController();
-      if (!navigation)
-        return;
-      const auto stack = navigation->viewControllers();
-      for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        auto* screen = it->get();
-        const bool target =
-            selectedTelehealthDeviceModel
-                ? dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen) != nullptr
-                : dynamic_cast<DataTransferInstructionViewController*>(screen) != nullptr;
-        if (target) {
-          navigation->popToViewController(screen, true);
-          return;
-        }
-      }
+      const bool teleHealth = selectedTelehealthDeviceModel != nullptr;
+      popToTopmost(navigationController(), [teleHealth](platform::ui::ViewController& screen) {
+        return teleHealth
+                   ? dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen) != nullptr
+                   : dynamic_cast<DataTransferInstructionViewController*>(&screen) != nullptr;
+      });
       return;
     }
     case TestingViewType::pairing:
@@ -450,15 +419,8 @@ void PairingAuthorizationErrorViewController::skipButtonAction() {
     showDashboardAsRoot();
     return;
   }
-  if (!platform::UserDefaults::standard()->boolForKey("devicePairingNotificationSent") &&
-      isVideoAvailable())
-    WQNotifications::shared().scheduleDevicePairingNotification(selectedDeviceModel->name);
-  if (viewType == PairingViewType::edit) {
-    dismiss(true);
-    return;
-  }
-  ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
+  leaveFailedPairing(*this, selectedDeviceModel, viewType == PairingViewType::edit,
+                     isVideoAvailable());
 }
 
 }  // namespace vantaline

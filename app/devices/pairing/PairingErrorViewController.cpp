@@ -107,24 +107,17 @@ void PairingErrorViewController::viewDidLoad() {
            checkFAQsErrorLabel, goToFAQsButton})
     view()->addSubview(child);
   std::weak_ptr<PairingErrorViewController> weak = self();
-  auto connect = [weak](platform::ui::Control& control, void (PairingErrorViewController::*act)(),
-                        const char* name) {
-    control.addTarget(
-        platform::ui::ControlEvent::touchUpInside,
-        [weak, act](platform::ui::Control&) {
-          if (auto screen = weak.lock())
-            ((*screen).*act)();
-        },
-        name);
-  };
-  connect(*restartPairingButton, &PairingErrorViewController::restartPairingSelected,
-          "restartPairingSelected:");
-  connect(*shareReportButton, &PairingErrorViewController::shareReportSelected,
-          "shareReportSelected:");
-  connect(*visitWebsiteButton, &PairingErrorViewController::visitWebsiteButtonAction,
-          "visitWebsiteButtonAction:");
-  connect(*goToFAQsButton, &PairingErrorViewController::goToFAQsButtonAction,
-          "goToFAQsButtonAction:");
+  auto me = self();
+  connectPairingAction(*restartPairingButton, me,
+                       &PairingErrorViewController::restartPairingSelected,
+                       "restartPairingSelected:");
+  connectPairingAction(*shareReportButton, me, &PairingErrorViewController::shareReportSelected,
+                       "shareReportSelected:");
+  connectPairingAction(*visitWebsiteButton, me,
+                       &PairingErrorViewController::visitWebsiteButtonAction,
+                       "visitWebsiteButtonAction:");
+  connectPairingAction(*goToFAQsButton, me, &PairingErrorViewController::goToFAQsButtonAction,
+                       "goToFAQsButtonAction:");
 
   setBackButton(colorFromHexString("#7D94AB", 1));
   setTitle(localized("device_selection_device_pairing"));
@@ -295,15 +288,8 @@ void PairingErrorViewController::skipButtonAction() {
       leaveFlowForDashboard();
     return;
   }
-  if (!platform::UserDefaults::standard()->boolForKey("devicePairingNotificationSent") &&
-      isVideoAvailable())
-    WQNotifications::shared().scheduleDevicePairingNotification(selectedDeviceModel->name);
-  if (viewType == PairingViewType::edit) {
-    dismiss(true);
-    return;
-  }
-  ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
+  leaveFailedPairing(*this, selectedDeviceModel, viewType == PairingViewType::edit,
+                     isVideoAvailable());
 }
 
 void PairingErrorViewController::shareReportSelected() {

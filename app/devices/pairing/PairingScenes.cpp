@@ -6,6 +6,7 @@
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingMigratedDevicesViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
@@ -30,6 +31,8 @@ void registerPairingScreens() {
   registry.registerClass<PairingUserSelectionViewController>("PairingUserSelectionViewController");
   registry.registerClass<PairingErrorViewController>("PairingErrorViewController");
   registry.registerClass<DataSyncResultViewController>("DataSyncResultViewController");
+  registry.registerClass<PairingMigratedDevicesViewController>(
+      "PairingMigratedDevicesViewController");
   registry.registerClass<OtherDevicesPairingInstructionViewController>(
       "OtherDevicesPairingInstructionViewController");
   registry.registerClass<LegacyDevicesPairingInstructionViewController>(

@@ -1,5 +1,6 @@
 #include "devices/pairing/PairingSupport.h"
 
+#include "analytics/WQNotifications.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PPWConsentViewController.h"
@@ -10,8 +11,10 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "region/FeatureManager.h"
@@ -19,6 +22,7 @@
 #include "screen/BaseViewController.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "sync/ViewManager.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -171,6 +175,43 @@ void sharePairingLogs(BaseViewController& screen) {
               localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
         });
       });
+}
+
+void leaveFailedPairing(BaseViewController& screen,
+                        const std::shared_ptr<PairDeviceModel>& model,
+                        bool isEditFlow,
+                        bool videoAvailable) {
+  if (model && videoAvailable &&
+      !platform::UserDefaults::standard()->boolForKey("devicePairingNotificationSent"))
+    WQNotifications::shared().scheduleDevicePairingNotification(model->name);
+  if (isEditFlow) {
+    screen.dismiss(true);
+    return;
+  }
+  ViewManager::shared().refreshAvailableTabs(false);
+  BaseViewController::showDashboardAsRoot();
+}
+
+std::shared_ptr<platform::ui::Label> centredPairingLabel(FontStyle style, double size) {
+  auto made = std::make_shared<platform::ui::Label>();
+  made->setNumberOfLines(0);
+  made->setFont(appFont(style, size));
+  made->setTextAlignment(platform::graphics::TextAlignment::center);
+  return made;
+}
+
+bool popToTopmost(platform::ui::NavigationController* navigation,
+                  const std::function<bool(platform::ui::ViewController&)>& matches) {
+  if (!navigation)
+    return false;
+  const auto stack = navigation->viewControllers();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    if (*it && matches(**it)) {
+      navigation->popToViewController(it->get(), true);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vantaline

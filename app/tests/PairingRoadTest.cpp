@@ -1879,5 +1879,35 @@ TEST_F(PairingRoadTest, TheMigratedDevicesLeadToTheDetailsAWatchNeeds) {
       vantaline::AppDelegate::current()->window()->rootViewController()));
 }
 
+// An ECG add flow: a cancel button and the next step opens the combined monitor's recording intro
+// with its ECG model; a success message with the AFib placeholder shows the icon in its place.
+TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro) {
+  launchSignedIn();
+  auto monitorModel = std::make_shared<vantaline::PairDeviceModel>(*model("VBP-200"));
+  monitorModel->pairingSuccessMessage = "Paired. PLACEHOLDER_AFIB detection is on.";
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.isSuccessfulPairing = true;
+        s.viewType = PairingViewType::ekgAdd;
+      });
+  ASSERT_TRUE(complete);
+  ASSERT_TRUE(complete->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(complete->navigationItem().rightBarButtonItem()->title,
+            vantaline::localized("def_cancel"));
+  EXPECT_EQ(complete->nextButton->currentTitle(), vantaline::localized("record_new_ekg"));
+  const std::string title = complete->titleLabel->attributedText().string();
+  EXPECT_EQ(title.find("PLACEHOLDER_AFIB"), std::string::npos);
+  EXPECT_NE(title.find(platform::graphics::AttributedString::attachmentCharacter),
+            std::string::npos);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteAfib")));
+  complete->nextButton->tapped();
+  app().settle();
+  auto intro = topAs<vantaline::EKGVelmoDuetraIntroViewController>();
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(intro->selectDeviceElement);
+  EXPECT_EQ(intro->selectDeviceElement->identifier, "RQ-4410T-Z");
+}
+
 }  // namespace
 }  // namespace apptest

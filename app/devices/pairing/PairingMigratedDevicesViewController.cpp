@@ -152,12 +152,12 @@ void PairingMigratedDevicesViewController::configureView() {
   scanDescriptionLabel->setText(localized("device_selection_description"));
   std::weak_ptr<PairingMigratedDevicesViewController> weak =
       std::static_pointer_cast<PairingMigratedDevicesViewController>(shared_from_this());
-  navigationItem().setRightBarButtonItem(barButtonItem(
-      localized(viewType == PairingFromView::Profile ? "def_cancel" : "def_skip"),
-      WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
-        if (auto screen = weak.lock())
-          screen->skipButtonAction();
-      }));
+  navigationItem().setRightBarButtonItem(
+      barButtonItem(localized(viewType == PairingFromView::Profile ? "def_cancel" : "def_skip"),
+                    WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
+                      if (auto screen = weak.lock())
+                        screen->skipButtonAction();
+                    }));
 }
 
 void PairingMigratedDevicesViewController::viewDidLayoutSubviews() {
@@ -193,7 +193,8 @@ PairingMigratedDevicesViewController::cellForItemAt(platform::ui::CollectionView
   auto cell = std::dynamic_pointer_cast<PairingScanDeviceCollectionViewCell>(
       collection.dequeueReusableCell(IDENTIFIER_PAIR_SCAN_DEVICE_COLLECTION_CELL, indexPath));
   if (!cell)
-    throw std::logic_error("Migrated devices are shown only by PairingScanDeviceCollectionViewCell");
+    throw std::logic_error(
+        "Migrated devices are shown only by PairingScanDeviceCollectionViewCell");
   cell->deviceSelectionView->setHidden(true);
   const auto row = static_cast<size_t>(indexPath.item());
   if (row < viewModel.migratedDevices.size()) {
@@ -211,10 +212,10 @@ platform::ui::Size PairingMigratedDevicesViewController::sizeForItemAt(
     platform::ui::IndexPath) {
   if (!md::isPhone())
     return itemSizeiPad;
-  const double width = (collection.bounds().size.width -
-                        (minimumSpacingBetweenItem + minimumInsetForSection.left +
-                         minimumInsetForSection.right)) /
-                       2;
+  const double width =
+      (collection.bounds().size.width -
+       (minimumSpacingBetweenItem + minimumInsetForSection.left + minimumInsetForSection.right)) /
+      2;
   return {width, itemSizeiPhone.height};
 }
 
@@ -391,8 +392,8 @@ void PairingMigratedDevicesViewController::showPairingIntro(
 void PairingMigratedDevicesViewController::showPairingInstructions(bool legacy) {
   const std::string name = legacy ? "LegacyDevicesPairingInstructionViewController"
                                   : "OtherDevicesPairingInstructionViewController";
-  auto screen = pairingScreen<OtherDevicesPairingInstructionViewController>("OtherDevicesPairing",
-                                                                             name);
+  auto screen =
+      pairingScreen<OtherDevicesPairingInstructionViewController>("OtherDevicesPairing", name);
   if (!screen)
     throw std::logic_error("The storyboard's " + name + " scene is of another class");
   auto* navigation = navigationController();

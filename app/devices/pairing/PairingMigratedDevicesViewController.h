@@ -66,8 +66,7 @@ class PairingMigratedDevicesViewController : public BaseViewController,
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(platform::ui::CollectionView&,
                                                                   platform::ui::IndexPath) override;
   void didSelectItemAt(platform::ui::CollectionView&, platform::ui::IndexPath) override;
-  platform::ui::Size sizeForItemAt(platform::ui::CollectionView&,
-                                   platform::ui::IndexPath) override;
+  platform::ui::Size sizeForItemAt(platform::ui::CollectionView&, platform::ui::IndexPath) override;
 
  private:
   void configureView();

@@ -49,6 +49,7 @@ void registerPairingScreens() {
       "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
   registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
+  registry.registerClass<EKGVelmoDuetraIntroViewController>("EKGVelmoDuetraIntroViewController");
   registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
       "PersonalDetailsForBodyCompositionViewController");
 }

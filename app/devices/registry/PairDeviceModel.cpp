@@ -1,5 +1,7 @@
 #include "devices/registry/PairDeviceModel.h"
 
+#include "platform/ui/ImageAsset.h"
+
 #include "data/Record.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/foundation/Bundle.h"
@@ -38,16 +40,9 @@ std::string withAppName(std::string text) {
   return text;
 }
 
-// An image of the app's resources by name ("<name>.png").
+// An image of the app's resources by name, found as every screen finds its pictures.
 std::optional<platform::graphics::Image> imageNamed(const std::string& name) {
-  auto path = platform::Bundle::main().pathForResource(name, "png");
-  if (!path)
-    return std::nullopt;
-  auto bytes = platform::files::readFile(*path);
-  if (!bytes)
-    return std::nullopt;
-  auto image = platform::graphics::Image::decode(*bytes);
-  return image ? std::optional(*image) : std::nullopt;
+  return platform::ui::imageNamed(name);
 }
 
 }  // namespace pairdevicemodel

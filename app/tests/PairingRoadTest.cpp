@@ -84,6 +84,7 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPageControlView.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "user/UserProfileManager.h"
@@ -1533,6 +1534,7 @@ TEST_F(PairingRoadTest, AWatchNotFoundTwiceGetsTheErrorAlert) {
   EXPECT_FALSE(alert->popupConfig.dimTapHides);
   EXPECT_FALSE(alert->popupConfig.swipeToHide);
   EXPECT_FALSE(alert->popupConfig.duration);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ErrorAlert")));
   alert->destructiveButton->tapped();
   app().settle();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
@@ -1907,6 +1909,95 @@ TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro
   ASSERT_TRUE(intro);
   ASSERT_TRUE(intro->selectDeviceElement);
   EXPECT_EQ(intro->selectDeviceElement->identifier, "RQ-4410T-Z");
+}
+
+// A transfer in progress keeps a monitor's failed screen where it is with the wait text; a
+// thermometer connects again (one screen back) all the same.
+TEST_F(PairingRoadTest, ARunningTransferBlocksTheRestartButNotAThermometersConnectAgain) {
+  launchSignedIn();
+  auto start = push<vantaline::OtherDevicesPairingInstructionViewController>(
+      "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+      [](vantaline::OtherDevicesPairingInstructionViewController&) {});
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
+  auto failed = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+      });
+  failed->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_readings_transfer_wait"));
+  EXPECT_EQ(top(), failed);
+  EXPECT_TRUE(failed->nextButton->isUserInteractionEnabled());
+  platform::ui::MessagePresenter::shared().hideAll();
+  auto thermometer = thermometerModel();
+  ASSERT_TRUE(thermometer);
+  auto warm = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = thermometer; });
+  warm->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), failed);
+  EXPECT_TRUE(log_->contains("Connect again for - " + thermometer->displayName));
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+  ASSERT_TRUE(start);
+}
+
+// The failed screen's help link: with a pairing video (category 0 in this region) always shown;
+// without one only before the first result screen was left.
+TEST_F(PairingRoadTest, TheHelpLinkFollowsTheVideoAndTheCount) {
+  launchSignedIn();
+  struct Case {
+    int64_t category;
+    int count;
+    bool shown;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{0, 2, true}, Case{1, 0, true}, Case{1, 2, false}}) {
+    auto failedModel = std::make_shared<vantaline::PairDeviceModel>(*model("VBP-200"));
+    failedModel->category = c.category;
+    platform::UserDefaults::standard()->setInteger(c.count, "errorPairingDeviceCount");
+    auto failed = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = failedModel; });
+    EXPECT_EQ(!failed->bottomLinkButton->isHidden(), c.shown)
+        << "category " << c.category << ", count " << c.count;
+    EXPECT_EQ(failed->bottomLinkButton->editTitle(), "watch_video_trouble_title");
+  }
+}
+
+// A category-0 model where the region has a pairing video: the error screen's second button is
+// the video, and it sends nothing to support.
+TEST_F(PairingRoadTest, TheErrorScreenOffersTheVideoInPlaceOfTheLogs) {
+  launchSignedIn();
+  auto error = push<vantaline::PairingErrorViewController>(
+      "OtherDevicesPairing", "PairingErrorViewController",
+      [&](vantaline::PairingErrorViewController& s) { s.selectedDeviceModel = model("VBP-200"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->shareReportButton->currentTitle(),
+            vantaline::localized("watch_video_button_title"));
+  EXPECT_EQ(error->appTroubleErrorLabel->text(), vantaline::localized("watch_video_error_message"));
+  EXPECT_TRUE(error->visitWebsiteButtonView->isHidden());
+  error->shareReportButton->tapped();
+  runUntil([] { return false; }, 5);
+  EXPECT_TRUE(sent("/logs").empty());
+}
+
+// A two-user model of included group 279 letters its users on the user-number screen.
+TEST_F(PairingRoadTest, TheUsersOfA279ModelAreLettered) {
+  launchSignedIn();
+  auto lettered = std::make_shared<vantaline::PairDeviceModel>(*model("VBP-200"));
+  lettered->deviceGroupIncludedGroupIDKey = "279";
+  lettered->noOfUsers = 2;
+  auto users = push<vantaline::PairingUserSelectionViewController>(
+      "Pairing", "PairingUserSelectionViewController",
+      [&](vantaline::PairingUserSelectionViewController& s) {
+        s.selectedDeviceModel = lettered;
+        s.scanData = std::make_shared<vantaline::ScanData>();
+      });
+  ASSERT_TRUE(users);
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  EXPECT_EQ(control.buttons[0]->currentTitle(), "A");
+  EXPECT_EQ(control.buttons[1]->currentTitle(), "B");
 }
 
 }  // namespace

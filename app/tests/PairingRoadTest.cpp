@@ -1691,9 +1691,12 @@ TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {
   EXPECT_EQ(file.find('\n'), std::string::npos);
 }
 
+// A full-offline user: no share-logs button; going on to pair a tested device keeps its
+// begin-pairing button, the only way on.
 TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
   launchSignedIn("DE", true);
-  for (auto flow : {vantaline::TestingViewType::pairing, vantaline::TestingViewType::testing}) {
+  for (auto flow : {vantaline::TestingViewType::pairing, vantaline::TestingViewType::testing,
+                    vantaline::TestingViewType::pairingAfterTesting}) {
     auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
         "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
         [&](vantaline::PairingAuthorizationErrorViewController& s) {
@@ -1701,7 +1704,8 @@ TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
           s.testingFlowType = flow;
         });
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(screen->shareReportButton->isHidden());
+    EXPECT_EQ(screen->shareReportButton->isHidden(),
+              flow != vantaline::TestingViewType::pairingAfterTesting);
   }
 }
 

@@ -202,7 +202,10 @@ void PairingAuthorizationErrorViewController::configureView() {
                                                                                shareReportButton}) {
     button->contentEdgeInsets = {0, 5, 0, 5};
   }
-  if (UserProfileManager::isFullOfflineUser())
+  // Only sharing logs is withheld from a full-offline user: as begin pairing the button is the
+  // only way on.
+  if (UserProfileManager::isFullOfflineUser() &&
+      testingFlowType != TestingViewType::pairingAfterTesting)
     shareReportButton->setHidden(true);
 }
 

@@ -40,8 +40,14 @@ std::string withAppName(std::string text) {
   return text;
 }
 
-// An image of the app's resources by name, found as every screen finds its pictures.
+// An image of the app's resources by name: "<name>.png" at the top of the resources, else as
+// every screen finds its pictures (the images folder, by screen scale).
 std::optional<platform::graphics::Image> imageNamed(const std::string& name) {
+  if (auto path = platform::Bundle::main().pathForResource(name, "png")) {
+    if (auto bytes = platform::files::readFile(*path))
+      if (auto image = platform::graphics::Image::decode(*bytes))
+        return *image;
+  }
   return platform::ui::imageNamed(name);
 }
 

@@ -49,6 +49,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/Application.h"
@@ -1578,12 +1579,14 @@ TEST(PairingErrorAlertViewTest, ButtonsDecideTheHeightsAndEveryTapHidesFirst) {
 
 // --- Unlink steps and the result of a migrated device's test transfer ---
 
-// A device of the older app ("ZQ"), still active, as the migration leaves it.
-ConnectedDevice storeMigratedDevice(const std::string& localName, const std::string& uuid) {
+// An active device, by default of the older app ("ZQ") as the migration leaves it.
+ConnectedDevice storeMigratedDevice(const std::string& localName,
+                                    const std::string& uuid,
+                                    const std::string& app = "ZQ") {
   ConnectedDevice device;
   device.setDeviceLocalName(localName);
   device.setUuid(uuid);
-  device.setApp("ZQ");
+  device.setApp(app);
   device.setIsActive(1);
   storeRecord(device);
   return device;
@@ -2002,6 +2005,37 @@ TEST_F(PairingRoadTest, TheUsersOfA279ModelAreLettered) {
   ASSERT_EQ(control.buttons.size(), 2u);
   EXPECT_EQ(control.buttons[0]->currentTitle(), "A");
   EXPECT_EQ(control.buttons[1]->currentTitle(), "B");
+}
+
+// With a paired watch the complete screen removes the phone's pending reminder notifications and
+// plans the stored reminders again; without one they stay.
+TEST_F(PairingRoadTest, APairedWatchReplansTheReminders) {
+  launchSignedIn();
+  auto& center = platform::UserNotificationCenter::current();
+  auto pending = [&] {
+    platform::NotificationRequest request;
+    request.identifier = "bpNotificationKey-7";
+    request.title = "Measure";
+    center.add(request);
+    app().settle();
+  };
+  auto open = [&] {
+    push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = model("VBP-200");
+          s.isSuccessfulPairing = true;
+        });
+    runUntil([] { return false; }, 2);
+  };
+  pending();
+  open();
+  EXPECT_EQ(center.pendingRequests().size(), 1u) << "no watch: the reminders stay";
+  storeMigratedDevice("kv_00000150a1", "6E400002-B5A3-F393-E0A9-E50E24DCCA9E", "TDM");
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  open();
+  for (const auto& request : center.pendingRequests())
+    EXPECT_NE(request.identifier, "bpNotificationKey-7");
 }
 
 }  // namespace

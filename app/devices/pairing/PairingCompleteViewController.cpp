@@ -482,24 +482,14 @@ void PairingCompleteViewController::restartPairing(bool isTransferRunning,
 }
 
 void PairingCompleteViewController::popToPairingStart() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  const auto stack = navigation->viewControllers();
   const bool oximeter = isPulseOximeter();
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    const auto& screen = *it;
-    const bool target =
-        oximeter
-            ? dynamic_cast<PulseOximeterPairingInstructionViewController*>(screen.get()) != nullptr
-            : dynamic_cast<PairingIntroViewController*>(screen.get()) ||
-                  dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen.get()) ||
-                  dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen.get());
-    if (target) {
-      navigation->popToViewController(screen.get(), true);
-      return;
-    }
-  }
+  popToTopmost(navigationController(), [oximeter](platform::ui::ViewController& screen) {
+    if (oximeter)
+      return dynamic_cast<PulseOximeterPairingInstructionViewController*>(&screen) != nullptr;
+    return dynamic_cast<PairingIntroViewController*>(&screen) ||
+           dynamic_cast<OtherDevicesPairingInstructionViewController*>(&screen) ||
+           dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen);
+  });
 }
 
 // --- Continuation ---

@@ -230,20 +230,12 @@ void PairingErrorViewController::viewDidLayoutSubviews() {
 }
 
 void PairingErrorViewController::returnToPairingStart() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  const auto stack = navigation->viewControllers();
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    auto* screen = it->get();
-    if (dynamic_cast<PairingIntroViewController*>(screen) ||
-        dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen) ||
-        (!(selectedDeviceModel && !selectedDeviceModel->name.empty()) &&
-         dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen))) {
-      navigation->popToViewController(screen, true);
-      return;
-    }
-  }
+  const bool withModel = selectedDeviceModel && !selectedDeviceModel->name.empty();
+  popToTopmost(navigationController(), [withModel](platform::ui::ViewController& screen) {
+    return dynamic_cast<PairingIntroViewController*>(&screen) ||
+           dynamic_cast<OtherDevicesPairingInstructionViewController*>(&screen) ||
+           (!withModel && dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen));
+  });
 }
 
 void PairingErrorViewController::backAction() {

@@ -3,8 +3,10 @@
 // readings (fetchValidReadingsAsync, answered on the main queue), the readings of a week and of a
 // year (readings(from:to:)), every reading waiting for upload (fetchUnsyncedReadings), the walk
 // of saveReadings over 9,000 readings that are all stored already (each dropped by its local
-// time), the history's paging with every page loaded per period, and the graph window
-// (windowReadings) over the whole list, once with readings inside and once on an empty stretch.
+// time), the history's paging with every page loaded per period, the graph's slots
+// (prepareDataSource) and points with their segments (prepareChartDataEntries) per period with
+// every page loaded, and the graph window (windowReadings) over the whole list, once with
+// readings inside and once on an empty stretch.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -129,25 +131,58 @@ void BM_SaveReadingsOfDuplicates(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveReadingsOfDuplicates)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PagingEveryPage(benchmark::State& state) {
-  const auto& f = fixture();
+// The periods with a graph.
+void everyPeriod(benchmark::internal::Benchmark* b) {
+  b->ArgName("period");
+  for (auto type : {ReadingFetchType::all, ReadingFetchType::weekly, ReadingFetchType::monthly,
+                    ReadingFetchType::yearly})
+    b->Arg(static_cast<int>(type));
+}
+
+// A history model of the period over the stored readings (the database is made first).
+std::shared_ptr<HistoryTemperatureViewModel> historyModel(const benchmark::State& state) {
+  fixture();
   auto model = HistoryTemperatureViewModel::create();
   model->fetchType = static_cast<ReadingFetchType>(state.range(0));
-  for (auto _ : state) {
-    model->readings = f.readings;
-    model->startPaging();
-    while (model->readings.size() != model->tempReadingsList.size())
-      model->loadNextPage();
-  }
+  return model;
+}
+
+// Loads every page of the readings into the model for its period.
+void loadEveryPage(HistoryTemperatureViewModel& model) {
+  model.readings = fixture().readings;
+  model.startPaging();
+  while (model.readings.size() != model.tempReadingsList.size())
+    model.loadNextPage();
+}
+
+void BM_PagingEveryPage(benchmark::State& state) {
+  auto model = historyModel(state);
+  for (auto _ : state)
+    loadEveryPage(*model);
   state.counters["pages"] = static_cast<double>(model->pageIndex);
 }
-BENCHMARK(BM_PagingEveryPage)
-    ->ArgName("period")
-    ->Arg(static_cast<int>(ReadingFetchType::all))
-    ->Arg(static_cast<int>(ReadingFetchType::weekly))
-    ->Arg(static_cast<int>(ReadingFetchType::monthly))
-    ->Arg(static_cast<int>(ReadingFetchType::yearly))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagingEveryPage)->Apply(everyPeriod)->Unit(benchmark::kMillisecond);
+
+void BM_GraphSlots(benchmark::State& state) {
+  auto model = historyModel(state);
+  loadEveryPage(*model);
+  for (auto _ : state)
+    model->prepareDataSource();
+  state.counters["slots"] = static_cast<double>(model->dataSourceArray.size());
+}
+BENCHMARK(BM_GraphSlots)->Apply(everyPeriod)->Unit(benchmark::kMillisecond);
+
+void BM_GraphPoints(benchmark::State& state) {
+  auto model = historyModel(state);
+  loadEveryPage(*model);
+  model->prepareDataSource();
+  size_t segments = 0;
+  for (auto _ : state)
+    segments = model->prepareChartDataEntries().size();
+  state.counters["points"] = static_cast<double>(model->temperatureChartDataEntries.size());
+  state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_GraphPoints)->Apply(everyPeriod)->Unit(benchmark::kMillisecond);
 
 void BM_WindowReadings(benchmark::State& state) {
   const auto& f = fixture();

@@ -33,6 +33,26 @@ class BuildSettings {
   static constexpr const char* appStoreURL = "APP_STORE_URL";
   static constexpr const char* appStoreIdentifier = "APP_STORE_ID";
 
+  // The legal pages and the regulatory labelling, with built-in placeholder defaults.
+  static constexpr const char* doNotSellURL = "DO_NOT_SELL_URL";
+  static constexpr const char* financialIncentiveFormURL = "FINANCIAL_INCENTIVE_FORM_URL";
+  static constexpr const char* customerPhoneNumber = "CUSTOMER_PHONE_NUMBER";
+  static constexpr const char* manufacturerName = "MANUFACTURER_NAME";
+  static constexpr const char* manufacturerAddress = "MANUFACTURER_ADDRESS";
+  static constexpr const char* manufacturerCountryCode = "MANUFACTURER_COUNTRY_CODE";
+  static constexpr const char* manufacturerWebAddress = "MANUFACTURER_WEB_ADDRESS";
+  static constexpr const char* euRepresentativeAddress = "EU_REPRESENTATIVE_ADDRESS";
+  static constexpr const char* euRepresentativeCountry = "EU_REPRESENTATIVE_COUNTRY";
+  static constexpr const char* euRepresentativeCountryCode = "EU_REPRESENTATIVE_COUNTRY_CODE";
+  static constexpr const char* ukImporterName = "UK_IMPORTER_NAME";
+  static constexpr const char* ukImporterStreet = "UK_IMPORTER_STREET";
+  static constexpr const char* ukImporterDistrict = "UK_IMPORTER_DISTRICT";
+  static constexpr const char* ukImporterTown = "UK_IMPORTER_TOWN";
+  static constexpr const char* ukImporterPostcode = "UK_IMPORTER_POSTCODE";
+  static constexpr const char* ukImporterCountry = "UK_IMPORTER_COUNTRY";
+  static constexpr const char* ukImporterCountryCode = "UK_IMPORTER_COUNTRY_CODE";
+  static constexpr const char* udiGTIN = "UDI_GTIN";
+
   static std::string value(const std::string& name);
   // The value when it is not empty, else the fallback.
   static std::string valueOr(const std::string& name, const std::string& fallback);

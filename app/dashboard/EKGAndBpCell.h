@@ -15,7 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "ui/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 
 namespace vantaline {
 

@@ -91,6 +91,8 @@ class TermsAndConditionButton : public platform::ui::Button {
   static std::shared_ptr<TermsAndConditionButton> create();
   // Background "#00589A", clear border, height the title's plus 36.
   void applyStyle();
+  // A button from a scene takes the same style.
+  void awakeFromNib() override { applyStyle(); }
 };
 
 // The text between the last "[" and the "]" after it; empty without one.

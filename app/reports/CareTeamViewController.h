@@ -18,6 +18,11 @@ class CareTeamViewModel {
 
 class CareTeamViewController : public BaseViewController {
  public:
+  // The estimate every member row starts from, and the height of the drop-down picker pop-up
+  // whatever the number of its choices.
+  static constexpr double estimatedRowHeight = 200.0;
+  static constexpr double pickerPopupHeight = 150.0;
+
   std::shared_ptr<CareTeamViewModel> viewModel = std::make_shared<CareTeamViewModel>();
 };
 

@@ -3,6 +3,8 @@
 #include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
+#include "account/LegalMenuViewControllers.h"
+#include "account/LicenseViewController.h"
 #include "account/PersonalDetailsViewController.h"
 #include "account/PilotStudyViewController.h"
 #include "account/PolicyDocumentViewControllers.h"
@@ -42,6 +44,7 @@
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
+#include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
 // --- End of the sign-in routing screens (includes) ---
 
 namespace vantaline {
@@ -70,6 +73,7 @@ void registerAppClasses() {
   registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
+  registerBloodPressureHistoryClasses(registry);
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();
@@ -87,6 +91,8 @@ void registerAppClasses() {
   // The terms screen, the policy pages, the pilot study and the read-before-use consent.
   registerTermsClasses();
   registerPolicyDocumentClasses();
+  registerLegalMenuClasses();
+  registerLicenseClasses();
   registerPilotStudyClasses();
   registerReadBeforeUseClasses();
   // The side menu and the edit-menu screen with their cells and grid.

@@ -23,6 +23,7 @@
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
+#include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
@@ -63,6 +64,7 @@ void installServices(const ServiceOverrides& overrides) {
                                     ? overrides.notificationRequests
                                     : std::make_shared<CloudNotificationRequests>());
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
+  HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
   verifyApplicationServices();
 }
 

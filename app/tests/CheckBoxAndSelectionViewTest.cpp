@@ -1,6 +1,7 @@
 // The check box's status, taps and theme step, and the day selection view over its nib.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AppHarness.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "screen/BaseViewController.h"
-#include "ui/BloodPressureDashboardViewModel.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
@@ -20,6 +20,7 @@
 #include "ui/SelectionView.h"
 #include "ui/ViewClasses.h"
 #include "ui/ViewExtensions.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 
 namespace apptest::checkboxandselectionviewtest {
 namespace {
@@ -146,13 +147,15 @@ TEST_F(CheckBoxTest, TheSelectionViewMovesTheDayAndTellsItsDelegate) {
   EXPECT_EQ(selection->segmentControl->frame().size.height, 32);
   EXPECT_EQ(selection->segmentControl->buttons[1]->frame().size.width, (375 - 32) / 2.0);
   ASSERT_TRUE(harness.tap(named("previous day")));
-  EXPECT_EQ(model->readingStartDate.timeIntervalSince1970, 1700000000.0 - 86400);
-  EXPECT_EQ(selection->dateLabel->text(), model->dayTitle());
+  const double today =
+      platform::Calendar::current().startOfDay(platform::Date(1700000000)).timeIntervalSince1970;
+  EXPECT_EQ(model->readingStartDate.timeIntervalSince1970, today - 86400);
+  EXPECT_EQ(selection->dateLabel->text(), model->readingDateText());
   EXPECT_NE(selection->dateLabel->text(), localized("activity_your_day_today"));
   ASSERT_TRUE(harness.tap(named("next day")));
   EXPECT_EQ(selection->dateLabel->text(), localized("activity_your_day_today"));
   ASSERT_TRUE(harness.tap(named("next day")));
-  EXPECT_EQ(model->readingStartDate.timeIntervalSince1970, 1700000000.0) << "never past today";
+  EXPECT_EQ(model->readingStartDate.timeIntervalSince1970, today) << "never past today";
   EXPECT_EQ(delegate->reloads, (std::vector<bool>{true, true, true}));
 
   ASSERT_TRUE(harness.tap(selection->segmentControl->buttons[1]));

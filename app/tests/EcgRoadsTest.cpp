@@ -1,7 +1,9 @@
 // The ECG recordings through the whole app as `vantaline` starts it (composition root, app
 // delegate, main run loop, web-service stand-in on loopback, virtual clock): a new recording goes
 // up with its files and is marked; a second phone takes it down with its files; partner
-// cardiograms come down and the screens are told once; the partner-app window repeats its fetch.
+// cardiograms come down and the screens are told once; the partner-app window repeats its fetch;
+// a stored recording bridged to the kit reads the kit's result theme, and the app's trace of it is
+// drawn on the kit's paper from frames the kit's redisplay source filtered once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,10 @@
 #include "data/DataManager.h"
 #include "data/EKGRecord.h"
 #include "data/UserProfile.h"
+#include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/EKGFileObject.h"
+#include "ecg/EKGFileView.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/cardiogram/SivaroManager.h"
@@ -26,6 +30,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/BitmapContext.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -265,20 +270,27 @@ TEST_F(EcgRoadsTest, PartnerCardiogramsComeDownAndTheWindowRepeatsItsFetch) {
   platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// A single-lead recording of the sound recorder with both its files (10 s of synthesised
+// rhythm) in the kit folder, shown with the standard filter.
+EKGRecord singleLeadRecording(const std::filesystem::path& kit, const std::string& uuid) {
+  EKGRecord record;
+  record.setUuid(uuid);
+  record.setOriginalPath(writeSyntheticRecording(kit / ("ecg-" + uuid + ".jkw")));
+  record.setEnhancedPath(writeSyntheticRecording(kit / ("ecg-enhanced-" + uuid + ".jkw")));
+  vantaline::EKGRecordingConfig config;
+  config.setDeviceType("KVQDeviceTypeMobile");
+  config.setFilterType(2);
+  record.setConfig(config);
+  return record;
+}
+
 // The report of a stored recording, protected through the web service and shown in the kit's
 // preview; offline, the no-connection text and no overlay.
 TEST_F(EcgRoadsTest, TheProtectedReportIsPresentedAndOfflineTheUserIsTold) {
   const auto kit = platform::Sandbox::documents() / "kit";
   startSignedIn(kit);
-  EKGRecord record;
-  record.setUuid("report-1");
+  EKGRecord record = singleLeadRecording(kit, "report-1");
   record.setMeasurementDate(vantaline::currentTimeMilliseconds() - 3600000);
-  record.setOriginalPath(writeSyntheticRecording(kit / "ecg-report-1.jkw"));
-  record.setEnhancedPath(writeSyntheticRecording(kit / "ecg-enhanced-report-1.jkw"));
-  vantaline::EKGRecordingConfig config;
-  config.setDeviceType("KVQDeviceTypeMobile");
-  config.setFilterType(2);
-  record.setConfig(config);
   auto report = vantaline::EKGBaseViewController::reportServices().pdfConfiguration(record);
   ASSERT_TRUE(report) << "the started app installs the report's configuration";
 
@@ -307,6 +319,59 @@ TEST_F(EcgRoadsTest, TheProtectedReportIsPresentedAndOfflineTheUserIsTold) {
   EXPECT_EQ(alertMessage(),
             std::optional<std::string>(vantaline::localized("def_error_no_internet")));
   setOnline(true);
+}
+
+TEST_F(EcgRoadsTest, AStoredRecordingReadsTheKitsResultThemeAndDrawsItsFilteredTrace) {
+  const auto kit = platform::Sandbox::documents() / "kit";
+  startSignedIn(kit);
+  EKGRecord record = singleLeadRecording(kit, "theme-1");
+  record.setMeasurementDate(vantaline::currentTimeMilliseconds() - 600000);
+  record.setDuration(10000);
+  vantaline::EKGEvaluation evaluation;
+  evaluation.setPaiVersion("1");
+  evaluation.setPaiResult("afib");
+  evaluation.setAverageHeartRate(96.5f);
+  record.setEvaluationResult(evaluation);
+  storeRecord(record);
+
+  // The app's bridge hands the stored recording to the kit; the kit reads the theme.
+  auto kitRecord = vantaline::EKGConnectivityManager::shared().kitRecord(record);
+  ASSERT_TRUE(kitRecord) << "the started app bridges its records to the kit";
+  auto kitEvaluation = kitRecord->evaluationResult();
+  ASSERT_TRUE(kitEvaluation);
+  EXPECT_EQ(kitEvaluation->algorithmResultTitle(), "Possible Atrial Fibrillation");
+  EXPECT_EQ(kitEvaluation->algorithmResultColor(),
+            platform::graphics::Color::fromHex("#F68150").value_or(platform::graphics::Color()));
+  const std::string description = kitEvaluation->algorithmResultDescription();
+  EXPECT_EQ(description.rfind("Your EKG shows signs of Atrial Fibrillation.\n\n", 0), 0u);
+  EXPECT_NE(description.find("cannot detect signs of a heart attack"), std::string::npos);
+  EXPECT_NE(description.find("Clinician Review"), std::string::npos);
+
+  // The app's trace of it: drawn on the kit's paper from the filtered frames.
+  const platform::ui::Rect frame{0, 0, 650, 300};
+  auto trace =
+      vantaline::EKGFileView::make(record, 150, 100, platform::graphics::Color::black(), frame);
+  ASSERT_FALSE(trace->subviews().empty());
+  auto fileView = std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(trace->subviews().back());
+  ASSERT_TRUE(fileView);
+  trace->layoutIfNeeded();
+  auto context = platform::graphics::BitmapContext::create(frame.size, 2);
+  ASSERT_TRUE(context);
+  trace->drawHierarchy(**context);
+  auto source = fileView->dataSource();
+  ASSERT_TRUE(source) << "the trace reads through the kit's redisplay source";
+  EXPECT_EQ(source->filter(), 2);
+  EXPECT_EQ(source->offlineFilteredFrameBufferLength(), 3000);  // 10 s at 300 Hz, filtered once
+  EXPECT_GT(source->readCount(), 0u);
+  EXPECT_EQ(fileView->ecgBackgroundColor(),
+            ritmova::ECGBackground::ecgBackgroundWithStandardGrid());
+  ASSERT_FALSE(fileView->segments().empty());
+  EXPECT_EQ(fileView->segments().front()->ecgBackground(), fileView->ecgBackgroundColor());
+
+  // The trace image the app keeps for the recording comes from the same drawing.
+  auto image = vantaline::EKGDataManager::shared().makeTraceImage(record);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(platform::files::readText(*image).value_or("").starts_with("\x89PNG"));
 }
 
 }  // namespace

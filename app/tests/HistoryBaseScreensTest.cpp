@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
 #include "data/UserProfile.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
@@ -20,6 +21,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -648,10 +650,12 @@ TEST_F(HistoryBaseScreensTest, TheDateHeaderStepsThroughTheViewModel) {
   bar->previousAction(nullptr);
   EXPECT_TRUE(actions_.empty());
 
-  auto model = std::make_shared<vantaline::HistoryBloodPressureViewModel>();
+  auto model = vantaline::HistoryBloodPressureViewModel::create();
   EXPECT_EQ(model->readingStartDate, vantaline::startOfWeek(Date(wednesdayNoon)));
   int reloads = 0;
-  model->reloadHook = [&reloads] { ++reloads; };
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::updateHistoryBloodPressureView(),
+      [&reloads](const platform::Notification&) { ++reloads; });
   bar->viewModel = model;
   model->fetchType = ReadingFetchType::custom;
   bar->configureButtons();
@@ -680,6 +684,7 @@ TEST_F(HistoryBaseScreensTest, TheDateHeaderStepsThroughTheViewModel) {
                                                              *weekStart);
   EXPECT_EQ(model->readingStartDate, expected);
   EXPECT_EQ(model->readingEndDate, expected->addingTimeInterval(7 * 86400 - 1));
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(HistoryBaseScreensTest, TheDateHeadersSegmentsAndCalendarReportToTheScreen) {

@@ -16,6 +16,7 @@
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CustomUserSelection.h"

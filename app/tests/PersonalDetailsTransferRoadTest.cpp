@@ -1,11 +1,13 @@
 // The save of the personal details reaching the registered devices, through the whole app as
 // `vantaline` starts it: the composition root, the web-service stand-in on loopback, the virtual
 // clock and the simulated radio with the sample scale (a link device with the VSC-400 memory
-// image) paired for user 1, and a watch registered next to it (a record only: nothing answers for
-// it on the radio, so its session only shows when it starts). No app service is installed here.
+// image) and a watch-type monitor (a link device with the KV-592 memory image), each paired for
+// user 1 as the pairing screens pair them. No app service is installed here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,9 +57,11 @@ constexpr const char* kEmail = "details.transfer@example.org";
 constexpr uint16_t kScaleModel = 0x0110;  // group 1, included 272
 const platform::Data kScaleSerialPrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
                                         0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
-constexpr const char* kWatchName = "Nodarvix_00000250W2";  // included group 592
+constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
+const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
+                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 
-class ScalePairing : public vantaline::ZKMConnectivityManagerPairDelegate {
+class DevicePairing : public vantaline::ZKMConnectivityManagerPairDelegate {
  public:
   void onScanResult(const std::optional<std::vector<std::shared_ptr<ScanData>>>&) override {}
   void onConnectionStateChange(int64_t) override {}
@@ -74,6 +78,33 @@ struct ScaleUser {
   int heightTenths = 0;
   int weightSteps = 0;  // 0.05 kg
   int gender = 0;
+};
+
+// The values the watch holds for its user, read back from its setting index.
+struct WatchUser {
+  int heightTenths = 0;
+  int weightTenths = 0;
+  int strideTenths = 0;
+  int gender = 0;
+  std::string dateOfBirth;  // yyyymmdd
+};
+
+// A simulated link device with its memory and what it advertises.
+struct SimulatedLinkDevice {
+  std::shared_ptr<sim::JorvelLinkDevice> device;
+  std::shared_ptr<sim::ProprietaryCommands> commands;
+  sim::MakerAdvertiser advertiser;
+
+  // The device's setting index as the library reads it.
+  platform::Data settingIndex() const {
+    const size_t size = commands->layout().settingSize();
+    const auto placed = commands->placements(platform::Data(size, 0)).front();
+    platform::Data index = device->readMemory(placed.first, size);
+    if (commands->layout().swapPairs)
+      for (size_t i = 0; i + 1 < index.size(); i += 2)
+        std::swap(index[i], index[i + 1]);
+    return index;
+  }
 };
 
 class PersonalDetailsTransferRoadTest : public ::testing::Test {
@@ -132,33 +163,66 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
     devices.setDeviceConfigList(devices.loadDeviceConfigList());
   }
 
-  void addScale() {
-    scale_ = sim::JorvelLinkDevice::create();
-    commands_ = std::make_shared<sim::ProprietaryCommands>(sim::ProprietaryCommands::scaleLayout());
+  // Puts a link device with the layout, product index and memory image on the radio.
+  SimulatedLinkDevice addDevice(
+      const std::string& name,
+      uint16_t category,
+      uint16_t model,
+      const std::string& suffix,
+      const sim::ProprietaryCommands::Layout& layout,
+      const platform::Data& serialPrefix,
+      const std::function<sim::MemoryImage(const platform::Data&)>& build) {
+    SimulatedLinkDevice added{sim::JorvelLinkDevice::create({}, name),
+                              std::make_shared<sim::ProprietaryCommands>(layout),
+                              sim::MakerAdvertiser(category, model, sim::link::kCompanyIdentifier)};
     const auto productIndex = sim::ProprietaryCommands::makeProductIndex(
-        kScaleSerialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
-    commands_->setProductIndex(productIndex);
-    image_.productIndex = platform::Data(productIndex.bytes(), 11);
-    image_.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
-    auto built = sim::buildScale(image_);
-    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
-      scale_->writeMemory(offset, bytes);
-    scale_->setProprietaryCommands(commands_);
-    advertiser_.setServiceUUIDs({sim::link::kService});
-    advertiser_.setNameSuffix("B2");
-    advertiser_.setFlags({.pairing = true});
-    advertiser_.apply(*scale_);
-    radio_->addDevice(scale_);
+        serialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    added.commands->setProductIndex(productIndex);
+    const sim::MemoryImage image = build(platform::Data(productIndex.bytes(), 11));
+    for (const auto& [offset, bytes] :
+         added.commands->placements(image.settingIndex, image.records))
+      added.device->writeMemory(offset, bytes);
+    added.device->setProprietaryCommands(added.commands);
+    added.advertiser.setServiceUUIDs({sim::link::kService});
+    added.advertiser.setNameSuffix(suffix);
+    added.advertiser.setFlags({.pairing = true});
+    added.advertiser.apply(*added.device);
+    radio_->addDevice(added.device);
+    return added;
   }
 
-  // Pairs the scale for user 1 as the pairing screens do and stores its record.
-  void pairScale() {
+  void addScale() {
+    scale_ = addDevice("Scale", 1, kScaleModel, "B2", sim::ProprietaryCommands::scaleLayout(),
+                       kScaleSerialPrefix, [](const platform::Data& productIndex) {
+                         sim::Scale image;
+                         image.productIndex = productIndex;
+                         image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+                         return sim::buildScale(image);
+                       });
+  }
+
+  // The watch holds other values for its user than the profile: the pairing writes them.
+  void addWatch() {
+    watch_ =
+        addDevice("Watch", 0, kWatchModel, "W2", sim::ProprietaryCommands::watchMonitorLayout(),
+                  kWatchSerialPrefix, [](const platform::Data& productIndex) {
+                    sim::Watch image;
+                    image.productIndex = productIndex;
+                    image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+                    image.user = sim::WatchUser{{1990, 1, 1}, 0, 1600, 600, 700};
+                    return sim::buildWatch(image);
+                  });
+  }
+
+  // Pairs the device for user 1 as the pairing screens do and stores its record.
+  void pair(SimulatedLinkDevice& device, const std::string& name) {
     auto model = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(
-        ConnectedDevice::lowercasedLocalName(advertiser_.localName()));
+        ConnectedDevice::lowercasedLocalName(device.advertiser.localName()));
     ASSERT_TRUE(model);
     auto manager = ConnectivityManager::create();
-    auto screen = std::make_shared<ScalePairing>();
+    auto screen = std::make_shared<DevicePairing>();
     manager->pairDelegateZKM = screen;
+    const size_t before = log_->lines().size();
     manager->startScan(model);
     ASSERT_TRUE(runUntil([&] { return screen->success || screen->failure; }, 300));
     ASSERT_FALSE(screen->failure) << *screen->failure;
@@ -167,41 +231,40 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
     Dictionary record = *screen->success;
     record.set("deviceLocalName", scanData->localName);
     record.set("uuid", scanData->bdAdress);
-    ConnectedDevice device;
-    device.update(record);
-    device.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(scanData->localName));
-    device.setUserNumberInDevice(1);
-    device.setAutoSync(1);
-    device.setIsActive(1);
-    device.setApp("TDM");
-    device.setName("Sample scale");
-    storeRecord(device);
-    manager->resumeConnection(1, scanData);
+    ConnectedDevice paired;
+    paired.update(record);
+    paired.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(scanData->localName));
+    paired.setUserNumberInDevice(1);
+    paired.setAutoSync(1);
+    paired.setIsActive(1);
+    paired.setApp("TDM");
+    paired.setName(name);
+    storeRecord(paired);
+    if (model->noOfUsers > 1)
+      manager->resumeConnection(1, scanData);
     ASSERT_TRUE(runUntil(
-        [&] { return log_->contains("Connectivity: Received onSetDeviceSetting Callback"); }, 300));
+        [&] {
+          return lineOf("Connectivity: Received onSetDeviceSetting Callback", before).has_value();
+        },
+        300));
     runUntil([] { return false; }, 30);
-    advertiser_.setFlags({});
-    advertiser_.apply(*scale_);
+    device.advertiser.setFlags({});
+    device.advertiser.apply(*device.device);
   }
 
   ScaleUser scaleUser1() const {
-    const auto placed = commands_->placements(platform::Data(56, 0)).front();
-    platform::Data index = scale_->readMemory(placed.first, 56);
-    for (size_t i = 0; i + 1 < index.size(); i += 2)
-      std::swap(index[i], index[i + 1]);
+    const platform::Data index = scale_->settingIndex();
     return {index[36] | (index[37] << 8), index[44] | (index[45] << 8), index[52] & 1};
   }
 
-  static void registerWatch() {
-    ConnectedDevice device;
-    device.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(kWatchName));
-    device.setUuid("uuid-watch");
-    device.setSerialId("serial-watch");
-    device.setUserNumberInDevice(1);
-    device.setIsActive(1);
-    device.setApp("TDM");
-    device.setName("Sample watch");
-    storeRecord(device);
+  WatchUser watchUser() const {
+    const platform::Data index = watch_->settingIndex();
+    using at = sim::WatchUserOffsets;
+    auto word = [&](size_t offset) { return (index[offset] << 8) | index[offset + 1]; };
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", word(at::dateOfBirth),
+                  index[at::dateOfBirth + 2], index[at::dateOfBirth + 3]);
+    return {word(at::height), word(at::weight), word(at::stride), index[at::gender] & 1, date};
   }
 
   std::shared_ptr<vantaline::PersonalDetailsViewController> openProfileDetails() {
@@ -233,18 +296,21 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<platform::RecordingLogSink> log_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
-  std::shared_ptr<sim::JorvelLinkDevice> scale_;
-  std::shared_ptr<sim::ProprietaryCommands> commands_;
-  sim::Scale image_;
-  sim::MakerAdvertiser advertiser_{1, kScaleModel, sim::link::kCompanyIdentifier};
+  std::optional<SimulatedLinkDevice> scale_;
+  std::optional<SimulatedLinkDevice> watch_;
 };
 
-TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenStartsTheWatch) {
+TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenToTheWatch) {
   addScale();
+  addWatch();
   launchSignedIn();
-  pairScale();
+  pair(*scale_, "Sample scale");
   ASSERT_EQ(scaleUser1().heightTenths, 1800) << "the pairing wrote the stored height";
-  registerWatch();
+  pair(*watch_, "Sample watch");
+  const WatchUser paired = watchUser();
+  ASSERT_EQ(paired.heightTenths, 1800) << "the pairing wrote the stored height";
+  EXPECT_EQ(paired.strideTenths, 810);
+  EXPECT_EQ(paired.dateOfBirth, "19800502");
 
   auto screen = openProfileDetails();
   ASSERT_TRUE(screen);
@@ -261,16 +327,27 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenStart
   auto stored = vantaline::UserProfile::fetch(kEmail);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->height(), "175.0");
+  EXPECT_EQ(stored->stride(), "79.0") << "the stride follows the height with auto on";
 
-  ASSERT_TRUE(
-      runUntil([&] { return lineOf("Start Transfer for Sample watch", before).has_value(); }, 300))
-      << "the watch's transfer never started";
-  const ScaleUser user = scaleUser1();
-  EXPECT_EQ(user.heightTenths, 1750);
-  EXPECT_EQ(user.weightSteps, 1600) << "80.0 kg in 0.05 kg steps";
-  EXPECT_EQ(user.gender, 1);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return lineOf("Start Transfer Connection Success for device Sample watch", before)
+            .has_value();
+      },
+      600))
+      << "the watch's transfer never ended";
+  const ScaleUser scale = scaleUser1();
+  EXPECT_EQ(scale.heightTenths, 1750);
+  EXPECT_EQ(scale.weightSteps, 1600) << "80.0 kg in 0.05 kg steps";
+  EXPECT_EQ(scale.gender, 1);
+  const WatchUser watch = watchUser();
+  EXPECT_EQ(watch.heightTenths, 1750);
+  EXPECT_EQ(watch.weightTenths, 800);
+  EXPECT_EQ(watch.strideTenths, 790);
+  EXPECT_EQ(watch.gender, 1);
+  EXPECT_EQ(watch.dateOfBirth, "19800502");
 
-  // The scale's session ended with its settings written before the watch's session started.
+  // Each session ended with its settings written before the next one started: scale, then watch.
   const auto scaleStart = lineOf("Start Transfer for Sample scale", before);
   ASSERT_TRUE(scaleStart);
   const auto scaleWritten =
@@ -279,7 +356,25 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenStart
   const auto scaleEnded =
       lineOf("Start Transfer Connection Success for device Sample scale", *scaleWritten);
   ASSERT_TRUE(scaleEnded);
-  EXPECT_GT(*lineOf("Start Transfer for Sample watch", before), *scaleEnded);
+  const auto watchStart = lineOf("Start Transfer for Sample watch", before);
+  ASSERT_TRUE(watchStart);
+  EXPECT_GT(*watchStart, *scaleEnded);
+  const auto watchWritten =
+      lineOf("Connectivity: Received onSetDeviceSetting Callback", *watchStart);
+  ASSERT_TRUE(watchWritten);
+  EXPECT_LT(*watchWritten,
+            *lineOf("Start Transfer Connection Success for device Sample watch", *watchStart));
+
+  // Once the queue is done, the watch letting its link go starts no further session on the
+  // shared instance: that is left to the watch's automatic transfer.
+  runUntil([] { return false; }, 150);
+  const auto lines = log_->lines();
+  EXPECT_EQ(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(*watchStart), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Connect with Device for Transfer") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
 
 }  // namespace

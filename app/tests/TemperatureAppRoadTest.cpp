@@ -1,8 +1,8 @@
 // The temperature road of the application as `vantaline` starts it: after launchApplication()
 // and a sign-in, a thermometer reading handed to the vital-data manager is stored with its time,
 // range and device, goes out as an upload dictionary and is marked after the answer, a cloud
-// download is stored, and the window and history view models read them back; no service is
-// installed by the test.
+// download is stored, and the window and history view models read them back and draw them in
+// the history graph; no service is installed by the test.
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
@@ -110,6 +110,17 @@ TEST_F(TemperatureAppRoadTest, AReadingIsStoredUploadedMarkedAndShown) {
                                                  std::chrono::seconds(30)));
   EXPECT_EQ(history->tempReadingsList.size(), 2u);
   EXPECT_EQ(history->historyTempReadings.front().startDate(), kMorningSeconds * 1000);
+
+  // The graph: a slot for each of the two days, a point on each, one segment.
+  history->prepareDataSource();
+  EXPECT_EQ(history->dataSourceArray.size(), 2u);
+  const auto segments = history->prepareChartDataEntries();
+  ASSERT_EQ(segments.size(), 1u);
+  ASSERT_EQ(segments[0].size(), 2u);
+  EXPECT_EQ(segments[0][1]->x, 1);
+  EXPECT_EQ(std::any_cast<platform::graphics::AttributedString>((*segments[0][1]->dataList())[0])
+                .string(),
+            "Nov 14, 2023\n36.6°C");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The temperature history's view model on the app's database: the fetch and its notification,
 // paging by period type, the period and custom ranges stored in the user defaults, the y-axis
-// bounds in either unit and the value and date texts.
+// bounds in either unit, the value and date texts, and the graph data (group dates, slots,
+// points and their tooltips, segments, the visible window and the scroll position).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 #include "base/NotificationExtensions.h"
@@ -65,8 +67,45 @@ class TemperatureHistoryViewModelTest : public VitalDataTest {
     platform::NotificationCenter::defaultCenter().removeObserver(token);
     return posts;
   }
+  // Loads the readings as a fetch would (every page), for the period.
+  void load(RF type, std::vector<Temperature> list) {
+    model_->fetchType = type;
+    model_->readings = std::move(list);
+    model_->startPaging();
+    while (model_->readings.size() != model_->tempReadingsList.size())
+      model_->loadNextPage();
+  }
+  // The slots as texts: a group in "MMM dd, yyyy" ("MMM dd HH" for all) at its offset, "-" a
+  // spacer.
+  std::vector<std::string> slots() {
+    model_->prepareDataSource();
+    std::vector<std::string> out;
+    for (const auto& p : model_->dataSourceArray) {
+      if (const auto* d = std::get_if<ReadingDate>(&p))
+        out.push_back(dateString(d->date, static_cast<int>(d->timeZone), "en-US",
+                                 model_->fetchType == RF::all ? "MMM dd HH" : "MMM dd, yyyy"));
+      else
+        out.push_back("-");
+    }
+    return out;
+  }
+  // The x values of each segment, after rebuilding the slots and the points.
+  std::vector<std::vector<double>> segmentsX() {
+    model_->prepareDataSource();
+    std::vector<std::vector<double>> out;
+    for (const auto& segment : model_->prepareChartDataEntries()) {
+      out.emplace_back();
+      for (const auto& point : segment)
+        out.back().push_back(point->x);
+    }
+    return out;
+  }
   std::shared_ptr<HistoryTemperatureViewModel> model_;
 };
+
+std::string tooltipOf(const platform::charts::ChartEntry& point) {
+  return std::any_cast<platform::graphics::AttributedString>((*point.dataList())[0]).string();
+}
 
 TEST_F(TemperatureHistoryViewModelTest, WithNoReadingsNothingIsLoaded) {
   EXPECT_EQ(model_->fetchType, RF::all);
@@ -238,6 +277,235 @@ TEST_F(TemperatureHistoryViewModelTest, WindowsAreHalfOpenAndPagingFollowsTheSlo
   EXPECT_FALSE(model_->needsMoreReadings());
   model_->fetchType = RF::weekly;
   EXPECT_TRUE(model_->needsMoreReadings()) << "one slot of seven";
+}
+
+TEST_F(TemperatureHistoryViewModelTest, SlotsFillThePeriodAndShortenLongGaps) {
+  struct Case {
+    const char* name;
+    RF type;
+    std::vector<Temperature> readings;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"week, 1 and 3 March and 20 August",
+       RF::weekly,
+       {temperatureAt(2023, 3, 1, 8, 36.5), temperatureAt(2023, 3, 3, 8, 36.6),
+        temperatureAt(2023, 8, 20, 8, 36.7)},
+       {"Mar 01, 2023", "Mar 02, 2023", "Mar 03, 2023", "-", "-", "-", "Aug 20, 2023"}},
+      {"week, 91 days apart",
+       RF::weekly,
+       {temperatureAt(2023, 1, 1, 8, 36.5), temperatureAt(2023, 4, 2, 8, 36.6)},
+       {"Jan 01, 2023", "-", "-", "-", "Apr 02, 2023"}},
+      {"all, one hour apart",
+       RF::all,
+       {temperatureAt(2023, 3, 1, 9, 36.5, 15), temperatureAt(2023, 3, 1, 10, 36.6, 15)},
+       {"Mar 01 09", "Mar 01 10"}},
+      {"all, 31 days apart",
+       RF::all,
+       {temperatureAt(2023, 3, 1, 9, 36.5), temperatureAt(2023, 4, 1, 9, 36.6)},
+       {"Mar 01 09", "-", "-", "-", "-", "-", "-", "Apr 01 09"}},
+      {"month, two years apart",
+       RF::monthly,
+       {temperatureAt(2021, 3, 1, 9, 36.5), temperatureAt(2023, 3, 1, 9, 36.6)},
+       {"Mar 01, 2021", "-", "-", "-", "-", "-", "-", "Mar 01, 2023"}},
+      {"year, January to March",
+       RF::yearly,
+       {temperatureAt(2023, 1, 5, 9, 36.5), temperatureAt(2023, 3, 20, 9, 36.6)},
+       {"Jan 01, 2023", "Feb 01, 2023", "Mar 01, 2023"}},
+      {"year, a long gap keeps the last month",
+       RF::yearly,
+       {temperatureAt(2018, 1, 5, 9, 36.5), temperatureAt(2023, 4, 20, 9, 36.6)},
+       {"Jan 01, 2018", "-", "-", "-", "-", "-", "-", "Apr 01, 2023"}},
+      {"two in one day",
+       RF::weekly,
+       {temperatureAt(2023, 3, 1, 20, 36.5), temperatureAt(2023, 3, 1, 8, 36.6)},
+       {"Mar 01, 2023"}},
+      {"no readings", RF::weekly, {}, {}},
+      {"only 0 °C", RF::weekly, {temperatureAt(2023, 3, 1, 8, 0)}, {}},
+      {"custom", RF::custom, {temperatureAt(2023, 3, 1, 8, 36.5)}, {}},
+      {"daily", RF::daily, {temperatureAt(2023, 3, 1, 8, 36.5)}, {}},
+      {"half a year", RF::halfYearly, {temperatureAt(2023, 3, 1, 8, 36.5)}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.type, c.readings);
+    EXPECT_EQ(slots(), c.expected);
+  }
+
+  // 90 days (2160 hours) is no long gap yet: every day is a slot.
+  load(RF::weekly, {temperatureAt(2023, 1, 1, 8, 36.5), temperatureAt(2023, 4, 1, 8, 36.6)});
+  EXPECT_EQ(slots().size(), 91u);
+
+  // A group is the start of its day at the offset of the reading that opened it.
+  load(RF::weekly, {temperatureAt(2023, 3, 1, 20, 36.5), temperatureAt(2023, 3, 1, 8, 36.6)});
+  const auto groups = model_->readingDates();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0], (ReadingDate{Date(1'677'628'800.0 - kTokyoSeconds), kTokyoSeconds}));
+}
+
+TEST_F(TemperatureHistoryViewModelTest, PointsAverageTheirSlotInTheDisplayUnit) {
+  struct Case {
+    const char* name;
+    RF type;
+    bool celsius;
+    std::vector<Temperature> readings;
+    std::vector<std::string> tooltips;
+    std::vector<double> x;
+  };
+  const Case cases[] = {
+      {"one weekly reading",
+       RF::weekly,
+       true,
+       {temperatureAt(2023, 3, 1, 8, 36.6)},
+       {"Mar 01, 2023\n36.6°C"},
+       {0}},
+      {"36.2 and 36.3 show 36.3",
+       RF::weekly,
+       true,
+       {temperatureAt(2023, 3, 1, 8, 36.2), temperatureAt(2023, 3, 1, 9, 36.3)},
+       {"Mar 01, 2023\nAVG - 36.3°C"},
+       {0}},
+      {"36.6 °C in Fahrenheit",
+       RF::weekly,
+       false,
+       {temperatureAt(2023, 3, 1, 8, 36.6)},
+       {"Mar 01, 2023\n97.9°F"},
+       {0}},
+      {"all, one hour apart: each its own time",
+       RF::all,
+       true,
+       {temperatureAt(2023, 3, 1, 9, 36.5, 15), temperatureAt(2023, 3, 1, 10, 36.6, 15)},
+       {"9:15 AM\n36.5°C", "10:15 AM\n36.6°C"},
+       {0, 1}},
+      {"all, three in one hour",
+       RF::all,
+       true,
+       {temperatureAt(2023, 3, 1, 9, 36.4), temperatureAt(2023, 3, 1, 9, 36.5, 30),
+        temperatureAt(2023, 3, 1, 9, 36.6, 59)},
+       {"9:00 AM - 9:59 AM\nAVG - 36.5°C"},
+       {0}},
+      {"year",
+       RF::yearly,
+       true,
+       {temperatureAt(2023, 1, 31, 23, 36.5, 59), temperatureAt(2023, 2, 1, 0, 36.7)},
+       {"Jan 2023\n36.5°C", "Feb 2023\n36.7°C"},
+       {0, 1}},
+      {"a reading at 00:00:00.000 has its point",
+       RF::weekly,
+       true,
+       {temperatureAt(2023, 3, 1, 23, 36.5, 59), temperatureAt(2023, 3, 2, 0, 36.8)},
+       {"Mar 01, 2023\n36.5°C", "Mar 02, 2023\n36.8°C"},
+       {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_->temperatureUnitInCelsius = c.celsius;
+    load(c.type, c.readings);
+    segmentsX();
+    std::vector<std::string> tooltips;
+    std::vector<double> x;
+    for (const auto& point : model_->temperatureChartDataEntries) {
+      tooltips.push_back(tooltipOf(*point));
+      x.push_back(point->x);
+      EXPECT_TRUE(point->icon);
+    }
+    EXPECT_EQ(tooltips, c.tooltips);
+    EXPECT_EQ(x, c.x);
+  }
+
+  // The average is nudged just above its two-decimal value; the data hold the slot's newest.
+  model_->temperatureUnitInCelsius = true;
+  load(RF::weekly, {temperatureAt(2023, 3, 1, 8, 36.2), temperatureAt(2023, 3, 1, 9, 36.3)});
+  segmentsX();
+  ASSERT_EQ(model_->temperatureChartDataEntries.size(), 1u);
+  const auto& point = *model_->temperatureChartDataEntries[0];
+  EXPECT_EQ(point.y, std::nextafter(36.25, HUGE_VAL));
+  const auto& data = *point.dataList();
+  ASSERT_EQ(data.size(), 3u);
+  EXPECT_EQ(std::any_cast<double>(data[1]), 0);
+  EXPECT_EQ(std::any_cast<Temperature>(data[2]).temperatureInCelsius(), 36.3);
+  model_->temperatureUnitInCelsius = false;
+  segmentsX();
+  EXPECT_EQ(model_->temperatureChartDataEntries[0]->y,
+            std::nextafter(36.25, HUGE_VAL) * 9 / 5 + 32);
+}
+
+TEST_F(TemperatureHistoryViewModelTest, SegmentsSplitAtLongGaps) {
+  using Segments = std::vector<std::vector<double>>;
+  struct Case {
+    const char* name;
+    RF type;
+    std::vector<Temperature> readings;
+    Segments expected;
+  };
+  const Case cases[] = {
+      {"none", RF::weekly, {}, {{}}},
+      {"three days",
+       RF::weekly,
+       {temperatureAt(2023, 3, 1, 8, 36.5), temperatureAt(2023, 3, 2, 8, 36.5),
+        temperatureAt(2023, 3, 3, 8, 36.5)},
+       {{0, 1, 2}}},
+      {"91 days: a gap segment",
+       RF::weekly,
+       {temperatureAt(2023, 1, 1, 8, 36.5), temperatureAt(2023, 4, 2, 8, 36.5)},
+       {{0}, {0, 4}}},
+      {"A, B, then a long gap to C, D",
+       RF::weekly,
+       {temperatureAt(2022, 1, 1, 8, 36.5), temperatureAt(2022, 1, 2, 8, 36.5),
+        temperatureAt(2022, 6, 1, 8, 36.5), temperatureAt(2022, 6, 2, 8, 36.5)},
+       {{0, 1}, {1, 5}, {5, 6}}},
+      {"two long gaps in a row",
+       RF::weekly,
+       {temperatureAt(2021, 1, 1, 8, 36.5), temperatureAt(2021, 6, 1, 8, 36.5),
+        temperatureAt(2022, 1, 1, 8, 36.5)},
+       {{0}, {0, 4, 8}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.type, c.readings);
+    EXPECT_EQ(segmentsX(), c.expected);
+  }
+}
+
+TEST_F(TemperatureHistoryViewModelTest, TheVisibleWindowGivesTheRangeAndAReadingItsPosition) {
+  // Nothing loaded: now at the device's offset, twice; the position is the slot count.
+  const auto [nowFirst, nowLast] = model_->visibleReadingDates(0, 5);
+  EXPECT_EQ(nowFirst, (ReadingDate{Date::now(), kTokyoSeconds}));
+  EXPECT_EQ(nowLast, nowFirst);
+  EXPECT_EQ(model_->dataSourceIndex(0), 0);
+
+  // [1 Jan, -, -, -, 2 Apr]: spacers are stepped over towards the groups.
+  const auto april = temperatureAt(2023, 4, 2, 8, 36.6);
+  load(RF::weekly, {temperatureAt(2023, 1, 1, 8, 36.5), april});
+  ASSERT_EQ(slots().size(), 5u);
+  const auto [first, last] = model_->visibleReadingDates(2, 3);
+  EXPECT_EQ(first, *readingDateAt(model_->dataSourceArray, 4));
+  EXPECT_EQ(last, *readingDateAt(model_->dataSourceArray, 0));
+  const auto [all0, all4] = model_->visibleReadingDates(-3, 99);
+  EXPECT_EQ(all0, *readingDateAt(model_->dataSourceArray, 0));
+  EXPECT_EQ(all4, *readingDateAt(model_->dataSourceArray, 4));
+
+  // A time inside the gap: the group before it less the week's 7 visible slots; after the last
+  // group: the slot count.
+  EXPECT_EQ(model_->dataSourceIndex(april.measurementLocalDate() - 9 * 3'600'000), 0 - 7);
+  EXPECT_EQ(model_->dataSourceIndex(april.measurementLocalDate()), 5);
+
+  // The header range: the first group's start to the last one's day, month or same-day end.
+  const auto jan1 = *readingDateAt(model_->dataSourceArray, 0);
+  const Date jan1Start(1'672'531'200.0 - kTokyoSeconds);
+  struct Case {
+    RF type;
+    Date end;
+  };
+  for (const auto& c :
+       std::vector<Case>{{RF::weekly, jan1Start.addingTimeInterval(86'399)},
+                         {RF::yearly, jan1Start.addingTimeInterval(31 * 86'400 - 1)},
+                         {RF::all, jan1Start.addingTimeInterval(86'399)}}) {
+    model_->fetchType = c.type;
+    model_->updateReadingRange(jan1, jan1);
+    EXPECT_EQ(model_->readingStartDate, jan1Start) << static_cast<int>(c.type);
+    EXPECT_EQ(model_->readingEndDate, c.end) << static_cast<int>(c.type);
+  }
 }
 
 }  // namespace

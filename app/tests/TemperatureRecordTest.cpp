@@ -382,6 +382,48 @@ TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
   (void)uploaded;
 }
 
+TEST_F(TemperatureRecordTest, DownloadsTakeTheCloudsTimeOfChange) {
+  // A stored, synchronised reading last changed at kNowMs - 10,000.
+  auto storedSynced = [&](int64_t start) {
+    Temperature r = stored(start, start + kTokyoOffset);
+    ASSERT_TRUE(database_->write([&] {
+      auto s = *Temperature::first(start, *database_);
+      s.setUpdatedTimestamp(kNowMs - 10'000);
+      s.setSyncTimestamp(kNowMs - 10'000);
+    }));
+  };
+  struct Case {
+    const char* name;
+    bool storedBefore;
+    Value modified;
+    int64_t updated;
+  };
+  const Case cases[] = {
+      {"cloud newer: its time", true, Value(kNowMs - 5'000), kNowMs - 5'000},
+      {"cloud older: construction time", true, Value(kNowMs - 20'000), kNowMs},
+      {"cloud time as text: construction time", true, Value(std::to_string(kNowMs - 5'000)),
+       kNowMs},
+      {"nothing stored: construction time", false, Value(kNowMs - 5'000), kNowMs},
+  };
+  int64_t start = kNowMs - 1'000'000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start += 60'000;
+    if (c.storedBefore)
+      storedSynced(start);
+    ASSERT_TRUE(temperatureManager().saveDownloadedReadings(
+        {},
+        Array{Value(Dictionary{{"measurementDate", Value(start)},
+                               {"temperatureInCelsius", Value("37.1")},
+                               {"modifiedDate", c.modified}})},
+        std::nullopt, true));
+    const auto saved = find(start);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->temperatureInCelsius(), 37.1);
+    EXPECT_EQ(saved->updatedTimestamp(), c.updated);
+  }
+}
+
 TEST_F(TemperatureRecordTest, TheGraphWindow) {
   auto at = [](int64_t mld) {
     Temperature t;

@@ -1,6 +1,6 @@
 // The temperature members of the unsynced-data check: the read through a temperature repository
 // (its historic readings, another kind or a failure give none) and the error the check makes of
-// them on the app's database.
+// them on the app's database, with a last sync time that has a fraction.
 #include <gtest/gtest.h>
 
 #include "data/RealmProvider.h"
@@ -71,6 +71,20 @@ TEST_F(TemperatureUnsyncedDataTest, TheReadAndTheError) {
   EXPECT_EQ(error->info.numberOfError, 3);
   EXPECT_EQ(error->info.vitalSyncTimestamp, found->prefix(1).toVector().front().syncTimestamp());
   EXPECT_EQ(error->info.paginationTimestamp, 99.5);
+
+  // A last sync time with a fraction is asked without it: 12345.7 asks 12345, so a reading
+  // changed at 12346 counts (it would not at 12346).
+  Temperature changed;
+  changed.setStartDate(kNowMs - 100);
+  changed.setMeasurementLocalDate(kNowMs - 100);
+  changed.setIsHistoricData(true);
+  changed.setUpdatedTimestamp(12346);
+  ASSERT_TRUE(database_->write([&] { database_->add(changed); }));
+  auto fractional = *check;
+  fractional.lastSyncTimestamp = 12345.7;
+  ASSERT_TRUE(fractional.check());
+  EXPECT_EQ(fractional.check()->info.numberOfError, 4);
+  EXPECT_EQ(fractional.check()->info.lastSyncTimestamp, 12345.7);
 
   // Another kind of record, or a failing read: none, and the failure is reported.
   use.repository = std::make_shared<BloodOxygenDBRepository>(provider);

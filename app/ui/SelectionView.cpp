@@ -4,7 +4,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
-#include "ui/BloodPressureDashboardViewModel.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ViewExtensions.h"
 
@@ -59,7 +58,7 @@ void SelectionView::updateSpacing() {
 }
 
 void SelectionView::showDay() {
-  dateLabel->setText(viewModel ? viewModel->dayTitle() : std::string());
+  dateLabel->setText(viewModel ? viewModel->readingDateText() : std::string());
 }
 
 void SelectionView::previousDateAction() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "ui/DaySelectionModel.h"
 
 namespace platform::ui {
 class Label;
@@ -19,7 +20,6 @@ class LayoutConstraint;
 
 namespace vantaline {
 
-class BloodPressureDashboardViewModel;
 class CustomSegmentedControl;
 
 class SelectionViewDelegate {
@@ -39,7 +39,7 @@ class SelectionView : public platform::ui::View {
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<CustomSegmentedControl> segmentControl;
   std::weak_ptr<SelectionViewDelegate> delegate;
-  std::shared_ptr<BloodPressureDashboardViewModel> viewModel;
+  std::shared_ptr<DaySelectionModel> viewModel;
 
   // Loads the nib content, shows the day and applies the spacing.
   void setUp();

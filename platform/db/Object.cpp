@@ -289,6 +289,45 @@ void Object::setLinks(size_t index, const std::vector<Object>& objects) {
   set(index, Value(std::move(a)));
 }
 
+namespace {
+
+Dictionary linkedDictionary(const Object& record, std::vector<Object>& path) {
+  Dictionary d = record.toDictionary();
+  path.push_back(record);
+  const auto& s = record.schema();
+  auto form = [&path](const Object& linked) -> Value {
+    for (const auto& open : path)
+      if (open.isSameObject(linked)) {
+        auto pk = linked.schema().primaryKeyIndex();
+        return pk ? linked.value(*pk) : Value();
+      }
+    return Value(linkedDictionary(linked, path));
+  };
+  for (size_t i = 0; i < s.fieldCount(); ++i) {
+    const auto& f = s.fieldAt(i);
+    if (f.type == FieldType::link) {
+      auto linked = record.linkedObject(i);
+      d.set(f.name, linked ? form(*linked) : Value());
+    } else if (f.type == FieldType::linkList) {
+      Array out;
+      for (const auto& linked : record.linkedObjects(i))
+        out.push_back(form(linked));
+      d.set(f.name, Value(std::move(out)));
+    }
+  }
+  path.pop_back();
+  return d;
+}
+
+}  // namespace
+
+Dictionary Object::toDictionary(LinkForm links) const {
+  if (links == LinkForm::primaryKey)
+    return toDictionary();
+  std::vector<Object> path;
+  return linkedDictionary(*this, path);
+}
+
 Dictionary Object::toDictionary() const {
   state_->decodeAll();
   Dictionary d;

@@ -77,8 +77,13 @@ class Object {
   void setLink(size_t index, const std::optional<Object>& object);
   void setLinks(size_t index, const std::vector<Object>& objects);
 
+  // How toDictionary gives the linked records of link and link-list fields.
+  enum class LinkForm { primaryKey, dictionary };
   // The field values by name (embedded records as dictionaries, links by primary key).
   Dictionary toDictionary() const;
+  // The same, with linked records as their own dictionaries (in this form too) when asked; a
+  // record linked again from inside itself gives its primary key, so a circle of links ends.
+  Dictionary toDictionary(LinkForm links) const;
   // An unmanaged copy with the same values (linked records copied as well).
   Object detachedCopy() const&;
   // The same; a record that no other Object shares becomes the copy itself (nothing is copied).

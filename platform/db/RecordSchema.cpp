@@ -96,7 +96,7 @@ std::vector<std::string> RecordSchema::fieldNames() const {
 }
 
 std::optional<size_t> RecordSchema::fieldIndex(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   if (it == byName_.end())
     return std::nullopt;
   return it->second;

@@ -88,7 +88,12 @@ class RecordSchema {
  private:
   std::string name_;
   std::vector<FieldSchema> fields_;
-  std::unordered_map<std::string, size_t> byName_;
+  // Looked up by string_view without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName_;
   std::optional<size_t> primaryKey_;
 };
 

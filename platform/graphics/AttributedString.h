@@ -46,6 +46,11 @@ enum class LineBreakMode {
 struct ParagraphStyle {
   TextAlignment alignment = TextAlignment::natural;
   LineBreakMode lineBreakMode = LineBreakMode::byWordWrapping;
+  // Indents and left-aligned tab stops in points, as the platform gives them (kept with the text).
+  double firstLineHeadIndent = 0;
+  double headIndent = 0;
+  double defaultTabInterval = 0;
+  std::vector<double> tabStops;
   friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/ApplicationState.h"
+#include "platform/app/DeviceOrientation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
@@ -128,6 +129,39 @@ TEST_F(ApplicationStateTest, EitherStateObjectChangesTheOneHolderAndPostsOnce) {
   application.endBackgroundTask(task);
   EXPECT_TRUE(holder.runningBackgroundTasks().empty());
   application.setDelegate(nullptr);
+}
+
+TEST_F(ApplicationStateTest, DeviceOrientationChangesArePostedOnlyWhileSomeoneAskedForThem) {
+  int posts = 0;
+  DeviceOrientation seen = DeviceOrientation::unknown;
+  auto token = NotificationCenter::defaultCenter().addObserver(
+      DeviceOrientationDidChangeNotification, [&](const Notification&) {
+        ++posts;
+        seen = DeviceOrientationSensor::orientation();
+      });
+  EXPECT_EQ(DeviceOrientationSensor::orientation(), DeviceOrientation::unknown);
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::portrait);
+  EXPECT_EQ(posts, 0);
+
+  DeviceOrientationSensor::beginGeneratingDeviceOrientationNotifications();
+  DeviceOrientationSensor::beginGeneratingDeviceOrientationNotifications();
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::faceUp);
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::faceUp);  // no change, no post
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(seen, DeviceOrientation::faceUp);
+  EXPECT_TRUE(isFlat(seen));
+
+  // Two clients began; one ending leaves the other's notifications running.
+  DeviceOrientationSensor::endGeneratingDeviceOrientationNotifications();
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::landscapeRight);
+  EXPECT_EQ(posts, 2);
+  EXPECT_TRUE(isLandscape(seen));
+  DeviceOrientationSensor::endGeneratingDeviceOrientationNotifications();
+  DeviceOrientationSensor::endGeneratingDeviceOrientationNotifications();  // never below none
+  DeviceOrientationSensor::setOrientation(DeviceOrientation::portrait);
+  EXPECT_EQ(posts, 2);
+  EXPECT_FALSE(DeviceOrientationSensor::isGeneratingDeviceOrientationNotifications());
+  NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ using namespace dbtest;
 using db::field;
 using db::UpdatePolicy;
 using platform::Array;
+using platform::Dictionary;
 
 namespace {
 
@@ -369,6 +370,43 @@ TEST_F(DbRecordTest, AReopenedFileReadsAsItIsNow) {
   std::filesystem::remove(root_ / "test.sqlite-wal");
   std::filesystem::remove(root_ / "test.sqlite-shm");
   EXPECT_EQ(countOn(c), 3u);
+}
+
+// A record's dictionary with its linked records by primary key (the default) or as dictionaries,
+// stored or not; plain lists stay as they are and embedded records are dictionaries either way.
+TEST_F(DbRecordTest, LinksComeAsKeysOrAsDictionariesStoredOrNot) {
+  auto database = open(config());
+  ASSERT_TRUE(database);
+  Reading r(2000, 131);
+  r.set(Reading::samples, Array{Value(4), Value("five")});
+  Device d;
+  d.set(Device::serial, "SN-9");
+  d.set(Device::name, "Cuff");
+  r.setLink(Reading::device, d);
+  Tag t;
+  t.set(Tag::label, "wrist");
+  r.setEmbedded(Reading::tags, std::vector<db::Object>{t});
+
+  auto check = [](const db::Object& record) {
+    const Dictionary keys = record.toDictionary();
+    EXPECT_EQ(keys.get("device"), Value("SN-9"));
+    const Dictionary nested = record.toDictionary(db::Object::LinkForm::dictionary);
+    ASSERT_TRUE(nested.get("device").asDictionary());
+    EXPECT_EQ(nested.get("device").asDictionary()->get("name"), Value("Cuff"));
+    EXPECT_EQ(nested.get("samples"), Value(Array{Value(4), Value("five")}));
+    ASSERT_TRUE(nested.get("tags").asArray());
+    ASSERT_EQ(nested.get("tags").asArray()->size(), 1u);
+    EXPECT_EQ((*nested.get("tags").asArray())[0].asDictionary()->get("label"), Value("wrist"));
+    EXPECT_EQ(nested.get("systolic"), Value(131));
+  };
+  check(r);
+  ASSERT_TRUE(database->write([&] { database->add(r); }));
+  auto loaded = database->object<Reading>(Value(2000));
+  ASSERT_TRUE(loaded);
+  check(*loaded);
+  // Without a linked record the entry is empty in both forms.
+  Reading bare(2001, 110);
+  EXPECT_FALSE(bare.toDictionary(db::Object::LinkForm::dictionary).get("device").asDictionary());
 }
 
 }  // namespace

@@ -107,7 +107,10 @@ std::shared_ptr<Object> ClassRegistry::instantiate(const std::string& name) cons
 }
 
 std::string ClassRegistry::className(const Object& object) const {
-  std::type_index type(typeid(object));
+  return className(std::type_index(typeid(object)));
+}
+
+std::string ClassRegistry::className(std::type_index type) const {
   {
     std::lock_guard lock(mutex_);
     auto it = names_.find(type);

@@ -49,6 +49,12 @@ class ClassRegistry {
   }
   // The registered name of the object's class; else its C++ class name without namespaces.
   std::string className(const Object& object) const;
+  // The same for a class.
+  std::string className(std::type_index type) const;
+  template <class T>
+  std::string className() const {
+    return className(std::type_index(typeid(T)));
+  }
   // True when the object is of the class registered under `name` or of a subclass of it; false
   // for a name nobody registered.
   bool isKindOf(const Object& object, const std::string& name) const;

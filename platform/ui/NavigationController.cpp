@@ -35,7 +35,11 @@ NavigationBar::NavigationBar() : titleLabel_(std::make_shared<Label>()) {
 
 std::shared_ptr<Button> NavigationBar::makeButton(const std::shared_ptr<BarButtonItem>& item) {
   auto b = std::make_shared<Button>();
-  if (item->image)
+  // An item given a tint of its own draws its picture as a template in that tint.
+  if (item->image && item->tintColor &&
+      item->image->renderingMode() == graphics::ImageRenderingMode::automatic)
+    b->setImage(item->image->withRenderingMode(graphics::ImageRenderingMode::alwaysTemplate));
+  else if (item->image)
     b->setImage(item->image);
   b->setTitle(item->title);
   if (item->tintColor)

@@ -69,6 +69,12 @@ ProprietaryCommands::Layout ProprietaryCommands::watchLayout() {
   return l;
 }
 
+ProprietaryCommands::Layout ProprietaryCommands::watchMonitorLayout() {
+  Layout l = watchLayout();
+  l.blockSizes = {10, 14};
+  return l;
+}
+
 Data ProprietaryCommands::makeProductIndex(const Data& prefix, ProductIndexKind kind) {
   Data index(16, 0x00);
   for (size_t i = 0; i < prefix.size() && i < 14; ++i)

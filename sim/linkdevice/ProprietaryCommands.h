@@ -61,6 +61,8 @@ class ProprietaryCommands {
   static Layout bloodPressureMonitorLayout();
   static Layout scaleLayout();
   static Layout watchLayout();
+  // The watch's layout with the user block of a watch-type monitor after its own block.
+  static Layout watchMonitorLayout();
 
   enum class ProductIndexKind { Valid, BadCheckByte, Blank };
   // 16 bytes: the prefix (up to 14 bytes, zero-padded), a sum byte over bytes 0-13 and the

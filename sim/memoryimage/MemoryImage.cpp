@@ -233,7 +233,7 @@ MemoryImage buildScale(const Scale& device) {
 MemoryImage buildWatch(const Watch& device) {
   MemoryImage image;
   Data& s = image.settingIndex;
-  s = Data(18, 0);
+  s = Data(device.user ? 32 : 18, 0);
   putBE(s, 0, withParity(pointerValue(device.activity.size(), kWatchSlots), true), 2);
   putBE(s, 2, withParity(static_cast<uint16_t>(device.activityUnsent), true), 2);
   putBE(s, 4, withParity(pointerValue(device.sleep.size(), kWatchSlots), true), 2);
@@ -241,6 +241,17 @@ MemoryImage buildWatch(const Watch& device) {
   putDate(s, 8, device.clock, false);
   s[15] = static_cast<uint8_t>(device.timeFormat);
   closeBlock(s, 8, 10, device.productIndex);
+  if (const auto& user = device.user) {
+    using at = WatchUserOffsets;
+    putBE(s, at::dateOfBirth, static_cast<uint64_t>(user->dateOfBirth.year), 2);
+    s[at::dateOfBirth + 2] = static_cast<uint8_t>(user->dateOfBirth.month);
+    s[at::dateOfBirth + 3] = static_cast<uint8_t>(user->dateOfBirth.day);
+    s[at::gender] = static_cast<uint8_t>(user->gender & 1);
+    putBE(s, at::height, static_cast<uint64_t>(user->heightTenths), 2);
+    putBE(s, at::weight, static_cast<uint64_t>(user->weightTenths), 2);
+    putBE(s, at::stride, static_cast<uint64_t>(user->strideTenths), 2);
+    closeBlock(s, 18, 14, device.productIndex);
+  }
 
   auto encodeActivity = [](const ActivityDay& a) {
     Data d(32, 0);

@@ -1,9 +1,10 @@
 // MemoryImage: the memory of a simulated proprietary-mode device as the library reads it: the
 // setting index (pointer area and setting blocks) and the record slots of each vital-data index.
-// The builders write the three sample models (VBP-200 monitor, VSC-400 scale, VWT-10 watch) from
-// plain readings with an encoder of their own, byte by byte from the layouts of the sample
-// device set; nothing is taken from the library's decoder. The text form (one line per area,
-// lower-case hexadecimal) is what the golden files hold.
+// The builders write the sample models (VBP-200 monitor, VSC-400 scale, VWT-10 watch and its
+// watch-type monitor form with a user block) from plain readings with an encoder of their own,
+// byte by byte from the layouts of the sample device set; nothing is taken from the library's
+// decoder. The text form (one line per area, lower-case hexadecimal) is what the golden files
+// hold.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +99,8 @@ struct Scale {
 MemoryImage buildScale(const Scale& device);
 constexpr int kScaleSlots = 30;
 
-// ---- VWT-10 watch: activity (index 1) and sleep (index 2) of user 1, 7 slots each. ----
+// ---- VWT-10 watch and the watch-type monitors: activity (index 1) and sleep (index 2) of
+// user 1, 7 slots each. ----
 struct ActivityDay {
   Clock date;
   int steps[12] = {};  // two-hourly counts
@@ -113,10 +115,21 @@ struct SleepNight {
   int motionSlot[2] = {0, 0};  // minute of the day
   int motionLevel[2] = {0, 0};
 };
+// The personal values of user 1 that a watch-type monitor (KV-336, KV-592, KV-80) keeps in a
+// second setting block after the watch's own.
+struct WatchUser {
+  Clock dateOfBirth{1980, 1, 1};
+  int gender = 1;
+  int heightTenths = 1700;  // tenths of a centimetre
+  int weightTenths = 700;   // tenths of a kilogram
+  int strideTenths = 770;   // tenths of a centimetre
+};
 struct Watch {
   std::optional<platform::Data> productIndex;
   Clock clock;
   int timeFormat = 0;
+  // Set for a watch-type monitor: the setting index grows by the user block.
+  std::optional<WatchUser> user;
   std::vector<ActivityDay> activity;
   std::vector<SleepNight> sleep;
   int activityUnsent = 0;
@@ -124,5 +137,9 @@ struct Watch {
 };
 MemoryImage buildWatch(const Watch& device);
 constexpr int kWatchSlots = 7;
+// Byte offsets of the user block's values in a watch-type monitor's setting index.
+struct WatchUserOffsets {
+  static constexpr size_t dateOfBirth = 18, gender = 22, height = 24, weight = 26, stride = 28;
+};
 
 }  // namespace sim

@@ -145,7 +145,10 @@ void ConnectivityManager::continueTransfer(const ConnectedDevice& device,
           prepareAndConnect(device, copy);
           return;
         case velmo::MBRTConnectionState::DISCONNECT:
-          if (isSharedInstance()) {
+          // The shared instance leaves a disconnected watch to the watch's automatic transfer,
+          // unless its own transfer queue was asked for the watch: then it reconnects the watch
+          // as any other instance does.
+          if (isSharedInstance() && !queuedSessionRunning_) {
             transferSessionFinished();
             return;
           }

@@ -4,6 +4,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "data/BluetoothCentralManager.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"

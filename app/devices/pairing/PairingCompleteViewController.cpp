@@ -6,6 +6,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/NotificationExtensions.h"
 #include "data/UserProfile.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"

@@ -7,6 +7,7 @@
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "data/UserProfile.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/EnableDeviceCodeView.h"

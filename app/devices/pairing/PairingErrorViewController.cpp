@@ -2,6 +2,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"

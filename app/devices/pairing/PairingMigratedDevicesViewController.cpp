@@ -9,6 +9,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "base/units/Util.h"
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CompatibleDevicesTableViewCellViewModel.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"

@@ -1,5 +1,6 @@
 #include "devices/pairing/PairingScenes.h"
 
+#include "devices/catalogue/CatalogueScreens.h"
 #include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
@@ -20,6 +21,7 @@ void DuskletUsageInstructionsViewController::doneButtonClicked() {
 }
 
 void registerPairingScreens() {
+  registerCatalogueScreens();
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<PairingDeviceSelectionViewController>(
       "PairingDeviceSelectionViewController");
@@ -33,16 +35,8 @@ void registerPairingScreens() {
   registry.registerClass<DataSyncResultViewController>("DataSyncResultViewController");
   registry.registerClass<PairingMigratedDevicesViewController>(
       "PairingMigratedDevicesViewController");
-  registry.registerClass<OtherDevicesPairingInstructionViewController>(
-      "OtherDevicesPairingInstructionViewController");
-  registry.registerClass<LegacyDevicesPairingInstructionViewController>(
-      "LegacyDevicesPairingInstructionViewController");
   registry.registerClass<EnablingYourThermometerDeviceViewController>(
       "EnablingYourThermometerDeviceViewController");
-  registry.registerClass<PulseOximeterPairingInstructionViewController>(
-      "PulseOximeterPairingInstructionViewController");
-  registry.registerClass<WeightScalePairingSelectionViewController>(
-      "WeightScalePairingSelectionViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(
       "TeleHealthInstructionsStep1ViewController");
   registry.registerClass<DuskletUsageInstructionsViewController>(

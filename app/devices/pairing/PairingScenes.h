@@ -1,6 +1,8 @@
 // The screens the pairing flow leads to that the app shows as plain scenes for now: each is a
 // base screen of its own class (its storyboard identifier is its class name) holding the values
-// the pairing screens give it. registerPairingScreens() registers these and the pairing screens.
+// the pairing screens give it. registerPairingScreens() registers these, the pairing screens and
+// the catalogue's (devices/catalogue/CatalogueScreens.h: the instruction screens and the scale
+// selection).
 #pragma once
 
 #include <cstdint>
@@ -27,9 +29,6 @@ enum class TestingViewType {
   pairingUnmatched = 3
 };
 
-// How an instruction screen goes on: a scan, or the search for the selected model.
-enum class PairingWith { scan = 0, selectedDevice = 1 };
-
 // The values every pairing scene is given.
 class PairingSceneBase : public BaseViewController {
  public:
@@ -38,18 +37,7 @@ class PairingSceneBase : public BaseViewController {
   std::optional<ConnectedDevice> migratedTDDevice;
 };
 
-class OtherDevicesPairingInstructionViewController : public PairingSceneBase {
- public:
-  PairingWith pairingWith = PairingWith::scan;
-  bool pairingFromCompatibleList = false;
-};
-
-class LegacyDevicesPairingInstructionViewController
-    : public OtherDevicesPairingInstructionViewController {};
-
 class EnablingYourThermometerDeviceViewController : public PairingSceneBase {};
-class PulseOximeterPairingInstructionViewController : public PairingSceneBase {};
-class WeightScalePairingSelectionViewController : public PairingSceneBase {};
 
 // The body-composition personal details; the other personal-details screen is a routed scene.
 class PersonalDetailsForBodyCompositionViewController : public BaseViewController {

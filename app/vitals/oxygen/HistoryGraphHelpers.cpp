@@ -73,8 +73,11 @@ platform::graphics::AttributedString oxygenValueText(int64_t value,
 }
 
 std::string graphTimeText(platform::Date date, int secondsFromGMT) {
-  return convertTimeString(timeString(date, secondsFromGMT), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
+  return graphTimeText(date, secondsFromGMT, UserProfileManager::is24HourTime());
+}
+
+std::string graphTimeText(platform::Date date, int secondsFromGMT, std::optional<bool> to24Hour) {
+  return convertTimeString(timeString(date, secondsFromGMT), to24Hour, appLocalizedLanguage());
 }
 
 std::string readingDateTimeText(int timeZone, int64_t startDate, const std::string& separator) {

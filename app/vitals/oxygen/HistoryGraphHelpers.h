@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -70,5 +71,8 @@ int readingsPerScreen(size_t loaded);
 
 // The time of day of the date at the offset in the user's 12- or 24-hour form.
 std::string graphTimeText(platform::Date date, int secondsFromGMT);
+// The same in the 24-hour form when to24Hour says so, the 12-hour form when it says not, as the
+// platform writes it when it says nothing (the user's choice asked once for many texts).
+std::string graphTimeText(platform::Date date, int secondsFromGMT, std::optional<bool> to24Hour);
 
 }  // namespace vantaline

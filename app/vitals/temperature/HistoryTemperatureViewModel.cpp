@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
 #include <unordered_set>
 
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -167,20 +172,34 @@ double HistoryTemperatureViewModel::highestTemperature(const std::vector<Tempera
   return displayValue(highest);
 }
 
+namespace {
+
+std::string temperatureUnitSymbol(bool isCelsius) {
+  return localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
+}
+
+// The value with one decimal followed by the unit text; "--" for 0.
+platform::graphics::AttributedString temperatureValueText(double value,
+                                                          const std::string& unit,
+                                                          const platform::graphics::Color& color,
+                                                          const platform::graphics::Font& font) {
+  std::string text =
+      value == 0 ? "--" : TemperatureDashboardViewModel::oneDecimalText(value) + unit;
+  return platform::graphics::AttributedString(std::move(text),
+                                              platform::graphics::TextAttributes(font, color));
+}
+
+}  // namespace
+
 platform::graphics::AttributedString HistoryTemperatureViewModel::temperatureText(
     bool isCelsius,
     const platform::graphics::Color& color,
     const platform::graphics::Font& font,
     bool hideUnit,
     double value) const {
-  std::string text = "--";
-  if (value != 0) {
-    text = oneDecimalText(value);
-    if (!hideUnit)
-      text += localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
-  }
-  return platform::graphics::AttributedString(std::move(text),
-                                              platform::graphics::TextAttributes(font, color));
+  return temperatureValueText(
+      value, hideUnit || value == 0 ? std::string() : temperatureUnitSymbol(isCelsius), color,
+      font);
 }
 
 std::string HistoryTemperatureViewModel::dateTimeText(int secondsFromGMT,
@@ -188,17 +207,91 @@ std::string HistoryTemperatureViewModel::dateTimeText(int secondsFromGMT,
   return readingDateTimeText(secondsFromGMT, milliseconds, "\n");
 }
 
+// --- Graph data ---
+
+namespace {
+
+// The graph draws the readings above 0, at the offset of their time-zone text.
+bool drawnTemperature(const Temperature& reading) {
+  return reading.temperatureInCelsius() > 0;
+}
+
+int64_t temperatureOffset(const Temperature& reading) {
+  return integerValue(reading.timeZone());
+}
+
+}  // namespace
+
+std::vector<ReadingDate> HistoryTemperatureViewModel::readingDates() const {
+  return graphGroupDates(graphStamps(readings, drawnTemperature, temperatureOffset), fetchType);
+}
+
+void HistoryTemperatureViewModel::prepareDataSource() {
+  dataSourceArray = graphPositions(readingDates(), fetchType);
+}
+
+std::vector<HistoryTemperatureViewModel::Segment>
+HistoryTemperatureViewModel::prepareChartDataEntries() {
+  return graphSegments(
+      dataSourceArray, fetchType, graphReadings(readings, drawnTemperature, temperatureOffset),
+      [this, unit = temperatureUnitSymbol(temperatureUnitInCelsius)](
+          const ReadingDate& group, size_t x, const std::vector<Temperature>& inGroup) {
+        return makePoint(group, x, inGroup, unit);
+      },
+      temperatureChartDataEntries);
+}
+
+platform::charts::EntryPtr HistoryTemperatureViewModel::makePoint(
+    const ReadingDate& group,
+    size_t x,
+    const std::vector<Temperature>& inGroup,
+    const std::string& unit) const {
+  double sum = 0;
+  for (const auto& reading : inGroup)
+    sum += reading.temperatureInCelsius();
+  // Two decimals, then the next real above: an average such as 36.25 shows as 36.3 with one.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", sum / static_cast<double>(inGroup.size()));
+  const double rounded = std::strtod(text, nullptr);
+  if (rounded == 0 || !std::isfinite(rounded))
+    return nullptr;
+  const double y = displayValue(std::nextafter(rounded, HUGE_VAL));
+
+  const Temperature& newest = inGroup.back();
+  const GraphStamp stamp{newest.startDate(), newest.measurementLocalDate(),
+                         graphOffset(temperatureOffset(newest))};
+  platform::graphics::AttributedString tooltip = graphTooltip(
+      graphPointLabel(fetchType, group, inGroup.size(), stamp), inGroup.size(), averageSeparator,
+      temperatureValueText(y, unit, colorFromHexString("#0A1F44", 1), WQFonts::latoBold18()));
+  platform::charts::ChartEntry::DataList data{tooltip, static_cast<double>(x), newest};
+  auto point =
+      std::make_shared<platform::charts::ChartEntry>(static_cast<double>(x), y, std::move(data));
+  const auto dot = graphDotImage(platform::graphics::Color::black());
+  if (!dot.isEmpty())
+    point->icon = dot;
+  return point;
+}
+
 std::vector<Temperature> HistoryTemperatureViewModel::readingsBetween(
     const std::vector<Temperature>& list,
     platform::Date from,
     platform::Date to) {
-  const int64_t start = milliseconds(from);
-  const int64_t end = milliseconds(to);
-  std::vector<Temperature> out;
-  for (const auto& reading : list)
-    if (reading.measurementLocalDate() >= start && reading.measurementLocalDate() < end)
-      out.push_back(reading);
-  return out;
+  return readingsInWindow(list, from, to);
+}
+
+std::pair<ReadingDate, ReadingDate> HistoryTemperatureViewModel::visibleReadingDates(
+    int lowIndex,
+    int highIndex) const {
+  return graphVisibleDates(dataSourceArray, lowIndex, highIndex);
+}
+
+void HistoryTemperatureViewModel::updateReadingRange(const ReadingDate& from,
+                                                     const ReadingDate& to) {
+  std::tie(readingStartDate, readingEndDate) = graphReadingRange(from, to, fetchType);
+}
+
+int HistoryTemperatureViewModel::dataSourceIndex(int64_t measurementLocalDate) const {
+  return graphScrollIndex(dataSourceArray, fetchType, measurementLocalDate);
 }
 
 bool HistoryTemperatureViewModel::needsMoreReadings() const {

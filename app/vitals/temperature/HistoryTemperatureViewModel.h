@@ -2,7 +2,9 @@
 // and its graph. It fetches the valid readings in the background, hands them out page by page
 // (newest pages first, each page size following the period type), keeps the list rows, the period
 // with its header range (stored under "temperatureHistorySelectedGraphChoice"), the custom range,
-// the display unit and the value and date texts.
+// the display unit and the value and date texts, and builds the graph's slots, points and
+// segments from the loaded readings (the shared history graph data) with the mapping between the
+// visible window, dates and a reading's scroll position.
 //
 // Main thread only; the fetch reads on the background queue and answers on the main queue (a
 // view model gone by then is left alone). Every reload posts "updateHistoryTemperatureView" with
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/charts/ChartEntry.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/UiTypes.h"
 #include "ui/HistoryDates.h"
 #include "ui/HistoryExtendedViewType.h"
+#include "vitals/oxygen/HistoryGraphData.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/temperature/TemperatureDashboardViewModel.h"
 
@@ -32,6 +36,8 @@ class HistoryTemperatureViewModel
       public platform::Object,
       public std::enable_shared_from_this<HistoryTemperatureViewModel> {
  public:
+  using Segment = GraphSegment;
+
   static std::shared_ptr<HistoryTemperatureViewModel> create();
 
   // Readings per page of a period type.
@@ -94,11 +100,30 @@ class HistoryTemperatureViewModel
   double displayValue(double celsius) const;
 
   // --- Graph data ---
+  // The groups (hour for all, month for yearly, day otherwise) of the loaded readings above 0,
+  // in the order of their earliest start, each at the offset of the reading that opened it.
+  std::vector<ReadingDate> readingDates() const;
+  // Rebuilds dataSourceArray, the x axis of the groups: every hour, day or month between them,
+  // long gaps shortened to spacers; empty for custom, daily and halfYearly.
+  void prepareDataSource();
+  // Rebuilds temperatureChartDataEntries, one point per group position holding readings (the
+  // average rounded to two decimals, nudged up so that a second decimal 5 shows rounded up, in
+  // the display unit; a dot; the data [tooltip, x, newest reading]), and returns the continuous
+  // and gap segments; one empty segment without points.
+  std::vector<Segment> prepareChartDataEntries();
   // The readings of the list whose measurementLocalDate lies in [from, to) (the two dates in
   // rounded milliseconds): a reading at a slot's exact start belongs to that slot. List order.
   static std::vector<Temperature> readingsBetween(const std::vector<Temperature>& list,
                                                   platform::Date from,
                                                   platform::Date to);
+  // The groups of the first and the last visible slot of [lowIndex, highIndex] (spacers stepped
+  // over); now at the current offset for each one not found.
+  std::pair<ReadingDate, ReadingDate> visibleReadingDates(int lowIndex, int highIndex) const;
+  // readingStartDate and readingEndDate from the first and the last visible group.
+  void updateReadingRange(const ReadingDate& from, const ReadingDate& to);
+  // The x where the visible window starts so that the reading of that local time shows (may be
+  // negative); the slot count when no pair of slots holds it.
+  int dataSourceIndex(int64_t measurementLocalDate) const;
   // True while the slots fill no more than one screen of the period and pages remain.
   bool needsMoreReadings() const;
 
@@ -111,6 +136,10 @@ class HistoryTemperatureViewModel
  private:
   HistoryTemperatureViewModel();
   void fetch();
+  platform::charts::EntryPtr makePoint(const ReadingDate& group,
+                                       size_t x,
+                                       const std::vector<Temperature>& inGroup,
+                                       const std::string& unit) const;
 };
 
 }  // namespace vantaline

@@ -104,17 +104,25 @@ bool TemperatureDataManager::saveDownloadedReadings(
   const bool transfer = deviceInfo && !models.empty();
   if (!dictionaries.empty()) {
     const int64_t now = currentTimeMilliseconds();
+    auto database = BloodOxygen::openDefaultDatabase("downloaded readings");
     std::vector<DownloadedRecord> records;
     for (const auto& item : dictionaries) {
       const auto* dictionary = item.asDictionary();
       if (!dictionary)
         continue;
       Temperature reading(*dictionary);
+      const auto modified = DownloadedRecords::cloudModified(*dictionary);
+      // The cloud's copy changed after the stored one: it carries the cloud's time of change.
+      if (modified && database && reading.startDate() != 0) {
+        const auto stored = Temperature::first(reading.startDate(), *database);
+        if (stored && *modified > stored->updatedTimestamp())
+          reading.setUpdatedTimestamp(*modified);
+      }
       if (markSynced)
         reading.setSyncTimestamp(now);
       if (reading.startDate() == 0)
         reading.setIsDelete(true);
-      records.push_back({reading, DownloadedRecords::cloudModified(*dictionary)});
+      records.push_back({reading, modified});
     }
     DownloadedRecords::save(std::move(records));
   }

@@ -8,7 +8,9 @@
 // A transfer's readings are written together in one silent transaction on the transfer writer's
 // queue (a stored reading of the same start is replaced) and the transfer answers after the
 // commit. Downloaded readings are written one by one, each replacing the stored reading of its
-// start unless that one holds a local change not uploaded yet and newer than the cloud's copy.
+// start unless that one holds a local change not uploaded yet and newer than the cloud's copy;
+// one replacing an older stored copy takes the cloud's time of change ("modifiedDate") as its
+// updatedTimestamp.
 // markUploaded marks only readings handed out for upload and unchanged since. A database that
 // cannot be opened is logged and answered as nothing (empty, false).
 #pragma once

@@ -18,16 +18,18 @@ int64_t MBRTMemoryMapAnalyzer::readCounter(std::string_view name) const {
   return v.isNumber() ? v.longLongValue() : 0;
 }
 
-int64_t MBRTMemoryMapAnalyzer::getBitData(const Data& bytes,
-                                          uint64_t startBit,
-                                          uint64_t bitSize,
-                                          int64_t signedFlag,
-                                          int64_t byteOrder) {
-  if (bytes.empty()) {
+namespace {
+// The bit field of n bytes read in place (a field of a record is not copied out first).
+int64_t bitField(const uint8_t* bytes,
+                 size_t n,
+                 uint64_t startBit,
+                 uint64_t bitSize,
+                 int64_t signedFlag,
+                 int64_t byteOrder) {
+  if (n == 0) {
     logError({"byteArray is null."});
     raise("getBitDataException");
   }
-  size_t n = bytes.size();
   if (n > 8) {
     logError({"field longer than 8 bytes: ", static_cast<uint64_t>(n)});
     raise("getBitDataException");
@@ -50,6 +52,16 @@ int64_t MBRTMemoryMapAnalyzer::getBitData(const Data& bytes,
   if (signedFlag == 1 && bitSize < 64 && ((field >> (bitSize - 1)) & 1))
     field |= ~((uint64_t{1} << bitSize) - 1);
   return static_cast<int64_t>(field);
+}
+
+}  // namespace
+
+int64_t MBRTMemoryMapAnalyzer::getBitData(const Data& bytes,
+                                          uint64_t startBit,
+                                          uint64_t bitSize,
+                                          int64_t signedFlag,
+                                          int64_t byteOrder) {
+  return bitField(bytes.bytes(), bytes.size(), startBit, bitSize, signedFlag, byteOrder);
 }
 
 int64_t MBRTMemoryMapAnalyzer::getValueFromByteData(const Value& info,
@@ -139,10 +151,10 @@ int64_t MBRTMemoryMapAnalyzer::getValueFromByteData(const Value& info,
     }
     int64_t byteOrder = number(info, kDecompositionFormatKeyByteOrder).value_or(getByteOrder());
     int64_t flag = version == 1 ? signedFlag : number(info, kDecompositionFormatKeySigned, 0);
-    Data field(byteData.bytes() + offset, static_cast<size_t>(size));
     try {
-      value = getBitData(field, static_cast<uint64_t>(startBit), static_cast<uint64_t>(bitSize),
-                         flag, byteOrder);
+      value = bitField(byteData.bytes() + offset, static_cast<size_t>(size),
+                       static_cast<uint64_t>(startBit), static_cast<uint64_t>(bitSize), flag,
+                       byteOrder);
     } catch (const platform::Exception& e) {
       logError(Value(e.name()), {e.reason()});
       raise("getBitDataException");

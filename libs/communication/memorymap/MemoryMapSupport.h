@@ -44,11 +44,17 @@ inline void logCaught(const platform::Exception& e,
   logError(platform::Value(e.name()), {e.reason()}, l);
 }
 
+// The value under key in a dictionary value, read in place (no copy); nullptr when map is not
+// a dictionary or has no such key.
+inline const platform::Value* valueAt(const platform::Value& map, std::string_view key) {
+  const platform::Dictionary* d = map.asDictionary();
+  return d ? d->find(key) : nullptr;
+}
 inline std::optional<int64_t> number(const platform::Value& map, std::string_view key) {
-  platform::Value v = map[key];
-  if (!v.isNumber())
+  const platform::Value* v = valueAt(map, key);
+  if (v == nullptr || !v->isNumber())
     return std::nullopt;
-  return v.longLongValue();
+  return v->longLongValue();
 }
 inline int64_t number(const platform::Value& map, std::string_view key, int64_t fallback) {
   return number(map, key).value_or(fallback);
@@ -60,18 +66,18 @@ inline bool fitsInt32(const platform::Value& v) {
   return v.longLongValue() >= INT32_MIN && v.longLongValue() <= INT32_MAX;
 }
 inline std::optional<std::string> text(const platform::Value& map, std::string_view key) {
-  platform::Value v = map[key];
-  if (!v.isString())
+  const platform::Value* v = valueAt(map, key);
+  if (v == nullptr || !v->isString())
     return std::nullopt;
-  return *v.asString();
+  return *v->asString();
 }
 inline platform::Value mapAt(const platform::Value& map, std::string_view key) {
-  platform::Value v = map[key];
-  return v.isDictionary() ? v : platform::Value();
+  const platform::Value* v = valueAt(map, key);
+  return v && v->isDictionary() ? *v : platform::Value();
 }
 inline platform::Value listAt(const platform::Value& map, std::string_view key) {
-  platform::Value v = map[key];
-  return v.isArray() ? v : platform::Value();
+  const platform::Value* v = valueAt(map, key);
+  return v && v->isArray() ? *v : platform::Value();
 }
 
 // A hexadecimal text (digits and letters only, at most 16 digits) as a number.

@@ -24,7 +24,10 @@ struct MapModel {
   const char* name;
   const char* category;
 };
-const MapModel kModels[] = {{"VBP-200", "0x0000"}, {"VSC-400", "0x0001"}, {"VWT-10", "0x0003"}};
+const MapModel kModels[] = {{"VBP-200", "0x0000"},
+                            {"VSC-400", "0x0001"},
+                            {"VWT-10", "0x0003"},
+                            {"KV-592", "0x0000"}};
 
 std::string folderOf(const MapModel& m) {
   return (fixtures() / "DeviceDefinitionFile" / m.category / m.name).string();
@@ -431,6 +434,49 @@ TEST(MemoryMapDeviceTest, WatchActivityAndSleepWithMetadata) {
   Value device(Dictionary{{"data", "20240703210000"}});
   EXPECT_EQ(a->canUpdateDateRule(Value(Dictionary{{"data", "20240703210020"}}), device, 0), 2);
   EXPECT_EQ(a->canUpdateDateRule(Value(Dictionary{{"data", "20240703210031"}}), device, 0), 0);
+}
+
+TEST(MemoryMapDeviceTest, WatchMonitorKeepsThePersonalValuesOfItsUser) {
+  auto a = loadFolder(folderOf(kModels[3]));
+  a->setProductIndex(hex("0102030405060708090a0b"));
+  sim::Watch watch = goldenWatch();
+  watch.productIndex = hex("0102030405060708090a0b");
+  watch.user = sim::WatchUser{at(1979, 11, 23), 0, 1625, 612, 731};
+  Data index = sim::buildWatch(watch).settingIndex;
+  ASSERT_EQ(index.size(), 32u);
+  EXPECT_EQ(a->checkSettingReadIndex(&index).errorCode(), 0);
+  EXPECT_EQ(a->getUnsendNum(2, index), 2);
+  Dictionary settings = a->parseSettingInfoIndex(&index);
+  Value user = settings.get("1");
+  EXPECT_EQ(user["1005"]["data"], Value("19791123000000"));
+  EXPECT_EQ(user["1006"]["data"], Value("0"));
+  EXPECT_EQ(user["1007"]["data"], Value("1625"));
+  EXPECT_EQ(user["1008"]["data"], Value("612"));
+  EXPECT_EQ(user["1008"]["unit"], Value(0x2003));
+  EXPECT_EQ(user["1009"]["data"], Value("731"));
+  EXPECT_EQ(settings.get("0")["2000"]["data"], Value("0"));
+
+  // The details as the app hands them over; the watch's own block is not touched.
+  ASSERT_TRUE(a->setSettingInfoWriteIndex(&index, testsupport::json(R"({"1":{
+      "1005":{"data":"19850315000000"},"1006":{"data":"1"},
+      "1007":{"data":"1750","exponent":-1,"unit":4098},
+      "1008":{"data":"800","exponent":-1,"unit":8195},
+      "1009":{"data":"788","exponent":-1,"unit":4098}}})"))
+                  .isSuccess());
+  ASSERT_TRUE(a->setSettingInfoWriteIndexCheckSum(&index).isSuccess());
+  EXPECT_EQ(a->checkSettingReadIndex(&index).errorCode(), 0);
+  user = a->parseSettingInfoIndex(&index).get("1");
+  EXPECT_EQ(user["1005"]["data"], Value("19850315000000"));
+  EXPECT_EQ(user["1006"]["data"], Value("1"));
+  EXPECT_EQ(user["1007"]["data"], Value("1750"));
+  EXPECT_EQ(user["1008"]["data"], Value("800"));
+  EXPECT_EQ(user["1009"]["data"], Value("788"));
+  using at = sim::WatchUserOffsets;
+  EXPECT_EQ((index[at::height] << 8) | index[at::height + 1], 1750);
+  EXPECT_EQ((index[at::stride] << 8) | index[at::stride + 1], 788);
+  EXPECT_EQ(index[at::gender] & 1, 1);
+  EXPECT_EQ(Data(index.bytes() + 8, 8), Data(sim::buildWatch(watch).settingIndex.bytes() + 8, 8))
+      << "clock and time format stay";
 }
 
 TEST(MemoryMapDeviceTest, NegativeFixturesGiveClearErrors) {

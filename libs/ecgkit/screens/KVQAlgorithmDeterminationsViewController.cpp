@@ -1,7 +1,12 @@
 #include "screens/KVQAlgorithmDeterminationsViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "interface/KVQLocalizedString.h"
+#include "interface/KVQStringFormat.h"
 #include "interface/KVQWebLinks.h"
+#include "platform/graphics/FontRegistry.h"
 #include "ui/KVQNavigation.h"
 #include "ui/KVQPresentation.h"
 #include "ui/PRJMapping.h"
@@ -15,18 +20,44 @@ using platform::graphics::AttributedString;
 using platform::graphics::TextAttributes;
 using L = KVQLocalizedString;
 
+namespace {
+
+// An attributed label with links: text that neither scrolls nor edits, with no margins above or
+// below, as tall as its text at the width given.
+class KVQAttributedLinkLabel : public platform::ui::TextView {
+ public:
+  KVQAttributedLinkLabel() { textContainerInset = {0, 0, 0, 0}; }
+  Size sizeThatFits(Size size) const override {
+    // The text view keeps 5 points of padding on either side of its lines.
+    const double width = std::max(0.0, size.width - 10);
+    const Size text = attributedText().boundingSize({width, 1e6});
+    return {size.width, std::ceil(text.height)};
+  }
+};
+
+}  // namespace
+
 std::shared_ptr<platform::ui::TextView> KVQAlgorithmDeterminationsView::algorithmLabelWithTitle(
     const std::string& title,
     const std::string& description) {
-  auto label = std::make_shared<platform::ui::TextView>();
+  auto label = std::make_shared<KVQAttributedLinkLabel>();
   label->isEditable = false;
   label->isScrollEnabled = false;
   label->setBackgroundColor(std::nullopt);
-  AttributedString text;
-  text.append("'" + title + "':", TextAttributes(ZQFont::h2(), ZQColor::navy()));
-  text.append(" " + description, TextAttributes(ZQFont::b(), ZQColor::navy()));
+  const std::string heading = kvqFormat("'%@':", {title});
+  AttributedString text(kvqFormat("%@ %@", {heading, description}),
+                        TextAttributes(ZQFont::b(), ZQColor::navy()));
+  text.modifyAttributes(0, heading.size(), [](TextAttributes& a) { a.font = ZQFont::h2(); });
   label->setAttributedText(text);
   return label;
+}
+
+TextAttributes KVQAlgorithmDeterminationsView::linkAttributes() {
+  return TextAttributes(ZQFont::b(), ZQColor::teal());
+}
+
+TextAttributes KVQAlgorithmDeterminationsView::activeLinkAttributes() {
+  return TextAttributes(ZQFont::b(), zq_darker(ZQColor::teal(), 0.2));
 }
 
 std::shared_ptr<KVQAlgorithmDeterminationsView> KVQAlgorithmDeterminationsView::create() {
@@ -54,17 +85,30 @@ std::shared_ptr<KVQAlgorithmDeterminationsView> KVQAlgorithmDeterminationsView::
     view->scrollView->addSubview(label);
     view->findingLabels.push_back(label);
   }
-  view->unreadableLabel = view->findingLabels[5];
-  std::string text = view->unreadableLabel->attributedText().string();
-  size_t at = text.rfind(link);
-  if (at != std::string::npos)
+  std::shared_ptr<platform::ui::TextView>* named[] = {
+      &view->normalLabel,   &view->bradyLabel,        &view->tachyLabel,
+      &view->afibLabel,     &view->unclassifiedLabel, &view->unreadableLabel,
+      &view->tooShortLabel, &view->noAnalysisLabel};
+  for (size_t i = 0; i < view->findingLabels.size(); ++i)
+    *named[i] = view->findingLabels[i];
+  AttributedString text = view->unreadableLabel->attributedText();
+  size_t at = text.string().rfind(link);
+  if (at != std::string::npos) {
+    text.setAttributes(at, link.size(), linkAttributes());
+    view->unreadableLabel->setAttributedText(text);
     view->unreadableLabel->addLink(platform::ui::TextRange{at, link.size()},
                                    VXQURLRecordACleanEkg());
+  }
   view->unreadableLabel->setDelegate(
       std::static_pointer_cast<platform::ui::TextViewDelegate>(view));
   view->disclaimerLabel = ZQLabel::smDark();
   view->disclaimerLabel->setTextAlignment(platform::ui::TextAlignment::left);
   view->disclaimerLabel->setNumberOfLines(0);
+  const double size = view->disclaimerLabel->font().pointSize();
+  view->disclaimerLabel->setFont(
+      platform::graphics::FontRegistry::shared()
+          .font("Lato-Italic", size)
+          .value_or(platform::graphics::FontRegistry::shared().systemFont(size)));
   view->disclaimerLabel->setText(L::theseArePotentialFindingsAndNotADiagnosis());
   view->scrollView->addSubview(view->disclaimerLabel);
   return view;

@@ -30,10 +30,14 @@ class KVQAlgorithmDeterminationsView : public platform::ui::View,
 
   std::shared_ptr<platform::ui::ScrollView> scrollView;
   std::shared_ptr<platform::ui::Label> titleLabel;
-  // normal, brady, tachy, afib, unclassified, unreadable, too short, no analysis.
+  std::shared_ptr<platform::ui::TextView> normalLabel, bradyLabel, tachyLabel, afibLabel,
+      unclassifiedLabel, unreadableLabel, tooShortLabel, noAnalysisLabel;
+  // The eight findings above, in display order.
   std::vector<std::shared_ptr<platform::ui::TextView>> findingLabels;
-  std::shared_ptr<platform::ui::TextView> unreadableLabel;
   std::shared_ptr<platform::ui::Label> disclaimerLabel;
+  // The look of a link: teal in the body font; while pressed, teal darkened by a fifth.
+  static platform::graphics::TextAttributes linkAttributes();
+  static platform::graphics::TextAttributes activeLinkAttributes();
 
  private:
   KVQAlgorithmDeterminationsView() = default;

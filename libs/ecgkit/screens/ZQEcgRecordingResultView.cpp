@@ -27,7 +27,12 @@ int64_t ZQEcgRecordingResultView::displayedHeartRate(
   const std::string& d = evaluation->paiResult();
   if (d.empty() || d == "no_analysis" || d == "unreadable" || d == "too_short" || d == "too_long")
     return 0;
-  return int64_t(std::round(float(evaluation->averageHeartRate())));
+  // Rounded after narrowing to single precision; a rate that is not a number, or too large for
+  // a heart rate, shows as none.
+  const float rate = std::round(float(evaluation->averageHeartRate()));
+  if (!std::isfinite(rate) || std::fabs(rate) > 1e6f)
+    return 0;
+  return int64_t(rate);
 }
 
 std::shared_ptr<ZQEcgRecordingResultView> ZQEcgRecordingResultView::create(

@@ -2,12 +2,14 @@
 // view (layout, invert button, heights, lead names), the preview screen (bar buttons, inversion,
 // learn-more links, the findings screen), and pictures of a live six-lead sweep, a scrolled
 // six-lead strip and the preview screen for a person to look at.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "EcgTraceTestSupport.h"
+#include "interface/KVQWebLinks.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"

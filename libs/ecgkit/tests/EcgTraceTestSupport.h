@@ -33,7 +33,11 @@ inline zq::SampleRate jkwRate(int hz) {
 }
 
 // Writes `seconds` of sinus rhythm at `hz` into path: lead I, or all six leads.
-inline void writeTraceRecording(const std::string& path, double seconds, int hz, bool sixLeads) {
+inline void writeTraceRecording(const std::string& path,
+                                double seconds,
+                                int hz,
+                                bool sixLeads,
+                                zq::MainsFrequency mains = zq::MainsFrequency::Hz50) {
   sim::ecg::SyntheticEcgSpec spec;
   spec.durationSeconds = seconds;
   spec.sampleRateHz = hz;
@@ -41,7 +45,7 @@ inline void writeTraceRecording(const std::string& path, double seconds, int hz,
   const std::vector<int16_t> one = sim::ecg::synthesizeEcg(spec).fileUnits();
   zq::JKWWriter writer(path);
   writer.WriteHeader("2026-01-01T10:00:00+0000", "REC", "", "model", "sw", "hw", "", 0, jkwRate(hz),
-                     zq::MainsFrequency::Hz50);
+                     mains);
   auto write = [&](const std::vector<int16_t>& samples, zq::ECGLead lead) {
     std::vector<zq::units::jkw<int16_t>> units;
     units.reserve(samples.size());

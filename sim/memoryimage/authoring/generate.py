@@ -4,7 +4,7 @@ import json, os, shutil, sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
-import bp_monitor, scale, watch
+import bp_monitor, scale, watch, watch_monitor
 
 KINDS = ["SettingReadIndex", "SettingWriteIndex", "VitalDataIndexes", "OtherInfo"]
 
@@ -24,7 +24,7 @@ def emit(base, model):
 
 for base in [os.path.join(ROOT, "resources"),
              os.path.join(ROOT, "libs", "communication", "tests", "fixtures", "memorymap")]:
-    for model in [bp_monitor.MODEL, scale.MODEL, watch.MODEL]:
+    for model in [bp_monitor.MODEL, scale.MODEL, watch.MODEL] + watch_monitor.MODELS:
         emit(base, model)
 print("written")
 

@@ -1,0 +1,15 @@
+// AppHistoryEKGServices: the ECG history rows' services answered by the ECG data manager and the
+// ECG kit's recording of a stored record.
+#pragma once
+
+#include "vitals/bloodpressure/history/HistoryEKGServices.h"
+
+namespace vantaline {
+
+class AppHistoryEKGServices : public HistoryEKGServices {
+ public:
+  void prepareEKGFiles(const EKGRecord& record) override;
+  EKGRecordSummary summary(const EKGRecord& record) override;
+};
+
+}  // namespace vantaline

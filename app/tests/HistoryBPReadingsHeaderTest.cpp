@@ -1,0 +1,134 @@
+// The readings-list header of the extended blood-pressure history in the launched app: its texts,
+// the all-notes switch and reset callbacks, the morning/evening filter through the picker and the
+// compressed view model, the custom range line; drawn with the range and AFib rows to a PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "screen/BaseViewController.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
+
+namespace apptest::historybpreadingsheadertest {
+namespace {
+
+using vantaline::HistoryBPExtendedReadingTableHeaderView;
+using vantaline::localized;
+
+bool shows(const platform::ui::Button& button, const std::string& image) {
+  auto shown = button.imageForState(platform::ui::ControlState::normal);
+  auto expected = platform::ui::imageNamed(image);
+  return shown && expected && shown->pngData() && expected->pngData() &&
+         *shown->pngData() == *expected->pngData();
+}
+
+class HistoryBPReadingsHeaderTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    platform::TimeZone::setDefault(platform::TimeZone::gmt());
+    VitalsAppTest::SetUp();
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(1'736'337'600));
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    VitalsAppTest::TearDown();
+    platform::TimeZone::setDefault(std::nullopt);
+  }
+};
+
+TEST_F(HistoryBPReadingsHeaderTest, TheHeaderReportsChoicesAndFiltersThroughItsViewModel) {
+  auto header = HistoryBPExtendedReadingTableHeaderView::create();
+  ASSERT_TRUE(header->filterLabel);
+  EXPECT_EQ(header->systolicDiastolicBPUnitLabel->text(), localized("def_mm_hg"));
+  EXPECT_EQ(header->pulseLabel->text(), localized("def_pulse"));
+  EXPECT_EQ(header->pulseLabel->font(), header->systolicDiastolicLabel->font());
+  EXPECT_EQ(header->filterLabel->text(), localized("ekg_filter_options_item_0_title"));
+  EXPECT_TRUE(header->customDateRangeView->isHidden());
+  EXPECT_TRUE(shows(*header->filterDropDownButton, "DownArrow"));
+
+  // The switch and reset go to the owner's callbacks; reset alone does nothing.
+  header->resetDateAction();
+  std::vector<std::string> calls;
+  header->allNotesToggleActionBlock = [&](bool on) { calls.push_back(on ? "on" : "off"); };
+  header->resetButtonActionBlock = [&] { calls.push_back("reset"); };
+  header->allNotesToggleAction();
+  header->allNotesToggleAction();
+  header->resetDateAction();
+  EXPECT_EQ(calls, (std::vector<std::string>{"on", "off", "reset"}));
+
+  // The picker opens on the model's row with the filter rows; the arrow stays up until a report.
+  auto model = vantaline::HistoryBloodPressureCompressedViewModel::create();
+  header->viewModel = model;
+  model->bpReadingsFilterSelectedIndex = 2;
+  auto picker = header->morningEveningDropdownButton();
+  EXPECT_TRUE(shows(*header->filterDropDownButton, "UpArrow"));
+  EXPECT_EQ(picker->pickerListArray, model->filterOptionsArray);
+  EXPECT_EQ(picker->selectedIndex, 2);
+  EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), picker);
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  struct Case {
+    std::string value;
+    int index;
+    bool morning;
+    bool evening;
+    std::string label;
+  };
+  const std::string first = localized("ekg_filter_options_item_0_title");
+  for (const Case& c :
+       {Case{localized("def_morning"), 1, true, false, localized("def_morning")},
+        Case{localized("def_evening"), 2, false, true, localized("def_evening")},
+        Case{first, 0, false, false, first}, Case{"Afternoon", 0, false, false, "Afternoon"}}) {
+    SCOPED_TRACE(c.value);
+    model->bpReadingsFilterSelectedIndex = 2;
+    header->morningEveningDropdownButton();
+    header->pickerView(*picker, c.value, 0);
+    EXPECT_TRUE(shows(*header->filterDropDownButton, "DownArrow"));
+    EXPECT_EQ(model->bpReadingsFilterSelectedIndex, c.index);
+    EXPECT_EQ(model->showMorningReadingsOnly, c.morning);
+    EXPECT_EQ(model->showEveningReadingsOnly, c.evening);
+    EXPECT_EQ(header->filterLabel->text(), c.label);
+    platform::ui::MessagePresenter::shared().hideAll();
+  }
+  // An empty report turns the arrow down and changes nothing else.
+  header->morningEveningDropdownButton();
+  header->pickerView(*picker, "", 0);
+  EXPECT_TRUE(shows(*header->filterDropDownButton, "DownArrow"));
+  EXPECT_EQ(header->filterLabel->text(), "Afternoon");
+  EXPECT_EQ(model->filterSelectionViewHeight, 250);
+}
+
+TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app().show(screen);
+  auto header =
+      HistoryBPExtendedReadingTableHeaderView::create(platform::ui::Rect(0, 100, 375, 164));
+  screen->view()->addSubview(header);
+  header->customDateRangeView->setHidden(false);
+  header->afibDetectionViewInListHeight->setConstant(40);
+  header->resetHeightconstraint->setConstant(40);
+  header->afibDetectionInListLabel->setText("AFib detected in 2 readings");
+  header->setCustomDateRange(platform::Date(1'736'121'600), platform::Date(1'736'640'000));
+  app().settle();
+  EXPECT_EQ(header->customReadingDateRange->text(), "Jan 06, 2025 - Jan 12, 2025");
+  EXPECT_EQ(header->resetDateButton->titleForState(platform::ui::ControlState::normal),
+            localized("def_reset"));
+  EXPECT_EQ(header->resetDateButton->titleLabel()->minimumScaleFactor, 0.5);
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeader.png"));
+}
+
+}  // namespace
+}  // namespace apptest::historybpreadingsheadertest

@@ -1,0 +1,969 @@
+// The device catalogue and the pairing instruction screens through the whole app as `vantaline`
+// starts it: the composition root, the app delegate and its window, the web-service stand-in on
+// loopback, the simulated radio and the virtual clock. No app service is installed here; the
+// catalogue is set as the region's list. Screens are drawn to build/app/gallery/Catalogue-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/catalogue/CatalogueScreens.h"
+#include "devices/catalogue/CompatibleDevicesTableViewCell.h"
+#include "devices/catalogue/CustomDeviceSelectionView.h"
+#include "devices/catalogue/FindPairButtonViewController.h"
+#include "devices/catalogue/FindingDeviceSeriesViewController.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/DeviceModelTableViewCell.h"
+#include "devices/pairing/PPWConsentViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingScanViewController.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/AccessibilityElements.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
+
+namespace apptest {
+namespace catalogueroad {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::ConnectedDevice;
+using vantaline::localized;
+using vantaline::PairDeviceModel;
+using vantaline::PairingViewType;
+using Models = std::vector<std::shared_ptr<PairDeviceModel>>;
+
+constexpr const char* kEmail = "catalogue.road@example.org";
+
+std::shared_ptr<PairDeviceModel> makeModel(const std::string& name,
+                                           const std::string& identifier,
+                                           const std::string& group,
+                                           const std::string& included,
+                                           int64_t category = 0,
+                                           bool primary = true,
+                                           bool legacy = false) {
+  auto model = std::make_shared<PairDeviceModel>();
+  model->name = name;
+  model->displayName = name + " Monitor";
+  model->identifier = identifier;
+  model->deviceGroupIDKey = group;
+  model->deviceGroupIncludedGroupIDKey = included;
+  model->category = category;
+  model->isPrimary = primary;
+  model->isLegacy = legacy;
+  model->image = "VBP200Device";
+  model->repairMessage = "repair " + name;
+  return model;
+}
+
+std::vector<std::string> names(const Models& models) {
+  std::vector<std::string> out;
+  for (const auto& model : models)
+    out.push_back(model->name);
+  return out;
+}
+
+// A stored device of this app, active, of those group codes (in its local name).
+void storePairedDevice(int group, int included, const std::string& uuid, bool teleHealth = false) {
+  char name[40];
+  std::snprintf(name, sizeof name, "nodarvix_%04x%04xa1", group, included);
+  ConnectedDevice device;
+  device.setDeviceLocalName(name);
+  device.setUuid(uuid);
+  device.setApp("TDM");
+  device.setIsActive(1);
+  device.setIsTeleHealth(teleHealth);
+  storeRecord(device);
+}
+
+class CompatibleDevicesRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in user from `country` and the app started and settled; the region's catalogue is
+  // `catalogue` when one is given.
+  // The shipped resources with `catalogue` as the model list, every model's groups supported
+  // by the region (ECG offered), and the region changed by `changeRegion`.
+  static void useCatalogue(const Models& catalogue,
+                           const std::function<void(Dictionary&)>& changeRegion = nullptr) {
+    platform::Bundle::setResourceRoot({});
+    platform::Array entries;
+    platform::Array supported;
+    for (const auto& model : catalogue) {
+      entries.push_back(Value(
+          Dictionary{{"name", Value(model->name)},
+                     {"displayName", Value(model->displayName)},
+                     {"identifier", Value(model->identifier)},
+                     {"deviceGroupIDKey", Value(model->deviceGroupIDKey)},
+                     {"deviceGroupIncludedGroupIDKey", Value(model->deviceGroupIncludedGroupIDKey)},
+                     {"category", Value(model->category)},
+                     {"isPrimary", Value(model->isPrimary)},
+                     {"isLegacy", Value(model->isLegacy)},
+                     {"noOfUsers", Value(model->noOfUsers)},
+                     {"image", Value(model->image)},
+                     {"repairMessage", Value(model->repairMessage)},
+                     {"deviceSeries", Value(model->deviceSeries)},
+                     {"dataTransferButton", Value(model->dataTransferButton)},
+                     {"bluetoothButtonImage", Value(model->bluetoothButtonImage)},
+                     {"deviceHighlightPairingImage", Value(model->deviceHighlightPairingImage)},
+                     {"deviceHighlightClockImage", Value(model->deviceHighlightClockImage)}}));
+      supported.push_back(Value(platform::Array{Value(model->deviceGroupIDKey),
+                                                Value(model->deviceGroupIncludedGroupIDKey)}));
+    }
+    const fs::path folder = shippedResourcesWithRegion(
+        "catalogue-road",
+        [&](Dictionary& configuration) {
+          Dictionary devices = configuration.get("DEVICES_CONFIGURATION").asDictionary()
+                                   ? *configuration.get("DEVICES_CONFIGURATION").asDictionary()
+                                   : Dictionary();
+          devices.set("SUPPORTED_DEVICES", Value(supported));
+          devices.set("EKG_AVAILABILITY", Value(true));
+          configuration.set("DEVICES_CONFIGURATION", Value(devices));
+          if (changeRegion)
+            changeRegion(configuration);
+        },
+        {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(Value(entries));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  void launchSignedIn(const std::string& country = "US",
+                      std::optional<Models> catalogue = std::nullopt,
+                      bool fullOffline = false) {
+    if (catalogue)
+      useCatalogue(*catalogue);
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    profile.setIsFullOffline(fullOffline);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+
+  static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    std::shared_ptr<platform::ui::NavigationController> found;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
+        found = navigation;
+        inner = navigation->topViewController();
+      } else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
+        inner = tabs->selectedViewController();
+      }
+      if (!inner || inner == screen)
+        break;
+      screen = inner;
+    }
+    return found;
+  }
+  static std::shared_ptr<platform::ui::ViewController> top() {
+    auto navigation = appNavigation();
+    return navigation ? navigation->topViewController() : nullptr;
+  }
+  template <class T>
+  static std::shared_ptr<T> topAs() {
+    return std::dynamic_pointer_cast<T>(top());
+  }
+  template <class T>
+  std::shared_ptr<T> push(
+      const std::string& storyboard,
+      const std::string& identifier,
+      const std::function<void(T&)>& prepare = [](T&) {}) {
+    auto screen = platform::ui::Storyboard::named(storyboard)->instantiate<T>(identifier);
+    EXPECT_TRUE(screen) << identifier;
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!screen || !navigation)
+      return screen;
+    prepare(*screen);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  void popTo(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    auto navigation = appNavigation();
+    while (navigation && navigation->topViewController() != screen &&
+           navigation->viewControllers().size() > 1)
+      navigation->popViewController(false);
+    app().settle();
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("Catalogue-" + name + ".png");
+  }
+  static void hideAlerts() { platform::ui::MessagePresenter::shared().hideAll(); }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+// The list: one row per name (the first), watches "592" and "80", "640" and group "19" never
+// listed, the combined ECG monitor ("0", "337") only with ECG ("593" stays); ordered by the digits
+// of the name, or of the identifier in EMEA, "7" before "10", a 25-digit key without failure.
+TEST(CompatibleDevicesListTest, FiltersDuplicatesAndOrdersByTheDigits) {
+  const Models catalogue = {
+      makeModel("VBP-10", "B-3", "0", "512"),
+      makeModel("VBP-7", "B-20", "0", "144"),
+      makeModel("VBP-7", "B-1", "0", "145"),
+      makeModel("KV-592", "W-1", "0", "592"),
+      makeModel("KV-80", "W-2", "0", "80"),
+      makeModel("KV-336", "W-336", "0", "336"),
+      makeModel("X-640", "X-1", "0", "640"),
+      makeModel("TQ-19", "T-1", "19", "0"),
+      makeModel("DT-337", "D-337", "0", "337"),
+      makeModel("DT-593", "D-593", "0", "593"),
+      makeModel("M-1234567890123456789012345", "L-2", "0", "700"),
+      makeModel("Plain", "P-100", "0", "701"),
+  };
+  using VM = vantaline::CompatibleDevicesViewModel;
+  EXPECT_EQ(names(VM::catalogueList(catalogue, false, false)),
+            (std::vector<std::string>{"Plain", "VBP-7", "VBP-10", "KV-336", "DT-593",
+                                      "M-1234567890123456789012345"}));
+  EXPECT_EQ(names(VM::catalogueList(catalogue, false, true)),
+            (std::vector<std::string>{"Plain", "VBP-7", "VBP-10", "KV-336", "DT-337", "DT-593",
+                                      "M-1234567890123456789012345"}));
+  EXPECT_EQ(names(VM::catalogueList(catalogue, true, false)),
+            (std::vector<std::string>{"M-1234567890123456789012345", "VBP-10", "VBP-7", "Plain",
+                                      "KV-336", "DT-593"}));
+  EXPECT_TRUE(VM::catalogueList({}, true, true).empty());
+}
+
+// Cell texts: the display name alone when it contains the model name, else "<display> - <name>".
+TEST(CompatibleDevicesListTest, CellTextsJoinTheNamesUnlessContained) {
+  auto contained = makeModel("VBP-7", "B-7", "0", "144");
+  auto separate = makeModel("VBP-8", "B-8", "0", "146");
+  separate->displayName = "Upper arm";
+  vantaline::CompatibleDevicesTableViewCell cell;
+  cell.configure();
+  EXPECT_EQ(cell.deviceNameLabel->text(), "");
+  for (const auto& [model, text] :
+       std::vector<std::pair<std::shared_ptr<PairDeviceModel>, std::string>>{
+           {contained, "VBP-7 Monitor"}, {separate, "Upper arm - VBP-8"}}) {
+    cell.viewModel = vantaline::CompatibleDevicesTableViewCellViewModel(*model);
+    cell.configure();
+    EXPECT_EQ(cell.deviceNameLabel->text(), text);
+    EXPECT_TRUE(cell.deviceImageView->image());
+  }
+}
+
+Models selectionCatalogue() {
+  auto legacy = makeModel("Old-1", "L-1", "0", "600", 0, false, true);
+  auto other = makeModel("Other-1", "O-1", "0", "400", 0, false, false);
+  auto oximeter = makeModel("VPO-62", "VPO-62", "6", "2", 6, true);
+  auto monitor = makeModel("VBP-200", "VBP-200", "0", "512", 0, true);
+  auto scale = makeModel("VSC-400", "VSC-400", "1", "272", 1, true);
+  auto thermometer = makeModel("VWT-10", "VWT-10", "2", "16", 2, true);
+  auto watch = makeModel("KV-336", "KV-336", "0", "336", 0, true);
+  auto ppw = makeModel("VBP-144", "VBP-144", "0", "144", 0, true);
+  ppw->deviceSeries = "ppw";
+  return {legacy, other, oximeter, monitor, scale, thermometer, watch, ppw};
+}
+
+std::shared_ptr<PairDeviceModel> named(const std::string& name) {
+  for (const auto& model : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+    if (model->name == name)
+      return model;
+  return nullptr;
+}
+
+// The whole selection road from the catalogue screen, as a table of models and where they lead;
+// then the refusals (a paired category-2 device, a watch, an active telehealth device).
+TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
+  launchSignedIn("US", selectionCatalogue());
+  using Catalogue = vantaline::CompatibleDevicesViewController;
+  for (PairingViewType type : {PairingViewType::add, PairingViewType::migrate}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto catalogue = push<Catalogue>("OtherDevicesPairing", "CompatibleDevicesViewController",
+                                     [type](Catalogue& screen) { screen.viewType = type; });
+    ASSERT_TRUE(catalogue);
+    ASSERT_EQ(catalogue->viewModel.deviceModels.size(), 8u);
+    EXPECT_EQ(catalogue->navigationItem().rightBarButtonItem()->title,
+              localized(type == PairingViewType::add ? "def_skip" : "def_cancel"));
+    struct Route {
+      std::string model;
+      std::string screen;
+    };
+    for (const Route& route :
+         std::vector<Route>{{"Old-1", "LegacyDevicesPairingInstructionViewController"},
+                            {"Other-1", "OtherDevicesPairingInstructionViewController"},
+                            {"VPO-62", "PulseOximeterPairingInstructionViewController"},
+                            {"VBP-200", "PairingIntroViewController"},
+                            {"VSC-400", "PersonalDetailsForBodyCompositionViewController"},
+                            {"VWT-10", "PairingIntroViewController"}}) {
+      SCOPED_TRACE(route.model);
+      catalogue->selectDeviceModel(named(route.model));
+      app().settle();
+      auto shown = top();
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->storyboardIdentifier(), route.screen);
+      EXPECT_EQ(catalogue->selectedDeviceModel, named(route.model));
+      if (auto instructions =
+              std::dynamic_pointer_cast<vantaline::OtherDevicesPairingInstructionViewController>(
+                  shown)) {
+        EXPECT_EQ(instructions->pairingWith, vantaline::PairingWith::selectedDevice);
+        EXPECT_TRUE(instructions->pairingFromCompatibleList);
+        EXPECT_EQ(instructions->viewType, type);
+      }
+      if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(shown))
+        EXPECT_EQ(intro->viewType,
+                  type == PairingViewType::add ? PairingViewType::add : PairingViewType::edit);
+      if (auto details =
+              std::dynamic_pointer_cast<vantaline::PersonalDetailsForBodyCompositionViewController>(
+                  shown))
+        EXPECT_EQ(details->viewType, type == PairingViewType::add ? 0 : 2);
+      popTo(catalogue);
+    }
+    if (type == PairingViewType::add) {
+      auto table = catalogue->compatibleDevicesTableView;
+      auto header = catalogue->makeSeriesHeaderView(*table);
+      ASSERT_EQ(header->subviews().size(), 1u);
+      auto label = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews()[0]);
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->text(), localized("def_know_device_series"));
+      EXPECT_TRUE(platform::ui::snapshot(gallery("List")));
+    }
+    if (type == PairingViewType::migrate) {
+      // Any view type but edit leaves for the dashboard, Cancel though it reads.
+      catalogue->skipButtonAction();
+      runUntil([] { return false; }, 2);
+      EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+          vantaline::AppDelegate::current()->window()->rootViewController()));
+      continue;
+    }
+    popTo(appNavigation()->viewControllers().front());
+  }
+
+  // Refusals: the second thermometer with its own message, a watch model while a watch is paired
+  // with the common one; a scale (category 1) is never refused; then every model while a
+  // telehealth device is active.
+  auto catalogue = push<Catalogue>("OtherDevicesPairing", "CompatibleDevicesViewController");
+  storePairedDevice(2, 16, "UUID-T1");
+  storePairedDevice(0, 80, "UUID-W1");
+  storePairedDevice(1, 272, "UUID-S1");
+  struct Refusal {
+    std::string model;
+    std::optional<std::string> message;
+  };
+  for (const Refusal& refusal :
+       std::vector<Refusal>{{"VWT-10", named("VWT-10")->repairMessage},
+                            {"KV-336", localized("device_already_paired_message")},
+                            {"VSC-400", std::nullopt}}) {
+    SCOPED_TRACE(refusal.model);
+    catalogue->selectDeviceModel(named(refusal.model));
+    app().settle();
+    EXPECT_EQ(alertMessage(), refusal.message);
+    EXPECT_EQ(top() == catalogue, refusal.message.has_value());
+    hideAlerts();
+    popTo(catalogue);
+  }
+  storePairedDevice(0, 0x300, "UUID-TH", true);
+  for (const auto& model : catalogue->viewModel.deviceModels) {
+    if (model->name == "VWT-10" || model->name == "KV-336")
+      continue;
+    SCOPED_TRACE(model->name);
+    catalogue->selectDeviceModel(model);
+    app().settle();
+    EXPECT_EQ(top(), catalogue);
+    EXPECT_EQ(alertMessage(), localized("def_remove_paired_telehealth_pairing_message"));
+    hideAlerts();
+  }
+}
+
+// The pulse-wave series asks for the consent first; Back there leaves the catalogue as well.
+TEST_F(CompatibleDevicesRoadTest, APulseWaveModelAsksForTheConsentAndBackLeavesTheCatalogue) {
+  useCatalogue(selectionCatalogue(), [](Dictionary& configuration) {
+    configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true));
+  });
+  launchSignedIn("US");
+  auto start = top();
+  auto catalogue = push<vantaline::CompatibleDevicesViewController>(
+      "OtherDevicesPairing", "CompatibleDevicesViewController");
+  const int row =
+      static_cast<int>(std::find(catalogue->viewModel.deviceModels.begin(),
+                                 catalogue->viewModel.deviceModels.end(), named("VBP-144")) -
+                       catalogue->viewModel.deviceModels.begin());
+  catalogue->didSelectRowAt(*catalogue->compatibleDevicesTableView, {0, row});
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
+  auto consent = topAs<vantaline::PPWConsentViewController>();
+  consent->backAction();
+  app().settle();
+  EXPECT_EQ(top(), start);
+  // A proceed hands the model back to the selection road.
+  catalogue = push<vantaline::CompatibleDevicesViewController>("OtherDevicesPairing",
+                                                               "CompatibleDevicesViewController");
+  vantaline::PPWConsentScreenCallbackObject object;
+  object.index = row;
+  object.other = named("VBP-144");
+  catalogue->didProceed(object);
+  app().settle();
+  EXPECT_TRUE(topAs<vantaline::PairingIntroViewController>());
+  catalogue->didProceed(std::string("not a callback object"));
+}
+
+// The header opens the finder: three rows "1", "2", "3", the number bold in "#0168B5", a tab,
+// wrapped lines 20 points in; "Got it" pops it.
+TEST_F(CompatibleDevicesRoadTest, TheHeaderOpensTheSeriesFinder) {
+  launchSignedIn("US", selectionCatalogue());
+  auto catalogue = push<vantaline::CompatibleDevicesViewController>(
+      "OtherDevicesPairing", "CompatibleDevicesViewController");
+  catalogue->checkDeviceSeries();
+  app().settle();
+  auto finder = topAs<vantaline::FindingDeviceSeriesViewController>();
+  ASSERT_TRUE(finder);
+  ASSERT_EQ(finder->instructionTableView->numberOfRowsInSection(0), 3);
+  for (int row = 0; row < 3; ++row) {
+    auto cell = finder->cellForRowAt(*finder->instructionTableView, {0, row});
+    const auto text = cell->textLabel()->attributedText();
+    const std::string number = std::to_string(row + 1);
+    EXPECT_EQ(text.string().substr(0, 4), number + " \t ");
+    ASSERT_FALSE(text.runs().empty());
+    EXPECT_EQ(text.runs()[0].attributes.foregroundColor,
+              platform::graphics::Color::fromHex("#0168B5"));
+    EXPECT_EQ(text.paragraphStyle().headIndent, 20);
+    EXPECT_EQ(text.paragraphStyle().tabStops, std::vector<double>{15});
+    EXPECT_EQ(cell->textLabel()->numberOfLines(), 0);
+  }
+  finder->gotItButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), catalogue);
+}
+
+std::shared_ptr<PairDeviceModel> buttonModel(const std::string& button, const std::string& back) {
+  auto model = makeModel("VBP-200", "VBP-200", "0", "512");
+  model->dataTransferButton = button;
+  model->bluetoothButtonImage = back;
+  model->deviceHighlightPairingImage = "VBP200Device";
+  model->deviceHighlightClockImage = "VBP144Device";
+  return model;
+}
+
+// The current-device screen: the generic entry shows the help and video links; the device images
+// follow the pairing button; the steps' placeholders become icons; Next follows Bluetooth, the
+// network (a full-offline user goes on) and the paired checks.
+TEST_F(CompatibleDevicesRoadTest, CurrentInstructionsShowTheDeviceAndCheckBeforePairing) {
+  launchSignedIn("DE", std::nullopt, true);
+  using Instructions = vantaline::OtherDevicesPairingInstructionViewController;
+  auto open = [&](std::shared_ptr<PairDeviceModel> model, vantaline::PairingWith with) {
+    return push<Instructions>("OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+                              [&](Instructions& screen) {
+                                screen.selectedDeviceModel = model;
+                                screen.pairingWith = with;
+                              });
+  };
+  auto generic = std::make_shared<PairDeviceModel>();
+  auto screen = open(generic, vantaline::PairingWith::scan);
+  EXPECT_FALSE(screen->findYourDeviceButton->isHidden());
+  EXPECT_FALSE(screen->pairImageView->isHidden());
+  EXPECT_TRUE(screen->deviceView->isHidden());
+  EXPECT_FALSE(screen->devicePairingVideosButton->isHidden());
+  EXPECT_TRUE(screen->pairTipLabel->isHidden());
+  // Steps: four rows, placeholders replaced by inline images.
+  ASSERT_EQ(screen->instructionsTableView->numberOfRowsInSection(0), 4);
+  auto step = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+      screen->cellForRowAt(*screen->instructionsTableView, {0, 1}));
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->instructionNumberLabel->text(), "2");
+  const auto text = step->instructionTitleLabel->attributedText();
+  EXPECT_EQ(text.string().find("PLACEHOLDER_TRANSFER"), std::string::npos);
+  bool icon = false;
+  for (const auto& run : text.runs())
+    icon = icon || (run.attributes.attachment && run.attributes.attachment->image);
+  EXPECT_TRUE(icon);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CurrentInstructions")));
+
+  // Bluetooth off (state 0 or 1): the try-again alert, which repeats everything.
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOff);
+  runUntil([] { return false; }, 2);
+  screen->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), localized("bluetooth_off_message"));
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOn);
+  runUntil([] { return false; }, 2);
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_try_again"), 1.0));
+  EXPECT_TRUE(runUntil([] { return topAs<vantaline::PairingScanViewController>() != nullptr; }, 5));
+  popTo(screen);
+  // Not authorised: tag 51.
+  radio_->setAuthorization(platform::bluetooth::ManagerAuthorization::Denied);
+  radio_->setState(platform::bluetooth::ManagerState::Unauthorized);
+  runUntil([] { return false; }, 2);
+  screen->nextButton->tapped();
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(shownAlert()->tag(), 51);
+  hideAlerts();
+  radio_->setAuthorization(platform::bluetooth::ManagerAuthorization::AllowedAlways);
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOn);
+  runUntil([] { return false; }, 2);
+  // Offline, full-offline user: the scan, not a legacy one.
+  setOnline(false);
+  screen->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), std::nullopt);
+  auto scan = topAs<vantaline::PairingScanViewController>();
+  ASSERT_TRUE(scan);
+  EXPECT_FALSE(scan->isLegacyScan);
+  EXPECT_EQ(scan->selectedDeviceModel, generic);
+  popTo(screen);
+  setOnline(true);
+
+  // Device images by pairing button.
+  struct Images {
+    std::string button;
+    std::string back;
+    bool backShown;
+  };
+  for (const Images& images : std::vector<Images>{{"bluetooth", "VBP144Device", true},
+                                                  {"bluetooth", "", false},
+                                                  {"transfer", "", false}}) {
+    SCOPED_TRACE(images.button + "/" + images.back);
+    auto shown = open(buttonModel(images.button, images.back), vantaline::PairingWith::scan);
+    EXPECT_TRUE(shown->findYourDeviceButton->isHidden());
+    EXPECT_FALSE(shown->deviceView->isHidden());
+    EXPECT_FALSE(shown->deviceFrontImageView->isHidden());
+    EXPECT_TRUE(shown->deviceFrontImageView->image());
+    EXPECT_EQ(!shown->deviceBackImageView->isHidden(), images.backShown);
+    popTo(screen);
+  }
+
+  // The chosen model: a paired thermometer with its repair message, a watch model while a watch
+  // is paired with the common message; a monitor goes to the pairing screen.
+  storePairedDevice(2, 16, "UUID-T1");
+  storePairedDevice(0, 336, "UUID-W1");
+  struct Chosen {
+    std::shared_ptr<PairDeviceModel> model;
+    std::optional<std::string> message;
+  };
+  for (const Chosen& chosen :
+       std::vector<Chosen>{{makeModel("VWT-10", "VWT-10", "2", "16", 2), "repair VWT-10"},
+                           {makeModel("KV-592", "KV-592", "0", "592", 0),
+                            localized("device_already_paired_message")},
+                           {makeModel("VBP-200", "VBP-200", "0", "512", 0), std::nullopt}}) {
+    SCOPED_TRACE(chosen.model->name);
+    auto shown = open(chosen.model, vantaline::PairingWith::selectedDevice);
+    shown->nextButton->tapped();
+    app().settle();
+    EXPECT_EQ(alertMessage(), chosen.message);
+    if (!chosen.message) {
+      auto pairing = topAs<vantaline::PairingViewController>();
+      ASSERT_TRUE(pairing);
+      EXPECT_EQ(pairing->selectedDeviceModel, chosen.model);
+    }
+    hideAlerts();
+    popTo(screen);
+  }
+}
+
+// The legacy screen: the clock icon 14 x 14 at y -3.5; a legacy scan; the pairing screen gets no
+// migrated device; an offline full-offline user is refused; the skip is recorded as pairing's.
+TEST_F(CompatibleDevicesRoadTest, LegacyInstructionsUseTheClockAndALegacyScan) {
+  launchSignedIn("DE", std::nullopt, true);
+  using Legacy = vantaline::LegacyDevicesPairingInstructionViewController;
+  auto model = buttonModel("clock", "");
+  ConnectedDevice migrated;
+  migrated.setDeviceLocalName("nodarvix_00000258a1");
+  auto screen = push<Legacy>("OtherDevicesPairing", "LegacyDevicesPairingInstructionViewController",
+                             [&](Legacy& s) {
+                               s.selectedDeviceModel = model;
+                               s.migratedTDDevice = migrated;
+                               s.pairingWith = vantaline::PairingWith::scan;
+                             });
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->deviceBackImageView->isHidden());
+  EXPECT_TRUE(screen->deviceFrontImageView->image());
+  const std::string clockStep = localized("device_pairing_clock_instruction_one");
+  ASSERT_NE(clockStep.find("PLACEHOLDER_CLOCK"), std::string::npos);
+  auto step = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+      screen->cellForRowAt(*screen->instructionsTableView, {0, 1}));
+  ASSERT_TRUE(step);
+  const auto text = step->instructionTitleLabel->attributedText();
+  EXPECT_EQ(text.string().find("PLACEHOLDER_CLOCK"), std::string::npos);
+  std::optional<platform::graphics::Rect> bounds;
+  for (const auto& run : text.runs())
+    if (run.attributes.attachment)
+      bounds = run.attributes.attachment->bounds;
+  ASSERT_TRUE(bounds);
+  EXPECT_EQ(*bounds, (platform::graphics::Rect{0, -3.5, 14, 14}));
+
+  setOnline(false);
+  screen->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), screen);
+  EXPECT_TRUE(alertMessage());
+  hideAlerts();
+  setOnline(true);
+  screen->nextButton->tapped();
+  app().settle();
+  auto scan = topAs<vantaline::PairingScanViewController>();
+  ASSERT_TRUE(scan);
+  EXPECT_TRUE(scan->isLegacyScan);
+  popTo(screen);
+  screen->pairingWith = vantaline::PairingWith::selectedDevice;
+  screen->nextButton->tapped();
+  app().settle();
+  auto pairing = topAs<vantaline::PairingViewController>();
+  ASSERT_TRUE(pairing);
+  EXPECT_FALSE(pairing->migratedTDDevice);
+}
+
+// The scale list: two primary scales, then three others, each in catalogue order; a multi-user
+// scale without height goes to the body-composition details even while a transfer runs; a
+// single-user one to the intro; Skip from edit only dismisses.
+TEST_F(CompatibleDevicesRoadTest, WeightScalesListPrimaryFirstAndAskForDetails) {
+  auto scale = [](const std::string& name, bool primary, int64_t users) {
+    auto model = makeModel(name, name, "1", std::to_string(270 + name.back()), 1, primary);
+    model->noOfUsers = users;
+    return model;
+  };
+  launchSignedIn("US", Models{scale("S-1", false, 4), scale("S-2", true, 4),
+                              makeModel("VBP-200", "VBP-200", "0", "512"), scale("S-3", false, 1),
+                              scale("S-4", true, 1), scale("S-5", false, 4)});
+  using Scales = vantaline::WeightScalePairingSelectionViewController;
+  auto screen = push<Scales>("Pairing", "WeightScalePairingSelectionViewController");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(names(screen->deviceModels),
+            (std::vector<std::string>{"S-2", "S-4", "S-1", "S-3", "S-5"}));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("WeightScales")));
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
+  screen->didSelectRowAt(*screen->weightScaleTableView, {0, 0});
+  app().settle();
+  EXPECT_TRUE(topAs<vantaline::PersonalDetailsForBodyCompositionViewController>());
+  popTo(screen);
+  screen->didSelectRowAt(*screen->weightScaleTableView, {0, 1});
+  app().settle();
+  EXPECT_EQ(alertMessage(), localized("def_readings_transfer_wait"));
+  EXPECT_EQ(screen->selectedDeviceModel->name, "S-4");
+  hideAlerts();
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+  screen->didSelectRowAt(*screen->weightScaleTableView, {0, 1});
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->selectedDeviceModel->name, "S-4");
+
+  // Skip from edit: dismissed, the flag untouched.
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isPairFlowToDashboard");
+  auto edit = platform::ui::Storyboard::named("Pairing")->instantiate<Scales>(
+      "WeightScalePairingSelectionViewController");
+  edit->viewType = PairingViewType::edit;
+  auto host = top();
+  host->present(vantaline::BaseNavigationController::make(edit), false);
+  app().settle();
+  EXPECT_EQ(edit->navigationItem().rightBarButtonItem()->title, localized("def_cancel"));
+  edit->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  EXPECT_FALSE(host->presentedViewController());
+  EXPECT_FALSE(defaults->boolForKey("isPairFlowToDashboard"));
+}
+
+// The oximeter from the dashboard: its own navigation, no back button, "def_cancel" dismisses;
+// Next hands the model on. The find-pair-button text: "Transfer" followed by its icon only.
+TEST_F(CompatibleDevicesRoadTest, OximeterFromTheDashboardAndTheFindPairButton) {
+  launchSignedIn("US", selectionCatalogue());
+  using Oximeter = vantaline::PulseOximeterPairingInstructionViewController;
+  auto oximeter = platform::ui::Storyboard::named("Pairing")->instantiate<Oximeter>(
+      "PulseOximeterPairingInstructionViewController");
+  oximeter->viewType = PairingViewType::dashboard;
+  oximeter->selectedDeviceModel = named("VPO-62");
+  auto host = top();
+  host->present(vantaline::BaseNavigationController::make(oximeter), false);
+  app().settle();
+  EXPECT_FALSE(oximeter->navigationItem().backBarButtonItem);
+  ASSERT_TRUE(oximeter->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(oximeter->navigationItem().rightBarButtonItem()->title, localized("def_cancel"));
+  oximeter->nextButton->tapped();
+  app().settle();
+  auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(
+      oximeter->navigationController()->topViewController());
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->selectedDeviceModel, named("VPO-62"));
+  EXPECT_EQ(intro->viewType, PairingViewType::dashboard);
+  oximeter->navigationController()->popViewController(false);
+  oximeter->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  EXPECT_FALSE(host->presentedViewController());
+
+  auto text = vantaline::FindPairButtonViewController::messageText("Press Transfer, not transfer.");
+  const std::string icon(platform::graphics::AttributedString::attachmentCharacter);
+  EXPECT_NE(text.string().find("Transfer " + icon), std::string::npos);
+  EXPECT_EQ(text.string().find("transfer" + icon), std::string::npos);
+  int icons = 0;
+  for (const auto& run : text.runs())
+    icons += run.attributes.attachment ? 1 : 0;
+  EXPECT_EQ(icons, 1);
+  auto find = push<vantaline::FindPairButtonViewController>("OtherDevicesPairing",
+                                                            "FindPairButtonViewController");
+  ASSERT_TRUE(find);
+  EXPECT_TRUE(find->transferButtonImageView->image());
+}
+
+class ChosenDevice : public vantaline::CustomDeviceOptionsViewDelegate {
+ public:
+  void deviceSelected(bool isSyncing, const ConnectedDevice& device) override {
+    syncing = isSyncing;
+    chosen = device.deviceLocalName();
+  }
+  std::optional<bool> syncing;
+  std::string chosen;
+};
+
+// The device pop-up: a known device shows its picture and name, an unknown one an empty row even
+// in a reused cell; without a delegate a choice keeps it open; with one it hides, then tells.
+TEST_F(CompatibleDevicesRoadTest, TheDeviceSelectionPopUpHandsTheChoiceToItsDelegate) {
+  launchSignedIn("US");
+  ConnectedDevice known;
+  known.setDeviceLocalName("nodarvix_00000200a1");
+  known.setDisplayName("Living room monitor");
+  ConnectedDevice unknown;
+  unknown.setDeviceLocalName("nodarvix_0000ffffa1");
+  unknown.setDisplayName("Mystery");
+  auto popUp = vantaline::CustomDeviceSelectionView::create();
+  popUp->devices = std::vector<ConnectedDevice>{known, unknown};
+  platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
+  app().settle();
+  auto table = popUp->deviceOptionsTableView;
+  ASSERT_EQ(popUp->numberOfRowsInSection(*table, 0), 2);
+  auto cell = std::dynamic_pointer_cast<vantaline::CustomDeviceOptionTableViewCell>(
+      popUp->cellForRowAt(*table, {0, 0}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->deviceTitleLabel->text(), "Living room monitor");
+  EXPECT_TRUE(cell->deviceImageView->image());
+  table->reloadData();
+  app().settle();
+  auto second = std::dynamic_pointer_cast<vantaline::CustomDeviceOptionTableViewCell>(
+      popUp->cellForRowAt(*table, {0, 1}));
+  EXPECT_EQ(second->deviceTitleLabel->text(), "");
+  EXPECT_FALSE(second->deviceImageView->image());
+
+  popUp->didSelectRowAt(*table, {0, 0});
+  app().settle();
+  EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), popUp);
+  auto listener = std::make_shared<ChosenDevice>();
+  popUp->delegate = listener;
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
+  popUp->didSelectRowAt(*table, {0, 0});
+  runUntil([] { return false; }, 2);
+  EXPECT_NE(platform::ui::MessagePresenter::shared().current(), popUp);
+  EXPECT_EQ(listener->syncing, true);
+  EXPECT_EQ(listener->chosen, "nodarvix_00000200a1");
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+}
+
+// The road from "which device do I have" to the pairing: the all-models row of the device
+// selection leads to the current instructions with a scan; Next starts the scan, which lists a
+// simulated (0, 400) monitor in pairing mode; a tap starts pairing that model.
+TEST_F(CompatibleDevicesRoadTest, TheAllModelsRowLeadsThroughTheInstructionsToTheScan) {
+  launchSignedIn("US", Models{makeModel("VBP-200", "VBP-200", "0", "512"),
+                              makeModel("VBP-400", "VBP-400", "0", "400", 0, false)});
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  auto selection = push<Selection>(
+      "Pairing", "PairingDeviceSelectionViewController",
+      [](Selection& screen) { screen.viewType = vantaline::PairingFromView::SignIn; });
+  ASSERT_TRUE(selection);
+  ASSERT_FALSE(selection->deviceModels.empty());
+  ASSERT_TRUE(selection->deviceModels[0]->name.empty());
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, 0});
+  app().settle();
+  selection->startPairingButtonClicked();
+  app().settle();
+  auto instructions = topAs<vantaline::OtherDevicesPairingInstructionViewController>();
+  ASSERT_TRUE(instructions);
+  EXPECT_EQ(instructions->pairingWith, vantaline::PairingWith::scan);
+
+  auto monitor = sim::JorvelLinkDevice::create();
+  sim::MakerAdvertiser advertiser{0, 0x0190, sim::link::kCompanyIdentifier};
+  advertiser.setServiceUUIDs({sim::link::kService});
+  advertiser.setNameSuffix("A1");
+  advertiser.setFlags({.pairing = true});
+  advertiser.apply(*monitor);
+  radio_->addDevice(monitor);
+
+  instructions->nextButton->tapped();
+  app().settle();
+  auto scan = topAs<vantaline::PairingScanViewController>();
+  ASSERT_TRUE(scan);
+  EXPECT_FALSE(scan->isLegacyScan);
+  ASSERT_TRUE(runUntil([&] { return !scan->viewModel.scannedDeviceList.empty(); }, 30));
+  EXPECT_EQ(vantaline::ConnectedDeviceManager::shared()
+                .pairDeviceModel(scan->viewModel.scannedDeviceList[0]->localName)
+                ->name,
+            "VBP-400");
+  scan->didSelectItemAt(*scan->scannedDevicesCollectionView, {0, 0});
+  app().settle();
+  EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect);
+  ASSERT_TRUE(scan->selectedDeviceModel);
+  EXPECT_EQ(scan->selectedDeviceModel->name, "VBP-400");
+}
+
+// Which subviews of a cell VoiceOver announces: a view collapsed by a zero-constant width (or,
+// after a width of 10, height) constraint never; a blank label keeps its flag; a visible view in a
+// hidden container not; a shown, enabled button yes; a disabled one keeps its flag.
+TEST(AccessibilityElementTest, CollapsedBlankAndHiddenViewsAreNotAnnounced) {
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  auto container = std::make_shared<platform::ui::View>();
+  auto collapse = [](const std::shared_ptr<platform::ui::View>& view, LayoutAttribute attribute,
+                     double constant) {
+    view->addConstraint(LayoutConstraint::constant(view, attribute, constant));
+  };
+  struct Case {
+    std::string name;
+    std::function<std::shared_ptr<platform::ui::View>()> make;
+    bool before;
+    bool after;
+  };
+  const std::vector<Case> cases = {
+      {"zero width",
+       [&] {
+         auto view = std::make_shared<platform::ui::View>();
+         collapse(view, LayoutAttribute::width, 0);
+         return view;
+       },
+       true, false},
+      {"width 10, zero height",
+       [&] {
+         auto view = std::make_shared<platform::ui::View>();
+         collapse(view, LayoutAttribute::width, 10);
+         collapse(view, LayoutAttribute::height, 0);
+         return view;
+       },
+       true, false},
+      {"width 10 only",
+       [&] {
+         auto view = std::make_shared<platform::ui::View>();
+         collapse(view, LayoutAttribute::width, 10);
+         return view;
+       },
+       false, true},
+      {"blank label",
+       [] {
+         auto label = std::make_shared<platform::ui::Label>();
+         label->setText("   ");
+         return label;
+       },
+       true, true},
+      {"label with text",
+       [] {
+         auto label = std::make_shared<platform::ui::Label>();
+         label->setText("Systolic");
+         return label;
+       },
+       false, true},
+      {"disabled button",
+       [] {
+         auto button = std::make_shared<platform::ui::Button>();
+         button->setEnabled(false);
+         return button;
+       },
+       true, true},
+      {"button", [] { return std::make_shared<platform::ui::Button>(); }, false, true},
+      {"in a hidden container",
+       [&] {
+         auto hidden = std::make_shared<platform::ui::View>();
+         hidden->setHidden(true);
+         container->addSubview(hidden);
+         auto view = std::make_shared<platform::ui::View>();
+         hidden->addSubview(view);
+         return view;
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = c.make();
+    view->isAccessibilityElement = c.before;
+    EXPECT_EQ(vantaline::visibleAccessibilityElement(view), view);
+    EXPECT_EQ(view->isAccessibilityElement, c.after);
+  }
+  EXPECT_FALSE(vantaline::isInsideHiddenView(nullptr));
+  EXPECT_EQ(
+      platform::ui::ClassRegistry::shared().className<vantaline::CompatibleDevicesTableViewCell>(),
+      "CompatibleDevicesTableViewCell");
+}
+
+}  // namespace catalogueroad
+}  // namespace apptest

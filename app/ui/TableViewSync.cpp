@@ -1,0 +1,19 @@
+#include "ui/TableViewSync.h"
+
+namespace vantaline {
+
+bool isOutOfSyncWithDataSource(platform::ui::TableView& tableView) {
+  auto source = tableView.dataSource();
+  if (!source)
+    return false;
+  const int sections = source->numberOfSections(tableView);
+  if (sections != tableView.numberOfSections())
+    return true;
+  for (int section = 0; section < sections; ++section)
+    if (tableView.numberOfRowsInSection(section) !=
+        source->numberOfRowsInSection(tableView, section))
+      return true;
+  return false;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,321 @@
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/AnalyticsEvents.h"
+#include "base/AppLanguage.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Screen.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
+
+namespace vantaline {
+
+namespace {
+
+using platform::Calendar;
+
+constexpr const char* kAverageLogicKey = "averageBPLogicEnabled";
+
+platform::Date startOfDay(platform::Date date) {
+  return Calendar::current().startOfDay(date);
+}
+
+// Whether the default database holds the readings' kind (one configured without the app's
+// records has no readings to show).
+bool hasReadingKind() {
+  auto records = platform::db::Configuration::defaultConfiguration().records();
+  return records && records->find(BloodPressure::schema()->name());
+}
+
+}  // namespace
+
+BloodPressureDashboardViewModel::BloodPressureDashboardViewModel()
+    : readingStartDate(startOfDay(platform::Clock::now())), readingEndDate(platform::Clock::now()) {
+  updateReadingEndDate();
+  // Only this class's own reload runs here: the subclasses start their own loading.
+  BloodPressureDashboardViewModel::reloadReadings(true);
+}
+
+void BloodPressureDashboardViewModel::updateReadingEndDate() {
+  if (auto end = Calendar::current().dateByAdding(Calendar::Component::day, 1, readingStartDate))
+    readingEndDate = *end;
+}
+
+void BloodPressureDashboardViewModel::loadReadingsForAverage() {
+  auto& manager = BloodPressureDataManager::shared();
+  const auto minimum = static_cast<size_t>(minimumReadingForAverage);
+  auto calendar = Calendar::current();
+  if (auto day = calendar.dateByAdding(Calendar::Component::day, -30, readingEndDate)) {
+    auto list = manager.fetchReadings(startOfDay(*day), readingEndDate, false, false);
+    readingsForAverage = list.size() >= minimum ? std::move(list) : std::vector<BloodPressure>();
+  }
+  if (readingsForAverage.size() >= minimum)
+    return;
+  if (auto day = calendar.dateByAdding(Calendar::Component::day, -365, readingEndDate)) {
+    auto list = manager.fetchReadings(startOfDay(*day), readingEndDate, false, false);
+    if (list.size() >= minimum)
+      list.resize(minimum);
+    else
+      list.clear();
+    readingsForAverage = std::move(list);
+  }
+}
+
+void BloodPressureDashboardViewModel::reloadReadings(bool loadLatest) {
+  if (!hasReadingKind())
+    return;
+  auto configuration = RegionAppDisplaySettingsConfiguration::selected();
+  if (configuration->dashboardFeatures.bloodPressure == FeatureType::STANDARD)
+    loadReadings();
+  if (loadLatest)
+    loadLatestReading();
+}
+
+bool BloodPressureDashboardViewModel::isToday() const {
+  return startOfDay(readingStartDate) == startOfDay(platform::Clock::now());
+}
+
+void BloodPressureDashboardViewModel::showNextDay() {
+  analyticsEvents().trackAction("DASHBOARD_NEXT_READING_ACTION", "DASHBOARD_BP");
+  if (isToday())
+    return;
+  if (auto day = Calendar::current().dateByAdding(Calendar::Component::day, 1, readingStartDate))
+    readingStartDate = *day;
+  updateReadingEndDate();
+  reloadReadings(true);
+}
+
+void BloodPressureDashboardViewModel::showPreviousDay() {
+  analyticsEvents().trackAction("DASHBOARD_PREVIOUS_READING_ACTION", "DASHBOARD_BP");
+  if (auto day = Calendar::current().dateByAdding(Calendar::Component::day, -1, readingStartDate))
+    readingStartDate = *day;
+  updateReadingEndDate();
+  reloadReadings(true);
+}
+
+void BloodPressureDashboardViewModel::loadReadings() {
+  // The kept handle keeps the loaded readings live: one deleted since reads as invalidated.
+  if (auto database = platform::db::Database::open())
+    database_ = *database;
+  readings = BloodPressureDataManager::shared().fetchReadings(readingStartDate, readingEndDate,
+                                                              true, false);
+}
+
+void BloodPressureDashboardViewModel::loadLatestReading() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "Vantaline/BloodPressure",
+                         "latest reading: " + database.error().description());
+    latestReading.reset();
+    selectedReading.reset();
+    return;
+  }
+  auto latest = BloodPressure::fetchLatestValidReading(**database);
+  latestReading = latest;
+  selectedReading = latest;
+  if (latest && !latest->quorel().empty() && latest->systolic() != 0) {
+    quorelAverageSys = static_cast<double>(latest->systolic());
+    quorelAverageDia = static_cast<double>(latest->diastolic());
+    quorelAveragePulse = static_cast<double>(latest->pulse());
+  }
+}
+
+XValueFormat BloodPressureDashboardViewModel::xValueFormat() {
+  return XValueFormat::time;
+}
+
+std::string BloodPressureDashboardViewModel::readingDateText() {
+  if (isToday())
+    return localized("activity_your_day_today");
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
+  formatter.setDateStyle(platform::DateFormatter::Style::long_);
+  formatter.setTimeStyle(platform::DateFormatter::Style::none);
+  return formatter.string(readingStartDate);
+}
+
+int64_t BloodPressureDashboardViewModel::value(const BloodPressure& reading, DataSetType type) {
+  switch (type) {
+    case DataSetType::systolic:
+      return reading.systolic();
+    case DataSetType::diastolic:
+      return reading.diastolic();
+    case DataSetType::pulse:
+      break;
+  }
+  return reading.pulse();
+}
+
+double BloodPressureDashboardViewModel::maximumValue(const std::vector<BloodPressure>& list,
+                                                     bool isPulse) {
+  int64_t largest = 0;
+  for (const auto& reading : list) {
+    if (reading.isInvalidated())
+      continue;
+    largest = isPulse ? std::max(largest, reading.pulse())
+                      : std::max({largest, reading.systolic(), reading.diastolic()});
+  }
+  return static_cast<double>(largest);
+}
+
+double BloodPressureDashboardViewModel::minimumValue(const std::vector<BloodPressure>& list,
+                                                     bool isPulse) {
+  if (list.empty())
+    return 0;
+  int64_t smallest = INT64_MAX;
+  for (const auto& reading : list)
+    smallest = isPulse ? std::min(smallest, reading.pulse())
+                       : std::min({smallest, reading.systolic(), reading.diastolic()});
+  return static_cast<double>(smallest);
+}
+
+std::vector<platform::charts::Highlight> BloodPressureDashboardViewModel::highlights(
+    const std::vector<BloodPressure>& list,
+    bool isPulse,
+    bool systolicOnly) {
+  std::vector<platform::charts::Highlight> out;
+  out.reserve(list.size() * 2);
+  auto add = [&out](size_t i, int64_t y, int set) {
+    platform::charts::Highlight highlight;
+    highlight.x = static_cast<double>(i);
+    highlight.y = static_cast<double>(y);
+    highlight.dataSetIndex = set;
+    out.push_back(highlight);
+  };
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (isPulse) {
+      add(i, list[i].pulse(), 0);
+      continue;
+    }
+    add(i, list[i].systolic(), 0);
+    if (!systolicOnly)
+      add(i, list[i].diastolic(), 1);
+  }
+  return out;
+}
+
+double BloodPressureDashboardViewModel::maximumValue(bool isPulse) {
+  return maximumValue(readings, isPulse);
+}
+
+double BloodPressureDashboardViewModel::minimumValue(bool isPulse) {
+  return minimumValue(readings, isPulse);
+}
+
+int64_t BloodPressureDashboardViewModel::visibleEntryCount() {
+  return readingsPerScreen(readings.size());
+}
+
+int64_t BloodPressureDashboardViewModel::visibleEntryCountFullWidth() {
+  const auto fit = std::lround(platform::ui::Screen::main().bounds().width() / 100);
+  return std::min<int64_t>(fit, static_cast<int64_t>(readings.size()));
+}
+
+std::vector<platform::charts::Highlight> BloodPressureDashboardViewModel::highlights(bool isPulse) {
+  return highlights(readings, isPulse, false);
+}
+
+std::vector<platform::charts::EntryPtr> BloodPressureDashboardViewModel::chartEntries(
+    DataSetType type) {
+  std::vector<platform::charts::EntryPtr> entries;
+  entries.reserve(readings.size());
+  for (size_t i = 0; i < readings.size(); ++i)
+    entries.push_back(std::make_shared<platform::charts::ChartEntry>(
+        static_cast<double>(i), static_cast<double>(value(readings[i], type))));
+  return entries;
+}
+
+std::vector<platform::graphics::Color> BloodPressureDashboardViewModel::readingColors() {
+  std::vector<platform::graphics::Color> colors;
+  colors.reserve(readings.size());
+  for (const auto& reading : readings)
+    colors.push_back(reading.classificationColor());
+  return colors;
+}
+
+void BloodPressureDashboardViewModel::storeAverage(double systolic, double diastolic) {
+  averageOfAllReadings = AverageOfReadings{systolic, diastolic};
+  averageSys = systolic;
+  averageDia = diastolic;
+}
+
+void BloodPressureDashboardViewModel::applyWindowStatistics(const AverageCompletion& completion) {
+  if (static_cast<int64_t>(readingsForAverage.size()) < minimumReadingForAverage) {
+    averageSys = 120;
+    averageDia = 80;
+    return;
+  }
+  const auto average = BloodPressureDataManager::shared().averageOfReadings(readingsForAverage);
+  storeAverage(average.systolic, average.diastolic);
+  double systolicSum = 0;
+  double diastolicSum = 0;
+  for (const auto& reading : readingsForAverage) {
+    systolicSum += std::pow(static_cast<double>(reading.systolic()) - averageSys, 2);
+    diastolicSum += std::pow(static_cast<double>(reading.diastolic()) - averageDia, 2);
+  }
+  const auto n = static_cast<double>(readingsForAverage.size());
+  diaStandardDeviation = 2 * std::sqrt(diastolicSum / n);
+  sysStandardDeviation = 2 * std::sqrt(systolicSum / n);
+  if (completion)
+    completion(static_cast<int64_t>(averageSys), static_cast<int64_t>(averageDia));
+}
+
+void BloodPressureDashboardViewModel::calculateAverage(bool useAverageLogic,
+                                                       bool refresh,
+                                                       AverageCompletion completion) {
+  if (!refresh) {
+    if (!averageOfAllReadings)
+      return;
+    averageSys = averageOfAllReadings->systolic;
+    averageDia = averageOfAllReadings->diastolic;
+    if (completion)
+      completion(static_cast<int64_t>(averageSys), static_cast<int64_t>(averageDia));
+    return;
+  }
+  if (useAverageLogic)
+    loadReadingsForAverage();
+  std::weak_ptr<BloodPressureDashboardViewModel> weak = weak_from_this();
+  BloodPressure::fetchValidReadingsAsync(true, [weak, useAverageLogic,
+                                                completion](std::vector<BloodPressure> list) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    if (useAverageLogic) {
+      self->applyWindowStatistics(completion);
+      return;
+    }
+    auto& manager = BloodPressureDataManager::shared();
+    manager.expandQuorelReadings(list, 10, [&](std::vector<BloodPressure> latest) {
+      const auto average = manager.averageOfReadings(latest);
+      self->storeAverage(average.systolic, average.diastolic);
+      if (completion)
+        completion(static_cast<int64_t>(self->averageSys), static_cast<int64_t>(self->averageDia));
+    });
+  });
+}
+
+void BloodPressureDashboardViewModel::calculateAverage(bool refresh, AverageCompletion completion) {
+  calculateAverage(platform::UserDefaults::standard()->boolForKey(kAverageLogicKey), refresh,
+                   std::move(completion));
+}
+
+std::vector<std::string> BloodPressureDashboardViewModel::firstReadingInstructions() {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 5; ++i)
+    texts.push_back(localized("def_instructions_first_bp_reading_point" + std::to_string(i)));
+  return texts;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,27 @@
+// DuskletUsageInstructionsTableViewCell: one numbered step of an instruction list: the number on
+// the left and the step's text beside it, wrapping over as many lines as it needs.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/TableView.h"
+
+namespace platform::ui {
+class Label;
+}
+
+namespace vantaline {
+
+class DuskletUsageInstructionsTableViewCell : public platform::ui::TableViewCell {
+ public:
+  static constexpr const char* reuseIdentifierName = "DuskletUsageInstructionsTableViewCell";
+
+  DuskletUsageInstructionsTableViewCell();
+
+  std::shared_ptr<platform::ui::Label> instructionNumberLabel;
+  std::shared_ptr<platform::ui::Label> instructionTitleLabel;
+
+  void layoutSubviews() override;
+};
+
+}  // namespace vantaline

@@ -1,6 +1,9 @@
 #include "data/BluetoothCentralManager.h"
 
+#include <memory>
+
 #include "platform/foundation/UUID.h"
+#include "platform/testing/Reset.h"
 
 namespace vantaline {
 
@@ -8,8 +11,16 @@ BluetoothCentralManager::BluetoothCentralManager()
     : centralManager_(platform::bluetooth::CentralManager::create({}, nullptr)) {}
 
 BluetoothCentralManager& BluetoothCentralManager::shared() {
-  static BluetoothCentralManager* instance = new BluetoothCentralManager();
-  return *instance;
+  // A test reset drops the holder so that the next one asks the radio installed then.
+  static auto* instance = new std::unique_ptr<BluetoothCentralManager>();
+  static const bool registered = [] {
+    platform::testing::registerReset("BluetoothCentralManager", [] { instance->reset(); });
+    return true;
+  }();
+  (void)registered;
+  if (!*instance)
+    *instance = std::make_unique<BluetoothCentralManager>();
+  return **instance;
 }
 
 bool BluetoothCentralManager::isPeripheralKnown(std::string_view uuid) const {

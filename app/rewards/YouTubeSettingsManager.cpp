@@ -3,6 +3,8 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 
 namespace vantaline {
 
@@ -17,7 +19,18 @@ YouTubeSettingsManager& YouTubeSettingsManager::shared() {
 }
 
 std::shared_ptr<const YoutubeConfiguration> YouTubeSettingsManager::configuration() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (configuration_)
+      return configuration_;
+  }
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (!settings || settings->youtubeConfigFile.empty())
+    return nullptr;
+  auto loaded = YoutubeConfiguration::load(settings->youtubeConfigFile);
   std::lock_guard lock(mutex_);
+  if (!configuration_)
+    configuration_ = loaded;
   return configuration_;
 }
 

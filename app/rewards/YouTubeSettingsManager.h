@@ -1,5 +1,6 @@
 // YouTubeSettingsManager: holds the region's help-video configuration, which a language switch
-// replaces. None while the region has no video file.
+// replaces. Until one is set it is read from the selected region's video file on first use; none
+// while no region is selected or the region has no video file.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ class YouTubeSettingsManager {
  private:
   void openVideo(const std::string& videoId) const;
   mutable std::mutex mutex_;
-  std::shared_ptr<const YoutubeConfiguration> configuration_;
+  mutable std::shared_ptr<const YoutubeConfiguration> configuration_;
 };
 
 }  // namespace vantaline

@@ -20,6 +20,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CustomUserSelection.h"
+#include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
@@ -28,11 +29,13 @@
 #include "devices/pairing/PairingErrorAlertView.h"
 #include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingMigratedDevicesViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/pairing/ScanData.h"
+#include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
@@ -47,6 +50,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/Application.h"
@@ -66,6 +70,7 @@
 #include "region/PolicyAccepted.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "screen/PersonalDetailsTarget.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -79,7 +84,9 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomCheckBox.h"
+#include "ui/CustomPageControlView.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "user/UserProfileManager.h"
@@ -1529,6 +1536,7 @@ TEST_F(PairingRoadTest, AWatchNotFoundTwiceGetsTheErrorAlert) {
   EXPECT_FALSE(alert->popupConfig.dimTapHides);
   EXPECT_FALSE(alert->popupConfig.swipeToHide);
   EXPECT_FALSE(alert->popupConfig.duration);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ErrorAlert")));
   alert->destructiveButton->tapped();
   app().settle();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
@@ -1568,6 +1576,467 @@ TEST(PairingErrorAlertViewTest, ButtonsDecideTheHeightsAndEveryTapHidesFirst) {
   alert->positiveButton->tapped();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
   EXPECT_EQ(delegate->positives, 1);
+}
+
+// --- Unlink steps and the result of a migrated device's test transfer ---
+
+// An active device, by default of the older app ("ZQ") as the migration leaves it.
+ConnectedDevice storeMigratedDevice(const std::string& localName,
+                                    const std::string& uuid,
+                                    const std::string& app = "ZQ") {
+  ConnectedDevice device;
+  device.setDeviceLocalName(localName);
+  device.setUuid(uuid);
+  device.setApp(app);
+  device.setIsActive(1);
+  storeRecord(device);
+  return device;
+}
+
+std::shared_ptr<vantaline::SelectedTDMigratedDeviceViewModel> migratedViewModel(
+    const ConnectedDevice& device,
+    const std::shared_ptr<vantaline::PairDeviceModel>& model) {
+  auto made = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>();
+  made->selectedDevice = device;
+  made->selectedPairDeviceModel = model;
+  made->dataSyncResultScreenTitle = "Test result";
+  made->dataSyncResultScreenSuccessMessage = "Readings arrived";
+  made->dataSyncResultScreenFailureMessage = "No readings arrived";
+  made->dataSyncResultScreenFailureDetailedMessage = "Unlink the device and pair it again.";
+  made->dataSyncResultScreenTestAgain = "Test again";
+  made->dataSyncResultScreenBeginPairing = "Begin pairing";
+  made->dataSyncResultScreenGoToDashboard = "Go to dashboard";
+  made->dataSyncResultScreenTestNextDevice = "Test the next device";
+  made->dataTransferScreenDeviceImage = "VBP200";
+  return made;
+}
+
+// Pages the unlink steps to `page` as a finger would and lets the screen follow.
+void showUnlinkPage(vantaline::PairingAuthorizationErrorViewController& screen, int page) {
+  auto& list = *screen.intructionsCollectionView;
+  list.setContentOffset({list.bounds().size.width * page, 0});
+  list.layoutSubviews();
+  screen.scrollViewDidEndDecelerating(list);
+}
+
+// Going on to pair a tested device: the begin-pairing button waits for the last of the three
+// steps and stays enabled when the user pages back; the lead-in shows on the first page only; it
+// opens the pairing intro in the migrated-user flow.
+TEST_F(PairingRoadTest, TheUnlinkStepsEnableBeginPairingOnTheLastPage) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.viewType = PairingViewType::migrateTDUser;
+        s.testingFlowType = vantaline::TestingViewType::pairingAfterTesting;
+      });
+  ASSERT_TRUE(screen && screen->instructions);
+  ASSERT_EQ(screen->instructions->size(), 3u);
+  EXPECT_EQ(screen->analyticsScreenName, "PAIRING_AUTHORIZATION_ERROR_MIGRATION_SCREEN");
+  EXPECT_TRUE(screen->restartPairingButton->isHidden());
+  EXPECT_EQ(screen->shareReportButton->currentTitle(),
+            vantaline::localized("def_next_begin_pairing"));
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_EQ(screen->pageControl->numberOfPages, 3);
+  EXPECT_EQ(screen->intructionsCollectionView->visibleCells().size(), 1u);
+  struct Step {
+    int page;
+    bool enabled;
+    bool leadIn;
+  };
+  for (const Step& step : {Step{0, false, true}, Step{1, false, false}, Step{2, true, false},
+                           Step{1, true, false}, Step{0, true, true}}) {
+    showUnlinkPage(*screen, step.page);
+    EXPECT_EQ(screen->pageControl->currentPage, step.page);
+    EXPECT_EQ(screen->shareReportButton->isEnabled(), step.enabled) << step.page;
+    EXPECT_EQ(screen->shareReportButton->alpha(), step.enabled ? 1.0 : 0.5) << step.page;
+    EXPECT_EQ(!screen->instructionDescriptionLabel->isHidden(), step.leadIn) << step.page;
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink")));
+  screen->shareReportButton->tapped();
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->viewType, PairingViewType::migrateTDUser);
+  EXPECT_EQ(intro->selectedDeviceModel, monitorModel);
+}
+
+// A refused pairing: the steps' texts by flow, logs shared from the second button; a
+// full-offline user has no share button.
+TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {
+  launchSignedIn();
+  vantaline::LogManager::setUpLogging();
+  auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+      });
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->analyticsScreenName, "PAIRING_AUTHORIZATION_ERROR_SCREEN");
+  EXPECT_EQ(screen->titleLabel->text(),
+            vantaline::localized("telehealth_device_model_pairing_error_message"));
+  EXPECT_EQ(screen->instructionDescriptionLabel->text(),
+            vantaline::localized("pairing_authorization_unlink_instruction"));
+  EXPECT_EQ(screen->restartPairingButton->currentTitle(),
+            vantaline::localized("pairing_restart_pairing"));
+  EXPECT_EQ(screen->shareReportButton->currentTitle(), vantaline::localized("def_share_logs"));
+  EXPECT_FALSE(screen->shareReportButton->isHidden());
+  EXPECT_TRUE(screen->shareReportButton->isEnabled());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Authorisation")));
+  screen->shareReportButton->tapped();
+  ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(alertMessage(), vantaline::localized("share_report_success_message"));
+  const std::string file =
+      platform::Json::parse(sent("/logs").front().body)->asDictionary()->get("file").stringOr("");
+  EXPECT_FALSE(file.empty());
+  EXPECT_EQ(file.find('\n'), std::string::npos);
+}
+
+// A full-offline user: no share-logs button; going on to pair a tested device keeps its
+// begin-pairing button, the only way on.
+TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
+  launchSignedIn("DE", true);
+  for (auto flow : {vantaline::TestingViewType::pairing, vantaline::TestingViewType::testing,
+                    vantaline::TestingViewType::pairingAfterTesting}) {
+    auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+        "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+        [&](vantaline::PairingAuthorizationErrorViewController& s) {
+          s.selectedDeviceModel = model("VBP-200");
+          s.testingFlowType = flow;
+        });
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->shareReportButton->isHidden(),
+              flow != vantaline::TestingViewType::pairingAfterTesting);
+  }
+}
+
+// Skipping in the migrated-user flow adds the device to the skipped ones and, with no other
+// device waiting, makes the dashboard the root without the pairing flag; a model flow of the
+// remote-monitoring kit goes back to the lowest intro with the model.
+TEST_F(PairingRoadTest, TheUnlinkStepsLeaveByViewType) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  auto device = storeMigratedDevice("vbp-200a1", "6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+  auto intro = push<vantaline::PairingIntroViewController>(
+      "Pairing", "PairingIntroViewController", [&](vantaline::PairingIntroViewController&) {});
+  push<vantaline::PairingIntroViewController>("Pairing", "PairingIntroViewController",
+                                              [&](vantaline::PairingIntroViewController&) {});
+  auto back = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.viewType = PairingViewType::halvernEdit;
+      });
+  EXPECT_EQ(back->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_cancel"));
+  back->backAction();
+  app().settle();
+  EXPECT_EQ(top(), intro);
+  EXPECT_EQ(intro->selectedDeviceModel, monitorModel);
+
+  auto skip = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.viewType = PairingViewType::migrateTDUser;
+        s.testingFlowType = vantaline::TestingViewType::testing;
+        s.migratedTDDevice = device;
+      });
+  EXPECT_TRUE(skip->navigationItem().hidesBackButton);
+  EXPECT_EQ(skip->restartPairingButton->currentTitle(),
+            vantaline::localized("td_device_test_again"));
+  platform::UserDefaults::standard()->removeObjectForKey("isPairFlowToDashboard");
+  skip->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
+  EXPECT_NE(std::find(skipped.begin(), skipped.end(), "vbp-200a1"), skipped.end());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isPairFlowToDashboard"));
+}
+
+// The last tested device: no skip, the pair button reads the dashboard text and makes the
+// dashboard the root with the pairing flag; with another device waiting it reads the next-device
+// text.
+TEST_F(PairingRoadTest, ASuccessfulTestGoesOnToTheNextDeviceOrTheDashboard) {
+  launchSignedIn();
+  auto device = storeMigratedDevice("vbp-200a1", "6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+  auto viewModel = migratedViewModel(device, model("VBP-200"));
+  auto open = [&] {
+    return push<vantaline::DataSyncResultViewController>(
+        "Pairing", "DataSyncResultViewController", [&](vantaline::DataSyncResultViewController& s) {
+          s.isTestSuccessful = true;
+          s.selectedDeviceViewModel = viewModel;
+        });
+  };
+  auto waiting = open();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->pairButton->currentTitle(), "Test the next device");
+  vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices.push_back("vbp-200a1");
+  auto last = open();
+  EXPECT_FALSE(last->navigationItem().rightBarButtonItem());
+  EXPECT_TRUE(last->navigationItem().hidesBackButton);
+  EXPECT_FALSE(appNavigation()->interactivePopGestureRecognizer()->isEnabled());
+  EXPECT_TRUE(last->testButton->isHidden());
+  EXPECT_EQ(last->subTitleLabel->text(), "Readings arrived");
+  EXPECT_EQ(last->pairButton->currentTitle(), "Go to dashboard");
+  platform::UserDefaults::standard()->removeObjectForKey("isPairFlowToDashboard");
+  last->pairButton->tapped();
+  runUntil([] { return false; }, 2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isPairFlowToDashboard"));
+}
+
+// A failed test of a watch: while the phone still knows it the unlink steps open in the
+// tested flow; once forgotten the pairing intro opens directly. Skip adds the device to the
+// skipped ones.
+TEST_F(PairingRoadTest, AFailedWatchTestUnlinksWhileThePhoneKnowsIt) {
+  addMonitor();
+  launchSignedIn();
+  const std::string uuid = monitor_->identifier().uuidString();
+  auto device = storeMigratedDevice("korvane-w1", uuid);
+  auto watch = groupModel("0", "336");
+  ASSERT_TRUE(watch->isKorvaneWatch());
+  auto viewModel = migratedViewModel(device, watch);
+  auto open = [&] {
+    return push<vantaline::DataSyncResultViewController>(
+        "Pairing", "DataSyncResultViewController",
+        [&](vantaline::DataSyncResultViewController& s) { s.selectedDeviceViewModel = viewModel; });
+  };
+  auto result = open();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->testButton->isHidden());
+  EXPECT_EQ(result->testButton->currentTitle(), "Test again");
+  EXPECT_EQ(result->pairButton->currentTitle(), "Begin pairing");
+  EXPECT_EQ(result->descriptionLabel->text(), "Unlink the device and pair it again.");
+  EXPECT_EQ(result->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  result->pairButton->tapped();
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro) << "a forgotten watch is paired directly";
+  EXPECT_EQ(intro->viewType, PairingViewType::migrateTDUser);
+
+  radio_->markKnown(monitor_->identifier());
+  result = open();
+  result->pairButton->tapped();
+  app().settle();
+  auto unlink = topAs<vantaline::PairingAuthorizationErrorViewController>();
+  ASSERT_TRUE(unlink);
+  EXPECT_EQ(unlink->testingFlowType, vantaline::TestingViewType::pairingAfterTesting);
+  EXPECT_EQ(unlink->viewType, PairingViewType::migrateTDUser);
+  EXPECT_EQ(unlink->selectedDeviceViewModel, viewModel);
+  EXPECT_FALSE(unlink->shareReportButton->isEnabled());
+
+  result = open();
+  result->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
+  EXPECT_NE(std::find(skipped.begin(), skipped.end(), "korvane-w1"), skipped.end());
+}
+
+// Two devices of the older app: the plural heading, two columns of 170 x 180 in a 390-point
+// list, a skip to a new dashboard; picking the watch of a user without personal details asks for
+// them first and leads to the personal-details screen.
+TEST_F(PairingRoadTest, TheMigratedDevicesLeadToTheDetailsAWatchNeeds) {
+  launchSignedIn();
+  storeMigratedDevice("vbp_00000200a1", "6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+  storeMigratedDevice("kv_00000150a1", "6E400002-B5A3-F393-E0A9-E50E24DCCA9E");
+  ASSERT_TRUE(vantaline::ConnectedDeviceManager::shared().pairDeviceModel("kv_00000150a1"));
+  auto screen = push<vantaline::PairingMigratedDevicesViewController>(
+      "Pairing", "PairingMigratedDevicesViewController",
+      [](vantaline::PairingMigratedDevicesViewController&) {});
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel.migratedDevices.size(), 2u);
+  EXPECT_EQ(screen->scanHeadingLabel->text(),
+            vantaline::localized("pairing_multiple_device_linked"));
+  EXPECT_TRUE(screen->navigationItem().hidesBackButton);
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_TRUE(screen->beginPairingButton->isHidden());
+  auto& list = *screen->scannedDevicesCollectionView;
+  const auto frame = list.frame();
+  list.setFrame({frame.origin.x, frame.origin.y, 390, frame.size.height});
+  EXPECT_EQ(screen->sizeForItemAt(list, platform::ui::IndexPath{0, 0}),
+            (platform::ui::Size{170, 180}));
+  list.setFrame(frame);
+  app().settle();
+  EXPECT_EQ(list.visibleCells().size(), 2u);
+  int watchRow = -1;
+  for (size_t i = 0; i < screen->viewModel.migratedDevices.size(); ++i)
+    if (screen->viewModel.migratedDevices[i].deviceLocalName() == "kv_00000150a1")
+      watchRow = static_cast<int>(i);
+  ASSERT_GE(watchRow, 0);
+  list.userSelectItem(platform::ui::IndexPath{0, watchRow});
+  app().settle();
+  EXPECT_FALSE(screen->beginPairingButton->isHidden());
+  EXPECT_EQ(screen->beginPairingButton->currentTitle(),
+            vantaline::localized("device_selection_next_your_details"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MigratedDevices")));
+  screen->beginPairingButton->tapped();
+  app().settle();
+  auto details = top();
+  ASSERT_TRUE(details);
+  EXPECT_NE(details, screen);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::PersonalDetailsTarget>(details));
+  appNavigation()->popToViewController(screen.get(), false);
+  app().settle();
+  EXPECT_TRUE(screen->beginPairingButton->isHidden()) << "every appearance starts unchosen";
+  screen->skipButtonAction();
+  runUntil([] { return false; }, 2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      vantaline::AppDelegate::current()->window()->rootViewController()));
+}
+
+// An ECG add flow: a cancel button and the next step opens the combined monitor's recording intro
+// with its ECG model; a success message with the AFib placeholder shows the icon in its place.
+TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro) {
+  launchSignedIn();
+  auto monitorModel = std::make_shared<vantaline::PairDeviceModel>(*model("VBP-200"));
+  monitorModel->pairingSuccessMessage = "Paired. PLACEHOLDER_AFIB detection is on.";
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.isSuccessfulPairing = true;
+        s.viewType = PairingViewType::ekgAdd;
+      });
+  ASSERT_TRUE(complete);
+  ASSERT_TRUE(complete->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(complete->navigationItem().rightBarButtonItem()->title,
+            vantaline::localized("def_cancel"));
+  EXPECT_EQ(complete->nextButton->currentTitle(), vantaline::localized("record_new_ekg"));
+  const std::string title = complete->titleLabel->attributedText().string();
+  EXPECT_EQ(title.find("PLACEHOLDER_AFIB"), std::string::npos);
+  EXPECT_NE(title.find(platform::graphics::AttributedString::attachmentCharacter),
+            std::string::npos);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteAfib")));
+  complete->nextButton->tapped();
+  app().settle();
+  auto intro = topAs<vantaline::EKGVelmoDuetraIntroViewController>();
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(intro->selectDeviceElement);
+  EXPECT_EQ(intro->selectDeviceElement->identifier, "RQ-4410T-Z");
+}
+
+// A transfer in progress keeps a monitor's failed screen where it is with the wait text; a
+// thermometer connects again (one screen back) all the same.
+TEST_F(PairingRoadTest, ARunningTransferBlocksTheRestartButNotAThermometersConnectAgain) {
+  launchSignedIn();
+  auto start = push<vantaline::OtherDevicesPairingInstructionViewController>(
+      "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+      [](vantaline::OtherDevicesPairingInstructionViewController&) {});
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
+  auto failed = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+      });
+  failed->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_readings_transfer_wait"));
+  EXPECT_EQ(top(), failed);
+  EXPECT_TRUE(failed->nextButton->isUserInteractionEnabled());
+  platform::ui::MessagePresenter::shared().hideAll();
+  auto thermometer = thermometerModel();
+  ASSERT_TRUE(thermometer);
+  auto warm = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController",
+      [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = thermometer; });
+  warm->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(top(), failed);
+  EXPECT_TRUE(log_->contains("Connect again for - " + thermometer->displayName));
+  vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+  ASSERT_TRUE(start);
+}
+
+// The failed screen's help link: with a pairing video (category 0 in this region) always shown;
+// without one only before the first result screen was left.
+TEST_F(PairingRoadTest, TheHelpLinkFollowsTheVideoAndTheCount) {
+  launchSignedIn();
+  struct Case {
+    int64_t category;
+    int count;
+    bool shown;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{0, 2, true}, Case{1, 0, true}, Case{1, 2, false}}) {
+    auto failedModel = std::make_shared<vantaline::PairDeviceModel>(*model("VBP-200"));
+    failedModel->category = c.category;
+    platform::UserDefaults::standard()->setInteger(c.count, "errorPairingDeviceCount");
+    auto failed = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) { s.selectedDeviceModel = failedModel; });
+    EXPECT_EQ(!failed->bottomLinkButton->isHidden(), c.shown)
+        << "category " << c.category << ", count " << c.count;
+    EXPECT_EQ(failed->bottomLinkButton->editTitle(), "watch_video_trouble_title");
+  }
+}
+
+// A category-0 model where the region has a pairing video: the error screen's second button is
+// the video, and it sends nothing to support.
+TEST_F(PairingRoadTest, TheErrorScreenOffersTheVideoInPlaceOfTheLogs) {
+  launchSignedIn();
+  auto error = push<vantaline::PairingErrorViewController>(
+      "OtherDevicesPairing", "PairingErrorViewController",
+      [&](vantaline::PairingErrorViewController& s) { s.selectedDeviceModel = model("VBP-200"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->shareReportButton->currentTitle(),
+            vantaline::localized("watch_video_button_title"));
+  EXPECT_EQ(error->appTroubleErrorLabel->text(), vantaline::localized("watch_video_error_message"));
+  EXPECT_TRUE(error->visitWebsiteButtonView->isHidden());
+  error->shareReportButton->tapped();
+  runUntil([] { return false; }, 5);
+  EXPECT_TRUE(sent("/logs").empty());
+}
+
+// A two-user model of included group 279 letters its users on the user-number screen.
+TEST_F(PairingRoadTest, TheUsersOfA279ModelAreLettered) {
+  launchSignedIn();
+  auto lettered = std::make_shared<vantaline::PairDeviceModel>(*model("VBP-200"));
+  lettered->deviceGroupIncludedGroupIDKey = "279";
+  lettered->noOfUsers = 2;
+  auto users = push<vantaline::PairingUserSelectionViewController>(
+      "Pairing", "PairingUserSelectionViewController",
+      [&](vantaline::PairingUserSelectionViewController& s) {
+        s.selectedDeviceModel = lettered;
+        s.scanData = std::make_shared<vantaline::ScanData>();
+      });
+  ASSERT_TRUE(users);
+  auto& control = *users->userSelectionView;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  EXPECT_EQ(control.buttons[0]->currentTitle(), "A");
+  EXPECT_EQ(control.buttons[1]->currentTitle(), "B");
+}
+
+// With a paired watch the complete screen removes the phone's pending reminder notifications and
+// plans the stored reminders again; without one they stay.
+TEST_F(PairingRoadTest, APairedWatchReplansTheReminders) {
+  launchSignedIn();
+  auto& center = platform::UserNotificationCenter::current();
+  auto pending = [&] {
+    platform::NotificationRequest request;
+    request.identifier = "bpNotificationKey-7";
+    request.title = "Measure";
+    center.add(request);
+    app().settle();
+  };
+  auto open = [&] {
+    push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = model("VBP-200");
+          s.isSuccessfulPairing = true;
+        });
+    runUntil([] { return false; }, 2);
+  };
+  pending();
+  open();
+  EXPECT_EQ(center.pendingRequests().size(), 1u) << "no watch: the reminders stay";
+  storeMigratedDevice("kv_00000150a1", "6E400002-B5A3-F393-E0A9-E50E24DCCA9E", "TDM");
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  open();
+  for (const auto& request : center.pendingRequests())
+    EXPECT_NE(request.identifier, "bpNotificationKey-7");
 }
 
 }  // namespace

@@ -344,6 +344,7 @@ void PairingAttemptViewController::showAuthorizationErrorScreen() {
     return;
   screen->selectedDeviceModel = selectedDeviceModel;
   screen->viewType = viewType;
+  screen->migratedTDDevice = migratedTDDevice;
   navigation->pushViewController(screen, true);
 }
 

@@ -14,6 +14,8 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "medication/ReminderDataManager.h"
+#include "medication/ReminderManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -34,6 +36,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/ViewManager.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -58,12 +61,13 @@ void setFlag(const char* key) {
   defaults().synchronize();
 }
 
-// The success message with the AFib placeholder taken out: the inline icon is drawn beside it.
-std::string withoutAfibPlaceholder(std::string text) {
-  const std::string placeholder = "PLACEHOLDER_AFIB";
-  for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder))
-    text.erase(at, placeholder.size());
-  return text;
+// The success message with each AFib placeholder drawn as the named inline icon.
+void showAfibTitle(platform::ui::Label& label, const std::string& text, const std::string& icon) {
+  if (text.find("PLACEHOLDER_AFIB") == std::string::npos) {
+    label.setText(text);
+    return;
+  }
+  label.setAttributedText(iconAttributedString(text, "PLACEHOLDER_AFIB", icon));
 }
 
 }  // namespace pairingcomplete
@@ -181,6 +185,13 @@ void PairingCompleteViewController::viewDidLoad() {
     setTitle(localized("device_selection_device_pairing"));
   navigationItem().hidesBackButton = true;
   setupUI();
+  if (UserProfileManager::hasPairedKorvaneWatch(true))
+    replanRemindersForWatch();
+}
+
+void PairingCompleteViewController::replanRemindersForWatch() {
+  ReminderManager::removeAllPendingReminders();
+  ReminderDataManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
 }
 
 void PairingCompleteViewController::setupUI() {
@@ -217,7 +228,7 @@ void PairingCompleteViewController::setupSuccess() {
     titleLabel->setText("");
     descriptionLabel->setText(localized(model.pairingSuccessMessage));
   } else {
-    titleLabel->setText(pcs::withoutAfibPlaceholder(localized(model.pairingSuccessMessage)));
+    pcs::showAfibTitle(*titleLabel, localized(model.pairingSuccessMessage), "AfibTextIcon");
     descriptionLabel->setText(localized(model.pairingSuccessTipMessage));
   }
   descriptionLabel->setHidden(false);
@@ -472,24 +483,14 @@ void PairingCompleteViewController::restartPairing(bool isTransferRunning,
 }
 
 void PairingCompleteViewController::popToPairingStart() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  const auto stack = navigation->viewControllers();
   const bool oximeter = isPulseOximeter();
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    const auto& screen = *it;
-    const bool target =
-        oximeter
-            ? dynamic_cast<PulseOximeterPairingInstructionViewController*>(screen.get()) != nullptr
-            : dynamic_cast<PairingIntroViewController*>(screen.get()) ||
-                  dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen.get()) ||
-                  dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen.get());
-    if (target) {
-      navigation->popToViewController(screen.get(), true);
-      return;
-    }
-  }
+  popToTopmost(navigationController(), [oximeter](platform::ui::ViewController& screen) {
+    if (oximeter)
+      return dynamic_cast<PulseOximeterPairingInstructionViewController*>(&screen) != nullptr;
+    return dynamic_cast<PairingIntroViewController*>(&screen) ||
+           dynamic_cast<OtherDevicesPairingInstructionViewController*>(&screen) ||
+           dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen);
+  });
 }
 
 // --- Continuation ---
@@ -552,6 +553,9 @@ void PairingCompleteViewController::continueAfterPairing(bool afterCloudOptIn) {
       else
         switchToDashboard(false);
       return;
+    case PairingViewType::ekgAdd:
+      showCombinedMonitorRecording();
+      return;
     case PairingViewType::dashboard: {
       auto screen = self();
       dismissThen(false, [screen] {
@@ -562,6 +566,22 @@ void PairingCompleteViewController::continueAfterPairing(bool afterCloudOptIn) {
     default:
       return;
   }
+}
+
+void PairingCompleteViewController::showCombinedMonitorRecording() {
+  const auto models = EKGDeviceManager::shared().availableEKGDevices();
+  auto combined = std::find_if(models.begin(), models.end(), [](const EKGDeviceModel& model) {
+    return model.identifier == "RQ-4410T-Z" || model.secondaryIdentifier == "RQ-4410T_E3";
+  });
+  auto* navigation = navigationController();
+  if (combined == models.end() || !navigation)
+    return;
+  auto intro = pairingScreen<EKGVelmoDuetraIntroViewController>(
+      "EKGRecording", "EKGVelmoDuetraIntroViewController");
+  if (!intro)
+    return;
+  intro->selectDeviceElement = *combined;
+  navigation->pushViewController(intro, true);
 }
 
 void PairingCompleteViewController::dismissThen(bool animated, std::function<void()> then) {
@@ -635,8 +655,8 @@ void PairingCompleteViewController::doneButtonClicked() {
 void PairingCompleteViewController::showCloudOptInOffer() {
   descriptionLabel->setText(localized("kv_pairing_cloud_benefits_screen_description"));
   deviceImageView->setImage(selectedDeviceModel->resultImage(true));
-  titleLabel->setText(
-      pcs::withoutAfibPlaceholder(localized(selectedDeviceModel->pairingSuccessMessage)));
+  pcs::showAfibTitle(*titleLabel, localized(selectedDeviceModel->pairingSuccessMessage),
+                     "AfibDetection");
   agreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_yes_button_text"));
   disagreeCloudOptInButton->setTitle(localized("kv_pairing_cloud_benefits_screen_no_button_text"));
   bottomLinkButton->setHidden(true);

@@ -113,6 +113,11 @@ class PairingCompleteViewController : public BaseViewController,
   void switchToDashboard(bool notify);
   void postPairedNotifications();
   void showWeightFilteringSetup();
+  // The combined blood-pressure and ECG monitor's recording intro; nothing without that model.
+  void showCombinedMonitorRecording();
+  // With a paired watch the phone's own reminder notifications are removed and the stored
+  // reminders planned again.
+  void replanRemindersForWatch();
   void showNextRecordingStep();
   void showCloudOptInOffer();
   void dismissThen(bool animated, std::function<void()> then);

@@ -1,14 +1,28 @@
 #include "devices/pairing/PairingErrorAlertView.h"
 
+#include <stdexcept>
+
 #include "platform/graphics/Color.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
-#include "ui/WQFonts.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
+
+PairingErrorAlertView::PairingErrorAlertView() {
+  declareOutlet("titleMessageLabel", titleMessageLabel);
+  declareOutlet("messageLabel", messageLabel);
+  declareOutlet("instructionImage", instructionImage);
+  declareOutlet("positiveButton", positiveButton);
+  declareOutlet("destructiveButton", destructiveButton);
+  declareOutlet("closeButton", closeButton);
+  declareAction("positiveButtonAction:", [this](platform::Object*) { positiveButtonAction(); });
+  declareAction("negetiveButtonAction:", [this](platform::Object*) { negetiveButtonAction(); });
+  declareAction("closeButtonAction:", [this](platform::Object*) { closeButtonAction(); });
+}
 
 std::shared_ptr<PairingErrorAlertView> PairingErrorAlertView::create() {
   auto view = std::make_shared<PairingErrorAlertView>();
@@ -18,43 +32,14 @@ std::shared_ptr<PairingErrorAlertView> PairingErrorAlertView::create() {
 }
 
 void PairingErrorAlertView::setup() {
+  content_ = loadViewFromNib(*this, "PairingErrorAlertView");
+  if (!content_)
+    return;
+  if (!messageLabel || !positiveButton || !destructiveButton || !instructionImage)
+    throw std::logic_error("PairingErrorAlertView: the nib lacks an outlet");
   setBackgroundColor(platform::graphics::Color::whiteColor());
-  titleMessageLabel = std::make_shared<platform::ui::Label>();
-  titleMessageLabel->setFont(appFont(FontStyle::bold, 17));
-  titleMessageLabel->setNumberOfLines(0);
-  messageLabel = std::make_shared<platform::ui::Label>();
-  messageLabel->setFont(appFont(FontStyle::regular, 15));
-  messageLabel->setNumberOfLines(0);
-  instructionImage = std::make_shared<platform::ui::ImageView>();
-  positiveButton = std::make_shared<platform::ui::Button>();
-  positiveButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
-  positiveButton->setTitleColor(platform::graphics::Color::whiteColor());
-  destructiveButton = std::make_shared<platform::ui::Button>();
-  destructiveButton->setTitleColor(colorFromHexString("#0168B5", 1));
-  closeButton = std::make_shared<platform::ui::Button>();
-  closeButton->setTitle("✕");
-  closeButton->setTitleColor(colorFromHexString("#0A1F44", 1));
-  for (const std::shared_ptr<platform::ui::View>& child :
-       std::vector<std::shared_ptr<platform::ui::View>>{titleMessageLabel, messageLabel,
-                                                        instructionImage, positiveButton,
-                                                        destructiveButton, closeButton})
-    addSubview(child);
-  std::weak_ptr<PairingErrorAlertView> weak =
-      std::static_pointer_cast<PairingErrorAlertView>(shared_from_this());
-  auto connect = [weak](platform::ui::Button& button, void (PairingErrorAlertView::*act)(),
-                        const char* name) {
-    button.addTarget(
-        platform::ui::ControlEvent::touchUpInside,
-        [weak, act](platform::ui::Control&) {
-          if (auto alert = weak.lock())
-            ((*alert).*act)();
-        },
-        name);
-  };
-  connect(*positiveButton, &PairingErrorAlertView::positiveButtonAction, "positiveButtonAction:");
-  connect(*destructiveButton, &PairingErrorAlertView::negetiveButtonAction,
-          "negetiveButtonAction:");
-  connect(*closeButton, &PairingErrorAlertView::closeButtonAction, "closeButtonAction:");
+  content_->setFrame(bounds());
+  addSubview(content_);
   popupConfig.position = platform::ui::MessagePosition::center;
   popupConfig.duration = std::nullopt;
   popupConfig.dimBackground = true;
@@ -86,6 +71,9 @@ void PairingErrorAlertView::configure(const std::string& message,
 
 void PairingErrorAlertView::layoutSubviews() {
   MessageView::layoutSubviews();
+  if (!content_)
+    return;
+  content_->setFrame(bounds());
   const double width = bounds().size.width;
   closeButton->setFrame({width - 44, 8, 36, 36});
   titleMessageLabel->setFrame({20, 44, width - 40, 44});

@@ -33,6 +33,8 @@ class PairingErrorAlertView : public platform::ui::MessageView {
  public:
   static constexpr double buttonHeight = 40;
 
+  PairingErrorAlertView();
+  // An alert whose content comes from the nib "PairingErrorAlertView".
   static std::shared_ptr<PairingErrorAlertView> create();
 
   std::shared_ptr<platform::ui::Label> titleMessageLabel;
@@ -60,6 +62,7 @@ class PairingErrorAlertView : public platform::ui::MessageView {
 
  private:
   void setup();
+  std::shared_ptr<platform::ui::View> content_;
 };
 
 }  // namespace vantaline

@@ -108,24 +108,17 @@ void PairingErrorViewController::viewDidLoad() {
            checkFAQsErrorLabel, goToFAQsButton})
     view()->addSubview(child);
   std::weak_ptr<PairingErrorViewController> weak = self();
-  auto connect = [weak](platform::ui::Control& control, void (PairingErrorViewController::*act)(),
-                        const char* name) {
-    control.addTarget(
-        platform::ui::ControlEvent::touchUpInside,
-        [weak, act](platform::ui::Control&) {
-          if (auto screen = weak.lock())
-            ((*screen).*act)();
-        },
-        name);
-  };
-  connect(*restartPairingButton, &PairingErrorViewController::restartPairingSelected,
-          "restartPairingSelected:");
-  connect(*shareReportButton, &PairingErrorViewController::shareReportSelected,
-          "shareReportSelected:");
-  connect(*visitWebsiteButton, &PairingErrorViewController::visitWebsiteButtonAction,
-          "visitWebsiteButtonAction:");
-  connect(*goToFAQsButton, &PairingErrorViewController::goToFAQsButtonAction,
-          "goToFAQsButtonAction:");
+  auto me = self();
+  connectPairingAction(*restartPairingButton, me,
+                       &PairingErrorViewController::restartPairingSelected,
+                       "restartPairingSelected:");
+  connectPairingAction(*shareReportButton, me, &PairingErrorViewController::shareReportSelected,
+                       "shareReportSelected:");
+  connectPairingAction(*visitWebsiteButton, me,
+                       &PairingErrorViewController::visitWebsiteButtonAction,
+                       "visitWebsiteButtonAction:");
+  connectPairingAction(*goToFAQsButton, me, &PairingErrorViewController::goToFAQsButtonAction,
+                       "goToFAQsButtonAction:");
 
   setBackButton(colorFromHexString("#7D94AB", 1));
   setTitle(localized("device_selection_device_pairing"));
@@ -238,20 +231,12 @@ void PairingErrorViewController::viewDidLayoutSubviews() {
 }
 
 void PairingErrorViewController::returnToPairingStart() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  const auto stack = navigation->viewControllers();
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    auto* screen = it->get();
-    if (dynamic_cast<PairingIntroViewController*>(screen) ||
-        dynamic_cast<OtherDevicesPairingInstructionViewController*>(screen) ||
-        (!(selectedDeviceModel && !selectedDeviceModel->name.empty()) &&
-         dynamic_cast<TeleHealthInstructionsStep1ViewController*>(screen))) {
-      navigation->popToViewController(screen, true);
-      return;
-    }
-  }
+  const bool withModel = selectedDeviceModel && !selectedDeviceModel->name.empty();
+  popToTopmost(navigationController(), [withModel](platform::ui::ViewController& screen) {
+    return dynamic_cast<PairingIntroViewController*>(&screen) ||
+           dynamic_cast<OtherDevicesPairingInstructionViewController*>(&screen) ||
+           (!withModel && dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen));
+  });
 }
 
 void PairingErrorViewController::backAction() {
@@ -296,15 +281,8 @@ void PairingErrorViewController::skipButtonAction() {
       leaveFlowForDashboard();
     return;
   }
-  if (!platform::UserDefaults::standard()->boolForKey("devicePairingNotificationSent") &&
-      isVideoAvailable())
-    WQNotifications::shared().scheduleDevicePairingNotification(selectedDeviceModel->name);
-  if (viewType == PairingViewType::edit) {
-    dismiss(true);
-    return;
-  }
-  ViewManager::shared().refreshAvailableTabs(false);
-  showDashboardAsRoot();
+  leaveFailedPairing(*this, selectedDeviceModel, viewType == PairingViewType::edit,
+                     isVideoAvailable());
 }
 
 void PairingErrorViewController::shareReportSelected() {
@@ -315,30 +293,7 @@ void PairingErrorViewController::shareReportSelected() {
   }
   WQAnalytics::shared().trackAction("DEVICE_PAIRING_SHARE_REPORT_ACTION", pe::kScreen,
                                     pairingModelProperties(selectedDeviceModel));
-  auto archive = LogManager::makeLogArchive();
-  if (!archive) {
-    showAlert(localized("report_sharing_error_message"));
-    return;
-  }
-  startLoadingIndicator();
-  std::weak_ptr<PairingErrorViewController> weak = self();
-  CloudDataManager::performLogRequest(
-      LogRequestType(platform::Base64::encode(*archive)),
-      [weak](const platform::Dictionary& response) {
-        platform::DispatchQueue::main()->async([weak, response] {
-          auto screen = weak.lock();
-          if (!screen)
-            return;
-          platform::ui::ActivityIndicatorOverlay::hide(screen->view());
-          const platform::Value* success = response.find("success");
-          if (success && success->isBool() && success->boolValue()) {
-            screen->showAlert(localized("share_report_success_message"));
-            return;
-          }
-          screen->showAlert(
-              localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
-        });
-      });
+  sharePairingLogs(*this);
 }
 
 void PairingErrorViewController::visitWebsiteButtonAction() {

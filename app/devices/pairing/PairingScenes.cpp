@@ -1,11 +1,13 @@
 #include "devices/pairing/PairingScenes.h"
 
 #include "devices/catalogue/CatalogueScreens.h"
+#include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingMigratedDevicesViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
@@ -30,6 +32,9 @@ void registerPairingScreens() {
   registry.registerClass<PairingCompleteViewController>("PairingCompleteViewController");
   registry.registerClass<PairingUserSelectionViewController>("PairingUserSelectionViewController");
   registry.registerClass<PairingErrorViewController>("PairingErrorViewController");
+  registry.registerClass<DataSyncResultViewController>("DataSyncResultViewController");
+  registry.registerClass<PairingMigratedDevicesViewController>(
+      "PairingMigratedDevicesViewController");
   registry.registerClass<EnablingYourThermometerDeviceViewController>(
       "EnablingYourThermometerDeviceViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(
@@ -38,6 +43,7 @@ void registerPairingScreens() {
       "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
   registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
+  registry.registerClass<EKGVelmoDuetraIntroViewController>("EKGVelmoDuetraIntroViewController");
   registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
       "PersonalDetailsForBodyCompositionViewController");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "ecg/EKGDeviceModel.h"
 #include "screen/BaseViewController.h"
 #include "screen/PairingViewType.h"
 
@@ -19,6 +20,14 @@ namespace vantaline {
 class ConnectivityManager;
 class PairDeviceModel;
 struct ScanData;
+
+// The flow a pairing or testing screen was opened in.
+enum class TestingViewType {
+  pairing = 0,
+  testing = 1,
+  pairingAfterTesting = 2,
+  pairingUnmatched = 3
+};
 
 // The values every pairing scene is given.
 class PairingSceneBase : public BaseViewController {
@@ -38,7 +47,14 @@ class PersonalDetailsForBodyCompositionViewController : public BaseViewControlle
 };
 
 // The first step of a telehealth device's instructions.
-class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {};
+class SelectedTDMigratedDeviceViewModel;
+class TeleHealthPairDeviceModel;
+class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {
+ public:
+  std::shared_ptr<TeleHealthPairDeviceModel> selectedTelehealthDeviceModel;
+  std::shared_ptr<SelectedTDMigratedDeviceViewModel> selectedDeviceViewModel;
+  TestingViewType testingFlowType = TestingViewType::pairing;
+};
 
 // The night-measurement instructions; done tells the delegate.
 class DuskletUsageInstructionsViewControllerDelegate;
@@ -55,6 +71,13 @@ class WeightFilteringViewController : public BaseViewController {
   FilteringFlow filteringFlow = FilteringFlow::settingsFlow;
   PairingViewType viewType = PairingViewType::add;
   std::optional<ConnectedDevice> connectedDevice;
+};
+
+// The introduction of the combined blood-pressure and ECG monitor's recording (storyboard
+// "EKGRecording"), for the ECG device model chosen.
+class EKGVelmoDuetraIntroViewController : public BaseViewController {
+ public:
+  std::optional<EKGDeviceModel> selectDeviceElement;
 };
 
 // What atrial fibrillation is (storyboard "HeartEducation").

@@ -1,18 +1,28 @@
 #include "devices/pairing/PairingSupport.h"
 
+#include "analytics/WQNotifications.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "network/ApplicationRequestTypes.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "region/FeatureManager.h"
 #include "region/PolicyAccepted.h"
 #include "screen/BaseViewController.h"
+#include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+#include "sync/ViewManager.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -138,6 +148,70 @@ void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionD
   alert->setTag(51);
   alert->delegate = delegate;
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void sharePairingLogs(BaseViewController& screen) {
+  auto archive = LogManager::makeLogArchive();
+  if (!archive) {
+    screen.showAlert(localized("report_sharing_error_message"));
+    return;
+  }
+  screen.startLoadingIndicator();
+  std::weak_ptr<platform::ui::ViewController> weak = screen.shared_from_this();
+  CloudDataManager::performLogRequest(
+      LogRequestType(platform::Base64::encode(*archive)),
+      [weak](const platform::Dictionary& response) {
+        platform::DispatchQueue::main()->async([weak, response] {
+          auto presenter = std::dynamic_pointer_cast<BaseViewController>(weak.lock());
+          if (!presenter)
+            return;
+          platform::ui::ActivityIndicatorOverlay::hide(presenter->view());
+          const platform::Value* success = response.find("success");
+          if (success && success->isBool() && success->boolValue()) {
+            presenter->showAlert(localized("share_report_success_message"));
+            return;
+          }
+          presenter->showAlert(
+              localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
+        });
+      });
+}
+
+void leaveFailedPairing(BaseViewController& screen,
+                        const std::shared_ptr<PairDeviceModel>& model,
+                        bool isEditFlow,
+                        bool videoAvailable) {
+  if (model && videoAvailable &&
+      !platform::UserDefaults::standard()->boolForKey("devicePairingNotificationSent"))
+    WQNotifications::shared().scheduleDevicePairingNotification(model->name);
+  if (isEditFlow) {
+    screen.dismiss(true);
+    return;
+  }
+  ViewManager::shared().refreshAvailableTabs(false);
+  BaseViewController::showDashboardAsRoot();
+}
+
+std::shared_ptr<platform::ui::Label> centredPairingLabel(FontStyle style, double size) {
+  auto made = std::make_shared<platform::ui::Label>();
+  made->setNumberOfLines(0);
+  made->setFont(appFont(style, size));
+  made->setTextAlignment(platform::graphics::TextAlignment::center);
+  return made;
+}
+
+bool popToTopmost(platform::ui::NavigationController* navigation,
+                  const std::function<bool(platform::ui::ViewController&)>& matches) {
+  if (!navigation)
+    return false;
+  const auto stack = navigation->viewControllers();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    if (*it && matches(**it)) {
+      navigation->popToViewController(it->get(), true);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vantaline

@@ -16,7 +16,15 @@
 #include <string>
 
 #include "analytics/WQAnalytics.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Storyboard.h"
+#include "ui/WQFonts.h"
+
+namespace platform::ui {
+class Label;
+class NavigationController;
+class ViewController;
+}  // namespace platform::ui
 
 namespace vantaline {
 
@@ -76,6 +84,43 @@ void showTaggedPairingAlert(const std::shared_ptr<CustomAlertViewActionDelegate>
                             const std::string& positiveKey,
                             const std::string& negativeKey,
                             int tag);
+
+// Sends the app's log files to support from the screen: without an archive
+// "report_sharing_error_message"; else the archive as Base64 text without line breaks in the
+// "/logs" request under the screen's loading overlay, then "share_report_success_message", the
+// response's error text, or "def_something_went_wrong" on the main queue.
+void sharePairingLogs(BaseViewController& screen);
+
+// Leaves a pairing flow that failed: the pairing-help notification for the model once (when not
+// sent before and a pairing video exists); then the edit flow dismisses the presentation and every
+// other flow makes a new dashboard the root.
+void leaveFailedPairing(BaseViewController& screen,
+                        const std::shared_ptr<PairDeviceModel>& model,
+                        bool isEditFlow,
+                        bool videoAvailable);
+
+// A label of several lines in the app's font, centred.
+std::shared_ptr<platform::ui::Label> centredPairingLabel(FontStyle style, double size);
+// Pops (animated) to the topmost screen of the stack that `matches`; false, and nothing popped,
+// without a navigation controller or such a screen.
+bool popToTopmost(platform::ui::NavigationController* navigation,
+                  const std::function<bool(platform::ui::ViewController&)>& matches);
+
+// Calls the screen's action on each tap of the control while the screen lives.
+template <class Screen>
+void connectPairingAction(platform::ui::Control& control,
+                          const std::shared_ptr<Screen>& screen,
+                          void (Screen::*action)(),
+                          const char* name) {
+  std::weak_ptr<Screen> weak = screen;
+  control.addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak, action](platform::ui::Control&) {
+        if (auto alive = weak.lock())
+          ((*alive).*action)();
+      },
+      name);
+}
 
 template <class T>
 std::shared_ptr<T> pairingScreen(const std::string& storyboard, const std::string& identifier) {

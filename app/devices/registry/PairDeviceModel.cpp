@@ -1,5 +1,7 @@
 #include "devices/registry/PairDeviceModel.h"
 
+#include "platform/ui/ImageAsset.h"
+
 #include "data/Record.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/foundation/Bundle.h"
@@ -38,16 +40,15 @@ std::string withAppName(std::string text) {
   return text;
 }
 
-// An image of the app's resources by name ("<name>.png").
+// An image of the app's resources by name: "<name>.png" at the top of the resources, else as
+// every screen finds its pictures (the images folder, by screen scale).
 std::optional<platform::graphics::Image> imageNamed(const std::string& name) {
-  auto path = platform::Bundle::main().pathForResource(name, "png");
-  if (!path)
-    return std::nullopt;
-  auto bytes = platform::files::readFile(*path);
-  if (!bytes)
-    return std::nullopt;
-  auto image = platform::graphics::Image::decode(*bytes);
-  return image ? std::optional(*image) : std::nullopt;
+  if (auto path = platform::Bundle::main().pathForResource(name, "png")) {
+    if (auto bytes = platform::files::readFile(*path))
+      if (auto image = platform::graphics::Image::decode(*bytes))
+        return *image;
+  }
+  return platform::ui::imageNamed(name);
 }
 
 }  // namespace pairdevicemodel

@@ -40,6 +40,7 @@
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
@@ -74,6 +75,7 @@ void registerAppClasses() {
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
+  registerBloodPressureDashboardClasses(registry);
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

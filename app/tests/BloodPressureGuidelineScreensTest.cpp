@@ -70,8 +70,8 @@ class BloodPressureGuidelineScreensTest : public AnalyticsAppTest {
   }
   // A copy of the shipped resources whose ESH table holds `contents`.
   void withESHTable(const std::string& contents) {
-    const auto folder = shippedResourcesWithRegion(
-        "bp-guidelines", [](platform::Dictionary&) {}, {"UnderstandESHBPReadings.plist"});
+    const auto folder = shippedResourcesWithRegion("bp-guidelines", [](platform::Dictionary&) {},
+                                                   {"UnderstandESHBPReadings.plist"});
     ASSERT_TRUE(platform::files::writeTextAtomically(
         (folder / "UnderstandESHBPReadings.plist").string(), contents));
     platform::Bundle::setResourceRoot(folder);
@@ -90,7 +90,8 @@ class BloodPressureGuidelineScreensTest : public AnalyticsAppTest {
 
 TEST_F(BloodPressureGuidelineScreensTest, ESHScreenShowsTheShippedCategoriesAndTheDisclaimer) {
   start();
-  auto screen = open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
+  auto screen =
+      open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
   ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
   auto& table = *screen->tableViewUnderstandYourReadings;
   EXPECT_EQ(screen->title(), localized("def_understanding_your_reading"));
@@ -139,7 +140,8 @@ TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlon
   };
   const Case cases[] = {
       {"empty array", "<plist version=\"1.0\"><array/></plist>"},
-      {"dictionary root", "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>"},
+      {"dictionary root",
+       "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>"},
       {"non-dictionary element",
        "<plist version=\"1.0\"><array><dict/><string>x</string></array></plist>"},
       {"not a property list", "not a property list"},
@@ -147,12 +149,13 @@ TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlon
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     withESHTable(c.contents);
-    EXPECT_TRUE(UnderstandGuidelineReadingsViewController::readings("UnderstandESHBPReadings")
-                    .empty());
+    EXPECT_TRUE(
+        UnderstandGuidelineReadingsViewController::readings("UnderstandESHBPReadings").empty());
   }
   withESHTable("<plist version=\"1.0\"><array/></plist>");
   start();
-  auto screen = open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
+  auto screen =
+      open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
   ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
   ASSERT_EQ(screen->tableViewUnderstandYourReadings->numberOfRowsInSection(0), 1);
   EXPECT_TRUE(std::dynamic_pointer_cast<UnderstandReadingInfoCell>(
@@ -161,7 +164,8 @@ TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlon
 
 TEST_F(BloodPressureGuidelineScreensTest, JSHScreenLeavesItsDisclaimerAsBuilt) {
   start();
-  auto screen = open<UnderstandJSHBPReadingsViewController>("UnderstandJSHBPReadingsViewController");
+  auto screen =
+      open<UnderstandJSHBPReadingsViewController>("UnderstandJSHBPReadingsViewController");
   ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
   auto& table = *screen->tableViewUnderstandYourReadings;
   const int rows = table.numberOfRowsInSection(0);
@@ -201,7 +205,8 @@ TEST_F(BloodPressureGuidelineScreensTest, TabletKeepsSixteenAndAHalfPercentFreeO
   platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::landscapeLeft);
   EXPECT_NEAR(UnderstandGuidelineReadingsViewController::sideMargin(), 168.96, 1e-9);
   start();
-  auto screen = open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
+  auto screen =
+      open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
   ASSERT_TRUE(screen);
   screen->view()->setNeedsLayout();
   screen->view()->layoutIfNeeded();

@@ -64,14 +64,14 @@ void UnderstandGuidelineReadingsViewController::viewDidLoad() {
   setTitle(localized("def_understanding_your_reading"));
   setBackButton(colorFromHexString("#7D94AB", 1));
   understandReadings = readings(resourceName_);
-  auto& table = requiredOutlet(tableViewUnderstandYourReadings, kScreen,
-                               "tableViewUnderstandYourReadings");
+  auto& table =
+      requiredOutlet(tableViewUnderstandYourReadings, kScreen, "tableViewUnderstandYourReadings");
   table.registerCellClass(IDENTIFIER_UNDERSTAND_READING_CELL, "UnderstandReadingCell");
   table.registerCellClass(IDENTIFIER_UNDERSTAND_READING_INFO_CELL, "UnderstandReadingInfoCell");
   table.separatorColor = platform::graphics::Color::clear();
   table.contentInset = platform::ui::EdgeInsets{0, 0, 10, 0};
-  auto self = std::dynamic_pointer_cast<UnderstandGuidelineReadingsViewController>(
-      shared_from_this());
+  auto self =
+      std::dynamic_pointer_cast<UnderstandGuidelineReadingsViewController>(shared_from_this());
   table.setDataSource(self);
   table.setDelegate(self);
   table.reloadData();
@@ -97,9 +97,9 @@ int UnderstandGuidelineReadingsViewController::numberOfRowsInSection(platform::u
   return static_cast<int>(understandReadings.size()) + 1;
 }
 
-std::shared_ptr<platform::ui::TableViewCell> UnderstandGuidelineReadingsViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    platform::ui::IndexPath ip) {
+std::shared_ptr<platform::ui::TableViewCell>
+UnderstandGuidelineReadingsViewController::cellForRowAt(platform::ui::TableView& table,
+                                                        platform::ui::IndexPath ip) {
   const auto row = static_cast<size_t>(std::max(0, ip.row));
   if (row < understandReadings.size()) {
     auto cell = std::dynamic_pointer_cast<UnderstandReadingCell>(

@@ -63,10 +63,9 @@ CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   const double statusHeight = cell.statusValueLabel->sizeThatFits(Size(labelWidth, 1e6)).height;
   const bool hasCombination = !cell.statusCombinationLabel->text().empty();
   const double combinationHeight =
-      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(labelWidth, 1e6)).height
-                     : 0;
-  const double boxHeight = std::max(kMinimumBoxHeight, statusHeight + combinationHeight +
-                                                           (hasCombination ? 4 : 0) + 2 * kInset);
+      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(labelWidth, 1e6)).height : 0;
+  const double boxHeight = std::max(
+      kMinimumBoxHeight, statusHeight + combinationHeight + (hasCombination ? 4 : 0) + 2 * kInset);
   f.status = Rect(kMargin, kGap, statusWidth, boxHeight);
   f.statusLabel = Rect(kInset, kInset, labelWidth, statusHeight);
   f.combination =
@@ -118,8 +117,7 @@ platform::graphics::AttributedString UnderstandReadingCell::valueText(const std:
     if (i > 0)
       result.append("\n", {fontNamed("Lato-Regular", 15), white});
     const auto piece = localized(pieces[i]);
-    result.append(piece,
-                  {fontNamed(holdsDigit(piece) ? "Lato-Bold" : "Lato-Regular", 15), white});
+    result.append(piece, {fontNamed(holdsDigit(piece) ? "Lato-Bold" : "Lato-Regular", 15), white});
   }
   return result;
 }
@@ -158,8 +156,8 @@ void UnderstandReadingCell::configure() {
   showValue(*diastolicValueLabel, "diastolic");
   const auto status = textOf(*details, "status");
   const auto stage = textOf(*details, "stage");
-  statusValueLabel->setAttributedText(statusText(status ? localized(*status) : "",
-                                                 stage ? localized(*stage) : ""));
+  statusValueLabel->setAttributedText(
+      statusText(status ? localized(*status) : "", stage ? localized(*stage) : ""));
   statusValueLabel->setNumberOfLines(0);
   const auto combination = textOf(*details, "combination");
   statusCombinationLabel->setText(combination ? localized(*combination) : "");
@@ -207,7 +205,8 @@ double UnderstandReadingInfoCell::fittingHeight(double width) const {
 
 void UnderstandReadingInfoCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
-  disclaimerMessageLabel->setFrame(Rect(kMargin, kMargin, std::max(0.0, bounds().width() - 2 * kMargin),
+  disclaimerMessageLabel->setFrame(Rect(kMargin, kMargin,
+                                        std::max(0.0, bounds().width() - 2 * kMargin),
                                         std::max(0.0, bounds().height() - 2 * kMargin)));
 }
 

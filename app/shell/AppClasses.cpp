@@ -41,6 +41,7 @@
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardClasses.h"
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 // --- Sign-in routing screens (includes) ---
@@ -77,6 +78,7 @@ void registerAppClasses() {
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
   registerOxygenClasses();
+  registerBloodPressureDashboardClasses(registry);
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

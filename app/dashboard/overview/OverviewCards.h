@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "dashboard/overview/SystolicDiastolicLabel.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "ui/ThemedLabels.h"
+#include "vitals/bloodpressure/dashboard/SystolicDiastolicLabel.h"
 
 namespace vantaline {
 

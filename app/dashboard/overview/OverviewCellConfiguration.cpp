@@ -129,16 +129,16 @@ void fillBloodPressure(OverviewBpCollectionCell& cell, bool disabled, const Over
   if (reading && !reading->isInvalidated()) {
     const auto color = reading->classificationColor();
     cell.systolicLabel->setAttributedText(
-        cell.systolicLabel->attributedValue(reading->systolic(), color, unit));
+        cell.systolicLabel->setValue(reading->systolic(), color, unit));
     cell.diastolicLabel->setAttributedText(
-        cell.diastolicLabel->attributedValue(reading->diastolic(), color, unit));
-    cell.pulseLabel->setAttributedText(pulseValueText(reading->pulse(), valueColor, pulseUnit));
+        cell.diastolicLabel->setValue(reading->diastolic(), color, unit));
+    cell.pulseLabel->setAttributedText(
+        valueAttributedText(reading->pulse(), valueColor, pulseUnit));
     return;
   }
-  cell.systolicLabel->setAttributedText(cell.systolicLabel->attributedValue(-1, valueColor, unit));
-  cell.diastolicLabel->setAttributedText(
-      cell.diastolicLabel->attributedValue(-1, valueColor, unit));
-  cell.pulseLabel->setAttributedText(pulseValueText(-1, valueColor, pulseUnit));
+  cell.systolicLabel->setAttributedText(cell.systolicLabel->setValue(-1, valueColor, unit));
+  cell.diastolicLabel->setAttributedText(cell.diastolicLabel->setValue(-1, valueColor, unit));
+  cell.pulseLabel->setAttributedText(valueAttributedText(-1, valueColor, pulseUnit));
 }
 
 void fillMuscleFat(OverviewMuscleFatCollectionCell& cell, bool disabled, const Overview& overview) {

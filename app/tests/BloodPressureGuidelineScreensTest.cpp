@@ -1,0 +1,221 @@
+// The ESH and JSH guideline explanation screens on the app as `vantaline` starts it (virtual
+// clock, web service stand-in on loopback): the shipped categories with the disclaimer, what a
+// malformed table leaves, the category row's texts and colours, and the side margins on a tablet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/dashboard/UnderstandBPReadingsViewControllers.h"
+#include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
+
+namespace apptest::bpguidelinescreens {
+namespace {
+
+using vantaline::localized;
+using vantaline::UnderstandESHBPReadingsViewController;
+using vantaline::UnderstandGuidelineReadingsViewController;
+using vantaline::UnderstandJSHBPReadingsViewController;
+using vantaline::UnderstandReadingCell;
+using vantaline::UnderstandReadingInfoCell;
+
+class BloodPressureGuidelineScreensTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    navigation_.reset();
+    delegate_.reset();
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  void start() {
+    selectCountry("GB");
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // The History storyboard's scene pushed over a plain screen.
+  template <class Screen>
+  std::shared_ptr<Screen> open(const std::string& identifier) {
+    auto screen = platform::ui::Storyboard::named("History")->instantiate<Screen>(identifier);
+    EXPECT_TRUE(screen) << identifier;
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
+                                    false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 1);
+    return screen;
+  }
+  // A copy of the shipped resources whose ESH table holds `contents`.
+  void withESHTable(const std::string& contents) {
+    const auto folder = shippedResourcesWithRegion("bp-guidelines", [](platform::Dictionary&) {},
+                                                   {"UnderstandESHBPReadings.plist"});
+    ASSERT_TRUE(platform::files::writeTextAtomically(
+        (folder / "UnderstandESHBPReadings.plist").string(), contents));
+    platform::Bundle::setResourceRoot(folder);
+  }
+  static void draw(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("BPDashboard-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+TEST_F(BloodPressureGuidelineScreensTest, ESHScreenShowsTheShippedCategoriesAndTheDisclaimer) {
+  start();
+  auto screen =
+      open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
+  ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
+  auto& table = *screen->tableViewUnderstandYourReadings;
+  EXPECT_EQ(screen->title(), localized("def_understanding_your_reading"));
+  ASSERT_EQ(screen->understandReadings.size(), 7u);
+  ASSERT_EQ(table.numberOfRowsInSection(0), 8);
+
+  auto first = std::dynamic_pointer_cast<UnderstandReadingCell>(table.cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->statusValueLabel->text(),
+            localized("understand_esh_bp_readings_status_optimal"));
+  EXPECT_EQ(first->systolicValueLabel->text(), "<120");
+  EXPECT_EQ(first->statusCombinationLabel->text(), "");
+  EXPECT_EQ(first->systolicView->backgroundColor(), vantaline::colorFromHexString("#3A9C5B", 1));
+  EXPECT_EQ(first->statusView->backgroundColor(), vantaline::colorFromHexString("#3A9C5B", 0.15));
+  ASSERT_EQ(first->accessibilityElements.size(), 4u);
+  EXPECT_EQ(first->accessibilityElements[0].lock(), first->statusValueLabel);
+  EXPECT_EQ(first->accessibilityElements[3].lock(), first->diastolicValueLabel);
+  // A stage goes on the status's second line.
+  auto grade = std::dynamic_pointer_cast<UnderstandReadingCell>(table.cellForRow({0, 3}));
+  ASSERT_TRUE(grade);
+  EXPECT_EQ(grade->statusValueLabel->text(),
+            localized("understand_esh_bp_readings_status_hypertension") + "\n" +
+                localized("understand_esh_bp_readings_stage_grade_1"));
+  EXPECT_EQ(grade->systolicValueLabel->accessibilityLabel,
+            "140" + localized("def_to_label") + "159");
+
+  auto info = std::dynamic_pointer_cast<UnderstandReadingInfoCell>(table.cellForRow({0, 7}));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->disclaimerMessageLabel->text(),
+            localized("understand_reading_disclaimer_message_esh") + "\n\n" +
+                localized("understand_reading_disclaimer_message_esh_two"));
+  // A phone keeps no side margin; the legend and the table are the screen's elements in order.
+  for (const auto& constraint : screen->spaceConstraints)
+    EXPECT_EQ(constraint->constant(), 0);
+  ASSERT_EQ(screen->accessibilityElements.size(), 5u);
+  EXPECT_EQ(screen->accessibilityElements[0].lock(), screen->systolicLabel);
+  EXPECT_EQ(screen->accessibilityElements[4].lock(), screen->tableViewUnderstandYourReadings);
+  EXPECT_FALSE(screen->shouldAutorotate());
+  draw("ESHGuidelines");
+}
+
+TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlone) {
+  struct Case {
+    const char* name;
+    const char* contents;
+  };
+  const Case cases[] = {
+      {"empty array", "<plist version=\"1.0\"><array/></plist>"},
+      {"dictionary root",
+       "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>"},
+      {"non-dictionary element",
+       "<plist version=\"1.0\"><array><dict/><string>x</string></array></plist>"},
+      {"not a property list", "not a property list"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    withESHTable(c.contents);
+    EXPECT_TRUE(
+        UnderstandGuidelineReadingsViewController::readings("UnderstandESHBPReadings").empty());
+  }
+  withESHTable("<plist version=\"1.0\"><array/></plist>");
+  start();
+  auto screen =
+      open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
+  ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
+  ASSERT_EQ(screen->tableViewUnderstandYourReadings->numberOfRowsInSection(0), 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<UnderstandReadingInfoCell>(
+      screen->tableViewUnderstandYourReadings->cellForRow({0, 0})));
+}
+
+TEST_F(BloodPressureGuidelineScreensTest, JSHScreenLeavesItsDisclaimerAsBuilt) {
+  start();
+  auto screen =
+      open<UnderstandJSHBPReadingsViewController>("UnderstandJSHBPReadingsViewController");
+  ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
+  auto& table = *screen->tableViewUnderstandYourReadings;
+  const int rows = table.numberOfRowsInSection(0);
+  EXPECT_EQ(rows, static_cast<int>(screen->understandReadings.size()) + 1);
+  auto info = std::dynamic_pointer_cast<UnderstandReadingInfoCell>(table.cellForRow({0, rows - 1}));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->disclaimerMessageLabel->text(), "");
+}
+
+TEST_F(BloodPressureGuidelineScreensTest, RangeAndStatusTexts) {
+  // A range with line breaks shows its first two non-empty pieces, digits in bold.
+  const auto split = UnderstandReadingCell::valueText("\nless than\n120\nextra");
+  EXPECT_EQ(split.string(), "less than\n120");
+  const auto whole = UnderstandReadingCell::valueText("120-129");
+  EXPECT_EQ(whole.string(), "120-129");
+  // A lone piece after a break is shown without failing.
+  EXPECT_EQ(UnderstandReadingCell::valueText("\n130\n").string(), "130");
+  EXPECT_EQ(UnderstandReadingCell::statusText("Normal", "").string(), "Normal");
+  EXPECT_EQ(UnderstandReadingCell::statusText("Hypertension", "Grade 2").string(),
+            "Hypertension\nGrade 2");
+
+  // Keys that are no text count as absent: the boxes keep their colours.
+  UnderstandReadingCell cell;
+  const auto before = cell.systolicView->backgroundColor();
+  cell.details = platform::Dictionary{{"color", platform::Value(int64_t{3})},
+                                      {"status", platform::Value("Normal")},
+                                      {"combination", platform::Value("and")}};
+  cell.configure();
+  EXPECT_EQ(cell.systolicView->backgroundColor(), before);
+  EXPECT_EQ(cell.statusCombinationLabel->text(), "and");
+  EXPECT_EQ(cell.systolicValueLabel->accessibilityLabel, "");
+}
+
+TEST_F(BloodPressureGuidelineScreensTest, TabletKeepsSixteenAndAHalfPercentFreeOnEachSide) {
+  harness_.reset();
+  harness_.emplace("tablet");
+  platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::landscapeLeft);
+  EXPECT_NEAR(UnderstandGuidelineReadingsViewController::sideMargin(), 168.96, 1e-9);
+  start();
+  auto screen =
+      open<UnderstandESHBPReadingsViewController>("UnderstandESHBPReadingsViewController");
+  ASSERT_TRUE(screen);
+  screen->view()->setNeedsLayout();
+  screen->view()->layoutIfNeeded();
+  ASSERT_FALSE(screen->spaceConstraints.empty());
+  for (const auto& constraint : screen->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
+  EXPECT_TRUE(screen->shouldAutorotate());
+  platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::portrait);
+}
+
+}  // namespace
+}  // namespace apptest::bpguidelinescreens

@@ -1,0 +1,122 @@
+// The morning and evening windows behind the pop-up: the four times and their defaults, which
+// windows Save accepts, the stored windows put on the day shown, and a save that stores the record
+// and tells the blood-pressure and overview screens to reload.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/NotificationExtensions.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "tests/VitalDataTestSupport.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+#include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+
+class MorningEveningWindowsTest : public VitalDataTest {
+ protected:
+  static constexpr const char* kUser = "windows@example.com";
+  void SetUp() override {
+    VitalDataTest::SetUp();
+    UserProfileManager::setCurrentUserEmail(kUser);
+  }
+  static UserTimePref windows(int ms, int mm, int me, int mem, int es, int esm, int ee, int eem) {
+    UserTimePref p;
+    p.setMorningStartHours(ms);
+    p.setMorningStartMinutes(mm);
+    p.setMorningEndHours(me);
+    p.setMorningEndMinutes(mem);
+    p.setEveningStartHours(es);
+    p.setEveningStartMinutes(esm);
+    p.setEveningEndHours(ee);
+    p.setEveningEndMinutes(eem);
+    return p;
+  }
+};
+
+TEST_F(MorningEveningWindowsTest, TypesAndDefaults) {
+  EXPECT_EQ(rawValue(MorningEveningType::eveningEndTime), "eveningEndTime");
+  EXPECT_EQ(morningEveningType("morningEndTime"), MorningEveningType::morningEndTime);
+  EXPECT_FALSE(morningEveningType("noonTime"));
+  EXPECT_EQ(defaultTime(MorningEveningType::morningStartTime).hour, 3);
+  EXPECT_EQ(defaultTime(MorningEveningType::morningEndTime).minute, 59);
+  EXPECT_EQ(defaultTime(MorningEveningType::eveningStartTime).hour, 15);
+  EXPECT_EQ(defaultTime(MorningEveningType::eveningEndTime).hour, 2);
+  // Nothing chosen: Save would store the defaults.
+  MorningEveningViewModel model;
+  const auto collected = model.collectTimePreference();
+  EXPECT_EQ(collected.morningStartHours(), 3);
+  EXPECT_EQ(collected.morningEndHours(), 11);
+  EXPECT_EQ(collected.eveningStartHours(), 15);
+  EXPECT_EQ(collected.eveningEndMinutes(), 59);
+}
+
+TEST_F(MorningEveningWindowsTest, WhichWindowsSaveAccepts) {
+  struct Case {
+    const char* name;
+    UserTimePref record;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"defaults, span 1439", windows(3, 0, 11, 59, 15, 0, 2, 59), true},
+      {"evening end 03:00 next day, span 1440", windows(3, 0, 11, 59, 15, 0, 3, 0), false},
+      {"evening end 12:00 counts as next day", windows(3, 0, 11, 59, 15, 0, 12, 0), false},
+      {"evening end 13:00 is today, before evening start", windows(3, 0, 11, 59, 15, 0, 13, 0),
+       false},
+      {"morning end equal to evening start", windows(3, 0, 11, 59, 11, 59, 2, 59), false},
+      {"whole day today", windows(0, 0, 6, 0, 18, 0, 23, 59), true},
+      {"morning start after morning end", windows(9, 0, 8, 0, 15, 0, 2, 59), false},
+  };
+  const auto today = platform::Clock::now();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto valid = MorningEveningViewModel::windowsAreValid(c.record, today);
+    ASSERT_TRUE(valid);
+    EXPECT_EQ(*valid, c.valid);
+  }
+}
+
+TEST_F(MorningEveningWindowsTest, SaveStoresAndPostsThenLoadPutsTheWindowsOnTheDay) {
+  std::vector<std::string> posted;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  int token = 0;
+  for (const auto& name : {notificationname::reloadBPData(), notificationname::reloadOverviewData()})
+    center.addObserver(&token, name, platform::Value(), nullptr,
+                       [&posted](const platform::Notification& n) { posted.push_back(n.name); });
+
+  MorningEveningViewModel empty;
+  empty.loadTimePreferences();
+  EXPECT_FALSE(empty.userTimePref);
+  EXPECT_FALSE(empty.morningStartTime || empty.eveningEndTime);
+
+  auto record = windows(5, 30, 10, 0, 16, 15, 1, 45);
+  ASSERT_TRUE(MorningEveningViewModel().saveTimePreferences(record));
+  EXPECT_EQ(posted, (std::vector<std::string>{notificationname::reloadBPData(),
+                                              notificationname::reloadOverviewData()}));
+  center.removeObserver(&token);
+
+  MorningEveningViewModel model;
+  model.loadTimePreferences();
+  ASSERT_TRUE(model.userTimePref && model.morningStartTime && model.eveningEndTime);
+  const auto calendar = platform::Calendar::current();
+  using C = platform::Calendar::Component;
+  EXPECT_EQ(calendar.component(C::hour, *model.morningStartTime), 5);
+  EXPECT_EQ(calendar.component(C::minute, *model.morningStartTime), 30);
+  EXPECT_TRUE(calendar.isDate(*model.morningStartTime, model.selectedDate));
+  // The evening end at 01:45 lies on the following day.
+  EXPECT_FALSE(calendar.isDate(*model.eveningEndTime, model.selectedDate));
+  EXPECT_EQ(calendar.component(C::hour, *model.eveningEndTime), 1);
+  const auto again = model.collectTimePreference();
+  EXPECT_EQ(again.eveningStartMinutes(), 15);
+  EXPECT_EQ(again.morningEndHours(), 10);
+}
+
+}  // namespace
+}  // namespace apptest

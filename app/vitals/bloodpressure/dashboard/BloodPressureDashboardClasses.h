@@ -1,0 +1,13 @@
+// Registers the screens and cells of the blood-pressure dashboard views by their class names, so
+// that scenes and tables can build them.
+#pragma once
+
+namespace platform::ui {
+class ClassRegistry;
+}
+
+namespace vantaline {
+
+void registerBloodPressureDashboardClasses(platform::ui::ClassRegistry& registry);
+
+}  // namespace vantaline

@@ -1,0 +1,168 @@
+#include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
+
+#include <array>
+
+#include "base/NotificationExtensions.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace {
+
+constexpr int kMaximumSpanMinutes = 1439;
+
+struct TypeInfo {
+  MorningEveningType type;
+  const char* raw;
+  HourMinute fallback;
+};
+
+constexpr std::array<TypeInfo, 4> kTypes{{
+    {MorningEveningType::morningStartTime, "morningStartTime", {3, 0}},
+    {MorningEveningType::morningEndTime, "morningEndTime", {11, 59}},
+    {MorningEveningType::eveningStartTime, "eveningStartTime", {15, 0}},
+    {MorningEveningType::eveningEndTime, "eveningEndTime", {2, 59}},
+}};
+
+const TypeInfo& info(MorningEveningType type) {
+  return kTypes[static_cast<size_t>(type)];
+}
+
+HourMinute storedTime(const UserTimePref& p, MorningEveningType type) {
+  switch (type) {
+    case MorningEveningType::morningStartTime:
+      return {static_cast<int>(p.morningStartHours()), static_cast<int>(p.morningStartMinutes())};
+    case MorningEveningType::morningEndTime:
+      return {static_cast<int>(p.morningEndHours()), static_cast<int>(p.morningEndMinutes())};
+    case MorningEveningType::eveningStartTime:
+      return {static_cast<int>(p.eveningStartHours()), static_cast<int>(p.eveningStartMinutes())};
+    case MorningEveningType::eveningEndTime:
+      return {static_cast<int>(p.eveningEndHours()), static_cast<int>(p.eveningEndMinutes())};
+  }
+  return {};
+}
+
+void setStoredTime(UserTimePref& p, MorningEveningType type, HourMinute time) {
+  switch (type) {
+    case MorningEveningType::morningStartTime:
+      p.setMorningStartHours(time.hour);
+      p.setMorningStartMinutes(time.minute);
+      break;
+    case MorningEveningType::morningEndTime:
+      p.setMorningEndHours(time.hour);
+      p.setMorningEndMinutes(time.minute);
+      break;
+    case MorningEveningType::eveningStartTime:
+      p.setEveningStartHours(time.hour);
+      p.setEveningStartMinutes(time.minute);
+      break;
+    case MorningEveningType::eveningEndTime:
+      p.setEveningEndHours(time.hour);
+      p.setEveningEndMinutes(time.minute);
+      break;
+  }
+}
+
+}  // namespace
+
+std::string rawValue(MorningEveningType type) {
+  return info(type).raw;
+}
+
+std::optional<MorningEveningType> morningEveningType(const std::string& raw) {
+  for (const auto& entry : kTypes)
+    if (raw == entry.raw)
+      return entry.type;
+  return std::nullopt;
+}
+
+HourMinute defaultTime(MorningEveningType type) {
+  return info(type).fallback;
+}
+
+std::optional<platform::Date> dateForTime(int hour, int minute, platform::Date on, bool nextDay) {
+  const auto calendar = platform::Calendar::current();
+  auto day = on;
+  if (nextDay && hour <= 12) {
+    auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, on);
+    if (!next)
+      return std::nullopt;
+    day = *next;
+  }
+  return calendar.dateBySettingHour(hour, minute, 0, day);
+}
+
+MorningEveningViewModel::MorningEveningViewModel() : selectedDate(platform::Clock::now()) {}
+
+std::optional<platform::Date>& MorningEveningViewModel::time(MorningEveningType type) {
+  switch (type) {
+    case MorningEveningType::morningStartTime:
+      return morningStartTime;
+    case MorningEveningType::morningEndTime:
+      return morningEndTime;
+    case MorningEveningType::eveningStartTime:
+      return eveningStartTime;
+    case MorningEveningType::eveningEndTime:
+      break;
+  }
+  return eveningEndTime;
+}
+
+void MorningEveningViewModel::loadTimePreferences() {
+  // A record that cannot be read (the database does not open; logged by the record) leaves the
+  // times unset, as no record does: the defaults apply.
+  userTimePref = UserTimePref::fetch(UserProfileManager::currentUserEmail());
+  if (!userTimePref)
+    return;
+  for (const auto& entry : kTypes) {
+    const auto stored = storedTime(*userTimePref, entry.type);
+    time(entry.type) = dateForTime(stored.hour, stored.minute, selectedDate,
+                                   entry.type == MorningEveningType::eveningEndTime);
+  }
+}
+
+bool MorningEveningViewModel::saveTimePreferences(UserTimePref& preference) {
+  if (!preference.save(UserProfileManager::currentUserEmail()))
+    return false;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.post(notificationname::reloadBPData());
+  center.post(notificationname::reloadOverviewData());
+  return true;
+}
+
+UserTimePref MorningEveningViewModel::collectTimePreference() const {
+  UserTimePref preference;
+  const auto calendar = platform::Calendar::current();
+  auto* self = const_cast<MorningEveningViewModel*>(this);
+  for (const auto& entry : kTypes) {
+    const auto& chosen = self->time(entry.type);
+    HourMinute value = entry.fallback;
+    if (chosen)
+      value = {calendar.component(platform::Calendar::Component::hour, *chosen),
+               calendar.component(platform::Calendar::Component::minute, *chosen)};
+    setStoredTime(preference, entry.type, value);
+  }
+  return preference;
+}
+
+std::optional<bool> MorningEveningViewModel::windowsAreValid(const UserTimePref& preference,
+                                                             platform::Date today) {
+  std::array<std::optional<platform::Date>, 4> moments;
+  for (const auto& entry : kTypes) {
+    const auto stored = storedTime(preference, entry.type);
+    moments[static_cast<size_t>(entry.type)] =
+        dateForTime(stored.hour, stored.minute, today,
+                    entry.type == MorningEveningType::eveningEndTime);
+    if (!moments[static_cast<size_t>(entry.type)])
+      return std::nullopt;
+  }
+  const auto& [morningStart, morningEnd, eveningStart, eveningEnd] = moments;
+  const auto span = static_cast<int64_t>(eveningEnd->timeIntervalSince(*morningStart) / 60);
+  return *morningStart < *morningEnd && *morningEnd < *eveningStart &&
+         *eveningStart < *eveningEnd && span <= kMaximumSpanMinutes;
+}
+
+}  // namespace vantaline

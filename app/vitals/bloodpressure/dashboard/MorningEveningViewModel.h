@@ -1,0 +1,58 @@
+// The user's morning and evening measurement windows.
+//
+// MorningEveningType names the four times (defaults 03:00, 11:59, 15:00 and 02:59 of the next
+// day). MorningEveningViewModel holds the four chosen times as dates: loadTimePreferences() puts
+// the signed-in user's stored windows on `selectedDate` (the evening end on the following day when
+// its hour is 12 or less) and leaves them unset without a stored record or when the database
+// cannot be read (logged, the defaults then apply). saveTimePreferences() stores a record for the
+// signed-in user and, when it was stored, posts "reloadBPData" and "reloadOverviewData".
+// windowsAreValid() is the check of Save: two ordered windows within one day (at most 1439
+// minutes from morning start to evening end). Main thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Date.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+
+namespace vantaline {
+
+enum class MorningEveningType { morningStartTime, morningEndTime, eveningStartTime, eveningEndTime };
+
+struct HourMinute {
+  int hour = 0;
+  int minute = 0;
+};
+
+// The raw text of a type, and the type of a raw text (none for any other text).
+std::string rawValue(MorningEveningType type);
+std::optional<MorningEveningType> morningEveningType(const std::string& raw);
+HourMinute defaultTime(MorningEveningType type);
+
+// The moment at that hour and minute on the day of `on`; with `nextDay`, on the following day when
+// the hour is 12 or less. None when the calendar cannot build it.
+std::optional<platform::Date> dateForTime(int hour, int minute, platform::Date on, bool nextDay);
+
+class MorningEveningViewModel {
+ public:
+  MorningEveningViewModel();
+
+  std::optional<platform::Date> morningStartTime;
+  std::optional<platform::Date> morningEndTime;
+  std::optional<platform::Date> eveningStartTime;
+  std::optional<platform::Date> eveningEndTime;
+  platform::Date selectedDate;
+  std::optional<UserTimePref> userTimePref;
+
+  std::optional<platform::Date>& time(MorningEveningType type);
+  void loadTimePreferences();
+  // True when the record was stored.
+  bool saveTimePreferences(UserTimePref& preference);
+  // The record Save would store: each time's hour and minute, or the default for an unset one.
+  UserTimePref collectTimePreference() const;
+  // The windows of the record on the day of `today`; none when a moment cannot be built.
+  static std::optional<bool> windowsAreValid(const UserTimePref& preference, platform::Date today);
+};
+
+}  // namespace vantaline

@@ -1,0 +1,213 @@
+#include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace {
+
+using platform::ui::Rect;
+using platform::ui::Size;
+
+constexpr double kMargin = 16;
+constexpr double kGap = 6;
+constexpr double kInset = 8;
+constexpr double kMinimumBoxHeight = 56;
+constexpr const char* kDarkBlue = "#0A1F44";
+
+// The text of a key of the entry; none when it is missing or no text.
+std::optional<std::string> textOf(const platform::Dictionary& details, const char* key) {
+  const platform::Value* value = details.find(key);
+  if (!value || !value->isString())
+    return std::nullopt;
+  return *value->asString();
+}
+
+bool holdsDigit(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+std::vector<std::string> nonEmptyLines(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start)
+      pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+struct CellFrames {
+  Rect status;
+  Rect statusLabel;
+  Rect combination;
+  Rect systolic;
+  Rect diastolic;
+  double height = 0;
+};
+
+CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
+  CellFrames f;
+  const double content = std::max(0.0, width - 2 * kMargin - 2 * kGap);
+  const double statusWidth = content * 0.5;
+  const double boxWidth = content * 0.25;
+  const double labelWidth = std::max(0.0, statusWidth - 2 * kInset);
+  const double statusHeight = cell.statusValueLabel->sizeThatFits(Size(labelWidth, 1e6)).height;
+  const bool hasCombination = !cell.statusCombinationLabel->text().empty();
+  const double combinationHeight =
+      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(labelWidth, 1e6)).height : 0;
+  const double boxHeight = std::max(
+      kMinimumBoxHeight, statusHeight + combinationHeight + (hasCombination ? 4 : 0) + 2 * kInset);
+  f.status = Rect(kMargin, kGap, statusWidth, boxHeight);
+  f.statusLabel = Rect(kInset, kInset, labelWidth, statusHeight);
+  f.combination =
+      Rect(kInset, f.statusLabel.maxY() + (hasCombination ? 4 : 0), labelWidth, combinationHeight);
+  f.systolic = Rect(f.status.maxX() + kGap, kGap, boxWidth, boxHeight);
+  f.diastolic = Rect(f.systolic.maxX() + kGap, kGap, boxWidth, boxHeight);
+  f.height = boxHeight + kGap;
+  return f;
+}
+
+std::shared_ptr<platform::ui::Label> makeLabel(platform::ui::View& parent) {
+  auto label = std::make_shared<platform::ui::Label>();
+  label->setNumberOfLines(0);
+  parent.addSubview(label);
+  return label;
+}
+
+}  // namespace
+
+UnderstandReadingCell::UnderstandReadingCell()
+    : systolicView(std::make_shared<platform::ui::View>()),
+      statusView(std::make_shared<platform::ui::View>()),
+      diastolicView(std::make_shared<platform::ui::View>()) {
+  for (const auto& box : {statusView, systolicView, diastolicView})
+    contentView()->addSubview(box);
+  statusView->setBackgroundColor(colorFromHexString("#E8EEF4", 1));
+  systolicView->setBackgroundColor(colorFromHexString("#7D94AB", 1));
+  diastolicView->setBackgroundColor(colorFromHexString("#7D94AB", 1));
+  statusValueLabel = makeLabel(*statusView);
+  statusCombinationLabel = makeLabel(*statusView);
+  statusCombinationLabel->setFont(fontNamed("Lato-Regular", 13));
+  statusCombinationLabel->setTextColor(colorFromHexString(kDarkBlue, 1));
+  systolicValueLabel = makeLabel(*systolicView);
+  diastolicValueLabel = makeLabel(*diastolicView);
+  for (const auto& label : {systolicValueLabel, diastolicValueLabel})
+    label->setTextAlignment(platform::graphics::TextAlignment::center);
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+}
+
+platform::graphics::AttributedString UnderstandReadingCell::valueText(const std::string& text) {
+  const auto white = platform::graphics::Color::whiteColor();
+  if (text.find('\n') == std::string::npos)
+    return platform::graphics::AttributedString(localized(text),
+                                                {fontNamed("Lato-Bold", 15), white});
+  platform::graphics::AttributedString result;
+  const auto pieces = nonEmptyLines(text);
+  // A range text with a break but fewer than two pieces shows what it has.
+  for (size_t i = 0; i < std::min<size_t>(2, pieces.size()); ++i) {
+    if (i > 0)
+      result.append("\n", {fontNamed("Lato-Regular", 15), white});
+    const auto piece = localized(pieces[i]);
+    result.append(piece, {fontNamed(holdsDigit(piece) ? "Lato-Bold" : "Lato-Regular", 15), white});
+  }
+  return result;
+}
+
+platform::graphics::AttributedString UnderstandReadingCell::statusText(const std::string& status,
+                                                                       const std::string& stage) {
+  const auto blue = colorFromHexString(kDarkBlue, 1);
+  platform::graphics::AttributedString result(status, {fontNamed("Lato-Bold", 15), blue});
+  if (!stage.empty()) {
+    result.append("\n", {fontNamed("Lato-Bold", 15), blue});
+    result.append(stage, {fontNamed("Lato-Regular", 13), blue});
+  }
+  return result;
+}
+
+void UnderstandReadingCell::showValue(platform::ui::Label& label, const char* key) {
+  const auto raw = textOf(*details, key);
+  if (!raw)
+    return;
+  label.setAttributedText(valueText(localized(*raw)));
+  label.adjustsFontSizeToFitWidth = true;
+  const auto dash = raw->find('-');
+  if (dash != std::string::npos)
+    label.accessibilityLabel = std::string(*raw).replace(dash, 1, localized("def_to_label"));
+}
+
+void UnderstandReadingCell::configure() {
+  if (!details)
+    return;
+  if (const auto color = textOf(*details, "color")) {
+    systolicView->setBackgroundColor(colorFromHexString(*color, 1));
+    diastolicView->setBackgroundColor(colorFromHexString(*color, 1));
+    statusView->setBackgroundColor(colorFromHexString(*color, 0.15));
+  }
+  showValue(*systolicValueLabel, "systolic");
+  showValue(*diastolicValueLabel, "diastolic");
+  const auto status = textOf(*details, "status");
+  const auto stage = textOf(*details, "stage");
+  statusValueLabel->setAttributedText(
+      statusText(status ? localized(*status) : "", stage ? localized(*stage) : ""));
+  statusValueLabel->setNumberOfLines(0);
+  const auto combination = textOf(*details, "combination");
+  statusCombinationLabel->setText(combination ? localized(*combination) : "");
+  setNeedsLayout();
+}
+
+double UnderstandReadingCell::fittingHeight(double width) const {
+  return cellFrames(*this, width).height;
+}
+
+void UnderstandReadingCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const auto f = cellFrames(*this, bounds().width());
+  statusView->setFrame(f.status);
+  statusValueLabel->setFrame(f.statusLabel);
+  statusCombinationLabel->setFrame(f.combination);
+  systolicView->setFrame(f.systolic);
+  diastolicView->setFrame(f.diastolic);
+  const Rect inner(kInset / 2, 0, std::max(0.0, f.systolic.width() - kInset), f.systolic.height());
+  systolicValueLabel->setFrame(inner);
+  diastolicValueLabel->setFrame(inner);
+}
+
+UnderstandReadingInfoCell::UnderstandReadingInfoCell()
+    : disclaimerMessageLabel(std::make_shared<platform::ui::Label>()) {
+  disclaimerMessageLabel->setNumberOfLines(0);
+  disclaimerMessageLabel->setFont(fontNamed("Lato-Regular", 13));
+  disclaimerMessageLabel->setTextColor(colorFromHexString(kDarkBlue, 1));
+  contentView()->addSubview(disclaimerMessageLabel);
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+}
+
+void UnderstandReadingInfoCell::showESHDisclaimer() {
+  disclaimerMessageLabel->setText(localized("understand_reading_disclaimer_message_esh") + "\n\n" +
+                                  localized("understand_reading_disclaimer_message_esh_two"));
+  disclaimerMessageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  setNeedsLayout();
+}
+
+double UnderstandReadingInfoCell::fittingHeight(double width) const {
+  return disclaimerMessageLabel->sizeThatFits(Size(std::max(0.0, width - 2 * kMargin), 1e6))
+             .height +
+         2 * kMargin;
+}
+
+void UnderstandReadingInfoCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  disclaimerMessageLabel->setFrame(Rect(kMargin, kMargin,
+                                        std::max(0.0, bounds().width() - 2 * kMargin),
+                                        std::max(0.0, bounds().height() - 2 * kMargin)));
+}
+
+}  // namespace vantaline

@@ -87,7 +87,8 @@ TEST_F(MorningEveningWindowsTest, SaveStoresAndPostsThenLoadPutsTheWindowsOnTheD
   std::vector<std::string> posted;
   auto& center = platform::NotificationCenter::defaultCenter();
   int token = 0;
-  for (const auto& name : {notificationname::reloadBPData(), notificationname::reloadOverviewData()})
+  for (const auto& name :
+       {notificationname::reloadBPData(), notificationname::reloadOverviewData()})
     center.addObserver(&token, name, platform::Value(), nullptr,
                        [&posted](const platform::Notification& n) { posted.push_back(n.name); });
 

@@ -42,7 +42,8 @@ bool hasReadingKind() {
 }  // namespace
 
 BloodPressureDashboardViewModel::BloodPressureDashboardViewModel()
-    : readingStartDate(calendarDayStart(platform::Clock::now())), readingEndDate(platform::Clock::now()) {
+    : readingStartDate(calendarDayStart(platform::Clock::now())),
+      readingEndDate(platform::Clock::now()) {
   updateReadingEndDate();
   // Only this class's own reload runs here: the subclasses start their own loading.
   BloodPressureDashboardViewModel::reloadReadings(true);

@@ -153,9 +153,8 @@ std::optional<bool> MorningEveningViewModel::windowsAreValid(const UserTimePref&
   std::array<std::optional<platform::Date>, 4> moments;
   for (const auto& entry : kTypes) {
     const auto stored = storedTime(preference, entry.type);
-    moments[static_cast<size_t>(entry.type)] =
-        dateForTime(stored.hour, stored.minute, today,
-                    entry.type == MorningEveningType::eveningEndTime);
+    moments[static_cast<size_t>(entry.type)] = dateForTime(
+        stored.hour, stored.minute, today, entry.type == MorningEveningType::eveningEndTime);
     if (!moments[static_cast<size_t>(entry.type)])
       return std::nullopt;
   }

@@ -18,7 +18,12 @@
 
 namespace vantaline {
 
-enum class MorningEveningType { morningStartTime, morningEndTime, eveningStartTime, eveningEndTime };
+enum class MorningEveningType {
+  morningStartTime,
+  morningEndTime,
+  eveningStartTime,
+  eveningEndTime
+};
 
 struct HourMinute {
   int hour = 0;

@@ -1,0 +1,266 @@
+// The compressed blood-pressure history view model in the launched app: chart entries of each
+// series (periods, averages, markers, data lists, line runs) and their tooltip texts. The virtual
+// clock stands on Wednesday 2025-01-08 12:00 UTC, device zone UTC; no app service is installed by
+// the test.
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/TimeZone.h"
+#include "region/AppIconsManager.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/ImageHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+
+namespace apptest::historybpcompressedviewmodeltest {
+namespace {
+
+using platform::Date;
+using platform::charts::EntryPtr;
+using vantaline::BloodPressure;
+using vantaline::DataSetType;
+using vantaline::HistoryBloodPressureCompressedViewModel;
+using vantaline::ReadingDate;
+using vantaline::ReadingFetchType;
+
+constexpr int64_t kNow = 1'736'337'600;  // Wed 2025-01-08 12:00:00 UTC
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 86'400;
+constexpr int64_t kMonday = 1'736'121'600;  // Mon 2025-01-06 00:00:00 UTC
+
+struct Reading {
+  int64_t seconds;
+  int64_t systolic = 120;
+  int64_t diastolic = 80;
+  int64_t pulse = 60;
+  int64_t mode = 1;
+  std::string series;
+  int64_t afib = 0;
+  std::string timeZone = "0";
+};
+
+BloodPressure make(const Reading& r) {
+  BloodPressure reading;
+  reading.setStartDate(r.seconds * 1000);
+  reading.setTimeZone(r.timeZone);
+  reading.updateMeasurementLocalDate();
+  reading.setSystolic(r.systolic);
+  reading.setDiastolic(r.diastolic);
+  reading.setPulse(r.pulse);
+  reading.setMeasurementMode(r.mode);
+  reading.setDeviceSeries(r.series);
+  reading.setAtrialFibrillationDetection(r.afib);
+  return reading;
+}
+
+ReadingDate key(int64_t seconds, int64_t zone = 0) {
+  return {Date(static_cast<double>(seconds)), zone};
+}
+
+std::string text(const platform::graphics::AttributedString& s) {
+  std::string out;
+  for (const auto& run : s.runs())
+    out += run.text;
+  return out;
+}
+
+std::vector<double> xs(const std::vector<EntryPtr>& run) {
+  std::vector<double> out;
+  for (const auto& e : run)
+    out.push_back(e->x);
+  return out;
+}
+
+bool sameImage(const std::optional<platform::graphics::Image>& a,
+               const std::optional<platform::graphics::Image>& b) {
+  return a && b && a->pngData() && b->pngData() && *a->pngData() == *b->pngData();
+}
+
+class HistoryBPCompressedViewModelTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    platform::TimeZone::setDefault(platform::TimeZone::gmt());
+    VitalsAppTest::SetUp();
+    platform::Clock::source().asVirtualClock()->setWallTime(Date(kNow));
+    useRegion([&](platform::Dictionary& c) {
+      setDisplay(c, "HISTORY_FEATURE",
+                 platform::Value(platform::Dictionary{{"BLOODPRESSURE", "COMPRESSED"}}));
+    });
+    model_ = HistoryBloodPressureCompressedViewModel::create();
+  }
+  void TearDown() override {
+    model_.reset();
+    VitalsAppTest::TearDown();
+    platform::TimeZone::setDefault(std::nullopt);
+  }
+  void plot(ReadingFetchType type,
+            const std::vector<ReadingDate>& keys,
+            const std::vector<Reading>& list) {
+    model_->fetchType = type;
+    model_->dataSourceArray.clear();
+    for (const auto& k : keys)
+      model_->dataSourceArray.emplace_back(k);
+    model_->readings.clear();
+    for (const auto& r : list)
+      model_->readings.push_back(make(r));
+  }
+  std::vector<EntryPtr> entries(DataSetType type) {
+    std::vector<EntryPtr> all;
+    model_->buildChartEntries(type);
+    return type == DataSetType::systolic    ? model_->sysChartDataEntries
+           : type == DataSetType::diastolic ? model_->diaChartDataEntries
+                                            : model_->pulseChartDataEntries;
+  }
+  static const std::vector<std::any>& data(const EntryPtr& e) { return *e->dataList(); }
+  static std::optional<platform::graphics::Image> named(const std::string& name) {
+    return vantaline::AppIconsManager::shared().image(name, vantaline::RegionImageFolder::none);
+  }
+
+  std::shared_ptr<HistoryBloodPressureCompressedViewModel> model_;
+};
+
+TEST_F(HistoryBPCompressedViewModelTest, StartsWithItsFieldsAndTheAverageSeparator) {
+  EXPECT_EQ(model_->averageSeparator, vantaline::localized("def_avg") + " - ");
+  EXPECT_EQ(model_->fromDate, Date(static_cast<double>(kNow - 12 * kHour)));
+  EXPECT_TRUE(model_->showLatestData);
+  EXPECT_TRUE(model_->dataSourceArray.empty());
+  // No data source: one empty run.
+  auto runs = model_->buildChartEntries(DataSetType::systolic);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].empty());
+}
+
+// Periods are [start, end): a reading at a day's midnight counts in that day, not the day before.
+TEST_F(HistoryBPCompressedViewModelTest, PeriodsAverageTheirReadingsHalvesAwayFromZero) {
+  plot(ReadingFetchType::weekly, {key(kMonday), key(kMonday + kDay), key(kMonday + 2 * kDay)},
+       {{kMonday, 120, 80, 70},
+        {kMonday + 10 * kHour, 125, 81, 71},
+        {kMonday + kDay, 140, 90, 80},
+        {kMonday + 2 * kDay + kHour, 0, 0, 0}});
+  auto systolic = entries(DataSetType::systolic);
+  ASSERT_EQ(systolic.size(), 2u) << "a period of zero values gets no entry";
+  EXPECT_EQ(systolic[0]->x, 0);
+  EXPECT_EQ(systolic[0]->y, 123);
+  EXPECT_EQ(systolic[1]->x, 1);
+  EXPECT_EQ(systolic[1]->y, 140);
+  auto pulse = entries(DataSetType::pulse);
+  ASSERT_EQ(pulse.size(), 2u);
+  EXPECT_EQ(pulse[0]->y, 71);
+  auto diastolic = entries(DataSetType::diastolic);
+  ASSERT_EQ(diastolic.size(), 2u);
+  EXPECT_EQ(diastolic[0]->y, 81);
+
+  // The data list: tooltip, x, the period's last reading, the series, the nocturnal flag.
+  const auto& list = data(systolic[0]);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(std::any_cast<double>(list[1]), 0);
+  EXPECT_EQ(std::any_cast<BloodPressure>(list[2]).startDate(), (kMonday + 10 * kHour) * 1000);
+  EXPECT_EQ(std::any_cast<DataSetType>(list[3]), DataSetType::systolic);
+  EXPECT_FALSE(std::any_cast<bool>(list[4]));
+  EXPECT_TRUE(text(std::any_cast<platform::graphics::AttributedString>(data(diastolic[0])[0]))
+                  .empty());
+  EXPECT_TRUE(systolic[0]->icon);
+  EXPECT_TRUE(diastolic[0]->icon);
+  EXPECT_TRUE(pulse[0]->icon);
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, AnAllHourWithANocturnalReadingShowsOnlyItsOwnSecond) {
+  const int64_t ten = kMonday + 10 * kHour;
+  const std::vector<Reading> hour = {{ten + 5 * 60, 130}, {ten + 40 * 60, 150, 90, 60, 3}};
+  plot(ReadingFetchType::all, {key(ten), key(ten + 5 * 60), key(ten + 40 * 60)}, hour);
+  model_->nocturnalReadings = {model_->readings[1]};
+  auto systolic = entries(DataSetType::systolic);
+  ASSERT_EQ(systolic.size(), 2u) << "the hour key itself gets no point";
+  EXPECT_EQ(systolic[0]->x, 1);
+  EXPECT_EQ(systolic[0]->y, 130);
+  EXPECT_FALSE(std::any_cast<bool>(data(systolic[0])[4]));
+  EXPECT_EQ(systolic[1]->x, 2);
+  EXPECT_EQ(systolic[1]->y, 150);
+  EXPECT_TRUE(std::any_cast<bool>(data(systolic[1])[4]));
+  const auto color = model_->readings[1].classificationColor(150, 90);
+  EXPECT_TRUE(sameImage(systolic[1]->icon,
+                        vantaline::tinted(*named("NocturnalReadingSysTooltipIcon"), color)));
+  auto pulse = entries(DataSetType::pulse);
+  ASSERT_EQ(pulse.size(), 2u);
+  EXPECT_TRUE(sameImage(pulse[1]->icon, vantaline::tinted(*named("NocturnalReadingSysTooltipIcon"),
+                                                          platform::graphics::Color::black())));
+  // The same readings on a day axis: no nocturnal look.
+  plot(ReadingFetchType::weekly, {key(kMonday)}, hour);
+  auto day = entries(DataSetType::systolic);
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_FALSE(std::any_cast<bool>(data(day[0])[4]));
+  EXPECT_EQ(day[0]->y, 140);
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, NocturnalMarkersWinOverAFibAndConsentLeavesPPWOut) {
+  const int64_t ten = kMonday + 10 * kHour;
+  plot(ReadingFetchType::all, {key(ten)}, {{ten, 140, 90, 60, 2, "ppw", 1}});
+  model_->nocturnalReadings = model_->readings;
+  auto systolic = entries(DataSetType::systolic);
+  ASSERT_EQ(systolic.size(), 1u);
+  const auto color = model_->readings[0].classificationColor(140, 90);
+  EXPECT_TRUE(sameImage(systolic[0]->icon,
+                        vantaline::tinted(*named("NocturnalReadingSysTooltipIcon"), color)));
+
+  plot(ReadingFetchType::weekly, {key(kMonday)},
+       {{kMonday + kHour, 120, 80}, {kMonday + 2 * kHour, 140, 100, 60, 1, "ppw", 1}});
+  systolic = entries(DataSetType::systolic);
+  ASSERT_EQ(systolic.size(), 1u);
+  EXPECT_EQ(systolic[0]->y, 130);
+  EXPECT_TRUE(sameImage(systolic[0]->icon, vantaline::replacingDarkPixelsWithWhite(
+                                               *named("AfibDetectionFilledToolTipIcon"))));
+  auto diastolic = entries(DataSetType::diastolic);
+  EXPECT_TRUE(sameImage(diastolic[0]->icon, vantaline::replacingDarkPixelsWithWhite(
+                                                *named("AfibDetectionToolTipIcon"))));
+
+  useRegion([&](platform::Dictionary& c) {
+    c.set("IS_PPW_CONSENT_REQUIRED", platform::Value(true));
+    setDisplay(c, "HISTORY_FEATURE",
+               platform::Value(platform::Dictionary{{"BLOODPRESSURE", "COMPRESSED"}}));
+  });
+  systolic = entries(DataSetType::systolic);
+  ASSERT_EQ(systolic.size(), 1u);
+  EXPECT_EQ(systolic[0]->y, 120) << "the pulse-wave AFib reading is left out of the average";
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, LongGapsCutTheSeriesIntoSharedRuns) {
+  struct Case {
+    ReadingFetchType type;
+    int64_t gapDays;
+    std::vector<std::vector<double>> runs;
+  };
+  const std::vector<Case> cases = {
+      {ReadingFetchType::weekly, 91, {{0}, {0, 1}, {1, 2}}},
+      {ReadingFetchType::weekly, 90, {{0, 1, 2}}},
+      {ReadingFetchType::custom, 91, {{0}, {0, 1}, {1, 2}}},
+      {ReadingFetchType::monthly, 366, {{0}, {0, 1}, {1, 2}}},
+      {ReadingFetchType::monthly, 365, {{0, 1, 2}}},
+      // A day's readings run to now: every key plots, in one run.
+      {ReadingFetchType::daily, 400, {{0, 1, 2}}},
+  };
+  const int64_t a = kMonday - 500 * kDay;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    SCOPED_TRACE(c.gapDays);
+    const int64_t b = a + c.gapDays * kDay;
+    plot(c.type, {key(a), key(b), key(b + kDay)},
+         {{a + kHour}, {b + kHour}, {b + kDay + kHour}});
+    auto runs = model_->buildChartEntries(DataSetType::systolic);
+    std::vector<std::vector<double>> got;
+    for (const auto& run : runs)
+      got.push_back(xs(run));
+    EXPECT_EQ(got, c.runs);
+  }
+  // Two gaps in a row make one gap run of three entries.
+  plot(ReadingFetchType::weekly, {key(a), key(a + 91 * kDay), key(a + 182 * kDay)},
+       {{a}, {a + 91 * kDay}, {a + 182 * kDay}});
+  auto runs = model_->buildChartEntries(DataSetType::systolic);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(xs(runs[1]), (std::vector<double>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace apptest::historybpcompressedviewmodeltest

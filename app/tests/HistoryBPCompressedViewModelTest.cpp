@@ -11,6 +11,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "region/AppIconsManager.h"
 #include "tests/VitalsTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
@@ -160,8 +161,8 @@ TEST_F(HistoryBPCompressedViewModelTest, PeriodsAverageTheirReadingsHalvesAwayFr
   EXPECT_EQ(std::any_cast<BloodPressure>(list[2]).startDate(), (kMonday + 10 * kHour) * 1000);
   EXPECT_EQ(std::any_cast<DataSetType>(list[3]), DataSetType::systolic);
   EXPECT_FALSE(std::any_cast<bool>(list[4]));
-  EXPECT_TRUE(text(std::any_cast<platform::graphics::AttributedString>(data(diastolic[0])[0]))
-                  .empty());
+  EXPECT_TRUE(
+      text(std::any_cast<platform::graphics::AttributedString>(data(diastolic[0])[0])).empty());
   EXPECT_TRUE(systolic[0]->icon);
   EXPECT_TRUE(diastolic[0]->icon);
   EXPECT_TRUE(pulse[0]->icon);
@@ -246,8 +247,7 @@ TEST_F(HistoryBPCompressedViewModelTest, LongGapsCutTheSeriesIntoSharedRuns) {
     SCOPED_TRACE(static_cast<int>(c.type));
     SCOPED_TRACE(c.gapDays);
     const int64_t b = a + c.gapDays * kDay;
-    plot(c.type, {key(a), key(b), key(b + kDay)},
-         {{a + kHour}, {b + kHour}, {b + kDay + kHour}});
+    plot(c.type, {key(a), key(b), key(b + kDay)}, {{a + kHour}, {b + kHour}, {b + kDay + kHour}});
     auto runs = model_->buildChartEntries(DataSetType::systolic);
     std::vector<std::vector<double>> got;
     for (const auto& run : runs)
@@ -260,6 +260,94 @@ TEST_F(HistoryBPCompressedViewModelTest, LongGapsCutTheSeriesIntoSharedRuns) {
   auto runs = model_->buildChartEntries(DataSetType::systolic);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(xs(runs[1]), (std::vector<double>{0, 1, 2}));
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, TooltipsNameThePeriodAndItsAverages) {
+  const int64_t ten = kMonday + 10 * kHour;
+  const int64_t dec28 = 1'766'880'000;  // Sun 2025-12-28 00:00 UTC
+  struct Case {
+    ReadingFetchType type;
+    ReadingDate periodKey;
+    std::vector<Reading> period;
+    DataSetType series;
+    bool nocturnal;
+    std::string expected;
+  };
+  const std::string avg = model_->averageSeparator;
+  const std::vector<Case> cases = {
+      {ReadingFetchType::weekly,
+       key(kMonday),
+       {{ten, 118, 76}},
+       DataSetType::systolic,
+       false,
+       "Jan 06, 2025\n118/76"},
+      {ReadingFetchType::weekly,
+       key(kMonday),
+       {{ten}, {ten + 60}, {ten + 120}},
+       DataSetType::systolic,
+       false,
+       "Jan 06, 2025\n" + avg + "120/80"},
+      {ReadingFetchType::all,
+       key(ten),
+       {{ten + 60}, {ten + 120}},
+       DataSetType::pulse,
+       false,
+       "10:00 AM - 10:59 AM\n" + avg + "60"},
+      {ReadingFetchType::all,
+       key(ten + 300),
+       {{ten + 300, 120, 80, 60, 3}},
+       DataSetType::pulse,
+       true,
+       "10:05 AM\n60"},
+      {ReadingFetchType::halfYearly,
+       key(dec28),
+       {{dec28}},
+       DataSetType::systolic,
+       false,
+       "Dec 28, 2025 - Jan 03, 2026\n120/80"},
+      {ReadingFetchType::halfYearly,
+       key(kMonday - kDay),
+       {{kMonday}},
+       DataSetType::systolic,
+       false,
+       "Jan 05 - Jan 11, 2025\n120/80"},
+      {ReadingFetchType::halfYearly,
+       key(dec28),
+       {{dec28}},
+       DataSetType::pulse,
+       false,
+       "Dec 28, 2025\n60"},
+      {ReadingFetchType::yearly,
+       key(kMonday - 5 * kDay),
+       {{kMonday}},
+       DataSetType::systolic,
+       false,
+       "Jan, 2025\n120/80"},
+      {ReadingFetchType::daily, key(kMonday), {{ten}}, DataSetType::systolic, false, "\n120/80"},
+      {ReadingFetchType::weekly, key(kMonday), {{ten}}, DataSetType::diastolic, false, ""},
+  };
+  const auto white = vantaline::colorFromHexString("#ffffff", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    model_->fetchType = c.type;
+    std::vector<BloodPressure> period;
+    for (const auto& r : c.period)
+      period.push_back(make(r));
+    const auto red = platform::graphics::Color{1, 0, 0, 1};
+    const auto tip =
+        model_->tooltipText(c.periodKey, period, c.series, period[0].systolic(),
+                            period[0].diastolic(), period[0].pulse(), red, c.nocturnal);
+    EXPECT_EQ(text(tip), c.expected);
+    if (c.expected.empty())
+      continue;
+    const auto& runs = tip.runs();
+    EXPECT_EQ(runs.back().attributes.foregroundColor,
+              c.series == DataSetType::pulse
+                  ? (c.nocturnal ? white : vantaline::colorFromHexString("#0A1F44", 1))
+                  : red);
+    if (c.nocturnal)
+      EXPECT_EQ(runs.front().attributes.foregroundColor, white);
+  }
 }
 
 }  // namespace

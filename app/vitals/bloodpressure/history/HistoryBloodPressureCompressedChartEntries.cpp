@@ -299,9 +299,8 @@ std::vector<std::vector<EntryPtr>> HistoryBloodPressureCompressedViewModel::buil
                             : period.front().classificationColor(systolic, diastolic);
     if (value == 0)
       continue;
-    auto entry =
-        std::make_shared<ChartEntry>(static_cast<double>(i), static_cast<double>(value),
-                                     markerIcon(type, nocturnal, average.afib, color));
+    auto entry = std::make_shared<ChartEntry>(static_cast<double>(i), static_cast<double>(value),
+                                              markerIcon(type, nocturnal, average.afib, color));
     entry->data = ChartEntry::DataList{
         tooltipText(*key, period, type, systolic, diastolic, pulse, color, nocturnal),
         static_cast<double>(i), period.back(), type, nocturnal};
@@ -346,7 +345,7 @@ AttributedString HistoryBloodPressureCompressedViewModel::tooltipText(
                              language);
   };
   const auto date = [&](Date instant, bool monthYear, bool monthDay) {
-    return reformatDateString(formatDate(instant, keyZone, language, monthYear), language, true,
+    return reformatDateString(formatDate(instant, keyZone, language, monthYear), language, false,
                               false, monthYear, monthDay);
   };
 

@@ -322,7 +322,7 @@ TEST_F(HistoryBPCompressedViewModelTest, TooltipsNameThePeriodAndItsAverages) {
        {{kMonday}},
        DataSetType::systolic,
        false,
-       "Jan, 2025\n120/80"},
+       "Jan 2025\n120/80"},
       {ReadingFetchType::daily, key(kMonday), {{ten}}, DataSetType::systolic, false, "\n120/80"},
       {ReadingFetchType::weekly, key(kMonday), {{ten}}, DataSetType::diastolic, false, ""},
   };

@@ -350,5 +350,122 @@ TEST_F(HistoryBPCompressedViewModelTest, TooltipsNameThePeriodAndItsAverages) {
   }
 }
 
+TEST_F(HistoryBPCompressedViewModelTest, PeriodKeysAreTheStartsOfEachReadingsOwnPeriod) {
+  const int64_t ten = kMonday + 10 * kHour;
+  struct Case {
+    ReadingFetchType type;
+    std::vector<Reading> list;
+    std::vector<ReadingDate> keys;
+  };
+  const std::vector<Case> cases = {
+      // 10:05 and 10:40 at +09:00: the hour 10:00 there.
+      {ReadingFetchType::all,
+       {{ten - 9 * kHour + 300, 120, 80, 60, 1, "", 0, "32400"},
+        {ten - 9 * kHour + 2400, 120, 80, 60, 1, "", 0, "32400"}},
+       {key(ten - 9 * kHour, 32400)}},
+      // 23:30 and 00:10 at -05:00: two local days.
+      {ReadingFetchType::weekly,
+       {{kMonday + 23 * kHour + 1800 + 5 * kHour, 120, 80, 60, 1, "", 0, "-18000"},
+        {kMonday + kDay + 600 + 5 * kHour, 120, 80, 60, 1, "", 0, "-18000"}},
+       {key(kMonday + 5 * kHour, -18000), key(kMonday + kDay + 5 * kHour, -18000)}},
+      // Every second its own key; a value of 0 gives none.
+      {ReadingFetchType::halfYearly,
+       {{ten}, {ten}, {ten + 1}, {ten + 2, 0, 0, 0}},
+       {key(ten), key(ten + 1)}},
+      {ReadingFetchType::yearly, {{ten}, {ten + 3 * kDay}}, {key(kMonday - 5 * kDay)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    plot(c.type, {}, c.list);
+    EXPECT_EQ(model_->readingDateKeys(false), c.keys);
+  }
+  // A reading without a pulse gives no pulse key.
+  plot(ReadingFetchType::weekly, {}, {{ten, 120, 80, 0}});
+  EXPECT_TRUE(model_->readingDateKeys(true).empty());
+  EXPECT_FALSE(model_->hasGraphReadings(true));
+  EXPECT_TRUE(model_->hasGraphReadings(false));
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, VisibleEdgesSkipPlaceholdersAndSetTheRange) {
+  const ReadingDate a = key(kMonday);
+  const ReadingDate b = key(kMonday + 100 * kDay);
+  model_->fetchType = ReadingFetchType::weekly;
+  model_->dataSourceArray = {a, HistoryBloodPressureCompressedViewModel::kPlaceholder,
+                             HistoryBloodPressureCompressedViewModel::kPlaceholder, b};
+  auto [lower, upper] = model_->visibleReadingDates(1, 2);
+  EXPECT_EQ(lower, b);
+  EXPECT_EQ(upper, a);
+  std::tie(lower, upper) = model_->visibleReadingDates(-5, 99);
+  EXPECT_EQ(lower, a);
+  EXPECT_EQ(upper, b);
+  model_->dataSourceArray.clear();
+  std::tie(lower, upper) = model_->visibleReadingDates(0, 3);
+  EXPECT_EQ(lower.date, Date(kNow));
+
+  // `all` on one day: from the lower key to that day's end.
+  model_->fetchType = ReadingFetchType::all;
+  model_->setReadingRange(key(kMonday + 9 * kHour), key(kMonday + 15 * kHour));
+  EXPECT_EQ(model_->readingStartDate, Date(kMonday + 9 * kHour));
+  EXPECT_EQ(model_->readingEndDate, Date(kMonday + kDay - 1));
+  // yearly: the upper month to its last second.
+  const int64_t march1 = 1'740'787'200;  // 2025-03-01 00:00 UTC
+  model_->fetchType = ReadingFetchType::yearly;
+  model_->setReadingRange(key(kMonday), key(march1));
+  EXPECT_EQ(model_->readingEndDate, Date(march1 + 31 * kDay - 1));
+  model_->fetchType = ReadingFetchType::weekly;
+  model_->setReadingRange(key(kMonday), key(kMonday + 6 * kDay));
+  EXPECT_EQ(model_->readingEndDate, Date(kMonday + 7 * kDay - 1));
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, PageSizesFollowThePeriodAndTheListLength) {
+  struct Case {
+    ReadingFetchType type;
+    size_t count;
+    int64_t size;
+  };
+  for (const auto& c : std::vector<Case>{{ReadingFetchType::weekly, 150, 50},
+                                         {ReadingFetchType::weekly, 300, 87},
+                                         {ReadingFetchType::all, 100, 10},
+                                         {ReadingFetchType::all, 480, 20},
+                                         {ReadingFetchType::monthly, 401, 517},
+                                         {ReadingFetchType::yearly, 1800, 600},
+                                         {ReadingFetchType::halfYearly, 2400, 2400},
+                                         {ReadingFetchType::daily, 40, 10}}) {
+    SCOPED_TRACE(c.count);
+    model_->fetchType = c.type;
+    model_->bpReadingsList.assign(c.count, BloodPressure());
+    EXPECT_EQ(model_->pageSize(), c.size);
+  }
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, PagesHandTheNewestReadingsToTheGraph) {
+  std::vector<Reading> list;
+  for (int i = 0; i < 120; ++i)
+    list.push_back({kNow - (i + 1) * kHour, 100 + i % 30, 60 + i % 20, 50 + i % 25});
+  plot(ReadingFetchType::all, {}, list);
+  model_->resetPaging();
+  ASSERT_EQ(model_->bpReadingsList.size(), 120u);
+  EXPECT_EQ(model_->pageSize(), 10);
+  ASSERT_EQ(model_->readings.size(), 10u);
+  EXPECT_EQ(model_->readings.back().startDate(), (kNow - kHour) * 1000);
+  EXPECT_EQ(model_->fromDate, Date(kNow - 10 * kHour));
+  for (int i = 0; i < 20; ++i)
+    model_->loadNextPage();
+  // Past the end the page is the whole list: nothing twice, the index still grows.
+  EXPECT_EQ(model_->readings.size(), 120u);
+  EXPECT_EQ(model_->pageIndex, 21);
+  EXPECT_TRUE(std::is_sorted(model_->readings.begin(), model_->readings.end(),
+                             [](const BloodPressure& a, const BloodPressure& b) {
+                               return a.measurementLocalDate() < b.measurementLocalDate();
+                             }));
+  plot(ReadingFetchType::weekly, {},
+       {{kNow - kHour, 120, 80, 0},
+        {kNow - 2 * kHour, 110, 70, 65},
+        {kNow - 3 * kHour, 130, 90, 72}});
+  model_->resetPaging();
+  EXPECT_EQ(model_->minimumValue(false), 70);
+  EXPECT_EQ(model_->minimumValue(true), 65);
+}
+
 }  // namespace
 }  // namespace apptest::historybpcompressedviewmodeltest

@@ -23,7 +23,7 @@ HistoryBloodPressureCompressedViewModel::HistoryBloodPressureCompressedViewModel
 void HistoryBloodPressureCompressedViewModel::applyMorningEveningFilter(int index) {
   showMorningReadingsOnly = index == 1;
   showEveningReadingsOnly = index == 2;
-  filterReadings();
+  loadReadings();
 }
 
 void HistoryBloodPressureCompressedViewModel::filterReadings() {

@@ -37,6 +37,8 @@ using CompressedDataSourceElement = std::variant<ReadingDate, int64_t>;
 class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewModel {
  public:
   static constexpr int64_t kPlaceholder = 100;
+  // The user default holding the last chosen period type (custom is never stored).
+  static constexpr const char* kSelectedGraphChoiceKey = "bpHistorySelectedGraphChoice";
 
   static std::shared_ptr<HistoryBloodPressureCompressedViewModel> create();
 
@@ -81,6 +83,31 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
                                                    const platform::graphics::Color& color,
                                                    bool nocturnal) const;
 
+  // --- Period keys and range ---
+  bool hasGraphReadings(bool forPulse) const;
+  // The distinct period keys of the loaded readings, oldest first.
+  std::vector<ReadingDate> readingDateKeys(bool forPulse);
+  // The keys at the edges of the visible positions (now where no key is found).
+  std::pair<ReadingDate, ReadingDate> visibleReadingDates(int64_t lowerIndex,
+                                                          int64_t upperIndex) const;
+  void setReadingRange(const ReadingDate& from, const ReadingDate& to);
+
+  // --- Loading, paging and the readings list ---
+  void loadReadings() override;
+  void readingsDidLoad();
+  void selectFetchType(ReadingFetchType type) override;
+  void resetPaging() override;
+  void loadNextPage() override;
+  int64_t pageSize() const;
+  void prepareHistoryReadings() override;
+  std::optional<HistoryItem> reading(const platform::ui::IndexPath& indexPath) const override;
+  double minimumValue(bool isPulse) override;
+  // Sets bpSysAverage and bpDiaAverage; whether the list holds a pulse-wave AFib reading.
+  bool updateAverages(const std::vector<BloodPressure>& list);
+  XValueFormat xValueFormat() override;
+  void deleteReading(const BloodPressure& reading) override;
+  void expandAllNotes(bool expand) override;
+
   // --- Reading-list helpers (each keeps the order of its input) ---
   static bool isNocturnal(const BloodPressure& reading);
   static std::vector<BloodPressure> removeReading(const BloodPressure& reading,
@@ -103,6 +130,8 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
   HistoryBloodPressureCompressedViewModel();
 
  private:
+  void postUpdate();
+  uint64_t compressedLoadGeneration_ = 0;
   // The marker of a period's point; none when its image is missing.
   std::optional<platform::graphics::Image> markerIcon(DataSetType type,
                                                       bool nocturnal,

@@ -6,9 +6,13 @@
 
 #include <any>
 
+#include "base/NotificationExtensions.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
 #include "region/AppIconsManager.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -465,6 +469,51 @@ TEST_F(HistoryBPCompressedViewModelTest, PagesHandTheNewestReadingsToTheGraph) {
   model_->resetPaging();
   EXPECT_EQ(model_->minimumValue(false), 70);
   EXPECT_EQ(model_->minimumValue(true), 65);
+}
+
+// From the app's database: the period choice is stored (never custom), custom loads at once, and
+// only the newest request's fetch is applied.
+TEST_F(HistoryBPCompressedViewModelTest, ChoosingAPeriodLoadsTheDatabaseAndStoresTheChoice) {
+  int posts = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::updateHistoryBloodPressureView(),
+      [&](const platform::Notification&) { ++posts; });
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (int i = 0; i < 60; ++i) {
+        auto reading = make({kNow - (i + 1) * kDay, 120 + i % 10, 80, 60, i % 7 == 0 ? 3 : 1});
+        (*database)->add(reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  auto defaults = platform::UserDefaults::standard();
+  const auto stored = [&] { return defaults->objectForKey("bpHistorySelectedGraphChoice"); };
+
+  model_->selectFetchType(ReadingFetchType::weekly);
+  EXPECT_EQ(stored().longLongValue(), 2);
+  ASSERT_TRUE(
+      platform::RunLoop::main().runUntil([&] { return posts >= 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(model_->bpReadingsList.size(), 60u);
+  EXPECT_EQ(model_->readings.size(), 50u);
+  EXPECT_TRUE(model_->hasNocturnalReading);
+  EXPECT_EQ(model_->historyBPReadings.size(), 50u);
+  EXPECT_EQ(model_->historyBPReadings.front().startDate(), (kNow - kDay) * 1000);
+
+  // An `all` fetch overtaken by a custom range: the range stays.
+  posts = 0;
+  model_->selectFetchType(ReadingFetchType::all);
+  model_->startDate = Date(kNow - 10 * kDay - kHour);
+  model_->endDate = Date(kNow);
+  model_->selectFetchType(ReadingFetchType::custom);
+  EXPECT_EQ(posts, 1) << "custom loads at once";
+  EXPECT_EQ(stored().longLongValue(), 5);
+  EXPECT_EQ(model_->bpReadingsList.size(), 10u);
+  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(model_->bpReadingsList.size(), 10u) << "the stale fetch is ignored";
+  EXPECT_EQ(posts, 1);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 }  // namespace

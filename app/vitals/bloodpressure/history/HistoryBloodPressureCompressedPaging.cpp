@@ -221,7 +221,7 @@ void HistoryBloodPressureCompressedViewModel::selectFetchType(ReadingFetchType t
   loadReadings();
   if (type != ReadingFetchType::custom)
     platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(type),
-                                                  kSelectedGraphChoiceKey);
+                                                   kSelectedGraphChoiceKey);
 }
 
 void HistoryBloodPressureCompressedViewModel::resetPaging() {

@@ -516,5 +516,117 @@ TEST_F(HistoryBPCompressedViewModelTest, ChoosingAPeriodLoadsTheDatabaseAndStore
   platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+TEST_F(HistoryBPCompressedViewModelTest, TheAxisRunsThroughEveryPeriodAndCutsLongStretches) {
+  const int64_t march1 = 1'740'787'200;  // 2025-03-01 00:00 UTC
+  const int64_t ph = HistoryBloodPressureCompressedViewModel::kPlaceholder;
+  struct Case {
+    std::string name;
+    ReadingFetchType type;
+    std::vector<int64_t> readingTimes;
+    size_t count;
+    std::vector<size_t> placeholders;  // positions holding a placeholder
+  };
+  const std::vector<Case> cases = {
+      {"weekly 1 and 5 March",
+       ReadingFetchType::weekly,
+       {march1 + kHour, march1 + 4 * kDay},
+       5,
+       {}},
+      {"weekly same day", ReadingFetchType::weekly, {march1 + kHour, march1 + 2 * kHour}, 1, {}},
+      {"weekly 100 days", ReadingFetchType::weekly, {march1, march1 + 100 * kDay}, 5, {1, 2, 3}},
+      {"monthly 400 days",
+       ReadingFetchType::monthly,
+       {march1, march1 + 400 * kDay},
+       8,
+       {1, 2, 3, 4, 5, 6}},
+      {"all 720 hours", ReadingFetchType::all, {march1, march1 + 720 * kHour}, 721, {}},
+      {"all 721 hours",
+       ReadingFetchType::all,
+       {march1, march1 + 721 * kHour},
+       8,
+       {1, 2, 3, 4, 5, 6}},
+      {"yearly 36 months", ReadingFetchType::yearly, {march1, 1'835'481'600}, 37, {}},
+      {"yearly 37 months",
+       ReadingFetchType::yearly,
+       {march1, 1'838'160'000},
+       8,
+       {1, 2, 3, 4, 5, 6}},
+      {"daily", ReadingFetchType::daily, {march1, march1 + kDay}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Reading> list;
+    for (int64_t t : c.readingTimes)
+      list.push_back({t});
+    plot(c.type, {}, list);
+    model_->oldDataSourceCount = 2;
+    model_->buildDataSource(vantaline::GraphType::bloodPressure);
+    const auto& axis = model_->dataSourceArray;
+    ASSERT_EQ(axis.size(), c.count);
+    EXPECT_EQ(model_->newCalculatedDatSourceCount, static_cast<int64_t>(c.count) - 2);
+    std::vector<size_t> placeholders;
+    for (size_t i = 0; i < axis.size(); ++i)
+      if (const auto* v = std::get_if<int64_t>(&axis[i])) {
+        EXPECT_EQ(*v, ph);
+        placeholders.push_back(i);
+      }
+    EXPECT_EQ(placeholders, c.placeholders);
+    if (c.count > 0) {
+      EXPECT_TRUE(std::holds_alternative<ReadingDate>(axis.front()));
+      EXPECT_TRUE(std::holds_alternative<ReadingDate>(axis.back()));
+    }
+  }
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, AnHourWithANocturnalReadingOpensUp) {
+  const int64_t ten = kMonday + 10 * kHour;
+  for (const int64_t mode : {3, 1}) {
+    SCOPED_TRACE(mode);
+    plot(ReadingFetchType::all, {}, {{ten + 300}, {ten + 1200, 120, 80, 60, mode}, {ten + 2400}});
+    model_->buildDataSource(vantaline::GraphType::bloodPressure);
+    const std::vector<vantaline::CompressedDataSourceElement> opened = {
+        key(ten), key(ten + 300), key(ten + 1200), key(ten + 2400), key(ten + kHour)};
+    if (mode == 3) {
+      EXPECT_EQ(model_->dataSourceArray, opened);
+      EXPECT_EQ(model_->nocturnalReadings.size(), 3u);
+      // Each opened key plots its own reading.
+      auto systolic = model_->buildChartEntries(DataSetType::systolic);
+      EXPECT_EQ(xs(systolic[0]), (std::vector<double>{1, 2, 3}));
+    } else {
+      EXPECT_EQ(model_->dataSourceArray,
+                (std::vector<vantaline::CompressedDataSourceElement>{key(ten)}));
+      EXPECT_TRUE(model_->nocturnalReadings.empty());
+    }
+  }
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, PagingTestAndIndexLookup) {
+  std::vector<Reading> list;
+  for (int i = 0; i < 120; ++i)
+    list.push_back({kNow - (i + 1) * kDay});
+  plot(ReadingFetchType::weekly, {}, list);
+  model_->resetPaging();
+  model_->buildDataSource(vantaline::GraphType::bloodPressure);
+  EXPECT_EQ(model_->dataSourceArray.size(), 50u);
+  EXPECT_FALSE(model_->needsMoreReadings()) << "50 new positions are more than 4 windows";
+  model_->oldDataSourceCount = 30;
+  model_->buildDataSource(vantaline::GraphType::bloodPressure);
+  EXPECT_TRUE(model_->needsMoreReadings());
+  while (model_->readings.size() < model_->bpReadingsList.size())
+    model_->loadNextPage();
+  EXPECT_FALSE(model_->needsMoreReadings()) << "everything is loaded";
+
+  // The position of a local time: the pair of keys holding it, less the window and one.
+  model_->buildDataSource(vantaline::GraphType::bloodPressure);
+  const int64_t last = static_cast<int64_t>(model_->dataSourceArray.size()) - 1;
+  EXPECT_EQ(model_->dataSourceIndex((kNow - 2 * kDay + kHour) * 1000), last - 7 - 1);
+  EXPECT_EQ(model_->dataSourceIndex(kNow * 1000), last + 1);
+  model_->dataSourceArray = {key(kMonday)};
+  EXPECT_EQ(model_->dataSourceIndex(kMonday * 1000), 1);
+  // Placeholders before the first key are passed over safely.
+  model_->dataSourceArray = {HistoryBloodPressureCompressedViewModel::kPlaceholder, key(kMonday)};
+  EXPECT_EQ(model_->dataSourceIndex(kMonday * 1000), 2);
+}
+
 }  // namespace
 }  // namespace apptest::historybpcompressedviewmodeltest

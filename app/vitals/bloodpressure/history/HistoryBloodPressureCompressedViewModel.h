@@ -92,6 +92,18 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
                                                           int64_t upperIndex) const;
   void setReadingRange(const ReadingDate& from, const ReadingDate& to);
 
+  // --- Data source ---
+  // The number of positions the graph shows at once for the period type.
+  static int64_t visibleWindow(ReadingFetchType type);
+  // Rebuilds dataSourceArray, nocturnalReadings and newCalculatedDatSourceCount from the period
+  // keys of the graph's series.
+  void buildDataSource(GraphType graph);
+  // Whether the graph should load another page before it draws.
+  bool needsMoreReadings() const;
+  // The scroll position of a local time (ms, on the scale of measurementLocalDate); the count of
+  // positions when no pair of keys holds it.
+  int64_t dataSourceIndex(int64_t localTime) const;
+
   // --- Loading, paging and the readings list ---
   void loadReadings() override;
   void readingsDidLoad();
@@ -130,6 +142,15 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
   HistoryBloodPressureCompressedViewModel();
 
  private:
+  struct AxisBuild;
+  // On the hour axis: one key per reading of an hour that holds two or more readings, one of them
+  // nocturnal, then the closing key.
+  void expandNocturnalHour(platform::Date hourStart,
+                           const ReadingDate& readingDate,
+                           AxisBuild& build,
+                           const std::vector<ReadingDate>& keys,
+                           const ReadingDate& current,
+                           bool closeHour);
   void postUpdate();
   uint64_t compressedLoadGeneration_ = 0;
   // The marker of a period's point; none when its image is missing.

@@ -75,18 +75,18 @@ struct HistoryBloodPressureCompressedViewModel::AxisBuild {
   }
 };
 
-void HistoryBloodPressureCompressedViewModel::expandNocturnalHour(Date hourStart,
-                                                                  const ReadingDate& readingDate,
-                                                                  AxisBuild& build,
-                                                                  const std::vector<ReadingDate>& keys,
-                                                                  const ReadingDate& current,
-                                                                  bool closeHour) {
+void HistoryBloodPressureCompressedViewModel::expandNocturnalHour(
+    Date hourStart,
+    const ReadingDate& readingDate,
+    AxisBuild& build,
+    const std::vector<ReadingDate>& keys,
+    const ReadingDate& current,
+    bool closeHour) {
   const Date start = hourStart.addingTimeInterval(static_cast<double>(readingDate.timeZone));
   Calendar calendar = Calendar::current();
   if (auto zone = zoneAt(readingDate.timeZone))
     calendar.setTimeZone(*zone);
-  const Date end =
-      calendar.dateByAdding(Calendar::Component::hour, 1, start).value_or(Date::now());
+  const Date end = calendar.dateByAdding(Calendar::Component::hour, 1, start).value_or(Date::now());
   const int64_t from = start.milliseconds();
   const int64_t to = end.milliseconds();
   auto lower = std::lower_bound(build.byLocalTime.begin(), build.byLocalTime.end(),
@@ -168,9 +168,9 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           break;
         }
         for (int64_t k = 0; k <= span / 24; ++k) {
-          const Date d = calendar.dateByAdding(Calendar::Component::hour, static_cast<int>(24 * k),
-                                               p.date)
-                             .value_or(Date::now());
+          const Date d =
+              calendar.dateByAdding(Calendar::Component::hour, static_cast<int>(24 * k), p.date)
+                  .value_or(Date::now());
           newDay({d, p.timeZone});
         }
         break;
@@ -196,9 +196,9 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           break;
         }
         for (int64_t k = 0; k <= span; ++k) {
-          const Date d = calendar.dateByAdding(Calendar::Component::hour, static_cast<int>(k),
-                                               p.date)
-                             .value_or(Date::now());
+          const Date d =
+              calendar.dateByAdding(Calendar::Component::hour, static_cast<int>(k), p.date)
+                  .value_or(Date::now());
           const ReadingDate x{d, p.timeZone};
           const ReadingDate* last = build.last();
           if (!last || localInstant(*last) != localInstant(x))

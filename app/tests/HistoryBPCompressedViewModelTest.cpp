@@ -628,5 +628,65 @@ TEST_F(HistoryBPCompressedViewModelTest, PagingTestAndIndexLookup) {
   EXPECT_EQ(model_->dataSourceIndex(kMonday * 1000), 2);
 }
 
+TEST_F(HistoryBPCompressedViewModelTest, HalfYearlyWeeksStartTheirWeekAndCutAfterTwoYears) {
+  const int64_t wednesday = kMonday + 2 * kDay + 9 * kHour;  // Wed 2025-01-08 09:00
+  const int64_t sunday = kMonday - kDay;                     // its week's Sunday, 00:00
+  plot(ReadingFetchType::halfYearly, {}, {{wednesday}, {wednesday + 14 * kDay}});
+  model_->buildDataSource(vantaline::GraphType::bloodPressure);
+  const auto& axis = model_->dataSourceArray;
+  ASSERT_FALSE(axis.empty());
+  EXPECT_EQ(std::get<ReadingDate>(axis.front()), key(sunday + 9 * kHour))
+      << "the first reading yields the start of its week at its time of day";
+  EXPECT_EQ(axis.size(), 3u);
+
+  // A key more than 24 months after the last: the previous key, six placeholders, the new week.
+  const int64_t later = wednesday + 800 * kDay;
+  plot(ReadingFetchType::halfYearly, {}, {{wednesday}, {wednesday + 7 * kDay}, {later}});
+  model_->buildDataSource(vantaline::GraphType::bloodPressure);
+  // [week 5 Jan, week 12 Jan, the second key itself, 6 placeholders, the new key's week]
+  ASSERT_EQ(model_->dataSourceArray.size(), 10u);
+  EXPECT_EQ(std::get<ReadingDate>(model_->dataSourceArray[1]), key(sunday + 7 * kDay + 9 * kHour));
+  EXPECT_EQ(std::get<ReadingDate>(model_->dataSourceArray[2]), key(wednesday + 7 * kDay));
+  for (size_t i = 3; i < 9; ++i)
+    EXPECT_TRUE(std::holds_alternative<int64_t>(model_->dataSourceArray[i]));
+}
+
+TEST_F(HistoryBPCompressedViewModelTest, ListHelpersDeletionAndNotes) {
+  const std::vector<Reading> list = {{kMonday},
+                                     {kMonday + kHour, 120, 80, 60, 1, "ppw", 0},
+                                     {kMonday + 2 * kHour, 120, 80, 60, 1, "ppw", 1}};
+  plot(ReadingFetchType::weekly, {}, list);
+  const auto& r = model_->readings;
+  EXPECT_EQ(HistoryBloodPressureCompressedViewModel::removingPPWAFibReadings(r).size(), 2u);
+  EXPECT_EQ(HistoryBloodPressureCompressedViewModel::readingsBetween(r, kMonday * 1000,
+                                                                     (kMonday + 2 * kHour) * 1000)
+                .size(),
+            2u);
+  EXPECT_EQ(
+      HistoryBloodPressureCompressedViewModel::readingsMeasured(r, kMonday * 1000 + 999).size(),
+      1u);
+  EXPECT_EQ(HistoryBloodPressureCompressedViewModel::removeReading(make({kNow}), r).size(), 3u);
+
+  model_->resetPaging();
+  model_->prepareHistoryReadings();
+  ASSERT_EQ(model_->historyBPReadings.size(), 3u);
+  EXPECT_FALSE(model_->reading({0, 3}));
+  EXPECT_TRUE(model_->reading({0, 2}));
+  model_->expandAllNotes(true);
+  EXPECT_EQ(model_->expandedNotesCellIndexPaths.size(), 3u);
+  model_->expandAllNotes(false);
+  EXPECT_TRUE(model_->expandedNotesCellIndexPaths.empty());
+  model_->selectedIndexPath = platform::ui::IndexPath{0, 1};
+  model_->deleteReading(model_->historyBPReadings[1]);
+  EXPECT_EQ(model_->bpReadingsList.size(), 2u);
+  EXPECT_EQ(model_->historyBPReadings.size(), 2u);
+  EXPECT_FALSE(model_->selectedIndexPath);
+  for (const int index : {0, 3}) {
+    model_->applyMorningEveningFilter(index);
+    EXPECT_FALSE(model_->showMorningReadingsOnly);
+    EXPECT_FALSE(model_->showEveningReadingsOnly);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::historybpcompressedviewmodeltest

@@ -36,6 +36,9 @@ using CompressedDataSourceElement = std::variant<ReadingDate, int64_t>;
 
 class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewModel {
  public:
+  // Where the extended history screen was opened from.
+  enum class Navigation { monthlyOverview, others };
+
   static constexpr int64_t kPlaceholder = 100;
   // The user default holding the last chosen period type (custom is never stored).
   static constexpr const char* kSelectedGraphChoiceKey = "bpHistorySelectedGraphChoice";

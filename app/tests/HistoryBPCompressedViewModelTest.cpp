@@ -10,6 +10,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
@@ -18,6 +19,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
 namespace apptest::historybpcompressedviewmodeltest {
@@ -98,6 +100,7 @@ class HistoryBPCompressedViewModelTest : public VitalsAppTest {
   }
   void TearDown() override {
     model_.reset();
+    platform::Locale::setCurrent(std::nullopt);
     VitalsAppTest::TearDown();
     platform::TimeZone::setDefault(std::nullopt);
   }
@@ -352,6 +355,22 @@ TEST_F(HistoryBPCompressedViewModelTest, TooltipsNameThePeriodAndItsAverages) {
     if (c.nocturnal)
       EXPECT_EQ(runs.front().attributes.foregroundColor, white);
   }
+}
+
+// The user's 24-hour clock (a locale without AM/PM) writes the hour labels in that form.
+TEST_F(HistoryBPCompressedViewModelTest, HourTooltipsFollowTheUsers24HourClock) {
+  const int64_t ten = kMonday + 10 * kHour;
+  platform::Locale::setCurrent(platform::Locale("en_GB"));
+  ASSERT_EQ(vantaline::UserProfileManager::is24HourTime(), std::optional<bool>(true));
+  model_->fetchType = ReadingFetchType::all;
+  const std::vector<BloodPressure> two = {make({ten + 60}), make({ten + 120})};
+  EXPECT_EQ(text(model_->tooltipText(key(ten), two, DataSetType::pulse, 120, 80, 60,
+                                     platform::graphics::Color::black(), false)),
+            "10:00 - 10:59\n" + model_->averageSeparator + "60");
+  const std::vector<BloodPressure> one = {make({ten + 300})};
+  EXPECT_EQ(text(model_->tooltipText(key(ten + 300), one, DataSetType::systolic, 120, 80, 60,
+                                     platform::graphics::Color::black(), false)),
+            "10:05\n120/80");
 }
 
 TEST_F(HistoryBPCompressedViewModelTest, PeriodKeysAreTheStartsOfEachReadingsOwnPeriod) {

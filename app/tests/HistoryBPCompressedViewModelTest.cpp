@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <set>
 
 #include "base/NotificationExtensions.h"
 #include "platform/dispatch/Clock.h"
@@ -705,6 +706,38 @@ TEST_F(HistoryBPCompressedViewModelTest, ListHelpersDeletionAndNotes) {
     EXPECT_FALSE(model_->showMorningReadingsOnly);
     EXPECT_FALSE(model_->showEveningReadingsOnly);
   }
+}
+
+// The list shows only morning readings: a page short of them loads the next page and posts once.
+TEST_F(HistoryBPCompressedViewModelTest, TheMorningListRefillsFromTheNextPage) {
+  int posts = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::updateHistoryBloodPressureView(),
+      [&](const platform::Notification&) { ++posts; });
+  std::vector<Reading> list;
+  for (int day = 1; day <= 100; ++day) {
+    const int64_t midnight = kMonday - day * kDay;
+    list.push_back({midnight + 7 * kHour});
+    list.push_back({midnight + 20 * kHour});
+  }
+  plot(ReadingFetchType::weekly, {}, list);
+  model_->isShowingGraph = false;
+  model_->showMorningReadingsOnly = true;
+  model_->resetPaging();
+  EXPECT_TRUE(model_->isFilterOn);
+  ASSERT_EQ(model_->filteredBpReadingsList.size(), 100u);
+  EXPECT_EQ(model_->readings.size(), 50u);
+  model_->prepareHistoryReadings();
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(model_->pageIndex, 2);
+  ASSERT_EQ(model_->historyBPReadings.size(), 50u);
+  std::set<int64_t> starts;
+  for (const auto& r : model_->historyBPReadings) {
+    starts.insert(r.startDate());
+    EXPECT_EQ(r.startDate() / 1000 % kDay, 7 * kHour) << "a morning reading";
+  }
+  EXPECT_EQ(starts.size(), 50u);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
+#include "platform/foundation/Calendar.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
@@ -14,13 +15,15 @@ HistoryBloodPressureCompressedViewModel::create() {
 }
 
 HistoryBloodPressureCompressedViewModel::HistoryBloodPressureCompressedViewModel()
-    : filterOptionsArray{localized("ekg_filter_options_item_0_title"), localized("def_morning"),
+    : fromDate(platform::Calendar::current().startOfDay(platform::Date::now())),
+      averageSeparator(localized("def_avg") + " - "),
+      filterOptionsArray{localized("ekg_filter_options_item_0_title"), localized("def_morning"),
                          localized("def_evening")} {}
 
 void HistoryBloodPressureCompressedViewModel::applyMorningEveningFilter(int index) {
   showMorningReadingsOnly = index == 1;
   showEveningReadingsOnly = index == 2;
-  filterReadings();
+  loadReadings();
 }
 
 void HistoryBloodPressureCompressedViewModel::filterReadings() {

@@ -25,6 +25,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/SynchronizationManager.h"
+#include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 

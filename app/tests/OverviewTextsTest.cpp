@@ -28,6 +28,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "screen/BaseViewController.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
@@ -45,6 +46,7 @@ using platform::Value;
 using platform::graphics::AttributedString;
 using vantaline::colorFromHexString;
 using vantaline::localized;
+using vantaline::Overview;
 using vantaline::OverviewModel;
 using vantaline::SnapshotSectionTitleCellViewModel;
 using vantaline::SnapshotViewModel;

@@ -44,8 +44,6 @@ void registerPairingScreens() {
       "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
   registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
-  registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
-      "PersonalDetailsForBodyCompositionViewController");
 }
 
 }  // namespace vantaline

@@ -42,13 +42,6 @@ class EnablingYourThermometerDeviceViewController : public PairingSceneBase {};
 class PulseOximeterPairingInstructionViewController : public PairingSceneBase {};
 class WeightScalePairingSelectionViewController : public PairingSceneBase {};
 
-// The body-composition personal details; the other personal-details screen is a routed scene.
-class PersonalDetailsForBodyCompositionViewController : public BaseViewController {
- public:
-  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
-  int viewType = 0;
-};
-
 // The first step of a telehealth device's instructions.
 class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {};
 

@@ -3,8 +3,9 @@
 // without weight or stride controls. It is the personal settings fields cell with its own nib
 // "PersonalSettingsBodyCompositionTableViewCell" and the same field rules; what differs is whom it
 // tells: a gender tap asks the owner to lay out again (the continue button follows), a picked
-// birth date or age group tells the owner nothing, and the age-group box is read out as a drop-down.
-// The model's stride still follows the height while auto-calculation is on. Main thread only.
+// birth date or age group tells the owner nothing, and the age-group box is read out as a
+// drop-down. The model's stride still follows the height while auto-calculation is on. Main thread
+// only.
 #pragma once
 
 #include <string>

@@ -23,6 +23,8 @@ void showProfileSetUp(BaseViewController& from, std::function<void()> completion
 void registerProfileSetUpScreen() {
   platform::ui::ClassRegistry::shared().registerClass<TellUsAboutYourSelfViewController>(
       "TellUsAboutYourSelfViewController");
+  platform::ui::ClassRegistry::shared().registerClass<SetupHealthGoalViewController>(
+      "SetupHealthGoalViewController");
 }
 
 }  // namespace vantaline

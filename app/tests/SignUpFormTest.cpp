@@ -31,6 +31,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -47,6 +48,7 @@
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -87,6 +89,7 @@ class SignUpFormTest : public ::testing::Test {
     platform::Bundle::setResourceRoot({});
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
+    vantaline::registerViewClasses(platform::ui::ClassRegistry::shared());
   }
   void TearDown() override {
     platform::RunLoop::main().runUntilIdle();

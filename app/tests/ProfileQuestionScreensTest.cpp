@@ -1,7 +1,9 @@
-// The body-composition details screen and its cell in the app as `vantaline` starts it (composition
-// root, web-service stand-in on loopback, virtual clock): the continue button that waits for height,
-// birth date and gender, the checks that show every message at once, the save and upload before
-// the goals, a refused upload, a full-offline user, and the cell's height, age group and gender.
+// The screens that ask for the user's details, in the app as `vantaline` starts it (composition
+// root, web-service stand-in on loopback, virtual clock). The body-composition details screen and
+// its cell: the continue button that waits for height, birth date and gender, the checks that show
+// every message at once, the save and upload before the goals, a refused upload, a full-offline
+// user, and the cell's height, age group and gender. The about-yourself questions: gender, name and
+// age group saved by Continue, nothing by Skip, and the opener's continuation after the goals.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +11,11 @@
 
 #include "account/PersonalDetailsForBodyCompositionViewController.h"
 #include "account/PersonalSettingsBodyCompositionTableViewCell.h"
+#include "account/ProfileSetUp.h"
+#include "account/TellUsAboutYourSelfViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
@@ -28,14 +33,14 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
-#include "ui/DefaultTextField.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/HeaderViews.h"
 #include "ui/SmallControls.h"
 #include "user/UserProfileManager.h"
 
-namespace apptest::bodycompositiondetailstest {
+namespace apptest::profilequestionscreenstest {
 namespace {
 
 using vantaline::InfoViewType;
@@ -49,8 +54,9 @@ constexpr const char* kEmail = "scale.owner@example.com";
 // A birth date `years` whole years and a few days before now, as "yyyyMMdd".
 std::string birthDateYearsAgo(int years) {
   auto calendar = platform::Calendar::current();
-  auto date = calendar.dateByAdding(platform::Calendar::Component::year, -years,
-                                    platform::Date(platform::Clock::now().timeIntervalSince1970 - 10 * 86400.0));
+  auto date = calendar.dateByAdding(
+      platform::Calendar::Component::year, -years,
+      platform::Date(platform::Clock::now().timeIntervalSince1970 - 10 * 86400.0));
   char text[16];
   std::snprintf(text, sizeof text, "%04d%02d%02d",
                 calendar.component(platform::Calendar::Component::year, *date),
@@ -59,7 +65,7 @@ std::string birthDateYearsAgo(int years) {
   return text;
 }
 
-class BodyCompositionDetailsTest : public AnalyticsAppTest {
+class ProfileQuestionScreensTest : public AnalyticsAppTest {
  protected:
   void TearDown() override {
     platform::ui::Application::shared().setDelegate(nullptr);
@@ -89,6 +95,14 @@ class BodyCompositionDetailsTest : public AnalyticsAppTest {
     settleRunLoop(app());
   }
 
+  // Pushes the screen on a navigation shown in the window.
+  void push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
+    app().settle();
+  }
   std::shared_ptr<Screen> open(InfoViewType type, int64_t category = 1) {
     auto model = std::make_shared<vantaline::PairDeviceModel>();
     model->name = "Scale";
@@ -99,11 +113,7 @@ class BodyCompositionDetailsTest : public AnalyticsAppTest {
         "PersonalDetailsForBodyCompositionViewController");
     EXPECT_TRUE(screen);
     screen->setPairingTarget(model, static_cast<int>(type));
-    auto navigation =
-        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
-    app().show(navigation);
-    navigation->pushViewController(screen, false);
-    app().settle();
+    push(screen);
     return screen;
   }
   static std::shared_ptr<PersonalSettingsBodyCompositionTableViewCell> cellOf(
@@ -144,15 +154,18 @@ class BodyCompositionDetailsTest : public AnalyticsAppTest {
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
 };
 
+using BodyCompositionDetailsTest = ProfileQuestionScreensTest;
+using AboutYourselfTest = ProfileQuestionScreensTest;
+
 TEST_F(BodyCompositionDetailsTest, WithAllThreeDetailsContinueSavesUploadsAndOpensTheGoals) {
-  for (auto [type, goalsType] :
-       {std::pair{InfoViewType::pair, vantaline::GoalsViewType::pair},
-        std::pair{InfoViewType::initial, vantaline::GoalsViewType::add}}) {
+  for (auto [type, goalsType] : {std::pair{InfoViewType::pair, vantaline::GoalsViewType::pair},
+                                 std::pair{InfoViewType::initial, vantaline::GoalsViewType::add}}) {
     SCOPED_TRACE(static_cast<int>(type));
     start(complete);
     auto screen = open(type);
     EXPECT_EQ(cellOf(screen)->heightTitleLabel->text(), "Height *");
-    EXPECT_EQ(cellOf(screen)->genderTitleLabel->accessibilityHint, vantaline::localized("required_label"));
+    EXPECT_EQ(cellOf(screen)->genderTitleLabel->accessibilityHint,
+              vantaline::localized("required_label"));
     auto next = continueButton(screen);
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->isEnabled()) << "enabled at once with height, birth date and gender";
@@ -312,5 +325,81 @@ TEST_F(BodyCompositionDetailsTest, TheCellShowsFeetAndInchesKeepsTypedHeightAndF
               button->tag() == PersonalSettingsBodyCompositionTableViewCell::femaleTag);
 }
 
+// --- About yourself
+
+TEST_F(AboutYourselfTest, GenderNameAndAgeGroupAreSavedByContinueAndTheGoalFlowEndsTheOpener) {
+  start([](UserProfile& p) { p.setName("Sam"); });
+  auto screen = platform::ui::Storyboard::named("SetupProfile")
+                    ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                        "TellUsAboutYourSelfViewController");
+  ASSERT_TRUE(screen);
+  int continued = 0;
+  screen->callBackFromSignInView = [&] { ++continued; };
+  push(screen);
+  EXPECT_EQ(screen->nameTextField->text(), "Sam");
+  EXPECT_TRUE(vantaline::UserWatchSettings::find(kEmail)) << "the default records are made on load";
+
+  ASSERT_TRUE(app().tap(screen->femaleOptionView));
+  ASSERT_TRUE(app().tap(screen->maleOptionView));
+  for (const auto& button : screen->genderButtons) {
+    const bool male = button == screen->genderButtons.front();
+    EXPECT_EQ(button->isSelect, male);
+    EXPECT_EQ(button->accessibilityLabel,
+              vantaline::localized(male ? "def_button_selected" : "def_button_deselected"));
+  }
+  ASSERT_TRUE(app().tap(screen->ageGroupBGView));
+  ASSERT_TRUE(app().pickRow(screen->ageGroupPickerView, 2));
+  EXPECT_EQ(screen->agaeGroupValueLabel->text(), "36-45");
+  ASSERT_TRUE(app().tap(screen->nameTextField));
+  screen->nameTextField->setText("");  // the name emptied
+  const size_t before = userPosts();
+  ASSERT_TRUE(app().tap(screen->continueBtn));
+  settleRunLoop(app());
+  const UserProfile saved = storedProfile();
+  EXPECT_EQ(saved.gender(), "male");
+  EXPECT_EQ(saved.name(), "");
+  EXPECT_EQ(saved.ageGroup(), "36-45");
+  EXPECT_EQ(userPosts(), before + 1) << "the answers are uploaded";
+
+  auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(
+      app().topViewController());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(continued, 0);
+  ASSERT_TRUE(goals->callBackFromTellUsAboutYourSelf);
+  goals->callBackFromTellUsAboutYourSelf();
+  EXPECT_EQ(continued, 1);
+}
+
+TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {
+  start([](UserProfile& p) {
+    p.setName("Sam");
+    p.setGender("female");
+    p.setIsSynced(true);
+  });
+  auto open = [&] {
+    auto screen = platform::ui::Storyboard::named("SetupProfile")
+                      ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                          "TellUsAboutYourSelfViewController");
+    push(screen);
+    return screen;
+  };
+  auto skipped = open();
+  ASSERT_TRUE(app().tap(skipped->maleOptionView));
+  const size_t before = userPosts();
+  ASSERT_TRUE(app().tap(skipped->skipBtn));
+  settleRunLoop(app());
+  EXPECT_EQ(storedProfile().gender(), "female") << "Skip saves nothing";
+  EXPECT_TRUE(storedProfile().isSynced());
+  EXPECT_EQ(userPosts(), before);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(
+      app().topViewController()));
+
+  auto untouched = open();
+  ASSERT_TRUE(app().tap(untouched->continueBtn));
+  settleRunLoop(app());
+  EXPECT_EQ(storedProfile().gender(), "female");
+  EXPECT_EQ(userPosts(), before + 1) << "a stored gender counts as an answer";
+}
+
 }  // namespace
-}  // namespace apptest::bodycompositiondetailstest
+}  // namespace apptest::profilequestionscreenstest

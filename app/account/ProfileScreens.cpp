@@ -1,6 +1,7 @@
 #include "account/ProfileScreens.h"
 
 #include "account/DeleteAccountSuccessViewController.h"
+#include "account/MedicalConditionsViewController.h"
 #include "account/ProfileViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"

@@ -107,8 +107,8 @@ void TellUsAboutYourSelfViewController::setupView() {
   navigationItem().hidesBackButton = true;
 
   const auto ink = colorFromHexString("#0A1F44", 1);
-  const std::vector<std::tuple<std::shared_ptr<platform::ui::Label>, const char*, const char*,
-                               double>>
+  const std::vector<
+      std::tuple<std::shared_ptr<platform::ui::Label>, const char*, const char*, double>>
       texts{{tellUsAboutLabel, "tell_us_about_yourself", "Lato-Bold", 24},
             {subTitle, "you_can_provide_this_information_later_too", "Lato-Regular", 15},
             {nameLabel, "what_should_we_call_you", "Lato-Bold", 20},
@@ -175,7 +175,8 @@ void TellUsAboutYourSelfViewController::setupView() {
 
   if (ageGroupPickerView) {
     auto me = weak.lock();
-    ageGroupPickerView->setDataSource(std::static_pointer_cast<platform::ui::PickerViewDataSource>(me));
+    ageGroupPickerView->setDataSource(
+        std::static_pointer_cast<platform::ui::PickerViewDataSource>(me));
     ageGroupPickerView->setDelegate(std::static_pointer_cast<platform::ui::PickerViewDelegate>(me));
     ageGroupPickerView->setHidden(true);
   }
@@ -199,8 +200,8 @@ int TellUsAboutYourSelfViewController::numberOfRowsInComponent(platform::ui::Pic
 }
 
 std::string TellUsAboutYourSelfViewController::titleForRow(platform::ui::PickerView&,
-                                                            int row,
-                                                            int) {
+                                                           int row,
+                                                           int) {
   const auto options = ageGroupOptions();
   return row >= 0 && static_cast<size_t>(row) < options.size() ? options[static_cast<size_t>(row)]
                                                                : "";
@@ -263,9 +264,10 @@ void TellUsAboutYourSelfViewController::skipButtonAction() {
 
 void TellUsAboutYourSelfViewController::openSetupHealthGoal() {
   auto storyboard = platform::ui::Storyboard::named("SetupProfile");
-  auto goals = storyboard ? storyboard->instantiate<SetupHealthGoalViewController>(
-                                "SetupHealthGoalViewController")
-                          : nullptr;
+  auto goals =
+      storyboard
+          ? storyboard->instantiate<SetupHealthGoalViewController>("SetupHealthGoalViewController")
+          : nullptr;
   auto navigation = navigationController();
   if (!goals || !navigation)
     return;

@@ -31,7 +31,6 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -48,7 +47,6 @@
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
-#include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -89,7 +87,6 @@ class SignUpFormTest : public ::testing::Test {
     platform::Bundle::setResourceRoot({});
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
-    vantaline::registerViewClasses(platform::ui::ClassRegistry::shared());
   }
   void TearDown() override {
     platform::RunLoop::main().runUntilIdle();

@@ -44,7 +44,8 @@ bool isValueRow(const platform::Dictionary& entry) {
 
 int64_t integerOf(const platform::Dictionary& entry, const char* key) {
   const std::string text = entry.get(key).stringOr("");
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c); }))
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c); }))
     return 0;
   try {
     return std::stoll(text);
@@ -176,7 +177,8 @@ void MedicalConditionsViewController::setSaveEnabled(bool enabled) {
   if (!item || item->isEnabled == enabled)
     return;
   item->isEnabled = enabled;
-  if (auto navigation = navigationController(); navigation && navigation->topViewController() == self())
+  if (auto navigation = navigationController();
+      navigation && navigation->topViewController() == self())
     navigation->updateNavigationBar();
 }
 
@@ -257,7 +259,8 @@ double MedicalConditionsViewController::heightForRowAt(platform::ui::TableView& 
     return AddMedicalConditionTableCell::height;
   if (!isValueRow(entries[row]))
     return MedicalConditionsTableCell::height;
-  auto cell = std::dynamic_pointer_cast<MedicalConditionEntriesTableCell>(table.cellForRow(indexPath));
+  auto cell =
+      std::dynamic_pointer_cast<MedicalConditionEntriesTableCell>(table.cellForRow(indexPath));
   if (!cell)
     cell = MedicalConditionEntriesTableCell::create();
   const auto& entry = entries[row];
@@ -351,8 +354,9 @@ void MedicalConditionsViewController::deleteSelectedMedicalCondition() {
   if (key.isString() && viewModel->deleteStoredCondition(*key.asString()))
     SynchronizationManager::shared().syncProfile();
   auto& entries = viewModel->medicalContionsToShow;
-  auto found = std::find_if(entries.begin(), entries.end(),
-                            [&](const platform::Dictionary& entry) { return entry.get("key") == key; });
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const platform::Dictionary& entry) {
+    return entry.get("key") == key;
+  });
   if (found != entries.end())
     entries.erase(found);
   reloadTable();

@@ -17,7 +17,8 @@ namespace vantaline {
 
 namespace {
 
-std::shared_ptr<platform::ui::Label> label(platform::ui::Rect frame, const std::string& font,
+std::shared_ptr<platform::ui::Label> label(platform::ui::Rect frame,
+                                           const std::string& font,
                                            double size) {
   auto made = std::make_shared<platform::ui::Label>();
   made->setFrame(frame);
@@ -54,7 +55,8 @@ void MedicalConditionEntriesTableCell::build() {
   auto content = contentView();
   itemTitleLabel = label({16, 12, 200, 24}, "Lato-Regular", 15);
   itemTitleLabel->adjustsFontSizeToFitWidth = true;
-  itemSegmentedControl = std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 8, 135, 32));
+  itemSegmentedControl =
+      std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 8, 135, 32));
   itemSegmentedControl->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");
   itemSegmentedControl->updateView();
   itemSegmentedControl->addTarget(platform::ui::ControlEvent::valueChanged,

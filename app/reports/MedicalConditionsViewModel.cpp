@@ -26,9 +26,8 @@ std::optional<long long> decimalInteger(const std::string& value) {
   if (value.empty())
     return std::nullopt;
   size_t start = value[0] == '+' || value[0] == '-' ? 1 : 0;
-  if (start == value.size() ||
-      !std::all_of(value.begin() + static_cast<long>(start), value.end(),
-                   [](char c) { return c >= '0' && c <= '9'; }))
+  if (start == value.size() || !std::all_of(value.begin() + static_cast<long>(start), value.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   errno = 0;
   const long long number = std::strtoll(value.c_str(), nullptr, 10);

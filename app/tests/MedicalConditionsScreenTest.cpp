@@ -61,8 +61,9 @@ class MedicalConditionsScreenTest : public AnalyticsAppTest {
   }
 
   std::shared_ptr<MedicalConditionsViewController> open() {
-    auto screen = platform::ui::Storyboard::named("Profile")->instantiate<MedicalConditionsViewController>(
-        "MedicalConditionsViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<MedicalConditionsViewController>(
+            "MedicalConditionsViewController");
     EXPECT_TRUE(screen);
     navigation_ =
         vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
@@ -86,7 +87,8 @@ class MedicalConditionsScreenTest : public AnalyticsAppTest {
     screen->medicalConditionsTableView->scrollToRow(
         {0, row}, platform::ui::TableViewScrollPosition::middle, false);
     app().settle();
-    return std::dynamic_pointer_cast<Cell>(screen->medicalConditionsTableView->cellForRow({0, row}));
+    return std::dynamic_pointer_cast<Cell>(
+        screen->medicalConditionsTableView->cellForRow({0, row}));
   }
   // Taps Yes (1) or No (2) on the row's toggle.
   void answer(const std::shared_ptr<vantaline::CustomSegmentedControl>& control, int index) {
@@ -95,7 +97,9 @@ class MedicalConditionsScreenTest : public AnalyticsAppTest {
   }
   // Types both numbers of a value row and ends the editing, as the user does.
   void enterNumbers(const std::shared_ptr<MedicalConditionsViewController>& screen,
-                    const std::string& key, const std::string& first, const std::string& second) {
+                    const std::string& key,
+                    const std::string& first,
+                    const std::string& second) {
     for (auto [tag, text] : {std::pair{1, first}, std::pair{2, second}}) {
       auto cell = cellFor<MedicalConditionEntriesTableCell>(screen, key);
       ASSERT_TRUE(cell);
@@ -108,8 +112,11 @@ class MedicalConditionsScreenTest : public AnalyticsAppTest {
       app().settle();
     }
   }
-  static std::optional<UserMedicalConditions> stored() { return UserMedicalConditions::find(kEmail); }
-  static bool conditionValue(const UserMedicalConditions& record, const std::string& key,
+  static std::optional<UserMedicalConditions> stored() {
+    return UserMedicalConditions::find(kEmail);
+  }
+  static bool conditionValue(const UserMedicalConditions& record,
+                             const std::string& key,
                              bool* value) {
     for (const auto& [name, yes] : vantaline::MedicalConditionsViewModel::conditions(record))
       if (name == key) {
@@ -171,16 +178,19 @@ TEST_F(MedicalConditionsScreenTest, CholesterolNumbersAreCheckedOnSaveAndTheSync
   EXPECT_TRUE(carried) << "the profile sync uploads the record";
 }
 
-TEST_F(MedicalConditionsScreenTest, BloodPressureMessagesJoinAndNoLetsTheSaveThroughKeepingNumbers) {
+TEST_F(MedicalConditionsScreenTest,
+       BloodPressureMessagesJoinAndNoLetsTheSaveThroughKeepingNumbers) {
   auto screen = open();
-  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl, 1);
+  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl,
+         1);
   enterNumbers(screen, "bloodpressure", "59", "39");
   screen->saveAction();
   app().settle();
-  EXPECT_EQ(errorText(screen, "bloodpressure"), vantaline::localized("bp_error_message_systolic") +
-                                                    "\n" +
-                                                    vantaline::localized("bp_error_message_diastolic"));
-  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl, 2);
+  EXPECT_EQ(errorText(screen, "bloodpressure"),
+            vantaline::localized("bp_error_message_systolic") + "\n" +
+                vantaline::localized("bp_error_message_diastolic"));
+  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl,
+         2);
   EXPECT_EQ(errorText(screen, "bloodpressure"), "") << "No hides the message at once";
   screen->saveAction();
   settleRunLoop(app());
@@ -194,14 +204,13 @@ TEST_F(MedicalConditionsScreenTest, BloodPressureMessagesJoinAndNoLetsTheSaveThr
 
 TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStoresOnlyTheDeletion) {
   auto screen = open();
-  auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>(
-      [&] {
-        const int last = static_cast<int>(screen->viewModel->medicalContionsToShow.size());
-        screen->medicalConditionsTableView->scrollToRow(
-            {0, last}, platform::ui::TableViewScrollPosition::bottom, false);
-        app().settle();
-        return screen->medicalConditionsTableView->cellForRow({0, last});
-      }());
+  auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>([&] {
+    const int last = static_cast<int>(screen->viewModel->medicalContionsToShow.size());
+    screen->medicalConditionsTableView->scrollToRow(
+        {0, last}, platform::ui::TableViewScrollPosition::bottom, false);
+    app().settle();
+    return screen->medicalConditionsTableView->cellForRow({0, last});
+  }());
   ASSERT_TRUE(add);
   add->conditionsTextfield->setText("123?");
   add->addConditionTapped();

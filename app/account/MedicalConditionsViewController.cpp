@@ -212,12 +212,7 @@ std::shared_ptr<platform::ui::TableViewCell> MedicalConditionsViewController::ce
         table.dequeueReusableCell(MedicalConditionEntriesTableCell::reuseIdentifier, indexPath));
     if (!cell)
       return std::make_shared<platform::ui::TableViewCell>();
-    cell->needValidation =
-        entry.get("title").stringOr("") == MedicalConditionsViewModel::cholesterolTitle
-            ? needCholestrolValidation
-            : needPressureValidation;
-    cell->medicalConditionItem = entry;
-    cell->configure();
+    configureValueRow(*cell, entry);
     cell->delegate = std::static_pointer_cast<MedicalConditionEntriesTableCellDelegate>(self());
     cell->itemSegmentedControl->applySegmentStyle();
     cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
@@ -263,14 +258,18 @@ double MedicalConditionsViewController::heightForRowAt(platform::ui::TableView& 
       std::dynamic_pointer_cast<MedicalConditionEntriesTableCell>(table.cellForRow(indexPath));
   if (!cell)
     cell = MedicalConditionEntriesTableCell::create();
-  const auto& entry = entries[row];
-  cell->needValidation =
+  configureValueRow(*cell, entries[row]);
+  return cell->preferredHeight();
+}
+
+void MedicalConditionsViewController::configureValueRow(MedicalConditionEntriesTableCell& cell,
+                                                        const platform::Dictionary& entry) {
+  cell.needValidation =
       entry.get("title").stringOr("") == MedicalConditionsViewModel::cholesterolTitle
           ? needCholestrolValidation
           : needPressureValidation;
-  cell->medicalConditionItem = entry;
-  cell->configure();
-  return cell->preferredHeight();
+  cell.medicalConditionItem = entry;
+  cell.configure();
 }
 
 // --- Rows

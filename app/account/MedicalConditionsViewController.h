@@ -95,6 +95,8 @@ class MedicalConditionsViewController : public BaseViewController,
   void positiveButtonActionInView(CustomAlertView&) override { deleteSelectedMedicalCondition(); }
 
  private:
+  // A value row shows the entry, with its message while its validation flag is set.
+  void configureValueRow(MedicalConditionEntriesTableCell& cell, const platform::Dictionary& entry);
   void setSaveEnabled(bool enabled);
   void reloadTable();
   std::shared_ptr<MedicalConditionsViewController> self();

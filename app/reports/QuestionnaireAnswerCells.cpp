@@ -16,7 +16,8 @@ namespace {
 
 // Declares the action that runs the cell's block, when one is set, with the tapping button.
 template <class Cell>
-void declareBlockAction(Cell& cell, const std::string& name,
+void declareBlockAction(Cell& cell,
+                        const std::string& name,
                         QuestionnaireActionBlock<Cell> Cell::*block) {
   cell.declareAction(name, [&cell, block](platform::Object* sender) {
     auto* button = dynamic_cast<platform::ui::Button*>(sender);
@@ -48,10 +49,10 @@ MandatoryHeightTableViewCell::MandatoryHeightTableViewCell() {
   declareOutlet("feetButton", feetButton);
   declareOutlet("errorLabel", errorLabel);
   declareOutlet("errorMessageView", errorMessageView);
-  declareBlockAction(*this, "inchsButtonClicked:",
-                     &MandatoryHeightTableViewCell::inchsButtonClickActionBlock);
-  declareBlockAction(*this, "feetButtonClicked:",
-                     &MandatoryHeightTableViewCell::feetButtonClickActionBlock);
+  declareBlockAction(
+      *this, "inchsButtonClicked:", &MandatoryHeightTableViewCell::inchsButtonClickActionBlock);
+  declareBlockAction(
+      *this, "feetButtonClicked:", &MandatoryHeightTableViewCell::feetButtonClickActionBlock);
 }
 
 void MandatoryHeightTableViewCell::awakeFromNib() {
@@ -94,8 +95,8 @@ HeightPickerViewCell::HeightPickerViewCell() {
 DiseasesSelectionWithoutTextCell::DiseasesSelectionWithoutTextCell() {
   declareOutlet("selectedButton", selectedButton);
   declareOutlet("titleLabel", titleLabel);
-  declareBlockAction(*this, "radioButtonClicked:",
-                     &DiseasesSelectionWithoutTextCell::radioButtonClickActionBlock);
+  declareBlockAction(
+      *this, "radioButtonClicked:", &DiseasesSelectionWithoutTextCell::radioButtonClickActionBlock);
 }
 
 void registerQuestionnaireAnswerCells() {

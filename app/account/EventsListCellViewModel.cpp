@@ -1,26 +1,64 @@
 #include "account/EventsListCellViewModel.h"
 
+#include "base/AppLanguage.h"
 #include "network/RequestTypeProtocol.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "sync/SynchronizationManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
-platform::graphics::AttributedString EventsListCellViewModel::addNoteButtonTitle() const {
-  return platform::graphics::AttributedString(
-      localized(notesText.empty() ? "add_notes_events" : "edit_notes_events"));
+EventsListCellViewModel::EventsListCellViewModel(const Record& source)
+    : notesText(source.notes()), record(source) {
+  if (source.startDate() < 1)
+    return;
+  notesDate = platform::Date(static_cast<double>(source.startDate() / 1000));
+  int offset = 0;
+  try {
+    size_t used = 0;
+    const std::string zone = source.timeZone();
+    offset = std::stoi(zone, &used);
+    if (used != zone.size())
+      offset = 0;
+  } catch (const std::exception&) {
+    offset = 0;
+  }
+  notesTimeText = convertTimeString(timeString(*notesDate, offset),
+                                    UserProfileManager::is24HourTime(), appLocalizedLanguage());
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
+  formatter.setDateStyle(platform::DateFormatter::Style::medium);
+  formatter.setTimeStyle(platform::DateFormatter::Style::none);
+  notesDateText = formatter.string(*notesDate);
 }
 
-void EventsListCellViewModel::saveNote() {
+platform::graphics::TextAttributes EventsListCellViewModel::linkTextAttributes() {
+  return platform::graphics::TextAttributes(fontNamed("Lato-Bold", 13),
+                                            colorFromHexString("#0168B5", 1))
+      .withUnderline();
+}
+
+platform::graphics::AttributedString EventsListCellViewModel::notesButtonTitle() const {
+  return platform::graphics::AttributedString(
+      localized(notesText.empty() ? "add_notes_events" : "edit_notes_events"),
+      linkTextAttributes());
+}
+
+std::optional<Record> EventsListCellViewModel::saveNotes() {
   if (!record)
-    return;
+    return std::nullopt;
   auto database = platform::db::Database::open();
   if (!database) {
     platform::Log::write(platform::LogLevel::Error, "EventsList",
                          "Note not saved: " + database.error().description());
-    return;
+    return record;
   }
   Record changed(record->detachedCopy());
   changed.updateNotes(notesText);
@@ -29,10 +67,11 @@ void EventsListCellViewModel::saveNote() {
   if (!written) {
     platform::Log::write(platform::LogLevel::Error, "EventsList",
                          "Note not saved: " + written.error().description());
-    return;
+    return record;
   }
   record = changed;
   SynchronizationManager::shared().syncVitalData({VitalDataCategory::record}, HTTPMethod::post);
+  return record;
 }
 
 }  // namespace vantaline

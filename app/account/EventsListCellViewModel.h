@@ -1,6 +1,7 @@
-// EventsListCellViewModel: one event of the profile's events list: its note and time as text and
-// the event's record. Saving writes the note into the stored record (marked changed) and asks the
-// synchronisation to upload and download the record category. Main thread only.
+// EventsListCellViewModel: one event of the profile's events list: its note, date and time as text
+// and the event's record. Saving writes the note into the stored record (marked changed) and asks
+// the synchronisation to upload the record category. It also gives the look of tappable link
+// texts. Main thread only.
 #pragma once
 
 #include <optional>
@@ -13,17 +14,27 @@ namespace vantaline {
 
 class EventsListCellViewModel {
  public:
+  EventsListCellViewModel() = default;
+  // The record's note, and its date and time at the record's own offset ("--" for a start time
+  // below 1; a time zone that is no number counts as GMT).
+  explicit EventsListCellViewModel(const Record& record);
+
+  std::optional<platform::Date> notesDate;
+  std::string notesDateText = "--";
   // The note; empty when none.
   std::string notesText;
   // The event's time as text.
-  std::string notesTimeText;
+  std::string notesTimeText = "--";
   std::optional<Record> record;
 
-  // "add_notes_events" without a note, "edit_notes_events" with one.
-  platform::graphics::AttributedString addNoteButtonTitle() const;
-  // Nothing without a record; a database that does not open or a failed write is logged and
-  // nothing is synchronised.
-  void saveNote();
+  // "add_notes_events" without a note, "edit_notes_events" with one, as a link.
+  platform::graphics::AttributedString notesButtonTitle() const;
+  // Stores the note (the record then waits for upload) and uploads the record category; the
+  // record. None without a record; a database that does not open or a failed write is logged,
+  // nothing is uploaded and the record stays as it was.
+  std::optional<Record> saveNotes();
+  // "Lato-Bold" 13 in "#0168B5", underlined: the look of tappable link texts.
+  static platform::graphics::TextAttributes linkTextAttributes();
 };
 
 }  // namespace vantaline

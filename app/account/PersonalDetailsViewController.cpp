@@ -1,5 +1,7 @@
 #include "account/PersonalDetailsViewController.h"
 
+#include "account/PersonalDetailsForBodyCompositionViewController.h"
+
 #include <cfloat>
 
 #include "analytics/WQAnalytics.h"
@@ -87,11 +89,6 @@ std::string required(const std::string& key) {
 }
 
 }  // namespace pdscreen
-
-struct PersonalDetailsViewController::RuleInput {
-  UserProfile profile;
-  std::shared_ptr<PersonalSettingsFieldsTableViewCell> cell;
-};
 
 PersonalDetailsViewController::PersonalDetailsViewController()
     : personalDetails(std::make_shared<PersonalDetailsViewModel>()) {
@@ -212,8 +209,7 @@ void PersonalDetailsViewController::setupTableView() {
   tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   tableView->separatorColor = platform::graphics::Color::clear();
   tableView->showsVerticalScrollIndicator = false;
-  for (const char* nib : {PersonalRoutinesTableViewCell::reuseIdentifier,
-                          PersonalSettingsFieldsTableViewCell::reuseIdentifier})
+  for (const char* nib : {PersonalRoutinesTableViewCell::reuseIdentifier, detailsCellIdentifier()})
     tableView->registerCell(nib, [name = std::string(nib)] {
       return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
           platform::ui::Storyboard::nibNamed(name)->instantiateNib(name, nullptr));
@@ -334,7 +330,7 @@ std::shared_ptr<platform::ui::TableViewCell> PersonalDetailsViewController::cell
     platform::ui::IndexPath indexPath) {
   if (indexPath.section == 0) {
     auto cell = std::dynamic_pointer_cast<PersonalSettingsFieldsTableViewCell>(
-        table.dequeueReusableCell(PersonalSettingsFieldsTableViewCell::reuseIdentifier, indexPath));
+        table.dequeueReusableCell(detailsCellIdentifier(), indexPath));
     configureDetailsCell(*cell);
     cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
     cell->setBackgroundColor(platform::graphics::Color::clear());
@@ -427,8 +423,8 @@ double PersonalDetailsViewController::heightForRowAt(platform::ui::TableView& ta
   if (!cell) {
     // Not in sight yet: a cell of its own measures the row.
     cell = std::dynamic_pointer_cast<PersonalSettingsFieldsTableViewCell>(
-        platform::ui::Storyboard::nibNamed(PersonalSettingsFieldsTableViewCell::reuseIdentifier)
-            ->instantiateNib(PersonalSettingsFieldsTableViewCell::reuseIdentifier, nullptr));
+        platform::ui::Storyboard::nibNamed(detailsCellIdentifier())
+            ->instantiateNib(detailsCellIdentifier(), nullptr));
     if (!cell)
       return routineRowHeight;
     configureDetailsCell(*cell);
@@ -492,7 +488,7 @@ std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForHeader
 std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForFooterInSection(
     platform::ui::TableView& table,
     int section) {
-  if (viewType == InfoViewType::profile || section != 1)
+  if (viewType == InfoViewType::profile || section != numberOfSections(table) - 1)
     return nullptr;
   auto footer = std::dynamic_pointer_cast<CustomHeaderFooter>(
       table.dequeueReusableHeaderFooterView("CustomHeaderFooter"));
@@ -507,16 +503,18 @@ std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForFooter
   footer->addSubview(content);
   footer->setTag(footerTag);
   content->delegate = std::static_pointer_cast<CustomHeaderFooterDelegate>(self());
-  const bool telehealth = pairingViewType == PairingViewType::halvernAdd ||
-                          pairingViewType == PairingViewType::halvernEdit;
-  content->configureFooterButton(
-      localized(telehealth ? "def_next_pairing" : "personal_information_next_goals"),
-      nextButtonWidth);
+  content->configureFooterButton(localized(footerButtonTitleKey()), nextButtonWidth);
   footer->content = content;
   if (content->footerButton)
     content->footerButton->setEnabled(true);
-  updateFooterButtonState(content);
+  updateFooterButtonState(content, true);
   return footer;
+}
+
+std::string PersonalDetailsViewController::footerButtonTitleKey() const {
+  const bool telehealth = pairingViewType == PairingViewType::halvernAdd ||
+                          pairingViewType == PairingViewType::halvernEdit;
+  return telehealth ? "def_next_pairing" : "personal_information_next_goals";
 }
 
 void PersonalDetailsViewController::updateFooterButtonState() {
@@ -524,13 +522,17 @@ void PersonalDetailsViewController::updateFooterButtonState() {
     return;
   auto footer = std::dynamic_pointer_cast<CustomHeaderFooter>(tableView->viewWithTag(footerTag));
   if (footer)
-    updateFooterButtonState(footer->content.lock());
+    updateFooterButtonState(footer->content.lock(), false);
 }
 
 void PersonalDetailsViewController::updateFooterButtonState(
-    const std::shared_ptr<HeaderFooterContent>& content) {
-  if (!content || !content->footerButton)
-    return;
+    const std::shared_ptr<HeaderFooterContent>& content,
+    bool building) {
+  if (content && content->footerButton)
+    content->footerButton->setEnabled(footerButtonEnabled(building));
+}
+
+bool PersonalDetailsViewController::footerButtonEnabled(bool) const {
   const auto& model = *personalDetails;
   bool enabled = true;
   if (pairingViewType == PairingViewType::halvernAdd ||
@@ -538,7 +540,7 @@ void PersonalDetailsViewController::updateFooterButtonState(
     enabled = model.hasHeight && model.hasWeight && model.hasGender && model.hasDateOfBirth;
   else if (pdscreen::isWatchModel(selectedDeviceModel))
     enabled = model.hasHeight && model.hasWeight && model.hasStride;
-  content->footerButton->setEnabled(enabled);
+  return enabled;
 }
 
 void PersonalDetailsViewController::refreshLayout() {
@@ -668,19 +670,7 @@ bool PersonalDetailsViewController::saveWithBodyCompositionRules() {
     return false;
   auto& model = *personalDetails;
   auto& profile = input->profile;
-  bool failed = false;
-  if (auto message = model.heightErrorMessage(model.heightValue, profile.heightUnit())) {
-    showRuleError(input->cell->heightErrorView, *message);
-    failed = true;
-  }
-  if (auto message = model.dateOfBirthErrorMessage()) {
-    showRuleError(input->cell->dateOfBirthErrorView, *message);
-    failed = true;
-  }
-  if (!model.hasGender) {
-    showRuleError(input->cell->genderErrorView, localized("personal_information_select_gender"));
-    failed = true;
-  }
+  const bool failed = !checkBodyCompositionDetails(*input);
   if (pdscreen::watchRegion()) {
     if (model.weightValue >= 0 && !profile.weight().empty()) {
       if (auto message = model.weightErrorMessage(model.weightValue, model.weightMeasure.second)) {
@@ -696,6 +686,24 @@ bool PersonalDetailsViewController::saveWithBodyCompositionRules() {
   if (!pdscreen::watchRegistered())
     save(profile);
   return true;
+}
+
+bool PersonalDetailsViewController::checkBodyCompositionDetails(const RuleInput& input) {
+  auto& model = *personalDetails;
+  bool failed = false;
+  if (auto message = model.heightErrorMessage(model.heightValue, input.profile.heightUnit())) {
+    showRuleError(input.cell->heightErrorView, *message);
+    failed = true;
+  }
+  if (auto message = model.dateOfBirthErrorMessage()) {
+    showRuleError(input.cell->dateOfBirthErrorView, *message);
+    failed = true;
+  }
+  if (!model.hasGender) {
+    showRuleError(input.cell->genderErrorView, localized("personal_information_select_gender"));
+    failed = true;
+  }
+  return !failed;
 }
 
 bool PersonalDetailsViewController::saveWithGeneralRules() {
@@ -781,6 +789,10 @@ void PersonalDetailsViewController::goToNextStep() {
     uploadProfileBeforePairing();
     return;
   }
+  showGoals();
+}
+
+void PersonalDetailsViewController::showGoals() {
   pdscreen::track("PERSONAL_DETAILS_NEXT_GOAL_ACTION");
   auto storyboard = platform::ui::Storyboard::named("Profile");
   auto goals =
@@ -814,22 +826,30 @@ void PersonalDetailsViewController::goalDidSaved() {
 }
 
 void PersonalDetailsViewController::uploadProfileBeforePairing() {
+  uploadProfileThen([](PersonalDetailsViewController& screen) { screen.openPairingScreen(); });
+}
+
+void PersonalDetailsViewController::uploadProfileThen(
+    std::function<void(PersonalDetailsViewController&)> next) {
   auto overlay = platform::ui::ActivityIndicatorOverlay::show(view());
   overlay->setBackgroundColor(colorFromHexString("#21223A", 0.7));
   std::weak_ptr<PersonalDetailsViewController> weak = self();
-  ProfileOperation::uploadProfile(std::nullopt, ProfileOperation::consentFlag(),
-                                  [weak](const platform::Dictionary& response) {
-                                    if (auto screen = weak.lock())
-                                      screen->handleProfileUploadResponse(response);
-                                  });
+  ProfileOperation::uploadProfile(
+      std::nullopt, ProfileOperation::consentFlag(),
+      [weak, next = std::move(next)](const platform::Dictionary& response) {
+        if (auto screen = weak.lock())
+          screen->handleProfileUploadResponse(response, next);
+      });
 }
 
 void PersonalDetailsViewController::handleProfileUploadResponse(
-    const platform::Dictionary& response) {
+    const platform::Dictionary& response,
+    const std::function<void(PersonalDetailsViewController&)>& next) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   const platform::Value success = response["success"];
   if (success.isBool() && success.boolValue()) {
-    openPairingScreen();
+    if (next)
+      next(*this);
     return;
   }
   if (auto message = localizedErrorMessage(response))
@@ -884,6 +904,10 @@ void registerPersonalDetailsClasses() {
   registry.registerClass<PersonalRoutinesTableViewCell>("PersonalRoutinesTableViewCell");
   registry.registerClass<PersonalSettingsFieldsTableViewCell>(
       "PersonalSettingsFieldsTableViewCell");
+  registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
+      "PersonalDetailsForBodyCompositionViewController");
+  registry.registerClass<PersonalSettingsBodyCompositionTableViewCell>(
+      "PersonalSettingsBodyCompositionTableViewCell");
 }
 
 }  // namespace vantaline

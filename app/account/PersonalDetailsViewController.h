@@ -8,6 +8,7 @@
 // view loads. Storyboard "Profile", identifier "PersonalDetailsViewController". Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,8 +96,14 @@ class PersonalDetailsViewController : public BaseViewController,
   void sendSettingsToRegisteredDevices();
   void goToNextStep();
   void uploadProfileBeforePairing();
-  void handleProfileUploadResponse(const platform::Dictionary& response);
+  // Uploads the profile behind the activity overlay; on "success" runs next, else shows the
+  // response's error text and stays.
+  void uploadProfileThen(std::function<void(PersonalDetailsViewController&)> next);
+  void handleProfileUploadResponse(const platform::Dictionary& response,
+                                   const std::function<void(PersonalDetailsViewController&)>& next);
   void openPairingScreen();
+  // Opens the goal set-up (pair, or add at first use) with this screen as its delegate.
+  void showGoals();
   void updateFooterButtonState();
 
   // --- Table
@@ -124,6 +131,26 @@ class PersonalDetailsViewController : public BaseViewController,
   // The details cell (row 0 of section 0) while it is shown.
   std::shared_ptr<PersonalSettingsFieldsTableViewCell> detailsCell() const;
 
+ protected:
+  struct RuleInput {
+    UserProfile profile;
+    std::shared_ptr<PersonalSettingsFieldsTableViewCell> cell;
+  };
+  // Ends editing, builds the profile and finds the details cell; none without them.
+  std::optional<RuleInput> prepareRules(bool includingAgeGroup);
+  void showRuleError(const std::shared_ptr<ErrorView>& view, const std::string& message);
+  // Height, date of birth and gender as a body-composition scale needs them: every message is
+  // shown at once; false when one was.
+  bool checkBodyCompositionDetails(const RuleInput& input);
+  // The nib and reuse identifier of the details row, and its set-up before it is shown.
+  virtual const char* detailsCellIdentifier() const {
+    return PersonalSettingsFieldsTableViewCell::reuseIdentifier;
+  }
+  virtual void configureDetailsCell(PersonalSettingsFieldsTableViewCell& cell);
+  // The continue button's title key and enabled state (building: the footer is being made).
+  virtual std::string footerButtonTitleKey() const;
+  virtual bool footerButtonEnabled(bool building) const;
+
  private:
   void setupTableView();
   void applyFirstUseDefaults();
@@ -133,13 +160,8 @@ class PersonalDetailsViewController : public BaseViewController,
   void showBarItems();
   void keyboardWillShow(const platform::Notification& notification);
   void keyboardWillHide(const platform::Notification& notification);
-  void configureDetailsCell(PersonalSettingsFieldsTableViewCell& cell);
-  // Ends editing, builds the profile and finds the details cell; false without them.
-  struct RuleInput;
-  std::optional<RuleInput> prepareRules(bool includingAgeGroup);
-  void showRuleError(const std::shared_ptr<ErrorView>& view, const std::string& message);
   void save(const UserProfile& profile);
-  void updateFooterButtonState(const std::shared_ptr<HeaderFooterContent>& content);
+  void updateFooterButtonState(const std::shared_ptr<HeaderFooterContent>& content, bool building);
   std::shared_ptr<PersonalDetailsViewController> self();
 
   std::vector<platform::NotificationCenter::Token> keyboardObservers_;

@@ -500,7 +500,7 @@ void PersonalSettingsFieldsTableViewCell::selectAgeGroup(const std::string& grou
         field->setText("");
     model.dateOfBirthValue = "";
   }
-  updateSaveButtonState();
+  birthDateOrAgeGroupChosen();
 }
 
 // --- Date of birth
@@ -549,7 +549,7 @@ void PersonalSettingsFieldsTableViewCell::handleDatePicker() {
   model.ageGroup = PersonalDetailsViewModel::ageGroupForAge(model.ageInYears());
   if (ageGroupValue)
     ageGroupValue->setText(model.ageGroup);
-  updateSaveButtonState();
+  birthDateOrAgeGroupChosen();
   if (ageGroupValueBackground)
     ageGroupValueBackground->accessibilityLabel = model.ageGroup;
   hideError(dateOfBirthErrorView);
@@ -582,7 +582,7 @@ void PersonalSettingsFieldsTableViewCell::genderOptionClicked(
     dataModel->isGenderMale = male;
   }
   selectGenderButton(radio);
-  updateSaveButtonState();
+  genderChosen();
 }
 
 void PersonalSettingsFieldsTableViewCell::selectGenderButton(

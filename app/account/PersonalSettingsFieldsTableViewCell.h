@@ -193,14 +193,22 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   // Puts the message into the error view and shows it; none hides it.
   void showError(const std::shared_ptr<ErrorView>& view, const std::optional<std::string>& message);
 
+ protected:
+  void refreshLayout();
+  void updateSaveButtonState();
+  // What the owner is told after a gender tap, and after a picked birth date or age group.
+  virtual void genderChosen() { updateSaveButtonState(); }
+  virtual void birthDateOrAgeGroupChosen() { updateSaveButtonState(); }
+  // Shows the age group in its box and as the box's spoken label.
+  virtual void showAgeGroup(const std::string& group);
+  // Whether the stored birth date is shown with two digits (07) or as plain numbers (7).
+  virtual bool storedDateDigitsPadded() const { return true; }
+
  private:
   bool isPickerField(const platform::ui::TextField& field) const;
   bool isDateField(const platform::ui::TextField& field) const;
-  void refreshLayout();
-  void updateSaveButtonState();
   void refreshAgeGroup();
   void reloadFromModel();
-  void showAgeGroup(const std::string& group);
   void refreshGenderButtons();
   void selectGenderButton(const std::shared_ptr<CustomRadioButton>& button);
   void genderOptionClicked(const std::shared_ptr<platform::ui::View>& option, bool male);

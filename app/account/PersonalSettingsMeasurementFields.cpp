@@ -255,7 +255,7 @@ void PersonalSettingsFieldsTableViewCell::showSelection(const platform::ui::Pick
         {yearTextField, *model.selectedYear}};
     for (const auto& [field, value] : parts)
       if (field) {
-        std::snprintf(text, sizeof text, "%02d", value);
+        std::snprintf(text, sizeof text, storedDateDigitsPadded() ? "%02d" : "%d", value);
         field->setText(text);
       }
     model.hasDateOfBirth = true;

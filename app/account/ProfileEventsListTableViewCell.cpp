@@ -65,7 +65,7 @@ void ProfileEventsListTableViewCell::configure() {
   dateLabel->setText(viewModel->notesTimeText);
   const bool hasNote = !viewModel->notesText.empty();
   addNoteImageButton->setSelected(hasNote);
-  addNoteButton->setAttributedTitle(viewModel->addNoteButtonTitle());
+  addNoteButton->setAttributedTitle(viewModel->notesButtonTitle());
   dashedViewTopConstraint->setConstant(hasNote ? 20 : 0);
 }
 
@@ -92,7 +92,7 @@ std::shared_ptr<DashboardAddNotesView> ProfileEventsListTableViewCell::addNoteBu
     WQAnalytics::shared().trackAction("PROFILE_EVENT_ADD_NOTE_POP_UP_ACTION",
                                       profileevents::kProfileEventsScreen, {});
     self->viewModel->notesText = text;
-    self->viewModel->saveNote();
+    self->viewModel->saveNotes();
     if (self->updateNoteActionBlock)
       self->updateNoteActionBlock();
   };

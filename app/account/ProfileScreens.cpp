@@ -1,9 +1,11 @@
 #include "account/ProfileScreens.h"
 
 #include "account/DeleteAccountSuccessViewController.h"
+#include "account/MedicalConditionsViewController.h"
 #include "account/ProfileViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
+#include "reports/QuestionnaireAnswerCells.h"
 
 namespace vantaline {
 
@@ -29,6 +31,8 @@ void registerProfileScreens() {
   registry.registerClass<ConnectedDeviceViewController>("ConnectedDeviceViewController");
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
   registry.registerClass<AutoSleepSettingsViewController>("AutoSleepSettingsViewController");
+  // The questionnaire's answer cells, which the report screens reached from the profile load.
+  registerQuestionnaireAnswerCells();
 }
 
 }  // namespace vantaline

@@ -4,6 +4,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "ui/ViewClasses.h"
 
 namespace vantaline {
 
@@ -21,8 +22,12 @@ void showProfileSetUp(BaseViewController& from, std::function<void()> completion
 }
 
 void registerProfileSetUpScreen() {
+  // The set-up scene is made of the app's own views; whoever opens it needs them registered.
+  registerViewClasses(platform::ui::ClassRegistry::shared());
   platform::ui::ClassRegistry::shared().registerClass<TellUsAboutYourSelfViewController>(
       "TellUsAboutYourSelfViewController");
+  platform::ui::ClassRegistry::shared().registerClass<SetupHealthGoalViewController>(
+      "SetupHealthGoalViewController");
 }
 
 }  // namespace vantaline

@@ -3,16 +3,24 @@
 
 #include <functional>
 
+#include "screen/BaseViewController.h"
+
 namespace vantaline {
 
-class BaseViewController;
+// The goal set-up of first use (storyboard "SetupProfile"), shown as a plain scene for now: the
+// about-yourself screen sets callBackFromTellUsAboutYourSelf before pushing it, and it runs when
+// the goal flow ends.
+class SetupHealthGoalViewController : public BaseViewController {
+ public:
+  std::function<void()> callBackFromTellUsAboutYourSelf;
+};
 
 // Pushes TellUsAboutYourSelfViewController from the "SetupProfile" storyboard, animated, on the
 // screen's navigation controller, with the completion as its callBackFromSignInView. Nothing
 // without a navigation controller or when the storyboard gives another class.
 void showProfileSetUp(BaseViewController& from, std::function<void()> completion);
 
-// Registers the profile set-up screen by class name.
+// Registers the profile set-up screen and the goal set-up of first use by class name.
 void registerProfileSetUpScreen();
 
 }  // namespace vantaline

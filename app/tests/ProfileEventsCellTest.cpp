@@ -1,5 +1,6 @@
 // The profile events row: what it shows with and without a note, the add-note pop-up with its
-// character count, and a saved note reaching the event's stored record.
+// character count, and a saved note reaching the event's stored record; the row's view model made
+// from a record (date and time texts) and saving unchanged notes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,14 +10,18 @@
 #include "AnalyticsTestSupport.h"
 #include "account/EventsListCellViewModel.h"
 #include "account/ProfileEventsListTableViewCell.h"
+#include "base/AppLanguage.h"
 #include "data/Record.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TextView.h"
 #include "ui/DashboardAddNotesView.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::profileeventscelltest {
 namespace {
@@ -100,6 +105,48 @@ TEST_F(ProfileEventsCellTest, AnAddedNoteIsStoredAndReported) {
   auto empty = std::make_shared<vantaline::ProfileEventsListTableViewCell>();
   empty->configure();
   EXPECT_FALSE(empty->addNoteButtonAction());
+}
+
+TEST_F(ProfileEventsCellTest, TheViewModelDatesTheRecordAtItsOwnOffset) {
+  vantaline::Record early;
+  early.setStartDate(1999);
+  early.setTimeZone("not a number");
+  vantaline::EventsListCellViewModel model(early);
+  ASSERT_TRUE(model.notesDate);
+  EXPECT_EQ(model.notesDate->timeIntervalSince1970, 1) << "milliseconds are dropped";
+  EXPECT_EQ(model.notesTimeText,
+            vantaline::convertTimeString(vantaline::timeString(*model.notesDate, 0),
+                                         vantaline::UserProfileManager::is24HourTime(),
+                                         vantaline::appLocalizedLanguage()))
+      << "a time zone that is no number formats at GMT";
+  EXPECT_NE(model.notesDateText, "--");
+
+  vantaline::Record none;
+  vantaline::EventsListCellViewModel empty(none);
+  EXPECT_FALSE(empty.notesDate);
+  EXPECT_EQ(empty.notesDateText, "--");
+  EXPECT_EQ(empty.notesTimeText, "--");
+  EXPECT_EQ(empty.notesButtonTitle().string(), localized("add_notes_events"));
+  EXPECT_TRUE(vantaline::EventsListCellViewModel::linkTextAttributes().underline);
+}
+
+TEST_F(ProfileEventsCellTest, SavingUnchangedNotesStillMarksTheRecordForUpload) {
+  vantaline::Record record;
+  record.setStartDate(1699800000000);
+  record.setNotes("Same");
+  record.setSyncTimestamp(1699800005000);
+  store(record);
+  vantaline::EventsListCellViewModel model(record);
+  auto saved = model.saveNotes();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->syncTimestamp(), 0);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto stored = vantaline::Record::find(1699800000000, **database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->syncTimestamp(), 0);
+  EXPECT_EQ(stored->notes(), "Same");
+  EXPECT_FALSE(vantaline::EventsListCellViewModel().saveNotes()) << "nothing without a record";
 }
 
 }  // namespace

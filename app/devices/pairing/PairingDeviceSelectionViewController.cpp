@@ -431,17 +431,9 @@ void PairingDeviceSelectionViewController::goToNextStep() {
   const bool profileFlow = viewType == PairingFromView::Profile;
   const PairingViewType next = profileFlow ? PairingViewType::edit : PairingViewType::add;
   if (startPairingButton->currentTitle() == pairingFlowLabels().yourDetailsButtonTitle) {
-    if (model->category == 1) {
-      auto screen = pairingScreen<PersonalDetailsForBodyCompositionViewController>(
-          "Profile", "PersonalDetailsForBodyCompositionViewController");
-      if (!screen)
-        return;
-      screen->selectedDeviceModel = model;
-      screen->viewType = profileFlow ? 2 : 0;
-      navigation->pushViewController(screen, true);
-      return;
-    }
-    auto screen = pairingScreen<BaseViewController>("Profile", "PersonalDetailsViewController");
+    auto screen = pairingScreen<BaseViewController>(
+        "Profile", model->category == 1 ? "PersonalDetailsForBodyCompositionViewController"
+                                        : "PersonalDetailsViewController");
     auto target = std::dynamic_pointer_cast<PersonalDetailsTarget>(screen);
     if (!target)
       return;

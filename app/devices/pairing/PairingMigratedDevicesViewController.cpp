@@ -361,17 +361,12 @@ void PairingMigratedDevicesViewController::showPersonalDetails(
   auto* navigation = navigationController();
   if (!navigation)
     return;
-  if (model->deviceGroupIDKey == "1" && model->deviceGroupIncludedGroupIDKey == "520") {
-    auto screen = pairingScreen<PersonalDetailsForBodyCompositionViewController>(
-        "Profile", "PersonalDetailsForBodyCompositionViewController");
-    if (!screen)
-      return;
-    screen->selectedDeviceModel = model;
-    screen->viewType = 0;
-    navigation->pushViewController(screen, true);
-    return;
-  }
-  auto screen = pairingScreen<BaseViewController>("Profile", "PersonalDetailsViewController");
+  // A multi-user body-composition scale asks its own details first.
+  const bool bodyComposition =
+      model->deviceGroupIDKey == "1" && model->deviceGroupIncludedGroupIDKey == "520";
+  auto screen = pairingScreen<BaseViewController>(
+      "Profile", bodyComposition ? "PersonalDetailsForBodyCompositionViewController"
+                                 : "PersonalDetailsViewController");
   auto target = std::dynamic_pointer_cast<PersonalDetailsTarget>(screen);
   if (!target)
     return;

@@ -44,8 +44,6 @@ void registerPairingScreens() {
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
   registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
   registry.registerClass<EKGVelmoDuetraIntroViewController>("EKGVelmoDuetraIntroViewController");
-  registry.registerClass<PersonalDetailsForBodyCompositionViewController>(
-      "PersonalDetailsForBodyCompositionViewController");
 }
 
 }  // namespace vantaline

@@ -39,13 +39,6 @@ class PairingSceneBase : public BaseViewController {
 
 class EnablingYourThermometerDeviceViewController : public PairingSceneBase {};
 
-// The body-composition personal details; the other personal-details screen is a routed scene.
-class PersonalDetailsForBodyCompositionViewController : public BaseViewController {
- public:
-  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
-  int viewType = 0;
-};
-
 // The first step of a telehealth device's instructions.
 class SelectedTDMigratedDeviceViewModel;
 class TeleHealthPairDeviceModel;

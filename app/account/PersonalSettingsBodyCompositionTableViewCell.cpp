@@ -1,0 +1,17 @@
+#include "account/PersonalSettingsBodyCompositionTableViewCell.h"
+
+#include "platform/ui/Label.h"
+#include "ui/Localization.h"
+
+namespace vantaline {
+
+void PersonalSettingsBodyCompositionTableViewCell::showAgeGroup(const std::string& group) {
+  if (ageGroupValue)
+    ageGroupValue->setText(group);
+  if (ageGroupValueBackground)
+    ageGroupValueBackground->accessibilityLabel =
+        (group.empty() ? localized("def_select") + " " + localized("your_age_group") : group) +
+        localized("def_dropdown");
+}
+
+}  // namespace vantaline

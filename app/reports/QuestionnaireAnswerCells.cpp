@@ -1,0 +1,112 @@
+#include "reports/QuestionnaireAnswerCells.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace {
+
+// Declares the action that runs the cell's block, when one is set, with the tapping button.
+template <class Cell>
+void declareBlockAction(Cell& cell,
+                        const std::string& name,
+                        QuestionnaireActionBlock<Cell> Cell::*block) {
+  cell.declareAction(name, [&cell, block](platform::Object* sender) {
+    auto* button = dynamic_cast<platform::ui::Button*>(sender);
+    if (button && cell.*block)
+      (cell.*block)(cell, *button);
+  });
+}
+
+}  // namespace
+
+MandatoryGenderTableViewCell::MandatoryGenderTableViewCell() {
+  declareOutlet("femaleTitleLabel", femaleTitleLabel);
+  declareOutlet("maleTitleLabel", maleTitleLabel);
+  declareOutlet("titleLabel", titleLabel);
+  declareOutlet("femaleSelectedButton", femaleSelectedButton);
+  declareOutlet("maleSelectedButton", maleSelectedButton);
+  declareBlockAction(*this, "femaleSelectedButtonClicked:",
+                     &MandatoryGenderTableViewCell::femaleButtonClickActionBlock);
+  declareBlockAction(*this, "maleSelectedButtonClicked:",
+                     &MandatoryGenderTableViewCell::maleButtonClickActionBlock);
+}
+
+MandatoryHeightTableViewCell::MandatoryHeightTableViewCell() {
+  declareOutlet("cmsView", cmsView);
+  declareOutlet("feetView", feetView);
+  declareOutlet("cmsTextField", cmsTextField);
+  declareOutlet("feetCmsSegmentSelection", feetCmsSegmentSelection);
+  declareOutlet("inchesButton", inchesButton);
+  declareOutlet("feetButton", feetButton);
+  declareOutlet("errorLabel", errorLabel);
+  declareOutlet("errorMessageView", errorMessageView);
+  declareBlockAction(
+      *this, "inchsButtonClicked:", &MandatoryHeightTableViewCell::inchsButtonClickActionBlock);
+  declareBlockAction(
+      *this, "feetButtonClicked:", &MandatoryHeightTableViewCell::feetButtonClickActionBlock);
+}
+
+void MandatoryHeightTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (feetCmsSegmentSelection) {
+    feetCmsSegmentSelection->setOptions(localized("def_feet") + "|" + localized("def_cm"));
+    feetCmsSegmentSelection->updateView();
+  }
+  if (inchesButton)
+    inchesButton->setTitle(localized("def_inches"), platform::ui::ControlState::normal);
+  if (feetButton)
+    feetButton->setTitle(localized("def_feet"), platform::ui::ControlState::normal);
+}
+
+MandatoryWeightTableViewCell::MandatoryWeightTableViewCell() {
+  declareOutlet("detailTextField", detailTextField);
+  declareOutlet("weightSecondaryView", weightSecondaryView);
+  declareOutlet("weightSecondaryTextField", weightSecondaryTextField);
+  declareOutlet("weightSegmentControl", weightSegmentControl);
+  declareOutlet("errorLabel", errorLabel);
+  declareOutlet("errorMessageView", errorMessageView);
+}
+
+void MandatoryWeightTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (weightSegmentControl) {
+    weightSegmentControl->font = fontNamed("Lato-Bold", 13);
+    weightSegmentControl->updateView();
+  }
+}
+
+MandatoryPickerViewTableViewCell::MandatoryPickerViewTableViewCell() {
+  declareOutlet("customPickerView", customPickerView);
+}
+
+HeightPickerViewCell::HeightPickerViewCell() {
+  declareOutlet("feetAndCmsPicker", feetAndCmsPicker);
+}
+
+DiseasesSelectionWithoutTextCell::DiseasesSelectionWithoutTextCell() {
+  declareOutlet("selectedButton", selectedButton);
+  declareOutlet("titleLabel", titleLabel);
+  declareBlockAction(
+      *this, "radioButtonClicked:", &DiseasesSelectionWithoutTextCell::radioButtonClickActionBlock);
+}
+
+void registerQuestionnaireAnswerCells() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<MandatoryGenderTableViewCell>("MandatoryGenderTableViewCell");
+  registry.registerClass<MandatoryHeightTableViewCell>("MandatoryHeightTableViewCell");
+  registry.registerClass<MandatoryWeightTableViewCell>("MandatoryWeightTableViewCell");
+  registry.registerClass<MandatoryPickerViewTableViewCell>("MandatoryPickerViewTableViewCell");
+  registry.registerClass<HeightPickerViewCell>("HeightPickerViewCell");
+  registry.registerClass<DiseasesSelectionWithoutTextCell>("DiseasesSelectionWithoutTextCell");
+}
+
+}  // namespace vantaline

@@ -1,0 +1,259 @@
+// The medical conditions screen in the app as `vantaline` starts it (composition root, web-service
+// stand-in on loopback, virtual clock): the Yes/No rows, the blood-pressure and cholesterol numbers
+// with their messages, a condition the user adds and deletes again, and the save that the profile
+// sync uploads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "account/MedicalConditionsViewController.h"
+#include "data/DataManager.h"
+#include "data/UserMedicalConditions.h"
+#include "data/UserProfile.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/ErrorView.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest::medicalconditionsscreentest {
+namespace {
+
+using vantaline::MedicalConditionEntriesTableCell;
+using vantaline::MedicalConditionsTableCell;
+using vantaline::MedicalConditionsViewController;
+using vantaline::UserMedicalConditions;
+
+constexpr const char* kEmail = "conditions.user@example.com";
+
+class MedicalConditionsScreenTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, kEmail, "Cond#Pass-31");
+    markUserSignedIn(kEmail);
+    selectCountry("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    store(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+
+  std::shared_ptr<MedicalConditionsViewController> open() {
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<MedicalConditionsViewController>(
+            "MedicalConditionsViewController");
+    EXPECT_TRUE(screen);
+    navigation_ =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation_);
+    navigation_->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  static int rowOf(const MedicalConditionsViewController& screen, const std::string& key) {
+    const auto& entries = screen.viewModel->medicalContionsToShow;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].get("key").stringOr("") == key)
+        return static_cast<int>(i);
+    return -1;
+  }
+  template <class Cell>
+  std::shared_ptr<Cell> cellFor(const std::shared_ptr<MedicalConditionsViewController>& screen,
+                                const std::string& key) {
+    const int row = rowOf(*screen, key);
+    EXPECT_GE(row, 0) << key;
+    screen->medicalConditionsTableView->scrollToRow(
+        {0, row}, platform::ui::TableViewScrollPosition::middle, false);
+    app().settle();
+    return std::dynamic_pointer_cast<Cell>(
+        screen->medicalConditionsTableView->cellForRow({0, row}));
+  }
+  // Taps Yes (1) or No (2) on the row's toggle.
+  void answer(const std::shared_ptr<vantaline::CustomSegmentedControl>& control, int index) {
+    ASSERT_TRUE(app().tap(control->buttons[static_cast<size_t>(index - 1)]));
+    app().settle();
+  }
+  // Types both numbers of a value row and ends the editing, as the user does.
+  void enterNumbers(const std::shared_ptr<MedicalConditionsViewController>& screen,
+                    const std::string& key,
+                    const std::string& first,
+                    const std::string& second) {
+    for (auto [tag, text] : {std::pair{1, first}, std::pair{2, second}}) {
+      auto cell = cellFor<MedicalConditionEntriesTableCell>(screen, key);
+      ASSERT_TRUE(cell);
+      auto field = tag == 1 ? cell->titleTextField : cell->subtitleTextField;
+      ASSERT_TRUE(app().tap(field));
+      field->setText("");
+      for (char c : text)
+        field->replaceCharacters({field->text().size(), 0}, std::string(1, c));
+      screen->view()->endEditing(true);
+      app().settle();
+    }
+  }
+  static std::optional<UserMedicalConditions> stored() {
+    return UserMedicalConditions::find(kEmail);
+  }
+  static bool conditionValue(const UserMedicalConditions& record,
+                             const std::string& key,
+                             bool* value) {
+    for (const auto& [name, yes] : vantaline::MedicalConditionsViewModel::conditions(record))
+      if (name == key) {
+        *value = yes;
+        return true;
+      }
+    return false;
+  }
+  std::string errorText(const std::shared_ptr<MedicalConditionsViewController>& screen,
+                        const std::string& key) {
+    auto cell = cellFor<MedicalConditionEntriesTableCell>(screen, key);
+    return cell && !cell->errorView->isHidden() ? cell->errorView->errorLabel->text() : "";
+  }
+  bool saveEnabled(const std::shared_ptr<MedicalConditionsViewController>& screen) {
+    auto item = screen->navigationItem().rightBarButtonItem();
+    return item && item->isEnabled;
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+};
+
+TEST_F(MedicalConditionsScreenTest, CholesterolNumbersAreCheckedOnSaveAndTheSyncCarriesTheRecord) {
+  auto screen = open();
+  EXPECT_FALSE(saveEnabled(screen));
+  auto cell = cellFor<MedicalConditionEntriesTableCell>(screen, "cholesterol");
+  ASSERT_TRUE(cell);
+  answer(cell->itemSegmentedControl, 1);
+  EXPECT_TRUE(saveEnabled(screen)) << "first use: any toggle enables Save";
+  EXPECT_EQ(eventNames().back(), "MEDICAL_CONDITIONS_MEDICAL_CONDITIONS_OPTION_13_TITLE_YES");
+  enterNumbers(screen, "cholesterol", "0", "200");
+  screen->saveAction();
+  app().settle();
+  EXPECT_EQ(errorText(screen, "cholesterol"),
+            vantaline::localized("medical_condition_invalid_cholesterol_error_message"));
+  EXPECT_FALSE(stored()) << "nothing is stored";
+  EXPECT_EQ(navigation_->topViewController(), screen);
+
+  // "1000" cannot be typed; "999" and "1" pass.
+  auto again = cellFor<MedicalConditionEntriesTableCell>(screen, "cholesterol");
+  ASSERT_TRUE(app().tap(again->titleTextField));
+  again->titleTextField->setText("100");
+  EXPECT_FALSE(again->titleTextField->replaceCharacters({3, 0}, "0"));
+  screen->view()->endEditing(true);
+  enterNumbers(screen, "cholesterol", "999", "1");
+  const size_t before = standIn_->journal().size();
+  screen->saveAction();
+  settleRunLoop(app());
+  auto record = stored();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->integer(UserMedicalConditions::kHdl), 999);
+  EXPECT_EQ(record->integer(UserMedicalConditions::kTotalCholestrol), 1);
+  EXPECT_NE(navigation_->topViewController(), screen) << "a successful save leaves";
+  bool carried = false;
+  const auto journal = standIn_->journal();
+  for (size_t i = before; i < journal.size(); ++i)
+    if (journal[i].method == "POST" && journal[i].path == "/user")
+      carried = carried || journal[i].body.find("\"totalcholestrol\":1") != std::string::npos;
+  EXPECT_TRUE(carried) << "the profile sync uploads the record";
+}
+
+TEST_F(MedicalConditionsScreenTest,
+       BloodPressureMessagesJoinAndNoLetsTheSaveThroughKeepingNumbers) {
+  auto screen = open();
+  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl,
+         1);
+  enterNumbers(screen, "bloodpressure", "59", "39");
+  screen->saveAction();
+  app().settle();
+  EXPECT_EQ(errorText(screen, "bloodpressure"),
+            vantaline::localized("bp_error_message_systolic") + "\n" +
+                vantaline::localized("bp_error_message_diastolic"));
+  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl,
+         2);
+  EXPECT_EQ(errorText(screen, "bloodpressure"), "") << "No hides the message at once";
+  screen->saveAction();
+  settleRunLoop(app());
+  auto record = stored();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->systolic(), 59) << "the typed numbers are kept";
+  bool value = true;
+  EXPECT_TRUE(conditionValue(*record, "bloodpressure", &value));
+  EXPECT_FALSE(value);
+}
+
+TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStoresOnlyTheDeletion) {
+  auto screen = open();
+  auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>([&] {
+    const int last = static_cast<int>(screen->viewModel->medicalContionsToShow.size());
+    screen->medicalConditionsTableView->scrollToRow(
+        {0, last}, platform::ui::TableViewScrollPosition::bottom, false);
+    app().settle();
+    return screen->medicalConditionsTableView->cellForRow({0, last});
+  }());
+  ASSERT_TRUE(add);
+  add->conditionsTextfield->setText("123?");
+  add->addConditionTapped();
+  EXPECT_FALSE(add->errorMessageView->isHidden()) << "digits and symbols are no name";
+  add->conditionsTextfield->setText("Sleep apnea");
+  add->addConditionTapped();
+  app().settle();
+  auto row = cellFor<MedicalConditionsTableCell>(screen, "Sleep-apnea");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->medicalConditionTitleLabel->text(), "Sleep apnea");
+  EXPECT_EQ(row->toggleSegmentControl->selectedIndex(), 1);
+  EXPECT_EQ(row->rightButtons().size(), 1u) << "an added condition can be deleted";
+
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "MedicalConditions-custom-row.png");
+  EXPECT_TRUE(written) << written.error().description();
+
+  // Adding the same name again sets the one condition to Yes.
+  screen->addMedicalCondition("Sleep apnea");
+  size_t count = 0;
+  for (const auto& condition :
+       vantaline::MedicalConditionsViewModel::conditions(*screen->viewModel->userMedicalCondtion))
+    count += condition.first == "Sleep-apnea";
+  EXPECT_EQ(count, 1u);
+  screen->saveAction();
+  settleRunLoop(app());
+
+  auto reopened = open();
+  auto rebuilt = cellFor<MedicalConditionsTableCell>(reopened, "Sleep-apnea");
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->medicalConditionTitleLabel->text(), "Sleep apnea");
+  // An unsaved toggle, then the deletion: only the deletion is stored.
+  answer(cellFor<MedicalConditionsTableCell>(reopened, "diabetes")->toggleSegmentControl, 1);
+  reopened->selectedMedicalConditionForDeletion = *rebuilt->medicalConditionItem;
+  reopened->deleteSelectedMedicalCondition();
+  auto record = stored();
+  ASSERT_TRUE(record);
+  bool value = false;
+  EXPECT_FALSE(conditionValue(*record, "Sleep-apnea", &value));
+  EXPECT_FALSE(conditionValue(*record, "diabetes", &value)) << "the toggle waits for Save";
+  EXPECT_EQ(rowOf(*reopened, "Sleep-apnea"), -1);
+}
+
+}  // namespace
+}  // namespace apptest::medicalconditionsscreentest

@@ -1,0 +1,405 @@
+// The screens that ask for the user's details, in the app as `vantaline` starts it (composition
+// root, web-service stand-in on loopback, virtual clock). The body-composition details screen and
+// its cell: the continue button that waits for height, birth date and gender, the checks that show
+// every message at once, the save and upload before the goals, a refused upload, a full-offline
+// user, and the cell's height, age group and gender. The about-yourself questions: gender, name and
+// age group saved by Continue, nothing by Skip, and the opener's continuation after the goals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "account/PersonalDetailsForBodyCompositionViewController.h"
+#include "account/PersonalSettingsBodyCompositionTableViewCell.h"
+#include "account/ProfileSetUp.h"
+#include "account/TellUsAboutYourSelfViewController.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/DefaultTextField.h"
+#include "ui/ErrorView.h"
+#include "ui/HeaderViews.h"
+#include "ui/SmallControls.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest::profilequestionscreenstest {
+namespace {
+
+using vantaline::InfoViewType;
+using vantaline::PersonalDetailsForBodyCompositionViewController;
+using vantaline::PersonalSettingsBodyCompositionTableViewCell;
+using vantaline::UserProfile;
+using Screen = PersonalDetailsForBodyCompositionViewController;
+
+constexpr const char* kEmail = "scale.owner@example.com";
+
+// A birth date `years` whole years and a few days before now, as "yyyyMMdd".
+std::string birthDateYearsAgo(int years) {
+  auto calendar = platform::Calendar::current();
+  auto date = calendar.dateByAdding(
+      platform::Calendar::Component::year, -years,
+      platform::Date(platform::Clock::now().timeIntervalSince1970 - 10 * 86400.0));
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d",
+                calendar.component(platform::Calendar::Component::year, *date),
+                calendar.component(platform::Calendar::Component::month, *date),
+                calendar.component(platform::Calendar::Component::day, *date));
+  return text;
+}
+
+class ProfileQuestionScreensTest : public AnalyticsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+
+  // A user signed in at the stand-in with the stored profile `tweak` gives, and the app started.
+  void start(const std::function<void(UserProfile&)>& tweak, const std::string& country = "US") {
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, kEmail, "Scale#Pass-21");
+    markUserSignedIn(kEmail);
+    selectCountry(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setHeightUnit("cms");
+    profile.setStrideUnit("cms");
+    profile.setWeightUnit("kg");
+    if (tweak)
+      tweak(profile);
+    store(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+
+  // Pushes the screen on a navigation shown in the window.
+  void push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
+    app().settle();
+  }
+  std::shared_ptr<Screen> open(InfoViewType type, int64_t category = 1) {
+    auto model = std::make_shared<vantaline::PairDeviceModel>();
+    model->name = "Scale";
+    model->category = category;
+    model->deviceGroupIDKey = "1";
+    model->deviceGroupIncludedGroupIDKey = "520";
+    auto screen = platform::ui::Storyboard::named("Profile")->instantiate<Screen>(
+        "PersonalDetailsForBodyCompositionViewController");
+    EXPECT_TRUE(screen);
+    screen->setPairingTarget(model, static_cast<int>(type));
+    push(screen);
+    return screen;
+  }
+  static std::shared_ptr<PersonalSettingsBodyCompositionTableViewCell> cellOf(
+      const std::shared_ptr<Screen>& screen) {
+    return std::dynamic_pointer_cast<PersonalSettingsBodyCompositionTableViewCell>(
+        screen->detailsCell());
+  }
+  static std::shared_ptr<platform::ui::Button> continueButton(
+      const std::shared_ptr<Screen>& screen) {
+    auto footer = std::dynamic_pointer_cast<vantaline::CustomHeaderFooter>(
+        screen->tableView->viewWithTag(Screen::footerTag));
+    auto content = footer ? footer->content.lock() : nullptr;
+    return content ? content->footerButton : nullptr;
+  }
+  static bool shown(const std::shared_ptr<vantaline::ErrorView>& view) {
+    return view && !view->isHidden();
+  }
+  static std::string message(const std::shared_ptr<vantaline::ErrorView>& view) {
+    return view && view->errorLabel ? view->errorLabel->text() : "";
+  }
+  static UserProfile storedProfile() {
+    auto stored = UserProfile::fetch(kEmail);
+    EXPECT_TRUE(stored);
+    return stored ? UserProfile(stored->detachedCopy()) : UserProfile();
+  }
+  size_t userPosts() const {
+    size_t posts = 0;
+    for (const auto& entry : standIn_->journal())
+      posts += entry.method == "POST" && entry.path == "/user";
+    return posts;
+  }
+  static void complete(UserProfile& p) {
+    p.setHeight("180.0");
+    p.setDateOfBirth(birthDateYearsAgo(40));
+    p.setGender("male");
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+using BodyCompositionDetailsTest = ProfileQuestionScreensTest;
+using AboutYourselfTest = ProfileQuestionScreensTest;
+
+TEST_F(BodyCompositionDetailsTest, WithAllThreeDetailsContinueSavesUploadsAndOpensTheGoals) {
+  for (auto [type, goalsType] : {std::pair{InfoViewType::pair, vantaline::GoalsViewType::pair},
+                                 std::pair{InfoViewType::initial, vantaline::GoalsViewType::add}}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    start(complete);
+    auto screen = open(type);
+    EXPECT_EQ(cellOf(screen)->heightTitleLabel->text(), "Height *");
+    EXPECT_EQ(cellOf(screen)->genderTitleLabel->accessibilityHint,
+              vantaline::localized("required_label"));
+    auto next = continueButton(screen);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isEnabled()) << "enabled at once with height, birth date and gender";
+    const size_t before = userPosts();
+    ASSERT_TRUE(app().tap(next));
+    settleRunLoop(app());
+    EXPECT_EQ(userPosts(), before + 1);
+    auto goals =
+        std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController());
+    ASSERT_TRUE(goals);
+    EXPECT_EQ(goals->viewType, goalsType);
+    EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
+    EXPECT_EQ(storedProfile().gender(), "male");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BodyCompositionDetailsTest, AMissingGenderShowsOnlyItsMessageAndSavesNothing) {
+  start([](UserProfile& p) {
+    complete(p);
+    p.setGender("");
+  });
+  auto screen = open(InfoViewType::pair);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_FALSE(continueButton(screen)->isEnabled());
+  EXPECT_FALSE(screen->validateAndSave());
+  EXPECT_TRUE(shown(cell->genderErrorView));
+  EXPECT_EQ(message(cell->genderErrorView),
+            vantaline::localized("personal_information_select_gender"));
+  EXPECT_FALSE(shown(cell->heightErrorView));
+  EXPECT_FALSE(shown(cell->dateOfBirthErrorView));
+  EXPECT_EQ(storedProfile().gender(), "");
+
+  // A gender tap asks the screen to lay out again: the continue button follows.
+  ASSERT_TRUE(app().tap(cell->femaleOptionView));
+  EXPECT_FALSE(shown(cell->genderErrorView));
+  EXPECT_TRUE(continueButton(screen)->isEnabled());
+}
+
+TEST_F(BodyCompositionDetailsTest, AnOutOfRangeHeightAndAMinorShowBothMessagesAndSaveNothing) {
+  start([](UserProfile& p) {
+    complete(p);
+    p.setDateOfBirth(birthDateYearsAgo(17));
+  });
+  auto screen = open(InfoViewType::initial);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->heightCmsTextField));
+  cell->heightCmsTextField->setText("");
+  for (char c : std::string("40"))
+    cell->heightCmsTextField->replaceCharacters({cell->heightCmsTextField->text().size(), 0},
+                                                std::string(1, c));
+  ASSERT_TRUE(app().tap(continueButton(screen)));
+  settleRunLoop(app());
+  EXPECT_TRUE(shown(cell->heightErrorView));
+  EXPECT_TRUE(shown(cell->dateOfBirthErrorView));
+  EXPECT_FALSE(shown(cell->genderErrorView));
+  EXPECT_EQ(storedProfile().height(), "180.0") << "nothing is saved";
+  EXPECT_EQ(app().topViewController(), screen);
+  EXPECT_EQ(userPosts(), 0u);
+
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "BodyCompositionDetails-two-errors.png");
+  EXPECT_TRUE(written) << written.error().description();
+}
+
+TEST_F(BodyCompositionDetailsTest, ARefusedUploadAlertsAndStaysWithTheProfileSaved) {
+  start([](UserProfile& p) {
+    complete(p);
+    p.setGender("");
+  });
+  auto screen = open(InfoViewType::pair);
+  ASSERT_TRUE(app().tap(cellOf(screen)->maleOptionView));
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withBody(R"({"success": false})"));
+  ASSERT_TRUE(app().tap(continueButton(screen)));
+  settleRunLoop(app());
+  EXPECT_EQ(app().topViewController(), screen) << "the user stays and may continue again";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(storedProfile().gender(), "male") << "saved before the upload";
+  EXPECT_FALSE(storedProfile().isSynced());
+}
+
+TEST_F(BodyCompositionDetailsTest, AFullOfflineUserGoesToTheGoalsWithoutARequest) {
+  start(
+      [](UserProfile& p) {
+        complete(p);
+        p.setIsFullOffline(true);
+      },
+      "GB");
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  auto screen = open(InfoViewType::pair);
+  const size_t before = standIn_->requestCount();
+  ASSERT_TRUE(app().tap(continueButton(screen)));
+  settleRunLoop(app());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController()));
+  EXPECT_EQ(userPosts(), 0u);
+  EXPECT_EQ(standIn_->requestCount(), before);
+}
+
+TEST_F(BodyCompositionDetailsTest, ACategoryOtherThanOneLeavesContinueEnabledButIdle) {
+  start(complete);
+  auto screen = open(InfoViewType::pair, 0);
+  ASSERT_TRUE(continueButton(screen)->isEnabled());
+  ASSERT_TRUE(app().tap(continueButton(screen)));
+  settleRunLoop(app());
+  EXPECT_EQ(app().topViewController(), screen);
+  EXPECT_EQ(userPosts(), 0u);
+}
+
+TEST_F(BodyCompositionDetailsTest, TheCellShowsFeetAndInchesKeepsTypedHeightAndFollowsPicks) {
+  start([](UserProfile& p) {
+    complete(p);
+    p.setHeightUnit("feet");
+  });
+  auto screen = open(InfoViewType::pair);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  EXPECT_EQ(cell->heightFeetTextField->text(), model.selectedHeightFeet->display);
+  EXPECT_EQ(model.selectedHeightFeet->value, 5);
+  EXPECT_EQ(model.selectedHeightInch->value, 11) << "180 cm is 5 ft 10.75 in";
+  EXPECT_FALSE(cell->weightTextField) << "no weight controls";
+  EXPECT_EQ(cell->yearTextField->text(), birthDateYearsAgo(40).substr(0, 4));
+  EXPECT_EQ(cell->monthTextField->text(),
+            std::to_string(std::stoi(birthDateYearsAgo(40).substr(4, 2))))
+      << "the stored date in plain numbers";
+
+  // Typed centimetres survive an age-group pick; a group that the birth date does not give
+  // empties the date.
+  cell->heightSegmentedControl->setSelectedIndex(2);
+  cell->onToggleValueChanged(*cell->heightSegmentedControl);
+  cell->heightCmsTextField->setText("");
+  for (char c : std::string("170,5"))
+    cell->heightCmsTextField->replaceCharacters({cell->heightCmsTextField->text().size(), 0},
+                                                std::string(1, c));
+  EXPECT_DOUBLE_EQ(model.heightValue, 170.5) << "the accepted text, read with its comma";
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 1));  // "26-35" against 40 years
+  EXPECT_EQ(model.ageGroup, "26-35");
+  EXPECT_EQ(model.dateOfBirthValue, "");
+  EXPECT_EQ(cell->yearTextField->text(), "");
+  EXPECT_DOUBLE_EQ(model.heightValue, 170.5) << "the typed height is kept";
+  EXPECT_EQ(cell->ageGroupValueBackground->accessibilityLabel,
+            "26-35" + vantaline::localized("def_dropdown"));
+
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));  // closes the picker
+  screen->tableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  ASSERT_TRUE(app().tap(cell->maleOptionView));
+  ASSERT_TRUE(app().tap(cell->femaleOptionView));
+  EXPECT_FALSE(model.isGenderMale);
+  for (const auto& button : cell->genderButtons)
+    EXPECT_EQ(button->isSelect,
+              button->tag() == PersonalSettingsBodyCompositionTableViewCell::femaleTag);
+}
+
+// --- About yourself
+
+TEST_F(AboutYourselfTest, GenderNameAndAgeGroupAreSavedByContinueAndTheGoalFlowEndsTheOpener) {
+  start([](UserProfile& p) { p.setName("Sam"); });
+  auto screen = platform::ui::Storyboard::named("SetupProfile")
+                    ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                        "TellUsAboutYourSelfViewController");
+  ASSERT_TRUE(screen);
+  int continued = 0;
+  screen->callBackFromSignInView = [&] { ++continued; };
+  push(screen);
+  EXPECT_EQ(screen->nameTextField->text(), "Sam");
+  EXPECT_TRUE(vantaline::UserWatchSettings::find(kEmail)) << "the default records are made on load";
+
+  ASSERT_TRUE(app().tap(screen->femaleOptionView));
+  ASSERT_TRUE(app().tap(screen->maleOptionView));
+  for (const auto& button : screen->genderButtons) {
+    const bool male = button == screen->genderButtons.front();
+    EXPECT_EQ(button->isSelect, male);
+    EXPECT_EQ(button->accessibilityLabel,
+              vantaline::localized(male ? "def_button_selected" : "def_button_deselected"));
+  }
+  ASSERT_TRUE(app().tap(screen->ageGroupBGView));
+  ASSERT_TRUE(app().pickRow(screen->ageGroupPickerView, 2));
+  EXPECT_EQ(screen->agaeGroupValueLabel->text(), "36-45");
+  ASSERT_TRUE(app().tap(screen->nameTextField));
+  screen->nameTextField->setText("");  // the name emptied
+  const size_t before = userPosts();
+  ASSERT_TRUE(app().tap(screen->continueBtn));
+  settleRunLoop(app());
+  const UserProfile saved = storedProfile();
+  EXPECT_EQ(saved.gender(), "male");
+  EXPECT_EQ(saved.name(), "");
+  EXPECT_EQ(saved.ageGroup(), "36-45");
+  EXPECT_EQ(userPosts(), before + 1) << "the answers are uploaded";
+
+  auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(
+      app().topViewController());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(continued, 0);
+  ASSERT_TRUE(goals->callBackFromTellUsAboutYourSelf);
+  goals->callBackFromTellUsAboutYourSelf();
+  EXPECT_EQ(continued, 1);
+}
+
+TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {
+  start([](UserProfile& p) {
+    p.setName("Sam");
+    p.setGender("female");
+    p.setIsSynced(true);
+  });
+  auto open = [&] {
+    auto screen = platform::ui::Storyboard::named("SetupProfile")
+                      ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                          "TellUsAboutYourSelfViewController");
+    push(screen);
+    return screen;
+  };
+  auto skipped = open();
+  ASSERT_TRUE(app().tap(skipped->maleOptionView));
+  const size_t before = userPosts();
+  ASSERT_TRUE(app().tap(skipped->skipBtn));
+  settleRunLoop(app());
+  EXPECT_EQ(storedProfile().gender(), "female") << "Skip saves nothing";
+  EXPECT_TRUE(storedProfile().isSynced());
+  EXPECT_EQ(userPosts(), before);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(
+      app().topViewController()));
+
+  auto untouched = open();
+  ASSERT_TRUE(app().tap(untouched->continueBtn));
+  settleRunLoop(app());
+  EXPECT_EQ(storedProfile().gender(), "female");
+  EXPECT_EQ(userPosts(), before + 1) << "a stored gender counts as an answer";
+}
+
+}  // namespace
+}  // namespace apptest::profilequestionscreenstest

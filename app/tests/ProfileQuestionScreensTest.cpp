@@ -37,7 +37,9 @@
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/HeaderViews.h"
+#include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest::profilequestionscreenstest {

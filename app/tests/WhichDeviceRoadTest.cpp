@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "account/PersonalDetailsForBodyCompositionViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/catalogue/CatalogueScreens.h"
@@ -393,7 +394,7 @@ TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
       if (auto details =
               std::dynamic_pointer_cast<vantaline::PersonalDetailsForBodyCompositionViewController>(
                   shown))
-        EXPECT_EQ(details->viewType, type == PairingViewType::add ? 0 : 2);
+        EXPECT_EQ(static_cast<int>(details->viewType), type == PairingViewType::add ? 0 : 2);
       popTo(catalogue);
     }
     if (type == PairingViewType::add) {

@@ -27,17 +27,10 @@ bool showPairingPersonalDetails(BaseViewController& from,
   if (!model || !navigation)
     return false;
   const int infoViewType = viewType != PairingViewType::add ? 2 : 0;
-  if (model->category == 1) {
-    auto screen = pairingScreen<PersonalDetailsForBodyCompositionViewController>(
-        "Profile", "PersonalDetailsForBodyCompositionViewController");
-    if (!screen)
-      return false;
-    screen->selectedDeviceModel = model;
-    screen->viewType = infoViewType;
-    navigation->pushViewController(screen, true);
-    return true;
-  }
-  auto screen = pairingScreen<BaseViewController>("Profile", "PersonalDetailsViewController");
+  // Category 1 (body composition) has details of its own.
+  auto screen = pairingScreen<BaseViewController>(
+      "Profile", model->category == 1 ? "PersonalDetailsForBodyCompositionViewController"
+                                      : "PersonalDetailsViewController");
   auto target = std::dynamic_pointer_cast<PersonalDetailsTarget>(screen);
   if (!target)
     return false;

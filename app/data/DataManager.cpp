@@ -622,6 +622,9 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       }
       break;
     }
+    case 543:
+      // The care-team report features are a new kind: nothing stored to change.
+      break;
     default:
       break;
   }

@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "reports/AddCareTeamMemberViewModel.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -411,6 +412,40 @@ TEST_F(LegalScreensTest, ATableIsOutOfSyncWhenItsSourceCountsDiffer) {
   EXPECT_FALSE(vantaline::isOutOfSyncWithDataSource(table));
   source->sections = 2;
   EXPECT_TRUE(vantaline::isOutOfSyncWithDataSource(table));
+}
+
+}  // namespace
+}  // namespace apptest::legalscreens
+
+namespace apptest::legalscreens {
+namespace {
+
+TEST_F(LegalScreensTest, ANewCareTeamFormHoldsOneEmptyMemberAndTheStoredFeatures) {
+  start("US", std::nullopt);
+  vantaline::AddCareTeamMemberViewModel empty;
+  ASSERT_TRUE(empty.careTeamMembers);
+  ASSERT_EQ(empty.careTeamMembers->size(), 1u);
+  const auto& member = *empty.careTeamMembers->front();
+  EXPECT_FALSE(member.name || member.email || member.emailValidationMessage ||
+               member.nameValidationMessage);
+  EXPECT_FALSE(empty.reportFrequencyType);
+  ASSERT_TRUE(empty.supportedFeature);
+  EXPECT_TRUE(empty.supportedFeature->empty());
+
+  for (const auto& [title, active] : {std::pair{"Blood pressure", 1}, std::pair{"Weight", 0}}) {
+    vantaline::CareTeamSupportedFeature feature;
+    feature.setTitle(title);
+    feature.setType(title);
+    feature.setEnabled(1);
+    feature.setActive(active);
+    storeRecord(feature);
+  }
+  vantaline::AddCareTeamMemberViewModel stored;
+  ASSERT_TRUE(stored.supportedFeature);
+  ASSERT_EQ(stored.supportedFeature->size(), 2u);
+  EXPECT_EQ((*stored.supportedFeature)[0].title(), "Blood pressure");
+  EXPECT_EQ((*stored.supportedFeature)[0].active(), 1);
+  EXPECT_EQ((*stored.supportedFeature)[1].active(), 0);
 }
 
 }  // namespace

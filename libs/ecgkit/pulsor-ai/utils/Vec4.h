@@ -27,7 +27,7 @@ inline void storeVec4(double* p, const Vec4& v) {
 // Sanitizer builds keep the baseline only: the clones' load-time resolvers run before a
 // sanitizer's runtime is ready.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    !defined(VANTALINE_SANITIZER_BUILD)
 #define ZQ_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ZQ_VECTOR_CLONES

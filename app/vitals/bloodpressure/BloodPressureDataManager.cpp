@@ -65,6 +65,37 @@ double roundedMean(double sum, size_t n) {
 }
 
 // The sub-readings ascending by consecutiveMeasurement (equal numbers keep their order).
+// What an average reads of one stored Quorel member, as a typed member would read it: the stored
+// value, else the field's initial value; a number for the counts, text for the series.
+struct QuorelMemberValues {
+  int64_t systolic = 0;
+  int64_t diastolic = 0;
+  bool ppwAFib = false;
+};
+
+QuorelMemberValues quorelMember(const platform::Value& stored) {
+  static const platform::db::SchemaPtr schema = BloodPressureWithQuorel::schema();
+  const platform::Dictionary* fields = stored.asDictionary();
+  auto field = [&](std::string_view name) -> platform::Value {
+    if (fields)
+      if (const platform::Value* value = fields->find(name))
+        return *value;
+    auto index = schema->fieldIndex(name);
+    return index ? schema->initialValue(*index) : platform::Value();
+  };
+  auto number = [&](std::string_view name) {
+    const platform::Value value = field(name);
+    return value.isNumber() ? value.longLongValue() : int64_t{0};
+  };
+  QuorelMemberValues values;
+  values.systolic = number("systolic");
+  values.diastolic = number("diastolic");
+  const platform::Value series = field("deviceSeries");
+  values.ppwAFib = series.isString() && *series.asString() == "ppw" &&
+                   number("atrialFibrillationDetection") >= 1;
+  return values;
+}
+
 std::vector<BloodPressureWithQuorel> byMeasurementNumber(
     std::vector<BloodPressureWithQuorel> list) {
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -412,16 +443,29 @@ BloodPressureAverage BloodPressureDataManager::averageOfReadings(
     ++n;
   };
   for (const auto& reading : readings) {
-    auto members = reading.quorel();
-    if (members.empty()) {
+    // The members are read in place (only what the average needs); their order does not change
+    // the sums of whole numbers.
+    const platform::Array* members = reading.value(BloodPressure::kQuorel).asArray();
+    const bool hasMembers =
+        members && std::any_of(members->begin(), members->end(),
+                               [](const platform::Value& member) { return member.isDictionary(); });
+    if (!hasMembers) {
       if (!(rule && isPPWAFibReading(reading)))
         take(reading);
       continue;
     }
-    if (rule && std::any_of(members.begin(), members.end(), isPPWAFibReading))
+    if (rule && std::any_of(members->begin(), members->end(), [](const platform::Value& member) {
+          return bpm::quorelMember(member).ppwAFib;
+        }))
       continue;
-    for (const auto& member : bpm::byMeasurementNumber(std::move(members)))
-      take(member);
+    for (const platform::Value& member : *members) {
+      if (!member.asDictionary())
+        continue;
+      const auto values = bpm::quorelMember(member);
+      systolic += static_cast<double>(values.systolic);
+      diastolic += static_cast<double>(values.diastolic);
+      ++n;
+    }
   }
   average.systolic = bpm::roundedMean(systolic, n);
   average.diastolic = bpm::roundedMean(diastolic, n);

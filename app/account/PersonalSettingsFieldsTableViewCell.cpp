@@ -569,14 +569,7 @@ void PersonalSettingsFieldsTableViewCell::genderOptionClicked(
     const std::shared_ptr<platform::ui::View>& option,
     bool male) {
   hideError(genderErrorView);
-  for (const auto& button : genderButtons)
-    if (button)
-      button->setSelect(false);
-  std::shared_ptr<CustomRadioButton> radio;
-  if (option && !option->subviews().empty())
-    radio = std::dynamic_pointer_cast<CustomRadioButton>(option->subviews().front());
-  if (radio)
-    radio->setSelect(true);
+  auto radio = selectRadioOption(genderButtons, option);
   if (dataModel) {
     dataModel->hasGender = true;
     dataModel->isGenderMale = male;

@@ -223,14 +223,7 @@ void TellUsAboutYourSelfViewController::textFieldDidEndEditing(platform::ui::Tex
 void TellUsAboutYourSelfViewController::selectGender(
     const std::shared_ptr<platform::ui::View>& option,
     bool isMale) {
-  for (const auto& button : genderButtons)
-    if (button)
-      button->setSelect(false);
-  std::shared_ptr<CustomRadioButton> radio;
-  if (option && !option->subviews().empty())
-    radio = std::dynamic_pointer_cast<CustomRadioButton>(option->subviews().front());
-  if (radio)
-    radio->setSelect(true);
+  auto radio = selectRadioOption(genderButtons, option);
   dataModel.hasGender = true;
   dataModel.isGenderMale = isMale;
   updateGenderButtons(radio);

@@ -127,6 +127,20 @@ bool CustomAddOrEditButton::setInspectableValue(const std::string& key,
   return true;
 }
 
+std::shared_ptr<CustomRadioButton> selectRadioOption(
+    const std::vector<std::shared_ptr<CustomRadioButton>>& group,
+    const std::shared_ptr<platform::ui::View>& option) {
+  for (const auto& button : group)
+    if (button)
+      button->setSelect(false);
+  std::shared_ptr<CustomRadioButton> radio;
+  if (option && !option->subviews().empty())
+    radio = std::dynamic_pointer_cast<CustomRadioButton>(option->subviews().front());
+  if (radio)
+    radio->setSelect(true);
+  return radio;
+}
+
 CustomRadioButton::CustomRadioButton() : CustomRadioButton(platform::ui::Rect()) {}
 
 CustomRadioButton::CustomRadioButton(platform::ui::Rect frame) : Button(frame) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
@@ -80,6 +81,13 @@ class CustomRadioButton : public platform::ui::Button,
   void themeChangeAction() override { applyTheme(); }
   void layoutSubviews() override;
 };
+
+// A choice among option views whose first subview is their radio button: every button of the group
+// is cleared, then the chosen option's button is selected. Answers that button (none when the
+// option holds no radio button first).
+std::shared_ptr<CustomRadioButton> selectRadioOption(
+    const std::vector<std::shared_ptr<CustomRadioButton>>& group,
+    const std::shared_ptr<platform::ui::View>& option);
 
 class CustomSwitch : public platform::ui::Switch,
                      public ThemeChangeObserver,

@@ -33,7 +33,8 @@ class BloodPressureGraphFormattersTest : public VitalsAppTest {
     VitalsAppTest::SetUp();
     platform::TimeZone::setDefault(platform::TimeZone::gmt());
     platform::Locale::setCurrent(platform::Locale("en_US"));
-    platform::UserDefaults::standard()->setObject(platform::Value("en-US"), "appLocalizedLanguageKey");
+    platform::UserDefaults::standard()->setObject(platform::Value("en-US"),
+                                                  "appLocalizedLanguageKey");
   }
   void TearDown() override {
     platform::TimeZone::setDefault(std::nullopt);
@@ -53,13 +54,25 @@ TEST_F(BloodPressureGraphFormattersTest, GoalLinesCloseTogetherShareOneLabel) {
   const std::string sys = localized("def_sys_goal"), dia = localized("def_dia_goal");
   const std::vector<GoalCase> cases = {
       // Far apart: each line its own label.
-      {80, 130, {80, 130}, {"80", "130"}, {"80\t\t\t", "130\t\t\t"},
+      {80,
+       130,
+       {80, 130},
+       {"80", "130"},
+       {"80\t\t\t", "130\t\t\t"},
        {dia + " 80      ", sys + " 130      "}},
       // 80 and 85, 80 asked first: the systolic goal labels it; 85 then has none.
-      {80, 85, {80, 85}, {"85", ""}, {"85\t\t\t", ""},
+      {80,
+       85,
+       {80, 85},
+       {"85", ""},
+       {"85\t\t\t", ""},
        {sys + " 85      \n" + dia + " 80      ", ""}},
       // Mirror: 85 asked first gives the diastolic goal, 80 afterwards nothing.
-      {80, 85, {85, 80}, {"80", ""}, {"80\t\t\t", ""},
+      {80,
+       85,
+       {85, 80},
+       {"80", ""},
+       {"80\t\t\t", ""},
        {dia + " 80      \n" + sys + " 85      ", ""}},
       // A difference of exactly 8 is close; 8.5 is not.
       {80, 88, {80}, {"88"}, {"88\t\t\t"}, {sys + " 88      \n" + dia + " 80      "}},
@@ -72,7 +85,8 @@ TEST_F(BloodPressureGraphFormattersTest, GoalLinesCloseTogetherShareOneLabel) {
     HistoryBloodPressureExtendedYAxisLabelFormatterForGoals extended;
     BloodPressureHistoryYAxisLabelFormatterForGoals history;
     for (BloodPressureGoalLabelFormatter* f :
-         std::initializer_list<BloodPressureGoalLabelFormatter*>{&compressed, &extended, &history}) {
+         std::initializer_list<BloodPressureGoalLabelFormatter*>{&compressed, &extended,
+                                                                 &history}) {
       f->diastolicGoal = c.dia;
       f->systolicGoal = c.sys;
     }
@@ -147,8 +161,8 @@ BloodPressure reading(double seconds, const std::string& zone = "0") {
 
 TEST_F(BloodPressureGraphFormattersTest, ReadingLabelsGiveTimeDateOrBoth) {
   BloodPressureAxisLabelFormatter formatter({});
-  formatter.dataSource = std::vector<BloodPressure>{reading(kJan29 + 15 * 3600),
-                                                    reading(kJan29 + 8 * 3600, "3600")};
+  formatter.dataSource =
+      std::vector<BloodPressure>{reading(kJan29 + 15 * 3600), reading(kJan29 + 8 * 3600, "3600")};
   formatter.valueFormat = XValueFormat::dateTime;
   const std::string first = formatter.stringForValue(0.9, kAxis);
   EXPECT_EQ(first, "3:00 PM\nJan 29");
@@ -185,11 +199,11 @@ HistoryBloodPressureCompressedAxisLabelFormatter formatterFor(RF type, std::vect
 
 TEST_F(BloodPressureGraphFormattersTest, CompressedLabelsByPeriod) {
   // Weekly: the dates beside the gap carry month and year, the others not.
-  auto weekly = formatterFor(RF::weekly, {at(kJan29), at(kJan29 + kDay), kGap, kGap, kGap,
-                                          at(kJan29 + 30 * kDay)});
-  EXPECT_EQ(labels(weekly), (std::vector<std::string>{"\n\nMon\n29", "Jan\n2024\nTue\n30",
-                                                      "\n\n•\n", "\n\n•\n", "\n\n•\n",
-                                                      "Feb\n2024\nWed\n28"}));
+  auto weekly = formatterFor(
+      RF::weekly, {at(kJan29), at(kJan29 + kDay), kGap, kGap, kGap, at(kJan29 + 30 * kDay)});
+  EXPECT_EQ(labels(weekly),
+            (std::vector<std::string>{"\n\nMon\n29", "Jan\n2024\nTue\n30", "\n\n•\n", "\n\n•\n",
+                                      "\n\n•\n", "Feb\n2024\nWed\n28"}));
   // Monthly: slot 0 shows its month, a plain slot "•"; the first of a month at slot 1 no month.
   std::vector<Element> month;
   for (int d = 0; d < 9; ++d)
@@ -200,8 +214,8 @@ TEST_F(BloodPressureGraphFormattersTest, CompressedLabelsByPeriod) {
   EXPECT_EQ(m[1], "\n\n•");
   EXPECT_EQ(m[7], "\n\n7");
   EXPECT_EQ(m[8], "\n\n8");
-  auto firstAtOne = formatterFor(RF::monthly, {at(kJan29 + 2 * kDay), at(kJan29 + 3 * kDay),
-                                               at(kJan29 + 4 * kDay)});
+  auto firstAtOne = formatterFor(
+      RF::monthly, {at(kJan29 + 2 * kDay), at(kJan29 + 3 * kDay), at(kJan29 + 4 * kDay)});
   EXPECT_EQ(firstAtOne.stringForValue(1, kAxis), "\n\n•");
   EXPECT_EQ(formatterFor(RF::monthly, {at(kJan29), kGap}).stringForValue(1, kAxis), "\n\n•");
 

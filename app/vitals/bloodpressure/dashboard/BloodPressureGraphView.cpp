@@ -36,8 +36,8 @@ BloodPressureGraphView::BloodPressureGraphView(platform::ui::Rect frame) : View(
   chartView->noDataText = "";
   noReadingsView = NoReadingsView::create(chartFrame);
   noReadingsView->setHidden(true);
-  expandButton = std::make_shared<platform::ui::Button>(
-      platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton =
+      std::make_shared<platform::ui::Button>(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
   addSubview(chartView);
   addSubview(noReadingsView);
@@ -60,8 +60,9 @@ void BloodPressureGraphView::reloadChart() {
     return;
   const bool pulse = graphViewType == GraphType::pulse;
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
-  const auto types = pulse ? std::vector<DataSetType>{DataSetType::pulse}
-                           : std::vector<DataSetType>{DataSetType::systolic, DataSetType::diastolic};
+  const auto types = pulse
+                         ? std::vector<DataSetType>{DataSetType::pulse}
+                         : std::vector<DataSetType>{DataSetType::systolic, DataSetType::diastolic};
   for (const DataSetType type : types) {
     auto set = std::make_shared<platform::charts::LineDataSet>(
         model->chartEntries(type), type == DataSetType::systolic    ? "DataSet Systolic"
@@ -71,8 +72,9 @@ void BloodPressureGraphView::reloadChart() {
     set->lineWidth = 2;
     set->circleRadius = 5;
     set->drawCircleHoleEnabled = false;
-    set->circleColors = pulse ? std::vector<platform::graphics::Color>{platform::graphics::Color::black()}
-                              : model->readingColors();
+    set->circleColors =
+        pulse ? std::vector<platform::graphics::Color>{platform::graphics::Color::black()}
+              : model->readingColors();
     set->drawValuesEnabled = false;
     sets.push_back(set);
   }
@@ -111,7 +113,8 @@ void BloodPressureGraphView::reloadChart() {
   xFormatter->dataSource = model->readings;
   xFormatter->valueFormat = model->xValueFormat();
   xAxis.setValueFormatter(xFormatter);
-  chartView->setVisibleXRangeMaximum(static_cast<double>(std::max<int64_t>(1, model->visibleEntryCount())));
+  chartView->setVisibleXRangeMaximum(
+      static_cast<double>(std::max<int64_t>(1, model->visibleEntryCount())));
 }
 
 void BloodPressureGraphView::updateNoReadingsView() {

@@ -184,9 +184,9 @@ std::string BloodPressureAxisLabelFormatter::stringForValue(double value,
   if (reading.isInvalidated())
     return "";
   const platform::Date date(static_cast<double>(reading.startDate() / 1000));
-  const int offset = static_cast<int>(
-      std::clamp<int64_t>(integerValue(reading.timeZone()), std::numeric_limits<int>::min(),
-                          std::numeric_limits<int>::max()));
+  const int offset = static_cast<int>(std::clamp<int64_t>(integerValue(reading.timeZone()),
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
   const std::string language = appLocalizedLanguage();
   const auto timeText = [&] {
     return convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(),

@@ -99,7 +99,8 @@ class BloodPressureHistoryYAxisLabelFormatterForGoals : public BloodPressureGoal
 };
 
 // f and three tabs at either average, "def_avg" and three tabs at their mean.
-class HistoryBloodPressureExtendedYAxisLabelFormatter : public platform::charts::AxisValueFormatter {
+class HistoryBloodPressureExtendedYAxisLabelFormatter
+    : public platform::charts::AxisValueFormatter {
  public:
   double diastolicAverage = 80;
   double systolicAverage = 120;

@@ -38,8 +38,8 @@ void HistoryBloodPressureBaseExtendedGraphView::awakeFromNib() {
 void HistoryBloodPressureBaseExtendedGraphView::layoutSubviews() {
   View::layoutSubviews();
   auto frame = bpGraphView->frame();
-  bpGraphView->setFrame(platform::ui::Rect(frame.minX(), frame.minY(), bounds().width(),
-                                           bounds().height()));
+  bpGraphView->setFrame(
+      platform::ui::Rect(frame.minX(), frame.minY(), bounds().width(), bounds().height()));
   bpGraphView->layoutSubviews();
 }
 

@@ -27,7 +27,8 @@ class HistoryBloodPressureBaseExtendedGraphView : public platform::ui::View {
 
   HistoryBloodPressureBaseExtendedGraphView();
   // A host as its layout file makes it, with the graph of the region's type inside.
-  static std::shared_ptr<HistoryBloodPressureBaseExtendedGraphView> create(platform::ui::Rect frame);
+  static std::shared_ptr<HistoryBloodPressureBaseExtendedGraphView> create(
+      platform::ui::Rect frame);
 
   std::shared_ptr<platform::ui::View> bpGraphView;
   std::function<void(bool hide)> hideSegmentControlFromExtentedGraphView;

@@ -149,8 +149,7 @@ std::string HistoryBloodPressureCompressedAxisLabelFormatter::weekLabel(int64_t 
   std::string top = "\n";
   if (isNextToGap(i) && !(isNextToGap(i + 1) && dateAt(i + 1)))
     top = text(date, "MMM") + "\n" + text(date, "yyyy");
-  return top + "\n" + text(date, "EEE") + "\n" +
-         std::to_string(component(Component::day, date));
+  return top + "\n" + text(date, "EEE") + "\n" + std::to_string(component(Component::day, date));
 }
 
 std::string HistoryBloodPressureCompressedAxisLabelFormatter::monthLabel(int64_t i,
@@ -183,8 +182,8 @@ std::string HistoryBloodPressureCompressedAxisLabelFormatter::hourLabel(int64_t 
   const Flags next = labelFlags(i + 1);
   std::string top;
   if (h.nextToGap) {
-    top = next.nextToGap && dateAt(i + 1) ? std::string("\n")
-                                          : monthDay + "\n" + text(date, "yyyy");
+    top =
+        next.nextToGap && dateAt(i + 1) ? std::string("\n") : monthDay + "\n" + text(date, "yyyy");
   } else {
     top = h.shown && (next.nextToGap || labelFlags(i - 1).nextToGap) ? std::string("\n") : top0;
     if (i < static_cast<int64_t>(dataSource->size()) - 1 && labelFlags(i + 2).nextToGap)

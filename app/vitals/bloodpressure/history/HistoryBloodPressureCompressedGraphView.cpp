@@ -53,8 +53,8 @@ platform::Date wallTime(const ReadingDate& key) {
 
 }  // namespace
 
-std::shared_ptr<HistoryBloodPressureCompressedGraphView> HistoryBloodPressureCompressedGraphView::
-    create(Rect frame) {
+std::shared_ptr<HistoryBloodPressureCompressedGraphView>
+HistoryBloodPressureCompressedGraphView::create(Rect frame) {
   auto view = std::make_shared<HistoryBloodPressureCompressedGraphView>(frame);
   view->setUp();
   return view;
@@ -291,11 +291,14 @@ void HistoryBloodPressureCompressedGraphView::setChartData() {
     for (const auto& run : model->buildChartEntries(type))
       sets.push_back(makeDataSet(run, type));
   auto data = std::make_shared<platform::charts::LineData>(std::move(sets));
-  data->setDrawValues(true);
+  // Value texts stay invisible: the drawing layer paints a clear text colour black, so no set
+  // draws its values.
+  data->setDrawValues(false);
   chartView->setData(data);
 }
 
-bool HistoryBloodPressureCompressedGraphView::spansGap(platform::Date from, platform::Date to) const {
+bool HistoryBloodPressureCompressedGraphView::spansGap(platform::Date from,
+                                                       platform::Date to) const {
   if (!historyBloodPressureViewModel)
     return false;
   using Component = platform::Calendar::Component;
@@ -338,8 +341,8 @@ void HistoryBloodPressureCompressedGraphView::configureXAxis() {
   axis.axisLineColor = platform::graphics::Color::clear();
   auto formatter = std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>(
       std::weak_ptr<platform::charts::ChartViewBase>(chartView), true);
-  formatter->vitalCategory = HistoryBloodPressureCompressedAxisLabelFormatter::VitalCategory::
-      bloodPressure;
+  formatter->vitalCategory =
+      HistoryBloodPressureCompressedAxisLabelFormatter::VitalCategory::bloodPressure;
   if (!model->bpReadingsList.empty()) {
     model->buildDataSource(graphViewType);
     model->loadingDataInPagination = false;
@@ -369,8 +372,8 @@ void HistoryBloodPressureCompressedGraphView::configureXAxis() {
 void HistoryBloodPressureCompressedGraphView::applyVisibleWindow() {
   if (!historyBloodPressureViewModel)
     return;
-  const auto window = static_cast<double>(
-      HistoryBloodPressureCompressedViewModel::visibleWindow(historyBloodPressureViewModel->fetchType));
+  const auto window = static_cast<double>(HistoryBloodPressureCompressedViewModel::visibleWindow(
+      historyBloodPressureViewModel->fetchType));
   chartView->setVisibleXRangeMaximum(window);
   chartView->setVisibleXRangeMinimum(window);
 }
@@ -409,12 +412,14 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
     axis.setAxisMaxLabels(static_cast<int>(axis.axisMaximum()));
     axis.setLabelCount(static_cast<int>(axis.axisMaximum()));
     drawGridLines();
-    axis.setValueFormatter(std::make_shared<HistoryCompressedPulseYAxisLabelFormatter>(limitLineValue));
+    axis.setValueFormatter(
+        std::make_shared<HistoryCompressedPulseYAxisLabelFormatter>(limitLineValue));
   } else {
     chartView->extraLeftOffset = 5;
     double lowest = model->minimumValue(false);
     if (showGoalsSelectedByUser) {
-      auto formatter = std::make_shared<HistoryBloodPressureCompressedYAxisLabelFormatterForGoals>();
+      auto formatter =
+          std::make_shared<HistoryBloodPressureCompressedYAxisLabelFormatterForGoals>();
       if (const auto goal = bpgraph::readBloodPressureGoal()) {
         formatter->diastolicGoal = static_cast<double>(goal->diastolic);
         formatter->systolicGoal = static_cast<double>(goal->systolic);
@@ -455,9 +460,10 @@ void HistoryBloodPressureCompressedGraphView::drawGridLines() {
   const double systolic = goal ? static_cast<double>(goal->systolic) : 0;
   const double diastolic = goal ? static_cast<double>(goal->diastolic) : 0;
   for (int i = 0; i <= 6; ++i) {
-    minMaxRange = static_cast<int64_t>(axis.axisMaximum()) - static_cast<int64_t>(axis.axisMinimum()) >= 25
-                      ? 5
-                      : 1;
+    minMaxRange =
+        static_cast<int64_t>(axis.axisMaximum()) - static_cast<int64_t>(axis.axisMinimum()) >= 25
+            ? 5
+            : 1;
     const double value = axis.axisMinimum() + i * range / 5;
     if (bloodPressure) {
       const double whole = std::trunc(value);
@@ -548,8 +554,8 @@ void HistoryBloodPressureCompressedGraphView::updateDateLabel(int64_t lowerX, in
 
 // --- Selection ---
 
-std::optional<std::pair<int64_t, int64_t>> HistoryBloodPressureCompressedGraphView::
-    visiblePositions(bool roundUpper) const {
+std::optional<std::pair<int64_t, int64_t>>
+HistoryBloodPressureCompressedGraphView::visiblePositions(bool roundUpper) const {
   const double lowest = chartView->lowestVisibleX();
   const double highest = chartView->highestVisibleX();
   const bool halfYearly = historyBloodPressureViewModel &&
@@ -576,7 +582,8 @@ void HistoryBloodPressureCompressedGraphView::selectEntry(const EntryPtr& entry)
     const auto& sets = data->dataSets();
     for (size_t i = 0; i < sets.size(); ++i) {
       const auto& list = sets[i]->entries();
-      if (std::any_of(list.begin(), list.end(), [&](const EntryPtr& e) { return e && *e == *entry; }))
+      if (std::any_of(list.begin(), list.end(),
+                      [&](const EntryPtr& e) { return e && *e == *entry; }))
         setIndex = static_cast<int>(i);
     }
   }

@@ -42,8 +42,8 @@ std::shared_ptr<platform::charts::LineDataSet> lineSet(std::vector<EntryPtr> ent
 
 }  // namespace
 
-std::shared_ptr<HistoryBloodPressureExtendedGraphView> HistoryBloodPressureExtendedGraphView::create(
-    Rect frame) {
+std::shared_ptr<HistoryBloodPressureExtendedGraphView>
+HistoryBloodPressureExtendedGraphView::create(Rect frame) {
   auto view = std::make_shared<HistoryBloodPressureExtendedGraphView>(frame);
   view->setUp();
   return view;
@@ -170,7 +170,9 @@ void HistoryBloodPressureExtendedGraphView::setChartData() {
     sets.push_back(diastolic);
   }
   auto data = std::make_shared<platform::charts::LineData>(std::move(sets));
-  data->setDrawValues(true);
+  // Value texts stay invisible: the drawing layer paints a clear text colour black, so no set
+  // draws its values.
+  data->setDrawValues(false);
   chartView->setData(data);
 }
 
@@ -242,10 +244,9 @@ void HistoryBloodPressureExtendedGraphView::updateNoReadingsView() {
       if (noReadingsView->welcomeTitleLabel)
         noReadingsView->welcomeTitleLabel->setText(localized("def_welcome_no_readings_message"));
       if (noReadingsView->welcomeDescriptionLabel)
-        noReadingsView->welcomeDescriptionLabel->setText(
-            localized(UserProfileManager::hasPairedKorvaneWatch(true)
-                          ? "bp_start_kv_readings_message"
-                          : "bp_start_readings_message"));
+        noReadingsView->welcomeDescriptionLabel->setText(localized(
+            UserProfileManager::hasPairedKorvaneWatch(true) ? "bp_start_kv_readings_message"
+                                                            : "bp_start_readings_message"));
     }
   }
   chartView->setHidden(empty);
@@ -267,11 +268,10 @@ void HistoryBloodPressureExtendedGraphView::handleChartTranslation() {
   if (model)
     model->scrollToLatest = false;
   const auto& content = chartView->viewPortHandler()->contentRect();
-  const double x =
-      chartView
-          ->valueForTouchPoint(platform::ui::Point(content.minX(), content.maxY()),
-                               platform::charts::AxisDependency::left)
-          .x;
+  const double x = chartView
+                       ->valueForTouchPoint(platform::ui::Point(content.minX(), content.maxY()),
+                                            platform::charts::AxisDependency::left)
+                       .x;
   if (!model || !(x < kPagingThreshold) || model->isPaging ||
       model->readings.size() >= model->bpReadingsList.size() ||
       model->bpReadingsList.size() <= kPageSize)

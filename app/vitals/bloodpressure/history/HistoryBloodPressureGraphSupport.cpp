@@ -17,7 +17,8 @@
 namespace vantaline::bpgraph {
 
 bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone;
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
 }
 
 bool isLandscape(platform::ui::InterfaceOrientation orientation) {

@@ -48,7 +48,9 @@ class BloodPressureCompressedGraphTest : public BloodPressureGraphAppTest {
         out.push_back(std::dynamic_pointer_cast<LineDataSet>(set));
     return out;
   }
-  HistoryBloodPressureCompressedViewModel& model() { return *graph_->historyBloodPressureViewModel; }
+  HistoryBloodPressureCompressedViewModel& model() {
+    return *graph_->historyBloodPressureViewModel;
+  }
 
   std::shared_ptr<HistoryBloodPressureCompressedGraphView> graph_;
 };
@@ -179,8 +181,8 @@ TEST_F(BloodPressureCompressedGraphTest, GoalsWithoutARecordKeepTheFirstBounds) 
 }
 
 TEST_F(BloodPressureCompressedGraphTest, AverageLabelAndPulseGrid) {
-  storeReadings({{kNow - 3 * kDay, 130, 90, 60}, {kNow - 2 * kDay, 120, 80, 70},
-                 {kNow - kDay, 110, 70, 80}});
+  storeReadings(
+      {{kNow - 3 * kDay, 130, 90, 60}, {kNow - 2 * kDay, 120, 80, 70}, {kNow - kDay, 110, 70, 80}});
   show(RF::weekly);
   graph_->scheduleChartRefresh();
   platform::RunLoop::main().runUntilIdle();
@@ -292,12 +294,14 @@ TEST_F(BloodPressureCompressedGraphTest, DeletionsBeforeTheViewShiftItInsideKeep
   graph_->markDeletion(oldest);
   EXPECT_FALSE(model().updateXValueAfterDeletion);
   model().oldDataSourceCount = static_cast<int64_t>(keys);
-  model().readings = HistoryBloodPressureCompressedViewModel::removeReading(oldest, model().readings);
+  model().readings =
+      HistoryBloodPressureCompressedViewModel::removeReading(oldest, model().readings);
   model().deleteReading(oldest);
   bool done = false;
   graph_->restoreScrollPosition({}, [&] { done = true; });
   EXPECT_TRUE(done);
-  const auto removed = static_cast<double>(keys) - static_cast<double>(model().dataSourceArray.size());
+  const auto removed =
+      static_cast<double>(keys) - static_cast<double>(model().dataSourceArray.size());
   ASSERT_GT(removed, 0);
   EXPECT_EQ(graph_->chartView->lowestVisibleX(), before - removed);
   // Inside: unchanged.

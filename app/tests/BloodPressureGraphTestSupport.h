@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +115,8 @@ class BloodPressureGraphAppTest : public VitalsAppTest {
     auto png = image->pngData();
     ASSERT_TRUE(png);
     std::ofstream out(folder / ("BPGraph-" + name + ".png"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->length()));
+    out.write(reinterpret_cast<const char*>(png->bytes()),
+              static_cast<std::streamsize>(png->length()));
   }
 
   int posts_ = 0;

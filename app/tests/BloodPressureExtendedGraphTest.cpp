@@ -61,7 +61,8 @@ class BloodPressureExtendedGraphTest : public BloodPressureGraphAppTest {
 };
 
 TEST_F(BloodPressureExtendedGraphTest, AxisBoundsOfAveragesGoalsAndPulse) {
-  storeReadings({{kNow - 3 * kHour, 130, 90, 40}, {kNow - 2 * kHour, 110, 95, 50},
+  storeReadings({{kNow - 3 * kHour, 130, 90, 40},
+                 {kNow - 2 * kHour, 110, 95, 50},
                  {kNow - kHour, 120, 100, 45}});
   storeGoals(140, 70);
   show();
@@ -69,8 +70,8 @@ TEST_F(BloodPressureExtendedGraphTest, AxisBoundsOfAveragesGoalsAndPulse) {
   // Averages: ±35 around the readings, the average labels.
   EXPECT_EQ(axis.axisMinimum(), 90 - 35);
   EXPECT_EQ(axis.axisMaximum(), 130 + 35);
-  auto averages =
-      std::dynamic_pointer_cast<HistoryBloodPressureExtendedYAxisLabelFormatter>(axis.valueFormatter());
+  auto averages = std::dynamic_pointer_cast<HistoryBloodPressureExtendedYAxisLabelFormatter>(
+      axis.valueFormatter());
   ASSERT_TRUE(averages);
   EXPECT_EQ(averages->systolicAverage, 120);
   EXPECT_EQ(averages->diastolicAverage, 95);
@@ -167,8 +168,8 @@ TEST_F(BloodPressureExtendedGraphTest, TheHostMakesTheGraphOfTheRegionsType) {
 
   useHistoryType("COMPRESSED");
   auto compressedHost = HistoryBloodPressureBaseExtendedGraphView::create({0, 0, 375, 240});
-  auto compressed =
-      std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(compressedHost->bpGraphView);
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
+      compressedHost->bpGraphView);
   ASSERT_TRUE(compressed);
   // A plain view model does not reach the compressed graph; a compressed one does.
   compressedHost->setHistoryBloodPressureViewModel(model);
@@ -186,8 +187,8 @@ TEST_F(BloodPressureExtendedGraphTest, TheHostMakesTheGraphOfTheRegionsType) {
 
   useHistoryType("STANDARD");
   auto standardHost = HistoryBloodPressureBaseExtendedGraphView::create({0, 0, 375, 240});
-  EXPECT_FALSE(std::dynamic_pointer_cast<HistoryBloodPressureExtendedGraphView>(
-      standardHost->bpGraphView));
+  EXPECT_FALSE(
+      std::dynamic_pointer_cast<HistoryBloodPressureExtendedGraphView>(standardHost->bpGraphView));
   EXPECT_FALSE(std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
       standardHost->bpGraphView));
 }

@@ -96,10 +96,12 @@ class BPDashboardAppTest : public AnalyticsAppTest {
     reading.setSystolic(systolic);
     reading.setDiastolic(diastolic);
     reading.setPulse(pulse);
-    const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(startSeconds));
+    const int64_t offset =
+        platform::TimeZone::current().secondsFromGMT(platform::Date(startSeconds));
     reading.setTimeZone(std::to_string(offset));
     reading.setMeasurementLocalDate(start + offset * 1000);
-    storeRecord(reading);
+    vantaline::BloodPressure stored(reading.detachedCopy());
+    storeRecord(stored);
     return reading;
   }
   static std::vector<vantaline::BloodPressure> storedReadings() {

@@ -96,14 +96,14 @@ TEST_F(BloodPressureManualEntryTest, TypingIsCappedAndSaveChecksTheBounds) {
     bool passes;        // at Save
   };
   const Case cases[] = {
-      {"systolic", "59", "59", false},    {"systolic", "60", "60", true},
-      {"systolic", "230", "230", true},   {"systolic", "231", "23", false},
-      {"systolic", "2301", "230", true},  {"systolic", "060", "060", true},
-      {"systolic", "1a2", "12", false},   {"diastolic", "39", "39", false},
-      {"diastolic", "40", "40", true},    {"diastolic", "160", "160", true},
-      {"diastolic", "161", "16", false},  {"diastolic", "0", "0", false},
-      {"pulse", "39", "39", false},       {"pulse", "40", "40", true},
-      {"pulse", "180", "180", true},      {"pulse", "181", "18", false},
+      {"systolic", "59", "59", false},   {"systolic", "60", "60", true},
+      {"systolic", "230", "230", true},  {"systolic", "231", "23", false},
+      {"systolic", "2301", "230", true}, {"systolic", "060", "060", true},
+      {"systolic", "1a2", "12", false},  {"diastolic", "39", "39", false},
+      {"diastolic", "40", "40", true},   {"diastolic", "160", "160", true},
+      {"diastolic", "161", "16", false}, {"diastolic", "0", "0", false},
+      {"pulse", "39", "39", false},      {"pulse", "40", "40", true},
+      {"pulse", "180", "180", true},     {"pulse", "181", "18", false},
   };
   for (const Case& c : cases) {
     fill("120", "80", "70");
@@ -266,8 +266,8 @@ TEST_F(BloodPressureManualEntryTest, AStoredReadingIsManualPlacedAndUploadedByPo
   settleRunLoop(app(), 5);
   bool posted = false;
   for (size_t i = sentBefore; i < standIn_->journal().size(); ++i)
-    posted |= standIn_->journal()[i].method == "POST" &&
-              standIn_->journal()[i].path == "/v2/sync/bp";
+    posted |=
+        standIn_->journal()[i].method == "POST" && standIn_->journal()[i].path == "/v2/sync/bp";
   EXPECT_TRUE(posted) << "the reading went up by POST";
   EXPECT_EQ(standIn_->records(kEmail, "/v2/sync/bp").size(), 1u);
   EXPECT_EQ(reminders, 1);

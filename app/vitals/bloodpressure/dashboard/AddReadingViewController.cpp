@@ -160,8 +160,8 @@ void AddReadingViewController::loadView() {
   }
   // The time is only picked: its button lies over the field.
   timeTextField->setUserInteractionEnabled(false);
-  for (auto* error : {&dateErrorView, &timeErrorView, &systolicErrorView, &diastolicErrorView,
-                      &pulseErrorView}) {
+  for (auto* error :
+       {&dateErrorView, &timeErrorView, &systolicErrorView, &diastolicErrorView, &pulseErrorView}) {
     *error = ErrorView::create();
     (*error)->setHidden(true);
     (*error)->errorLabel->setNumberOfLines(0);
@@ -177,14 +177,12 @@ void AddReadingViewController::viewDidLoad() {
   titleLabel->setText(localized("bp_add_blood_pressure_reading_label"));
   dateLabel->setText(localized("def_date_label") + " :");
   timeLabel->setText(localized("def_time_label") + " :");
-  systolicLabel->setText(localized("def_systolic") + "\n" +
-                         addreading::capitalizedEachWord(
-                             localized("understand_reading_upper_number")) +
-                         " :");
-  diastolicLabel->setText(localized("def_diastolic") + "\n" +
-                          addreading::capitalizedEachWord(
-                              localized("understand_reading_lower_number")) +
-                          " :");
+  systolicLabel->setText(
+      localized("def_systolic") + "\n" +
+      addreading::capitalizedEachWord(localized("understand_reading_upper_number")) + " :");
+  diastolicLabel->setText(
+      localized("def_diastolic") + "\n" +
+      addreading::capitalizedEachWord(localized("understand_reading_lower_number")) + " :");
   pulseLabel->setText(localized("def_pulse") + " :");
   for (auto* label : {titleLabel.get(), dateLabel.get(), timeLabel.get(), systolicLabel.get(),
                       diastolicLabel.get(), pulseLabel.get()})
@@ -220,9 +218,9 @@ void AddReadingViewController::viewDidLoad() {
 
   const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
                            platform::ui::SemanticContentAttribute::forceRightToLeft;
-  for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
-                      timeTextField.get(), systolicTextField.get(), diastolicTextField.get(),
-                      pulseTextField.get()}) {
+  for (auto* field :
+       {static_cast<platform::ui::TextField*>(dateTextField.get()), timeTextField.get(),
+        systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()}) {
     field->leftView = std::make_shared<platform::ui::View>(
         addreading::Rect(0, 0, textPadding, field->frame().height()));
     field->setFont(appFont(FontStyle::light, 15));
@@ -357,10 +355,9 @@ void AddReadingViewController::updateSaveButton() {
     saveButton_->isEnabled = areAllFieldsFilled();
 }
 
-bool AddReadingViewController::textFieldShouldChangeCharactersIn(
-    platform::ui::TextField& field,
-    platform::ui::TextRange range,
-    const std::string& replacement) {
+bool AddReadingViewController::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
+                                                                 platform::ui::TextRange range,
+                                                                 const std::string& replacement) {
   std::string proposed = field.text();
   const size_t at = std::min(range.location, proposed.size());
   proposed.replace(at, std::min(range.length, proposed.size() - at), replacement);
@@ -496,9 +493,9 @@ bool AddReadingViewController::validate(const Field& field) {
 bool AddReadingViewController::validateAllFields() {
   isErrorAnnouncementDone = false;
   bool valid = true;
-  for (auto* text : {static_cast<platform::ui::TextField*>(dateTextField.get()),
-                     timeTextField.get(), systolicTextField.get(), diastolicTextField.get(),
-                     pulseTextField.get()}) {
+  for (auto* text :
+       {static_cast<platform::ui::TextField*>(dateTextField.get()), timeTextField.get(),
+        systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()}) {
     const Field field = *fieldOf(*text);
     valid = validate(field) && valid;
   }
@@ -519,11 +516,10 @@ BloodPressure AddReadingViewController::makeReading() const {
   const double now = platform::Date::now().timeIntervalSince1970;
   const std::string language = appLocalizedLanguage();
   const bool monthFirst = isNorthAmericaRegion();
-  const auto chosen =
-      parseDate(numericDateString(selectedDate, language, monthFirst) + " " + selectedTime,
-                std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") +
-                    Utilities::localizedTimeFormat(),
-                language, platform::TimeZone::current().secondsFromGMT());
+  const auto chosen = parseDate(
+      numericDateString(selectedDate, language, monthFirst) + " " + selectedTime,
+      std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat(),
+      language, platform::TimeZone::current().secondsFromGMT());
   // The chosen minute takes the seconds and the fraction of the moment Save was pressed.
   const double moment =
       chosen ? chosen->timeIntervalSince1970 + (now - std::floor(now / 60) * 60) : now;

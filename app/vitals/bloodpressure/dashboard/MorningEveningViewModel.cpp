@@ -164,4 +164,20 @@ std::optional<bool> MorningEveningViewModel::windowsAreValid(const UserTimePref&
          *eveningStart < *eveningEnd && span <= kMaximumSpanMinutes;
 }
 
+std::pair<platform::Date, platform::Date> MorningEveningViewModel::currentMeasurementDay(
+    platform::Date now) {
+  const auto calendar = platform::Calendar::current();
+  MorningEveningViewModel stored;
+  stored.selectedDate = now;
+  stored.loadTimePreferences();
+  platform::Date start = calendar.startOfDay(now);
+  if (stored.morningStartTime) {
+    start = *stored.morningStartTime;
+    if (start > now)
+      start = calendar.dateByAdding(platform::Calendar::Component::day, -1, start).value_or(now);
+  }
+  const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, start);
+  return {start, platform::Date((next ? *next : now).timeIntervalSince1970 - 1)};
+}
+
 }  // namespace vantaline

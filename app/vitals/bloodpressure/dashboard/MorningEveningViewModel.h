@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Date.h"
 #include "vitals/bloodpressure/UserTimePref.h"
@@ -58,6 +59,10 @@ class MorningEveningViewModel {
   UserTimePref collectTimePreference() const;
   // The windows of the record on the day of `today`; none when a moment cannot be built.
   static std::optional<bool> windowsAreValid(const UserTimePref& preference, platform::Date today);
+  // The measurement day around `now`: with a stored morning start, from the latest morning start
+  // not after now to one second before the next one; without one, the calendar day (00:00:00 to
+  // 23:59:59).
+  static std::pair<platform::Date, platform::Date> currentMeasurementDay(platform::Date now);
 };
 
 }  // namespace vantaline

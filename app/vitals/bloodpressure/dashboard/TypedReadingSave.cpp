@@ -43,8 +43,9 @@ void saveTypedReading(const BloodPressure& reading, std::function<void(bool stor
       },
       [completion = std::move(completion)](platform::Result<void> committed) {
         if (!committed)
-          platform::Log::write(platform::LogLevel::Error, "Vantaline/BloodPressure",
-                               "A typed reading was not stored: " + committed.error().description());
+          platform::Log::write(
+              platform::LogLevel::Error, "Vantaline/BloodPressure",
+              "A typed reading was not stored: " + committed.error().description());
         platform::DispatchQueue::main()->async([completion, stored = committed.has_value()] {
           if (const auto& step = typedreadingsave::finish())
             step();

@@ -96,7 +96,9 @@ class BPDashboardReadingViewTest : public BPDashboardAppTest {
   static std::string marks(const std::vector<std::shared_ptr<platform::ui::ImageView>>& images) {
     std::string out;
     for (const auto& image : images)
-      out += shows(*image, "CompletedBPReading") ? "C" : shows(*image, "RequiredBPReading") ? "R" : "?";
+      out += shows(*image, "CompletedBPReading")  ? "C"
+             : shows(*image, "RequiredBPReading") ? "R"
+                                                  : "?";
     return out;
   }
 
@@ -106,10 +108,10 @@ class BPDashboardReadingViewTest : public BPDashboardAppTest {
 
 // The shipped English texts name no abbreviation: a copy whose texts do shows the spelled forms.
 TEST_F(BPDashboardReadingViewTest, TheGuidelineLabelNamesTheRegionsGuideline) {
-  const auto folder = shippedResourcesWithRegion("bp-guideline-label",
-                                                 [](platform::Dictionary&) {}, {"en-US.lproj"});
+  const auto folder = shippedResourcesWithRegion("bp-guideline-label", [](platform::Dictionary&) {},
+                                                 {"en-US.lproj"});
   auto shipped = platform::files::readText(platform::Bundle::main().resourcePath() /
-                                          "en-US.lproj/Localizable.json");
+                                           "en-US.lproj/Localizable.json");
   ASSERT_TRUE(shipped);
   std::string table = *shipped;
   for (const auto& [from, to] :

@@ -211,9 +211,8 @@ void BPDashboardReadingView::layoutContent() {
   bpLevelBackgroundView->setFrame(Rect(0, 0, width - 32, bpLevelHeightConstraint->constant()));
   bpLevelLabel->setFrame(bpLevelBackgroundView->bounds());
   bpLevelButton->setFrame(bpLevelBackgroundView->bounds());
-  guidelinesDisplayLabel->setFrame(
-      Rect(0, bpLevelHeightConstraint->constant() + 4, width - 32,
-           guideLinesLabelHeightConstraint->constant()));
+  guidelinesDisplayLabel->setFrame(Rect(0, bpLevelHeightConstraint->constant() + 4, width - 32,
+                                        guideLinesLabelHeightConstraint->constant()));
   const double valuesTop = top + 70;
   backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, 130));
   bpDetailsStackView->setFrame(Rect(16, valuesTop, width - 32, 130));
@@ -267,11 +266,9 @@ void BPDashboardReadingView::setupView() {
   pulseLabel->setText(localized("def_pulse"));
   pulseUnitLabel->setText(localized("def_pulse_unit"));
 
-  instructionsTableView->registerCell(DuskletUsageInstructionsTableViewCell::reuseIdentifierName,
-                                      [] {
-                                        return std::make_shared<
-                                            DuskletUsageInstructionsTableViewCell>();
-                                      });
+  instructionsTableView->registerCell(
+      DuskletUsageInstructionsTableViewCell::reuseIdentifierName,
+      [] { return std::make_shared<DuskletUsageInstructionsTableViewCell>(); });
   auto self = std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
   instructionsTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   instructionsTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -285,19 +282,18 @@ void BPDashboardReadingView::setupView() {
     bpLevelButton->addTarget(platform::ui::ControlEvent::touchUpInside, guidelines);
     guidelinesDisplayLabel->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>(guidelines));
-    morningEveningEditButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                        [weak](auto&) {
-                                          if (auto view = weak.lock())
-                                            view->editMorningEveningWindows();
-                                        });
+    morningEveningEditButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+      if (auto view = weak.lock())
+        view->editMorningEveningWindows();
+    });
   }
 }
 
 void BPDashboardReadingView::showReading() {
-  for (auto* shown : {bpDetailsStackView.get(), static_cast<platform::ui::View*>(
-                                                    guidelinesDisplayLabel.get()),
-                      dashedSeparatorView.get(), bpLevelBackgroundView.get(),
-                      static_cast<platform::ui::View*>(backgroundImageView.get())})
+  for (auto* shown :
+       {bpDetailsStackView.get(), static_cast<platform::ui::View*>(guidelinesDisplayLabel.get()),
+        dashedSeparatorView.get(), bpLevelBackgroundView.get(),
+        static_cast<platform::ui::View*>(backgroundImageView.get())})
     shown->setHidden(false);
   noReadingDisplayView->setHidden(true);
 
@@ -447,8 +443,7 @@ void BPDashboardReadingView::showRequiredReadingsOverlay() {
       content);
   if (!overlay)
     return;
-  overlay->delegate =
-      std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
+  overlay->delegate = std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
   if (auto host = AppHost::current(); host && host->window()) {
     auto appWindow = host->window();
     overlay->setAlpha(0);
@@ -469,16 +464,17 @@ void BPDashboardReadingView::didDismissOverlay() {
 }
 
 int BPDashboardReadingView::numberOfRowsInSection(platform::ui::TableView&, int) {
-  return viewModel ? static_cast<int>(BloodPressureDashboardViewModel::firstReadingInstructions().size())
-                   : 0;
+  return viewModel
+             ? static_cast<int>(BloodPressureDashboardViewModel::firstReadingInstructions().size())
+             : 0;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> BPDashboardReadingView::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<DuskletUsageInstructionsTableViewCell>(
-      table.dequeueReusableCell(DuskletUsageInstructionsTableViewCell::reuseIdentifierName,
-                                indexPath));
+  auto cell =
+      std::dynamic_pointer_cast<DuskletUsageInstructionsTableViewCell>(table.dequeueReusableCell(
+          DuskletUsageInstructionsTableViewCell::reuseIdentifierName, indexPath));
   if (!cell)
     return std::make_shared<platform::ui::TableViewCell>();
   cell->instructionTitleLabel->setFont(appFont(FontStyle::regular, 15));

@@ -65,7 +65,8 @@ class BPDashboardReadingsViewTest : public BPDashboardAppTest {
     app().settle();
   }
   // A stored reading, selected.
-  BloodPressure selectStored(double startSeconds, const std::function<void(BloodPressure&)>& tweak) {
+  BloodPressure selectStored(double startSeconds,
+                             const std::function<void(BloodPressure&)>& tweak) {
     BloodPressure reading = storeReading(startSeconds);
     tweak(reading);
     BloodPressure stored(reading.detachedCopy());

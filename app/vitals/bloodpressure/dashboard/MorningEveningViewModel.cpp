@@ -6,6 +6,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "screen/BaseViewController.h"
+#include "ui/TopViewController.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -67,6 +69,13 @@ void setStoredTime(UserTimePref& p, MorningEveningType type, HourMinute time) {
 }
 
 }  // namespace
+
+namespace morningevening {
+MorningEveningViewModel::ProfileUpload& profileUpload() {
+  static MorningEveningViewModel::ProfileUpload installed;
+  return installed;
+}
+}  // namespace morningevening
 
 std::string rawValue(MorningEveningType type) {
   return info(type).raw;
@@ -130,7 +139,25 @@ bool MorningEveningViewModel::saveTimePreferences(UserTimePref& preference) {
   auto& center = platform::NotificationCenter::defaultCenter();
   center.post(notificationname::reloadBPData());
   center.post(notificationname::reloadOverviewData());
+  const auto& upload = morningevening::profileUpload();
+  if (upload && !UserProfileManager::isFullOfflineUser())
+    upload([](std::optional<std::string> refusal) {
+      if (!refusal)
+        return;
+      if (auto top = std::dynamic_pointer_cast<BaseViewController>(
+              topViewController(keyWindowRootViewController())))
+        top->showAlert(*refusal);
+    });
   return true;
+}
+
+HourMinute MorningEveningViewModel::storedTime(const UserTimePref& preference,
+                                               MorningEveningType type) {
+  return vantaline::storedTime(preference, type);
+}
+
+void MorningEveningViewModel::setProfileUpload(ProfileUpload upload) {
+  morningevening::profileUpload() = std::move(upload);
 }
 
 UserTimePref MorningEveningViewModel::collectTimePreference() const {

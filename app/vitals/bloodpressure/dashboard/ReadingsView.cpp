@@ -163,10 +163,9 @@ void ReadingsView::layoutSubviews() {
   diastolicLabel->setFrame(Rect(side + width * 0.3, 28, width * 0.3, 40));
   pulseLabel->setFrame(Rect(side + width * 0.6, 28, width * 0.25, 40));
   double x = side;
-  for (const auto& [icon, constraint] :
-       {std::pair{movementErrorView, movementErrorWidthConstraint},
-        std::pair{ihbView, ihbWidthConstraint},
-        std::pair{heartZoneView, heartZoneViewWidthConstraint}}) {
+  for (const auto& [icon, constraint] : {std::pair{movementErrorView, movementErrorWidthConstraint},
+                                         std::pair{ihbView, ihbWidthConstraint},
+                                         std::pair{heartZoneView, heartZoneViewWidthConstraint}}) {
     icon->setFrame(Rect(x, blockHeight - 16, constraint->constant(), 35));
     x += constraint->constant();
   }
@@ -233,8 +232,7 @@ void ReadingsView::updateSpacing() {
   const bool portraitPad = readingsview::isPad() &&
                            (orientation == platform::ui::InterfaceOrientation::portrait ||
                             orientation == platform::ui::InterfaceOrientation::portraitUpsideDown);
-  const double spacing =
-      portraitPad ? 0.165 * platform::ui::Screen::main().bounds().width() : 16;
+  const double spacing = portraitPad ? 0.165 * platform::ui::Screen::main().bounds().width() : 16;
   for (const auto& constraint : spaceConstraints)
     constraint->setConstant(spacing);
 }
@@ -257,18 +255,18 @@ void ReadingsView::updateReading() {
   if (selected) {
     const auto colour = selected->classificationColor();
     const std::string pressureUnit = localized("def_mm_hg");
-    systolicLabel->setAttributedText(systolicLabel->setValue(selected->systolic(), colour, pressureUnit));
+    systolicLabel->setAttributedText(
+        systolicLabel->setValue(selected->systolic(), colour, pressureUnit));
     diastolicLabel->setAttributedText(
         diastolicLabel->setValue(selected->diastolic(), colour, pressureUnit));
-    pulseLabel->setAttributedText(valueAttributedText(selected->pulse(), readingsview::navy(),
-                                                      localized("def_pulse_unit")));
+    pulseLabel->setAttributedText(
+        valueAttributedText(selected->pulse(), readingsview::navy(), localized("def_pulse_unit")));
     updateDateTime(*selected);
     manualReadingLabel->setHidden(!selected->isManual());
     notesView->setHidden(selected->notes().empty());
     heartZoneViewWidthConstraint->setConstant(
-        selected->positioningIndicator() >= 2 || selected->positionDetection() >= 1
-            ? alertIconWidth
-            : 0);
+        selected->positioningIndicator() >= 2 || selected->positionDetection() >= 1 ? alertIconWidth
+                                                                                    : 0);
     showIrregularHeartbeat(selected->irregularFlag() != 0 ||
                            selected->countIrregularHeartBeat() >= 2 ||
                            selected->countIrregularHB() >= 2);
@@ -302,11 +300,10 @@ void ReadingsView::updateDateTime(const BloodPressure& reading) {
     newest = BloodPressure::fetchLatestValidReading(**database);
   const int offset = static_cast<int>(platform::Value(reading.timeZone()).integerValue());
   const std::string language = appLocalizedLanguage();
-  const std::string time = convertTimeString(timeString(moment, offset),
-                                             UserProfileManager::is24HourTime(), language);
-  const std::string date =
-      reformatDateString(formatDate(moment, offset, language, false), language, false, false,
-                         false, false);
+  const std::string time =
+      convertTimeString(timeString(moment, offset), UserProfileManager::is24HourTime(), language);
+  const std::string date = reformatDateString(formatDate(moment, offset, language, false), language,
+                                              false, false, false, false);
   const bool isNewest = newest && newest->startDate() == reading.startDate();
   readingDateTimeLabel->setText((isNewest ? localized("def_last_reading") + ": " : "") + date +
                                 ", " + time);
@@ -371,7 +368,8 @@ void ReadingsView::didPressHeartZoneErrorIcon() {
 }
 
 void ReadingsView::addReadingAction() {
-  analyticsEvents().trackAction("DASHBOARD_ADD_READINGS_ACTION", readingsview::kLatestReadingScreen);
+  analyticsEvents().trackAction("DASHBOARD_ADD_READINGS_ACTION",
+                                readingsview::kLatestReadingScreen);
   if (auto owner = delegate.lock())
     owner->showAddReading();
 }

@@ -58,14 +58,15 @@ std::optional<MBRTVitalDataPlan::Field> compileField(const Value& info,
     raw = static_cast<int32_t>(raw);
   }
   const int64_t bitSize = raw;
-  if (f.offset < 0 || size <= 0 || size > 8 || startBit < 0 || bitSize < 0 ||
-      startBit > 8 * size || bitSize > 8 * size - startBit)
+  if (f.offset < 0 || size <= 0 || size > 8 || startBit < 0 || bitSize < 0 || startBit > 8 * size ||
+      bitSize > 8 * size - startBit)
     return std::nullopt;
   f.size = size;
   f.startBit = static_cast<uint64_t>(startBit);
   f.bitSize = static_cast<uint64_t>(bitSize);
   f.isSigned = isSigned;
-  const int64_t byteOrder = number(info, kDecompositionFormatKeyByteOrder).value_or(defaultByteOrder);
+  const int64_t byteOrder =
+      number(info, kDecompositionFormatKeyByteOrder).value_or(defaultByteOrder);
   f.littleEndian = !(byteOrder == 0 && size >= 2);
   if (info.contains(kDecompositionFormatKeyFunction)) {
     const Value function = info[kDecompositionFormatKeyFunction];
@@ -146,7 +147,8 @@ std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
   return value;
 }
 
-bool MBRTVitalDataPlan::DateFields::read(const Data& bytes, std::optional<std::string>& text) const {
+bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,
+                                         std::optional<std::string>& text) const {
   int64_t values[6] = {0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 6; ++i) {
     if (!parts[i])
@@ -157,10 +159,25 @@ bool MBRTVitalDataPlan::DateFields::read(const Data& bytes, std::optional<std::s
     values[i] = *v;
   }
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%04lld%02lld%02lld%02lld%02lld%02lld",
-                static_cast<long long>(values[0]), static_cast<long long>(values[1]),
-                static_cast<long long>(values[2]), static_cast<long long>(values[3]),
-                static_cast<long long>(values[4]), static_cast<long long>(values[5]));
+  bool plain = values[0] >= 0 && values[0] <= 9999;
+  for (int i = 1; i < 6; ++i)
+    plain = plain && values[i] >= 0 && values[i] <= 99;
+  if (plain) {
+    // The digits as the format below writes them, without formatting.
+    char* p = buf;
+    for (int64_t div = 1000; div > 0; div /= 10)
+      *p++ = static_cast<char>('0' + values[0] / div % 10);
+    for (int i = 1; i < 6; ++i) {
+      *p++ = static_cast<char>('0' + values[i] / 10);
+      *p++ = static_cast<char>('0' + values[i] % 10);
+    }
+    *p = 0;
+  } else {
+    std::snprintf(buf, sizeof buf, "%04lld%02lld%02lld%02lld%02lld%02lld",
+                  static_cast<long long>(values[0]), static_cast<long long>(values[1]),
+                  static_cast<long long>(values[2]), static_cast<long long>(values[3]),
+                  static_cast<long long>(values[4]), static_cast<long long>(values[5]));
+  }
   if (MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(buf))
     text = std::string(buf);
   else
@@ -199,7 +216,8 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
   plan->dependent_ = dependent >= 0;
   plan->userKey_ = std::to_string(user);
   const int64_t length =
-      analyzer.memoryMapNumber(plan->memoryMap, MBRTMemoryMapAnalyzer::fillIndex("data_%ld_size", n))
+      analyzer
+          .memoryMapNumber(plan->memoryMap, MBRTMemoryMapAnalyzer::fillIndex("data_%ld_size", n))
           .value_or(-1);
   if (n >= 1 && length < 0)
     return plan;
@@ -232,9 +250,9 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
       const int64_t dataType = number(entry, kDecompositionFormatKeyDataType, 4);
       item.isDate = dataType == 10;
       if (Value valueMap = mapAt(entry, kDecompositionFormatKeyValue)) {
-        if (item.isDate ? !(item.date = compileDate(valueMap, byteOrder))
-                        : !(item.value = compileField(valueMap, isSignedDataType(dataType),
-                                                      byteOrder)))
+        if (item.isDate
+                ? !(item.date = compileDate(valueMap, byteOrder))
+                : !(item.value = compileField(valueMap, isSignedDataType(dataType), byteOrder)))
           return plan;
       }
       item.convert = mapAt(entry, kDecompositionFormatKeyConvert);
@@ -243,8 +261,26 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
       if (!unit)
         return plan;
       item.unit = static_cast<int64_t>(*unit);
+      if (item.value || item.date)
+        item.values.set(kDecompositionFormatKeyMeasurement, int64_t{0});
+      item.values.set(kDecompositionFormatKeyExponent, item.exponent);
+      item.values.set(kDecompositionFormatKeyUnit, item.unit);
     }
+    // Two codes that differ in case only would share one key.
+    for (const Item& other : plan->items_)
+      if (other.key == item.key)
+        return plan;
     plan->items_.push_back(std::move(item));
+  }
+  // A main record has these keys in this order; decoding fills them in place.
+  plan->mainRecord_.set(kDecompositionFormatKeyStartDate, "");
+  plan->mainRecord_.set(kDecompositionFormatKeyEndDate, "");
+  plan->mainRecord_.set(kDecompositionFormatKeySequenceNo, int64_t{0});
+  for (const Item& item : plan->items_)
+    plan->mainRecord_.set(item.key, int64_t{0});
+  if (plan->isMain_) {
+    plan->mainRecord_.set("totalNo", int64_t{0});
+    plan->mainRecord_.set("ordinalNo", int64_t{0});
   }
   plan->covered = true;
   return plan;
@@ -262,7 +298,7 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
   const Value merged = dependent_ ? result.get(userKey_) : Value();
   const Dictionary* mergedRecord = merged.asDictionary();
 
-  Dictionary record = mergedRecord ? *mergedRecord : Dictionary();
+  Dictionary record;
   std::optional<std::string> startText;
   if (!mergedRecord) {
     if (!start_)
@@ -272,6 +308,8 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       return std::nullopt;
     if (!end)
       end = start;
+    if (start)
+      record = mainRecord_;
     if (start) {
       startText = start;
       record.set(kDecompositionFormatKeyStartDate, *start);
@@ -288,6 +326,7 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     }
     record.set(kDecompositionFormatKeySequenceNo, sequence);
   } else {
+    record = *mergedRecord;
     if (hasStartMap_) {
       if (!start_->read(byteData, startText))
         return std::nullopt;
@@ -301,8 +340,8 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
 
   for (const Item& item : items_) {
     const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
-    Dictionary values =
-        mergeItem && mergeItem->isDictionary() ? *mergeItem->asDictionary() : Dictionary();
+    const bool merges = mergeItem && mergeItem->isDictionary();
+    Dictionary values = merges ? *mergeItem->asDictionary() : item.values;
     if (item.hasValueKey) {
       if (item.value || item.date) {
         int64_t measurement = 0;
@@ -323,8 +362,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
             measurement = leadingInteger(*r->asString());
         values.set(kDecompositionFormatKeyMeasurement, measurement);
       }
-      values.set(kDecompositionFormatKeyExponent, item.exponent);
-      values.set(kDecompositionFormatKeyUnit, item.unit);
+      if (merges) {
+        values.set(kDecompositionFormatKeyExponent, item.exponent);
+        values.set(kDecompositionFormatKeyUnit, item.unit);
+      }
     }
     record.set(item.key, std::move(values));
   }

@@ -103,7 +103,7 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
     return std::nullopt;
   }
   for (const auto& subBlock : block.subBlocks) {
-    main = parseVitalData(&subBlock, Value(*main), checkDataResult);
+    main = parseVitalData(&subBlock, Value(std::move(*main)), checkDataResult);
     if (!checkDataResult) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
       return std::nullopt;

@@ -153,8 +153,8 @@ TEST_F(EcgRecordingRoadTest, FortySecondsOfToneBecomeOneStoredRecordAndItsResult
       90))
       << "the result scene comes after the recording";
 
-  auto result = std::dynamic_pointer_cast<vantaline::EKGResultsViewController>(
-      app().topViewController());
+  auto result =
+      std::dynamic_pointer_cast<vantaline::EKGResultsViewController>(app().topViewController());
   ASSERT_TRUE(result) << "not the combined monitor's";
   auto recordings = storedRecordings();
   ASSERT_EQ(recordings.size(), 1u);

@@ -26,8 +26,8 @@ void WebVideoPlayerView::stopVideo() {
 
 void WebVideoPlayerView::seekToSeconds(double seconds, bool allowSeekAhead) {
   const double whole = std::round(seconds);
-  const std::string at = whole == seconds ? std::to_string(static_cast<long long>(whole))
-                                          : std::to_string(seconds);
+  const std::string at =
+      whole == seconds ? std::to_string(static_cast<long long>(whole)) : std::to_string(seconds);
   commands_.push_back((allowSeekAhead ? "seek-ahead " : "seek ") + at);
 }
 

@@ -42,8 +42,9 @@ bool isPad() {
 
 }  // namespace ekgmonitor
 
-std::shared_ptr<EKGBaseKVQEcgMonitorViewController> EKGBaseKVQEcgMonitorViewController::
-    initWithConfig(const std::shared_ptr<ritmova::KVQEcgRecordingConfig>& config) {
+std::shared_ptr<EKGBaseKVQEcgMonitorViewController>
+EKGBaseKVQEcgMonitorViewController::initWithConfig(
+    const std::shared_ptr<ritmova::KVQEcgRecordingConfig>& config) {
   if (!config)
     return nullptr;
   auto screen = std::make_shared<EKGBaseKVQEcgMonitorViewController>(config);
@@ -126,7 +127,8 @@ void EKGBaseKVQEcgMonitorViewController::ecgMonitorViewControllerDidEncounterErr
     const std::optional<platform::Error>&) {
   WQAnalytics::shared().trackEvent(
       "EKG_MONITORING_FAILURE",
-      {platform::Dictionary{{"DeviceLocalName", platform::Value(ekgmonitor::settingsDeviceType())}}});
+      {platform::Dictionary{
+          {"DeviceLocalName", platform::Value(ekgmonitor::settingsDeviceType())}}});
 }
 
 void EKGBaseKVQEcgMonitorViewController::ecgMonitorViewControllerDidChangeLeadsConfig(
@@ -151,8 +153,7 @@ void EKGBaseKVQEcgMonitorViewController::finishRecording(
     return;
   }
   auto dictionary = EKGConnectivityManager::shared().recordDictionary(*finished);
-  auto stored =
-      dictionary ? EKGRecordingServices::shared()->makeRecord(*dictionary) : std::nullopt;
+  auto stored = dictionary ? EKGRecordingServices::shared()->makeRecord(*dictionary) : std::nullopt;
   if (!stored) {
     showMessage("Error saving the record.");
     return;
@@ -161,9 +162,8 @@ void EKGBaseKVQEcgMonitorViewController::finishRecording(
   const char* identifier = EKGDeviceManager::shared().isTessaroDeviceSelected()
                                ? "VelmoDuetraResultViewController"
                                : "EKGResultsViewController";
-  auto result =
-      platform::ui::Storyboard::named("EKGRecording")->instantiate<EKGRecordingResultScene>(
-          identifier);
+  auto result = platform::ui::Storyboard::named("EKGRecording")
+                    ->instantiate<EKGRecordingResultScene>(identifier);
   auto* navigation = navigationController();
   if (!result || !navigation)
     return;
@@ -176,11 +176,11 @@ void EKGBaseKVQEcgMonitorViewController::finishRecording(
 
 void EKGBaseKVQEcgMonitorViewController::close(bool leavingScreen) {
   stopMonitor();
-  ekgmonitor::lockOrientation(ekgmonitor::isPad() ? platform::ui::InterfaceOrientationMask::all
-                                                  : platform::ui::InterfaceOrientationMask::portrait);
-  platform::DispatchQueue::main()->asyncAfter(0.5, [] {
-    platform::NotificationCenter::defaultCenter().post("dashboardResetOrientation");
-  });
+  ekgmonitor::lockOrientation(ekgmonitor::isPad()
+                                  ? platform::ui::InterfaceOrientationMask::all
+                                  : platform::ui::InterfaceOrientationMask::portrait);
+  platform::DispatchQueue::main()->asyncAfter(
+      0.5, [] { platform::NotificationCenter::defaultCenter().post("dashboardResetOrientation"); });
   if (EKGDeviceManager::shared().isTessaroDeviceSelected())
     EKGRecordingServices::shared()->scanDevicesToAddAutoSyncDataTransfer();
   if (!leavingScreen)
@@ -209,8 +209,8 @@ void EKGBaseKVQEcgMonitorViewController::menuChoice(const std::string& action, b
 void EKGBaseKVQEcgMonitorViewController::showSettingsSheet() {
   using platform::ui::AlertAction;
   using platform::ui::AlertActionStyle;
-  auto sheet =
-      platform::ui::AlertController::create("", "", platform::ui::AlertControllerStyle::actionSheet);
+  auto sheet = platform::ui::AlertController::create(
+      "", "", platform::ui::AlertControllerStyle::actionSheet);
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
   auto self = [weak] {
     return std::dynamic_pointer_cast<EKGBaseKVQEcgMonitorViewController>(weak.lock());

@@ -60,9 +60,8 @@ class EKGBaseKVQEcgMonitorViewController : public ritmova::KVQEcgMonitorViewCont
   std::shared_ptr<platform::ui::BarButtonItem> leftItemViewForEcgMonitorViewController(
       ritmova::KVQEcgMonitorViewController&) override;
   bool respondsToDidCancelWithError() const override { return true; }
-  void ecgMonitorViewControllerDidCancelWithError(
-      ritmova::KVQEcgMonitorViewController&,
-      const std::optional<platform::Error>&) override;
+  void ecgMonitorViewControllerDidCancelWithError(ritmova::KVQEcgMonitorViewController&,
+                                                  const std::optional<platform::Error>&) override;
   bool respondsToDidPressSetting() const override { return true; }
   void ecgMonitorViewControllerDidPressSettingWithConfig(
       ritmova::KVQEcgMonitorViewController&,

@@ -156,8 +156,7 @@ std::string EKGRecordingViewModel::guestUserConfirmationMessage() const {
                               {profile->name()});
 }
 
-platform::graphics::AttributedString EKGRecordingViewModel::guestLabelText(
-    bool isGuestUser) const {
+platform::graphics::AttributedString EKGRecordingViewModel::guestLabelText(bool isGuestUser) const {
   std::string name = localized("ekg_history_guest_label");
   if (auto profile = ekgrecordingmodel::signedInProfile(); profile && !isGuestUser)
     name = profile->name();
@@ -207,7 +206,8 @@ void EKGRecordingViewModel::saveNote(const std::string& note,
                                      const std::optional<EKGRecord>& record,
                                      const std::optional<BloodPressure>& reading) {
   if (notesViewForHistorySection) {
-    const auto& handler = isBloodPressure ? noteBpSectionReloadHandler : noteEKGSectionReloadHandler;
+    const auto& handler =
+        isBloodPressure ? noteBpSectionReloadHandler : noteEKGSectionReloadHandler;
     if (handler)
       handler(note);
     return;

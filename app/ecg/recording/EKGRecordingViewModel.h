@@ -77,5 +77,4 @@ class EKGRecordingViewModel : public std::enable_shared_from_this<EKGRecordingVi
                 const std::optional<BloodPressure>& reading);
 };
 
-
 }  // namespace vantaline

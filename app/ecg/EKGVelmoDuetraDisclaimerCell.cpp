@@ -39,9 +39,8 @@ void EKGVelmoDuetraDisclaimerCell::configure(const PulsorMobileViewModel& viewMo
   link_.clear();
   if (const size_t at = text.find(title); !title.empty() && at != std::string::npos) {
     link_ = viewModel.instructionManualUrl;
-    attributed.modifyAttributes(at, title.size(), [this](platform::graphics::TextAttributes& a) {
-      a.link = link_;
-    });
+    attributed.modifyAttributes(at, title.size(),
+                                [this](platform::graphics::TextAttributes& a) { a.link = link_; });
   }
   if (disclamerLabel)
     disclamerLabel->setAttributedText(attributed);

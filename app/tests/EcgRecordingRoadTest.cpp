@@ -6,130 +6,20 @@
 // result scene holds a detached copy; nothing is posted and nothing is sent.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
+#include <cmath>
+#include <limits>
 
-#include "RitmovaKitLite.h"
-#include "data/DataManager.h"
-#include "data/EKGRecord.h"
-#include "data/UserEKGSettings.h"
-#include "data/UserProfile.h"
-#include "ecg/EKGConnectivityManager.h"
-#include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
-#include "ecg/recording/EKGBaseKVQEcgMonitorViewController.h"
 #include "ecg/recording/EKGResultScenes.h"
-#include "platform/db/Database.h"
-#include "platform/dispatch/RunLoop.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Files.h"
-#include "platform/foundation/Locale.h"
-#include "platform/ui/AppHarness.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
-#include "region/RegionSettingsManager.h"
-#include "screen/BaseNavigationController.h"
-#include "screen/BaseViewController.h"
-#include "shell/CompositionRoot.h"
-#include "tests/AppTestSupport.h"
-#include "tests/EcgTestSupport.h"
+#include "platform/ui/AlertController.h"
+#include "shell/AppDelegate.h"
+#include "tests/EcgRecordingTestSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {
 
-using vantaline::EKGBaseKVQEcgMonitorViewController;
-using vantaline::EKGRecord;
-
-// Opens the recording screen as the intro screens do: pushed, with itself as the menu's delegate.
-class RecordingOpener : public vantaline::BaseViewController,
-                        public vantaline::EKGBaseKVQEcgMonitorViewControllerDelegate {
- public:
-  std::vector<std::string> heard;
-  std::shared_ptr<EKGBaseKVQEcgMonitorViewController> open(
-      const std::optional<vantaline::EKGDeviceModel>& model = std::nullopt) {
-    auto config = vantaline::EKGConnectivityManager::shared().recordingConfiguration(model);
-    auto screen = EKGBaseKVQEcgMonitorViewController::initWithConfig(config);
-    if (!screen)
-      return nullptr;
-    screen->recordingDelegate =
-        std::dynamic_pointer_cast<EKGBaseKVQEcgMonitorViewControllerDelegate>(shared_from_this());
-    navigationController()->pushViewController(screen, true);
-    return screen;
-  }
-  void ekgSettingsOptionsAction() override { heard.push_back("settings"); }
-  void ekgDeviceListAction() override { heard.push_back("devices"); }
-  void manageOrientationWithIsOrientationRequired(bool required) override {
-    heard.push_back(required ? "orientation required" : "orientation free");
-  }
-};
-
-class EcgRecordingRoadTest : public ::testing::Test {
- protected:
-  static constexpr const char* kEmail = "rita.rhythm@example.org";
-
-  void SetUp() override {
-    harness_.emplace();
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = startStandIn();
-  }
-  void TearDown() override {
-    stopRecorderTone();
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    ritmova::KVQManager::sharedInstance().setEcgFilesDirectory(std::nullopt);
-    standIn_.reset();
-    harness_.reset();
-  }
-
-  platform::ui::AppHarness& app() { return *harness_; }
-
-  // A signed-in user in the United States whose ECG settings name the recorder, started as
-  // `vantaline` starts.
-  void startSignedIn(const std::string& deviceType, int64_t leads = 1) {
-    signInAtStandIn(*standIn_, kEmail, "Sinus#Rhythm-72");
-    markUserSignedIn(kEmail);
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-    vantaline::registerApplicationClassesAndRecords();
-    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    vantaline::UserProfile profile;
-    profile.setEmailAddress(kEmail);
-    profile.setCountry(std::string("US"));
-    profile.setIsSynced(true);
-    storeRecord(profile);
-    vantaline::UserEKGSettings settings;
-    settings.setEmailAddress(kEmail);
-    settings.setDeviceType(deviceType);
-    settings.setLeadsConfig(leads);
-    settings.set(vantaline::UserEKGSettings::kFilterType, platform::Value(int64_t{2}));
-    settings.set(vantaline::UserEKGSettings::kMainsFilter, platform::Value(int64_t{60}));
-    storeRecord(settings);
-    vantaline::launchApplication();
-    settleRunLoop(app());
-    ASSERT_TRUE(platform::files::createDirectories(platform::Sandbox::documents() / "ecgfiles"));
-    opener_ = std::make_shared<RecordingOpener>();
-    app().show(vantaline::BaseNavigationController::make(opener_));
-    app().settle();
-  }
-
-  // Runs the clock in small steps until the predicate holds or the seconds have passed.
-  bool runUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds && !done(); t += 0.05)
-      app().advance(0.05);
-    return done();
-  }
-
-  static std::vector<EKGRecord> storedRecordings() {
-    auto database = platform::db::Database::open();
-    if (!database)
-      return {};
-    return (*database)->objects<EKGRecord>().toVector();
-  }
-
-  std::optional<platform::ui::AppHarness> harness_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::shared_ptr<RecordingOpener> opener_;
-};
+using EcgRecordingRoadTest = EcgRecordingAppTest;
 
 TEST_F(EcgRecordingRoadTest, FortySecondsOfToneBecomeOneStoredRecordAndItsResultScene) {
   startSignedIn("KVQDeviceTypeMobile");
@@ -192,6 +82,141 @@ TEST_F(EcgRecordingRoadTest, FortySecondsOfToneBecomeOneStoredRecordAndItsResult
   }
   for (const auto& entry : standIn_->journal())
     EXPECT_EQ(entry.path.find("ekg"), std::string::npos) << "nothing goes up: " << entry.path;
+}
+
+// A region whose only ECG recorder is the single-lead one.
+std::filesystem::path oneRecorderResources() {
+  return shippedResourcesWithRegion("ecg-one-recorder", [](platform::Dictionary& region) {
+    auto devices = *region["DEVICES_CONFIGURATION"].asDictionary();
+    devices.set("SUPPORTED_EKG_DEVICES", platform::Value(platform::Array{"KVQDeviceTypeMobile"}));
+    region.set("DEVICES_CONFIGURATION", platform::Value(devices));
+  });
+}
+
+platform::ui::InterfaceOrientationMask orientationLock() {
+  auto delegate = std::dynamic_pointer_cast<vantaline::AppDelegate>(
+      platform::ui::Application::shared().delegate());
+  return delegate ? delegate->orientationLock() : platform::ui::InterfaceOrientationMask::all;
+}
+
+size_t count(const std::vector<std::string>& names, const std::string& name) {
+  return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+}
+
+TEST_F(EcgRecordingRoadTest, ASixLeadSwitchStoresTwoLeadsInTheSettings) {
+  startSignedIn("KVQDeviceTypeQuillon", 1);
+  auto screen = opener_->open();
+  ASSERT_TRUE(screen);
+  app().settle();
+  EXPECT_EQ(screen->ecgRecordingConfig->leadsConfig, 1);
+  screen->ecgMonitorViewChangedSingleLeadModeEnabled(*screen->monitorView, false);
+  auto settings = vantaline::UserEKGSettings::current();
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->leadsConfig(), 2);
+  screen->ecgMonitorViewChangedSingleLeadModeEnabled(*screen->monitorView, true);
+  EXPECT_EQ(vantaline::UserEKGSettings::current()->leadsConfig(), 1);
+}
+
+TEST_F(EcgRecordingRoadTest, NoRecordOrAnUnstorableOneIsToldAndTheScreenStays) {
+  startSignedIn("KVQDeviceTypeMobile");
+  auto screen = opener_->open();
+  ASSERT_TRUE(screen);
+  app().settle();
+
+  screen->finishRecording(nullptr);
+  app().settle();
+  EXPECT_EQ(alertMessage(), std::optional<std::string>("No record received from the library."));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+
+  // A recording time that no millisecond count can hold gives no record.
+  auto config =
+      ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 60, nullptr);
+  auto broken = ritmova::KVQEcgRecord::create(
+      "rec-nan", int64_t{30}, config, nullptr,
+      platform::Date(std::numeric_limits<double>::quiet_NaN()), int64_t{0},
+      std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+  screen->finishRecording(broken);
+  app().settle();
+  EXPECT_EQ(alertMessage(), std::optional<std::string>("Error saving the record."));
+  EXPECT_EQ(app().topViewController(), screen) << "the recording screen stays";
+  EXPECT_TRUE(storedRecordings().empty());
+}
+
+TEST_F(EcgRecordingRoadTest, TheMenuOfOneRecorderClosesTheScreenThenCallsTheOpener) {
+  resources = oneRecorderResources();
+  startSignedIn("KVQDeviceTypeMobile");
+  auto screen = opener_->open();
+  ASSERT_TRUE(screen);
+  app().settle();
+  screen->ecgMonitorViewControllerDidPressSettingWithConfig(*screen, screen->ecgRecordingConfig);
+  app().settle();
+  auto sheet = app().presentedAlert();
+  ASSERT_TRUE(sheet);
+  std::vector<std::string> titles;
+  for (const auto& action : sheet->actions())
+    titles.push_back(action->title());
+  EXPECT_EQ(titles, (std::vector<std::string>{vantaline::localized("ekg_settings_title"),
+                                              vantaline::localized("def_cancel")}));
+  EXPECT_EQ(opener_->heard, (std::vector<std::string>{"orientation free"}));
+
+  const auto postedBefore = app().notificationsPosted();
+  ASSERT_TRUE(app().tapAlertButton(vantaline::localized("ekg_settings_title")));
+  EXPECT_TRUE(screen->monitorView->isBeingDismissed) << "the monitor is stopped";
+  EXPECT_EQ(orientationLock(), platform::ui::InterfaceOrientationMask::portrait);
+  EXPECT_EQ(opener_->heard,
+            (std::vector<std::string>{"orientation free", "orientation required", "settings"}));
+  app().advance(0.4);
+  EXPECT_EQ(count(app().notificationsPosted(), "dashboardResetOrientation"),
+            count(postedBefore, "dashboardResetOrientation"));
+  app().advance(0.2);
+  EXPECT_EQ(count(app().notificationsPosted(), "dashboardResetOrientation"),
+            count(postedBefore, "dashboardResetOrientation") + 1);
+  EXPECT_EQ(app().topViewController(), screen) << "the opener takes the user away";
+}
+
+TEST_F(EcgRecordingRoadTest, ClosingPopsAPushedScreenAndDismissesAPresentedOne) {
+  startSignedIn("KVQDeviceTypeMobile");
+  auto pushed = opener_->open();
+  ASSERT_TRUE(pushed);
+  app().settle();
+  pushed->crossButtonAction();
+  app().settle();
+  EXPECT_EQ(app().topViewController(), opener_);
+
+  // A cancellation the kit reports closes the screen as well.
+  auto cancelled = opener_->open();
+  ASSERT_TRUE(cancelled);
+  app().settle();
+  cancelled->ecgMonitorViewControllerDidCancelWithError(*cancelled, std::nullopt);
+  app().settle();
+  EXPECT_EQ(app().topViewController(), opener_);
+
+  auto presented = EKGBaseKVQEcgMonitorViewController::initWithConfig(
+      vantaline::EKGConnectivityManager::shared().recordingConfiguration(std::nullopt));
+  ASSERT_TRUE(presented);
+  presented->viewFromDashboard = true;
+  opener_->navigationController()->present(vantaline::BaseNavigationController::make(presented),
+                                           true);
+  app().settle();
+  ASSERT_TRUE(opener_->navigationController()->presentedViewController());
+  presented->crossButtonAction();
+  app().settle();
+  EXPECT_FALSE(opener_->navigationController()->presentedViewController());
+}
+
+class EcgRecordingTabletTest : public EcgRecordingAppTest {
+ protected:
+  EcgRecordingTabletTest() { deviceProfile = "tablet"; }
+};
+
+TEST_F(EcgRecordingTabletTest, ClosingOnATabletAllowsEveryOrientation) {
+  startSignedIn("KVQDeviceTypeMobile");
+  auto screen = opener_->open();
+  ASSERT_TRUE(screen);
+  app().settle();
+  screen->close(false);
+  EXPECT_EQ(orientationLock(), platform::ui::InterfaceOrientationMask::all);
+  EXPECT_EQ(app().topViewController(), screen) << "without leaving it stays";
 }
 
 }  // namespace

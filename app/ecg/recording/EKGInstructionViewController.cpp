@@ -22,14 +22,16 @@ constexpr const char* kCellIdentifier = "EKGInstructionTableViewCell";
 std::string requiredText(const platform::Dictionary& entry, const char* key) {
   const std::string* text = entry[key].asString();
   if (!text)
-    throw platform::Exception("EKGInstructions", std::string("missing or mistyped \"") + key + "\"");
+    throw platform::Exception("EKGInstructions",
+                              std::string("missing or mistyped \"") + key + "\"");
   return *text;
 }
 
 bool requiredFlag(const platform::Dictionary& entry, const char* key) {
   const platform::Value value = entry[key];
   if (!value.isBool())
-    throw platform::Exception("EKGInstructions", std::string("missing or mistyped \"") + key + "\"");
+    throw platform::Exception("EKGInstructions",
+                              std::string("missing or mistyped \"") + key + "\"");
   return value.boolValue();
 }
 
@@ -184,9 +186,11 @@ void EKGInstructionViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   if (spaceConstraints.empty() || !ekgInstructionsTableView)
     throw platform::Exception("EKGInstructionViewController", "spaceConstraints");
+  const double margin = padHorizontalMargin(0.67, 0);
   for (const auto& constraint : spaceConstraints)
-    constraint->setConstant(padHorizontalMargin(0.67, 0));
-  view()->layoutIfNeeded();
+    if (constraint->constant() != margin)
+      constraint->setConstant(margin);
+  ekgInstructionsTableView->layoutIfNeeded();
 }
 
 const std::vector<EKGInstruction>& EKGInstructionViewController::instructions(int section) const {

@@ -53,8 +53,7 @@ void EKGRecordingIntroViewController::viewDidLoad() {
     return std::dynamic_pointer_cast<EKGRecordingIntroViewController>(weak.lock());
   };
   navigationItem().rightBarButtonItems = {barButtonItem(
-      localized("def_cancel"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1),
-      [self] {
+      localized("def_cancel"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [self] {
         if (auto screen = self())
           screen->cancelButtonAction();
       })};
@@ -209,7 +208,8 @@ void EKGRecordingIntroViewController::startRecording() {
 void EKGRecordingIntroViewController::closeFlowThenPost(const std::string& action,
                                                         const std::string& notification) {
   WQAnalytics::shared().trackAction(action, recordingintro::kScreen, {});
-  dismiss(true, [notification] { platform::NotificationCenter::defaultCenter().post(notification); });
+  dismiss(true,
+          [notification] { platform::NotificationCenter::defaultCenter().post(notification); });
 }
 
 void EKGRecordingIntroViewController::ekgSettingsOptionsAction() {

@@ -78,23 +78,25 @@ void EKGVelmoDuetraIntroViewController::viewDidLoad() {
   viewModel->loadIntroductionMessages(selectDeviceElement.introductionMessages);
   if (!UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()))
     viewModel->disclaimerMessage = selectDeviceElement.disclaimerMessage;
-  viewModel->instructionManualUrl = !selectDeviceElement.instructionManualUrl.empty()
-                                        ? selectDeviceElement.instructionManualUrl
-                                        : UserManualsManager::shared().tessaroInstructionManualUrl();
+  viewModel->instructionManualUrl =
+      !selectDeviceElement.instructionManualUrl.empty()
+          ? selectDeviceElement.instructionManualUrl
+          : UserManualsManager::shared().tessaroInstructionManualUrl();
   if (introTableView) {
     auto me = std::dynamic_pointer_cast<EKGVelmoDuetraIntroViewController>(shared_from_this());
     introTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
     introTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
     introTableView->separatorColor = platform::graphics::Color::clear();
     for (const char* nib : {duetraintro::kIntroCell, duetraintro::kDisclaimerCell})
-      introTableView->registerCell(nib,
-                                   [name = std::string(nib)] { return duetraintro::cellFromNib(name); });
+      introTableView->registerCell(
+          nib, [name = std::string(nib)] { return duetraintro::cellFromNib(name); });
   }
   if (btnBeginRecording)
     btnBeginRecording->setTitle(localized("def_begin_recording"));
   if (btnHowToRecordEKG)
     btnHowToRecordEKG->setAttributedTitle(
-        platform::graphics::AttributedString(localized("link_record_ekg"), howToRecordAttributeText),
+        platform::graphics::AttributedString(localized("link_record_ekg"),
+                                             howToRecordAttributeText),
         platform::ui::ControlState::normal);
   if (labelTitle)
     labelTitle->setText(localized(isDevicePairedInRecordingFlow
@@ -125,8 +127,10 @@ void EKGVelmoDuetraIntroViewController::viewDidLoad() {
 
 void EKGVelmoDuetraIntroViewController::viewWillLayoutSubviews() {
   BaseViewController::viewWillLayoutSubviews();
+  const double margin = padHorizontalMargin(0.67, 0);
   for (const auto& constraint : spaceConstraints)
-    constraint->setConstant(padHorizontalMargin(0.67, 0));
+    if (constraint->constant() != margin)
+      constraint->setConstant(margin);
 }
 
 void EKGVelmoDuetraIntroViewController::cancelButtonAction() {
@@ -158,8 +162,9 @@ void EKGVelmoDuetraIntroViewController::dosAndDontClicked() {
 }
 
 void EKGVelmoDuetraIntroViewController::btnBeginRecordingClicked() {
-  auto intro = platform::ui::Storyboard::named("EKGRecording")
-                   ->instantiate<EKGRecordingIntroViewController>("EKGRecordingIntroViewController");
+  auto intro =
+      platform::ui::Storyboard::named("EKGRecording")
+          ->instantiate<EKGRecordingIntroViewController>("EKGRecordingIntroViewController");
   WQAnalytics::shared().trackAction("RECORD_NEW_EKG_ACTION", duetraintro::kScreen,
                                     WQAnalytics::ecgDeviceProperties(&selectDeviceElement));
   auto* navigation = navigationController();
@@ -198,8 +203,8 @@ std::shared_ptr<platform::ui::TableViewCell> EKGVelmoDuetraIntroViewController::
         table.dequeueReusableCell(duetraintro::kDisclaimerCell, ip));
     if (cell) {
       cell->configure(*viewModel);
-      cell->delegate = std::dynamic_pointer_cast<EKGVelmoDuetraDisclaimerCellDelegate>(
-          shared_from_this());
+      cell->delegate =
+          std::dynamic_pointer_cast<EKGVelmoDuetraDisclaimerCellDelegate>(shared_from_this());
     }
     return cell;
   }

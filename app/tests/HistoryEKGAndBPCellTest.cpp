@@ -131,8 +131,10 @@ TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
     EXPECT_EQ(row->systolicNoValueLabel->isHidden(), c.values);
     if (c.values)
       EXPECT_EQ(row->systolicValueLabel->text(), "142");
-    EXPECT_EQ(row->symptomButton->titleForState(platform::ui::ControlState::normal).value_or(""), localized("symptoms_title") + " (" + c.symptomsTitle + ")");
-    EXPECT_EQ(row->otherButton->titleForState(platform::ui::ControlState::normal).value_or(""), localized("def_others") + " (0)");
+    EXPECT_EQ(row->symptomButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+              localized("symptoms_title") + " (" + c.symptomsTitle + ")");
+    EXPECT_EQ(row->otherButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+              localized("def_others") + " (0)");
     EXPECT_EQ(row->noteButton->titleForState(platform::ui::ControlState::normal).value_or(""),
               Utilities::formatted(localized("ekg_history_note"), {c.note}));
     EXPECT_EQ(row->symptomButton->isEnabled(), c.record.has_value());
@@ -165,7 +167,9 @@ TEST_F(HistoryEKGAndBPCellTest, ActionsRecordTheirAnalyticsThenReachTheirReceive
   row->graphButtonActionHandler = [&] { ++graphs; };
   row->noteButtonActionHandler = [&] { ++notes; };
   std::optional<bool> played;
-  row->playVoiceNoteHandler = [&](bool play, const std::string&, const std::string&) { played = play; };
+  row->playVoiceNoteHandler = [&](bool play, const std::string&, const std::string&) {
+    played = play;
+  };
   std::optional<int64_t> device;
   row->deviceModelPressIcon = [&](const BloodPressure& r) { device = r.systolic(); };
 
@@ -188,7 +192,8 @@ TEST_F(HistoryEKGAndBPCellTest, ActionsRecordTheirAnalyticsThenReachTheirReceive
     actions_.clear();
     receiver_->calls.clear();
     ((*row).*c.action)();
-    EXPECT_EQ(actions_, std::vector<std::string>{std::string(c.analytics) + " @HISTORY_BP_EKG_SCREEN"});
+    EXPECT_EQ(actions_,
+              std::vector<std::string>{std::string(c.analytics) + " @HISTORY_BP_EKG_SCREEN"});
     EXPECT_EQ(receiver_->calls, std::vector<std::string>{c.call});
   }
   row->graphButtonAction();
@@ -232,8 +237,9 @@ TEST_F(HistoryEKGAndBPCellTest, TheStarIsStoredOrLeftAsItWas) {
   row->actionToggleFavourite();
   EXPECT_FALSE(row->favoriteButton->isSelected());
   EXPECT_FALSE((*database)->object<EKGRecord>(platform::Value("saved"))->starredByUser());
-  EXPECT_EQ(actions_, (std::vector<std::string>{"HISTORY_EKG_FAVORITE_YES_ACTION @HISTORY_EKG_SCREEN",
-                                                "HISTORY_EKG_FAVORITE_NO_ACTION @HISTORY_EKG_SCREEN"}));
+  EXPECT_EQ(actions_,
+            (std::vector<std::string>{"HISTORY_EKG_FAVORITE_YES_ACTION @HISTORY_EKG_SCREEN",
+                                      "HISTORY_EKG_FAVORITE_NO_ACTION @HISTORY_EKG_SCREEN"}));
 }
 
 }  // namespace

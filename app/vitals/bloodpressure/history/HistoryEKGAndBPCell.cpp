@@ -97,7 +97,8 @@ HistoryEKGAndBPCell::HistoryEKGAndBPCell()
 
 std::shared_ptr<HistoryEKGAndBPCell> HistoryEKGAndBPCell::create() {
   return std::dynamic_pointer_cast<HistoryEKGAndBPCell>(
-      platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier, nullptr));
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
 }
 
 void HistoryEKGAndBPCell::awakeFromNib() {
@@ -127,7 +128,8 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
   need(pulseValueLabel, "pulseValueLabel").setTextColor(colorFromHexString("#53627C", 1));
   if (viewType == EKGViewType::ekg) {
     need(bpValuesStackViewHeight, "bpValuesStackViewHeight").setConstant(0);
-    for (const auto& [view, name] : std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
+    for (const auto& [view, name] :
+         std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
              {bpValuesSeparator1, "bpValuesSeparator1"},
              {bpValuesSeparator2, "bpValuesSeparator2"},
              {bpValuesStackView, "bpValuesStackView"},
@@ -140,7 +142,8 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
   if (!ekgRecord) {
     ekgTypeLabel->setText("--");
     pulseValueLabel->setText("--");
-    for (const auto& [view, name] : std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
+    for (const auto& [view, name] :
+         std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
              {dateLabel, "dateLabel"},
              {emailButton, "emailButton"},
              {ekgGraphView, "ekgGraphView"},
@@ -189,7 +192,8 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
         counts[i] = list->size();
   setTagTitles(counts, true);
   setNoteTitle(!viewModel->notes.empty() || !viewModel->bpNotes.empty(), true);
-  for (const auto& [label, name] : std::vector<std::pair<std::shared_ptr<platform::ui::Label>, const char*>>{
+  for (const auto& [label, name] :
+       std::vector<std::pair<std::shared_ptr<platform::ui::Label>, const char*>>{
            {ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel"},
            {systolicValueTitleLabel, "systolicValueTitleLabel"},
            {diastolicValueTitleLabel, "diastolicValueTitleLabel"},
@@ -258,7 +262,8 @@ void HistoryEKGAndBPCell::configureBloodPressure(const std::optional<BloodPressu
 }
 
 void HistoryEKGAndBPCell::showBloodPressureSection() {
-  for (const auto& [view, name] : std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
+  for (const auto& [view, name] :
+       std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
            {bpTypeTitleLabel, "bpTypeTitleLabel"},
            {bpValuesStackView, "bpValuesStackView"},
            {bpValuesSeparator1, "bpValuesSeparator1"},

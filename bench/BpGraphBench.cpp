@@ -89,8 +89,6 @@ void drawChart(HistoryBloodPressureCompressedGraphView& graph) {
   graph.chartView->draw(**bitmap, graph.chartView->bounds());
 }
 
-
-
 void BM_ReloadChart(benchmark::State& state) {
   const auto period = static_cast<ReadingFetchType>(state.range(0));
   auto graph = graphOf(period);

@@ -202,6 +202,23 @@ TEST_F(BloodPressureCompressedGraphTest, AverageLabelAndPulseGrid) {
   EXPECT_EQ(graph_->chartView->leftAxis()->axisMinimum(), 55);
 }
 
+TEST_F(BloodPressureCompressedGraphTest, TheAverageCoversTheWholePeriodOfTheLastKey) {
+  // 2024-12-02, 2024-12-20 and 2024-11-10, all at noon.
+  storeReadings({{1'733'140'800, 130, 90}, {1'734'696'000, 110, 70}, {1'731'240'000, 150, 100}});
+  show(RF::yearly);
+  ASSERT_EQ(model().dataSourceArray.size(), 2u);
+  const auto december = std::get<ReadingDate>(model().dataSourceArray[1]);
+  // A month key reaches to the month's end: both December readings.
+  graph_->updateAverageLabel(december, december);
+  EXPECT_EQ(model().bpSysAverage, 120);
+  EXPECT_EQ(model().bpDiaAverage, 80);
+  // A day key of a custom range reaches to the day's end only.
+  model().fetchType = RF::custom;
+  const ReadingDate secondOfDecember{platform::Date(1'733'097'600), 0};
+  graph_->updateAverageLabel(secondOfDecember, secondOfDecember);
+  EXPECT_EQ(model().bpSysAverage, 130);
+}
+
 TEST_F(BloodPressureCompressedGraphTest, TapsSelectAndClear) {
   std::vector<Reading> list;
   for (int d = 1; d <= 7; ++d)

@@ -5,6 +5,7 @@
 
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
@@ -167,7 +168,13 @@ TEST_F(BloodPressureExtendedGraphTest, TheHostMakesTheGraphOfTheRegionsType) {
   EXPECT_EQ(extended->frame().size.height, 300);
 
   useHistoryType("COMPRESSED");
-  auto compressedHost = HistoryBloodPressureBaseExtendedGraphView::create({0, 0, 375, 240});
+  // As the screen's layout file makes it: by its class name from the app's class registry.
+  auto compressedHost =
+      platform::ui::ClassRegistry::shared().instantiate<HistoryBloodPressureBaseExtendedGraphView>(
+          HistoryBloodPressureBaseExtendedGraphView::className);
+  ASSERT_TRUE(compressedHost);
+  compressedHost->setFrame({0, 0, 375, 240});
+  compressedHost->awakeFromNib();
   auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
       compressedHost->bpGraphView);
   ASSERT_TRUE(compressed);

@@ -4,8 +4,9 @@
 
 namespace vantaline {
 
-void HistoryBPGraphTableViewCell::addGraph(const std::shared_ptr<platform::ui::View>& graph,
-                                           const std::shared_ptr<platform::ui::View>& readingsStackView) {
+void HistoryBPGraphTableViewCell::addGraph(
+    const std::shared_ptr<platform::ui::View>& graph,
+    const std::shared_ptr<platform::ui::View>& readingsStackView) {
   if (!graph)
     return;
   const auto& content = contentView();
@@ -17,8 +18,8 @@ void HistoryBPGraphTableViewCell::addGraph(const std::shared_ptr<platform::ui::V
   graph->setTranslatesAutoresizingMaskIntoConstraints(false);
   using platform::ui::LayoutAttribute;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> edges;
-  for (const auto attribute :
-       {LayoutAttribute::top, LayoutAttribute::bottom, LayoutAttribute::left, LayoutAttribute::right})
+  for (const auto attribute : {LayoutAttribute::top, LayoutAttribute::bottom, LayoutAttribute::left,
+                               LayoutAttribute::right})
     edges.push_back(platform::ui::LayoutConstraint::create(
         graph, attribute, platform::ui::LayoutRelation::equal, content, attribute));
   platform::ui::LayoutConstraint::activate(edges);

@@ -36,10 +36,9 @@ HistoryBPGraphView::HistoryBPGraphView(Rect frame) : View(frame) {
   bloodPressureGraphView = BloodPressureGraphView::create(Rect(0, 0, width, graphHeight));
   understandYourReadingView =
       std::make_shared<platform::ui::View>(Rect(kSpacing, graphHeight, width / 2 - kSpacing, 36));
-  showGoalsView = std::make_shared<platform::ui::View>(
-      Rect(width / 2, graphHeight, width / 2 - kSpacing, 36));
-  understandYourReadingLabel =
-      std::make_shared<DefaultLabel>(Rect(0, 0, width / 2 - kSpacing, 36));
+  showGoalsView =
+      std::make_shared<platform::ui::View>(Rect(width / 2, graphHeight, width / 2 - kSpacing, 36));
+  understandYourReadingLabel = std::make_shared<DefaultLabel>(Rect(0, 0, width / 2 - kSpacing, 36));
   understandYourReadingLabel->setText(localized("history_understand_your_reading"));
   understandYourReadingLabel->setFont(appFont(FontStyle::regular, 13));
   showGoalsLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, width / 2 - kSpacing, 36));
@@ -73,12 +72,13 @@ void HistoryBPGraphView::setUp() {
   std::weak_ptr<HistoryBPGraphView> weak =
       std::static_pointer_cast<HistoryBPGraphView>(shared_from_this());
   understandYourReadingView->addGestureRecognizer(
-      std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-          self->understandReadingsAction(self->understandYourReadingView.get());
-      }));
-  showGoalsView->addGestureRecognizer(
-      std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+      std::make_shared<platform::ui::TapGestureRecognizer>(
+          [weak](platform::ui::GestureRecognizer&) {
+            if (auto self = weak.lock())
+              self->understandReadingsAction(self->understandYourReadingView.get());
+          }));
+  showGoalsView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
         if (auto self = weak.lock())
           self->showGoalsAction(self->showGoalsView.get());
       }));

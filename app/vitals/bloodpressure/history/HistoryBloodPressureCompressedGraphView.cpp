@@ -374,6 +374,9 @@ void HistoryBloodPressureCompressedGraphView::applyVisibleWindow() {
     return;
   const auto window = static_cast<double>(HistoryBloodPressureCompressedViewModel::visibleWindow(
       historyBloodPressureViewModel->fetchType));
+  // The daily period has no keys and a window of 0: the no-readings panel shows instead.
+  if (window <= 0)
+    return;
   chartView->setVisibleXRangeMaximum(window);
   chartView->setVisibleXRangeMinimum(window);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -259,6 +260,37 @@ TEST_F(BPDashboardReadingViewTest, WithoutReadingsTheInstructionsShow) {
   EXPECT_EQ(cell->instructionNumberLabel->text(), "2");
   EXPECT_EQ(BPDashboardReadingView::instructionViewHeight, 530);
   draw("ReadingViewNoReading");
+}
+
+TEST_F(BPDashboardReadingViewTest, TheWindowsOverlayShowsOnlyOverTheDashboard) {
+  launch("GB");
+  storeReading(kNow - 600);
+  show();
+  // Over a plain screen nothing is shown.
+  view_->showRequiredReadingsOverlay();
+  EXPECT_FALSE(view_->tutorialOverlayView);
+
+  auto dashboard = platform::ui::Storyboard::named("Dashboard")
+                       ->instantiate<platform::ui::ViewController>("DashboardViewController");
+  ASSERT_TRUE(dashboard);
+  delegate_->window()->setRootViewController(dashboard);
+  dashboard->view()->addSubview(view_);
+  app().settle();
+  view_->isTutorialShown = true;
+  view_->showRequiredReadingsOverlay();
+  auto overlay = view_->tutorialOverlayView;
+  ASSERT_TRUE(overlay);
+  app().advance(0.6);
+  EXPECT_EQ(overlay->superview().get(), delegate_->window().get());
+  EXPECT_EQ(overlay->alpha(), 1);
+  EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+  // A second call replaces the overlay; a layout pass follows the new frames.
+  view_->layoutSubviews();
+  EXPECT_NE(view_->tutorialOverlayView, overlay);
+  EXPECT_FALSE(overlay->superview());
+  draw("ReadingViewOverlay");
+  view_->didDismissOverlay();
+  EXPECT_FALSE(view_->tutorialOverlayView);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ class MorningEveningPopUpTest : public BPDashboardAppTest {
     BPDashboardAppTest::TearDown();
   }
   void open() {
-    popUp_ = platform::ui::Storyboard::named("MorningEveningPopUpViewController")
-                 ->instantiate<MorningEveningPopUpViewController>(
-                     "MorningEveningPopUpViewController");
+    popUp_ =
+        platform::ui::Storyboard::named("MorningEveningPopUpViewController")
+            ->instantiate<MorningEveningPopUpViewController>("MorningEveningPopUpViewController");
     ASSERT_TRUE(popUp_);
     popUp_->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
     host_->present(popUp_, false);

@@ -92,6 +92,7 @@ void BPDashboardReadingView::buildContent() {
   const auto navy = colorFromHexString("#0A1F44", 1);
   auto content = std::make_shared<platform::ui::View>(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  content->setBackgroundColor(platform::graphics::Color::whiteColor());
   addSubview(content);
   auto label = [&](platform::ui::View& in, double size, FontStyle style) {
     auto made = std::make_shared<platform::ui::Label>();

@@ -89,8 +89,8 @@ void MorningEveningPopUpViewController::loadView() {
   eveningLabel = makeLabel(*popupView, 15, FontStyle::bold);
   morningToLabel = makeLabel(*popupView, 14, FontStyle::regular);
   eveningToLabel = makeLabel(*popupView, 14, FontStyle::regular);
-  for (auto* box : {&morningStartTimeView, &morningEndTimeView, &eveningStartTimeView,
-                    &eveningEndTimeView}) {
+  for (auto* box :
+       {&morningStartTimeView, &morningEndTimeView, &eveningStartTimeView, &eveningEndTimeView}) {
     *box = std::make_shared<platform::ui::View>();
     popupView->addSubview(*box);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "api/MBRTSettingKeys.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "memorymap/MBRTMemoryMapKeys.h"
 #include "memorymap/MemoryMapSupport.h"
@@ -113,10 +114,18 @@ std::string planKeyText(std::string s) {
 }  // namespace
 
 bool MBRTVitalDataPlan::isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) const {
-  return analyzer.formatVersion() == formatVersion &&
-         analyzer.getMemoryMap().asDictionary() == memoryMap.asDictionary() &&
-         analyzer.vitalDataIndexesConvertFormat().asDictionary() == indexesFormat.asDictionary() &&
-         analyzer.otherInfo().asDictionary() == otherInfo.asDictionary();
+  // Compared where they are held, without copying them out.
+  {
+    std::lock_guard g(analyzer.lock_);
+    if (analyzer.formatVersion_ != formatVersion ||
+        analyzer.vitalDataIndexesConvertFormat_.asDictionary() != indexesFormat.asDictionary() ||
+        analyzer.otherInfo_.asDictionary() != otherInfo.asDictionary())
+      return false;
+  }
+  std::lock_guard g(analyzer.equipmentLock_);
+  const Value* section =
+      analyzer.equipmentDefinition_.find(MBRTSettingKeys::MBRT_SECTION_MEMORY_MAP_SECTION);
+  return (section ? section->asDictionary() : nullptr) == memoryMap.asDictionary();
 }
 
 std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {

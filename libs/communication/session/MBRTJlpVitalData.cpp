@@ -116,6 +116,22 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
   return main;
 }
 
+int64_t MBRTJlpVitalData::sequenceNumber(int64_t index, const Data& readIndexBinary) {
+  // The latest sequence number of an index is read once per read index and definition; only a
+  // number that was found is kept (a failed reading logs each time, as before).
+  IndexChecks& checks = indexChecks_[index];
+  auto plan = analyzer_->vitalDataPlan(index);
+  if (checks.sequencePlan == plan && checks.sequenceIndex == readIndexBinary)
+    return checks.sequence;
+  const int64_t sequence = analyzer_->getSequenceNumber(index, readIndexBinary);
+  if (sequence >= 0) {
+    checks.sequencePlan = plan;
+    checks.sequenceIndex = readIndexBinary;
+    checks.sequence = sequence;
+  }
+  return sequence;
+}
+
 void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
                                     const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,
                                     const Data& readIndexBinary,
@@ -134,7 +150,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
                                {"vitalData parse error.", " lost:", mLostVitalDataCount});
       continue;
     }
-    Dictionary d = ok && record ? *record : Dictionary();
+    Dictionary d = ok && record ? std::move(*record) : Dictionary();
     d.set("serialId", mSerialID.value_or(""));
     d.set("communicationStartTime", mCommunicationStartTime.value_or(platform::Clock::now()));
 
@@ -147,7 +163,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       }
     }
     if (resume) {
-      int64_t ls = analyzer_->getSequenceNumber(block.vitalDataIndexID, readIndexBinary);
+      int64_t ls = sequenceNumber(block.vitalDataIndexID, readIndexBinary);
       Value sequenceNo = d[std::to_string(resume->getUserId())]["sequenceNo"];
       if (ls > 0 && sequenceNo.isNumber())
         resume->updateResumeInfo(block.vitalDataIndexID, sequenceNo.unsignedLongLongValue(),

@@ -78,7 +78,12 @@ class MBRTJlpVitalData {
   struct IndexChecks {
     std::shared_ptr<const MBRTVitalDataPlan> plan;
     int64_t pattern = 0;
+    // The latest sequence number found in a read index under a plan.
+    std::shared_ptr<const MBRTVitalDataPlan> sequencePlan;
+    platform::Data sequenceIndex;
+    int64_t sequence = -1;
   };
+  int64_t sequenceNumber(int64_t index, const platform::Data& readIndexBinary);
   std::map<int64_t, IndexChecks> indexChecks_;
 };
 

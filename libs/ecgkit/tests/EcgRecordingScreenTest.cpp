@@ -435,6 +435,16 @@ TEST_F(EcgRecordingScreen, AHiddenTraceShowsTheOverreadViewsWhileRecording) {
   ASSERT_TRUE(browser);
   EXPECT_EQ(browser->url(), VXQURLHelp());
   screen->stopMonitor();
+
+  // The six-lead recorder keeps its trace whatever the configuration says.
+  auto sixLeads =
+      KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, 1, 1, 30, 60, 300, 10, nullptr);
+  sixLeads->hideTrace = true;
+  auto six = ECGMonitorView::create(sixLeads);
+  EXPECT_TRUE(six->recordingView);
+  EXPECT_TRUE(six->pillControl);
+  EXPECT_FALSE(six->unlockOverreadRecordingView);
+  EXPECT_FALSE(six->unlockOverreadInstructionsView);
 }
 
 // The six-lead recorder on the simulated radio.

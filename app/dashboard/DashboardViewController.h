@@ -14,6 +14,7 @@
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/SnapshotView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 
@@ -21,7 +22,8 @@ namespace vantaline {
 
 class DashboardViewController : public BaseViewController,
                                 public DashboardTilesViewDelegate,
-                                public OverviewDelegate {
+                                public OverviewDelegate,
+                                public SnapshotDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;

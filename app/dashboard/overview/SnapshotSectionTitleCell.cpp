@@ -1,15 +1,14 @@
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 
 #include "analytics/WQAnalytics.h"
-#include "dashboard/overview/OverviewNumbers.h"
 #include "base/NotificationExtensions.h"
+#include "dashboard/MyDayMedicationCellViewModel.h"
+#include "dashboard/overview/OverviewNumbers.h"
 #include "dashboard/overview/SnapshotDetailCells.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/cardiogram/CardiogramCells.h"
-#include "vitals/oxygen/OxygenReadingCells.h"
 #include "insights/UserGoals.h"
-#include "dashboard/MyDayMedicationCellViewModel.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -21,13 +20,14 @@
 #include "screen/BaseViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
-#include "ui/TopViewController.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/TopViewController.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/activity/DashboardActivityViewModel.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
 #include "vitals/sleep/SleepDetailsViewModel.h"
 
 namespace vantaline {
@@ -99,7 +99,7 @@ void show(const std::shared_ptr<platform::ui::View>& view, bool shown) {
 }  // namespace sectioncell
 
 std::optional<SnapshotSectionAction> snapshotSectionAction(const std::string& key,
-                                                          const EKGViewModel& ekgViewModel) {
+                                                           const EKGViewModel& ekgViewModel) {
   if (key == "ekg") {
     const auto& record = ekgViewModel.latestEKGReadingForCurrentDate;
     const auto device = record ? record->device() : std::nullopt;
@@ -180,9 +180,8 @@ void SnapshotSectionTitleCell::awakeFromNib() {
   table.setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
   for (const char* name : {"BloodPressureDetailCell", "ActivityDetailCell", "MedicationDetailCell",
                            "SnapshotDisableCell", "EKGCell", "MuscleAndFatDetailCell"})
-    table.registerCell(name, [identifier = std::string(name)] {
-      return sectioncell::cellFromNib(identifier);
-    });
+    table.registerCell(
+        name, [identifier = std::string(name)] { return sectioncell::cellFromNib(identifier); });
   // The oxygen and cardiogram rows are built by their own features.
   table.registerCellClass("OverviewOxygenCollectionCell", "OverviewOxygenCollectionCell");
   table.registerCell("OverviewTemperatureCollectionCell",
@@ -212,8 +211,11 @@ void SnapshotSectionTitleCell::configure(const std::string& forKey, bool isEnabl
   if (vital) {
     requiredOutlet(titleLabel, "SnapshotSectionTitleCell", "titleLabel")
         .setText(localized(vital->title));
-    requiredOutlet(sectionImageView, "SnapshotSectionTitleCell", "sectionImageView")
-        .setImage(platform::ui::imageNamed(isEnabled ? vital->iconOn : vital->iconOff));
+    auto& icon = requiredOutlet(sectionImageView, "SnapshotSectionTitleCell", "sectionImageView");
+    const char* iconName = isEnabled ? vital->iconOn : vital->iconOff;
+    icon.setImage(platform::ui::imageNamed(iconName));
+    // The asset's name names the icon for assistive technologies and tests alike.
+    icon.accessibilityIdentifier = iconName;
     const bool on = vital->flag ? isEnabled : true;
     color = colorFromHexString(on ? vital->colorOn : sectioncell::kDisabledColor, 1);
     if (vital->flag)
@@ -283,9 +285,8 @@ int SnapshotSectionTitleCell::numberOfRowsInSection(platform::ui::TableView&, in
   if (sectionKey == "weight")
     return cellViewModel.weightRowCount();
   if (sectionKey == "musclefat")
-    return cellViewModel.isMuscleFatEnable && muscleFatViewModel.readingAvailableForCurrentDate
-               ? 3
-               : 1;
+    return cellViewModel.isMuscleFatEnable && muscleFatViewModel.readingAvailableForCurrentDate ? 3
+                                                                                                : 1;
   if (sectionKey == "oxygen")
     return cellViewModel.isOxygenEnable && !cellViewModel.cellOxygenReading.empty() ? 2 : 1;
   if (medicineListData.empty())
@@ -327,7 +328,8 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::messageCe
     platform::ui::TableView& tableView,
     platform::ui::IndexPath indexPath,
     const std::string& text) {
-  auto cell = sectioncell::dequeue<SnapshotDisableCell>(tableView, "SnapshotDisableCell", indexPath);
+  auto cell =
+      sectioncell::dequeue<SnapshotDisableCell>(tableView, "SnapshotDisableCell", indexPath);
   requiredOutlet(cell->titleLabel, "SnapshotDisableCell", "titleLabel").setText(text);
   return cell;
 }
@@ -342,8 +344,8 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::bloodPres
   requiredOutlet(cell->titleLabel, "BloodPressureDetailCell", "titleLabel")
       .setText(cellViewModel.averageTitle(row, bloodPressure));
   auto& reading = requiredOutlet(cell->readingLabel, "BloodPressureDetailCell", "readingLabel");
-  auto& edit =
-      requiredOutlet(cell->morningEveningEditButton, "BloodPressureDetailCell", "morningEveningEditButton");
+  auto& edit = requiredOutlet(cell->morningEveningEditButton, "BloodPressureDetailCell",
+                              "morningEveningEditButton");
   if (bloodPressure) {
     sectioncell::show(cell->appleHealthDataView, false);
     reading.setAttributedText(cellViewModel.bloodPressureText(row));
@@ -353,9 +355,8 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::bloodPres
   } else {
     reading.setAttributedText(cellViewModel.weightText(row));
     edit.setHidden(true);
-    sectioncell::show(cell->appleHealthDataView, row == 0
-                                                     ? cellViewModel.isMorningWeightAHReading
-                                                     : cellViewModel.isEveningWeightAHReading);
+    sectioncell::show(cell->appleHealthDataView, row == 0 ? cellViewModel.isMorningWeightAHReading
+                                                          : cellViewModel.isEveningWeightAHReading);
   }
   return cell;
 }
@@ -366,12 +367,12 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::activityC
   if (!cellViewModel.isActivitySectionEnable || (stepsWalked && *stepsWalked == "--") ||
       snapshotViewModel.isStepGoalReached())
     return messageCell(tableView, indexPath, cellViewModel.activityMessageText());
-  auto cell =
-      sectioncell::dequeue<ActivityDetailCell>(tableView, "ActivityDetailCell", indexPath);
+  auto cell = sectioncell::dequeue<ActivityDetailCell>(tableView, "ActivityDetailCell", indexPath);
   if (cell->stepsImageView)
     cell->stepsImageView->setImage(platform::ui::imageNamed("ActivityGreenSteps"));
   requiredOutlet(cell->stepsWalkedLabel, "ActivityDetailCell", "stepsWalkedLabel")
-      .setText(stepsWalked.value_or("--") + " " + platform::lowercased(localized("overview_steps_walked")));
+      .setText(stepsWalked.value_or("--") + " " +
+               platform::lowercased(localized("overview_steps_walked")));
   std::weak_ptr<ActivityDetailCell> weakCell = cell;
   std::weak_ptr<SnapshotSectionTitleCell> weakSelf =
       std::static_pointer_cast<SnapshotSectionTitleCell>(shared_from_this());
@@ -399,10 +400,10 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::oxygenCel
   auto cell = sectioncell::dequeue<OverviewOxygenCollectionCell>(
       tableView, "OverviewOxygenCollectionCell", indexPath);
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
-  auto& title = requiredOutlet(cell->oxygenTitleLabel, "OverviewOxygenCollectionCell",
-                               "oxygenTitleLabel");
-  auto& value = requiredOutlet(cell->oxygeVvalueLabel, "OverviewOxygenCollectionCell",
-                               "oxygeVvalueLabel");
+  auto& title =
+      requiredOutlet(cell->oxygenTitleLabel, "OverviewOxygenCollectionCell", "oxygenTitleLabel");
+  auto& value =
+      requiredOutlet(cell->oxygeVvalueLabel, "OverviewOxygenCollectionCell", "oxygeVvalueLabel");
   if (indexPath.row == 0) {
     title.setAttributedText(cellViewModel.oxygenTitleText());
     value.setAttributedText(cellViewModel.oxygenReadingText());
@@ -439,8 +440,8 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::medicatio
       requiredOutlet(cell->medicationStatusLabel, "MedicationDetailCell", "medicationStatusLabel");
   statusLabel.setText(SnapshotSectionTitleCellViewModel::medicationStatusTitle(statusText));
   statusLabel.setTextColor(SnapshotSectionTitleCellViewModel::medicationStatusColor(statusText));
-  const bool last = section + 1 == medicineListData.size() &&
-                    row + 1 == medicineListData[section].second.size();
+  const bool last =
+      section + 1 == medicineListData.size() && row + 1 == medicineListData[section].second.size();
   sectioncell::show(cell->medicationSeperatorLineView, !last);
   return cell;
 }

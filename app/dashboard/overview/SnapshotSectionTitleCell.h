@@ -44,7 +44,7 @@ struct SnapshotSectionAction {
   std::string analyticsAction;
 };
 std::optional<SnapshotSectionAction> snapshotSectionAction(const std::string& key,
-                                                          const EKGViewModel& ekgViewModel);
+                                                           const EKGViewModel& ekgViewModel);
 // Whether a blood-pressure reading (night-mode errors left out) lies in today's reading day.
 bool hasBloodPressureReadingsToday();
 // The vital's section action: "medication" records its action and opens the medication tab's

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "analytics/WQAnalytics.h"
-#include "dashboard/overview/OverviewNumbers.h"
 #include "dashboard/DisabledView.h"
+#include "dashboard/overview/OverviewNumbers.h"
+#include "ecg/cardiogram/Cardiogram.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -25,7 +26,6 @@
 #include "vitals/bloodpressure/UserTimePref.h"
 #include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
 #include "vitals/sleep/SleepDetailsViewModel.h"
-#include "ecg/cardiogram/Cardiogram.h"
 
 namespace vantaline {
 
@@ -205,7 +205,8 @@ void SnapshotView::reloadViewMedication() {
       const auto& items = view->viewModel.dailyOverviewList;
       for (size_t section = 0; section < items.size(); ++section)
         if (view->sectionKey(static_cast<int>(section)) == "medication") {
-          view->tableViewSnapshot->reloadRows({platform::ui::IndexPath(static_cast<int>(section), 0)});
+          view->tableViewSnapshot->reloadRows(
+              {platform::ui::IndexPath(static_cast<int>(section), 0)});
           return;
         }
     });
@@ -326,9 +327,8 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotView::cellForRowAt(
                               "SnapshotView: the section cell could not be made");
   if (auto message = fill(*cell, sectionKey(indexPath.section)))
     measureMessage(*message);
-  cell->delegate =
-      std::static_pointer_cast<SnapshotSectionDelegate>(
-          std::static_pointer_cast<SnapshotView>(shared_from_this()));
+  cell->delegate = std::static_pointer_cast<SnapshotSectionDelegate>(
+      std::static_pointer_cast<SnapshotView>(shared_from_this()));
   return cell;
 }
 
@@ -361,9 +361,8 @@ double SnapshotView::sectionHeight(int section) {
       return reached ? 90 : 145;
     }
   } else if (key == "weight") {
-    if (model.isWeightEnable &&
-        (model.weightMorningReading != 0 || model.bmiMorningReading != 0 ||
-         model.weightEveningReading != 0 || model.bmiEveningReading != 0))
+    if (model.isWeightEnable && (model.weightMorningReading != 0 || model.bmiMorningReading != 0 ||
+                                 model.weightEveningReading != 0 || model.bmiEveningReading != 0))
       return 185;
   } else if (key == "ekg") {
     if (model.isEKGEnable && ekgViewModel.latestEKGReadingForCurrentDate)

@@ -135,11 +135,12 @@ void SnapshotView::startTutorial(TutorialFetchType fetchType) {
 
 void SnapshotView::bindTutorialObserver() {
   std::weak_ptr<SnapshotView> weak = std::static_pointer_cast<SnapshotView>(shared_from_this());
-  viewModel.tutorialOverlayObserver.bind([weak](const std::optional<TutorialOverlayDetailItem>& item) {
-    auto view = weak.lock();
-    if (view && item)
-      view->showTutorialOverlay(*item);
-  });
+  viewModel.tutorialOverlayObserver.bind(
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        auto view = weak.lock();
+        if (view && item)
+          view->showTutorialOverlay(*item);
+      });
 }
 
 void SnapshotView::reloadOverlay() {

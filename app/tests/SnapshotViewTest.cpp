@@ -129,8 +129,7 @@ class SnapshotViewTest : public VitalsAppTest {
   static void clearRecords() {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database) << database.error().description();
-    auto written =
-        (*database)->write([&] { (*database)->removeAll(Record::schema()->name()); });
+    auto written = (*database)->write([&] { (*database)->removeAll(Record::schema()->name()); });
     ASSERT_TRUE(written) << written.error().description();
   }
   static int sectionOf(const SnapshotView& snapshot, const std::string& key) {
@@ -143,8 +142,9 @@ class SnapshotViewTest : public VitalsAppTest {
   std::vector<int64_t> observeTiles() {
     tiles_.clear();
     tileObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        "dashboardTileSelected",
-        [this](const platform::Notification& note) { tiles_.push_back(note.object.longLongValue()); });
+        "dashboardTileSelected", [this](const platform::Notification& note) {
+          tiles_.push_back(note.object.longLongValue());
+        });
     return tiles_;
   }
   void TearDown() override {
@@ -224,9 +224,10 @@ TEST_F(SnapshotViewTest, RequestsCloserThan300MillisecondsMakeOneReload) {
 }
 
 TEST_F(SnapshotViewTest, AnEmptyListShowsNoSectionsButTheDate) {
-  useRegion([](platform::Dictionary&) {},
-            {{"DailyOverViewItems.plist",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array/></plist>\n"}});
+  useRegion(
+      [](platform::Dictionary&) {},
+      {{"DailyOverViewItems.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array/></plist>\n"}});
   auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
   // Made, it holds no data until the first reload.
   EXPECT_EQ(snapshot->tableViewSnapshot->numberOfSections(), 0);
@@ -247,16 +248,24 @@ TEST_F(SnapshotViewTest, AveragesFollowTheDaysSplitOrTheUsersWindows) {
     std::array<int64_t, 4> averages;  // morning sys/dia, evening sys/dia
   };
   const std::vector<Case> cases = {
-      {"no preference: split at 11:59:59", std::nullopt, 20,
+      {"no preference: split at 11:59:59",
+       std::nullopt,
+       20,
        {{0, {110, 70}}, {11.5, {130, 90}}, {12.1, {150, 100}}, {23.9, {160, 110}}},
        {120, 80, 155, 105}},
-      {"before a 07:00 morning: yesterday's windows", std::array<int, 4>{7, 18, 22, 0}, 5,
+      {"before a 07:00 morning: yesterday's windows",
+       std::array<int, 4>{7, 18, 22, 0},
+       5,
        {{-16, {140, 90}}, {-5, {150, 96}}, {4.5, {180, 120}}},
        {140, 90, 150, 96}},
-      {"an evening end of 01:30 lies on the next day", std::array<int, 4>{7, 20, 1, 30}, 0.8,
+      {"an evening end of 01:30 lies on the next day",
+       std::array<int, 4>{7, 20, 1, 30},
+       0.8,
        {{-3, {150, 95}}, {0.5, {130, 85}}},
        {0, 0, 140, 90}},
-      {"an evening end of 23:30 lies on the same day", std::array<int, 4>{7, 20, 23, 30}, 0.8,
+      {"an evening end of 23:30 lies on the same day",
+       std::array<int, 4>{7, 20, 23, 30},
+       0.8,
        {{-3, {150, 95}}, {0.5, {130, 85}}},
        {0, 0, 150, 95}},
   };

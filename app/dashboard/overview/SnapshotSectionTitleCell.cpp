@@ -300,6 +300,34 @@ double SnapshotSectionTitleCell::heightForHeaderInSection(platform::ui::TableVie
   return sectionKey == "medication" && !medicineListData.empty() ? medicineHeaderHeight : 0;
 }
 
+double SnapshotSectionTitleCell::heightForRowAt(platform::ui::TableView& tableView,
+                                                platform::ui::IndexPath indexPath) {
+  const double message = std::max(42.0, tableView.bounds().height());
+  const int rows = numberOfRowsInSection(tableView, indexPath.section);
+  const auto& texts = cellViewModel;
+  if (sectionKey == "bp" || sectionKey == "weight")
+    return rows == 2 ? 68 : message;
+  if (sectionKey == "activity")
+    return texts.isActivitySectionEnable && !(stepsWalked && *stepsWalked == "--") &&
+                   !snapshotViewModel.isStepGoalReached()
+               ? 100
+               : message;
+  if (sectionKey == "ekg")
+    return texts.isEKGEnable && ekgViewModel.latestEKGReadingForCurrentDate ? 180 : message;
+  if (sectionKey == "musclefat")
+    return rows == 3 ? 55 : message;
+  if (sectionKey == "temperature")
+    return texts.isTemperatureEnable && !texts.cellTemperatureReading.empty() ? 50 : message;
+  if (sectionKey == "oxygen")
+    return rows == 2 ? 53 : message;
+  if (sectionKey == "cardiogram")
+    return texts.isCardiogramEnable && CardiogramDataManager::shared().todaysCardiogram() ? 277
+                                                                                          : message;
+  if (sectionKey == "sleep" || medicineListData.empty())
+    return message;
+  return 42;
+}
+
 std::shared_ptr<platform::ui::View> SnapshotSectionTitleCell::viewForHeaderInSection(
     platform::ui::TableView& tableView,
     int section) {

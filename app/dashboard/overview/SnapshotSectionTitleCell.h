@@ -116,6 +116,9 @@ class SnapshotSectionTitleCell : public platform::ui::TableViewCell,
       platform::ui::TableView& tableView,
       platform::ui::IndexPath indexPath) override;
   double heightForHeaderInSection(platform::ui::TableView&, int section) override;
+  // A detail row at the height its nib lays out; a message fills the section.
+  double heightForRowAt(platform::ui::TableView& tableView,
+                        platform::ui::IndexPath indexPath) override;
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& tableView,
                                                              int section) override;
   void didSelectRowAt(platform::ui::TableView&, platform::ui::IndexPath) override;

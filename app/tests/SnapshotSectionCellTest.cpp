@@ -130,8 +130,8 @@ TEST_F(SnapshotSectionCellTest, HeaderAndRowsFollowTheVitalAndItsData) {
   const std::vector<Case> cases = {
       {"bp off", "bp", false, nullptr, "BPUnselected", "#BFC9D4", 1},
       {"activity without steps", "activity", true,
-       [](SnapshotSectionTitleCell& c) { c.stepsWalked = "--"; }, "ActivityWhiteRunning",
-       "#80C029", 1},
+       [](SnapshotSectionTitleCell& c) { c.stepsWalked = "--"; }, "ActivityWhiteRunning", "#80C029",
+       1},
       {"weight in the evening only", "weight", true,
        [](SnapshotSectionTitleCell& c) {
          c.cellWeightEveningReading = 71.2;
@@ -139,7 +139,9 @@ TEST_F(SnapshotSectionCellTest, HeaderAndRowsFollowTheVitalAndItsData) {
        },
        "WeightDeselected", "#70B1AC", 2},
       {"muscle and fat with a reading", "musclefat", true,
-       [](SnapshotSectionTitleCell& c) { c.muscleFatViewModel.readingAvailableForCurrentDate = true; },
+       [](SnapshotSectionTitleCell& c) {
+         c.muscleFatViewModel.readingAvailableForCurrentDate = true;
+       },
        "MuscleFatDeselected", "#E75300", 3},
       {"oxygen with a reading", "oxygen", true,
        [](SnapshotSectionTitleCell& c) {
@@ -148,8 +150,8 @@ TEST_F(SnapshotSectionCellTest, HeaderAndRowsFollowTheVitalAndItsData) {
          c.cellViewModel.isOxygenAHReading = true;
        },
        "OxygenDeselected", "#14DBDB", 2},
-      {"medication off still looks on", "medication", false, nullptr, "MedicationWhite",
-       "#191970", 1},
+      {"medication off still looks on", "medication", false, nullptr, "MedicationWhite", "#191970",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,15 +261,16 @@ TEST_F(SnapshotSectionCellTest, MedicinesHaveHeadersOverTheirIntakes) {
   for (int reload = 0; reload < 3; ++reload)
     configure(*cell, "medication", true);
   ASSERT_EQ(cell->cellTableView->numberOfSections(), 2);
-  EXPECT_EQ(cell->cellTableView->numberOfRowsInSection(0) +
-                cell->cellTableView->numberOfRowsInSection(1),
-            3);
+  EXPECT_EQ(
+      cell->cellTableView->numberOfRowsInSection(0) + cell->cellTableView->numberOfRowsInSection(1),
+      3);
   for (int section = 0; section < 2; ++section) {
     EXPECT_DOUBLE_EQ(cell->heightForHeaderInSection(*cell->cellTableView, section), 45);
     auto header = std::dynamic_pointer_cast<vantaline::SnapshotDisableCell>(
         cell->cellTableView->headerViewForSection(section));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->titleLabel->text(), std::string("\t") + (section ? "Bisoprolol" : "Amlodipine"));
+    EXPECT_EQ(header->titleLabel->text(),
+              std::string("\t") + (section ? "Bisoprolol" : "Amlodipine"));
     EXPECT_FALSE(header->bottomSeperatorView->isHidden());
   }
   struct Expected {
@@ -276,7 +279,8 @@ TEST_F(SnapshotSectionCellTest, MedicinesHaveHeadersOverTheirIntakes) {
     std::string status;
     bool separatorHidden;
   };
-  const std::string morning = cell->snapshotViewModel.reminderTimeText(vantaline::ReminderTime(8, 30));
+  const std::string morning =
+      cell->snapshotViewModel.reminderTimeText(vantaline::ReminderTime(8, 30));
   for (const auto& e : {Expected{IndexPath(0, 0), morning, "consumed", false},
                         Expected{IndexPath(0, 1), "--", "--", false},
                         Expected{IndexPath(1, 0), morning, "skipped", true}}) {
@@ -387,7 +391,8 @@ TEST_F(SnapshotSectionCellTest, TheSyncStepPointsRightInARightToLeftApp) {
   EXPECT_EQ(overlay->semanticContentAttribute(),
             platform::ui::SemanticContentAttribute::forceLeftToRight);
   EXPECT_TRUE(overlay->isAnimated);
-  EXPECT_EQ(snapshot->currentTutorialOverlayItem->alignment, vantaline::OverlayTextAlignment::center);
+  EXPECT_EQ(snapshot->currentTutorialOverlayItem->alignment,
+            vantaline::OverlayTextAlignment::center);
 }
 
 // --- The reposition strip

@@ -17,6 +17,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/MyDayMedicationCellViewModel.h"
 #include "dashboard/overview/DailyOverviewDashboardTutorialManager.h"
+#include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/OverviewRepositionMeasurementsView.h"
 #include "dashboard/overview/SnapshotDetailCells.h"
@@ -427,6 +428,25 @@ TEST_F(SnapshotSectionCellTest, TheRepositionSwitchIsStoredOnlyWithADashboard) {
   // The next strip shows the stored state.
   EXPECT_TRUE(OverviewRepositionMeasurementsView::create(platform::ui::Rect(0, 0, 375, 80))
                   ->repositionMeasurementSwitch->isOn());
+}
+
+TEST_F(SnapshotSectionCellTest, TheDashboardsCardCollectionTakesTheStripsSwitch) {
+  useRegion([](platform::Dictionary& configuration) {
+    platform::Dictionary features{{"OVERVIEW", Value("STANDARD")}};
+    setDisplay(configuration, "DASHBOARD_FEATURE", Value(features));
+  });
+  dashboard_ = platform::ui::Storyboard::named("Dashboard")
+                   ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+  app().show(vantaline::BaseNavigationController::make(dashboard_));
+  app().settle();
+  auto strip = dashboard_->overViewRepositionMeasurementView;
+  ASSERT_TRUE(strip);
+  auto grid = std::dynamic_pointer_cast<vantaline::Overview>(dashboard_->overView->overviewView);
+  ASSERT_TRUE(grid);
+  EXPECT_GE(dashboard_->overView->frame().minY(), strip->frame().maxY());
+  ASSERT_TRUE(app().tap(strip->repositionMeasurementSwitch));
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("repositionStatus"));
+  EXPECT_TRUE(grid->isMeasurementReposition);
 }
 
 TEST_F(SnapshotSectionCellTest, TheStripIsHalfTheScreenWideOnATablet) {

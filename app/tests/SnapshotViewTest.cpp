@@ -289,6 +289,20 @@ TEST_F(SnapshotViewTest, AveragesFollowTheDaysSplitOrTheUsersWindows) {
   }
 }
 
+TEST_F(SnapshotViewTest, AWindowThatCannotBeBuiltKeepsTheEarlierAverages) {
+  pair(kPairedMonitor);
+  setNow(today(20));
+  storeBloodPressure(today(8), 120, 80);
+  auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+  reload(*snapshot);
+  EXPECT_EQ(snapshot->viewModel.systolicMorningAverage, 120);
+  storePreference(25, 18, 22, 0);
+  storeBloodPressure(today(9), 140, 90);
+  reload(*snapshot);
+  EXPECT_EQ(snapshot->viewModel.systolicMorningAverage, 120);
+  EXPECT_EQ(snapshot->viewModel.diastolicMorningAverage, 80);
+}
+
 TEST_F(SnapshotViewTest, WeightsSplitAtMiddayWhateverThePreference) {
   pair(kPairedMonitor);
   storePreference(5, 15, 22, 0);

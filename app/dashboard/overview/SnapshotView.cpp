@@ -398,21 +398,7 @@ std::shared_ptr<platform::ui::View> SnapshotView::viewForFooterInSection(platfor
 
 void SnapshotView::didSelectRowAt(platform::ui::TableView&, platform::ui::IndexPath indexPath) {
   const std::string key = sectionKey(indexPath.section);
-  static const std::pair<const char*, bool SnapshotViewModel::*> flags[] = {
-      {"bp", &SnapshotViewModel::isBpEnable},
-      {"activity", &SnapshotViewModel::isActivityEnable},
-      {"sleep", &SnapshotViewModel::isSleepEnable},
-      {"weight", &SnapshotViewModel::isWeightEnable},
-      {"ekg", &SnapshotViewModel::isEKGEnable},
-      {"musclefat", &SnapshotViewModel::isMuscleFatEnable},
-      {"temperature", &SnapshotViewModel::isTemperatureEnable},
-      {"oxygen", &SnapshotViewModel::isOxygenEnable},
-      {"cardiogram", &SnapshotViewModel::isCardiogramEnable},
-  };
-  bool enabled = false;
-  for (const auto& [name, flag] : flags)
-    if (key == name)
-      enabled = viewModel.*flag;
+  const bool enabled = viewModel.isVitalEnabled(key);
   performSnapshotSectionAction(key, enabled, ekgViewModel, this);
 }
 

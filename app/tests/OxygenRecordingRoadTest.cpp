@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "VelmoCommunicationLib.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
-#include "VelmoCommunicationLib.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/oximeter/OxygenRecordingViewController.h"
@@ -111,12 +111,12 @@ class OxygenRecordingRoadTest : public ::testing::Test {
 
   void launchSignedIn() {
     // The shipped North-American region with the oximeter among its devices.
-    platform::Bundle::setResourceRoot(shippedResourcesWithRegion(
-        "oximeter-road", [](platform::Dictionary& configuration) {
-          platform::Dictionary devices =
-              *configuration.get("DEVICES_CONFIGURATION").asDictionary();
+    platform::Bundle::setResourceRoot(
+        shippedResourcesWithRegion("oximeter-road", [](platform::Dictionary& configuration) {
+          platform::Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
           platform::Array supported = *devices.get("SUPPORTED_DEVICES").asArray();
-          supported.push_back(platform::Value(platform::Array{platform::Value("6"), platform::Value("2")}));
+          supported.push_back(
+              platform::Value(platform::Array{platform::Value("6"), platform::Value("2")}));
           devices.set("SUPPORTED_DEVICES", platform::Value(supported));
           configuration.set("DEVICES_CONFIGURATION", platform::Value(devices));
         }));
@@ -152,8 +152,8 @@ class OxygenRecordingRoadTest : public ::testing::Test {
   }
 
   void addOximeter() {
-    oximeter_ = sim::PulseOximeter::create(kOximeterName, std::nullopt,
-                                           sim::PulseOximeter::Variant::Maker);
+    oximeter_ =
+        sim::PulseOximeter::create(kOximeterName, std::nullopt, sim::PulseOximeter::Variant::Maker);
     // Status, storage and time stamps of its spot checks.
     oximeter_->setFeatures(0x000D);
     radio_->addDevice(oximeter_);
@@ -176,8 +176,9 @@ class OxygenRecordingRoadTest : public ::testing::Test {
 
   // Pairs the oximeter through the pairing screen; the stored device, or none.
   std::optional<vantaline::ConnectedDevice> pairOximeter() {
-    auto screen = platform::ui::Storyboard::named("Pairing")
-                      ->instantiate<vantaline::PairingViewController>("PairingViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Pairing")->instantiate<vantaline::PairingViewController>(
+            "PairingViewController");
     EXPECT_TRUE(screen);
     if (!screen)
       return std::nullopt;
@@ -285,8 +286,8 @@ TEST_F(OxygenRecordingRoadTest, StoredReadingsAreTakenStoredSentAndAnnounced) {
   platform::NotificationCenter::defaultCenter().post(
       "dataTransferSyncStatusNotifyAction",
       platform::Value(platform::Dictionary{
-          {"data", platform::Value(platform::Dictionary{{"nodarvix_00000200a1",
-                                                         platform::Value(true)}})},
+          {"data",
+           platform::Value(platform::Dictionary{{"nodarvix_00000200a1", platform::Value(true)}})},
           {"autoSync", platform::Value(true)},
           {"error", platform::Value(platform::Dictionary{})}}));
   app().settle();
@@ -336,8 +337,8 @@ TEST_F(OxygenRecordingRoadTest, StoredReadingsAreTakenStoredSentAndAnnounced) {
 
   // The card announces the transfer; Done with the box ticked keeps it from announcing again.
   auto& presenter = platform::ui::MessagePresenter::shared();
-  auto popup = std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(
-      presenter.current());
+  auto popup =
+      std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(presenter.current());
   ASSERT_TRUE(popup) << "the card announces the transfer";
   // The dashboard reloads its cards after a transfer: the card shows the newest reading.
   card_->reload();
@@ -350,8 +351,8 @@ TEST_F(OxygenRecordingRoadTest, StoredReadingsAreTakenStoredSentAndAnnounced) {
   ASSERT_TRUE(app().tap(popup->doneButton));
   app().advance(1);
   EXPECT_FALSE(presenter.current());
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
-      "showTransferSuccessPopUpOnOxygenDashboard"));
+  EXPECT_TRUE(
+      platform::UserDefaults::standard()->boolForKey("showTransferSuccessPopUpOnOxygenDashboard"));
 
   // The next recording succeeds without a pop-up.
   measureThree();
@@ -398,8 +399,9 @@ TEST_F(OxygenRecordingRoadTest, ReportsWithoutAnErrorOrWithAnEmptyEntry) {
   platform::NotificationCenter::defaultCenter().post(
       "dataTransferSyncStatusNotifyAction", platform::Value(false),
       platform::Value(platform::Dictionary{
-          {"error", platform::Value(platform::Dictionary{
-                        {screen->viewModel->device->deviceLocalName(), platform::Value::null()}})}}));
+          {"error",
+           platform::Value(platform::Dictionary{
+               {screen->viewModel->device->deviceLocalName(), platform::Value::null()}})}}));
   app().advance(1);
   EXPECT_TRUE(root_->presentedViewController());
   EXPECT_FALSE(shownAlert());

@@ -54,9 +54,7 @@ class ZLTShareDataScreenTest : public VitalsAppTest {
       linkCodes_.push_back(code);
       answer_ = std::move(answer);
     };
-    requests.unlink = [this](ZLTShareDataViewModel::Answer answer) {
-      answer_ = std::move(answer);
-    };
+    requests.unlink = [this](ZLTShareDataViewModel::Answer answer) { answer_ = std::move(answer); };
     requests.save = [this](const std::vector<std::string>& vitals,
                            ZLTShareDataViewModel::Answer answer) {
       saved_vitals_ = vitals;

@@ -165,8 +165,9 @@ void ZLTShareDataViewController::loadView() {
 void ZLTShareDataViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   std::weak_ptr<ZLTShareDataViewController> weak = self();
-  measurementsTable->registerCell(zltshare::kHeaderIdentifier,
-                                  [] { return std::make_shared<AppleHealthDataHeaderTableCell>(); });
+  measurementsTable->registerCell(zltshare::kHeaderIdentifier, [] {
+    return std::make_shared<AppleHealthDataHeaderTableCell>();
+  });
   measurementsTable->registerCell(zltshare::kRowIdentifier,
                                   [] { return std::make_shared<AppTrackingTableViewCell>(); });
   measurementsTable->setDataSource(self());

@@ -63,7 +63,8 @@ class CustomSegmentedControl;
 class AppTrackingTableViewCellDelegate {
  public:
   virtual ~AppTrackingTableViewCellDelegate() = default;
-  virtual void appTrackingCellDidChange(AppTrackingTableViewCell& cell, const std::string& item) = 0;
+  virtual void appTrackingCellDidChange(AppTrackingTableViewCell& cell,
+                                        const std::string& item) = 0;
 };
 
 // One measurement row: its name and a two-way choice (index 0 share, index 2 do not share; the

@@ -247,6 +247,13 @@ class OxygenRecordingRoadTest : public ::testing::Test {
         out.push_back(entry);
     return out;
   }
+  // How many links have ended: pairing's and every transfer's.
+  size_t linkEnded() const {
+    size_t ended = 0;
+    for (const auto& line : log_->lines())
+      ended += line.find("newState:1-Disconnected") != std::string::npos;
+    return ended;
+  }
   int successPosts() {
     int count = 0;
     for (const auto& name : app().notificationsPosted())
@@ -354,7 +361,8 @@ TEST_F(OxygenRecordingRoadTest, StoredReadingsAreTakenStoredSentAndAnnounced) {
   EXPECT_TRUE(
       platform::UserDefaults::standard()->boolForKey("showTransferSuccessPopUpOnOxygenDashboard"));
 
-  // The next recording succeeds without a pop-up.
+  // The next recording, once the first link has ended, succeeds without a pop-up.
+  ASSERT_TRUE(runUntil([&] { return linkEnded() >= 2; }, 60)) << "pairing's and the transfer's";
   measureThree();
   root_->recordBloodOxygen();
   app().settle();

@@ -327,9 +327,10 @@ void ZLTShareDataViewController::stopActivity() {
 }
 
 void ZLTShareDataViewController::linkWithReceivedCode() {
-  startLoadingIndicator();
+  // Already linked: no request, so no indicator that nothing would end.
   if (viewModel.linked)
     return;
+  startLoadingIndicator();
   const auto& code = ZLTUrlScheme::authorisationCode();
   ZLTShareDataViewModel::requests().link(code.value_or(""),
                                          onMain(&ZLTShareDataViewController::handleLinkResult));

@@ -11,7 +11,6 @@ void registerRoutedScreens() {
   registry.registerClass<TDMigratedDevicesListViewController>(
       "TDMigratedDevicesListViewController");
   registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
-  registry.registerClass<ZLTShareDataViewController>("ZLTShareDataViewController");
   registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
   registry.registerClass<LocationPermissionViewController>("LocationPermissionViewController");
 }

@@ -41,11 +41,6 @@ class TDMigratedDevicesListViewController : public BaseViewController {
 
 class HistoryDataMigrateViewController : public BaseViewController {};
 
-class ZLTShareDataViewController : public BaseViewController {
- public:
-  ZLTShareViewType viewType = ZLTShareViewType::settings;
-};
-
 class ZLTIntroductionViewController : public BaseViewController {};
 
 class LocationPermissionViewController : public BaseViewController {

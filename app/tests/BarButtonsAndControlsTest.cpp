@@ -329,5 +329,19 @@ TEST_F(BarButtonsAndControlsTest, TheCarouselRestsOnAnItemAndScrollsByPages) {
       platform::ui::UserInterfaceLayoutDirection::leftToRight);
 }
 
+TEST(CarouselDefaultsTest, AnInterfaceFilesLayoutStartsFromTheFixedDefaults) {
+  auto layout = CarouselFlowLayout::fromInterfaceFile();
+  EXPECT_TRUE(layout->from.empty());
+  EXPECT_EQ(layout->state.size.width, 0);
+  EXPECT_EQ(layout->state.size.height, 0);
+  EXPECT_EQ(layout->state.direction, platform::ui::ScrollDirection::horizontal);
+  EXPECT_EQ(layout->spacingMode.kind, vantaline::CarouselFlowLayoutSpacingMode::Kind::fixed);
+  EXPECT_EQ(layout->spacingMode.value, 0);
+  EXPECT_EQ(layout->animationMode.sideItemScaleX, 0.7);
+  EXPECT_EQ(layout->animationMode.sideItemScaleY, 0.7);
+  EXPECT_EQ(layout->animationMode.sideItemAlpha, 0.6);
+  EXPECT_EQ(layout->animationMode.sideItemShift, 0);
+}
+
 }  // namespace
 }  // namespace apptest::barbuttonsandcontrolstest

@@ -11,6 +11,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/telehealth/ZLTShareDataViewController.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"

@@ -14,6 +14,7 @@
 #include "base/FileLoader.h"
 #include "data/Temperature.h"
 #include "devices/telehealth/PartnerSettings.h"
+#include "devices/telehealth/ZLTShareDataViewController.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/foundation/Log.h"

@@ -149,6 +149,21 @@ TEST_F(OxygenHistoryGraphTest, ATapOnAPointHighlightsItAndATapBesideItClears) {
       target->x + 0.3, target->y, platform::charts::AxisDependency::left));
   ASSERT_TRUE(graph_->highLightedChartEntry);
   EXPECT_EQ(graph_->highLightedChartEntry->x, target->x);
+  // Beside the newest point, where no other point is nearer: 0.55 keeps it, 0.6 (a hair more, as
+  // the tap comes back from a pixel) clears it.
+  const auto newest = entries.back();
+  auto besideNewest = [&](double dx) {
+    return graph_->chartView->pixelForValues(newest->x + dx, newest->y,
+                                             platform::charts::AxisDependency::left);
+  };
+  graph_->handleSingleTap(besideNewest(0.55));
+  ASSERT_TRUE(graph_->highLightedChartEntry);
+  EXPECT_EQ(graph_->highLightedChartEntry->x, newest->x);
+  graph_->handleSingleTap(besideNewest(0.6001));
+  EXPECT_FALSE(graph_->highLightedChartEntry);
+  EXPECT_TRUE(graph_->chartView->highlighted().empty());
+  graph_->handleSingleTap(pixel);
+  ASSERT_TRUE(graph_->highLightedChartEntry);
   auto beside = graph_->chartView->pixelForValues(target->x, target->y + 6,
                                                   platform::charts::AxisDependency::left);
   graph_->handleSingleTap(beside);

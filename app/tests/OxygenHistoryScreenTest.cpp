@@ -17,6 +17,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -278,6 +279,31 @@ TEST_F(OxygenHistoryScreenTest, TurningAPhoneShowsTheGraphFullScreenOnlyInChartM
   EXPECT_FALSE(screen_->isGraphFullScreen) << "the list does not turn";
 }
 
+TEST_F(OxygenHistoryScreenTest, TurningAPadKeepsTheGraphsOwnExpandState) {
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  storeDays(3);
+  open();
+  ASSERT_FALSE(screen_->spaceConstraints.empty());
+  EXPECT_NEAR(screen_->spaceConstraints.front()->constant(), (768 - 0.67 * 768) / 2, 0.01);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeRight);
+  app().advance(0.5);
+  EXPECT_FALSE(screen_->isGraphFullScreen) << "turning a pad is no way into full screen";
+  EXPECT_FALSE(screen_->bloodOxygenHeaderView->isHidden());
+  EXPECT_NEAR(screen_->spaceConstraints.front()->constant(), (1024 - 0.67 * 1024) / 2, 0.01);
+
+  screen_->headerDidTapExpand();
+  app().advance(0.5);
+  ASSERT_TRUE(screen_->isGraphFullScreen);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().advance(0.5);
+  EXPECT_TRUE(screen_->isGraphFullScreen) << "nor out of it";
+  EXPECT_TRUE(graph().isExpand);
+  screen_->headerDidTapExpand();
+  app().advance(0.5);
+  EXPECT_FALSE(screen_->isGraphFullScreen);
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+}
+
 TEST_F(OxygenHistoryScreenTest, ACustomRangeKeepsItsRowUntilAPlainPeriodAndIsShared) {
   storeDays(3);
   open();
@@ -296,6 +322,30 @@ TEST_F(OxygenHistoryScreenTest, ACustomRangeKeepsItsRowUntilAPlainPeriodAndIsSha
   app().advance(1);
   EXPECT_EQ(screen_->heightValue, 50);
   EXPECT_EQ(screen_->customDatePickerViewHeightConstraint->constant(), 50);
+
+  // A second history screen offers the range this one applied.
+  auto second =
+      platform::ui::Storyboard::named("HistoryBloodOxygen")
+          ->instantiate<HistoryBloodOxygenViewController>("HistoryBloodOxygenViewController");
+  ASSERT_TRUE(second);
+  navigation_->pushViewController(second, false);
+  app().settle();
+  second->customDateRangeTapped();
+  EXPECT_EQ(second->customReadingsDateSelectionView->startDate.timeIntervalSince1970,
+            start.timeIntervalSince1970);
+  EXPECT_EQ(second->customReadingsDateSelectionView->endDate.timeIntervalSince1970,
+            end.timeIntervalSince1970);
+
+  // A range another vital's history stored under the shared keys is offered here too.
+  const platform::Date otherStart(kHistoryNow - 30 * 86400);
+  const platform::Date otherEnd(kHistoryNow - 20 * 86400);
+  vantaline::Utilities::saveTimestamp(otherStart, "bpHistoryCustomReadingStartDate");
+  vantaline::Utilities::saveTimestamp(otherEnd, "bpHistoryCustomReadingEndDate");
+  screen_->customDateRangeTapped();
+  EXPECT_EQ(screen_->customReadingsDateSelectionView->startDate.timeIntervalSince1970,
+            otherStart.timeIntervalSince1970);
+  EXPECT_EQ(screen_->customReadingsDateSelectionView->endDate.timeIntervalSince1970,
+            otherEnd.timeIntervalSince1970);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/RealmProvider.h"
 #include "data/RecordDBRepository.h"
 #include "data/RepositoryPredicates.h"
+#include "medication/ReminderDBRepository.h"
 #include "medication/SymptomsDBRepository.h"
 #include "platform/db/DbError.h"
 #include "platform/foundation/TimeZone.h"
@@ -123,6 +124,37 @@ TEST_F(RepositoryTest, PendingEdgesOfTheSyncPredicate) {
   EXPECT_EQ(live.count(), expected.size());
   store<Symptoms>("createdDate", 8, {{"updatedTimestamp", Value(int64_t{200})}});
   EXPECT_EQ(live.count(), expected.size() + 1);
+}
+
+TEST_F(RepositoryTest, RemindersChangedAfterTAndNotSyncedSinceAreSelected) {
+  struct Row {
+    const char* id;
+    int64_t updated;
+    int64_t sync;
+  };
+  const Row rows[] = {
+      {"never-synced", 101, 0},  // changed after T, never synchronised: selected
+      {"synced-at-t", 101, 100},  {"changed-at-t", 100, 0},
+      {"synced-before", 101, 99},  // synchronised before T: selected
+      {"synced-after", 101, 150}, {"changed-before", 50, 0},
+  };
+  ASSERT_TRUE(database().write([&] {
+    for (const Row& row : rows) {
+      Reminder reminder;
+      reminder.setId(row.id);
+      reminder.setUpdatedTimestamp(row.updated);
+      reminder.setSyncTimestamp(row.sync);
+      database().add(reminder);
+    }
+  }));
+  ReminderDBRepository repository(provider_);
+  auto records = repository.fetchUnsyncedRecords(-1, 100);
+  ASSERT_TRUE(records);
+  std::vector<std::string> ids;
+  for (const auto& r : *records)
+    ids.push_back(r.id());
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"never-synced", "synced-before"}));
 }
 
 TEST_F(RepositoryTest, MeasuredAfterTomorrowIsLeftOut) {

@@ -6,6 +6,7 @@
 #include "data/EKGRecord.h"
 #include "data/UserReminder.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "medication/MedicationReading.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -225,6 +226,28 @@ TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {
   ASSERT_TRUE(runUntilFinished(nothing));
   EXPECT_TRUE(vclock().runUntil([&] { return imageCompletions_.load() >= 1; }, 10.0));
   EXPECT_EQ(imageCompletions_.load(), 1);
+}
+
+TEST_F(SynchronizationOperationTest, TheIntakeUploadSendsOnlyChangedIntakes) {
+  // Nothing changed: finished without a request.
+  auto idle = std::make_shared<vantaline::MedicationTrackingOperation>();
+  queue_->addOperation(idle);
+  ASSERT_TRUE(runUntilFinished(idle));
+  EXPECT_TRUE(paths().empty());
+
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970 * 1000);
+  ASSERT_TRUE(database_->write([&] {
+    vantaline::MedicationReading changed;
+    changed.setReadingId("intake-1");
+    changed.setUpdatedTimestamp(now);
+    database_->add(changed, platform::db::UpdatePolicy::all);
+  }));
+  auto upload = std::make_shared<vantaline::MedicationTrackingOperation>();
+  queue_->addOperation(upload);
+  ASSERT_TRUE(runUntilFinished(upload));
+  vclock().runFor(0.5);
+  ASSERT_EQ(paths(), std::vector<std::string>{"POST /v2/sync/new-medication-track"});
+  EXPECT_NE(standIn_->journal().front().body.find("intake-1"), std::string::npos);
 }
 
 TEST_F(SynchronizationOperationTest, DevicesAreSentEachInItsRequestAndMarkedWhenAccepted) {

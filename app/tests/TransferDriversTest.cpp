@@ -290,6 +290,22 @@ TEST_F(TransferDriversTest, AManualTransferReportsItsSessionAndEnds) {
   EXPECT_EQ(posted_.back().name, "stopTransferAnimation");
 }
 
+TEST_F(TransferDriversTest, EachNewManualTransferStartsTheAnimationWithItsOwnManager) {
+  const auto monitor = device(kSampleMonitor, "Monitor");
+  auto first = ManualDataTransfer::create(monitor, true, false);
+  auto second = ManualDataTransfer::create(monitor, false, true);
+  EXPECT_EQ(postedNames(),
+            (std::vector<std::string>{"startTransferAnimation", "startTransferAnimation"}))
+      << "a transfer created while another runs announces itself again";
+  EXPECT_TRUE(ConnectivityManager::shared().isSyncingStatus());
+  EXPECT_NE(first->velmoComLibManager(), second->velmoComLibManager());
+  EXPECT_NE(first->velmoComLibManager().get(), &ConnectivityManager::shared());
+  EXPECT_TRUE(first->velmoComLibManager()->readAllData);
+  EXPECT_FALSE(second->velmoComLibManager()->readAllData);
+  EXPECT_EQ(second->velmoComLibManager()->transferDelegate.lock().get(),
+            static_cast<vantaline::ConnectivityManagerTransferDelegate*>(second.get()));
+}
+
 TEST_F(TransferDriversTest, ASuccessfulManualTransferPostsTheResultAndReleasesIt) {
   const auto monitor = device(kSampleMonitor, "Monitor");
   auto transfer = ManualDataTransfer::create(monitor, false, true);

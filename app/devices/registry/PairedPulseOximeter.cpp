@@ -18,7 +18,8 @@ std::optional<ConnectedDevice> ConnectedDeviceManager::pairedPulseOximeter() {
   auto devices = ConnectedDevice::pairedDevices("2", "6", -1, false, **database);
   if (!devices || devices->empty())
     return std::nullopt;
-  return devices->front();
+  // A copy of its own: the handle that read it closes on return.
+  return ConnectedDevice(devices->front().detachedCopy());
 }
 
 namespace pairedpulseoximeter {

@@ -186,6 +186,8 @@ void HistoryBloodOxygenViewController::viewWillAppear(bool animated) {
     host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
   notifyOrientationChange(!graphView->isHidden());
   addHistoryObservers();
+  // The time format may have changed on another screen.
+  viewModel->forgetRowsTimeFormat();
 }
 
 void HistoryBloodOxygenViewController::viewWillDisappear(bool animated) {
@@ -395,6 +397,7 @@ void HistoryBloodOxygenViewController::updateChartListLayout(bool reloadGraphNow
       }
     customDateSelectionView->setHidden(true);
     setPickerRowHeight(0);
+    viewModel->forgetRowsTimeFormat();
     readingsTableView->reloadData();
     readingsTableView->scrollToRow(platform::ui::IndexPath{0, target},
                                    platform::ui::TableViewScrollPosition::top, true);
@@ -594,6 +597,7 @@ void HistoryBloodOxygenViewController::reloadView() {
 }
 
 void HistoryBloodOxygenViewController::updateView(bool scrollToLatest) {
+  viewModel->forgetRowsTimeFormat();
   readingsTableView->reloadData();
   graphTypeSegmentedControl->setHidden(viewModel->historyBOReadings.empty());
   std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
@@ -700,6 +704,7 @@ void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollV
     viewModel->loadNextPage();
     viewModel->graphLoading = true;
     rebuildRows();
+    viewModel->forgetRowsTimeFormat();
     readingsTableView->reloadData();
   }
 }

@@ -15,6 +15,7 @@
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 #include "vitals/oxygen/HistoryGraphData.h"
 
@@ -268,6 +269,12 @@ std::vector<HistoryBloodOxygenViewModel::Segment> HistoryBloodOxygenViewModel::c
         return makeEntry(type, bucket, x, inBucket, hasLatestReading);
       },
       entries);
+}
+
+std::optional<bool> HistoryBloodOxygenViewModel::rowsTimeIn24Hours() {
+  if (!rowsTimeFormat_)
+    rowsTimeFormat_ = UserProfileManager::is24HourTime();
+  return *rowsTimeFormat_;
 }
 
 }  // namespace vantaline

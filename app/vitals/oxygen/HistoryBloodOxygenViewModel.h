@@ -112,7 +112,13 @@ class HistoryBloodOxygenViewModel
 
   std::string description() const override { return "<HistoryBloodOxygenViewModel>"; }
 
+  // The user's 12- or 24-hour choice for the list rows' times, asked once for all rows until it
+  // is forgotten (the screen forgets it whenever it shows or reloads the list).
+  std::optional<bool> rowsTimeIn24Hours();
+  void forgetRowsTimeFormat() { rowsTimeFormat_.reset(); }
+
  private:
+  std::optional<std::optional<bool>> rowsTimeFormat_;
   HistoryBloodOxygenViewModel();
   void fetch();
   Segment::value_type makeEntry(OxygenGraphType type,

@@ -81,11 +81,18 @@ std::string graphTimeText(platform::Date date, int secondsFromGMT, std::optional
 }
 
 std::string readingDateTimeText(int timeZone, int64_t startDate, const std::string& separator) {
+  return readingDateTimeText(timeZone, startDate, separator, UserProfileManager::is24HourTime());
+}
+
+std::string readingDateTimeText(int timeZone,
+                                int64_t startDate,
+                                const std::string& separator,
+                                std::optional<bool> to24Hour) {
   const platform::Date instant(static_cast<double>(startDate / 1000));
   const std::string language = appLocalizedLanguage();
   const std::string date = reformatDateString(formatDate(instant, timeZone, language, false),
                                               language, false, false, false, false);
-  return date + separator + graphTimeText(instant, timeZone);
+  return date + separator + graphTimeText(instant, timeZone, to24Hour);
 }
 
 int readingsPerScreen(size_t loaded) {

@@ -56,6 +56,11 @@ platform::graphics::AttributedString oxygenValueText(int64_t value,
 std::string readingDateTimeText(int timeZone,
                                 int64_t startDate,
                                 const std::string& separator = " ");
+// The same with the 12- or 24-hour choice given (asked once for many rows).
+std::string readingDateTimeText(int timeZone,
+                                int64_t startDate,
+                                const std::string& separator,
+                                std::optional<bool> to24Hour);
 
 // The positions a graph of the period type shows at once: 7 weekly, 31 monthly, 24 all (hours),
 // 12 yearly, 0 for the types without a graph.

@@ -43,6 +43,9 @@ HistoryBloodOxygenTableViewCell::HistoryBloodOxygenTableViewCell() {
   timeLabel = oxygencells::addLabel(content);
   timeLabel->setNumberOfLines(2);
   manualReadingLabel = oxygencells::addLabel(content);
+  // The same for every row (a language change builds the screens again).
+  manualReadingLabel->setText(localized("def_manual"));
+  manualReadingLabel->setFont(appFont(FontStyle::bold, 12));
   appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
   appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
   appleHealthDataView->layer()->cornerRadius = 7;
@@ -76,11 +79,10 @@ void HistoryBloodOxygenTableViewCell::configure() {
                       appFont(FontStyle::black, 30)));
   timeLabel->setAttributedText(std::nullopt);
   timeLabel->setText(readingDateTimeText(
-      static_cast<int>(platform::Value(reading.timeZone()).integerValue()), reading.startDate()));
+      static_cast<int>(platform::Value(reading.timeZone()).integerValue()), reading.startDate(),
+      " ", historyBloodOxygenViewModel->rowsTimeIn24Hours()));
   timeLabel->setFont(appFont(FontStyle::bold, 12));
   manualReadingLabel->setHidden(!reading.isManual());
-  manualReadingLabel->setText(localized("def_manual"));
-  manualReadingLabel->setFont(appFont(FontStyle::bold, 12));
   pulseLabel->setAttributedText(oxygenValueText(reading.pulse(), true,
                                                 colorFromHexString(oxygencells::kTextColor, 1),
                                                 appFont(FontStyle::black, 30)));

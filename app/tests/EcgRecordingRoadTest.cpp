@@ -13,6 +13,7 @@
 #include "ecg/recording/EKGResultScenes.h"
 #include "platform/ui/AlertController.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppEKGRecordingServices.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/Localization.h"
 
@@ -122,6 +123,8 @@ TEST_F(EcgRecordingRoadTest, NoRecordOrAnUnstorableOneIsToldAndTheScreenStays) {
   auto screen = opener_->open();
   ASSERT_TRUE(screen);
   app().settle();
+  // The kit stops its monitor before it hands a recording over.
+  screen->stopMonitor();
 
   screen->finishRecording(nullptr);
   app().settle();
@@ -140,6 +143,23 @@ TEST_F(EcgRecordingRoadTest, NoRecordOrAnUnstorableOneIsToldAndTheScreenStays) {
   EXPECT_EQ(alertMessage(), std::optional<std::string>("Error saving the record."));
   EXPECT_EQ(app().topViewController(), screen) << "the recording screen stays";
   EXPECT_TRUE(storedRecordings().empty());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+
+  // A write the database refuses is told the same way.
+  class RefusingWrites : public vantaline::AppEKGRecordingServices {
+   public:
+    std::optional<EKGRecord> makeRecord(const platform::Dictionary&) override {
+      return std::nullopt;
+    }
+  };
+  vantaline::EKGRecordingServices::install(std::make_shared<RefusingWrites>());
+  auto valid = ritmova::KVQEcgRecord::create(
+      "rec-refused", int64_t{30}, config, nullptr, platform::Date(1'700'000'000), int64_t{0},
+      std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+  screen->finishRecording(valid);
+  app().settle();
+  EXPECT_EQ(alertMessage(), std::optional<std::string>("Error saving the record."));
+  EXPECT_EQ(app().topViewController(), screen);
 }
 
 TEST_F(EcgRecordingRoadTest, TheMenuOfOneRecorderClosesTheScreenThenCallsTheOpener) {

@@ -20,8 +20,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/EcgRecordingTestSupport.h"
@@ -74,11 +74,11 @@ TEST_F(EcgRecordingScreensTest, RecordingConfigurationsFollowTheSettingsAndTheRe
     std::string type;
     int64_t expectedLeads;
   };
-  for (const Case& c : {Case{std::nullopt, 1, std::nullopt, "KVQDeviceTypeUnknown", 1},
-                        Case{"KVQDeviceTypeTessaroOne", 2, std::nullopt, "KVQDeviceTypeTessaroOne", 1},
-                        Case{"KVQDeviceTypeQuillon", 2, std::nullopt, "KVQDeviceTypeQuillon", 2},
-                        Case{"KVQDeviceTypeQuillon", 2, "KVQDeviceTypeMobile", "KVQDeviceTypeMobile",
-                             1}}) {
+  for (const Case& c :
+       {Case{std::nullopt, 1, std::nullopt, "KVQDeviceTypeUnknown", 1},
+        Case{"KVQDeviceTypeTessaroOne", 2, std::nullopt, "KVQDeviceTypeTessaroOne", 1},
+        Case{"KVQDeviceTypeQuillon", 2, std::nullopt, "KVQDeviceTypeQuillon", 2},
+        Case{"KVQDeviceTypeQuillon", 2, "KVQDeviceTypeMobile", "KVQDeviceTypeMobile", 1}}) {
     SCOPED_TRACE(c.type);
     TearDown();
     SetUp();
@@ -120,7 +120,8 @@ TEST_F(EcgRecordingScreensTest, TheCombinedMonitorsInstructionsInTheUnitedStates
 
 TEST_F(EcgRecordingScreensTest, TheCombinedMonitorsVideoAndGermanTextInGermany) {
   resources = shippedResourcesWithRegion("ecg-video", [](platform::Dictionary&) {});
-  ASSERT_TRUE(platform::files::writeTextAtomically(resources / "DuetraInstructionVideo.mp4", "mp4"));
+  ASSERT_TRUE(
+      platform::files::writeTextAtomically(resources / "DuetraInstructionVideo.mp4", "mp4"));
   startSignedIn("KVQDeviceTypeTessaroOne", 1, "DE", "de-DE");
   auto model = offered("KVQDeviceTypeTessaroOne");
   ASSERT_TRUE(model);
@@ -148,19 +149,20 @@ TEST_F(EcgRecordingScreensTest, TheCombinedMonitorsVideoAndGermanTextInGermany) 
 TEST_F(EcgRecordingScreensTest, AFinishedKitRecordingBecomesTheRecordDictionary) {
   startSignedIn("KVQDeviceTypeMobile");
   platform::TimeZone::setDefault(platform::TimeZone::create("Etc/GMT-1"));
-  auto config = ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 50, nullptr);
-  auto device = std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeMobile", std::nullopt,
-                                                     std::string("2.1"), std::nullopt, 0.5,
-                                                     std::string("dev-1"));
+  auto config =
+      ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 50, nullptr);
+  auto device =
+      std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeMobile", std::nullopt, std::string("2.1"),
+                                           std::nullopt, 0.5, std::string("dev-1"));
   std::vector<platform::Error> errors{
       ritmova::KVQError::errorWithDomain(ritmova::KVQErrorDomain, 12, std::string("Noise"),
                                          std::string("Too much noise"), std::string("help")),
       platform::Error("SomeOtherDomain", 3)};
   auto evaluation =
       std::make_shared<ritmova::KVQEcgEvaluation>("4.2", "normal", 71.5, true, errors);
-  auto record = ritmova::KVQEcgRecord::create("rec-7", int64_t{31}, config, device,
-                                              platform::Date(1'700'000'000.4567), int64_t{0},
-                                              evaluation);
+  auto record =
+      ritmova::KVQEcgRecord::create("rec-7", int64_t{31}, config, device,
+                                    platform::Date(1'700'000'000.4567), int64_t{0}, evaluation);
   ASSERT_TRUE(record);
   auto dictionary = vantaline::EKGConnectivityManager::shared().recordDictionary(*record);
   platform::TimeZone::setDefault(std::nullopt);
@@ -242,7 +244,8 @@ TEST_F(EcgRecordingScreensTest, LearnMoreLinksScanWindowGuestTextsAndSixLeads) {
   profile.setName("Rita");
   storeRecord(profile);
   EXPECT_NE(model->guestUserConfirmationMessage().find("Rita"), std::string::npos);
-  EXPECT_EQ(model->guestLabelText(false).string(), vantaline::localized("lumetric_label") + " Rita");
+  EXPECT_EQ(model->guestLabelText(false).string(),
+            vantaline::localized("lumetric_label") + " Rita");
   EXPECT_EQ(model->guestLabelText(true).string(),
             vantaline::localized("lumetric_label") + " " +
                 vantaline::localized("ekg_history_guest_label"));
@@ -276,8 +279,7 @@ TEST_F(EcgRecordingScreensTest, AnEcgNoteIsSavedOnTheStoredRecordKeepingItsVoice
   EXPECT_EQ(after->metaData(), "{\"kept\":true}");
   EXPECT_EQ(after->syncTimestamp(), 0);
   EXPECT_EQ(model->ekgRecord->notes(), "felt a flutter");
-  EXPECT_EQ(model->showAddNote(false, " ", model->ekgRecord, std::nullopt)
-                ->titleTextLabel->text(),
+  EXPECT_EQ(model->showAddNote(false, " ", model->ekgRecord, std::nullopt)->titleTextLabel->text(),
             vantaline::localized("def_edit_note"));
 
   // The history saves its notes itself.
@@ -332,8 +334,8 @@ TEST_F(EcgRecordingScreensTest, TheDeviceIntroShowsTheDisclaimerUntilTheFirstRec
   // Begin opens the recording intro with the monitor and a view model of it.
   intro->btnBeginRecordingClicked();
   app().settle();
-  auto recordingIntro =
-      std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(app().topViewController());
+  auto recordingIntro = std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(
+      app().topViewController());
   ASSERT_TRUE(recordingIntro);
   ASSERT_TRUE(recordingIntro->viewModel);
   EXPECT_EQ(recordingIntro->viewModel->ekgDeviceModel->deviceType, "KVQDeviceTypeTessaroOne");
@@ -355,11 +357,12 @@ TEST_F(EcgRecordingScreensTest, TheRecordingIntroPlaysItsVideoAndWaitsForATransf
   ASSERT_TRUE(intro);
   intro->btnBeginRecordingClicked();
   app().settle();
-  auto screen =
-      std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(app().topViewController());
+  auto screen = std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(
+      app().topViewController());
   ASSERT_TRUE(screen);
   auto& player = *screen->instructionVideoPlayer;
-  EXPECT_EQ(player.loadedVideoId(), std::optional<std::string>("ekg_combined_monitor_instructions"));
+  EXPECT_EQ(player.loadedVideoId(),
+            std::optional<std::string>("ekg_combined_monitor_instructions"));
   EXPECT_EQ(player.playerVars()["playsinline"], platform::Value(int64_t{1}));
   EXPECT_TRUE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
   player.reportReady();
@@ -382,16 +385,17 @@ TEST_F(EcgRecordingScreensTest, TheRecordingIntroPlaysItsVideoAndWaitsForATransf
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
   screen->startRecordingEKGButtonPressed();
   app().settle();
-  EXPECT_EQ(alertMessage(), std::optional<std::string>(vantaline::localized("def_readings_transfer_wait")));
+  EXPECT_EQ(alertMessage(),
+            std::optional<std::string>(vantaline::localized("def_readings_transfer_wait")));
   EXPECT_EQ(app().topViewController(), screen);
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
 }
 
 TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
   startSignedIn("KVQDeviceTypeMobile");
-  auto instructions = platform::ui::Storyboard::named("EKGRecording")
-                          ->instantiate<vantaline::EKGInstructionViewController>(
-                              "EKGInstructionViewController");
+  auto instructions =
+      platform::ui::Storyboard::named("EKGRecording")
+          ->instantiate<vantaline::EKGInstructionViewController>("EKGInstructionViewController");
   ASSERT_TRUE(instructions);
   auto& data = instructions->ekgInstructionViewModel->ekgInstructionsDataDictionary;
   ASSERT_EQ(data[vantaline::EKGInstructionType::correct].size(), 2u);
@@ -408,12 +412,13 @@ TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
 
   // All correct: the incorrect section keeps its header and has no rows; a broken entry stops.
   vantaline::EKGInstructionViewModel model;
-  platform::Dictionary entry{{"title", "t"},        {"touch_area_text", "a"},
-                             {"desc_text", "d"},    {"finger_placement_image", "f"},
+  platform::Dictionary entry{{"title", "t"},           {"touch_area_text", "a"},
+                             {"desc_text", "d"},       {"finger_placement_image", "f"},
                              {"full_hand_image", "h"}, {"is_correct", true}};
   model.parseInstructions({entry, entry});
   EXPECT_EQ(model.ekgInstructionsDataDictionary[vantaline::EKGInstructionType::correct].size(), 2u);
-  EXPECT_TRUE(model.ekgInstructionsDataDictionary[vantaline::EKGInstructionType::inCorrect].empty());
+  EXPECT_TRUE(
+      model.ekgInstructionsDataDictionary[vantaline::EKGInstructionType::inCorrect].empty());
   platform::Dictionary broken = entry;
   broken.set("is_correct", "yes");
   EXPECT_THROW(model.parseInstructions({broken}), platform::Exception);
@@ -427,9 +432,9 @@ class EcgInstructionsTabletTest : public EcgRecordingAppTest {
 TEST_F(EcgInstructionsTabletTest, OnATablet1024WideTheSidesTakeWhatIsLeftBeside67Percent) {
   startSignedIn("KVQDeviceTypeMobile");
   app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
-  auto instructions = platform::ui::Storyboard::named("EKGRecording")
-                          ->instantiate<vantaline::EKGInstructionViewController>(
-                              "EKGInstructionViewController");
+  auto instructions =
+      platform::ui::Storyboard::named("EKGRecording")
+          ->instantiate<vantaline::EKGInstructionViewController>("EKGInstructionViewController");
   ASSERT_TRUE(instructions);
   app().show(vantaline::BaseNavigationController::make(instructions));
   app().settle();

@@ -9,9 +9,12 @@
 #include <cmath>
 #include <limits>
 
+#include "analytics/AnalyticsClient.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/recording/EKGResultScenes.h"
 #include "platform/ui/AlertController.h"
+#include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppEKGRecordingServices.h"
 #include "tests/EcgRecordingTestSupport.h"
@@ -222,6 +225,43 @@ TEST_F(EcgRecordingRoadTest, ClosingPopsAPushedScreenAndDismissesAPresentedOne) 
   presented->crossButtonAction();
   app().settle();
   EXPECT_FALSE(opener_->navigationController()->presentedViewController());
+}
+
+// The analytics actions of the monitor screen since the last call.
+std::vector<std::string> monitorActions(size_t& seen) {
+  std::vector<std::string> names;
+  const auto events = vantaline::AnalyticsClient::shared().events();
+  for (size_t i = seen; i < events.size(); ++i)
+    if (events[i].properties["Screen Name"] == platform::Value("EKG_MONITOR_SCREEN"))
+      names.push_back(events[i].name);
+  seen = events.size();
+  return names;
+}
+
+TEST_F(EcgRecordingRoadTest, TheCloseButtonIsRecordedAndAKitCancellationIsNot) {
+  startSignedIn("KVQDeviceTypeMobile");
+  auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+      vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+  ASSERT_TRUE(tracking);
+  tracking->isUserLogin = true;
+  tracking->optInAnalyticsFromFromProfile = true;
+  size_t seen = vantaline::AnalyticsClient::shared().events().size();
+
+  auto cancelled = opener_->open();
+  ASSERT_TRUE(cancelled);
+  app().settle();
+  monitorActions(seen);
+  cancelled->ecgMonitorViewControllerDidCancelWithError(*cancelled, std::nullopt);
+  app().settle();
+  EXPECT_TRUE(monitorActions(seen).empty());
+
+  auto closed = opener_->open();
+  ASSERT_TRUE(closed);
+  app().settle();
+  monitorActions(seen);
+  closed->crossButtonAction();
+  app().settle();
+  EXPECT_EQ(monitorActions(seen), std::vector<std::string>{"DISMISS_MONITOR_EKG_ACTION"});
 }
 
 class EcgRecordingTabletTest : public EcgRecordingAppTest {

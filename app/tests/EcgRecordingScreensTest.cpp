@@ -372,14 +372,18 @@ TEST_F(EcgRecordingScreensTest, TheRecordingIntroPlaysItsVideoAndWaitsForATransf
   ASSERT_TRUE(app().tap(screen->instructionVideoPlayerOverlayView));
   player.reportState(platform::ui::WebVideoPlayerState::playing);
   EXPECT_FALSE(player.isUserInteractionEnabled());
+  // Back in the foreground a running video plays on.
+  platform::NotificationCenter::defaultCenter().post(
+      platform::ui::Application::didBecomeActiveNotification);
   ASSERT_TRUE(app().tap(screen->instructionVideoPlayerOverlayView));
   ASSERT_TRUE(app().tap(screen->instructionVideoPlayerOverlayView));
   player.reportState(platform::ui::WebVideoPlayerState::ended);
   EXPECT_FALSE(screen->viewModel->isVideoPlayerRunning);
   EXPECT_EQ(player.commands(),
-            (std::vector<std::string>{"play", "pause", "play", "seek 1", "stop"}));
-  platform::NotificationCenter::defaultCenter().post("NSExtensionHostDidBecomeActiveNotification");
-  EXPECT_EQ(player.commands().size(), 5u) << "the ended video is not played again";
+            (std::vector<std::string>{"play", "play", "pause", "play", "seek 1", "stop"}));
+  platform::NotificationCenter::defaultCenter().post(
+      platform::ui::Application::didBecomeActiveNotification);
+  EXPECT_EQ(player.commands().size(), 6u) << "the ended video is not played again";
 
   // A running transfer keeps the combined monitor from recording.
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);

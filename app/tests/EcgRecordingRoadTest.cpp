@@ -227,6 +227,33 @@ TEST_F(EcgRecordingRoadTest, ClosingPopsAPushedScreenAndDismissesAPresentedOne) 
   EXPECT_FALSE(opener_->navigationController()->presentedViewController());
 }
 
+TEST_F(EcgRecordingRoadTest, TheCombinedMonitorRecordsInLandscapeAndItsResultFollowsTheSettings) {
+  startSignedIn("KVQDeviceTypeTessaroOne");
+  auto screen = opener_->open();
+  ASSERT_TRUE(screen);
+  app().settle();
+  EXPECT_EQ(screen->ecgRecordingConfig->deviceType, "KVQDeviceTypeTessaroOne");
+  EXPECT_EQ(orientationLock(), platform::ui::InterfaceOrientationMask::landscape);
+  screen->stopMonitor();
+
+  // A recording that names another recorder still opens the combined monitor's result.
+  auto config =
+      ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 60, nullptr);
+  auto finished = ritmova::KVQEcgRecord::create(
+      "rec-other", int64_t{30}, config, std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeMobile"),
+      platform::Date(1'700'000'000), int64_t{3600},
+      std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+  screen->finishRecording(finished);
+  app().settle();
+  auto result = std::dynamic_pointer_cast<vantaline::VelmoDuetraResultViewController>(
+      app().topViewController());
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->viewModel && result->viewModel->ekgRecord);
+  EXPECT_EQ(result->viewModel->ekgRecord->uuid(), "rec-other");
+  EXPECT_EQ(result->viewModel->ekgRecord->timeZoneOffset(), 3600);
+  EXPECT_EQ(storedRecordings().size(), 1u);
+}
+
 // The analytics actions of the monitor screen since the last call.
 std::vector<std::string> monitorActions(size_t& seen) {
   std::vector<std::string> names;

@@ -22,11 +22,13 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
+#include "ui/NotesPopUpView.h"
 
 namespace apptest {
 namespace {
@@ -281,6 +283,23 @@ TEST_F(EcgRecordingScreensTest, AnEcgNoteIsSavedOnTheStoredRecordKeepingItsVoice
   EXPECT_EQ(model->ekgRecord->notes(), "felt a flutter");
   EXPECT_EQ(model->showAddNote(false, " ", model->ekgRecord, std::nullopt)->titleTextLabel->text(),
             vantaline::localized("def_edit_note"));
+
+  // The pop-up of both notes opens the ECG note's editor from its section.
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
+  auto both = model->showNotesPopUp(model->ekgRecord, std::nullopt);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->ekgNotesLabel->text(), "felt a flutter");
+  EXPECT_EQ(both->bpNotesLabel->text(), vantaline::localized("def_add_note"));
+  ASSERT_TRUE(both->didEKGSectionClicked);
+  app().settle();
+  ASSERT_TRUE(app().tap(both->ekgSectionButton));
+  app().settle();
+  auto editor = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->titleTextLabel->text(), vantaline::localized("def_edit_note"));
+  EXPECT_EQ(editor->noteText, "felt a flutter");
 
   // The history saves its notes itself.
   std::string handed;

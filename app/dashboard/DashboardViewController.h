@@ -14,6 +14,8 @@
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/OverviewRepositionMeasurementsView.h"
+#include "dashboard/overview/SnapshotView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 
@@ -21,7 +23,9 @@ namespace vantaline {
 
 class DashboardViewController : public BaseViewController,
                                 public DashboardTilesViewDelegate,
-                                public OverviewDelegate {
+                                public OverviewDelegate,
+                                public SnapshotDelegate,
+                                public RepositionMeasurementDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -45,6 +49,9 @@ class DashboardViewController : public BaseViewController,
   // --- The daily overview below the tile bar (DashboardViewControllerOverview.cpp) ---
   // Made when the screen loads, reloaded each time it is shown.
   std::shared_ptr<OverviewDashboardBaseView> overView;
+  // Above the card collection (the standard overview): the switch of its reposition mode.
+  std::shared_ptr<OverviewRepositionMeasurementsView> overViewRepositionMeasurementView;
+  std::shared_ptr<OverviewDashboardBaseView> repositionOverview() override { return overView; }
   // The panel of a switched-off vital, whose button leads to the app settings.
   std::shared_ptr<DisabledView> disabledView() override;
   // --- End of the daily overview ---

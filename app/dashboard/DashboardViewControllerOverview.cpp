@@ -1,5 +1,6 @@
 // The dashboard's daily overview: the overview area below the tile bar, filling the rest of the
-// screen, and the disabled-vital panel the overview's switched-off cards lead through.
+// screen (below the reposition strip for the card collection), and the disabled-vital panel the
+// overview's switched-off cards lead through.
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/DisabledView.h"
 
@@ -9,7 +10,17 @@ namespace vantaline {
 
 void DashboardViewController::setUpOverview() {
   const auto bounds = view()->bounds();
-  const double top = dashBoardTilesView ? dashBoardTilesView->frame().maxY() : 0;
+  double top = dashBoardTilesView ? dashBoardTilesView->frame().maxY() : 0;
+  if (OverviewDashboardBaseView::overviewFeatureType() == FeatureType::STANDARD) {
+    constexpr double stripHeight = 80;
+    overViewRepositionMeasurementView = OverviewRepositionMeasurementsView::create(
+        platform::ui::Rect(0, top, bounds.width(), stripHeight));
+    overViewRepositionMeasurementView->setAutoresizingMask(platform::ui::flexibleWidth);
+    overViewRepositionMeasurementView->repositionDelegate =
+        std::dynamic_pointer_cast<RepositionMeasurementDelegate>(shared_from_this());
+    view()->addSubview(overViewRepositionMeasurementView);
+    top += stripHeight;
+  }
   overView = OverviewDashboardBaseView::create(
       platform::ui::Rect(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
   overView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);

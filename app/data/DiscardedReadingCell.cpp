@@ -36,7 +36,7 @@ std::string shortestText(Number value) {
 
 // The text read as a number the lenient way (0 when it holds none) and written as a decimal
 // number of the "en-GB" locale.
-std::string decimalFormatted(const std::string& text) {
+std::string discardedDecimalFormatted(const std::string& text) {
   platform::NumberFormatter formatter;
   formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
   formatter.setLocale(platform::Locale("en-GB"));
@@ -60,9 +60,9 @@ StyledText DiscardedReadingCell::weightText(double measurement, const Environmen
   }
   const float narrowed = static_cast<float>(measurement);
   if (*unit == "st") {
-    std::string stones = decimalFormatted(
+    std::string stones = discardedDecimalFormatted(
         shortestText(environment.conversionKgLbsStLb(narrowed, kKilogram, kStone, 1)));
-    std::string pounds = decimalFormatted(
+    std::string pounds = discardedDecimalFormatted(
         shortestText(environment.conversionKgLbsStLb(narrowed, kKilogram, kStone, 0)));
     return {bold(stones + " "), light(environment.localized("def_stone") + " "), bold(pounds + " "),
             light(environment.localized("def_lb"))};

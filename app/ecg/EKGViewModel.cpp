@@ -1,9 +1,12 @@
 #include "ecg/EKGViewModel.h"
 
 #include "base/AppLanguage.h"
+#include "base/Milliseconds.h"
 #include "ecg/EKGDevice.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Date.h"
+#include "ui/DateHelpers.h"
 #include "ui/HistoryDates.h"
 #include "user/UserProfileManager.h"
 
@@ -40,6 +43,21 @@ void EKGViewModel::loadLatestReadings(bool forDuetraDevice) {
   latestEKGReading = EKGRecord::latestRecord(forDuetraDevice, *database_);
   if (forDuetraDevice)
     bpLatestReading = BloodPressure::fetchLatestDuetraReading(*database_);
+}
+
+void EKGViewModel::loadTodayLatestReading() {
+  latestEKGReadingForCurrentDate.reset();
+  if (!database_) {
+    auto opened = platform::db::Database::open();
+    if (!opened)
+      return;
+    database_ = *opened;
+  }
+  const platform::Date now = platform::Clock::now();
+  auto today = EKGRecord::records(milliseconds(startOfDay(now)), milliseconds(endOfDay(now)), false,
+                                  *database_);
+  if (today && !today->empty())
+    latestEKGReadingForCurrentDate = today->front();
 }
 
 bool EKGViewModel::isLatestEKGLinkedToLatestBP() const {

@@ -21,10 +21,16 @@ class EKGViewModel {
  public:
   std::optional<BloodPressure> bpLatestReading;
   std::optional<EKGRecord> latestEKGReading;
+  // Today's newest recording of any recorder (loadTodayLatestReading); none without one today.
+  std::optional<EKGRecord> latestEKGReadingForCurrentDate;
 
   // Sets latestEKGReading (combined monitor's recorder when the flag is set, else the others);
   // with the flag also bpLatestReading. Nothing is found when the database cannot be opened.
   void loadLatestReadings(bool forDuetraDevice);
+  // Stores today's newest recording (by its local time, from the start to the end of the phone's
+  // day) in latestEKGReadingForCurrentDate; none when there is none or the database cannot be
+  // opened.
+  void loadTodayLatestReading();
 
   // Both exist and the reading's non-empty ekgID equals the recording's uuid.
   bool isLatestEKGLinkedToLatestBP() const;

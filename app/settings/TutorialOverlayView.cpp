@@ -115,6 +115,7 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
   overlay->padding = content.padding;
   overlay->descriptionStackViewSpacing = content.descriptionStackViewSpacing;
   overlay->cutoutCornerRadius = content.cornerRadius;
+  overlay->isAnimated = content.animated;
   overlay->setBackgroundColor(platform::graphics::Color::clear());
   overlay->setClipsToBounds(true);
   std::weak_ptr<platform::ui::View> weak = overlay;

@@ -68,6 +68,8 @@ struct TutorialOverlayContent {
   OverlayTextAlignment alignment = OverlayTextAlignment::left;
   std::string tutorialKey;
   bool showsSkipButton = false;
+  // Whether the overlay plays its entrance animation (kept on the overlay as isAnimated).
+  bool animated = true;
 };
 
 class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
@@ -104,6 +106,7 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   double padding = 0;
   double descriptionStackViewSpacing = 10;
   double cutoutCornerRadius = 0;
+  bool isAnimated = true;
   platform::graphics::Rect pointerArrowFrame;
   std::weak_ptr<TutorialOverlayDelegate> delegate;
   // The parts shown, for hosts and tests.

@@ -2,6 +2,10 @@
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewCards.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/OverviewRepositionMeasurementsView.h"
+#include "dashboard/overview/SnapshotDetailCells.h"
+#include "dashboard/overview/SnapshotSectionTitleCell.h"
+#include "dashboard/overview/SnapshotView.h"
 #include "platform/ui/ClassRegistry.h"
 #include "ui/ThemedLabels.h"
 
@@ -36,6 +40,32 @@ void registerOverviewClasses() {
       },
       [](const platform::Object& object) {
         return dynamic_cast<const platform::ui::CollectionView*>(&object) != nullptr;
+      });
+  registry.registerClass<SnapshotSectionTitleCell>("SnapshotSectionTitleCell");
+  registry.registerClass<SnapshotDisableCell>("SnapshotDisableCell");
+  registry.registerClass<BloodPressureDetailCell>("BloodPressureDetailCell");
+  registry.registerClass<ActivityDetailCell>("ActivityDetailCell");
+  registry.registerClass<MedicationDetailCell>("MedicationDetailCell");
+  registry.registerClass<EKGCell>("EKGCell");
+  registry.registerClass<MuscleAndFatDetailCell>("MuscleAndFatDetailCell");
+  registry.registerClass<OverviewTemperatureCollectionCell>("OverviewTemperatureCollectionCell");
+  registry.add(
+      "SnapshotView", typeid(SnapshotView),
+      [] {
+        return std::static_pointer_cast<platform::Object>(
+            SnapshotView::create(platform::ui::Rect(0, 0, 375, 600)));
+      },
+      [](const platform::Object& object) {
+        return dynamic_cast<const SnapshotView*>(&object) != nullptr;
+      });
+  registry.add(
+      "OverviewRepositionMeasurementsView", typeid(OverviewRepositionMeasurementsView),
+      [] {
+        return std::static_pointer_cast<platform::Object>(
+            OverviewRepositionMeasurementsView::create(platform::ui::Rect(0, 0, 375, 80)));
+      },
+      [](const platform::Object& object) {
+        return dynamic_cast<const OverviewRepositionMeasurementsView*>(&object) != nullptr;
       });
   registry.add(
       "OverviewDashboardBaseView", typeid(OverviewDashboardBaseView),

@@ -1,6 +1,7 @@
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 
 #include "dashboard/overview/Overview.h"
+#include "dashboard/overview/SnapshotView.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/LayoutConstraint.h"
 
@@ -49,17 +50,36 @@ void OverviewDashboardBaseView::setUp() {
 }
 
 void OverviewDashboardBaseView::setDelegate(const std::shared_ptr<OverviewDelegate>& delegate) {
-  if (!delegate || overviewFeatureType() != FeatureType::STANDARD)
+  if (!delegate)
+    return;
+  if (overviewFeatureType() == FeatureType::EXTENDED) {
+    if (auto snapshot = std::dynamic_pointer_cast<SnapshotView>(overviewView))
+      if (auto host = std::dynamic_pointer_cast<SnapshotDelegate>(delegate))
+        snapshot->delegate = host;
+    return;
+  }
+  if (overviewFeatureType() != FeatureType::STANDARD)
     return;
   if (auto overview = std::dynamic_pointer_cast<Overview>(overviewView))
     overview->delegate = delegate;
 }
 
 void OverviewDashboardBaseView::reloadView(bool isUpdate) {
+  if (overviewFeatureType() == FeatureType::EXTENDED) {
+    auto snapshot = std::dynamic_pointer_cast<SnapshotView>(overviewView);
+    if (snapshot && snapshot->refreshOverviewDebouncer)
+      snapshot->refreshOverviewDebouncer();
+    return;
+  }
   if (overviewFeatureType() != FeatureType::STANDARD)
     return;
   if (auto overview = std::dynamic_pointer_cast<Overview>(overviewView))
     overview->reloadView(isUpdate);
+}
+
+void OverviewDashboardBaseView::reloadViewMedication() {
+  if (auto snapshot = std::dynamic_pointer_cast<SnapshotView>(overviewView))
+    snapshot->reloadViewMedication();
 }
 
 }  // namespace vantaline

@@ -2,8 +2,8 @@
 // it hosts from the region's overview layout: the card collection (Overview) for STANDARD, the
 // daily snapshot (the class "SnapshotView", when the app has one) for EXTENDED, nothing for
 // COMPRESSED; the hosted view fills it. The delegate and
-// reloads are handed to the hosted view when it is of the kind the layout names at that moment.
-// Main thread.
+// reloads are handed to the hosted view when it is of the kind the layout names at that moment:
+// the card collection reloads at once, the snapshot through its debouncer. Main thread.
 #pragma once
 
 #include <memory>
@@ -28,9 +28,12 @@ class OverviewDashboardBaseView : public platform::ui::View {
   bool isMeasurementReposition = false;
   std::shared_ptr<platform::ui::View> overviewView;
 
-  // Hands the delegate to a hosted card collection while the layout is STANDARD.
+  // Hands the delegate to a hosted card collection while the layout is STANDARD, and to a hosted
+  // snapshot (when it also is a SnapshotDelegate) while the layout is EXTENDED.
   void setDelegate(const std::shared_ptr<OverviewDelegate>& delegate);
   void reloadView(bool isUpdate);
+  // The snapshot reloads its medication section (nothing for another hosted view).
+  void reloadViewMedication();
 };
 
 }  // namespace vantaline

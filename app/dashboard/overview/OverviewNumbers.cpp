@@ -1,6 +1,7 @@
 #include "dashboard/overview/OverviewNumbers.h"
 
 #include "data/UserAppSettings.h"
+#include "insights/UserGoals.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "user/UserProfileManager.h"
@@ -39,6 +40,16 @@ void mergeStoredVitalTracking(std::map<std::string, bool>& tracking) {
     return;
   for (const auto& entry : settings->tracking())
     tracking[entry.key()] = entry.value();
+}
+
+std::optional<UserGoals> currentUserGoals() {
+  auto database = openOverviewDatabase("read the user's goals");
+  if (!database)
+    return std::nullopt;
+  auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), *database);
+  if (!goals || goals->isInvalidated())
+    return std::nullopt;
+  return goals;
 }
 
 }  // namespace vantaline

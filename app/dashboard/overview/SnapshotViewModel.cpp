@@ -125,6 +125,11 @@ void SnapshotViewModel::applyTrackingFlag(const std::string& key) {
     *flag = value->boolValue();
 }
 
+bool SnapshotViewModel::isVitalEnabled(const std::string& key) const {
+  const bool* flag = snapshotmodel::flagOf(const_cast<SnapshotViewModel&>(*this), key);
+  return flag && *flag;
+}
+
 void SnapshotViewModel::buildDailyOverviewList() {
   auto items = VitalsFeatureManager::shared().availableDailyOverviewItems();
   for (const auto& [key, value] : vitalTracking)

@@ -64,6 +64,8 @@ class SnapshotViewModel {
   void loadVitalTracking();
   // The flag of a vital key ("bp", "activity", ...) takes its vitalTracking value when it has one.
   void applyTrackingFlag(const std::string& key);
+  // The enable flag of a vital key; false for a key without one.
+  bool isVitalEnabled(const std::string& key) const;
   // The available sections with the user's switches applied: enabled first, then disabled, each
   // group in the list's order.
   void buildDailyOverviewList();

@@ -2,6 +2,7 @@
 
 #include "api/MBRTResume.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "memorymap/MBRTVitalDataPlan.h"
 #include "platform/dispatch/Clock.h"
 #include "session/MBRTJlpDefinition.h"
 #include "util/MBRTDebugLog.h"
@@ -61,12 +62,20 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
     return std::nullopt;
   }
   const int64_t index = block->vitalDataIndexID;
-  auto sub = static_cast<int32_t>(analyzer_->getSubBlockNumWithVitalDataIndexID(index));
-  Value map = analyzer_->getMemoryMap();
-  std::string patternKey = "data_" + std::to_string(index) + "_check_pattern";
-  int64_t pattern = MBRTJlpDefinition::getParseIntFromDictionary(map, patternKey, 0);
-  if (map[patternKey].isInteger())
-    pattern = map[patternKey].longLongValue();
+  // The index's plan stands for its definition: the check pattern is read again only when the
+  // definition changed.
+  auto plan = analyzer_->vitalDataPlan(index);
+  IndexChecks& checks = indexChecks_[index];
+  if (checks.plan != plan) {
+    Value map = analyzer_->getMemoryMap();
+    std::string patternKey = "data_" + std::to_string(index) + "_check_pattern";
+    checks.pattern = MBRTJlpDefinition::getParseIntFromDictionary(map, patternKey, 0);
+    if (map[patternKey].isInteger())
+      checks.pattern = map[patternKey].longLongValue();
+    checks.plan = plan;
+  }
+  auto sub = static_cast<int32_t>(plan->subBlockNum);
+  const int64_t pattern = checks.pattern;
   checkDataResult = analyzer_->checkData(&block->binary, sub, pattern);
   if (!checkDataResult) {
     if (checkSumTracking)
@@ -76,6 +85,8 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   }
   if (!analyzer_->checkSBCC(&block->binary, sub))
     mIsIllegalEquipment = true;
+  if (auto planned = plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
+    return planned;
   return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
                                                        block->totalNo, block->ordinalNo);
 }
@@ -92,7 +103,7 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
     return std::nullopt;
   }
   for (const auto& subBlock : block.subBlocks) {
-    main = parseVitalData(&subBlock, Value(*main), checkDataResult);
+    main = parseVitalData(&subBlock, Value(std::move(*main)), checkDataResult);
     if (!checkDataResult) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
       return std::nullopt;
@@ -103,6 +114,22 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
     }
   }
   return main;
+}
+
+int64_t MBRTJlpVitalData::sequenceNumber(int64_t index, const Data& readIndexBinary) {
+  // The latest sequence number of an index is read once per read index and definition; only a
+  // number that was found is kept (a failed reading logs each time, as before).
+  IndexChecks& checks = indexChecks_[index];
+  auto plan = analyzer_->vitalDataPlan(index);
+  if (checks.sequencePlan == plan && checks.sequenceIndex == readIndexBinary)
+    return checks.sequence;
+  const int64_t sequence = analyzer_->getSequenceNumber(index, readIndexBinary);
+  if (sequence >= 0) {
+    checks.sequencePlan = plan;
+    checks.sequenceIndex = readIndexBinary;
+    checks.sequence = sequence;
+  }
+  return sequence;
 }
 
 void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
@@ -123,7 +150,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
                                {"vitalData parse error.", " lost:", mLostVitalDataCount});
       continue;
     }
-    Dictionary d = ok && record ? *record : Dictionary();
+    Dictionary d = ok && record ? std::move(*record) : Dictionary();
     d.set("serialId", mSerialID.value_or(""));
     d.set("communicationStartTime", mCommunicationStartTime.value_or(platform::Clock::now()));
 
@@ -136,7 +163,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       }
     }
     if (resume) {
-      int64_t ls = analyzer_->getSequenceNumber(block.vitalDataIndexID, readIndexBinary);
+      int64_t ls = sequenceNumber(block.vitalDataIndexID, readIndexBinary);
       Value sequenceNo = d[std::to_string(resume->getUserId())]["sequenceNo"];
       if (ls > 0 && sequenceNo.isNumber())
         resume->updateResumeInfo(block.vitalDataIndexID, sequenceNo.unsignedLongLongValue(),

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 namespace velmo {
 
 class MBRTMemoryMapAnalyzer;
+class MBRTVitalDataPlan;
 class MBRTResume;
 
 class MBRTJlpVitalData {
@@ -72,6 +74,17 @@ class MBRTJlpVitalData {
 
  private:
   std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer_;
+  // Per index: the plan the check pattern was read under, and the pattern.
+  struct IndexChecks {
+    std::shared_ptr<const MBRTVitalDataPlan> plan;
+    int64_t pattern = 0;
+    // The latest sequence number found in a read index under a plan.
+    std::shared_ptr<const MBRTVitalDataPlan> sequencePlan;
+    platform::Data sequenceIndex;
+    int64_t sequence = -1;
+  };
+  int64_t sequenceNumber(int64_t index, const platform::Data& readIndexBinary);
+  std::map<int64_t, IndexChecks> indexChecks_;
 };
 
 }  // namespace velmo

@@ -1,0 +1,24 @@
+// DailyOverviewDashboardTutorialManager: the tutorial of the daily snapshot: the date step
+// ("TUTORIAL_OVERLAY_DATE") and the sync-button step ("TUTORIAL_OVERLAY_SYNC"), in that order,
+// from the catalogue's "DAILY_OVERVIEW_DASHBOARD" entry; for the first-use tutorial a step
+// already shown is left out. One instance, made on first use. Main thread only.
+#pragma once
+
+#include "settings/BaseTutorialOverlayManager.h"
+
+namespace vantaline {
+
+class DailyOverviewDashboardTutorialManager : public BaseTutorialOverlayManager {
+ public:
+  static constexpr const char* dateStep = "TUTORIAL_OVERLAY_DATE";
+  static constexpr const char* syncStep = "TUTORIAL_OVERLAY_SYNC";
+
+  static DailyOverviewDashboardTutorialManager& shared();
+
+  std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
+
+ private:
+  DailyOverviewDashboardTutorialManager();
+};
+
+}  // namespace vantaline

@@ -1,0 +1,69 @@
+#include "dashboard/overview/OverviewRepositionMeasurementsView.h"
+
+#include "analytics/WQAnalytics.h"
+#include "dashboard/overview/Overview.h"
+#include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Screen.h"
+#include "ui/ViewExtensions.h"
+
+namespace vantaline {
+
+OverviewRepositionMeasurementsView::OverviewRepositionMeasurementsView() {
+  declareOutlet("overViewTopSectionView", overViewTopSectionView);
+  declareOutlet("repositionMeasurementSwitch", repositionMeasurementSwitch);
+  declareOutlet("repositionMeasurementLabel", repositionMeasurementLabel);
+  declareOutlet("yourLatestReadingsLabel", yourLatestReadingsLabel);
+  declareOutlet("stackViewWidthConstarint", stackViewWidthConstarint);
+  declareAction("switchAction:", [this](platform::Object*) { switchAction(); });
+}
+
+std::shared_ptr<OverviewRepositionMeasurementsView> OverviewRepositionMeasurementsView::create(
+    platform::ui::Rect frame) {
+  auto view = std::make_shared<OverviewRepositionMeasurementsView>();
+  view->setFrame(frame);
+  view->setupView();
+  return view;
+}
+
+void OverviewRepositionMeasurementsView::setupView() {
+  auto content = loadViewFromNib(*this, "OverviewRepositionMeasurementsView");
+  if (!content)
+    return;
+  content->setFrame(bounds());
+  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(content);
+  updateWidth();
+  auto stored = platform::UserDefaults::standard()->objectForKey(repositionStatusKey);
+  if (repositionMeasurementSwitch && stored.isBool())
+    repositionMeasurementSwitch->setOn(stored.boolValue(), true);
+}
+
+void OverviewRepositionMeasurementsView::updateWidth() {
+  if (!stackViewWidthConstarint)
+    return;
+  const auto& screen = platform::ui::Screen::main();
+  const double width = screen.bounds().width();
+  const bool tablet = screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  stackViewWidthConstarint->setConstant(tablet ? width / 2 - 30 : width - 30);
+}
+
+void OverviewRepositionMeasurementsView::switchAction() {
+  WQAnalytics::shared().trackAction("DASHBOARD_OVERVIEW_REPOSITION_ACTION",
+                                    "DASHBOARD_OVERVIEW_SCREEN", {});
+  auto delegate = repositionDelegate.lock();
+  if (!delegate || !repositionMeasurementSwitch)
+    return;
+  const bool on = repositionMeasurementSwitch->isOn();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(on, repositionStatusKey);
+  defaults->synchronize();
+  // A dashboard without its overview keeps only the stored state.
+  if (auto overview = delegate->repositionOverview()) {
+    overview->isMeasurementReposition = on;
+    if (auto grid = std::dynamic_pointer_cast<Overview>(overview->overviewView))
+      grid->isMeasurementReposition = on;
+  }
+}
+
+}  // namespace vantaline

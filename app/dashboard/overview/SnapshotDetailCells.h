@@ -1,0 +1,87 @@
+// The rows of the daily snapshot's sections, each loaded from the nib of its name and dequeued
+// under that name: SnapshotDisableCell (a one-line message, also a medicine's header), the
+// morning or evening line of blood pressure and weight (BloodPressureDetailCell), today's steps
+// (ActivityDetailCell), one medication intake (MedicationDetailCell), today's ECG in its compact
+// form (EKGCell), one body-composition value (MuscleAndFatDetailCell) and the last temperature
+// (OverviewTemperatureCollectionCell). The section cell fills them. Main thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ecg/EKGViewModel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/TableView.h"
+
+namespace vantaline {
+
+class SnapshotDisableCell : public platform::ui::TableViewCell {
+ public:
+  SnapshotDisableCell();
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::View> bottomSeperatorView;
+  void awakeFromNib() override;
+};
+
+class BloodPressureDetailCell : public platform::ui::TableViewCell {
+ public:
+  BloodPressureDetailCell();
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::Label> readingLabel;
+  std::shared_ptr<platform::ui::View> appleHealthDataView;
+  std::shared_ptr<platform::ui::Button> morningEveningEditButton;
+  std::shared_ptr<platform::ui::LayoutConstraint> morningEveningEditButtonTralingConstraint;
+};
+
+class ActivityDetailCell : public platform::ui::TableViewCell {
+ public:
+  ActivityDetailCell();
+  std::shared_ptr<platform::ui::ImageView> stepsImageView;
+  std::shared_ptr<platform::ui::Label> stepsWalkedLabel;
+  std::shared_ptr<platform::ui::Label> stepsAwayLabel;
+  std::shared_ptr<platform::ui::ProgressView> progressView;
+  std::shared_ptr<platform::ui::View> appleHealthDataView;
+};
+
+class MedicationDetailCell : public platform::ui::TableViewCell {
+ public:
+  MedicationDetailCell();
+  std::shared_ptr<platform::ui::Label> medicationTimeLabel;
+  std::shared_ptr<platform::ui::Label> medicationStatusLabel;
+  std::shared_ptr<platform::ui::View> medicationSeperatorLineView;
+};
+
+// Today's newest ECG recording: its date and time and its result.
+class EKGCell : public platform::ui::TableViewCell {
+ public:
+  EKGCell();
+  std::shared_ptr<platform::ui::Label> dateLabel;
+  std::shared_ptr<platform::ui::Label> resultLabel;
+  std::shared_ptr<platform::ui::Button> fullGraphButton;
+  EKGViewModel viewModel;
+  // Called when the user asks for the full graph.
+  std::function<void()> showFullEKGGraphView;
+  // Loads today's newest recording into the cell's own view model and shows it.
+  void showTodayLatestReadingCompact();
+};
+
+class MuscleAndFatDetailCell : public platform::ui::TableViewCell {
+ public:
+  MuscleAndFatDetailCell();
+  std::shared_ptr<platform::ui::Label> muscleFatTitleLabel;
+  std::shared_ptr<platform::ui::Label> muscleFatPercentageLabel;
+  std::shared_ptr<platform::ui::View> muscleFatSeparatorLineView;
+};
+
+class OverviewTemperatureCollectionCell : public platform::ui::TableViewCell {
+ public:
+  OverviewTemperatureCollectionCell();
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::View> appleHealthDataView;
+};
+
+}  // namespace vantaline

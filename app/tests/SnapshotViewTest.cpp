@@ -1,0 +1,471 @@
+// The daily snapshot (the extended overview) in the launched app: the dashboard hosts it and
+// reloads it through its debouncer; the reload's windows (default split, time preference,
+// yesterday's windows before the morning, evening ends on the next day), the sections' heights,
+// the taps on enabled, disabled, ECG and medication sections, and the medication-only reload.
+// The snapshot with a morning average, a weight and an empty medication section is drawn to
+// build/app/gallery/DailySnapshot.png.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/WQAnalytics.h"
+#include "base/Milliseconds.h"
+#include "dashboard/DashboardViewController.h"
+#include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/SnapshotSectionTitleCell.h"
+#include "dashboard/overview/SnapshotView.h"
+#include "data/EKGRecord.h"
+#include "data/Weight.h"
+#include "ecg/EKGDevice.h"
+#include "insights/UserGoals.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/DateHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/activity/Activity.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+
+namespace apptest::snapshotviewtest {
+namespace {
+
+using platform::Value;
+using vantaline::SnapshotView;
+
+const char* kEmail = "vitals@example.com";
+
+class SnapshotViewTest : public VitalsAppTest {
+ protected:
+  // The dashboard as the launched app makes it, in its navigation stack; its overview is the
+  // snapshot of the shipped (extended) region.
+  std::shared_ptr<SnapshotView> showDashboard() {
+    dashboard_ = platform::ui::Storyboard::named("Dashboard")
+                     ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
+    app().show(vantaline::BaseNavigationController::make(dashboard_));
+    app().settle();
+    if (!dashboard_->overView)
+      return nullptr;
+    return std::dynamic_pointer_cast<SnapshotView>(dashboard_->overView->overviewView);
+  }
+  // A region that shows switched-off vitals greyed instead of hiding them.
+  void greyedRegion() {
+    useRegion([](platform::Dictionary& configuration) {
+      setDisplay(configuration, "HIDE_DISABLED_VITALS_FEATURE", Value(false));
+    });
+  }
+  // A snapshot on a plain screen of its own (no dashboard).
+  std::shared_ptr<SnapshotView> hostedSnapshot() {
+    auto screen = std::make_shared<platform::ui::ViewController>();
+    app().show(screen);
+    auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+    screen->view()->addSubview(snapshot);
+    app().settle();
+    return snapshot;
+  }
+  void reload(SnapshotView& snapshot) {
+    snapshot.reloadView();
+    // The table reloads once the medications are in; the cells' messages are measured after.
+    app().settle();
+    app().settle();
+  }
+  static platform::Date today(double hours) {
+    return vantaline::startOfDay(platform::Clock::now()).addingTimeInterval(hours * 3600);
+  }
+  static void setNow(platform::Date date) {
+    platform::Clock::source().asVirtualClock()->setWallTime(date);
+  }
+  static void storeBloodPressure(platform::Date at, int64_t systolic, int64_t diastolic) {
+    vantaline::BloodPressure reading;
+    reading.setStartDate(vantaline::milliseconds(at));
+    reading.setTimeZone("0");
+    reading.updateMeasurementLocalDate();
+    reading.setSystolic(systolic);
+    reading.setDiastolic(diastolic);
+    reading.setPulse(64);
+    store(reading);
+  }
+  static void storeWeight(platform::Date at, double kilograms, double bmi) {
+    vantaline::Weight weight;
+    const int64_t ms = vantaline::milliseconds(at);
+    weight.setStartDate(ms);
+    weight.setTimeZone("0");
+    weight.setMeasurementLocalDate(ms);
+    weight.setMeasurement(kilograms);
+    weight.setBmi(bmi);
+    store(weight);
+  }
+  static void storePreference(int morningStart, int eveningStart, int eveningEnd, int endMinutes) {
+    vantaline::UserTimePref preference;
+    preference.setEmailAddress(kEmail);
+    preference.setMorningStartHours(morningStart);
+    preference.setMorningEndHours(10);
+    preference.setEveningStartHours(eveningStart);
+    preference.setEveningEndHours(eveningEnd);
+    preference.setEveningEndMinutes(endMinutes);
+    store(preference);
+  }
+  static std::string keysOf(const SnapshotView& snapshot) {
+    std::string keys;
+    for (int section = 0; section < static_cast<int>(snapshot.viewModel.dailyOverviewList.size());
+         ++section)
+      keys += snapshot.sectionKey(section) + " ";
+    return keys;
+  }
+  template <class Record>
+  static void clearRecords() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database) << database.error().description();
+    auto written = (*database)->write([&] { (*database)->removeAll(Record::schema()->name()); });
+    ASSERT_TRUE(written) << written.error().description();
+  }
+  static int sectionOf(const SnapshotView& snapshot, const std::string& key) {
+    for (int section = 0; section < static_cast<int>(snapshot.viewModel.dailyOverviewList.size());
+         ++section)
+      if (snapshot.sectionKey(section) == key)
+        return section;
+    return -1;
+  }
+  std::vector<int64_t> observeTiles() {
+    tiles_.clear();
+    tileObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        "dashboardTileSelected", [this](const platform::Notification& note) {
+          tiles_.push_back(note.object.longLongValue());
+        });
+    return tiles_;
+  }
+  void TearDown() override {
+    platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
+    VitalsAppTest::TearDown();
+  }
+
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+  std::vector<int64_t> tiles_;
+  platform::NotificationCenter::Token tileObserver_;
+};
+
+TEST_F(SnapshotViewTest, TheLaunchedDashboardShowsTodaysSnapshot) {
+  pair(kPairedMonitor);
+  setNow(today(14));
+  storeBloodPressure(today(8), 126, 80);
+  storeBloodPressure(today(9), 130, 84);
+  storeWeight(today(7.5), 72.4, 23.1);
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  // The dashboard is the snapshot's host, and its appearance asked for a debounced reload.
+  EXPECT_EQ(snapshot->delegate.lock().get(),
+            static_cast<vantaline::SnapshotDelegate*>(dashboard_.get()));
+  app().advance(0.35);
+  ASSERT_GT(snapshot->tableViewSnapshot->numberOfSections(), 0);
+  EXPECT_EQ(snapshot->dateTitleLabel->text(), snapshot->viewModel.overviewTitleText());
+  EXPECT_EQ(snapshot->viewModel.systolicMorningAverage, 128);
+  EXPECT_EQ(snapshot->viewModel.diastolicMorningAverage, 82);
+  EXPECT_DOUBLE_EQ(snapshot->viewModel.weightMorningReading, 72.4);
+  const int bp = sectionOf(*snapshot, "bp");
+  const int medication = sectionOf(*snapshot, "medication");
+  ASSERT_GE(bp, 0);
+  ASSERT_GE(medication, 0);
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(bp), 185);
+  auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+      snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(bp, 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->cellTableView->numberOfRowsInSection(0), 2);
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("menu_medication_title")));
+
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailySnapshot.png"));
+}
+
+TEST_F(SnapshotViewTest, RequestsCloserThan300MillisecondsMakeOneReload) {
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  app().advance(1);
+  struct Case {
+    const char* name;
+    double gap;
+    int reloads;
+  };
+  for (const Case& c : {Case{"100 ms apart", 0.1, 1}, Case{"400 ms apart", 0.4, 2}}) {
+    SCOPED_TRACE(c.name);
+    int reloads = 0;
+    auto count = [&] {
+      if (!snapshot->dateTitleLabel->text().empty())
+        ++reloads;
+      snapshot->dateTitleLabel->setText("");
+    };
+    snapshot->dateTitleLabel->setText("");
+    snapshot->refreshOverviewDebouncer();
+    app().advance(c.gap);
+    count();
+    snapshot->refreshOverviewDebouncer();
+    // Not before 300 ms after the last request.
+    app().advance(0.29);
+    count();
+    app().advance(0.02);
+    count();
+    app().advance(1);
+    count();
+    EXPECT_EQ(reloads, c.reloads);
+  }
+}
+
+TEST_F(SnapshotViewTest, AnEmptyListShowsNoSectionsButTheDate) {
+  useRegion(
+      [](platform::Dictionary&) {},
+      {{"DailyOverViewItems.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array/></plist>\n"}});
+  auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+  // Made, it holds no data until the first reload.
+  EXPECT_EQ(snapshot->tableViewSnapshot->numberOfSections(), 0);
+  reload(*snapshot);
+  EXPECT_TRUE(snapshot->viewModel.dailyOverviewList.empty());
+  EXPECT_EQ(snapshot->tableViewSnapshot->numberOfSections(), 0);
+  EXPECT_FALSE(snapshot->dateTitleLabel->text().empty());
+}
+
+TEST_F(SnapshotViewTest, AveragesFollowTheDaysSplitOrTheUsersWindows) {
+  pair(kPairedMonitor);
+  struct Case {
+    const char* name;
+    // Morning start, evening start, evening end (hour, minute); none: no preference.
+    std::optional<std::array<int, 4>> preference;
+    double now;  // hours after the start of today
+    std::vector<std::pair<double, std::array<int64_t, 2>>> readings;
+    std::array<int64_t, 4> averages;  // morning sys/dia, evening sys/dia
+  };
+  const std::vector<Case> cases = {
+      {"no preference: split at 11:59:59",
+       std::nullopt,
+       20,
+       {{0, {110, 70}}, {11.5, {130, 90}}, {12.1, {150, 100}}, {23.9, {160, 110}}},
+       {120, 80, 155, 105}},
+      {"before a 07:00 morning: yesterday's windows",
+       std::array<int, 4>{7, 18, 22, 0},
+       5,
+       {{-16, {140, 90}}, {-5, {150, 96}}, {4.5, {180, 120}}},
+       {140, 90, 150, 96}},
+      {"an evening end of 01:30 lies on the next day",
+       std::array<int, 4>{7, 20, 1, 30},
+       0.8,
+       {{-3, {150, 95}}, {0.5, {130, 85}}},
+       {0, 0, 140, 90}},
+      {"an evening end of 23:30 lies on the same day",
+       std::array<int, 4>{7, 20, 23, 30},
+       0.8,
+       {{-3, {150, 95}}, {0.5, {130, 85}}},
+       {0, 0, 150, 95}},
+  };
+  const platform::Date midnight = today(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRecords<vantaline::BloodPressure>();
+    clearRecords<vantaline::UserTimePref>();
+    if (c.preference)
+      storePreference((*c.preference)[0], (*c.preference)[1], (*c.preference)[2],
+                      (*c.preference)[3]);
+    for (const auto& [hours, values] : c.readings)
+      storeBloodPressure(midnight.addingTimeInterval(hours * 3600), values[0], values[1]);
+    setNow(midnight.addingTimeInterval(c.now * 3600));
+    auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+    reload(*snapshot);
+    const auto& model = snapshot->viewModel;
+    EXPECT_EQ((std::array<int64_t, 4>{model.systolicMorningAverage, model.diastolicMorningAverage,
+                                      model.systolicEveningAverage, model.diastolicEveningAverage}),
+              c.averages);
+  }
+}
+
+TEST_F(SnapshotViewTest, AWindowThatCannotBeBuiltKeepsTheEarlierAverages) {
+  pair(kPairedMonitor);
+  setNow(today(20));
+  storeBloodPressure(today(8), 120, 80);
+  auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+  reload(*snapshot);
+  EXPECT_EQ(snapshot->viewModel.systolicMorningAverage, 120);
+  storePreference(25, 18, 22, 0);
+  storeBloodPressure(today(9), 140, 90);
+  reload(*snapshot);
+  EXPECT_EQ(snapshot->viewModel.systolicMorningAverage, 120);
+  EXPECT_EQ(snapshot->viewModel.diastolicMorningAverage, 80);
+}
+
+TEST_F(SnapshotViewTest, WeightsSplitAtMiddayWhateverThePreference) {
+  pair(kPairedMonitor);
+  storePreference(5, 15, 22, 0);
+  setNow(today(20));
+  storeWeight(today(11.9), 71, 22.5);
+  storeWeight(today(12.1), 73, 23.5);
+  auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+  reload(*snapshot);
+  EXPECT_DOUBLE_EQ(snapshot->viewModel.weightMorningReading, 71);
+  EXPECT_DOUBLE_EQ(snapshot->viewModel.weightEveningReading, 73);
+}
+
+TEST_F(SnapshotViewTest, SectionHeightsFollowTodaysData) {
+  pair(kPairedWatch336);
+  pair(kPairedMonitor);
+  // The dashboard's tiles refresh what the paired devices offer; here without a dashboard.
+  vitals().refreshAvailability(false);
+  setNow(today(18));
+  vantaline::UserGoals goals;
+  goals.setEmailAddress(kEmail);
+  goals.setSteps(5000);
+  store(goals);
+  auto snapshot = hostedSnapshot();
+  reload(*snapshot);
+  const int sleep = sectionOf(*snapshot, "sleep");
+  const int bp = sectionOf(*snapshot, "bp");
+  const int weight = sectionOf(*snapshot, "weight");
+  const int activity = sectionOf(*snapshot, "activity");
+  const int medication = sectionOf(*snapshot, "medication");
+  ASSERT_TRUE(sleep >= 0 && bp >= 0 && weight >= 0 && activity >= 0 && medication >= 0)
+      << keysOf(*snapshot);
+  // Sections without data share the term of the message measured last: one line is 91.
+  EXPECT_DOUBLE_EQ(snapshot->lineCount, 1);
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(sleep), 91);
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(bp), 91);
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(medication), 91);
+
+  storeWeight(today(15), 0, 22.8);
+  auto storeSteps = [](double steps) {
+    vantaline::Activity day;
+    day.setStartDate(vantaline::milliseconds(today(0)));
+    day.setTimeZone("0");
+    day.setSteps(steps);
+    store(day);
+  };
+  storeSteps(4000);
+  reload(*snapshot);
+  // A BMI alone counts as a weight; steps below the goal need the progress row.
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(weight), 185);
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(activity), 145);
+  storeSteps(6000);
+  reload(*snapshot);
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(activity), 90);
+  // Three medicines of one intake each: 60 x 3 + 60 + 42 x 3.
+  auto intake = [](const char* name) {
+    return platform::Dictionary{{"medicineName", Value(name)}, {"status", Value("unconsumed")}};
+  };
+  snapshot->viewModel.medicationList = {intake("A"), intake("B"), intake("C")};
+  snapshot->viewModel.groupMedications();
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(medication), 240 + 126);
+  // Sleep keeps the default height.
+  EXPECT_DOUBLE_EQ(snapshot->sectionHeight(sleep), snapshot->lineCount + 90);
+}
+
+TEST_F(SnapshotViewTest, TapsOpenTheTileTheSettingsOrTheMedicationTab) {
+  pair(kPairedMonitor);
+  pair(kPairedWatch336);
+  vantaline::WQAnalytics::configure();
+  optIn();
+  greyedRegion();
+  saveSwitches({{"weight", false}});
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  reload(*snapshot);
+  observeTiles();
+  auto tap = [&](const std::string& key) {
+    const int section = sectionOf(*snapshot, key);
+    ASSERT_GE(section, 0) << key;
+    snapshot->didSelectRowAt(*snapshot->tableViewSnapshot, platform::ui::IndexPath(section, 0));
+    app().settle();
+  };
+  auto lastEvent = [&] { return eventNames().empty() ? std::string() : eventNames().back(); };
+  tap("bp");
+  EXPECT_EQ(tiles_, std::vector<int64_t>{101});
+  EXPECT_EQ(lastEvent(), "DAILY_OVERVIEW_BP_ACTION");
+  // A switched-off vital: its action, then the settings through the dashboard's panel.
+  tap("weight");
+  EXPECT_EQ(tiles_.size(), 1u);
+  EXPECT_EQ(lastEvent(), "DAILY_OVERVIEW_WEIGHT_ACTION");
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("canMoveToAppSettings"));
+  // Medication on the dashboard (a base screen): the today page is asked for.
+  tap("medication");
+  EXPECT_EQ(lastEvent(), "DAILY_OVERVIEW_MEDICATION_ACTION");
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("showMedicationTodayTab"));
+  EXPECT_EQ(tiles_.size(), 1u);
+}
+
+TEST_F(SnapshotViewTest, MedicationOnAnotherScreenOnlyRecordsTheAction) {
+  vantaline::WQAnalytics::configure();
+  optIn();
+  app().show(std::make_shared<platform::ui::ViewController>());
+  app().settle();
+  vantaline::EKGViewModel none;
+  vantaline::performSnapshotSectionAction("medication", true, none, nullptr);
+  EXPECT_EQ(eventNames().back(), "DAILY_OVERVIEW_MEDICATION_ACTION");
+  EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("showMedicationTodayTab").isBool());
+}
+
+TEST_F(SnapshotViewTest, AnECGTapOpensTheCombinedMonitorsTileOnlyForItsRecording) {
+  setNow(today(12));
+  auto record = [](const std::string& deviceType) {
+    vantaline::EKGRecord ekg;
+    ekg.setUuid("ekg-" + deviceType);
+    const int64_t at = vantaline::milliseconds(today(9));
+    ekg.setMeasurementDate(at);
+    ekg.setMeasurementLocalDate(at);
+    vantaline::EKGDevice device;
+    device.setDeviceType(deviceType);
+    ekg.setDevice(device);
+    return ekg;
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::string> deviceType;
+    int64_t tile;
+  };
+  for (const Case& c : {Case{"combined monitor", "KVQDeviceTypeTessaroOne", 102},
+                        Case{"another recorder", "KVQDeviceTypeKorvane", 103},
+                        Case{"no recording today", std::nullopt, 103}}) {
+    SCOPED_TRACE(c.name);
+    clearRecords<vantaline::EKGRecord>();
+    if (c.deviceType) {
+      auto ekg = record(*c.deviceType);
+      store(ekg);
+    }
+    vantaline::EKGViewModel model;
+    model.loadTodayLatestReading();
+    EXPECT_EQ(model.latestEKGReadingForCurrentDate.has_value(), c.deviceType.has_value());
+    observeTiles();
+    vantaline::performSnapshotSectionAction("ekg", true, model, nullptr);
+    EXPECT_EQ(tiles_, std::vector<int64_t>{c.tile});
+    platform::NotificationCenter::defaultCenter().removeObserver(tileObserver_);
+  }
+}
+
+TEST_F(SnapshotViewTest, TheMedicationReloadFindsItsSectionWhenTheLoadCompletes) {
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  reload(*snapshot);
+  ASSERT_GE(sectionOf(*snapshot, "medication"), 0);
+  snapshot->reloadViewMedication();
+  // The loading indicator of the dashboard is up until the queued completion ran.
+  EXPECT_TRUE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
+  // A rebuild in between that drops the section: the completion finds none and reloads nothing.
+  snapshot->viewModel.dailyOverviewList.clear();
+  snapshot->tableViewSnapshot->reloadData();
+  app().settle();
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
+  EXPECT_EQ(snapshot->tableViewSnapshot->numberOfSections(), 0);
+  // Without a medication section nothing happens at all.
+  snapshot->reloadViewMedication();
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
+}
+
+}  // namespace
+}  // namespace apptest::snapshotviewtest

@@ -43,8 +43,7 @@ void NotesPopUpView::refreshLabels() {
   if (wired_)
     return;
   wired_ = true;
-  std::weak_ptr<NotesPopUpView> weak =
-      std::static_pointer_cast<NotesPopUpView>(shared_from_this());
+  std::weak_ptr<NotesPopUpView> weak = std::static_pointer_cast<NotesPopUpView>(shared_from_this());
   auto section = [weak](bool bloodPressure) {
     return [weak, bloodPressure](platform::ui::Control&) {
       auto self = weak.lock();

@@ -15,6 +15,7 @@
 #include "ecg/recording/EKGRecordingIntroViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
+#include "ecg/recording/PulsorMobileIntroductionCell.h"
 #include "ecg/results/EKGVelmoDuetraIntroCell.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -445,6 +446,45 @@ TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
   platform::Dictionary broken = entry;
   broken.set("is_correct", "yes");
   EXPECT_THROW(model.parseInstructions({broken}), platform::Exception);
+}
+
+class ManualOpener : public vantaline::EKGVelmoDuetraDisclaimerCellDelegate {
+ public:
+  std::vector<std::string> opened;
+  void openInstructionManual(const std::string& address) override { opened.push_back(address); }
+};
+
+TEST_F(EcgRecordingScreensTest, IntroductionStepsAndTheDisclaimersManualLink) {
+  startSignedIn("KVQDeviceTypeMobile");
+  auto step = vantaline::EKGDeviceIntroductionMessageModel::fromStep(
+      {{"image", "EKGIntroStep1"}, {"description", "def_begin_recording"}});
+  EXPECT_EQ(step.introImage, "EKGIntroStep1");
+  EXPECT_EQ(step.introDescription, vantaline::localized("def_begin_recording"));
+  EXPECT_EQ(vantaline::EKGDeviceIntroductionMessageModel::fromStep({}).introImage, "");
+  auto cell = std::dynamic_pointer_cast<vantaline::PulsorMobileIntroductionCell>(
+      platform::ui::Storyboard::nibNamed("PulsorMobileIntroductionCell")
+          ->instantiateNib("PulsorMobileIntroductionCell", nullptr));
+  ASSERT_TRUE(cell);
+  cell->setIntroductionModel(step);
+  EXPECT_EQ(cell->introductionDescription->text(), step.introDescription);
+  EXPECT_TRUE(cell->introductionImage->image());
+
+  auto disclaimer = std::dynamic_pointer_cast<vantaline::EKGVelmoDuetraDisclaimerCell>(
+      platform::ui::Storyboard::nibNamed("EKGVelmoDuetraDisclaimerCell")
+          ->instantiateNib("EKGVelmoDuetraDisclaimerCell", nullptr));
+  ASSERT_TRUE(disclaimer);
+  auto opener = std::make_shared<ManualOpener>();
+  disclaimer->delegate = opener;
+  vantaline::PulsorMobileViewModel model;
+  model.instructionManualUrl = "https://example.org/manual";
+  model.disclaimerMessage = "Read the " + vantaline::localized("help_instruction_manual");
+  disclaimer->configure(model);
+  disclaimer->userManualTapped();
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.org/manual"});
+  model.disclaimerMessage = "No manual named here";
+  disclaimer->configure(model);
+  disclaimer->userManualTapped();
+  EXPECT_EQ(opener->opened.size(), 1u) << "a text without the manual's title has no link";
 }
 
 class EcgInstructionsTabletTest : public EcgRecordingAppTest {

@@ -9,10 +9,14 @@
 #include <cmath>
 #include <limits>
 
+#include "analytics/AnalyticsClient.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/recording/EKGResultScenes.h"
 #include "platform/ui/AlertController.h"
+#include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppEKGRecordingServices.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/Localization.h"
 
@@ -122,6 +126,8 @@ TEST_F(EcgRecordingRoadTest, NoRecordOrAnUnstorableOneIsToldAndTheScreenStays) {
   auto screen = opener_->open();
   ASSERT_TRUE(screen);
   app().settle();
+  // The kit stops its monitor before it hands a recording over.
+  screen->stopMonitor();
 
   screen->finishRecording(nullptr);
   app().settle();
@@ -140,6 +146,23 @@ TEST_F(EcgRecordingRoadTest, NoRecordOrAnUnstorableOneIsToldAndTheScreenStays) {
   EXPECT_EQ(alertMessage(), std::optional<std::string>("Error saving the record."));
   EXPECT_EQ(app().topViewController(), screen) << "the recording screen stays";
   EXPECT_TRUE(storedRecordings().empty());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+
+  // A write the database refuses is told the same way.
+  class RefusingWrites : public vantaline::AppEKGRecordingServices {
+   public:
+    std::optional<EKGRecord> makeRecord(const platform::Dictionary&) override {
+      return std::nullopt;
+    }
+  };
+  vantaline::EKGRecordingServices::install(std::make_shared<RefusingWrites>());
+  auto valid = ritmova::KVQEcgRecord::create(
+      "rec-refused", int64_t{30}, config, nullptr, platform::Date(1'700'000'000), int64_t{0},
+      std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+  screen->finishRecording(valid);
+  app().settle();
+  EXPECT_EQ(alertMessage(), std::optional<std::string>("Error saving the record."));
+  EXPECT_EQ(app().topViewController(), screen);
 }
 
 TEST_F(EcgRecordingRoadTest, TheMenuOfOneRecorderClosesTheScreenThenCallsTheOpener) {
@@ -202,6 +225,70 @@ TEST_F(EcgRecordingRoadTest, ClosingPopsAPushedScreenAndDismissesAPresentedOne) 
   presented->crossButtonAction();
   app().settle();
   EXPECT_FALSE(opener_->navigationController()->presentedViewController());
+}
+
+TEST_F(EcgRecordingRoadTest, TheCombinedMonitorRecordsInLandscapeAndItsResultFollowsTheSettings) {
+  startSignedIn("KVQDeviceTypeTessaroOne");
+  auto screen = opener_->open();
+  ASSERT_TRUE(screen);
+  app().settle();
+  EXPECT_EQ(screen->ecgRecordingConfig->deviceType, "KVQDeviceTypeTessaroOne");
+  EXPECT_EQ(orientationLock(), platform::ui::InterfaceOrientationMask::landscape);
+  screen->stopMonitor();
+
+  // A recording that names another recorder still opens the combined monitor's result.
+  auto config =
+      ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 60, nullptr);
+  auto finished = ritmova::KVQEcgRecord::create(
+      "rec-other", int64_t{30}, config, std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeMobile"),
+      platform::Date(1'700'000'000), int64_t{3600},
+      std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+  screen->finishRecording(finished);
+  app().settle();
+  auto result = std::dynamic_pointer_cast<vantaline::VelmoDuetraResultViewController>(
+      app().topViewController());
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->viewModel && result->viewModel->ekgRecord);
+  EXPECT_EQ(result->viewModel->ekgRecord->uuid(), "rec-other");
+  EXPECT_EQ(result->viewModel->ekgRecord->timeZoneOffset(), 3600);
+  EXPECT_EQ(storedRecordings().size(), 1u);
+}
+
+// The analytics actions of the monitor screen since the last call.
+std::vector<std::string> monitorActions(size_t& seen) {
+  std::vector<std::string> names;
+  const auto events = vantaline::AnalyticsClient::shared().events();
+  for (size_t i = seen; i < events.size(); ++i)
+    if (events[i].properties["Screen Name"] == platform::Value("EKG_MONITOR_SCREEN"))
+      names.push_back(events[i].name);
+  seen = events.size();
+  return names;
+}
+
+TEST_F(EcgRecordingRoadTest, TheCloseButtonIsRecordedAndAKitCancellationIsNot) {
+  startSignedIn("KVQDeviceTypeMobile");
+  auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+      vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+  ASSERT_TRUE(tracking);
+  tracking->isUserLogin = true;
+  tracking->optInAnalyticsFromFromProfile = true;
+  size_t seen = vantaline::AnalyticsClient::shared().events().size();
+
+  auto cancelled = opener_->open();
+  ASSERT_TRUE(cancelled);
+  app().settle();
+  monitorActions(seen);
+  cancelled->ecgMonitorViewControllerDidCancelWithError(*cancelled, std::nullopt);
+  app().settle();
+  EXPECT_TRUE(monitorActions(seen).empty());
+
+  auto closed = opener_->open();
+  ASSERT_TRUE(closed);
+  app().settle();
+  monitorActions(seen);
+  closed->crossButtonAction();
+  app().settle();
+  EXPECT_EQ(monitorActions(seen), std::vector<std::string>{"DISMISS_MONITOR_EKG_ACTION"});
 }
 
 class EcgRecordingTabletTest : public EcgRecordingAppTest {

@@ -5,6 +5,7 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/recording/EKGRecordingServices.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -67,9 +68,11 @@ void EKGRecordingIntroViewController::viewDidLoad() {
     tap->setCancelsTouchesInView(true);
     instructionVideoPlayerOverlayView->addGestureRecognizer(tap);
   }
+  // The host's become-active notification is the application's own here.
   if (!activeObserver_)
     activeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        "NSExtensionHostDidBecomeActiveNotification", [self](const platform::Notification&) {
+        platform::ui::Application::didBecomeActiveNotification,
+        [self](const platform::Notification&) {
           if (auto screen = self())
             screen->appDidBecomeActive();
         });

@@ -22,6 +22,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
+#include "ui/NotesPopUpView.h"
 #include "ui/Utilities.h"
 #include "user/NorthAmericaRegion.h"
 #include "user/UserProfileManager.h"
@@ -172,6 +173,27 @@ platform::graphics::AttributedString EKGRecordingViewModel::guestLabelText(bool 
       attributes.foregroundColor = colorFromHexString("#0168B5", 1);
     });
   return text;
+}
+
+std::shared_ptr<NotesPopUpView> EKGRecordingViewModel::showNotesPopUp(
+    const std::optional<EKGRecord>& ekgRecord,
+    const std::optional<BloodPressure>& reading) {
+  auto view = std::make_shared<NotesPopUpView>();
+  view->bpNotesCount = reading ? reading->notes() : std::string();
+  view->ekgNotesCount = ekgRecord ? ekgRecord->notes() : std::string();
+  view->refreshLabels();
+  std::weak_ptr<EKGRecordingViewModel> weak = weak_from_this();
+  const std::string bpNote = view->bpNotesCount, ekgNote = view->ekgNotesCount;
+  view->didBpSectionClicked = [weak, bpNote, ekgRecord, reading] {
+    if (auto self = weak.lock())
+      self->showAddNote(true, bpNote, ekgRecord, reading);
+  };
+  view->didEKGSectionClicked = [weak, ekgNote, ekgRecord, reading] {
+    if (auto self = weak.lock())
+      self->showAddNote(false, ekgNote, ekgRecord, reading);
+  };
+  platform::ui::MessagePresenter::shared().show(view, view->popupConfig);
+  return view;
 }
 
 std::shared_ptr<DashboardAddNotesView> EKGRecordingViewModel::showAddNote(

@@ -22,6 +22,7 @@ namespace vantaline {
 
 class BloodPressure;
 class DashboardAddNotesView;
+class NotesPopUpView;
 
 class EKGRecordingViewModel : public std::enable_shared_from_this<EKGRecordingViewModel> {
  public:
@@ -63,6 +64,10 @@ class EKGRecordingViewModel : public std::enable_shared_from_this<EKGRecordingVi
   // "<lumetric_label> <name>": the label black, the user's name (or the guest label) blue.
   platform::graphics::AttributedString guestLabelText(bool isGuestUser) const;
 
+  // The pop-up of the two notes: the reading's and the recording's section each open showAddNote;
+  // answers the view shown.
+  std::shared_ptr<NotesPopUpView> showNotesPopUp(const std::optional<EKGRecord>& ekgRecord,
+                                                 const std::optional<BloodPressure>& reading);
   // The add-or-edit pop-up of one note ("def_add_note" for an empty note, else "def_edit_note");
   // answers the view shown.
   std::shared_ptr<DashboardAddNotesView> showAddNote(bool isBloodPressure,

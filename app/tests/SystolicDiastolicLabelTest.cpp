@@ -7,6 +7,7 @@
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/View.h"
 #include "screen/ThemeUtility.h"

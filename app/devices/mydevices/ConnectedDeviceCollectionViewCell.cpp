@@ -103,8 +103,10 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   syncAllDataButton = std::make_shared<CustomAddOrEditButton>();
   settingsImageButton = std::make_shared<CustomAddOrEditButton>();
   editImageButton = std::make_shared<CustomAddOrEditButton>();
-  settingsImageButton->setImage(platform::ui::imageNamed("SettingsIcon"));
-  editImageButton->setImage(platform::ui::imageNamed("EditIcon"));
+  for (auto& button : {settingsButton, editButton, syncAllDataButton})
+    button->setIsAdd(false);
+  settingsImageButton->setImage(platform::ui::imageNamed("ConnectedDeviceSettings"));
+  editImageButton->setImage(platform::ui::imageNamed("ConnectedDeviceEdit"));
   syncAllDataButton->setImage(platform::ui::imageNamed("SyncIcon"));
   settingsView->addSubview(settingsImageButton);
   settingsView->addSubview(settingsButton);
@@ -344,6 +346,7 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   y += 56;
   syncAllView->setFrame({6, y, w - 12, 30});
   syncAllDataButton->setFrame({0, 0, w - 12, 30});
+  syncAllDataButton->titleLabel()->setFont(fontNamed("Lato-Regular", 12));
   unPairButton->setFrame({6, bounds().size.height - 36, w - 12, 32});
 }
 

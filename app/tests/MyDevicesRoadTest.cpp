@@ -16,8 +16,10 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "devices/catalogue/WeightScalePairingSelectionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/connectivity/ManualDataTransfer.h"
 #include "devices/mydevices/ConnectedDeviceCollectionViewCell.h"
 #include "devices/mydevices/ConnectedDeviceViewController.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
@@ -28,13 +30,12 @@
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"
-#include "devices/catalogue/WeightScalePairingSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
-#include "devices/connectivity/ManualDataTransfer.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -62,6 +63,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -172,8 +174,9 @@ class MyDevicesRoadTest : public ::testing::Test {
 
   // The my-devices screen as the profile opens it, pushed on the navigation the user sees.
   std::shared_ptr<ConnectedDeviceViewController> openMyDevices() {
-    auto screen = platform::ui::Storyboard::named("Profile")->instantiate<ConnectedDeviceViewController>(
-        "ConnectedDeviceViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<ConnectedDeviceViewController>(
+            "ConnectedDeviceViewController");
     EXPECT_TRUE(screen);
     auto navigation = appNavigation();
     EXPECT_TRUE(navigation);
@@ -183,8 +186,9 @@ class MyDevicesRoadTest : public ::testing::Test {
     app().settle();
     return screen;
   }
-  static std::shared_ptr<ConnectedDeviceCollectionViewCell> card(ConnectedDeviceViewController& screen,
-                                                                 int row) {
+  static std::shared_ptr<ConnectedDeviceCollectionViewCell> card(
+      ConnectedDeviceViewController& screen,
+      int row) {
     return std::dynamic_pointer_cast<ConnectedDeviceCollectionViewCell>(
         screen.devicesCollectionView->cellForItem({0, row}));
   }
@@ -223,7 +227,8 @@ class MyDevicesRoadTest : public ::testing::Test {
                            });
   }
   static void writeImage(SimulatedLinkDevice& device, const sim::MemoryImage& image) {
-    for (const auto& [offset, bytes] : device.commands->placements(image.settingIndex, image.records))
+    for (const auto& [offset, bytes] :
+         device.commands->placements(image.settingIndex, image.records))
       device.device->writeMemory(offset, bytes);
   }
   // Two readings of user 2 taken after the pairing; the monitor advertises them.
@@ -305,12 +310,12 @@ class MyDevicesRoadTest : public ::testing::Test {
 struct PostCounter {
   explicit PostCounter(const std::string& name)
       : token(platform::NotificationCenter::defaultCenter().addObserver(
-            name, [this](const platform::Notification&) { ++count; })) {}
+            name,
+            [this](const platform::Notification&) { ++count; })) {}
   ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
   platform::NotificationCenter::Token token;
   int count = 0;
 };
-
 
 // The user pairs the monitor and the scale from the empty my-devices screen: each road runs
 // through the device selection, the intro, the pairing with a free user number and the complete
@@ -491,6 +496,347 @@ TEST_F(MyDevicesRoadTest, DevicesPairedFromTheEmptyScreenBecomeCards) {
   ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label"), 0.25));
   ASSERT_TRUE(transferEnded());
   EXPECT_EQ(bloodPressures().size(), 2u) << "no reading is stored twice";
+}
+
+constexpr const char* kMonitorName = "nodarvix_00000200a1";
+constexpr const char* kScaleName = "nodarvix_00010110b2";
+
+// Unpair: the confirmation has its own tag; "def_yes" tells the cloud 0.2 s later ("isActive" 0).
+// A refusal keeps the device and says so; an acceptance deletes its records, drops the saved
+// overview order and asks for a rescan. OK on another alert unpairs nothing.
+TEST_F(MyDevicesRoadTest, UnpairTellsTheCloudAndCleansUpOnlyOnItsAcceptance) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});
+  storeDevice(kScaleName, "VSC-400", "SER-S", 1000, {3});
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Array{Value("bp")}), "overViewDataOrderList");
+  auto screen = openMyDevices();
+  ASSERT_EQ(listedNames(*screen), (std::vector<std::string>{kMonitorName, kScaleName}));
+  PostCounter rescans(vantaline::notificationname::scanDeviceForDataTransferFailed());
+  auto monitorModel = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(kMonitorName);
+  ASSERT_TRUE(monitorModel);
+
+  // Refused.
+  standIn_->addFault("/user-device",
+                     sim::WebServiceStandIn::Fault::withBody(R"({"success": false})"));
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), ConnectedDeviceViewController::kUnpairConfirmationTag);
+  EXPECT_EQ(alertMessage(), monitorModel->unPairMessage);
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  EXPECT_TRUE(sent("/user-device").empty()) << "the unpair waits 0.2 s";
+  settleRunLoop(app());
+  ASSERT_EQ(sent("/user-device").size(), 1u);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  ASSERT_TRUE(stored(kMonitorName));
+  EXPECT_EQ(stored(kMonitorName)->isActive(), 1);
+  EXPECT_TRUE(defaults->objectForKey("overViewDataOrderList").isPresent());
+  platform::ui::MessagePresenter::shared().hideAll();
+  standIn_->clearFaults();
+
+  // Accepted.
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  const auto requests = sent("/user-device");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].method, "POST");
+  auto body = platform::Json::parse(requests[1].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("isActive"), Value(int64_t{0}));
+  EXPECT_EQ(body->asDictionary()->get("deviceLocalName"), Value(kMonitorName));
+  EXPECT_FALSE(stored(kMonitorName)) << "the records of that name are deleted";
+  EXPECT_FALSE(defaults->objectForKey("overViewDataOrderList").isPresent());
+  EXPECT_GE(rescans.count, 1);
+  EXPECT_EQ(listedNames(*screen), std::vector<std::string>{kScaleName});
+  EXPECT_FALSE(shownAlert());
+
+  // An unpair asked and declined, then OK on another alert of the screen: nothing is unpaired.
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_no")));
+  auto other = vantaline::CustomAlertView::create();
+  screen->positiveButtonActionInView(*other);
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/user-device").size(), 2u);
+  EXPECT_TRUE(stored(kScaleName));
+}
+
+// A user who keeps no data in the cloud: no request, the record goes at once.
+TEST_F(MyDevicesRoadTest, AFullOfflineUserUnpairsWithoutARequest) {
+  launchSignedIn("DE", true);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto screen = openMyDevices();
+  ASSERT_EQ(listedNames(*screen).size(), 1u);
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  EXPECT_TRUE(sent("/user-device").empty());
+  EXPECT_FALSE(stored(kMonitorName));
+  EXPECT_FALSE(shownAlert());
+  EXPECT_FALSE(screen->pairButton->isHidden());
+}
+
+// The card: the name is edited only after the edit action, up to 30 user-perceived characters,
+// and stored as typed when Return ends editing; the switch stores the choice and stops or
+// restarts the automatic transfer. A device whose pairing is broken offers to pair it again.
+TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1, 2});
+  auto screen = openMyDevices();
+  auto monitorCard = card(*screen, 0);
+  ASSERT_TRUE(monitorCard);
+  EXPECT_EQ(monitorCard->userNumberLabel->text(),
+            localized("connected_devices_user_number") + " 1 & " +
+                localized("connected_devices_user_number") + " 2");
+  auto& name = *monitorCard->deviceNameTextView;
+  EXPECT_EQ(name.text(), "VBP-200 shown");
+  EXPECT_FALSE(name.becomeFirstResponder()) << "a tap on the name alone edits nothing";
+
+  monitorCard->editButton->tapped();
+  EXPECT_TRUE(name.isFirstResponder());
+  const std::string thirty = std::string(28, 'a') + " \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 30
+  ASSERT_TRUE(name.replaceCharacters({0, name.text().size()}, thirty));
+  EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "b")) << "a 31st character";
+  EXPECT_FALSE(name.replaceCharacters({name.text().size() + 1, 0}, "")) << "out of the text";
+  const size_t uploadsBefore = sent("/user-device").size();
+  EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "\n"));
+  EXPECT_FALSE(name.isFirstResponder()) << "Return ends editing";
+  auto renamed = stored(kMonitorName);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->displayName(), thirty);
+  EXPECT_FALSE(renamed->isSynced());
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/user-device").size(), uploadsBefore + 1) << "one device upload";
+
+  // Off, then on.
+  auto& control = *monitorCard->autoSyncSegmentControl;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  log_->clear();
+  control.buttons[1]->tapped();
+  app().settle();
+  EXPECT_EQ(stored(kMonitorName)->autoSync(), 0);
+  EXPECT_TRUE(
+      log_->contains("ConnectedDeviceManager: Stop Auto Data Transfer with serialID SER-M"));
+  control.buttons[0]->tapped();
+  app().settle();
+  EXPECT_EQ(stored(kMonitorName)->autoSync(), 1);
+
+  // Broken pairing.
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Array{Value("other"), Value(kMonitorName)}),
+                      "pairingUnmatchedErrorDevices");
+  screen->reloadDeviceList();
+  app().settle();
+  monitorCard = card(*screen, 0);
+  EXPECT_EQ(monitorCard->unPairButton->currentTitle(), localized("connected_device_repair_label"));
+  EXPECT_FALSE(monitorCard->autoSyncLabelWhenEnabledByDefault->isHidden());
+  EXPECT_TRUE(monitorCard->autoSyncStackView->isHidden());
+  EXPECT_EQ(monitorCard->autoSyncLabelWhenEnabledByDefault->text(),
+            localized("connected_device_corrupt_message"));
+  EXPECT_EQ(monitorCard->autoSyncLabelWhenEnabledByDefault->textColor(),
+            *platform::graphics::Color::fromHex("#CF1B1B"));
+  for (auto& button :
+       {monitorCard->settingsButton, monitorCard->editButton, monitorCard->syncAllDataButton}) {
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->alpha(), 0.5);
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("BrokenCard")));
+  monitorCard->unPairButton->tapped();
+  app().settle();
+  auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->presentedViewController());
+  ASSERT_TRUE(presented);
+  auto recovery = std::dynamic_pointer_cast<vantaline::PairingAuthorizationErrorViewController>(
+      presented->viewControllers().front());
+  ASSERT_TRUE(recovery);
+  EXPECT_EQ(recovery->viewType, vantaline::PairingViewType::pairingUnmatched);
+  EXPECT_EQ(recovery->testingFlowType, vantaline::TestingViewType::pairingUnmatched);
+  EXPECT_EQ(defaults->objectForKey("pairingUnmatchedErrorDevices"),
+            Value(platform::Array{Value("other")}));
+  settleRunLoop(app());
+  EXPECT_FALSE(stored(kMonitorName)) << "unpaired";
+}
+
+// The user text: "279" devices are lettered within the model's users; a number beyond the
+// letters shows its decimal; one number alone.
+TEST_F(MyDevicesRoadTest, UserNumbersAreJoinedAndLettered) {
+  launchSignedIn();
+  struct Case {
+    std::string localName;
+    std::vector<int64_t> users;
+    std::string expected;
+  };
+  const std::string user = localized("connected_devices_user_number");
+  for (const Case& c :
+       std::vector<Case>{{"nodarvix_00010117a1", {3, 2}, user + " B & " + user + " C"},
+                         {"nodarvix_00010117a1", {2, 5}, user + " B & " + user + " 5"},
+                         {"nodarvix_00000200a1", {2, 1}, user + " 1 & " + user + " 2"},
+                         {"nodarvix_00000200a1", {2}, user + " 2"}}) {
+    ConnectedDevice device;
+    device.setDeviceLocalName(c.localName);
+    device.setUserNumberList(c.users);
+    device.setUserNumberInDevice(c.users.front());
+    EXPECT_EQ(ConnectedDeviceCollectionViewCell::userNumberText(device, 4), c.expected);
+  }
+}
+
+// The order: the digits of the name (of the model name in an EMEA country), compared as numbers,
+// a name without digits first, equal digits newest first.
+TEST_F(MyDevicesRoadTest, CardsAreOrderedByTheDigitsOfTheirNames) {
+  launchSignedIn();
+  storeDevice("nodarvix_00000200a1", "Q-336", "S1", 4000);
+  storeDevice("nodarvix_00000200a2", "Q-80", "S2", 3000);
+  storeDevice("nodarvix_00000200a3", "Plain", "S3", 2000);
+  storeDevice("nodarvix_00000200a4", "R-80", "S4", 5000);
+  auto screen = openMyDevices();
+  EXPECT_EQ(listedNames(*screen),
+            (std::vector<std::string>{"nodarvix_00000200a3", "nodarvix_00000200a4",
+                                      "nodarvix_00000200a2", "nodarvix_00000200a1"}));
+}
+
+// The repair guidance on the screen: three failures of "KX-208" in one day with the flag raised
+// each time give the retry alert twice, then the re-pair alert; the next morning counts again
+// from 1; a flag that is down counts nothing; a pairing resets the count; an entry short of its
+// day counts as an older day.
+TEST_F(MyDevicesRoadTest, TheRepairGuidanceCountsFailuresPerModelAndDay) {
+  launchSignedIn();
+  auto screen = openMyDevices();
+  auto model = std::make_shared<vantaline::PairDeviceModel>();
+  model->name = "KX-208 Monitor";
+  model->displayName = "KX-208";
+  auto& repair = screen->deviceRepairViewModel();
+  auto defaults = platform::UserDefaults::standard();
+  repair.seedSavedDevicesPairingData();
+  auto fail = [&](bool flag = true) {
+    defaults->setBool(flag, "deviceRepairScreenIsVisible");
+    auto alert = vantaline::CustomAlertView::create();
+    repair.prepareTransferErrorAlert(
+        model, *alert, platform::graphics::AttributedString("Failed PLACEHOLDER_CLOCK"), "Failed",
+        "Title");
+    EXPECT_FALSE(defaults->boolForKey("deviceRepairScreenIsVisible"));
+    return alert;
+  };
+  auto count = [&] {
+    auto table = defaults->dictionaryForKey("savedDevicesPairingData");
+    const Value entry = table ? table->get("KX-208") : Value();
+    return entry.asArray() && entry.asArray()->size() > 1 ? (*entry.asArray())[1].integerValue()
+                                                          : -1;
+  };
+  EXPECT_EQ(fail()->tag(), 102);
+  EXPECT_EQ(fail()->tag(), 102);
+  auto third = fail();
+  EXPECT_EQ(third->tag(), 54);
+  EXPECT_EQ(third->titleMessageLabel->text(),
+            localized("sync_unsuccessful_device_repairing_popup_title"));
+  EXPECT_EQ(third->positiveButton->currentTitle(), localized("dashboard_go_to_settings"));
+  EXPECT_EQ(third->messageLabel->text(),
+            vantaline::Utilities::formatted(localized("def_device_repair_message"),
+                                            {model->name, model->name}));
+  EXPECT_EQ(fail()->tag(), 54) << "a fourth failure that day";
+  // The re-pair alert only closes here.
+  screen->positiveButtonActionInView(*third);
+  app().settle();
+  EXPECT_EQ(top(), screen);
+
+  run(12 * 3600);  // the next morning
+  auto retry = fail();
+  EXPECT_EQ(retry->tag(), 102);
+  EXPECT_EQ(retry->titleMessageLabel->text(), "Title");
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(fail(false)->tag(), 102);
+  EXPECT_EQ(count(), 1) << "nothing counted while the flag is down";
+
+  repair.resetFailureCount(model);
+  EXPECT_EQ(count(), 0);
+
+  auto table = *defaults->dictionaryForKey("savedDevicesPairingData");
+  table.set("KX-208", Value(platform::Array{Value("KX-208"), Value(int64_t{2})}));
+  defaults->setObject(Value(table), "savedDevicesPairingData");
+  EXPECT_EQ(fail()->tag(), 102) << "no day: an older day";
+  EXPECT_EQ(count(), 1);
+
+  // Retry on the screen: 0.2 s later a transfer of what the device has not sent yet.
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});
+  retry->retryDeviceLocalName = kMonitorName;
+  log_->clear();
+  screen->positiveButtonActionInView(*retry);
+  EXPECT_TRUE(log_->contains("Resync Selected after Error - 102"));
+  EXPECT_FALSE(log_->contains("Stop Auto Data Transfer with serialID SER-M")) << "0.2 s later";
+  run(0.25);
+  EXPECT_TRUE(log_->contains("Stop Auto Data Transfer with serialID SER-M"));
+  EXPECT_TRUE(
+      log_->contains("ManualDataTransfer: Transfer executing from delay iteration for "
+                     "device VBP-200"));
+}
+
+// The data-transfer instructions of a migrated device: the model paired here already offers to
+// skip (tag 100); skipping the last device leads to the dashboard.
+TEST_F(MyDevicesRoadTest, DataTransferInstructionsSkipADeviceAlreadyPaired) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto selected = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>();
+  selected->selectedDevice.setDeviceLocalName("nodarvix_00000200z9");
+  selected->selectedPairDeviceModel =
+      vantaline::ConnectedDeviceManager::shared().pairDeviceModel(kMonitorName);
+  ASSERT_TRUE(selected->selectedPairDeviceModel);
+  selected->dataTransferInstructionScreenTitle = "Test your monitor";
+  selected->dataTransferInstructionScreenNextButtonTitle = "Begin test";
+  selected->dataTransferInstructionScreenTransferDetails = "Press Transfer on the monitor.";
+  selected->dataTransferInstructionScreenIconIdentifier = "Transfer";
+  selected->dataTransferInstructionScreenIconName = "TransferIcon";
+  auto screen = platform::ui::Storyboard::named("Pairing")
+                    ->instantiate<vantaline::DataTransferInstructionViewController>(
+                        "DataTransferInstructionViewController");
+  ASSERT_TRUE(screen);
+  screen->selectedDeviceViewModel = selected;
+  appNavigation()->pushViewController(screen, false);
+  app().settle();
+  EXPECT_EQ(screen->title(), "Test your monitor");
+  EXPECT_FALSE(screen->testingInstructionView->isHidden());
+  EXPECT_TRUE(screen->kvTestingInstructionView->isHidden());
+  EXPECT_EQ(screen->pairTipLabel->text(), localized("td_device_transfer_status"));
+
+  screen->beginPairButtonPressed();
+  app().settle();
+  EXPECT_EQ(shownTag(), 100);
+  EXPECT_EQ(alertMessage(),
+            vantaline::Utilities::formatted(localized("device_already_exists_message"),
+                                            {selected->selectedPairDeviceModel->name}));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isPairFlowToDashboard");
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_skip"), 2.0));
+  EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
+            std::vector<std::string>{"nodarvix_00000200z9"});
+  EXPECT_TRUE(defaults->boolForKey("isPairFlowToDashboard"));
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+}
+
+class MyDevicesTabletTest : public MyDevicesRoadTest {
+ protected:
+  MyDevicesTabletTest() { profile_ = "tablet"; }
+};
+
+// On an iPad the cards keep the middle of the screen: one card in a collection 1024 points wide
+// has insets of 338 on both sides; with two in portrait (W - 190) / 5 + 30.
+TEST_F(MyDevicesTabletTest, CardsKeepTheMiddleOfTheScreen) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto screen = openMyDevices();
+  auto frame = screen->devicesCollectionView->frame();
+  frame.size.width = 1024;
+  screen->devicesCollectionView->setFrame(frame);
+  EXPECT_DOUBLE_EQ(screen->insetForSection().left, 338);
+  EXPECT_DOUBLE_EQ(screen->insetForSection().right, 338);
+  EXPECT_EQ(screen->sizeForItemAt(*screen->devicesCollectionView, {0, 0}).width, 190);
+  storeDevice(kScaleName, "VSC-400", "SER-S", 1000, {3});
+  screen->reloadDeviceList();
+  screen->devicesCollectionView->setFrame(frame);
+  EXPECT_DOUBLE_EQ(screen->insetForSection().left, (1024 - 190) / 5.0 + 30);
 }
 
 }  // namespace

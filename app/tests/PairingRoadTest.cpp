@@ -167,9 +167,7 @@ class PairingRoadTest : public ::testing::Test {
   static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
     return ::apptest::appNavigation();
   }
-  static std::shared_ptr<platform::ui::ViewController> top() {
-    return ::apptest::appTopScreen();
-  }
+  static std::shared_ptr<platform::ui::ViewController> top() { return ::apptest::appTopScreen(); }
   template <class T>
   static std::shared_ptr<T> topAs() {
     return std::dynamic_pointer_cast<T>(top());

@@ -203,9 +203,8 @@ void ConnectedDeviceCollectionViewCell::configure() {
   autoSyncSegmentControl->setOptions(" " + localized("def_on") + " | " + localized("def_off") +
                                      " ");
   autoSyncSegmentControl->updateView();
-  autoSyncSegmentControl->accessibilityLabel = localized("def_on") + localized("def_button") +
-                                               " " + localized("def_off") +
-                                               localized("def_button");
+  autoSyncSegmentControl->accessibilityLabel = localized("def_on") + localized("def_button") + " " +
+                                               localized("def_off") + localized("def_button");
   autoSyncLabel->setText(localized("connected_device_auto_sync"));
   autoSyncLabelWhenEnabledByDefault->setText(
       localized("connected_device_device_list_auto_sync_message"));
@@ -243,9 +242,9 @@ void ConnectedDeviceCollectionViewCell::configure() {
     const int32_t included = device.deviceGroupIncludedGroupID();
     std::shared_ptr<TeleHealthPairDeviceModel> found;
     for (const auto& model : registry.teleHealthDeviceConfigList()) {
-      if (model && (Record::integerFromText(model->deviceGroupIncludedGroupIDKey) == included ||
-                    Record::integerFromText(model->secondaryDeviceGroupIncludedGroupIDKey) ==
-                        included)) {
+      if (model &&
+          (Record::integerFromText(model->deviceGroupIncludedGroupIDKey) == included ||
+           Record::integerFromText(model->secondaryDeviceGroupIncludedGroupIDKey) == included)) {
         found = model;
         break;
       }

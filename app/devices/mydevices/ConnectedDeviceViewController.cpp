@@ -202,9 +202,10 @@ void ConnectedDeviceViewController::traitCollectionDidChange() {
 
 void ConnectedDeviceViewController::updateTelehealthButtons() {
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  const bool available = settings && settings->devicesConfiguration
-                             ? settings->devicesConfiguration->isTelehealthAvailable
-                             : RegionDevicesConfiguration(platform::Dictionary()).isTelehealthAvailable;
+  const bool available =
+      settings && settings->devicesConfiguration
+          ? settings->devicesConfiguration->isTelehealthAvailable
+          : RegionDevicesConfiguration(platform::Dictionary()).isTelehealthAvailable;
   telehealthButton->setHidden(!available);
   teleHealthButtonWhenNoDeviceAvailable->setHidden(!available);
 }
@@ -232,13 +233,13 @@ void ConnectedDeviceViewController::viewWillAppear(bool animated) {
                          if (auto screen = weak.lock())
                            screen->loadFirstTimeVideo(notification);
                        });
-    center.addObserver(this, notificationname::startTransferAnimation(), platform::Value(),
-                       nullptr, [weak](const platform::Notification&) {
+    center.addObserver(this, notificationname::startTransferAnimation(), platform::Value(), nullptr,
+                       [weak](const platform::Notification&) {
                          if (auto screen = weak.lock())
                            screen->startTransferAnimation();
                        });
-    center.addObserver(this, notificationname::stopTransferAnimation(), platform::Value(),
-                       nullptr, [weak](const platform::Notification&) {
+    center.addObserver(this, notificationname::stopTransferAnimation(), platform::Value(), nullptr,
+                       [weak](const platform::Notification&) {
                          if (auto screen = weak.lock())
                            screen->stopTransferAnimation();
                        });
@@ -271,8 +272,8 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
       {margin, bottom - 2 * buttonHeight - 8, w - 2 * margin, buttonHeight});
   pairButton->setFrame(addNewDeviceButton->frame());
   connectedDevicesStackView->setFrame({0, 0, w, addNewDeviceButton->frame().origin.y - 8});
-  devicesCollectionView->setFrame({0, spacingBetweenItem, w,
-                                   addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
+  devicesCollectionView->setFrame(
+      {0, spacingBetweenItem, w, addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
   devicesCollectionView->setHidden(connectedDevicesStackView->isHidden());
   addNewDeviceButton->setHidden(addNewDeviceButton->isHidden());
   if (auto* flow = dynamic_cast<platform::ui::CollectionViewFlowLayout*>(
@@ -294,8 +295,8 @@ void ConnectedDeviceViewController::reloadDeviceList() {
   teleHealthButtonWhenNoDeviceAvailable->setHidden(telehealthButton->isHidden());
   auto& registry = ConnectedDeviceManager::shared();
   const auto catalogue = registry.deviceConfigList();
-  const bool oneWatchModel = catalogue.size() == 1 && catalogue.front() &&
-                             catalogue.front()->isKorvaneWatch();
+  const bool oneWatchModel =
+      catalogue.size() == 1 && catalogue.front() && catalogue.front()->isKorvaneWatch();
   if (oneWatchModel)
     pairButton->setTitle(localized("connected_device_pair_your_korvane"));
   auto database = platform::db::Database::open();
@@ -352,8 +353,8 @@ std::shared_ptr<platform::ui::CollectionViewCell> ConnectedDeviceViewController:
                 : std::make_shared<platform::ui::CollectionViewCell>();
   const ConnectedDevice device((*deviceList)[size_t(ip.row)].detachedCopy());
   const auto unmatched = md::unmatchedDevices();
-  const bool broken = std::find(unmatched.begin(), unmatched.end(), device.deviceLocalName()) !=
-                      unmatched.end();
+  const bool broken =
+      std::find(unmatched.begin(), unmatched.end(), device.deviceLocalName()) != unmatched.end();
   std::weak_ptr<ConnectedDeviceViewController> weak = self();
   card->viewModel = std::make_shared<ConnectedDevicesViewModel>(device);
   card->configure();
@@ -503,8 +504,8 @@ void ConnectedDeviceViewController::continuePairing(bool isSyncing) {
 }
 
 void ConnectedDeviceViewController::openDeviceSelection() {
-  auto selection =
-      md::scene<PairingDeviceSelectionViewController>("Pairing", "PairingDeviceSelectionViewController");
+  auto selection = md::scene<PairingDeviceSelectionViewController>(
+      "Pairing", "PairingDeviceSelectionViewController");
   auto* navigation = navigationController();
   if (!selection || !navigation)
     return;
@@ -623,8 +624,8 @@ void ConnectedDeviceViewController::showSyncAllConfirmation() {
     return;
   const bool showsDisplayName = (md::isEMEA() && model->category != 1) || model->isKorvaneWatch();
   const std::string shownName = showsDisplayName ? model->displayName : model->name;
-  const std::string message = Utilities::formatted(model->syncAllDataMessage,
-                                                   {md::capitalized(model->dataTransferButton)});
+  const std::string message =
+      Utilities::formatted(model->syncAllDataMessage, {md::capitalized(model->dataTransferButton)});
   auto alert = CustomAlertView::create();
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   std::optional<platform::graphics::Image> picture;
@@ -634,13 +635,12 @@ void ConnectedDeviceViewController::showSyncAllConfirmation() {
   } else if (!model->deviceHighlightTransferImage.empty()) {
     picture = platform::ui::imageNamed(model->deviceHighlightTransferImage);
   }
-  alert->configure(
-      imageAttributedString(message, {"Bluetooth", "Transfer", "Clock"},
-                            {"BluetoothIcon", "TransferIcon", "ClockIcon"}, false, 0, {14, 14},
-                            false),
-      localized("def_accept_label"), localized("def_cancel"),
-      CustomAlertButtons::positiveAndDestructive,
-      shownName + " - " + localized("connected_sync_all_data_label"), picture);
+  alert->configure(imageAttributedString(message, {"Bluetooth", "Transfer", "Clock"},
+                                         {"BluetoothIcon", "TransferIcon", "ClockIcon"}, false, 0,
+                                         {14, 14}, false),
+                   localized("def_accept_label"), localized("def_cancel"),
+                   CustomAlertButtons::positiveAndDestructive,
+                   shownName + " - " + localized("connected_sync_all_data_label"), picture);
   alert->messageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
   alert->messageLabel->accessibilityLabel = message;
   if (!model->isLegacy && !model->name.empty() && !model->bluetoothButtonImage.empty()) {
@@ -781,9 +781,9 @@ std::string ConnectedDeviceViewController::unpairMessage(
   if (device.isTeleHealth()) {
     const int32_t included = device.deviceGroupIncludedGroupID();
     for (const auto& model : registry.teleHealthDeviceConfigList())
-      if (model && (Record::integerFromText(model->deviceGroupIncludedGroupIDKey) == included ||
-                    Record::integerFromText(model->secondaryDeviceGroupIncludedGroupIDKey) ==
-                        included))
+      if (model &&
+          (Record::integerFromText(model->deviceGroupIncludedGroupIDKey) == included ||
+           Record::integerFromText(model->secondaryDeviceGroupIncludedGroupIDKey) == included))
         return Utilities::formatted(localized("device_model_unpair_message"),
                                     {model->name, model->name});
     return fallback;
@@ -841,7 +841,8 @@ void ConnectedDeviceViewController::didReceiveUnpairResponse(const platform::Dic
     connectivity.stopScan([](std::shared_ptr<velmo::ErrorInfo>) {
       ConnectivityManager::shared().cancelConnection();
       dispatchOnMain([] {
-        platform::NotificationCenter::defaultCenter().post(notificationname::dataTransferStopAction());
+        platform::NotificationCenter::defaultCenter().post(
+            notificationname::dataTransferStopAction());
       });
     });
   }
@@ -950,16 +951,16 @@ void ConnectedDeviceViewController::askToPlayProductVideo() {
 }
 
 void ConnectedDeviceViewController::playProductVideo() {
-  auto video = md::scene<ProductIntroVideoViewController>("ProductIntro",
-                                                          "ProductIntroVideoViewController");
+  auto video =
+      md::scene<ProductIntroVideoViewController>("ProductIntro", "ProductIntroVideoViewController");
   auto* navigation = navigationController();
   if (!video || !navigation)
     return;
   video->delegate = std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(self());
   auto configuration = YouTubeSettingsManager::shared().configuration();
-  video->selectedVideoId =
-      configuration ? configuration->korvaneVideoId
-                    : YoutubeConfiguration(platform::Dictionary()).korvaneVideoId;
+  video->selectedVideoId = configuration
+                               ? configuration->korvaneVideoId
+                               : YoutubeConfiguration(platform::Dictionary()).korvaneVideoId;
   auto flow = BaseNavigationController::make(video);
   flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   navigation->present(flow, true);

@@ -73,7 +73,8 @@ void DataTransferInstructionViewController::viewDidLoad() {
   view()->addSubview(testingInstructionView);
   view()->addSubview(kvTestingInstructionView);
   for (auto& button : {nextButton, beginTestButton})
-    connectPairingAction(*button, me, &DataTransferInstructionViewController::beginPairButtonPressed,
+    connectPairingAction(*button, me,
+                         &DataTransferInstructionViewController::beginPairButtonPressed,
                          "beginPairButtonPressed:");
   configureView();
 }
@@ -90,7 +91,8 @@ void DataTransferInstructionViewController::configureView() {
   dataTransferInstructionLabel->setFont(fontNamed("Lato-Regular", 15));
   instructionLabel->setAttributedText(model.dataTransferScreenDescriptionText);
   deviceImageView->setImage(ti::image(model.dataTransferScreenDeviceImage));
-  const bool watch = model.selectedPairDeviceModel && model.selectedPairDeviceModel->isKorvaneWatch();
+  const bool watch =
+      model.selectedPairDeviceModel && model.selectedPairDeviceModel->isKorvaneWatch();
   testingInstructionView->setHidden(watch);
   kvTestingInstructionView->setHidden(!watch);
   if (watch)
@@ -110,12 +112,11 @@ void DataTransferInstructionViewController::configureView() {
   setBackButton(colorFromHexString("#7D94AB", 1));
   std::weak_ptr<DataTransferInstructionViewController> weak =
       std::static_pointer_cast<DataTransferInstructionViewController>(shared_from_this());
-  navigationItem().setRightBarButtonItem(barButtonItem(localized("def_skip"),
-                                                       WQFonts::latoRegular15(),
-                                                       colorFromHexString("#0A1F44", 1), [weak] {
-                                                         if (auto self = weak.lock())
-                                                           self->skipButtonAction();
-                                                       }));
+  navigationItem().setRightBarButtonItem(barButtonItem(
+      localized("def_skip"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
+        if (auto self = weak.lock())
+          self->skipButtonAction();
+      }));
 }
 
 void DataTransferInstructionViewController::viewWillAppear(bool animated) {
@@ -234,7 +235,8 @@ void DataTransferInstructionViewController::showDeviceAlreadyExistsAlert() {
                    localized("def_skip"), localized("def_cancel"),
                    CustomAlertButtons::positiveAndDestructive);
   alert->setTag(kDeviceAlreadyExistsTag);
-  alert->delegate = std::static_pointer_cast<DataTransferInstructionViewController>(shared_from_this());
+  alert->delegate =
+      std::static_pointer_cast<DataTransferInstructionViewController>(shared_from_this());
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 

@@ -70,7 +70,7 @@ ConnectedDeviceCollectionViewCell::ConnectedDeviceCollectionViewCell() {
 void ConnectedDeviceCollectionViewCell::buildViews() {
   auto name = std::make_shared<dc::DeviceNameTextView>();
   deviceNameTextView = name;
-  deviceNameTextView->setFont(fontNamed("Lato-Bold", 17));
+  deviceNameTextView->setFont(fontNamed("Lato-Bold", 15));
   deviceNameTextView->textAlignment = platform::graphics::TextAlignment::center;
   userNumberStackView = std::make_shared<platform::ui::StackView>();
   userNumberLabel = std::make_shared<DefaultLabel>();
@@ -334,8 +334,8 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   editImageButton->setFrame({6, 2, 24, 24});
   editButton->setFrame({30, 0, half - 30, 28});
   double y = 34;
-  deviceNameTextView->setFrame({6, y, w - 12, 40});
-  y += 40;
+  deviceNameTextView->setFrame({6, y, w - 12, 44});
+  y += 44;
   userNumberStackView->setFrame({6, y, w - 12, userNumberStackView->isHidden() ? 0 : 20});
   y += 22;
   deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});

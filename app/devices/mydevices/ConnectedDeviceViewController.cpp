@@ -712,11 +712,11 @@ std::shared_ptr<ConnectedDeviceCollectionViewCell> ConnectedDeviceViewController
   return nullptr;
 }
 
-void ConnectedDeviceViewController::startTransferAnimation() {
+void ConnectedDeviceViewController::animateSelectedCard(bool spinning) {
   if (!selectedIndexPath)
     return;
   std::weak_ptr<ConnectedDeviceViewController> weak = self();
-  dispatchOnMain([weak] {
+  dispatchOnMain([weak, spinning] {
     auto screen = weak.lock();
     if (!screen)
       return;
@@ -724,29 +724,22 @@ void ConnectedDeviceViewController::startTransferAnimation() {
     auto card = at ? screen->visibleCard(*at) : nullptr;
     if (!card)
       return;
-    card->syncAllDataButton->setEnabled(false);
-    if (!card->syncAllDataButton->imageView()->layer()->animationForKey(kTransferAnimationKey))
-      startRotationAnimation(*card->syncAllDataButton->imageView(), kTransferAnimationKey, 1.0);
+    card->syncAllDataButton->setEnabled(!spinning);
+    auto& image = *card->syncAllDataButton->imageView();
+    const bool running = image.layer()->animationForKey(kTransferAnimationKey) != nullptr;
+    if (spinning && !running)
+      startRotationAnimation(image, kTransferAnimationKey, 1.0);
+    else if (!spinning && running)
+      image.layer()->removeAnimation(kTransferAnimationKey);
   });
 }
 
+void ConnectedDeviceViewController::startTransferAnimation() {
+  animateSelectedCard(true);
+}
+
 void ConnectedDeviceViewController::stopTransferAnimation() {
-  if (!selectedIndexPath)
-    return;
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
-  dispatchOnMain([weak] {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    auto at = screen->selectedCard();
-    auto card = at ? screen->visibleCard(*at) : nullptr;
-    if (!card)
-      return;
-    card->syncAllDataButton->setEnabled(true);
-    auto& layer = *card->syncAllDataButton->imageView()->layer();
-    if (layer.animationForKey(kTransferAnimationKey))
-      layer.removeAnimation(kTransferAnimationKey);
-  });
+  animateSelectedCard(false);
 }
 
 void ConnectedDeviceViewController::stopDataTransferNotificationListener(

@@ -166,6 +166,8 @@ class ConnectedDeviceViewController : public BaseViewController,
   // The card of the device of the last sync-all request, where it is now listed.
   std::optional<platform::ui::IndexPath> selectedCard() const;
   std::shared_ptr<ConnectedDeviceCollectionViewCell> visibleCard(platform::ui::IndexPath ip);
+  // The selected card's transfer button: disabled with its image turning, or back at rest.
+  void animateSelectedCard(bool spinning);
 
   // The device of the last sync-all request, as it was when its card was tapped.
   std::optional<ConnectedDevice> selectedDevice_;

@@ -621,9 +621,11 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
   EXPECT_EQ(stored(kMonitorName)->autoSync(), 0);
   EXPECT_TRUE(
       log_->contains("ConnectedDeviceManager: Stop Auto Data Transfer with serialID SER-M"));
+  log_->clear();
   control.buttons[0]->tapped();
   app().settle();
   EXPECT_EQ(stored(kMonitorName)->autoSync(), 1);
+  EXPECT_TRUE(log_->contains("Scan devices to add auto data transfer")) << "the rescan";
 
   // Broken pairing.
   auto defaults = platform::UserDefaults::standard();

@@ -206,6 +206,7 @@ void ConnectedDeviceViewController::updateTelehealthButtons() {
       settings && settings->devicesConfiguration
           ? settings->devicesConfiguration->isTelehealthAvailable
           : RegionDevicesConfiguration(platform::Dictionary()).isTelehealthAvailable;
+  telehealthAvailable_ = available;
   telehealthButton->setHidden(!available);
   teleHealthButtonWhenNoDeviceAvailable->setHidden(!available);
 }
@@ -275,7 +276,6 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
   devicesCollectionView->setFrame(
       {0, spacingBetweenItem, w, addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
   devicesCollectionView->setHidden(connectedDevicesStackView->isHidden());
-  addNewDeviceButton->setHidden(addNewDeviceButton->isHidden());
   if (auto* flow = dynamic_cast<platform::ui::CollectionViewFlowLayout*>(
           devicesCollectionView->collectionViewLayout().get()))
     flow->sectionInset = insetForSection();
@@ -292,7 +292,9 @@ void ConnectedDeviceViewController::reloadDeviceList() {
   devicesCollectionView->setHidden(true);
   pairButton->setHidden(false);
   addNewDeviceButton->setHidden(true);
-  teleHealthButtonWhenNoDeviceAvailable->setHidden(telehealthButton->isHidden());
+  // The telehealth button of the list shows with the cards, the other one without them.
+  telehealthButton->setHidden(true);
+  teleHealthButtonWhenNoDeviceAvailable->setHidden(!telehealthAvailable_);
   auto& registry = ConnectedDeviceManager::shared();
   const auto catalogue = registry.deviceConfigList();
   const bool oneWatchModel =
@@ -323,6 +325,7 @@ void ConnectedDeviceViewController::reloadDeviceList() {
   pairButton->setHidden(true);
   addNewDeviceButton->setHidden(false);
   teleHealthButtonWhenNoDeviceAvailable->setHidden(true);
+  telehealthButton->setHidden(!telehealthAvailable_);
   if (catalogue.size() == 1) {
     bool watchPaired = false;
     for (const char* included : {"336", "592", "80"})

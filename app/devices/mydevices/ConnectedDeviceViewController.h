@@ -172,6 +172,8 @@ class ConnectedDeviceViewController : public BaseViewController,
   // The device of the last sync-all request, as it was when its card was tapped.
   std::optional<ConnectedDevice> selectedDevice_;
   bool observing_ = false;
+  // The region offers telehealth devices.
+  bool telehealthAvailable_ = false;
 };
 
 }  // namespace vantaline

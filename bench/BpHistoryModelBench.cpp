@@ -6,7 +6,8 @@
 // list by day of a STANDARD year (prepareHistoryReadings() over the year's readings); one more
 // page with appendHistoryReadings(); the list averages over all readings; and the chart entries
 // of a page (50 readings, EXTENDED: tooltips and category dots). The main-queue steps are meant
-// to stay within a frame (16 ms).
+// to stay within a frame (16 ms): for loadReadings() the "Time" column is the wall time with the
+// background read, the "CPU" column the main queue's own share (this thread's CPU time).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -21,6 +21,7 @@
 #include "devices/pairing/PairingScenes.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "ecg/cardiogram/CardiogramViewController.h"
+#include "ecg/recording/EKGRecordingClasses.h"
 #include "history/HistoryClasses.h"
 #include "insights/InsightsNavigation.h"
 #include "legal/ReadBeforeUseViewController.h"
@@ -105,6 +106,7 @@ void registerAppClasses() {
   // The screens the menu entries open.
   registerMenuScreens();
   registerCardiogramClasses();
+  registerEKGRecordingClasses();
 
   // --- Deep links: the screens links open or look for ---
   registerDeepLinkScreens();

@@ -4,6 +4,7 @@
 
 #include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGDataManager.h"
+#include "ecg/EKGFileView.h"
 #include "ecg/EKGRecordParts.h"
 
 namespace vantaline {
@@ -31,6 +32,22 @@ EKGRecordSummary AppHistoryEKGServices::summary(const EKGRecord& record) {
     }
   }
   return out;
+}
+
+void AppHistoryEKGServices::drawTrace(platform::ui::View& container,
+                                      const EKGRecord& record,
+                                      int64_t xScale,
+                                      int64_t yScale) {
+  std::shared_ptr<EKGFileView> trace;
+  for (const auto& subview : container.subviews())
+    if ((trace = std::dynamic_pointer_cast<EKGFileView>(subview)))
+      break;
+  if (!trace) {
+    trace = EKGFileView::create(container.bounds());
+    container.addSubview(trace);
+  }
+  trace->setFrame(container.bounds());
+  trace->configure(record, xScale, yScale);
 }
 
 }  // namespace vantaline

@@ -10,6 +10,10 @@ class AppHistoryEKGServices : public HistoryEKGServices {
  public:
   void prepareEKGFiles(const EKGRecord& record) override;
   EKGRecordSummary summary(const EKGRecord& record) override;
+  void drawTrace(platform::ui::View& container,
+                 const EKGRecord& record,
+                 int64_t xScale,
+                 int64_t yScale) override;
 };
 
 }  // namespace vantaline

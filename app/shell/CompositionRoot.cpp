@@ -24,6 +24,7 @@
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
+#include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/NavigationManager.h"
@@ -67,6 +68,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
   HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
+  EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   verifyApplicationServices();
 }
 
@@ -87,6 +89,7 @@ void verifyApplicationServices() {
   NotificationRequests::shared();
   HistoryNotesServices::shared();
   CardiogramScreenServices::shared();
+  EKGRecordingServices::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

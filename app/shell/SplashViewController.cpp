@@ -8,6 +8,7 @@
 #include "data/BluetoothCentralManager.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "ecg/EKGConnectivityManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -76,6 +77,7 @@ void SplashViewController::continueAfterDatabaseOpened(bool userDatabaseOpened) 
   // follow the language.
   RegionSettingsManager::shared().applyAppLanguage();
   velmo::MBRTManager::initialize(ConnectivityManager::sharedInstance());
+  EKGConnectivityManager::shared().setUpKit();
   BluetoothCentralManager::shared();
 
   if (Authentication::isFirstLaunch()) {

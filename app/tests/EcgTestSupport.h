@@ -1,11 +1,18 @@
-// ECG test helpers: a recording file of synthesised sinus rhythm written through the kit.
+// ECG test helpers: a recording file of synthesised sinus rhythm written through the kit, and the
+// simulated microphone hearing a single-lead recorder play such a rhythm.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RitmovaKitLite.h"
+#include "platform/app/Device.h"
+#include "platform/audio/AudioSimulator.h"
+#include "platform/foundation/Files.h"
+#include "sim/audio/EcgToneSynthesiser.h"
 #include "sim/ecg/SyntheticEcg.h"
 
 namespace apptest {
@@ -24,6 +31,38 @@ inline std::string writeSyntheticRecording(const std::filesystem::path& path) {
                       1);
   writer.close();
   return path.string();
+}
+
+// The microphone (allowed, with plenty of free space on the phone) hears a single-lead recorder
+// play a clean sinus rhythm for the seconds given. stopRecorderTone() silences it again.
+inline void playRecorderTone(double seconds) {
+  platform::Device::setMachineIdentifier(std::string("iPhone9,2"));
+  platform::files::setFileSystemAttributesOverride(
+      platform::files::FileSystemAttributes{64'000'000'000, 64'000'000'000});
+  platform::audio::AudioSimulator::setRecordPermission(platform::audio::RecordPermission::granted);
+  sim::ecg::SyntheticEcgSpec spec;
+  spec.seed = 21;
+  spec.sampleRateHz = 300;
+  spec.durationSeconds = seconds;
+  spec.heartRateBpm = 72;
+  spec.variability = 0.0;
+  spec.rAmplitudeMv = 1.0;
+  const auto ecg = sim::ecg::synthesizeEcg(spec);
+  sim::EcgToneSynthesiser::Settings settings;
+  settings.sampleRate = 44100;
+  settings.levelDb = -40;
+  auto tone = std::make_shared<sim::EcgToneSynthesiser>(settings, ecg.ecgMillivolts, 300);
+  platform::audio::AudioSimulator::setInputSource(
+      std::make_shared<platform::audio::GeneratorAudioSource>([tone](float* out, size_t n) {
+        const auto next = tone->next(n);
+        std::copy(next.begin(), next.end(), out);
+      }));
+}
+
+inline void stopRecorderTone() {
+  platform::audio::AudioSimulator::setInputSource(nullptr);
+  platform::files::setFileSystemAttributesOverride(std::nullopt);
+  platform::Device::setMachineIdentifier(std::nullopt);
 }
 
 }  // namespace apptest

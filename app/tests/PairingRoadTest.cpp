@@ -1894,8 +1894,7 @@ TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro
   app().settle();
   auto intro = topAs<vantaline::EKGVelmoDuetraIntroViewController>();
   ASSERT_TRUE(intro);
-  ASSERT_TRUE(intro->selectDeviceElement);
-  EXPECT_EQ(intro->selectDeviceElement->identifier, "RQ-4410T-Z");
+  EXPECT_EQ(intro->selectDeviceElement.identifier, "RQ-4410T-Z");
 }
 
 // A transfer in progress keeps a monitor's failed screen where it is with the wait text; a

@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebVideoPlayerView.h"
 #include "platform/ui/WebView.h"
 
 namespace uiwebandformattest {
@@ -174,3 +175,47 @@ TEST_F(UiWebAndVisualFormatTest, AlertsAndPickersFollowTheStepsSetForTheProcess)
 
 }  // namespace
 }  // namespace uiwebandformattest
+
+namespace uiwebvideoplayertest {
+namespace {
+
+using namespace platform::ui;
+
+class PlayerListener : public WebVideoPlayerViewDelegate {
+ public:
+  std::vector<std::string> heard;
+  void playerViewDidBecomeReady(WebVideoPlayerView&) override { heard.push_back("ready"); }
+  void playerViewDidChangeToState(WebVideoPlayerView&, WebVideoPlayerState state) override {
+    heard.push_back("state " + std::to_string(static_cast<int>(state)));
+  }
+  void playerViewReceivedError(WebVideoPlayerView&, WebVideoPlayerError error) override {
+    heard.push_back("error " + std::to_string(static_cast<int>(error)));
+  }
+};
+
+TEST(WebVideoPlayerView, KeepsTheVideoAndCommandsAndPassesThePlayersReportsOn) {
+  WebVideoPlayerView player;
+  EXPECT_FALSE(player.loadWithVideoId("", {}));
+  EXPECT_FALSE(player.loadedVideoId());
+  ASSERT_TRUE(player.loadWithVideoId("abc123", platform::Dictionary{{"controls", int64_t{0}}}));
+  EXPECT_EQ(player.loadedVideoId(), std::optional<std::string>("abc123"));
+  EXPECT_EQ(player.playerVars()["controls"], platform::Value(int64_t{0}));
+  player.playVideo();
+  player.pauseVideo();
+  player.seekToSeconds(1, false);
+  player.seekToSeconds(2.5, true);
+  player.stopVideo();
+  EXPECT_EQ(player.commands(),
+            (std::vector<std::string>{"play", "pause", "seek 1", "seek-ahead 2.500000", "stop"}));
+
+  player.reportReady();  // nobody listens: nothing happens
+  auto listener = std::make_shared<PlayerListener>();
+  player.delegate = listener;
+  player.reportReady();
+  player.reportState(WebVideoPlayerState::ended);
+  player.reportError(WebVideoPlayerError::videoNotFound);
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"ready", "state 1", "error 2"}));
+}
+
+}  // namespace
+}  // namespace uiwebvideoplayertest

@@ -23,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebVideoPlayerView.h"
 #include "platform/ui/WebView.h"
 
 namespace platform::ui {
@@ -58,6 +59,7 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<PickerView>("PickerView");
   registerClass<DatePicker>("DatePicker");
   registerClass<WebView>("WebView");
+  registerClass<WebVideoPlayerView>("WebVideoPlayerView");
   registerClass<ActivityIndicatorView>("ActivityIndicatorView");
   registerClass<ViewController>("ViewController");
   registerClass<TabBarController>("TabBarController");

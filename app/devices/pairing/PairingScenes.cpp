@@ -43,7 +43,6 @@ void registerPairingScreens() {
       "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
   registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
-  registry.registerClass<EKGVelmoDuetraIntroViewController>("EKGVelmoDuetraIntroViewController");
 }
 
 }  // namespace vantaline

@@ -12,6 +12,7 @@
 
 #include "devices/connectivity/ConnectedDevice.h"
 #include "ecg/EKGDeviceModel.h"
+#include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
 #include "screen/BaseViewController.h"
 #include "screen/PairingViewType.h"
 
@@ -64,13 +65,6 @@ class WeightFilteringViewController : public BaseViewController {
   FilteringFlow filteringFlow = FilteringFlow::settingsFlow;
   PairingViewType viewType = PairingViewType::add;
   std::optional<ConnectedDevice> connectedDevice;
-};
-
-// The introduction of the combined blood-pressure and ECG monitor's recording (storyboard
-// "EKGRecording"), for the ECG device model chosen.
-class EKGVelmoDuetraIntroViewController : public BaseViewController {
- public:
-  std::optional<EKGDeviceModel> selectDeviceElement;
 };
 
 // What atrial fibrillation is (storyboard "HeartEducation").

@@ -205,8 +205,12 @@ void BloodPressure::fetchValidReadingsAsync(
                           .toVector();
       copies.reserve(readings.size());
       // The handle's records are not shared: each becomes its own detached copy.
-      for (auto& reading : readings)
+      for (auto& reading : readings) {
         copies.emplace_back(std::move(reading).detachedCopy());
+        // The member lists are stored as text and decoded at their first read; the history's
+        // averages read every one of them, so they are decoded here rather than on the main queue.
+        (void)copies.back().value(BloodPressure::kQuorel);
+      }
     } else {
       bpq::logFailure("The readings could not be read", database.error());
     }

@@ -106,15 +106,14 @@ platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithInfo(std::stri
 }
 
 std::shared_ptr<MBRTResume> MBRTResume::documentCopy() const {
-  if (!checkResumeInfo(platform::Value(mResumeInfo_))) {
+  const platform::Value info(mResumeInfo_);
+  if (!checkResumeInfo(info)) {
     MBRTDebugLog::w(kMBRTResumeTag, "documentCopy", DebugLog::KIND_MESSAGE,
                     {"resumeInfo is illegal."});
     return nullptr;
   }
-  auto copy = std::shared_ptr<MBRTResume>(new MBRTResume(0));
-  copy->mResumeInfo_ = mResumeInfo_;
-  copy->mUserId_ = mResumeInfo_.get(kUserId).integerValue();
-  return copy;
+  return std::shared_ptr<MBRTResume>(
+      new MBRTResume(*info.asDictionary(), mResumeInfo_.get(kUserId).integerValue()));
 }
 
 platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithDeviceSetting(

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -28,6 +30,8 @@
 #include "platform/foundation/Value.h"
 
 namespace velmo {
+
+class MBRTVitalDataPlan;
 
 class MBRTMemoryMapAnalyzer {
  public:
@@ -229,12 +233,21 @@ class MBRTMemoryMapAnalyzer {
                                                                 int64_t timeSlot);
 
   // ---- vital-data records ----
+  // The decoding plan of index n for the current definition, compiled on first use and again
+  // after the definition changed.
+  std::shared_ptr<const MBRTVitalDataPlan> vitalDataPlan(int64_t n) const;
   std::optional<platform::Dictionary> parseVitalDataWithVitalDataIndexID(
       int64_t vitalDataIndexID,
       const platform::Data& byteData,
       const platform::Value& margeData,
       int64_t totalNo,
       int64_t ordinalNo);
+  // The same without the index's plan: every map read where it is used.
+  std::optional<platform::Dictionary> parseVitalDataWithoutPlan(int64_t vitalDataIndexID,
+                                                                const platform::Data& byteData,
+                                                                const platform::Value& margeData,
+                                                                int64_t totalNo,
+                                                                int64_t ordinalNo);
   std::optional<platform::Dictionary> parseVitalDataWithMap(const platform::Value& indexMap,
                                                             const platform::Data& byteData,
                                                             const platform::Value& margeData);
@@ -256,6 +269,7 @@ class MBRTMemoryMapAnalyzer {
       const platform::Data& byteData) const;
 
  private:
+  friend class MBRTVitalDataPlan;
   // A "memory_map" entry as a number: present, a digit string and within 64 bits.
   std::optional<int64_t> memoryMapNumber(const platform::Value& memoryMap,
                                          std::string_view key) const;
@@ -283,6 +297,8 @@ class MBRTMemoryMapAnalyzer {
   mutable std::recursive_mutex lock_;
   mutable std::recursive_mutex equipmentLock_;
   mutable std::recursive_mutex repeatLock_;
+  mutable std::mutex planLock_;
+  mutable std::map<int64_t, std::shared_ptr<const MBRTVitalDataPlan>> plans_;
   platform::Dictionary equipmentDefinition_;
   platform::Value settingReadIndexConvertFormat_;
   platform::Value settingWriteIndexConvertFormat_;

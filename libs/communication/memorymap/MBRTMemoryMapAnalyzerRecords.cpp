@@ -5,6 +5,7 @@
 
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
 #include "memorymap/MBRTMemoryMapKeys.h"
+#include "memorymap/MBRTVitalDataPlan.h"
 #include "memorymap/MemoryMapSupport.h"
 
 namespace velmo {
@@ -318,12 +319,31 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseDividedDetailWithMap(const
 
 // ---- records ----
 
+std::shared_ptr<const MBRTVitalDataPlan> MBRTMemoryMapAnalyzer::vitalDataPlan(int64_t n) const {
+  std::lock_guard g(planLock_);
+  auto& plan = plans_[n];
+  if (!plan || !plan->isCurrentFor(*this))
+    plan = MBRTVitalDataPlan::compile(*this, n);
+  return plan;
+}
+
 std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseVitalDataWithVitalDataIndexID(
     int64_t n,
     const Data& byteData,
     const Value& margeData,
     int64_t totalNo,
     int64_t ordinalNo) {
+  // The plan decodes the record when it can; anything it declines takes the general road.
+  if (auto planned = vitalDataPlan(n)->decode(byteData, margeData, totalNo, ordinalNo))
+    return planned;
+  return parseVitalDataWithoutPlan(n, byteData, margeData, totalNo, ordinalNo);
+}
+
+std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseVitalDataWithoutPlan(int64_t n,
+                                                                           const Data& byteData,
+                                                                           const Value& margeData,
+                                                                           int64_t totalNo,
+                                                                           int64_t ordinalNo) {
   Value mm = getMemoryMap();
   if (!mm) {
     logError({"memoryMap is null."});

@@ -2,6 +2,7 @@
 
 #include "api/MBRTResume.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "memorymap/MBRTVitalDataPlan.h"
 #include "platform/dispatch/Clock.h"
 #include "session/MBRTJlpDefinition.h"
 #include "util/MBRTDebugLog.h"
@@ -61,12 +62,20 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
     return std::nullopt;
   }
   const int64_t index = block->vitalDataIndexID;
-  auto sub = static_cast<int32_t>(analyzer_->getSubBlockNumWithVitalDataIndexID(index));
-  Value map = analyzer_->getMemoryMap();
-  std::string patternKey = "data_" + std::to_string(index) + "_check_pattern";
-  int64_t pattern = MBRTJlpDefinition::getParseIntFromDictionary(map, patternKey, 0);
-  if (map[patternKey].isInteger())
-    pattern = map[patternKey].longLongValue();
+  // The index's plan stands for its definition: the check pattern is read again only when the
+  // definition changed.
+  auto plan = analyzer_->vitalDataPlan(index);
+  IndexChecks& checks = indexChecks_[index];
+  if (checks.plan != plan) {
+    Value map = analyzer_->getMemoryMap();
+    std::string patternKey = "data_" + std::to_string(index) + "_check_pattern";
+    checks.pattern = MBRTJlpDefinition::getParseIntFromDictionary(map, patternKey, 0);
+    if (map[patternKey].isInteger())
+      checks.pattern = map[patternKey].longLongValue();
+    checks.plan = plan;
+  }
+  auto sub = static_cast<int32_t>(plan->subBlockNum);
+  const int64_t pattern = checks.pattern;
   checkDataResult = analyzer_->checkData(&block->binary, sub, pattern);
   if (!checkDataResult) {
     if (checkSumTracking)
@@ -76,6 +85,8 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   }
   if (!analyzer_->checkSBCC(&block->binary, sub))
     mIsIllegalEquipment = true;
+  if (auto planned = plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
+    return planned;
   return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
                                                        block->totalNo, block->ordinalNo);
 }
@@ -92,7 +103,7 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
     return std::nullopt;
   }
   for (const auto& subBlock : block.subBlocks) {
-    main = parseVitalData(&subBlock, Value(*main), checkDataResult);
+    main = parseVitalData(&subBlock, Value(std::move(*main)), checkDataResult);
     if (!checkDataResult) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
       return std::nullopt;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 namespace velmo {
 
 class MBRTMemoryMapAnalyzer;
+class MBRTVitalDataPlan;
 class MBRTResume;
 
 class MBRTJlpVitalData {
@@ -72,6 +74,12 @@ class MBRTJlpVitalData {
 
  private:
   std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer_;
+  // Per index: the plan the check pattern was read under, and the pattern.
+  struct IndexChecks {
+    std::shared_ptr<const MBRTVitalDataPlan> plan;
+    int64_t pattern = 0;
+  };
+  std::map<int64_t, IndexChecks> indexChecks_;
 };
 
 }  // namespace velmo

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "MemoryMapTestSupport.h"
 #include "memorymap/DeviceDefinitionParser.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "memorymap/MBRTVitalDataPlan.h"
 #include "memorymap/MemoryMapDefinitionCheck.h"
 #include "platform/foundation/Bundle.h"
 #include "sim/memoryimage/MemoryImage.h"
@@ -286,6 +288,56 @@ TEST_F(BloodPressureGoldenTest, RecordsDecodeWithTheSubIndexMerged) {
   EXPECT_EQ(third->get("1")["0004"]["measurement"], Value(0));  // 3 converts to 0
   auto first = a.parseVitalDataWithVitalDataIndexID(3, detail[0], Value(), 0, 0);
   ASSERT_FALSE(first);  // a detail record alone has no start date
+}
+
+// The compiled decoding gives what the map-reading decoding gives, record for record: the
+// monitor's records and copies of them with bytes changed (dates that name no time, converted and
+// signed values, bit fields), alone and merged into a main record.
+TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
+  auto& a = *analyzer_;
+  ASSERT_TRUE(a.vitalDataPlan(1)->covered);
+  ASSERT_TRUE(a.vitalDataPlan(3)->covered);
+  std::mt19937 random(7);
+  int planned = 0, compared = 0;
+  const auto compare = [&](int64_t n, const Data& bytes, const Value& merge) {
+    auto fromPlan = a.vitalDataPlan(n)->decode(bytes, merge, 4, 1);
+    auto general = a.parseVitalDataWithoutPlan(n, bytes, merge, 4, 1);
+    ++compared;
+    if (!fromPlan)
+      return general;
+    ++planned;
+    EXPECT_TRUE(general) << n << " " << bytes.hex();
+    if (general) {
+      EXPECT_EQ(Value(*fromPlan), Value(*general)) << n << " " << bytes.hex();
+      EXPECT_EQ(fromPlan->keys(), general->keys());
+    }
+    return general;
+  };
+  for (int round = 0; round < 400; ++round) {
+    for (int64_t n : {1, 2}) {
+      const auto& records = image_.records.at(n);
+      Data bytes = records[random() % records.size()];
+      for (int flips = round % 4; flips > 0; --flips)
+        bytes.mutableBytes()[random() % bytes.size()] = static_cast<uint8_t>(random());
+      auto main = compare(n, bytes, Value());
+      const auto& details = image_.records.at(3);
+      Data detail = details[random() % details.size()];
+      if (round % 3 == 0)
+        detail.mutableBytes()[random() % detail.size()] = static_cast<uint8_t>(random());
+      compare(3, detail, main ? Value(*main) : Value());
+    }
+  }
+  compare(1, Data(), Value());  // a record of the wrong size is declined
+  EXPECT_GT(planned, 200);
+
+  // The plan lasts while the definition does; another definition gets its own.
+  auto before = a.vitalDataPlan(1);
+  EXPECT_EQ(a.vitalDataPlan(1), before);
+  a.setFormatVersion(2);
+  EXPECT_NE(a.vitalDataPlan(1), before);
+  EXPECT_FALSE(a.vitalDataPlan(1)->covered);
+  a.setFormatVersion(1);
+  EXPECT_TRUE(a.vitalDataPlan(1)->covered);
 }
 
 TEST_F(BloodPressureGoldenTest, SettingsRoundTripThroughTheWriteIndex) {

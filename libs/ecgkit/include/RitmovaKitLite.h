@@ -43,11 +43,12 @@
 #include "../pdf/KVQPDFReport.h"
 #include "../pdf/KVQPDPPreviewController.h"
 
-// The kit's trace views: the live trace, stored strips (file view, scroll container, result and
-// recording trace views), the preview screen, and the recording header's indicators, timer and
-// overlay content.
+// The kit's recording screen and trace views: the live trace, stored strips (file view, scroll
+// container, result and recording trace views), the preview screen, and the recording header's
+// indicators, timer and overlay content.
 #include "../screens/ECGView.h"
 #include "../screens/KVQEcgFileView.h"
+#include "../screens/KVQEcgMonitorViewController.h"
 #include "../screens/KVQEcgPreviewViewController.h"
 #include "../screens/KVQEcgRecordingTraceView.h"
 #include "../screens/KVQRecordingResultTraceView.h"

@@ -78,6 +78,13 @@ std::shared_ptr<ECGMonitorView> ECGMonitorView::create(
       if (view->ecgInstructionsView)
         view->addSubview(view->ecgInstructionsView);
     }
+  } else {
+    view->unlockOverreadRecordingView = VXQUnlockOverreadRecordingView::create(recording);
+    view->unlockOverreadRecordingView->setAlpha(0);
+    view->addSubview(view->unlockOverreadRecordingView);
+    view->unlockOverreadInstructionsView = ZQUnlockOverreadInstructionsView::create(
+        recording, std::weak_ptr<ZQUnlockOverreadInstructionsViewDelegate>(view));
+    view->addSubview(view->unlockOverreadInstructionsView);
   }
   view->headerView->setStartMaxDuration(recording ? recording->maxDuration : 0);
   return view;
@@ -93,8 +100,7 @@ bool ECGMonitorView::isQuillon() const {
 }
 
 bool ECGMonitorView::showsTrace() const {
-  // The trace-free form of the single-lead screen is not built: the trace is always shown.
-  return true;
+  return !recording_ || !recording_->hideTrace || isQuillon();
 }
 
 void ECGMonitorView::setRecording(const std::shared_ptr<KVQEcgRecordingConfig>& recording) {
@@ -129,6 +135,35 @@ std::string ECGMonitorView::instructionText() const {
 
 void ECGMonitorView::showRecordingView(bool shown, bool animated) {
   showTraceRecordingView(shown, animated);
+  if (!showsTrace())
+    showLockedRecordingView(shown, animated);
+}
+
+void ECGMonitorView::showLockedRecordingView(bool shown, bool animated) {
+  if (nonDismissableHUDIsVisible() || !unlockOverreadRecordingView)
+    return;
+  unlockOverreadRecordingView->showRecordingInProgressView();
+  std::weak_ptr<ECGMonitorView> weak = std::static_pointer_cast<ECGMonitorView>(shared_from_this());
+  View::animate(
+      animated ? 0.3 : 0,
+      [weak, shown] {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        self->unlockOverreadRecordingView->setAlpha(shown ? 1 : 0);
+        for (platform::ui::View* other :
+             {static_cast<platform::ui::View*>(self->leadIndicatorHud.get()),
+              static_cast<platform::ui::View*>(self->unlockOverreadInstructionsView.get()),
+              static_cast<platform::ui::View*>(self->ecgInstructionsView.get())})
+          if (other)
+            other->setAlpha(shown ? 0 : 1);
+        self->setNeedsLayout();
+      },
+      [weak, shown](bool) {
+        auto self = weak.lock();
+        if (self && !shown && self->unlockOverreadRecordingView)
+          self->unlockOverreadRecordingView->hideUnlockRecordingInProgressViewIfNecessary();
+      });
 }
 
 void ECGMonitorView::showTraceRecordingView(bool shown, bool animated) {
@@ -601,6 +636,16 @@ void ECGMonitorView::microphonePermissionViewSafariDidPop(ZQMicrophonePermission
     d->ecgMonitorViewSafariViewControllerDidPop(*this);
 }
 
+void ECGMonitorView::unlockOverreadInstructionsViewDidPressBuyPulsorMobileButton() {
+  if (auto d = delegate.lock())
+    d->ecgMonitorViewDidPressBuyPulsorMobileButton(*this);
+}
+
+void ECGMonitorView::unlockOverreadInstructionsViewDidPressNeedHelpButton() {
+  if (auto d = delegate.lock())
+    d->ecgMonitorViewDidPressNeedHelpButton(*this);
+}
+
 void ECGMonitorView::showSafariViewControllerWithURLString(const std::string& url) {
   ZQSafariViewController::showViewControllerForURLString(
       url, true,
@@ -656,7 +701,10 @@ void ECGMonitorView::layoutSubviews() {
     if (card)
       card->setFrame(centredIn(content, card->sizeThatFits(cardLimit)));
 
-  if (recordingView) {
+  if (unlockOverreadInstructionsView) {
+    unlockOverreadInstructionsView->setFrame(content);
+    unlockOverreadRecordingView->setFrame(content);
+  } else if (recordingView) {
     recordingView->setFrame(content);
     if (pillControl)
       pillControl->layer()->cornerRadius = pillControl->frame().size.height / 2;

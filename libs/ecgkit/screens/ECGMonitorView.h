@@ -2,7 +2,9 @@
 // signal or battery), the live trace with its two scale labels, the per-device instructions, the
 // six-lead device's mode switch, and the cards that tell the user what to do (initialising,
 // connecting, electrode contact, Bluetooth, device not found, battery, interference, too short,
-// confirmation), the microphone permission view and the processing overlay. The screen decides
+// confirmation), the microphone permission view and the processing overlay. A configuration that
+// hides the trace (any device but the six-lead one) gets the over-read instructions and recording
+// views in place of the trace, its labels and the instructions. The screen decides
 // when each card shows and supplies its handlers; the view builds them with their fixed texts,
 // images and links, keeps at most one error card at a time, and reports taps to its delegate.
 // Main thread only; card handlers hold the view weakly.
@@ -19,10 +21,12 @@
 #include "../ui/ZQSegmentedPillControl.h"
 #include "ECGMonitorInstructionsView.h"
 #include "ECGView.h"
+#include "VXQUnlockOverreadRecordingView.h"
 #include "ZQEcgMonitorHUDView.h"
 #include "ZQEcgMonitorHeaderView.h"
 #include "ZQMicrophonePermissionView.h"
 #include "ZQRecordingState.h"
+#include "ZQUnlockOverreadInstructionsView.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/Label.h"
@@ -47,7 +51,8 @@ class ECGMonitorView : public platform::ui::View,
                        public ECGMonitorInstructionViewDelegate,
                        public ZQSegmentedPillControlDelegate,
                        public platform::ui::BrowserViewControllerDelegate,
-                       public ZQMicrophonePermissionViewDelegate {
+                       public ZQMicrophonePermissionViewDelegate,
+                       public ZQUnlockOverreadInstructionsViewDelegate {
  public:
   using TapHandler = std::function<void()>;
   using PermissionsChangedHandler = std::function<void(uint64_t status)>;
@@ -63,6 +68,8 @@ class ECGMonitorView : public platform::ui::View,
   // Trace.
   void showRecordingView(bool shown, bool animated);
   void showTraceRecordingView(bool shown, bool animated);
+  // The trace-free form: the over-read recording view in place of the instructions.
+  void showLockedRecordingView(bool shown, bool animated);
   std::shared_ptr<ECGView> getEcgView() const;
   std::shared_ptr<ECGView> getEcgViewRight() const;
   void showNormalBeatWithSampleCountDelay(int64_t samples);
@@ -137,6 +144,8 @@ class ECGMonitorView : public platform::ui::View,
   void pillControlDidSelectIndex(ZQSegmentedPillControl& control, long index) override;
   void browserViewControllerDidFinish(platform::ui::BrowserViewController&) override;
   void microphonePermissionViewSafariDidPop(ZQMicrophonePermissionView&) override;
+  void unlockOverreadInstructionsViewDidPressBuyPulsorMobileButton() override;
+  void unlockOverreadInstructionsViewDidPressNeedHelpButton() override;
 
   std::weak_ptr<ECGMonitorViewDelegate> delegate;
   bool isBeingDismissed = false;
@@ -145,6 +154,9 @@ class ECGMonitorView : public platform::ui::View,
   std::shared_ptr<platform::ui::Label> sweepLabel, gainLabel;
   std::shared_ptr<ZQSegmentedPillControl> pillControl;
   std::shared_ptr<ECGMonitorInstructionsView> ecgInstructionsView;
+  // Only while the configuration hides the trace (never for the six-lead device).
+  std::shared_ptr<VXQUnlockOverreadRecordingView> unlockOverreadRecordingView;
+  std::shared_ptr<ZQUnlockOverreadInstructionsView> unlockOverreadInstructionsView;
   std::string leadIndicatorTitle;
   std::shared_ptr<ZQEcgMonitorHUDView> leadIndicatorHud;
   std::shared_ptr<ZQQuillonLeadView> leadIndicatorView;

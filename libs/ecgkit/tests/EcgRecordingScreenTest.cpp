@@ -9,10 +9,12 @@
 #include "EcgSingleLeadSupport.h"
 #include "interface/KVQError.h"
 #include "interface/KVQLocalizedString.h"
+#include "interface/KVQWebLinks.h"
 #include "platform/foundation/ByteCountFormatter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BrowserViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
@@ -194,7 +196,7 @@ TEST_F(EcgRecordingScreen, SingleLeadRecordingPublishesEachStateAndCompletesOnce
   EXPECT_TRUE(app.isIdleTimerDisabled) << "the phone stays awake while recording";
   runUntil([&] { return !listener->calls.empty(); }, 60);
 
-  EXPECT_EQ(publishedChanges(), (std::vector<int64_t>{0, 1, 3, 4, 2, 5, 6, 7}));
+  EXPECT_EQ(publishedChanges(), (std::vector<int64_t>{0, 1, 3, 2, 4, 5, 6, 7}));
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"complete"}));
   EXPECT_TRUE(listener->dismissedAtCompletion) << "stopMonitor comes before the completion";
   ASSERT_TRUE(listener->completed);
@@ -204,6 +206,13 @@ TEST_F(EcgRecordingScreen, SingleLeadRecordingPublishesEachStateAndCompletesOnce
   EXPECT_TRUE(std::filesystem::exists(listener->completed->enhancedPath()));
   harness->advance(5);
   EXPECT_EQ(listener->calls.size(), 1u);
+  EXPECT_TRUE(app.isIdleTimerDisabled) << "the finished screen stays until the app leaves it";
+
+  // The app leaves for its result screen: the phone may lock again.
+  screen->navigationController()->pushViewController(
+      std::make_shared<platform::ui::ViewController>(), false);
+  harness->settle();
+  EXPECT_FALSE(app.isIdleTimerDisabled);
 }
 
 TEST_F(EcgRecordingScreen, TooLittleStorageShowsTheKitAlertAndOkCloses) {
@@ -356,6 +365,76 @@ TEST_F(EcgRecordingScreen, BackgroundStopsTheMonitorAndResetsTheView) {
   EXPECT_FALSE(platform::ui::Application::shared().isIdleTimerDisabled);
   EXPECT_EQ(AudioSimulator::liveUnitCount(), 0);
   EXPECT_EQ(screen->monitorView->elapsedDuration(), 0);
+}
+
+TEST_F(EcgRecordingScreen, OnlyTheCombinedMonitorIsHeldInLandscape) {
+  using platform::ui::InterfaceOrientation;
+  using platform::ui::InterfaceOrientationMask;
+  struct Case {
+    const char* type;
+    InterfaceOrientation preferred;
+    InterfaceOrientationMask supported;
+    bool rotates;
+  };
+  for (const Case& c : {Case{KVQDeviceTypeTessaroOne, InterfaceOrientation::landscapeLeft,
+                             InterfaceOrientationMask::landscape, false},
+                        Case{KVQDeviceTypeMobile, InterfaceOrientation::portrait,
+                             InterfaceOrientationMask::all, true},
+                        Case{KVQDeviceTypeQuillon, InterfaceOrientation::portrait,
+                             InterfaceOrientationMask::all, true}}) {
+    SCOPED_TRACE(c.type);
+    auto made = KVQEcgMonitorViewController::initWithConfig(
+        KVQEcgRecordingConfig::create(c.type, 1, 1, 30, 60, 300, 10, nullptr));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->preferredInterfaceOrientationForPresentation(), c.preferred);
+    EXPECT_EQ(made->supportedInterfaceOrientations(), c.supported);
+    EXPECT_EQ(made->shouldAutorotate(), c.rotates);
+    EXPECT_EQ(made->monitorView->headerView->forceLandscapeLayout,
+              c.type == std::string(KVQDeviceTypeTessaroOne));
+  }
+}
+
+TEST_F(EcgRecordingScreen, AHiddenTraceShowsTheOverreadViewsWhileRecording) {
+  playTone(40);
+  auto hidden = config(30);
+  hidden->hideTrace = true;
+  open(hidden);
+  auto& view = *screen->monitorView;
+  EXPECT_FALSE(view.recordingView);
+  EXPECT_FALSE(view.ecgInstructionsView);
+  EXPECT_FALSE(view.sweepLabel);
+  ASSERT_TRUE(view.unlockOverreadRecordingView);
+  ASSERT_TRUE(view.unlockOverreadInstructionsView);
+  EXPECT_EQ(view.unlockOverreadRecordingView->alpha(), 0);
+  EXPECT_EQ(view.unlockOverreadInstructionsView->alpha(), 1);
+  EXPECT_EQ(view.unlockOverreadInstructionsView->frame(),
+            view.unlockOverreadRecordingView->frame());
+  EXPECT_GT(view.unlockOverreadInstructionsView->frame().size.height, 0);
+
+  runUntil([&] { return screen->monitorView->elapsedDuration() >= 5; }, 30);
+  EXPECT_EQ(view.unlockOverreadRecordingView->alpha(), 1);
+  EXPECT_EQ(view.unlockOverreadInstructionsView->alpha(), 0);
+  EXPECT_TRUE(platform::ui::Application::shared().isIdleTimerDisabled);
+  picture("ecg-recording-trace-hidden.png");
+
+  // Leaving the recording hides it again, its progress strip after the fade.
+  screen->monitorView->showRecordingView(false, true);
+  EXPECT_EQ(view.unlockOverreadRecordingView->alpha(), 0);
+  EXPECT_EQ(view.unlockOverreadInstructionsView->alpha(), 1);
+  EXPECT_FALSE(view.unlockOverreadRecordingView->recordingInProgressLabel->isHidden());
+  harness->advance(0.35);
+  EXPECT_TRUE(view.unlockOverreadRecordingView->recordingInProgressLabel->isHidden());
+
+  // The instructions' help button reaches the screen, which opens the kit's help page.
+  ASSERT_TRUE(view.unlockOverreadInstructionsView->needHelpButton);
+  view.unlockOverreadInstructionsView->needHelpButton->sendActions(
+      platform::ui::ControlEvent::touchUpInside);
+  harness->settle();
+  auto browser = std::dynamic_pointer_cast<platform::ui::BrowserViewController>(
+      screen->navigationController()->presentedViewController());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->url(), VXQURLHelp());
+  screen->stopMonitor();
 }
 
 // The six-lead recorder on the simulated radio.

@@ -50,8 +50,9 @@ TEST_F(EcgSingleLeadViewModel, FortySecondsOfToneGiveOneEvaluatedThirtySecondRec
   vm->resetMonitor();
   runToEnd();
 
-  // The engine ends its preview when the recording reaches its length, just before the files.
-  EXPECT_EQ(recording->changes(), (std::vector<int64_t>{1, 3, 4, 2, 5, 6, 7}));
+  // The preview ends as the recording begins; the engine's own end of preview with the files
+  // adds nothing.
+  EXPECT_EQ(recording->changes(), (std::vector<int64_t>{1, 3, 2, 4, 5, 6, 7}));
   EXPECT_FALSE(vm->error()) << vm->error()->description();
   auto record = vm->ecgRecord();
   ASSERT_TRUE(record);

@@ -52,8 +52,9 @@ TEST_F(EcgSixLeadViewModel, RecordsThirtySecondsOfSixLeadsToAnEvaluatedRecord) {
   vm->startMonitor();
   runToEnd();
 
-  // The engine ends its preview when the recording reaches its length, just before the files.
-  EXPECT_EQ(recording->changes(), (std::vector<int64_t>{1, 3, 4, 2, 5, 6, 7}));
+  // The preview ends as the recording begins; the engine's own end of preview with the files
+  // adds nothing.
+  EXPECT_EQ(recording->changes(), (std::vector<int64_t>{1, 3, 2, 4, 5, 6, 7}));
   EXPECT_EQ(bluetooth->changes(), (std::vector<int64_t>{1, 3, 5, 6}));
   EXPECT_FALSE(vm->error()) << vm->error()->description();
   auto record = vm->ecgRecord();
@@ -270,11 +271,12 @@ TEST_F(EcgSixLeadViewModel, MainsHumBeforeTheMinimumStopsAfterItIsEvaluatedAsInt
   make(config(2, 60, 30));
   vm->startMonitor();
   clock->runUntil([&] { return recordingState() == ZQRecordingStateEvaluated; }, 120.0);
-  // Interference (8, the engine's preview end 2), then the files the engine saved.
+  // Recording, interference (8; the preview ended when the recording began), then the files the
+  // engine saved.
   auto changes = recording->changes();
   ASSERT_GE(changes.size(), 5u);
   EXPECT_EQ(std::vector<int64_t>(changes.end() - 5, changes.end()),
-            (std::vector<int64_t>{8, 2, 5, 6, 7}));
+            (std::vector<int64_t>{4, 8, 5, 6, 7}));
   ASSERT_TRUE(vm->ecgRecord());
   // Saved by the engine at the interference (before the 60 s maximum), then analysed as an
   // interfered recording: the clean part reads normal, so the analysis reports no error.

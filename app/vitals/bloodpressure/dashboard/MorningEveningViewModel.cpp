@@ -6,6 +6,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "screen/BaseViewController.h"
+#include "ui/TopViewController.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -67,6 +69,13 @@ void setStoredTime(UserTimePref& p, MorningEveningType type, HourMinute time) {
 }
 
 }  // namespace
+
+namespace morningevening {
+MorningEveningViewModel::ProfileUpload& profileUpload() {
+  static MorningEveningViewModel::ProfileUpload installed;
+  return installed;
+}
+}  // namespace morningevening
 
 std::string rawValue(MorningEveningType type) {
   return info(type).raw;
@@ -130,7 +139,25 @@ bool MorningEveningViewModel::saveTimePreferences(UserTimePref& preference) {
   auto& center = platform::NotificationCenter::defaultCenter();
   center.post(notificationname::reloadBPData());
   center.post(notificationname::reloadOverviewData());
+  const auto& upload = morningevening::profileUpload();
+  if (upload && !UserProfileManager::isFullOfflineUser())
+    upload([](std::optional<std::string> refusal) {
+      if (!refusal)
+        return;
+      if (auto top = std::dynamic_pointer_cast<BaseViewController>(
+              topViewController(keyWindowRootViewController())))
+        top->showAlert(*refusal);
+    });
   return true;
+}
+
+HourMinute MorningEveningViewModel::storedTime(const UserTimePref& preference,
+                                               MorningEveningType type) {
+  return vantaline::storedTime(preference, type);
+}
+
+void MorningEveningViewModel::setProfileUpload(ProfileUpload upload) {
+  morningevening::profileUpload() = std::move(upload);
 }
 
 UserTimePref MorningEveningViewModel::collectTimePreference() const {
@@ -162,6 +189,22 @@ std::optional<bool> MorningEveningViewModel::windowsAreValid(const UserTimePref&
   const auto span = static_cast<int64_t>(eveningEnd->timeIntervalSince(*morningStart) / 60);
   return *morningStart < *morningEnd && *morningEnd < *eveningStart &&
          *eveningStart < *eveningEnd && span <= kMaximumSpanMinutes;
+}
+
+std::pair<platform::Date, platform::Date> MorningEveningViewModel::currentMeasurementDay(
+    platform::Date now) {
+  const auto calendar = platform::Calendar::current();
+  MorningEveningViewModel stored;
+  stored.selectedDate = now;
+  stored.loadTimePreferences();
+  platform::Date start = calendar.startOfDay(now);
+  if (stored.morningStartTime) {
+    start = *stored.morningStartTime;
+    if (start > now)
+      start = calendar.dateByAdding(platform::Calendar::Component::day, -1, start).value_or(now);
+  }
+  const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, start);
+  return {start, platform::Date((next ? *next : now).timeIntervalSince1970 - 1)};
 }
 
 }  // namespace vantaline

@@ -10,8 +10,10 @@
 // minutes from morning start to evening end). Main thread.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Date.h"
 #include "vitals/bloodpressure/UserTimePref.h"
@@ -52,12 +54,24 @@ class MorningEveningViewModel {
 
   std::optional<platform::Date>& time(MorningEveningType type);
   void loadTimePreferences();
-  // True when the record was stored.
+  // True when the record was stored; then, unless the user keeps everything offline, the profile
+  // is uploaded and a refusal's message is shown on the top screen.
   bool saveTimePreferences(UserTimePref& preference);
+  // The profile upload after a save: it answers the refusal's message, or none once the upload
+  // succeeded or failed without a message. Installed as the library loads; without it nothing is
+  // uploaded.
+  using ProfileUpload = std::function<void(std::function<void(std::optional<std::string>)>)>;
+  static void setProfileUpload(ProfileUpload upload);
+  // A stored record's hour and minute of a time.
+  static HourMinute storedTime(const UserTimePref& preference, MorningEveningType type);
   // The record Save would store: each time's hour and minute, or the default for an unset one.
   UserTimePref collectTimePreference() const;
   // The windows of the record on the day of `today`; none when a moment cannot be built.
   static std::optional<bool> windowsAreValid(const UserTimePref& preference, platform::Date today);
+  // The measurement day around `now`: with a stored morning start, from the latest morning start
+  // not after now to one second before the next one; without one, the calendar day (00:00:00 to
+  // 23:59:59).
+  static std::pair<platform::Date, platform::Date> currentMeasurementDay(platform::Date now);
 };
 
 }  // namespace vantaline

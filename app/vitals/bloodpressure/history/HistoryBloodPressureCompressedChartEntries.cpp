@@ -16,6 +16,7 @@
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
 namespace vantaline {

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
@@ -75,6 +76,17 @@ std::optional<std::vector<HistorySymptom>> fetchSymptoms(std::optional<int64_t> 
   for (auto& record : query.sorted("createdDate", true).toVector())
     out.emplace_back(std::move(record));
   return out;
+}
+
+// Drops a replaced list on a worker: freeing the last references to thousands of records would
+// otherwise take the main queue a frame or more.
+template <typename List>
+void releaseInBackground(List& list) {
+  if (list.empty())
+    return;
+  auto old = std::make_shared<List>(std::move(list));
+  list.clear();
+  platform::DispatchQueue::global()->async([old]() mutable { old.reset(); });
 }
 
 }  // namespace
@@ -205,6 +217,7 @@ void HistoryBloodPressureViewModel::loadDailySymptoms() {
 }
 
 void HistoryBloodPressureViewModel::resetPaging() {
+  releaseInBackground(bpReadingsList);
   bpReadingsList = readings;
   computeListAverages();
   sortNewestFirst(bpReadingsList);
@@ -350,7 +363,7 @@ void HistoryBloodPressureViewModel::indexDays() {
 }
 
 void HistoryBloodPressureViewModel::prepareHistoryReadings() {
-  historyReadings.clear();
+  releaseInBackground(historyReadings);
   indexDays();
   appendDays(std::nullopt);
 }

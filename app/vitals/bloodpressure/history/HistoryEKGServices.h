@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "data/EKGRecord.h"
 #include "platform/db/Object.h"
 #include "platform/graphics/Color.h"
+
+namespace platform::ui {
+class View;
+}
 
 namespace vantaline {
 
@@ -39,6 +44,12 @@ class HistoryEKGServices {
   // Asks for the downloads of the record's files that the phone lacks; returns at once.
   virtual void prepareEKGFiles(const EKGRecord& record) = 0;
   virtual EKGRecordSummary summary(const EKGRecord& record) = 0;
+  // Draws the recording's trace, without scrolling, at the scales in the container (a trace
+  // view filling it, made once).
+  virtual void drawTrace(platform::ui::View& container,
+                         const EKGRecord& record,
+                         int64_t xScale,
+                         int64_t yScale) = 0;
 
   static void install(std::shared_ptr<HistoryEKGServices> services);
   static std::shared_ptr<HistoryEKGServices> shared();

@@ -12,6 +12,9 @@
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace vantaline {
@@ -143,6 +146,9 @@ void disableAccessibilityRecursively(platform::ui::View* view) {
 
 void registerBloodPressureHistoryClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<HistoryEkgBPTableViewCell>(HistoryEkgBPTableViewCell::reuseIdentifier);
+  registerHistoryEKGAndBPCellClasses(registry);
+  registerBloodPressureHistoryGraphClasses(registry);
+  registry.registerClass<HistoryBPGraphTableViewCell>(HistoryBPGraphTableViewCell::reuseIdentifier);
 }
 
 }  // namespace vantaline

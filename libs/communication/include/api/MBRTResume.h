@@ -100,6 +100,9 @@ class MBRTResume : public platform::Object {
  private:
   static platform::Error argumentError(const char* reason);
   explicit MBRTResume(int64_t userId);
+  // A resume holding a copy of another's information, without building a default one first.
+  MBRTResume(platform::Dictionary info, int64_t userId)
+      : mUserId_(userId), mResumeInfo_(std::move(info)) {}
 
   int64_t mUserId_ = 0;
   platform::Dictionary mResumeInfo_;

@@ -1,0 +1,34 @@
+// EKGRecordingServices: what the ECG recording screens ask of the layers above them: storing a
+// finished recording through the vital-data manager, whether a blood-pressure transfer is running,
+// pausing and resuming the automatic transfers while the combined monitor records, and the
+// region's instruction video of the combined monitor. The composition root installs the app's
+// answers; a holder without them fails (MissingServiceError).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/EKGRecord.h"
+#include "platform/foundation/Value.h"
+
+namespace vantaline {
+
+class EKGRecordingServices {
+ public:
+  virtual ~EKGRecordingServices() = default;
+
+  // A new EKGRecord made of the recording dictionary and stored; none when the write failed.
+  virtual std::optional<EKGRecord> makeRecord(const platform::Dictionary& recording) = 0;
+  // A blood-pressure transfer from a paired monitor is running now.
+  virtual bool isTransferRunning() = 0;
+  virtual void stopAllAutoDataTransfer() = 0;
+  virtual void scanDevicesToAddAutoSyncDataTransfer() = 0;
+  // The region's video identifier of the combined monitor; empty without a video configuration.
+  virtual std::string duetraVideoId() = 0;
+
+  static void install(std::shared_ptr<EKGRecordingServices> services);
+  static std::shared_ptr<EKGRecordingServices> shared();
+};
+
+}  // namespace vantaline

@@ -1,0 +1,14 @@
+// VideoPlayListViewController: the list of help videos (storyboard "Videos"); viewType chooses
+// the list (0: recording an ECG).
+#pragma once
+
+#include "screen/BaseViewController.h"
+
+namespace vantaline {
+
+class VideoPlayListViewController : public BaseViewController {
+ public:
+  int viewType = 0;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,297 @@
+// The dashboard's blood-pressure reading view in the started app, hosted by a plain screen that
+// records its delegate calls as the tile will: the guideline label per region, the morning and
+// evening block (counts, marks, the windows around midnight, North America, the measurement
+// day), Quorel averages, the nocturnal heart, the instructions without a reading, and the taps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Files.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
+#include "region/AppIconsManager.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/RegionImageFolder.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
+
+namespace apptest::bpreadingview {
+namespace {
+
+using vantaline::BPDashboardReadingView;
+using vantaline::localized;
+
+// The plain screen standing in for the tile: it implements the view's delegate.
+class RecordingHost : public vantaline::BPDashboardReadingViewDelegate {
+ public:
+  std::vector<std::string> calls;
+  void showBloodPressureGuidelines() override { calls.push_back("guidelines"); }
+  void showMorningEveningPopUp() override { calls.push_back("windows"); }
+};
+
+bool shows(const platform::ui::ImageView& view, const std::string& name) {
+  const auto expected =
+      vantaline::AppIconsManager::shared().image(name, vantaline::RegionImageFolder::dashboard);
+  const auto& shown = view.image();
+  return expected && shown && shown->pngData() && expected->pngData() &&
+         *shown->pngData() == *expected->pngData();
+}
+
+class BPDashboardReadingViewTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    view_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  // The view as its host refreshes it: values, windows, then the set-up.
+  void show(bool withViewModel = true) {
+    if (!view_) {
+      view_ = BPDashboardReadingView::create(platform::ui::Rect(0, 20, 375, 560));
+      recorder_ = std::make_shared<RecordingHost>();
+      view_->delegate = recorder_;
+      host_->view()->addSubview(view_);
+    }
+    view_->viewModel =
+        withViewModel ? std::make_shared<vantaline::BloodPressureDashboardViewModel>() : nullptr;
+    view_->latestReading = view_->viewModel ? view_->viewModel->latestReading : std::nullopt;
+    if (!view_->latestReading && !withViewModel) {
+      view_->showNoReading();
+    } else if (!view_->latestReading) {
+      view_->showNoReading();
+    } else {
+      view_->showReading();
+      view_->updateRequiredReadings();
+      view_->setupView();
+    }
+    view_->layoutIfNeeded();
+    app().settle();
+  }
+  static void storeWindows(int morningStart, int morningEnd, int eveningStart, int eveningEnd) {
+    vantaline::UserTimePref windows;
+    windows.setMorningStartHours(morningStart);
+    windows.setMorningStartMinutes(0);
+    windows.setMorningEndHours(morningEnd);
+    windows.setMorningEndMinutes(0);
+    windows.setEveningStartHours(eveningStart);
+    windows.setEveningStartMinutes(0);
+    windows.setEveningEndHours(eveningEnd);
+    windows.setEveningEndMinutes(0);
+    ASSERT_TRUE(windows.save(kEmail));
+  }
+  std::string needed(int count) const {
+    return vantaline::Utilities::formatted(localized("bp_more_readings_needed"),
+                                           {std::to_string(count)});
+  }
+  // The marks of a window as "C" (completed) and "R" (required).
+  static std::string marks(const std::vector<std::shared_ptr<platform::ui::ImageView>>& images) {
+    std::string out;
+    for (const auto& image : images)
+      out += shows(*image, "CompletedBPReading")  ? "C"
+             : shows(*image, "RequiredBPReading") ? "R"
+                                                  : "?";
+    return out;
+  }
+
+  std::shared_ptr<BPDashboardReadingView> view_;
+  std::shared_ptr<RecordingHost> recorder_;
+};
+
+// The shipped English texts name no abbreviation: a copy whose texts do shows the spelled forms.
+TEST_F(BPDashboardReadingViewTest, TheGuidelineLabelNamesTheRegionsGuideline) {
+  const auto folder = shippedResourcesWithRegion("bp-guideline-label", [](platform::Dictionary&) {},
+                                                 {"en-US.lproj"});
+  auto shipped = platform::files::readText(platform::Bundle::main().resourcePath() /
+                                           "en-US.lproj/Localizable.json");
+  ASSERT_TRUE(shipped);
+  std::string table = *shipped;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"the European guideline", "the ESH and ESH-2 tables"},
+        {"the US guideline", "the AHA table"}}) {
+    const auto at = table.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    table.replace(at, from.size(), to);
+  }
+  std::filesystem::create_directories(folder / "en-US.lproj");
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      (folder / "en-US.lproj/Localizable.json").string(), table));
+  platform::Bundle::setResourceRoot(folder);
+  launch("GB");
+  storeReading(kNow - 600);
+  struct Case {
+    const char* country;
+    const char* key;
+    const char* spoken;
+  };
+  for (const Case& c : {Case{"GB", "bp_guideline_eu", "the E S H and E S H-2 tables"},
+                        Case{"JP", "bp_guideline_us", "the A H A table"},
+                        Case{"US", "bp_guideline_us", "the A H A table"}}) {
+    vantaline::RegionSettingsManager::shared().loadRegionSettings(c.country);
+    show();
+    EXPECT_EQ(view_->guidelinesDisplayLabel->text(), localized(c.key)) << c.country;
+    const std::string spoken = view_->guidelinesDisplayLabel->accessibilityLabel;
+    EXPECT_NE(spoken.find(std::string(c.spoken) + localized("def_button")), std::string::npos)
+        << c.country << ": " << spoken;
+  }
+}
+
+TEST_F(BPDashboardReadingViewTest, TheWindowBlockCountsTheCurrentWindows) {
+  launch("GB");
+  // No reading today yet: the block is hidden and the band moves up.
+  storeReading(kNow - 2 * 86400);
+  show();
+  EXPECT_TRUE(view_->requiredReadingsView->isHidden());
+  EXPECT_TRUE(view_->morningEveningEditButton->isHidden());
+  EXPECT_EQ(view_->bpLevelViewTopConstraint->constant(), 0);
+
+  // One morning reading at 09:30 with the default windows, seen at 10:00.
+  storeReading(kNow - 1800);
+  show();
+  EXPECT_FALSE(view_->requiredReadingsView->isHidden());
+  EXPECT_FALSE(view_->morningEveningEditButton->isHidden());
+  EXPECT_EQ(view_->bpLevelViewTopConstraint->constant(), 90);
+  EXPECT_EQ(view_->morningRequiredReadingsCountLabel->text(), needed(1));
+  EXPECT_FALSE(view_->morningRequiredReadingsCountLabel->isHidden());
+  EXPECT_EQ(marks(view_->morningReadingStatusImages), "CR");
+  EXPECT_EQ(view_->eveningRequiredReadingsCountLabel->text(), needed(2));
+  EXPECT_EQ(marks(view_->eveningReadingStatusImages), "RR");
+  draw("ReadingView");
+
+  // Two readings: the count goes, both marks are completed; a third changes nothing.
+  storeReading(kNow - 1200);
+  show();
+  EXPECT_TRUE(view_->morningRequiredReadingsCountLabel->isHidden());
+  EXPECT_EQ(marks(view_->morningReadingStatusImages), "CC");
+  storeReading(kNow - 600);
+  show();
+  EXPECT_TRUE(view_->morningRequiredReadingsCountLabel->isHidden());
+  EXPECT_EQ(marks(view_->morningReadingStatusImages), "CC");
+  ASSERT_TRUE(app().tap(view_->morningEveningEditButton));
+  auto tapped = app().tap(view_->bpLevelButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"windows", "guidelines"}));
+}
+
+TEST_F(BPDashboardReadingViewTest, BeforeTheMorningStartYesterdaysWindowsCount) {
+  launch("GB");
+  storeWindows(6, 10, 18, 22);
+  // 04:30 in Berlin; yesterday 07:00 and 19:00 were measured, today nothing yet.
+  const double at = kNow - 5.5 * 3600;
+  setWallTime(at);
+  storeReading(at - 21.5 * 3600);
+  storeReading(at - 9.5 * 3600);
+  show();
+  EXPECT_EQ(view_->morningRequiredReadingsCountLabel->text(), needed(1));
+  EXPECT_EQ(view_->eveningRequiredReadingsCountLabel->text(), needed(1));
+  // The measurement day began yesterday at 06:00: the block shows.
+  EXPECT_FALSE(view_->requiredReadingsView->isHidden());
+  EXPECT_EQ(view_->bpLevelViewTopConstraint->constant(), 90);
+}
+
+TEST_F(BPDashboardReadingViewTest, NorthAmericaNeverShowsTheWindowBlock) {
+  launch("US");
+  storeReading(kNow - 1800);
+  show();
+  view_->layoutSubviews();
+  EXPECT_TRUE(view_->requiredReadingsView->isHidden());
+  EXPECT_TRUE(view_->morningEveningEditButton->isHidden());
+  EXPECT_EQ(view_->bpLevelViewTopConstraint->constant(), 0);
+}
+
+TEST_F(BPDashboardReadingViewTest, ValuesColoursAndTheHeartFollowTheLatestReading) {
+  launch("GB");
+  auto reading = storeReading(kNow - 600, 152, 95, 0);
+  show();
+  EXPECT_EQ(view_->systolicValueLabel->text(), "152");
+  EXPECT_EQ(view_->diastolicValueLabel->text(), "95");
+  EXPECT_EQ(view_->pulseValueLabel->text(), "--");
+  const auto colour = reading.classificationColor();
+  EXPECT_EQ(view_->systolicValueLabel->textColor(), colour);
+  EXPECT_EQ(view_->bpLevelBackgroundView->backgroundColor(), colour);
+  EXPECT_EQ(view_->bpLevelLabel->text(),
+            vantaline::BloodPressureDataManager::shared().categoryText(reading));
+  EXPECT_TRUE(shows(*view_->backgroundImageView, "BPFadedHeartSymbol"));
+  EXPECT_EQ(view_->pulseLabel->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+
+  // A Quorel reading shows the view model's averages, cut to whole numbers.
+  auto model = std::make_shared<vantaline::BloodPressureDashboardViewModel>();
+  ASSERT_TRUE(model->latestReading);
+  vantaline::BloodPressure quorel(model->latestReading->detachedCopy());
+  quorel.setQuorel({vantaline::BloodPressureWithQuorel()});
+  quorel.setMeasurementMode(3);
+  model->latestReading = quorel;
+  model->quorelAverageSys = 131.8;
+  model->quorelAverageDia = 84.6;
+  model->quorelAveragePulse = 0;
+  view_->viewModel = model;
+  view_->showReading();
+  EXPECT_EQ(view_->systolicValueLabel->text(), "131");
+  EXPECT_EQ(view_->diastolicValueLabel->text(), "84");
+  EXPECT_EQ(view_->pulseValueLabel->text(), "--");
+  // Mode 3 is nocturnal: the dark heart and white pulse texts.
+  EXPECT_TRUE(shows(*view_->backgroundImageView, "BPDarkHeartSymbol"));
+  EXPECT_EQ(view_->pulseLabel->textColor(), vantaline::colorFromHexString("#ffffff", 1));
+  EXPECT_EQ(view_->pulseUnitLabel->textColor(), vantaline::colorFromHexString("#ffffff", 1));
+}
+
+TEST_F(BPDashboardReadingViewTest, WithoutReadingsTheInstructionsShow) {
+  launch("GB");
+  show(false);
+  EXPECT_EQ(view_->instructionsTableView->numberOfRowsInSection(0), 0) << "no view model";
+  show(true);
+  EXPECT_FALSE(view_->noReadingDisplayView->isHidden());
+  EXPECT_TRUE(view_->bpDetailsStackView->isHidden());
+  EXPECT_TRUE(view_->requiredReadingsView->isHidden());
+  EXPECT_EQ(view_->bpLevelViewTopConstraint->constant(), 0);
+  ASSERT_EQ(view_->instructionsTableView->numberOfRowsInSection(0), 5);
+  auto cell = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+      view_->instructionsTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->instructionNumberLabel->text(), "2");
+  EXPECT_EQ(BPDashboardReadingView::instructionViewHeight, 530);
+  draw("ReadingViewNoReading");
+}
+
+TEST_F(BPDashboardReadingViewTest, TheWindowsOverlayShowsOnlyOverTheDashboard) {
+  launch("GB");
+  storeReading(kNow - 600);
+  show();
+  // Over a plain screen nothing is shown.
+  view_->showRequiredReadingsOverlay();
+  EXPECT_FALSE(view_->tutorialOverlayView);
+
+  auto dashboard = platform::ui::Storyboard::named("Dashboard")
+                       ->instantiate<platform::ui::ViewController>("DashboardViewController");
+  ASSERT_TRUE(dashboard);
+  delegate_->window()->setRootViewController(dashboard);
+  dashboard->view()->addSubview(view_);
+  app().settle();
+  view_->isTutorialShown = true;
+  view_->showRequiredReadingsOverlay();
+  auto overlay = view_->tutorialOverlayView;
+  ASSERT_TRUE(overlay);
+  app().advance(0.6);
+  EXPECT_EQ(overlay->superview().get(), delegate_->window().get());
+  EXPECT_EQ(overlay->alpha(), 1);
+  EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+  // A second call replaces the overlay; a layout pass follows the new frames.
+  view_->layoutSubviews();
+  EXPECT_NE(view_->tutorialOverlayView, overlay);
+  EXPECT_FALSE(overlay->superview());
+  draw("ReadingViewOverlay");
+  view_->didDismissOverlay();
+  EXPECT_FALSE(view_->tutorialOverlayView);
+}
+
+}  // namespace
+}  // namespace apptest::bpreadingview

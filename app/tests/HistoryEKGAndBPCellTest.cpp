@@ -1,0 +1,246 @@
+// The ECG history row of a recording in the launched app: what the row shows by the recording it
+// holds and the list's kind, the tag and note titles, the trace through the app's ECG services,
+// the actions with their analytics and receivers, and the star stored in one write.
+#include <gtest/gtest.h>
+
+#include "base/AnalyticsEvents.h"
+#include "data/EKGRecord.h"
+#include "ecg/EKGFileView.h"
+#include "ecg/EKGRecordParts.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "tests/BloodPressureGraphTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
+
+namespace apptest::historyekgandbpcelltest {
+namespace {
+
+using namespace vantaline;
+using ViewType = HistoryEKGAndBPCell::EKGViewType;
+
+struct Receiver : HistoryEKGAndBPCellDelegate {
+  std::vector<std::string> calls;
+  void showSymptomsAndOtherOptions(int type, const std::string& uuid) override {
+    calls.push_back("options " + std::to_string(type) + " " + uuid);
+  }
+  void showAnalysisReportDetails(const EKGRecord& record) override {
+    calls.push_back("report " + record.uuid());
+  }
+  void generatePDFReport(const EKGRecord& record,
+                         const std::optional<BloodPressure>& reading,
+                         bool share) override {
+    calls.push_back("pdf " + record.uuid() + (reading ? " with reading" : "") +
+                    (share ? " shared" : ""));
+  }
+};
+
+class HistoryEKGAndBPCellTest : public BloodPressureGraphAppTest {
+ protected:
+  void SetUp() override {
+    BloodPressureGraphAppTest::SetUp();
+    saved_ = analyticsEvents().action;
+    analyticsEvents().action = [this](const std::string& a, const std::string& s) {
+      actions_.push_back(a + " @" + s);
+    };
+    receiver_ = std::make_shared<Receiver>();
+  }
+  void TearDown() override {
+    analyticsEvents().action = saved_;
+    BloodPressureGraphAppTest::TearDown();
+  }
+  static EKGRecord recording(const std::string& uuid, int symptoms = 0, bool overReads = false) {
+    EKGRecord record;
+    record.setUuid(uuid);
+    record.setMeasurementDate((kNow - kHour) * 1000);
+    record.setTimeZone("0");
+    EKGEvaluation result;
+    result.setPaiResult("normal");
+    result.setAverageHeartRate(71.6f);
+    record.setEvaluationResult(result);
+    if (symptoms > 0) {
+      EKGCategories categories;
+      categories.setList(EKGCategories::kSymptoms, std::vector<EKGCategoryData>(symptoms));
+      record.setCategories(categories);
+    }
+    if (overReads)
+      record.setOverReads({EKGOverReads()});
+    return record;
+  }
+  static void pairReading(const std::string& uuid, const std::string& notes) {
+    BloodPressure paired;
+    paired.setStartDate((kNow - kHour) * 1000);
+    paired.setEkgID(uuid);
+    paired.setSystolic(142);
+    paired.setDiastolic(91);
+    paired.setNotes(notes);
+    paired.updateMeasurementLocalDate();
+    store(paired);
+  }
+  std::shared_ptr<HistoryEKGAndBPCell> cell(ViewType type) {
+    auto c = HistoryEKGAndBPCell::create();
+    EXPECT_TRUE(c);
+    c->viewType = type;
+    c->ekgAndBPCellDelegate = receiver_;
+    return c;
+  }
+
+  std::function<void(const std::string&, const std::string&)> saved_;
+  std::vector<std::string> actions_;
+  std::shared_ptr<Receiver> receiver_;
+};
+
+TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
+  pairReading("with-bp", "after lunch");
+  struct Case {
+    const char* name;
+    std::optional<EKGRecord> record;
+    ViewType type;
+    bool bpPartShown;
+    const char* category;
+    bool values;
+    const char* symptomsTitle;
+    const char* note;
+    bool reportShown;
+  };
+  const std::string n = "N", y = "Y";
+  const std::vector<Case> cases = {
+      {"empty ekg list", std::nullopt, ViewType::ekg, false, "", false, "0", "N", false},
+      {"empty bp list", std::nullopt, ViewType::bpAndEKG, true, "--", false, "0", "N", false},
+      {"alone", recording("alone", 3), ViewType::bpAndEKG, true, "--", false, "3", "N", false},
+      {"with reading", recording("with-bp", 0, true), ViewType::bpAndEKG, true, nullptr, true, "0",
+       "Y", true},
+      {"ekg list", recording("with-bp"), ViewType::ekg, false, nullptr, true, "0", "Y", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto row = cell(c.type);
+    if (!c.record)
+      row->showNoDataState();
+    row->configure(c.record);
+    row->setStaticTexts();
+    EXPECT_EQ(!row->bpValuesStackView->isHidden(), c.bpPartShown);
+    EXPECT_EQ(row->bpValuesStackViewHeight->constant(), c.bpPartShown ? 50 : 0);
+    if (c.bpPartShown && c.category) {
+      EXPECT_EQ(row->bloodPressureTypeLabel->text(), c.category);
+      EXPECT_EQ(row->bloodPressureTypeLabel->textColor(), platform::graphics::Color::black());
+    }
+    EXPECT_EQ(!row->systolicValueLabel->isHidden(), c.values);
+    EXPECT_EQ(row->systolicNoValueLabel->isHidden(), c.values);
+    if (c.values)
+      EXPECT_EQ(row->systolicValueLabel->text(), "142");
+    EXPECT_EQ(row->symptomButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+              localized("symptoms_title") + " (" + c.symptomsTitle + ")");
+    EXPECT_EQ(row->otherButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+              localized("def_others") + " (0)");
+    EXPECT_EQ(row->noteButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+              Utilities::formatted(localized("ekg_history_note"), {c.note}));
+    EXPECT_EQ(row->symptomButton->isEnabled(), c.record.has_value());
+    EXPECT_EQ(row->symptomButton->alpha(), c.record ? 1 : 0.2);
+    EXPECT_EQ(!row->analysisReportButton->isHidden(), c.reportShown);
+    EXPECT_EQ(row->analysisReportViewHeight->constant(), c.reportShown ? 30 : 0);
+    EXPECT_EQ(row->dateLabel->isHidden(), !c.record);
+    EXPECT_EQ(row->favoriteButton->isEnabled(), c.record.has_value());
+    EXPECT_EQ(row->accessibilityElements.size(), 26u);
+    if (!c.record) {
+      EXPECT_EQ(row->ekgTypeLabel->text(), "--");
+      EXPECT_FALSE(row->noDataTextLabel->isHidden());
+      EXPECT_EQ(row->recordingButtonWidth->constant(), 0);
+    } else {
+      EXPECT_EQ(row->pulseValueLabel->text(), "72");
+      // The trace is the ECG feature's file view inside the graph area.
+      ASSERT_FALSE(row->ekgGraphView->subviews().empty());
+      EXPECT_TRUE(std::dynamic_pointer_cast<EKGFileView>(row->ekgGraphView->subviews().back()));
+    }
+    if (std::string(c.name) == "with reading")
+      picture(*row, "ecg-row");
+  }
+}
+
+TEST_F(HistoryEKGAndBPCellTest, ActionsRecordTheirAnalyticsThenReachTheirReceivers) {
+  pairReading("rec", "");
+  auto row = cell(ViewType::bpAndEKG);
+  row->configure(recording("rec"));
+  int graphs = 0, notes = 0;
+  row->graphButtonActionHandler = [&] { ++graphs; };
+  row->noteButtonActionHandler = [&] { ++notes; };
+  std::optional<bool> played;
+  row->playVoiceNoteHandler = [&](bool play, const std::string&, const std::string&) {
+    played = play;
+  };
+  std::optional<int64_t> device;
+  row->deviceModelPressIcon = [&](const BloodPressure& r) { device = r.systolic(); };
+
+  struct Case {
+    void (HistoryEKGAndBPCell::*action)();
+    const char* analytics;
+    const char* call;
+  };
+  const std::vector<Case> cases = {
+      {&HistoryEKGAndBPCell::symptomAction, "HISTORY_EKG_SYMPTOMS_ACTION", "options 0 rec"},
+      {&HistoryEKGAndBPCell::activityAction, "HISTORY_EKG_ACTIVITIES_ACTION", "options 1 rec"},
+      {&HistoryEKGAndBPCell::dietAction, "HISTORY_EKG_DIET_ACTION", "options 2 rec"},
+      {&HistoryEKGAndBPCell::otherAction, "HISTORY_EKG_OTHER_ACTION", "options 4 rec"},
+      {&HistoryEKGAndBPCell::analysisReportDetailButtonAction, "HISTORY_EKG_ANALYSIS_REPORT_ACTION",
+       "report rec"},
+      {&HistoryEKGAndBPCell::emailButtonAction, "HISTORY_EKG_EMAIL_ACTION", "pdf rec with reading"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.analytics);
+    actions_.clear();
+    receiver_->calls.clear();
+    ((*row).*c.action)();
+    EXPECT_EQ(actions_,
+              std::vector<std::string>{std::string(c.analytics) + " @HISTORY_BP_EKG_SCREEN"});
+    EXPECT_EQ(receiver_->calls, std::vector<std::string>{c.call});
+  }
+  row->graphButtonAction();
+  row->noteButtonAction();
+  row->actionPlayVoiceNote();
+  EXPECT_EQ(graphs, 1);
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(played, true);
+  // The device icon: hidden after configure, so nothing; shown, the reading.
+  row->didPressDeviceModelIcon();
+  EXPECT_FALSE(device);
+  row->modelIconButton->setHidden(false);
+  row->viewType = ViewType::ekg;
+  actions_.clear();
+  row->didPressDeviceModelIcon();
+  EXPECT_EQ(device, 142);
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_DEVICE_ICON_TAP_ACTION @HISTORY_BP_EKG_SCREEN");
+  // Without a receiver the analytics action is still recorded.
+  receiver_.reset();
+  actions_.clear();
+  row->symptomAction();
+  EXPECT_EQ(actions_, std::vector<std::string>{"HISTORY_EKG_SYMPTOMS_ACTION @HISTORY_EKG_SCREEN"});
+}
+
+TEST_F(HistoryEKGAndBPCellTest, TheStarIsStoredOrLeftAsItWas) {
+  // Not stored: the write has nothing to change; the star keeps its look, no analytics.
+  auto row = cell(ViewType::ekg);
+  row->configure(recording("unsaved"));
+  row->actionToggleFavourite();
+  EXPECT_FALSE(row->favoriteButton->isSelected());
+  EXPECT_TRUE(actions_.empty());
+
+  EKGRecord saved = recording("saved");
+  store(saved);
+  row->configure(saved);
+  row->actionToggleFavourite();
+  EXPECT_TRUE(row->favoriteButton->isSelected());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  EXPECT_TRUE((*database)->object<EKGRecord>(platform::Value("saved"))->starredByUser());
+  row->actionToggleFavourite();
+  EXPECT_FALSE(row->favoriteButton->isSelected());
+  EXPECT_FALSE((*database)->object<EKGRecord>(platform::Value("saved"))->starredByUser());
+  EXPECT_EQ(actions_,
+            (std::vector<std::string>{"HISTORY_EKG_FAVORITE_YES_ACTION @HISTORY_EKG_SCREEN",
+                                      "HISTORY_EKG_FAVORITE_NO_ACTION @HISTORY_EKG_SCREEN"}));
+}
+
+}  // namespace
+}  // namespace apptest::historyekgandbpcelltest

@@ -1,0 +1,180 @@
+// The morning and evening windows pop-up in the started app: the labels from the defaults and
+// from a stored record, the picker's starting time, Set without a move, a refused Save with its
+// message, an accepted Save that stores, tells the blood-pressure and overview screens and uploads
+// the profile, Cancel after picks, and a database that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/Configuration.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/CustomMessageOverlay.h"
+#include "ui/ErrorView.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+#include "vitals/bloodpressure/dashboard/MorningEveningPopUpViewController.h"
+
+namespace apptest::morningeveningpopup {
+namespace {
+
+using vantaline::localized;
+using vantaline::MorningEveningPopUpViewController;
+using vantaline::MorningEveningType;
+
+class MorningEveningPopUpTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    popUp_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  void open() {
+    popUp_ =
+        platform::ui::Storyboard::named("MorningEveningPopUpViewController")
+            ->instantiate<MorningEveningPopUpViewController>("MorningEveningPopUpViewController");
+    ASSERT_TRUE(popUp_);
+    popUp_->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+    host_->present(popUp_, false);
+    app().settle();
+  }
+  static platform::Date at(int hour, int minute) {
+    return *vantaline::dateForTime(hour, minute, platform::Date(kNow), false);
+  }
+  // The box tapped, the wheel moved to the time and Set tapped.
+  void pick(MorningEveningType type, int hour, int minute) {
+    ASSERT_TRUE(app().tap(popUp_->label(type)->superview()));
+    app().settle();
+    ASSERT_TRUE(popUp_->timePickerView);
+    popUp_->timePickerView->timePicker->setDate(at(hour, minute));
+    popUp_->timePickerView->timePicker->sendActions(platform::ui::ControlEvent::valueChanged);
+    popUp_->timePickerView->setAction();
+    app().settle();
+  }
+  std::vector<std::string> labels() const {
+    std::vector<std::string> texts;
+    for (auto type : {MorningEveningType::morningStartTime, MorningEveningType::morningEndTime,
+                      MorningEveningType::eveningStartTime, MorningEveningType::eveningEndTime})
+      texts.push_back(popUp_->label(type)->text());
+    return texts;
+  }
+  static void storeWindows(int ms, int me, int es, int ee) {
+    vantaline::UserTimePref windows;
+    windows.setMorningStartHours(ms);
+    windows.setMorningEndHours(me);
+    windows.setEveningStartHours(es);
+    windows.setEveningEndHours(ee);
+    ASSERT_TRUE(windows.save(kEmail));
+  }
+
+  std::shared_ptr<MorningEveningPopUpViewController> popUp_;
+};
+
+TEST_F(MorningEveningPopUpTest, WithoutARecordTheDefaultsShowAndThePickerStartsThere) {
+  launch("GB");
+  open();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"3:00 AM", "11:59 AM", "3:00 PM", "2:59 AM"}));
+  EXPECT_EQ(popUp_->titleMessage->text(),
+            localized("preferred_morning_and_evening_time_period_message"));
+  EXPECT_EQ(popUp_->view()->backgroundColor(), platform::graphics::Color::black().withAlpha(0.7));
+  pick(MorningEveningType::morningStartTime, 6, 0);
+  EXPECT_EQ(labels()[0], "6:00 AM");
+  EXPECT_TRUE(popUp_->isDateSelectedFromPicker);
+  // Opened again, the picker starts at the default, not at the pick.
+  ASSERT_TRUE(app().tap(popUp_->morningStartTimeView));
+  app().settle();
+  EXPECT_EQ(popUp_->timePickerView->time(), at(3, 0));
+  // Set without a move changes nothing.
+  popUp_->timePickerView->setAction();
+  app().settle();
+  EXPECT_EQ(labels()[0], "6:00 AM");
+  EXPECT_EQ(popUp_->viewModel.morningStartTime, at(6, 0));
+  // Cancel after the pick stores nothing.
+  popUp_->destructiveButton();
+  app().settle();
+  EXPECT_FALSE(host_->presentedViewController());
+  EXPECT_FALSE(vantaline::UserTimePref::fetch(kEmail));
+}
+
+TEST_F(MorningEveningPopUpTest, ARefusedSaveShowsItsMessageAndStoresNothing) {
+  launch("GB");
+  open();
+  // Morning end equal to evening start.
+  pick(MorningEveningType::morningEndTime, 15, 0);
+  popUp_->positiveButton();
+  app().settle();
+  EXPECT_FALSE(popUp_->timeErrorView->isHidden());
+  EXPECT_EQ(popUp_->timeErrorView->errorLabel->text(), localized("def_invalid_time_label"));
+  EXPECT_TRUE(host_->presentedViewController()) << "the pop-up stays";
+  EXPECT_FALSE(vantaline::UserTimePref::fetch(kEmail));
+  draw("WindowsError");
+  // A tap on a box takes the message away.
+  ASSERT_TRUE(app().tap(popUp_->eveningEndTimeView));
+  app().settle();
+  EXPECT_TRUE(popUp_->timeErrorView->isHidden());
+}
+
+TEST_F(MorningEveningPopUpTest, AnAcceptedSaveStoresTellsTheScreensAndUploadsTheProfile) {
+  launch("GB");
+  storeWindows(5, 10, 17, 23);
+  open();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"5:00 AM", "10:00 AM", "5:00 PM", "11:00 PM"}));
+  // With a record the picker opens at the stored time.
+  ASSERT_TRUE(app().tap(popUp_->eveningStartTimeView));
+  app().settle();
+  EXPECT_EQ(popUp_->timePickerView->time(), at(17, 0));
+  popUp_->timePickerView->cancelAction();
+  app().settle();
+  std::vector<std::string> posted;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  auto bp = center.addObserver("reloadBPData", [&](const auto&) { posted.push_back("bp"); });
+  auto overview =
+      center.addObserver("reloadOverviewData", [&](const auto&) { posted.push_back("overview"); });
+  pick(MorningEveningType::morningStartTime, 0, 0);
+  pick(MorningEveningType::morningEndTime, 6, 0);
+  pick(MorningEveningType::eveningStartTime, 18, 0);
+  pick(MorningEveningType::eveningEndTime, 23, 59);
+  const size_t sentBefore = standIn_->journal().size();
+  popUp_->positiveButton();
+  settleRunLoop(app(), 3);
+  center.removeObserver(bp);
+  center.removeObserver(overview);
+  EXPECT_FALSE(host_->presentedViewController());
+  EXPECT_EQ(posted, (std::vector<std::string>{"bp", "overview"}));
+  auto stored = vantaline::UserTimePref::fetch(kEmail);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->morningStartHours(), 0);
+  EXPECT_EQ(stored->morningEndHours(), 6);
+  EXPECT_EQ(stored->eveningStartHours(), 18);
+  EXPECT_EQ(stored->eveningEndHours(), 23);
+  EXPECT_EQ(stored->eveningEndMinutes(), 59);
+  bool uploaded = false;
+  for (size_t i = sentBefore; i < standIn_->journal().size(); ++i)
+    uploaded |= standIn_->journal()[i].method == "POST" && standIn_->journal()[i].path == "/user";
+  EXPECT_TRUE(uploaded) << "the profile went up";
+}
+
+TEST_F(MorningEveningPopUpTest, ADatabaseThatCannotBeOpenedShowsTheDefaultsAndKeepsThePopUp) {
+  launch("GB");
+  storeWindows(5, 10, 17, 23);
+  auto configuration = platform::db::Configuration::defaultConfiguration();
+  const auto kept = configuration;
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x3C));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  open();
+  EXPECT_EQ(labels(), (std::vector<std::string>{"3:00 AM", "11:59 AM", "3:00 PM", "2:59 AM"}));
+  popUp_->positiveButton();
+  app().settle();
+  EXPECT_TRUE(host_->presentedViewController()) << "nothing was stored: the pop-up stays";
+  platform::db::Configuration::setDefaultConfiguration(kept);
+  auto stored = vantaline::UserTimePref::fetch(kEmail);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->morningStartHours(), 5);
+}
+
+}  // namespace
+}  // namespace apptest::morningeveningpopup

@@ -1,0 +1,492 @@
+#include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
+
+#include <cmath>
+#include <string>
+
+#include "base/AnalyticsEvents.h"
+#include "network/WebService.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "region/AppIconsManager.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "ui/AppHost.h"
+#include "ui/AttributedTextBuilders.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/RegionImageFolder.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
+#include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
+
+namespace vantaline {
+
+namespace bpreadingview {
+
+using platform::ui::Rect;
+
+constexpr const char* kScreen = "BP_DASHBOARD_LATEST_READING_SCREEN";
+constexpr double kWindowSpanSeconds = 43'199;
+constexpr double kRequiredBlockTop = 90;
+
+std::optional<platform::graphics::Image> dashboardImage(const std::string& name) {
+  return AppIconsManager::shared().image(name, RegionImageFolder::dashboard);
+}
+
+bool isRightToLeft() {
+  return platform::ui::View::defaultSemanticContentAttribute() ==
+         platform::ui::SemanticContentAttribute::forceRightToLeft;
+}
+
+std::string replacedAll(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+std::string wholeNumber(double value) {
+  return std::to_string(static_cast<int64_t>(std::trunc(value)));
+}
+
+platform::Date shifted(platform::Date date, int days) {
+  return platform::Calendar::current()
+      .dateByAdding(platform::Calendar::Component::day, days, date)
+      .value_or(platform::Clock::now());
+}
+
+platform::Date later(platform::Date date, double seconds) {
+  return platform::Date(date.timeIntervalSince1970 + seconds);
+}
+
+}  // namespace bpreadingview
+
+std::shared_ptr<BPDashboardReadingView> BPDashboardReadingView::create(platform::ui::Rect frame) {
+  auto view = std::make_shared<BPDashboardReadingView>(frame);
+  view->setupView();
+  return view;
+}
+
+BPDashboardReadingView::BPDashboardReadingView(platform::ui::Rect frame) : View(frame) {
+  buildContent();
+  instructionHeightConstraint = platform::ui::LayoutConstraint::constant(
+      noReadingDisplayView, platform::ui::LayoutAttribute::height, 0);
+  instructionHeightConstraint->setActive(false);
+}
+
+void BPDashboardReadingView::buildContent() {
+  using bpreadingview::Rect;
+  const auto navy = colorFromHexString("#0A1F44", 1);
+  auto content = std::make_shared<platform::ui::View>(bounds());
+  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  content->setBackgroundColor(platform::graphics::Color::whiteColor());
+  addSubview(content);
+  auto label = [&](platform::ui::View& in, double size, FontStyle style) {
+    auto made = std::make_shared<platform::ui::Label>();
+    made->setFont(appFont(style, size));
+    made->setTextColor(navy);
+    in.addSubview(made);
+    return made;
+  };
+  auto view = [](platform::ui::View& in) {
+    auto made = std::make_shared<platform::ui::View>();
+    in.addSubview(made);
+    return made;
+  };
+  guidelinesStatusView = view(*content);
+  bpLevelBackgroundView = view(*guidelinesStatusView);
+  bpLevelLabel = label(*bpLevelBackgroundView, 15, FontStyle::bold);
+  bpLevelLabel->setTextColor(platform::graphics::Color::whiteColor());
+  bpLevelLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  bpLevelButton = std::make_shared<platform::ui::Button>();
+  bpLevelBackgroundView->addSubview(bpLevelButton);
+  guidelinesDisplayLabel = label(*guidelinesStatusView, 12, FontStyle::regular);
+  guidelinesDisplayLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  guidelinesDisplayLabel->setUserInteractionEnabled(true);
+
+  requiredReadingsView = view(*content);
+  morningView = view(*requiredReadingsView);
+  eveningView = view(*requiredReadingsView);
+  verticalSeparatorView = view(*requiredReadingsView);
+  verticalSeparatorView->setBackgroundColor(colorFromHexString("#C9CBCF", 1));
+  morningLabel = label(*morningView, 14, FontStyle::bold);
+  eveningLabel = label(*eveningView, 14, FontStyle::bold);
+  morningRequiredReadingsCountLabel = label(*morningView, 12, FontStyle::regular);
+  eveningRequiredReadingsCountLabel = label(*eveningView, 12, FontStyle::regular);
+  for (int i = 0; i < 2; ++i) {
+    morningReadingStatusImages.push_back(std::make_shared<platform::ui::ImageView>());
+    morningView->addSubview(morningReadingStatusImages.back());
+    eveningReadingStatusImages.push_back(std::make_shared<platform::ui::ImageView>());
+    eveningView->addSubview(eveningReadingStatusImages.back());
+  }
+  morningEveningEditButton = std::make_shared<platform::ui::Button>();
+  morningEveningEditButton->setImage(bpreadingview::dashboardImage("BPMorningEveningEdit"));
+  content->addSubview(morningEveningEditButton);
+
+  backgroundImageView = std::make_shared<platform::ui::ImageView>();
+  backgroundImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  content->addSubview(backgroundImageView);
+  bpDetailsStackView = view(*content);
+  systolicLabel = label(*bpDetailsStackView, 13, FontStyle::bold);
+  systolicValueLabel = label(*bpDetailsStackView, 34, FontStyle::bold);
+  systolicUnitLabel = label(*bpDetailsStackView, 11, FontStyle::regular);
+  diastolicLabel = label(*bpDetailsStackView, 13, FontStyle::bold);
+  diastolicValueLabel = label(*bpDetailsStackView, 34, FontStyle::bold);
+  diastolicUnitLabel = label(*bpDetailsStackView, 11, FontStyle::regular);
+  pulseLabel = label(*bpDetailsStackView, 13, FontStyle::bold);
+  pulseValueLabel = label(*bpDetailsStackView, 34, FontStyle::bold);
+  pulseUnitLabel = label(*bpDetailsStackView, 11, FontStyle::regular);
+  for (auto* centred : {systolicLabel.get(), systolicValueLabel.get(), systolicUnitLabel.get(),
+                        diastolicLabel.get(), diastolicValueLabel.get(), diastolicUnitLabel.get(),
+                        pulseLabel.get(), pulseValueLabel.get(), pulseUnitLabel.get()})
+    centred->setTextAlignment(platform::ui::TextAlignment::center);
+  dashedSeparatorView = view(*content);
+
+  noReadingDisplayView = view(*content);
+  noReadingDisplayView->setHidden(true);
+  takeFirstReadingLabel = label(*noReadingDisplayView, 18, FontStyle::bold);
+  takeFirstReadingLabel->setNumberOfLines(0);
+  tapOnButtonBelowLabel = label(*noReadingDisplayView, 14, FontStyle::regular);
+  tapOnButtonBelowLabel->setNumberOfLines(0);
+  instructionsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 375, 380));
+  noReadingDisplayView->addSubview(instructionsTableView);
+
+  bpLevelViewTopConstraint = platform::ui::LayoutConstraint::constant(
+      guidelinesStatusView, platform::ui::LayoutAttribute::top, bpreadingview::kRequiredBlockTop);
+  bpLevelHeightConstraint = platform::ui::LayoutConstraint::constant(
+      bpLevelBackgroundView, platform::ui::LayoutAttribute::height, 32);
+  guideLinesLabelHeightConstraint = platform::ui::LayoutConstraint::constant(
+      guidelinesDisplayLabel, platform::ui::LayoutAttribute::height, 20);
+  morningEveningEditButtonConstraint = platform::ui::LayoutConstraint::constant(
+      morningEveningEditButton, platform::ui::LayoutAttribute::trailing, 0);
+  for (const auto& constraint :
+       {bpLevelViewTopConstraint, bpLevelHeightConstraint, guideLinesLabelHeightConstraint,
+        morningEveningEditButtonConstraint})
+    constraint->setActive(false);
+}
+
+void BPDashboardReadingView::layoutSubviews() {
+  View::layoutSubviews();
+  setupView();
+  layoutContent();
+  if (tutorialOverlayView)
+    showRequiredReadingsOverlay();
+}
+
+// Frames from the constraints' constants: the window block above the category band, the values
+// and the heart below it, the instructions in place of everything when there is no reading.
+void BPDashboardReadingView::layoutContent() {
+  using bpreadingview::Rect;
+  const double width = bounds().width();
+  const double half = (width - 32) / 2;
+  requiredReadingsView->setFrame(Rect(16, 8, width - 32, 74));
+  morningView->setFrame(Rect(0, 0, half, 74));
+  eveningView->setFrame(Rect(half, 0, half, 74));
+  verticalSeparatorView->setFrame(Rect(half, 8, 1, 58));
+  for (auto* window : {morningView.get(), eveningView.get()}) {
+    const bool morning = window == morningView.get();
+    (morning ? morningLabel : eveningLabel)->setFrame(Rect(12, 6, half - 60, 20));
+    auto& images = morning ? morningReadingStatusImages : eveningReadingStatusImages;
+    for (size_t i = 0; i < images.size(); ++i)
+      images[i]->setFrame(Rect(12 + 30.0 * i, 30, 24, 24));
+    (morning ? morningRequiredReadingsCountLabel : eveningRequiredReadingsCountLabel)
+        ->setFrame(Rect(76, 32, half - 84, 20));
+  }
+  morningEveningEditButton->setFrame(
+      Rect(width - 44 + morningEveningEditButtonConstraint->constant(), 8, 28, 28));
+  const double top = bpLevelViewTopConstraint->constant();
+  guidelinesStatusView->setFrame(Rect(16, top, width - 32, 60));
+  bpLevelBackgroundView->setFrame(Rect(0, 0, width - 32, bpLevelHeightConstraint->constant()));
+  bpLevelLabel->setFrame(bpLevelBackgroundView->bounds());
+  bpLevelButton->setFrame(bpLevelBackgroundView->bounds());
+  guidelinesDisplayLabel->setFrame(Rect(0, bpLevelHeightConstraint->constant() + 4, width - 32,
+                                        guideLinesLabelHeightConstraint->constant()));
+  const double valuesTop = top + 70;
+  backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, 130));
+  bpDetailsStackView->setFrame(Rect(16, valuesTop, width - 32, 130));
+  const double column = (width - 32) / 3;
+  const std::shared_ptr<platform::ui::Label> columns[3][3] = {
+      {systolicLabel, systolicValueLabel, systolicUnitLabel},
+      {diastolicLabel, diastolicValueLabel, diastolicUnitLabel},
+      {pulseLabel, pulseValueLabel, pulseUnitLabel}};
+  for (int i = 0; i < 3; ++i) {
+    columns[i][0]->setFrame(Rect(column * i, 10, column, 20));
+    columns[i][1]->setFrame(Rect(column * i, 36, column, 44));
+    columns[i][2]->setFrame(Rect(column * i, 84, column, 16));
+  }
+  dashedSeparatorView->setFrame(Rect(width / 3 * 2, valuesTop + 14, 1, 90));
+  noReadingDisplayView->setFrame(Rect(0, 0, width, BPDashboardReadingView::instructionViewHeight));
+  takeFirstReadingLabel->setFrame(Rect(16, 16, width - 32, 48));
+  tapOnButtonBelowLabel->setFrame(Rect(16, 470, width - 32, 48));
+  instructionsTableView->setFrame(Rect(16, 72, width - 32, 390));
+}
+
+void BPDashboardReadingView::setupView() {
+  drawDashedLine(*dashedSeparatorView, platform::graphics::Color::white(2.0 / 3), true);
+  morningLabel->setText(localized("def_morning"));
+  eveningLabel->setText(localized("def_evening"));
+  if (bpreadingview::isRightToLeft())
+    morningEveningEditButtonConstraint->setConstant(-30);
+
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const std::string guideline = settings && settings->bpConfiguration
+                                    ? settings->bpConfiguration->bpGuidelines
+                                    : RegionBPConfiguration(platform::Dictionary()).bpGuidelines;
+  const bool esh = guideline == "ESH";
+  const std::string text = localized(esh ? "bp_guideline_eu" : "bp_guideline_us");
+  guidelinesDisplayLabel->setText(text);
+  guidelinesDisplayLabel->accessibilityLabel =
+      bpreadingview::replacedAll(text, esh ? "ESH" : "AHA", esh ? "E S H" : "A H A") +
+      localized("def_button");
+
+  if (UserProfileManager::isNorthAmericaCountry(
+          RegionSettingsManager::shared().selectedCountry())) {
+    requiredReadingsView->setHidden(true);
+    morningEveningEditButton->setHidden(true);
+    bpLevelViewTopConstraint->setConstant(0);
+  }
+  takeFirstReadingLabel->setText(localized("def_first_bp_reading"));
+  tapOnButtonBelowLabel->setText(localized("def_want_add_reading_manually"));
+  systolicLabel->setText(localized("def_systolic"));
+  systolicUnitLabel->setText(localized("def_mm_hg"));
+  diastolicUnitLabel->setText(localized("def_mm_hg"));
+  diastolicLabel->setText(localized("def_diastolic"));
+  pulseLabel->setText(localized("def_pulse"));
+  pulseUnitLabel->setText(localized("def_pulse_unit"));
+
+  instructionsTableView->registerCell(
+      DuskletUsageInstructionsTableViewCell::reuseIdentifierName,
+      [] { return std::make_shared<DuskletUsageInstructionsTableViewCell>(); });
+  auto self = std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
+  instructionsTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
+  instructionsTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+  if (!tapsWired_) {
+    tapsWired_ = true;
+    std::weak_ptr<BPDashboardReadingView> weak = self;
+    const auto guidelines = [weak](auto&) {
+      if (auto view = weak.lock())
+        view->showGuidelines();
+    };
+    bpLevelButton->addTarget(platform::ui::ControlEvent::touchUpInside, guidelines);
+    guidelinesDisplayLabel->addGestureRecognizer(
+        std::make_shared<platform::ui::TapGestureRecognizer>(guidelines));
+    morningEveningEditButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+      if (auto view = weak.lock())
+        view->editMorningEveningWindows();
+    });
+  }
+}
+
+void BPDashboardReadingView::showReading() {
+  for (auto* shown :
+       {bpDetailsStackView.get(), static_cast<platform::ui::View*>(guidelinesDisplayLabel.get()),
+        dashedSeparatorView.get(), bpLevelBackgroundView.get(),
+        static_cast<platform::ui::View*>(backgroundImageView.get())})
+    shown->setHidden(false);
+  noReadingDisplayView->setHidden(true);
+
+  const std::optional<platform::graphics::Color> color =
+      latestReading ? std::optional(latestReading->classificationColor()) : std::nullopt;
+  if (color)
+    for (auto* label : {systolicLabel.get(), systolicValueLabel.get(), systolicUnitLabel.get(),
+                        diastolicLabel.get(), diastolicValueLabel.get(), diastolicUnitLabel.get()})
+      label->setTextColor(*color);
+
+  const auto& modelLatest = viewModel ? viewModel->latestReading : std::nullopt;
+  if (modelLatest && !modelLatest->quorel().empty() && modelLatest->systolic() != 0) {
+    systolicValueLabel->setText(bpreadingview::wholeNumber(viewModel->quorelAverageSys));
+    diastolicValueLabel->setText(bpreadingview::wholeNumber(viewModel->quorelAverageDia));
+    pulseValueLabel->setText(viewModel->quorelAveragePulse == 0
+                                 ? "--"
+                                 : bpreadingview::wholeNumber(viewModel->quorelAveragePulse));
+  } else {
+    systolicValueLabel->setText(std::to_string(latestReading ? latestReading->systolic() : 0));
+    diastolicValueLabel->setText(std::to_string(latestReading ? latestReading->diastolic() : 0));
+    pulseValueLabel->setText(latestReading && latestReading->pulse() != 0
+                                 ? std::to_string(latestReading->pulse())
+                                 : "--");
+  }
+
+  const std::string category = BloodPressureDataManager::shared().categoryText(latestReading);
+  bpLevelLabel->setText(category);
+  bpLevelButton->accessibilityLabel = category;
+  bpLevelBackgroundView->setBackgroundColor(color);
+
+  if (viewModel && RegionAppDisplaySettingsConfiguration::selected()->symptomFeatureAvailable) {
+    requiredReadingsView->setHidden(false);
+    updateRequiredReadings();
+  }
+
+  const int64_t mode = modelLatest ? modelLatest->measurementMode() : 0;
+  const bool nocturnal = mode >= 2 && mode <= 4;
+  backgroundImageView->setImage(
+      bpreadingview::dashboardImage(nocturnal ? "BPDarkHeartSymbol" : "BPFadedHeartSymbol"));
+  const auto pulseColor = colorFromHexString(nocturnal ? "#ffffff" : "#0A1F44", 1);
+  pulseLabel->setTextColor(pulseColor);
+  pulseUnitLabel->setTextColor(pulseColor);
+  backgroundImageView->accessibilityLabel = localized("def_button");
+}
+
+void BPDashboardReadingView::showNoReading() {
+  for (auto* hidden :
+       {bpDetailsStackView.get(), static_cast<platform::ui::View*>(guidelinesDisplayLabel.get()),
+        dashedSeparatorView.get(), bpLevelBackgroundView.get(), requiredReadingsView.get(),
+        static_cast<platform::ui::View*>(morningEveningEditButton.get()),
+        static_cast<platform::ui::View*>(backgroundImageView.get())})
+    hidden->setHidden(true);
+  bpLevelViewTopConstraint->setConstant(0);
+  noReadingDisplayView->setHidden(false);
+  instructionsTableView->reloadData();
+  setNeedsLayout();
+}
+
+void BPDashboardReadingView::countWindow(
+    platform::Date start,
+    platform::Date end,
+    platform::ui::Label& countLabel,
+    const std::vector<std::shared_ptr<platform::ui::ImageView>>& images) {
+  const auto readings = BloodPressureDataManager::shared().fetchReadings(
+      start, bpreadingview::later(end, 59), true, false);
+  const int count = static_cast<int>(readings.size());
+  const int needed = count < minimumRequiredReadings ? minimumRequiredReadings - count : 0;
+  countLabel.setText(
+      Utilities::formatted(localized("bp_more_readings_needed"), {std::to_string(needed)}));
+  countLabel.setHidden(count >= 2);
+  const int completed = static_cast<int>(images.size()) - needed;
+  for (int i = 0; i < static_cast<int>(images.size()); ++i)
+    images[i]->setImage(
+        bpreadingview::dashboardImage(i < completed ? "CompletedBPReading" : "RequiredBPReading"));
+}
+
+void BPDashboardReadingView::updateRequiredReadings() {
+  using bpreadingview::later;
+  using bpreadingview::shifted;
+  const auto now = platform::Clock::now();
+  const auto calendar = platform::Calendar::current();
+  MorningEveningViewModel windows;
+  windows.selectedDate = now;
+  windows.loadTimePreferences();
+
+  platform::Date morningStart = calendar.startOfDay(now);
+  platform::Date morningEnd = later(morningStart, bpreadingview::kWindowSpanSeconds);
+  if (windows.morningStartTime && windows.morningEndTime) {
+    const bool ahead = *windows.morningStartTime > now;
+    morningStart = ahead ? shifted(*windows.morningStartTime, -1) : *windows.morningStartTime;
+    morningEnd = ahead ? shifted(*windows.morningEndTime, -1) : *windows.morningEndTime;
+  }
+  platform::Date eveningStart = later(morningStart, 12 * 3600);
+  platform::Date eveningEnd = later(eveningStart, bpreadingview::kWindowSpanSeconds);
+  if (windows.eveningStartTime && windows.eveningEndTime && windows.morningStartTime) {
+    const bool yesterdays =
+        calendar.isDate(*windows.eveningStartTime, now) && now < *windows.morningStartTime;
+    eveningStart = yesterdays ? shifted(*windows.eveningStartTime, -1) : *windows.eveningStartTime;
+    eveningEnd = yesterdays ? shifted(*windows.eveningEndTime, -1) : *windows.eveningEndTime;
+  }
+  countWindow(morningStart, morningEnd, *morningRequiredReadingsCountLabel,
+              morningReadingStatusImages);
+  countWindow(eveningStart, eveningEnd, *eveningRequiredReadingsCountLabel,
+              eveningReadingStatusImages);
+
+  const auto [dayStart, dayEnd] = MorningEveningViewModel::currentMeasurementDay(now);
+  const bool measuredToday =
+      !BloodPressureDataManager::shared().fetchReadings(dayStart, dayEnd, true, false).empty();
+  requiredReadingsView->setHidden(!measuredToday);
+  morningEveningEditButton->setHidden(!measuredToday);
+  bpLevelViewTopConstraint->setConstant(measuredToday ? bpreadingview::kRequiredBlockTop : 0);
+  setNeedsLayout();
+}
+
+void BPDashboardReadingView::showGuidelines() {
+  if (auto host = delegate.lock())
+    host->showBloodPressureGuidelines();
+}
+
+void BPDashboardReadingView::editMorningEveningWindows() {
+  if (auto host = delegate.lock())
+    host->showMorningEveningPopUp();
+}
+
+void BPDashboardReadingView::showRequiredReadingsOverlay() {
+  if (tutorialOverlayView) {
+    tutorialOverlayView->removeFromSuperview();
+    tutorialOverlayView.reset();
+  }
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return;
+  TutorialOverlayContent content;
+  content.description = localized("bp_dash_first_overlay_message");
+  content.secondDescription = localized("bp_dash_second_overlay_message");
+  content.cornerRadius = 10;
+  content.padding = 0;
+  content.descriptionStackViewSpacing = 10;
+  content.arrowDirection = ArrowDirection::topLeftCenter;
+  content.arrowSpacing = 20;
+  // Only over the dashboard screen, which lies above this layer: told by its class name.
+  auto overlay = TutorialOverlayView::show(
+      requiredReadingsView,
+      [](const platform::ui::ViewController& shown) {
+        return shown.className() == "DashboardViewController";
+      },
+      content);
+  if (!overlay)
+    return;
+  overlay->delegate = std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
+  if (auto host = AppHost::current(); host && host->window()) {
+    auto appWindow = host->window();
+    overlay->setAlpha(0);
+    window->addSubview(overlay);
+    appWindow->setUserInteractionEnabled(false);
+    platform::ui::View::animate(
+        0.5, [overlay] { overlay->setAlpha(1); },
+        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
+  }
+  overlay->pinToEdges(window);
+  if (bpreadingview::isRightToLeft())
+    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
+  tutorialOverlayView = overlay;
+}
+
+void BPDashboardReadingView::didDismissOverlay() {
+  tutorialOverlayView.reset();
+}
+
+int BPDashboardReadingView::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return viewModel
+             ? static_cast<int>(BloodPressureDashboardViewModel::firstReadingInstructions().size())
+             : 0;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> BPDashboardReadingView::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath indexPath) {
+  auto cell =
+      std::dynamic_pointer_cast<DuskletUsageInstructionsTableViewCell>(table.dequeueReusableCell(
+          DuskletUsageInstructionsTableViewCell::reuseIdentifierName, indexPath));
+  if (!cell)
+    return std::make_shared<platform::ui::TableViewCell>();
+  cell->instructionTitleLabel->setFont(appFont(FontStyle::regular, 15));
+  cell->instructionNumberLabel->setText(std::to_string(indexPath.row + 1));
+  if (viewModel) {
+    const auto texts = BloodPressureDashboardViewModel::firstReadingInstructions();
+    if (indexPath.row >= 0 && indexPath.row < static_cast<int>(texts.size()))
+      cell->instructionTitleLabel->setAttributedText(
+          boldAttributedString(texts[indexPath.row], "[", "]", 15));
+  }
+  return cell;
+}
+
+}  // namespace vantaline

@@ -1,0 +1,84 @@
+#include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
+
+#include "base/TimeFormat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomMessageOverlay.h"
+#include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+std::shared_ptr<CustomTimeSelectionView> CustomTimeSelectionView::create() {
+  auto view = std::make_shared<CustomTimeSelectionView>();
+  view->wire();
+  return view;
+}
+
+CustomTimeSelectionView::CustomTimeSelectionView() {
+  setFrame(pickerpopup::defaultFrame());
+  setBackgroundColor(platform::graphics::Color::whiteColor());
+  timePicker = std::make_shared<platform::ui::DatePicker>();
+  timePicker->datePickerMode = platform::ui::DatePickerMode::time;
+  timePicker->locale = platform::Locale(is24HourTimeFormat() ? "en_US_POSIX" : "fr_FR");
+  addSubview(timePicker);
+  for (auto* button : {&setButton, &cancelButton}) {
+    *button = std::make_shared<platform::ui::Button>();
+    (*button)->setTitleColor(colorFromHexString("#0168B5", 1));
+    addSubview(*button);
+  }
+  setButton->setTitle(localized("def_set"));
+  cancelButton->setTitle(localized("def_cancel"));
+}
+
+void CustomTimeSelectionView::wire() {
+  std::weak_ptr<CustomTimeSelectionView> weak =
+      std::static_pointer_cast<CustomTimeSelectionView>(MessageView::shared_from_this());
+  timePicker->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
+    if (auto view = weak.lock())
+      view->moved_ = true;
+  });
+  setButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+    if (auto view = weak.lock())
+      view->setAction();
+  });
+  cancelButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+    if (auto view = weak.lock())
+      view->cancelAction();
+  });
+}
+
+void CustomTimeSelectionView::setTime(platform::Date time) {
+  timePicker->setDate(time);
+  moved_ = false;
+}
+
+platform::Date CustomTimeSelectionView::time() const {
+  return timePicker->date();
+}
+
+void CustomTimeSelectionView::setAction() {
+  auto owner = delegate.lock();
+  if (moved_ && owner) {
+    owner->timePicked(timePicker->date());
+    return;
+  }
+  cancelAction();
+}
+
+void CustomTimeSelectionView::cancelAction() {
+  if (auto overlay = CustomMessageOverlay::shared().prepareController())
+    overlay->dismissMessage();
+}
+
+void CustomTimeSelectionView::layoutSubviews() {
+  MessageView::layoutSubviews();
+  const auto size = bounds().size;
+  cancelButton->setFrame(platform::ui::Rect(16, 8, 100, 36));
+  setButton->setFrame(platform::ui::Rect(size.width - 116, 8, 100, 36));
+  timePicker->setFrame(platform::ui::Rect(0, 52, size.width, size.height - 52));
+}
+
+}  // namespace vantaline

@@ -1,0 +1,75 @@
+// HistoryBloodPressureCompressedAxisLabelFormatter: the multi-line date labels under the x axis of
+// the compressed history graphs. Each x position is one slot of the compressed data source: a
+// period key (an hour, a day, a week or a month by viewType) or a gap placeholder. Slot by slot it
+// chooses which parts of the date to print (hour, day, weekday, month, year) and prints a small
+// mark ("•", or "˙" under the hours of blood pressure) where a full label would crowd its
+// neighbours: labels show on every seventh slot, on the last one and beside a gap; the hours on
+// the three-hour marks. Date parts are read at the slot's own offset from GMT, texts in the app
+// language. Formatters and calendars are kept between calls. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ChartAxis.h"
+#include "platform/foundation/Calendar.h"
+#include "ui/HistoryDates.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+
+namespace platform::charts {
+class ChartViewBase;
+}
+
+namespace vantaline {
+
+class HistoryBloodPressureCompressedAxisLabelFormatter
+    : public platform::charts::AxisValueFormatter {
+ public:
+  // The vital categories that change the hour labels; bloodPressure writes "˙" and AM/PM or HR.
+  enum class VitalCategory { bloodPressure, weight, temperature, bloodOxygen };
+
+  struct Flags {
+    bool shown = false;
+    bool nextToGap = false;
+  };
+
+  HistoryBloodPressureCompressedAxisLabelFormatter(
+      std::weak_ptr<platform::charts::ChartViewBase> chart,
+      bool isXaxis);
+
+  std::weak_ptr<platform::charts::ChartViewBase> chart;
+  bool isXaxis;
+  XValueFormat valueFormat = XValueFormat::time;
+  std::optional<std::vector<CompressedDataSourceElement>> dataSource;
+  ReadingFetchType viewType = ReadingFetchType::all;
+  platform::Calendar calendar = platform::Calendar::current();
+  std::optional<VitalCategory> vitalCategory;
+
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+
+  Flags labelFlags(int64_t index) const;
+  Flags hourLabelFlags(int64_t index);
+  bool isGap(int64_t index) const;
+  bool isNextToGap(int64_t index) const;
+
+ private:
+  const ReadingDate* dateAt(int64_t index) const;
+  // The calendar in the zone of the offset (the device's when no zone has it).
+  const platform::Calendar& calendarAt(int64_t secondsFromGMT);
+  int component(platform::Calendar::Component part, const ReadingDate& date);
+  std::string text(const ReadingDate& date, const std::string& pattern) const;
+  std::string weekLabel(int64_t i, const ReadingDate& date);
+  std::string monthLabel(int64_t i, const ReadingDate& date);
+  std::string hourLabel(int64_t i, const ReadingDate& date);
+  std::string yearLabel(int64_t i, const ReadingDate& date);
+  std::string halfYearLabel(int64_t i, const ReadingDate& date);
+
+  std::map<int64_t, platform::Calendar> calendars_;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,296 @@
+#include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
+
+#include <algorithm>
+
+#include "history/GraphToolTips.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+
+namespace vantaline {
+
+namespace {
+
+using platform::charts::EntryPtr;
+using platform::ui::Rect;
+
+constexpr double kButtonRow = 28;
+constexpr double kFirstPassMargin = 50;
+constexpr double kAxisMargin = 35;
+
+std::shared_ptr<platform::charts::LineDataSet> lineSet(std::vector<EntryPtr> entries,
+                                                       const char* label) {
+  auto set = std::make_shared<platform::charts::LineDataSet>(std::move(entries), label);
+  set->axisDependency = platform::charts::AxisDependency::left;
+  set->setColor(platform::graphics::Color::black());
+  set->lineWidth = 3;
+  set->fillAlpha = 1;
+  set->valueTextColor = platform::graphics::Color::clear();
+  set->drawFilledEnabled = false;
+  set->setDrawHighlightIndicators(false);
+  set->mode = platform::charts::LineMode::horizontalBezier;
+  return set;
+}
+
+}  // namespace
+
+std::shared_ptr<HistoryBloodPressureExtendedGraphView>
+HistoryBloodPressureExtendedGraphView::create(Rect frame) {
+  auto view = std::make_shared<HistoryBloodPressureExtendedGraphView>(frame);
+  view->setUp();
+  return view;
+}
+
+HistoryBloodPressureExtendedGraphView::HistoryBloodPressureExtendedGraphView(Rect frame)
+    : View(frame) {
+  const Rect bounds = this->bounds();
+  expandButton = std::make_shared<platform::ui::Button>(Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  const Rect chartFrame(0, kButtonRow, bounds.width(), std::max(0.0, bounds.height() - kButtonRow));
+  chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
+  noReadingsView = NoReadingsView::create(chartFrame);
+  addSubview(chartView);
+  addSubview(noReadingsView);
+  addSubview(expandButton);
+}
+
+void HistoryBloodPressureExtendedGraphView::setUp() {
+  heightConstraint = platform::ui::LayoutConstraint::constant(
+      shared_from_this(), platform::ui::LayoutAttribute::height, bounds().height());
+  std::weak_ptr<HistoryBloodPressureExtendedGraphView> weak =
+      std::static_pointer_cast<HistoryBloodPressureExtendedGraphView>(shared_from_this());
+  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+    if (auto self = weak.lock())
+      self->didClickExpandButton();
+  });
+  chartView->clearValues();
+  setUpChart();
+  setUpMarker();
+  updateChart();
+  updateNoReadingsView();
+}
+
+void HistoryBloodPressureExtendedGraphView::setUpChart() {
+  auto& chart = *chartView;
+  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(
+      std::static_pointer_cast<HistoryBloodPressureExtendedGraphView>(shared_from_this())));
+  chart.setBackgroundColor(platform::graphics::Color::clear());
+  chart.drawGridBackgroundEnabled = true;
+  chart.gridBackgroundColor = platform::graphics::Color::clear();
+  chart.drawBordersEnabled = false;
+  chart.chartDescription.enabled = false;
+  chart.legend().enabled = false;
+  chart.dragEnabled = true;
+  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
+  chart.pinchZoomEnabled = false;
+  chart.doubleTapToZoomEnabled = false;
+  chart.setScaleEnabled(false);
+  chart.highlightPerTapEnabled = false;
+  chart.highlightPerDragEnabled = false;
+}
+
+void HistoryBloodPressureExtendedGraphView::setUpMarker() {
+  if (auto marker = ExtendedGraphToolTipView::instantiate()) {
+    marker->setChartView(chartView);
+    chartView->setMarker(marker);
+  }
+}
+
+void HistoryBloodPressureExtendedGraphView::layoutSubviews() {
+  View::layoutSubviews();
+  if (bpgraph::isPhone())
+    bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
+  heightConstraint->setConstant(bpgraph::panelHeight(*this));
+  const Rect bounds = this->bounds();
+  expandButton->setFrame(Rect(bounds.width() - 34, 0, 24, 24));
+  const Rect chartFrame(0, kButtonRow, bounds.width(), std::max(0.0, bounds.height() - kButtonRow));
+  chartView->setFrame(chartFrame);
+  noReadingsView->setFrame(chartFrame);
+}
+
+void HistoryBloodPressureExtendedGraphView::updateChart() {
+  auto* model = historyBloodPressureViewModel.get();
+  if (!model || model->readings.empty())
+    return;
+  const bool pulse = graphViewType == GraphType::pulse;
+  const auto count = static_cast<double>(model->readings.size());
+  auto& xAxis = *chartView->xAxis();
+  xAxis.setAxisMaximum(count);
+  xAxis.setAxisMinimum(0);
+  xAxis.setGranularity(1);
+  xAxis.setLabelCount(static_cast<int>(model->visibleEntryCount()));
+  chartView->setVisibleXRangeMaximum(static_cast<double>(model->visibleEntryCountFullWidth()));
+  auto& leftAxis = *chartView->leftAxis();
+  leftAxis.setAxisMaximum(model->maximumValue(pulse) + kFirstPassMargin);
+  leftAxis.setAxisMinimum(std::max(0.0, model->minimumValue(pulse) - kFirstPassMargin));
+  chartView->highlightValues(model->highlights(pulse));
+  setChartData();
+  chartView->setVisibleXRange(2.3, 2.3);
+  xAxis.enabled = false;
+  configureYAxis();
+  chartView->notifyDataSetChanged();
+}
+
+void HistoryBloodPressureExtendedGraphView::setChartData() {
+  auto& model = *historyBloodPressureViewModel;
+  std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
+  if (graphViewType == GraphType::pulse) {
+    auto set = lineSet(model.chartEntries(DataSetType::pulse), "DataSet Pulse");
+    set->drawCirclesEnabled = true;
+    set->circleRadius = 8;
+    set->circleHoleRadius = 5;
+    set->drawCircleHoleEnabled = true;
+    set->circleHoleColor = platform::graphics::Color::black();
+    set->circleColors = {platform::graphics::Color::whiteColor()};
+    sets.push_back(set);
+  } else {
+    auto systolic = lineSet(model.chartEntries(DataSetType::systolic), "DataSet Systolic");
+    systolic->drawCirclesEnabled = false;
+    sets.push_back(systolic);
+    std::vector<EntryPtr> entries;
+    entries.reserve(model.readings.size());
+    for (size_t i = 0; i < model.readings.size(); ++i)
+      entries.push_back(std::make_shared<platform::charts::ChartEntry>(
+          static_cast<double>(i), static_cast<double>(model.readings[i].diastolic())));
+    auto diastolic = lineSet(std::move(entries), "DataSet Diastolic");
+    diastolic->drawCirclesEnabled = true;
+    diastolic->circleRadius = 7;
+    diastolic->circleHoleRadius = 4;
+    diastolic->drawCircleHoleEnabled = true;
+    diastolic->circleHoleColor = platform::graphics::Color::whiteColor();
+    diastolic->circleColors = model.readingColors();
+    sets.push_back(diastolic);
+  }
+  auto data = std::make_shared<platform::charts::LineData>(std::move(sets));
+  // Value texts stay invisible: the drawing layer paints a clear text colour black, so no set
+  // draws its values.
+  data->setDrawValues(false);
+  chartView->setData(data);
+}
+
+bool HistoryBloodPressureExtendedGraphView::shouldShowGoals() const {
+  return bpgraph::sitsInExtendedHistoryScreen(*this) && showGoalsSelectedByUser;
+}
+
+void HistoryBloodPressureExtendedGraphView::configureYAxis() {
+  auto* model = historyBloodPressureViewModel.get();
+  const bool pulse = graphViewType == GraphType::pulse;
+  chartView->rightAxis()->enabled = false;
+  auto& axis = *chartView->leftAxis();
+  axis.drawAxisLineEnabled = true;
+  axis.drawGridLinesEnabled = false;
+  axis.drawLimitLinesBehindDataEnabled = !pulse;
+  axis.granularityEnabled = !pulse;
+  axis.labelFont = WQFonts::latoRegular(11);
+  axis.labelTextColor = colorFromHexString("#0A1F44", 1);
+  axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
+  chartView->extraLeftOffset = 5;
+  if (pulse) {
+    axis.setValueFormatter(std::make_shared<HistoryPulseExtendedYAxisLabelFormatter>());
+    axis.setAxisMaxLabels(6);
+    axis.setLabelCount(6);
+  } else {
+    double lowest = model ? model->minimumValue(false) : 0;
+    double highest = model ? model->maximumValue(false) : 0;
+    if (shouldShowGoals()) {
+      auto formatter = std::make_shared<HistoryBloodPressureExtendedYAxisLabelFormatterForGoals>();
+      if (const auto goal = bpgraph::readBloodPressureGoal()) {
+        formatter->diastolicGoal = static_cast<double>(goal->diastolic);
+        formatter->systolicGoal = static_cast<double>(goal->systolic);
+        formatter->averageValue = (formatter->diastolicGoal + formatter->systolicGoal) / 2;
+        lowest = std::min(lowest, formatter->diastolicGoal);
+        highest = std::max(highest, formatter->systolicGoal);
+      }
+      axis.setValueFormatter(formatter);
+    } else {
+      auto formatter = std::make_shared<HistoryBloodPressureExtendedYAxisLabelFormatter>();
+      if (model) {
+        formatter->diastolicAverage = static_cast<double>(model->bpDiaAverage);
+        formatter->systolicAverage = static_cast<double>(model->bpSysAverage);
+        formatter->averageValue = (formatter->diastolicAverage + formatter->systolicAverage) / 2;
+        axis.setValueFormatter(formatter);
+      }
+    }
+    axis.setAxisMinimum(lowest - kAxisMargin);
+    axis.setAxisMaximum(highest + kAxisMargin);
+    axis.setAxisMaxLabels(static_cast<int>(axis.axisMaximum()));
+    axis.setLabelCount(static_cast<int>(axis.axisMaximum()));
+  }
+  axis.axisLineColor = platform::graphics::Color::clear();
+}
+
+void HistoryBloodPressureExtendedGraphView::updateNoReadingsView() {
+  auto* model = historyBloodPressureViewModel.get();
+  if (!model)
+    return;
+  const bool empty = model->readings.empty();
+  noReadingsView->setHidden(!empty);
+  if (empty) {
+    noReadingsView->setReadingDate(model->readingStartDate);
+    noReadingsView->updateNoReadingsMessage();
+    noReadingsView->setType(NoReadingViewType::noReadings);
+    noReadingsView->applyType();
+    if (!model->latestReading) {
+      noReadingsView->setType(NoReadingViewType::welcome);
+      noReadingsView->applyType();
+      if (noReadingsView->welcomeTitleLabel)
+        noReadingsView->welcomeTitleLabel->setText(localized("def_welcome_no_readings_message"));
+      if (noReadingsView->welcomeDescriptionLabel)
+        noReadingsView->welcomeDescriptionLabel->setText(localized(
+            UserProfileManager::hasPairedKorvaneWatch(true) ? "bp_start_kv_readings_message"
+                                                            : "bp_start_readings_message"));
+    }
+  }
+  chartView->setHidden(empty);
+}
+
+void HistoryBloodPressureExtendedGraphView::moveToLastReading() {
+  if (historyBloodPressureViewModel)
+    chartView->moveViewToX(static_cast<double>(historyBloodPressureViewModel->readings.size()));
+}
+
+void HistoryBloodPressureExtendedGraphView::chartTranslated(platform::charts::ChartViewBase&,
+                                                            double,
+                                                            double) {
+  handleChartTranslation();
+}
+
+void HistoryBloodPressureExtendedGraphView::handleChartTranslation() {
+  auto* model = historyBloodPressureViewModel.get();
+  if (model)
+    model->scrollToLatest = false;
+  const auto& content = chartView->viewPortHandler()->contentRect();
+  const double x = chartView
+                       ->valueForTouchPoint(platform::ui::Point(content.minX(), content.maxY()),
+                                            platform::charts::AxisDependency::left)
+                       .x;
+  if (!model || !(x < kPagingThreshold) || model->isPaging ||
+      model->readings.size() >= model->bpReadingsList.size() ||
+      model->bpReadingsList.size() <= kPageSize)
+    return;
+  model->loadNextPage();
+  model->appendHistoryReadings();
+  updateChart();
+  updateNoReadingsView();
+  const auto loaded = static_cast<double>(model->readings.size());
+  chartView->moveViewToX(loaded - static_cast<double>(model->pageIndex - 1) * kPageSize);
+}
+
+void HistoryBloodPressureExtendedGraphView::didClickExpandButton() {
+  isExpand = !isExpand;
+  applyExpandState();
+}
+
+void HistoryBloodPressureExtendedGraphView::applyExpandState() {
+  bpgraph::applyExpandState(*this, *expandButton, isExpand);
+}
+
+}  // namespace vantaline

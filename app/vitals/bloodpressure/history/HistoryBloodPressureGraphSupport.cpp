@@ -1,0 +1,103 @@
+#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+
+#include "base/NotificationExtensions.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline::bpgraph {
+
+bool isPhone() {
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
+}
+
+bool isLandscape(platform::ui::InterfaceOrientation orientation) {
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+}
+
+bool statusBarIsLandscape() {
+  return isLandscape(platform::ui::Application::shared().statusBarOrientation());
+}
+
+double panelHeight(const platform::ui::View& view) {
+  if (!statusBarIsLandscape())
+    return isPhone() ? kPhoneHeight : kTabletHeight;
+  if (isPhone())
+    return platform::ui::Screen::main().bounds().height() - kLandscapeMargin;
+  const auto parent = view.superview();
+  return parent ? parent->bounds().height() : kTabletHeight;
+}
+
+void takeExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
+  const auto scene = platform::ui::WindowScene::firstConnected();
+  if (!scene || !scene->keyWindow())
+    return;
+  isExpand = isLandscape(scene->interfaceOrientation());
+  expandButton.setHidden(!isExpand);
+}
+
+void applyExpandState(platform::ui::View& view, platform::ui::Button& expandButton, bool isExpand) {
+  if (!isPhone()) {
+    expandButton.setHidden(!isExpand);
+  } else {
+    const auto scene = platform::ui::WindowScene::firstConnected();
+    if (!scene)
+      return;
+    for (auto current = view.shared_from_this(); current; current = current->superview())
+      if (auto controller = current->owningViewController()) {
+        controller->setNeedsUpdateOfSupportedInterfaceOrientations();
+        break;
+      }
+    platform::DispatchQueue::main()->async([scene, isExpand] {
+      scene->requestGeometryUpdate(isExpand ? platform::ui::InterfaceOrientationMask::landscapeRight
+                                            : platform::ui::InterfaceOrientationMask::portrait,
+                                   [](const platform::Error& error) {
+                                     platform::Log::write(platform::LogLevel::Debug, "history",
+                                                          error.description());
+                                   });
+    });
+  }
+  platform::NotificationCenter::defaultCenter().post(notificationname::bloodPressureGraphExpand(),
+                                                     platform::Value(isExpand));
+}
+
+bool isExtendedHistoryScreen(const platform::ui::ViewController& controller) {
+  return controller.className() == "HistoryBPExtendedViewController" ||
+         controller.storyboardIdentifier() == "HistoryBPExtendedViewController";
+}
+
+bool sitsInExtendedHistoryScreen(const platform::ui::View& view) {
+  for (auto current = std::const_pointer_cast<platform::ui::View>(view.shared_from_this()); current;
+       current = current->superview())
+    if (auto controller = current->owningViewController())
+      return isExtendedHistoryScreen(*controller);
+  return false;
+}
+
+std::optional<BloodPressureGoal> readBloodPressureGoal() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "history",
+                         "goals not read: " + database.error().description());
+    return std::nullopt;
+  }
+  const auto record =
+      (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
+  if (!record)
+    return std::nullopt;
+  return BloodPressureGoal{record->value("systolic").longLongValue(),
+                           record->value("diastolic").longLongValue()};
+}
+
+}  // namespace vantaline::bpgraph

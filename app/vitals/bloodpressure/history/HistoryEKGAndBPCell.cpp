@@ -1,0 +1,441 @@
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
+
+#include "base/AnalyticsEvents.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/ColorHelpers.h"
+#include "ui/LabelTextHelpers.h"
+#include "ui/Localization.h"
+#include "ui/RequiredOutlet.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/history/HistoryEKGServices.h"
+#include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
+
+namespace vantaline {
+
+namespace {
+
+constexpr const char* kCell = "HistoryEKGAndBPCell";
+constexpr const char* kBorderColor = "#B2BECB";
+constexpr const char* kTagKeys[] = {"symptoms_title", "def_activities", "def_diets", "def_others"};
+
+template <class T>
+T& need(const std::shared_ptr<T>& outlet, const char* name) {
+  return requiredOutlet(outlet, kCell, name);
+}
+
+}  // namespace
+
+HistoryEKGAndBPCell::HistoryEKGAndBPCell()
+    : viewModel(std::make_shared<HistoryEKGAndBPCellViewModel>()) {
+  declareOutlet("parentsOfRootContainer", parentsOfRootContainer);
+  declareOutlet("rootContainer", rootContainer);
+  declareOutlet("borderView", borderView);
+  declareOutlet("systolicBack", systolicBack);
+  declareOutlet("diastolicBack", diastolicBack);
+  declareOutlet("symptomsStackView", symptomsStackView);
+  declareOutlet("dateLabel", dateLabel);
+  declareOutlet("userTypeLabel", userTypeLabel);
+  declareOutlet("favoriteButton", favoriteButton);
+  declareOutlet("ekgReadingTypeTitleLabel", ekgReadingTypeTitleLabel);
+  declareOutlet("ekgTypeLabel", ekgTypeLabel);
+  declareOutlet("pulseValueLabel", pulseValueLabel);
+  declareOutlet("bpmPulseUnitLabel", bpmPulseUnitLabel);
+  declareOutlet("ekgGraphView", ekgGraphView);
+  declareOutlet("ekgGraphDetailsButton", ekgGraphDetailsButton);
+  declareOutlet("emailButton", emailButton);
+  declareOutlet("recordingButton", recordingButton);
+  declareOutlet("recordingButtonWidth", recordingButtonWidth);
+  declareOutlet("recordingActivityIndicator", recordingActivityIndicator);
+  declareOutlet("analysisReportButton", analysisReportButton);
+  declareOutlet("analysisReportViewHeight", analysisReportViewHeight);
+  declareOutlet("noDataTextLabel", noDataTextLabel);
+  declareOutlet("bpTypeTitleLabel", bpTypeTitleLabel);
+  declareOutlet("bloodPressureTypeLabel", bloodPressureTypeLabel);
+  declareOutlet("bpValuesStackView", bpValuesStackView);
+  declareOutlet("bpValuesStackViewHeight", bpValuesStackViewHeight);
+  declareOutlet("bpValuesSeparator1", bpValuesSeparator1);
+  declareOutlet("bpValuesSeparator2", bpValuesSeparator2);
+  declareOutlet("systolicValueTitleLabel", systolicValueTitleLabel);
+  declareOutlet("systolicValueLabel", systolicValueLabel);
+  declareOutlet("systolicUnitLabel", systolicUnitLabel);
+  declareOutlet("systolicNoValueLabel", systolicNoValueLabel);
+  declareOutlet("diastolicValueTitleLabel", diastolicValueTitleLabel);
+  declareOutlet("diastolicValueLabel", diastolicValueLabel);
+  declareOutlet("diastolicUnitLabel", diastolicUnitLabel);
+  declareOutlet("diastolicNoValueLabel", diastolicNoValueLabel);
+  declareOutlet("modelIconButton", modelIconButton);
+  declareOutlet("symptomButton", symptomButton);
+  declareOutlet("activityButton", activityButton);
+  declareOutlet("dietButton", dietButton);
+  declareOutlet("otherButton", otherButton);
+  declareOutlet("noteButton", noteButton);
+  const std::vector<std::pair<const char*, void (HistoryEKGAndBPCell::*)()>> actions = {
+      {"symptomAction:", &HistoryEKGAndBPCell::symptomAction},
+      {"activityAction:", &HistoryEKGAndBPCell::activityAction},
+      {"dietAction:", &HistoryEKGAndBPCell::dietAction},
+      {"otherAction:", &HistoryEKGAndBPCell::otherAction},
+      {"actionToggleFavourite:", &HistoryEKGAndBPCell::actionToggleFavourite},
+      {"actionPlayVoiceNote:", &HistoryEKGAndBPCell::actionPlayVoiceNote},
+      {"graphButtonAction:", &HistoryEKGAndBPCell::graphButtonAction},
+      {"noteButtonAction:", &HistoryEKGAndBPCell::noteButtonAction},
+      {"analysisReportDetailButtonAction:", &HistoryEKGAndBPCell::analysisReportDetailButtonAction},
+      {"emailButtonAction:", &HistoryEKGAndBPCell::emailButtonAction},
+      {"didPressDeviceModelIcon:", &HistoryEKGAndBPCell::didPressDeviceModelIcon}};
+  for (const auto& [name, action] : actions)
+    declareAction(name, [this, action = action](platform::Object*) { (this->*action)(); });
+}
+
+std::shared_ptr<HistoryEKGAndBPCell> HistoryEKGAndBPCell::create() {
+  return std::dynamic_pointer_cast<HistoryEKGAndBPCell>(
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
+}
+
+void HistoryEKGAndBPCell::awakeFromNib() {
+  SwipeTableViewCell::awakeFromNib();
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::reloadInputViews() {
+  updateAccessibilityElements();
+}
+
+// --- Configuration ---
+
+void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
+  need(recordingActivityIndicator, "recordingActivityIndicator").setHidden(true);
+  auto& border = *need(borderView, "borderView").layer();
+  border.borderWidth = 1;
+  border.cornerRadius = 4;
+  border.borderColor = colorFromHexString(kBorderColor, 1);
+  need(favoriteButton, "favoriteButton").layer()->borderColor = colorFromHexString(kBorderColor, 1);
+  need(ekgTypeLabel, "ekgTypeLabel").setTextColor(colorFromHexString("#53627C", 1));
+  need(pulseValueLabel, "pulseValueLabel").setTextColor(colorFromHexString("#53627C", 1));
+  if (viewType == EKGViewType::ekg) {
+    need(bpValuesStackViewHeight, "bpValuesStackViewHeight").setConstant(0);
+    for (const auto& [view, name] :
+         std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
+             {bpValuesSeparator1, "bpValuesSeparator1"},
+             {bpValuesSeparator2, "bpValuesSeparator2"},
+             {bpValuesStackView, "bpValuesStackView"},
+             {bpTypeTitleLabel, "bpTypeTitleLabel"},
+             {bloodPressureTypeLabel, "bloodPressureTypeLabel"}})
+      need(view, name).setHidden(true);
+  }
+  ekgTypeLabel->setFont(appFont(FontStyle::bold, 13));
+
+  if (!ekgRecord) {
+    ekgTypeLabel->setText("--");
+    pulseValueLabel->setText("--");
+    for (const auto& [view, name] :
+         std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
+             {dateLabel, "dateLabel"},
+             {emailButton, "emailButton"},
+             {ekgGraphView, "ekgGraphView"},
+             {userTypeLabel, "userTypeLabel"}})
+      need(view, name).setHidden(true);
+    if (viewType == EKGViewType::bpAndEKG)
+      showBloodPressureSection();
+    need(recordingButton, "recordingButton").setHidden(true);
+    need(recordingButtonWidth, "recordingButtonWidth").setConstant(0);
+    favoriteButton->setEnabled(false);
+    need(ekgGraphDetailsButton, "ekgGraphDetailsButton").setEnabled(false);
+    configureBloodPressure(std::nullopt);
+    updateAccessibilityElements();
+    return;
+  }
+
+  need(noDataTextLabel, "noDataTextLabel").setHidden(true);
+  auto& details = need(ekgGraphDetailsButton, "ekgGraphDetailsButton");
+  details.setEnabled(true);
+  details.accessibilityLabel = localized("def_ekg");
+  viewModel = HistoryEKGAndBPCellViewModel::make(*ekgRecord);
+  auto& trace = need(ekgGraphView, "ekgGraphView");
+  trace.setHidden(false);
+  HistoryEKGServices::shared()->drawTrace(trace, *ekgRecord, 100, 100);
+  auto& date = need(dateLabel, "dateLabel");
+  date.setHidden(false);
+  date.setText(viewModel->dateText);
+  pulseValueLabel->setText(viewModel->pulseRate);
+  ekgTypeLabel->setText(viewModel->ekgType);
+  ekgTypeLabel->setTextColor(viewModel->ekgTypeLabelColor);
+  need(analysisReportViewHeight, "analysisReportViewHeight")
+      .setConstant(viewModel->analysisReportsViewHeight);
+  auto& report = need(analysisReportButton, "analysisReportButton");
+  report.setHidden(static_cast<int64_t>(viewModel->analysisReportsViewHeight) == 0);
+  report.accessibilityLabel = localized("ekg_history_analysis_reports");
+  isVoiceNotesAvailable = !viewModel->audioFileURL.empty();
+  configureBloodPressure(viewModel->associatedBPValue);
+  favoriteButton->setEnabled(true);
+  favoriteButton->setSelected(ekgRecord->starredByUser());
+  need(userTypeLabel, "userTypeLabel").setHidden(!ekgRecord->isGuestUser());
+  need(modelIconButton, "modelIconButton").setHidden(true);
+  std::vector<size_t> counts(4, 0);
+  if (viewModel->associatedCategoryType)
+    for (size_t i = 0; i < counts.size(); ++i)
+      if (const auto* list = viewModel->associatedCategoryType->value(i).asArray())
+        counts[i] = list->size();
+  setTagTitles(counts, true);
+  setNoteTitle(!viewModel->notes.empty() || !viewModel->bpNotes.empty(), true);
+  for (const auto& [label, name] :
+       std::vector<std::pair<std::shared_ptr<platform::ui::Label>, const char*>>{
+           {ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel"},
+           {systolicValueTitleLabel, "systolicValueTitleLabel"},
+           {diastolicValueTitleLabel, "diastolicValueTitleLabel"},
+           {bpTypeTitleLabel, "bpTypeTitleLabel"},
+           {bloodPressureTypeLabel, "bloodPressureTypeLabel"}})
+    setLocalizedTextAlignment(need(label, name), platform::ui::TextAlignment::left);
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::setTagTitles(const std::vector<size_t>& counts, bool enabled) {
+  const std::shared_ptr<platform::ui::Button>* buttons[] = {&symptomButton, &activityButton,
+                                                            &dietButton, &otherButton};
+  const char* names[] = {"symptomButton", "activityButton", "dietButton", "otherButton"};
+  for (size_t i = 0; i < 4; ++i) {
+    auto& button = need(*buttons[i], names[i]);
+    button.setEnabled(enabled);
+    button.setAlpha(enabled ? 1 : 0.2);
+    if (enabled)
+      button.titleLabel()->adjustsFontSizeToFitWidth = true;
+    button.setTitle(localized(kTagKeys[i]) + " (" + std::to_string(counts[i]) + ")");
+  }
+}
+
+void HistoryEKGAndBPCell::setNoteTitle(bool hasNote, bool enabled) {
+  auto& note = need(noteButton, "noteButton");
+  note.setEnabled(enabled);
+  note.setAlpha(enabled ? 1 : 0.2);
+  if (enabled)
+    note.titleLabel()->adjustsFontSizeToFitWidth = true;
+  note.setTitle(Utilities::formatted(localized("ekg_history_note"), {hasNote ? "Y" : "N"}));
+}
+
+void HistoryEKGAndBPCell::configureBloodPressure(const std::optional<BloodPressure>& reading) {
+  auto& category = need(bloodPressureTypeLabel, "bloodPressureTypeLabel");
+  const std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>> values = {
+      {systolicUnitLabel, "systolicUnitLabel"},
+      {diastolicUnitLabel, "diastolicUnitLabel"},
+      {systolicValueLabel, "systolicValueLabel"},
+      {diastolicValueLabel, "diastolicValueLabel"}};
+  const std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>> noValues = {
+      {systolicNoValueLabel, "systolicNoValueLabel"},
+      {diastolicNoValueLabel, "diastolicNoValueLabel"}};
+  if (reading) {
+    const auto color = reading->classificationColor();
+    auto& systolic = need(systolicValueLabel, "systolicValueLabel");
+    auto& diastolic = need(diastolicValueLabel, "diastolicValueLabel");
+    systolic.setTextColor(color);
+    diastolic.setTextColor(color);
+    category.setTextColor(color);
+    category.setText(BloodPressureDataManager::shared().categoryText(*reading));
+    for (const auto& [view, name] : values)
+      need(view, name).setHidden(false);
+    for (const auto& [view, name] : noValues)
+      need(view, name).setHidden(true);
+    systolic.setText(std::to_string(reading->systolic()));
+    diastolic.setText(std::to_string(reading->diastolic()));
+  } else {
+    category.setText("--");
+    category.setTextColor(platform::graphics::Color::black());
+    for (const auto& [view, name] : values)
+      need(view, name).setHidden(true);
+    for (const auto& [view, name] : noValues)
+      need(view, name).setHidden(false);
+  }
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::showBloodPressureSection() {
+  for (const auto& [view, name] :
+       std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>>{
+           {bpTypeTitleLabel, "bpTypeTitleLabel"},
+           {bpValuesStackView, "bpValuesStackView"},
+           {bpValuesSeparator1, "bpValuesSeparator1"},
+           {bpValuesSeparator2, "bpValuesSeparator2"},
+           {bloodPressureTypeLabel, "bloodPressureTypeLabel"}})
+    need(view, name).setHidden(false);
+  need(bpValuesStackViewHeight, "bpValuesStackViewHeight").setConstant(50);
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::showNoDataState() {
+  auto& noData = need(noDataTextLabel, "noDataTextLabel");
+  noData.setHidden(false);
+  noData.setFont(WQFonts::latoRegular(15));
+  noData.setTextColor(colorFromHexString("#0A1F44", 1));
+  noData.setText(localized("chart_no_data_text"));
+  setTagTitles({0, 0, 0, 0}, false);
+  setNoteTitle(false, false);
+  need(modelIconButton, "modelIconButton").setHidden(true);
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::setStaticTexts() {
+  auto& favorite = need(favoriteButton, "favoriteButton");
+  favorite.setTitle(localized("ekg_filter_options_item_1_type"));
+  favorite.titleLabel()->adjustsFontSizeToFitWidth = true;
+  favorite.titleLabel()->minimumScaleFactor = 0.5;
+  need(bpTypeTitleLabel, "bpTypeTitleLabel").setText(localized("def_blood_pressure") + ":");
+  need(systolicValueTitleLabel, "systolicValueTitleLabel").setText(localized("def_systolic"));
+  need(systolicUnitLabel, "systolicUnitLabel").setText(localized("def_mm_hg"));
+  need(diastolicValueTitleLabel, "diastolicValueTitleLabel").setText(localized("def_diastolic"));
+  need(diastolicUnitLabel, "diastolicUnitLabel").setText(localized("def_mm_hg"));
+  need(bpmPulseUnitLabel, "bpmPulseUnitLabel").setText(localized("def_bpm_title"));
+  need(ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel").setText(localized("def_ekg") + ":");
+  need(userTypeLabel, "userTypeLabel").setText(localized("ekg_history_guest_label"));
+  updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::updateAccessibilityElements() {
+  disableAccessibilityRecursively(this);
+  need(parentsOfRootContainer, "parentsOfRootContainer");
+  const std::vector<std::pair<std::shared_ptr<platform::ui::View>, const char*>> order = {
+      {rootContainer, "rootContainer"},
+      {dateLabel, "dateLabel"},
+      {userTypeLabel, "userTypeLabel"},
+      {favoriteButton, "favoriteButton"},
+      {ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel"},
+      {ekgTypeLabel, "ekgTypeLabel"},
+      {pulseValueLabel, "pulseValueLabel"},
+      {bpmPulseUnitLabel, "bpmPulseUnitLabel"},
+      {ekgGraphDetailsButton, "ekgGraphDetailsButton"},
+      {bpTypeTitleLabel, "bpTypeTitleLabel"},
+      {bloodPressureTypeLabel, "bloodPressureTypeLabel"},
+      {emailButton, "emailButton"},
+      {modelIconButton, "modelIconButton"},
+      {systolicBack, "systolicBack"},
+      {systolicValueTitleLabel, "systolicValueTitleLabel"},
+      {systolicValueLabel, "systolicValueLabel"},
+      {systolicUnitLabel, "systolicUnitLabel"},
+      {diastolicBack, "diastolicBack"},
+      {diastolicValueTitleLabel, "diastolicValueTitleLabel"},
+      {diastolicValueLabel, "diastolicValueLabel"},
+      {diastolicUnitLabel, "diastolicUnitLabel"},
+      {symptomButton, "symptomButton"},
+      {activityButton, "activityButton"},
+      {noteButton, "noteButton"},
+      {otherButton, "otherButton"},
+      {dietButton, "dietButton"}};
+  accessibilityElements.clear();
+  for (const auto& [view, name] : order) {
+    need(view, name);
+    accessibilityElements.push_back(view);
+  }
+}
+
+// --- Actions ---
+
+std::string HistoryEKGAndBPCell::screenName() const {
+  return viewType == EKGViewType::bpAndEKG ? "HISTORY_BP_EKG_SCREEN" : "HISTORY_EKG_SCREEN";
+}
+
+void HistoryEKGAndBPCell::track(const std::string& action) const {
+  analyticsEvents().trackAction(action, screenName());
+}
+
+void HistoryEKGAndBPCell::openOptions(const std::string& action, int kind) {
+  track(action);
+  if (auto delegate = ekgAndBPCellDelegate.lock())
+    delegate->showSymptomsAndOtherOptions(kind, viewModel ? viewModel->uuid : std::string());
+}
+
+void HistoryEKGAndBPCell::symptomAction() {
+  openOptions("HISTORY_EKG_SYMPTOMS_ACTION", 0);
+}
+
+void HistoryEKGAndBPCell::activityAction() {
+  openOptions("HISTORY_EKG_ACTIVITIES_ACTION", 1);
+}
+
+void HistoryEKGAndBPCell::dietAction() {
+  openOptions("HISTORY_EKG_DIET_ACTION", 2);
+}
+
+void HistoryEKGAndBPCell::otherAction() {
+  openOptions("HISTORY_EKG_OTHER_ACTION", 4);
+}
+
+void HistoryEKGAndBPCell::actionPlayVoiceNote() {
+  track("HISTORY_EKG_PLAY_VOICE_NOTE_ACTION");
+  auto& button = need(recordingButton, "recordingButton");
+  button.setSelected(!button.isSelected());
+  if (playVoiceNoteHandler && viewModel)
+    playVoiceNoteHandler(button.isSelected(), viewModel->voiceNotes, viewModel->audioFileURL);
+}
+
+void HistoryEKGAndBPCell::graphButtonAction() {
+  track("SHOW_FULL_EKG_GRAPH_VIEW_ACTION");
+  if (graphButtonActionHandler)
+    graphButtonActionHandler();
+}
+
+void HistoryEKGAndBPCell::noteButtonAction() {
+  track("HISTORY_EKG_NOTE_ACTION");
+  if (noteButtonActionHandler)
+    noteButtonActionHandler();
+}
+
+void HistoryEKGAndBPCell::analysisReportDetailButtonAction() {
+  track("HISTORY_EKG_ANALYSIS_REPORT_ACTION");
+  auto delegate = ekgAndBPCellDelegate.lock();
+  if (delegate && viewModel && viewModel->ekgRecord)
+    delegate->showAnalysisReportDetails(*viewModel->ekgRecord);
+}
+
+void HistoryEKGAndBPCell::emailButtonAction() {
+  track("HISTORY_EKG_EMAIL_ACTION");
+  auto delegate = ekgAndBPCellDelegate.lock();
+  if (delegate && viewModel && viewModel->ekgRecord)
+    delegate->generatePDFReport(*viewModel->ekgRecord, viewModel->associatedBPValue, false);
+}
+
+void HistoryEKGAndBPCell::didPressDeviceModelIcon() {
+  analyticsEvents().trackAction("HISTORY_BP_DEVICE_ICON_TAP_ACTION", "HISTORY_BP_EKG_SCREEN");
+  if (need(modelIconButton, "modelIconButton").isHidden() || !viewModel ||
+      !viewModel->associatedBPValue || !deviceModelPressIcon)
+    return;
+  deviceModelPressIcon(*viewModel->associatedBPValue);
+}
+
+void HistoryEKGAndBPCell::actionToggleFavourite() {
+  if (!viewModel || !viewModel->ekgRecord)
+    return;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "history",
+                         "star not changed: " + database.error().description());
+    return;
+  }
+  auto stored = (*database)->object<EKGRecord>(platform::Value(viewModel->ekgRecord->uuid()));
+  if (!stored)
+    return;
+  auto written = (*database)->write([&] { stored->toggleStarred(); });
+  if (!written)
+    return;
+  viewModel->ekgRecord = *stored;
+  auto& star = need(favoriteButton, "favoriteButton");
+  star.setSelected(!star.isSelected());
+  track(star.isSelected() ? "HISTORY_EKG_FAVORITE_YES_ACTION" : "HISTORY_EKG_FAVORITE_NO_ACTION");
+}
+
+void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryEKGAndBPCell>(HistoryEKGAndBPCell::reuseIdentifier);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,148 @@
+// HistoryEKGAndBPCell: the ECG history list's row of a recording: its date and time, a small trace,
+// the analysis result in its colour, the average pulse and, in a list of blood pressure with ECG,
+// the systolic and diastolic values and category of the reading taken with it. Under them the tag
+// buttons with their counts (symptoms, activities, diet, other), the note button ("Y" when the
+// recording or its reading has a note), the favourite star, the voice-note button, the e-mail
+// (PDF report), analysis-report and device-model buttons. Filled with no recording it is the empty
+// list's single row. Every tap records its analytics action first and then goes to a callback or
+// the owning screen (kinds 0, 1, 2 and 4 for the tags); a missing receiver does nothing more.
+// A star tap flips the stored star in one write; a database that cannot be opened or a failed
+// write leaves the star as it was (logged), with no analytics. The layout is the nib
+// "HistoryEKGAndBPCell"; a missing view is a programming error. Main thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/EKGRecord.h"
+#include "platform/ui/SwipeTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+
+namespace platform::ui {
+class ActivityIndicatorView;
+class Button;
+class ClassRegistry;
+class Label;
+class LayoutConstraint;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+// What the owning ECG history screen does for the row.
+class HistoryEKGAndBPCellDelegate {
+ public:
+  virtual ~HistoryEKGAndBPCellDelegate() = default;
+  // Tag kinds: symptoms 0, activities 1, diet 2, other 4.
+  virtual void showSymptomsAndOtherOptions(int type, const std::string& ekgUUID) = 0;
+  virtual void showAnalysisReportDetails(const EKGRecord& record) = 0;
+  virtual void generatePDFReport(const EKGRecord& record,
+                                 const std::optional<BloodPressure>& bpReading,
+                                 bool share) = 0;
+};
+
+class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
+ public:
+  static constexpr const char* reuseIdentifier = "HistoryEKGAndBPCell";
+  // The list's kind: recordings only, or recordings with blood pressure.
+  enum class EKGViewType { ekg = 0, bpAndEKG = 1 };
+
+  HistoryEKGAndBPCell();
+  // A cell of the nib.
+  static std::shared_ptr<HistoryEKGAndBPCell> create();
+
+  // Containers.
+  std::shared_ptr<platform::ui::View> parentsOfRootContainer;
+  std::shared_ptr<platform::ui::View> rootContainer;
+  std::shared_ptr<platform::ui::View> borderView;
+  std::shared_ptr<platform::ui::View> systolicBack;
+  std::shared_ptr<platform::ui::View> diastolicBack;
+  std::shared_ptr<platform::ui::View> symptomsStackView;
+  // Recording.
+  std::shared_ptr<platform::ui::Label> dateLabel;
+  std::shared_ptr<platform::ui::Label> userTypeLabel;
+  std::shared_ptr<platform::ui::Button> favoriteButton;
+  std::shared_ptr<platform::ui::Label> ekgReadingTypeTitleLabel;
+  std::shared_ptr<platform::ui::Label> ekgTypeLabel;
+  std::shared_ptr<platform::ui::Label> pulseValueLabel;
+  std::shared_ptr<platform::ui::Label> bpmPulseUnitLabel;
+  std::shared_ptr<platform::ui::View> ekgGraphView;
+  std::shared_ptr<platform::ui::Button> ekgGraphDetailsButton;
+  std::shared_ptr<platform::ui::Button> emailButton;
+  std::shared_ptr<platform::ui::Button> recordingButton;
+  std::shared_ptr<platform::ui::LayoutConstraint> recordingButtonWidth;
+  std::shared_ptr<platform::ui::ActivityIndicatorView> recordingActivityIndicator;
+  std::shared_ptr<platform::ui::Button> analysisReportButton;
+  std::shared_ptr<platform::ui::LayoutConstraint> analysisReportViewHeight;
+  std::shared_ptr<platform::ui::Label> noDataTextLabel;
+  // Blood pressure.
+  std::shared_ptr<platform::ui::Label> bpTypeTitleLabel;
+  std::shared_ptr<platform::ui::Label> bloodPressureTypeLabel;
+  std::shared_ptr<platform::ui::View> bpValuesStackView;
+  std::shared_ptr<platform::ui::LayoutConstraint> bpValuesStackViewHeight;
+  std::shared_ptr<platform::ui::View> bpValuesSeparator1;
+  std::shared_ptr<platform::ui::View> bpValuesSeparator2;
+  std::shared_ptr<platform::ui::Label> systolicValueTitleLabel;
+  std::shared_ptr<platform::ui::Label> systolicValueLabel;
+  std::shared_ptr<platform::ui::Label> systolicUnitLabel;
+  std::shared_ptr<platform::ui::Label> systolicNoValueLabel;
+  std::shared_ptr<platform::ui::Label> diastolicValueTitleLabel;
+  std::shared_ptr<platform::ui::Label> diastolicValueLabel;
+  std::shared_ptr<platform::ui::Label> diastolicUnitLabel;
+  std::shared_ptr<platform::ui::Label> diastolicNoValueLabel;
+  std::shared_ptr<platform::ui::Button> modelIconButton;
+  // Tags.
+  std::shared_ptr<platform::ui::Button> symptomButton;
+  std::shared_ptr<platform::ui::Button> activityButton;
+  std::shared_ptr<platform::ui::Button> dietButton;
+  std::shared_ptr<platform::ui::Button> otherButton;
+  std::shared_ptr<platform::ui::Button> noteButton;
+
+  std::shared_ptr<HistoryEKGAndBPCellViewModel> viewModel;
+  std::weak_ptr<HistoryEKGAndBPCellDelegate> ekgAndBPCellDelegate;
+  std::function<void(bool play, const std::string& voiceNotes, const std::string& audioURL)>
+      playVoiceNoteHandler;
+  std::function<void()> graphButtonActionHandler;
+  std::function<void()> noteButtonActionHandler;
+  bool isVoiceNotesAvailable = false;
+  EKGViewType viewType = EKGViewType::bpAndEKG;
+  std::function<void(const BloodPressure&)> deviceModelPressIcon;
+  // The accessibility elements of parentsOfRootContainer, in reading order.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
+
+  void awakeFromNib() override;
+  void layoutSubviews() override;
+  void reloadInputViews();
+  void configure(const std::optional<EKGRecord>& ekgRecord);
+  void configureBloodPressure(const std::optional<BloodPressure>& reading);
+  void setStaticTexts();
+  void showNoDataState();
+  void showBloodPressureSection();
+  void updateAccessibilityElements();
+
+  void symptomAction();
+  void activityAction();
+  void dietAction();
+  void otherAction();
+  void actionToggleFavourite();
+  void actionPlayVoiceNote();
+  void graphButtonAction();
+  void noteButtonAction();
+  void analysisReportDetailButtonAction();
+  void emailButtonAction();
+  void didPressDeviceModelIcon();
+
+ private:
+  std::string screenName() const;
+  void track(const std::string& action) const;
+  void openOptions(const std::string& action, int kind);
+  // The four tag buttons with the key and the count of each.
+  void setTagTitles(const std::vector<size_t>& counts, bool enabled);
+  void setNoteTitle(bool hasNote, bool enabled);
+};
+
+void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);
+
+}  // namespace vantaline

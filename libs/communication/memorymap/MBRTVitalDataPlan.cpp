@@ -1,0 +1,380 @@
+#include "memorymap/MBRTVitalDataPlan.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "memorymap/MBRTMemoryMapKeys.h"
+#include "memorymap/MemoryMapSupport.h"
+
+namespace velmo {
+
+using platform::Data;
+using platform::Dictionary;
+using platform::Value;
+using namespace memorymap;
+
+namespace {
+
+// A number entry that must be a number when present; nullopt when it is present and is not.
+bool optionalNumber(const Value& map, std::string_view key, int64_t& out) {
+  if (!map.contains(key))
+    return true;
+  auto v = number(map, key);
+  if (!v)
+    return false;
+  out = *v;
+  return true;
+}
+
+bool isSignedDataType(int64_t dataType) {
+  return dataType == 0 || dataType == 2 || dataType == 4 || dataType == 6;
+}
+
+// The plain bit field of a value map (format version 1, no condition), with its constant
+// calculation steps; nullopt for any other form or one the general reading would refuse.
+std::optional<MBRTVitalDataPlan::Field> compileField(const Value& info,
+                                                     bool isSigned,
+                                                     int64_t defaultByteOrder) {
+  if (!info.isDictionary() || info.contains(kDecompositionFormatKeyIf))
+    return std::nullopt;
+  MBRTVitalDataPlan::Field f;
+  int64_t raw = 0;
+  if (!optionalNumber(info, kDecompositionFormatKeyAddressOffset, raw))
+    return std::nullopt;
+  f.offset = static_cast<int32_t>(raw);
+  raw = 1;
+  if (!optionalNumber(info, kDecompositionFormatKeySize, raw))
+    return std::nullopt;
+  const int64_t size = static_cast<int32_t>(raw);
+  raw = 0;
+  if (!optionalNumber(info, kDecompositionFormatKeyStartBit, raw))
+    return std::nullopt;
+  const int64_t startBit = static_cast<int32_t>(raw);
+  raw = 8 * size - startBit;
+  if (info.contains(kDecompositionFormatKeyBitSize)) {
+    if (!optionalNumber(info, kDecompositionFormatKeyBitSize, raw))
+      return std::nullopt;
+    raw = static_cast<int32_t>(raw);
+  }
+  const int64_t bitSize = raw;
+  if (f.offset < 0 || size <= 0 || size > 8 || startBit < 0 || bitSize < 0 || startBit > 8 * size ||
+      bitSize > 8 * size - startBit)
+    return std::nullopt;
+  f.size = size;
+  f.startBit = static_cast<uint64_t>(startBit);
+  f.bitSize = static_cast<uint64_t>(bitSize);
+  f.isSigned = isSigned;
+  const int64_t byteOrder =
+      number(info, kDecompositionFormatKeyByteOrder).value_or(defaultByteOrder);
+  f.littleEndian = !(byteOrder == 0 && size >= 2);
+  if (info.contains(kDecompositionFormatKeyFunction)) {
+    const Value function = info[kDecompositionFormatKeyFunction];
+    for (int n = 0;; ++n) {
+      Value step = mapAt(function, "calculate" + std::to_string(n));
+      if (!step)
+        break;
+      auto op = number(step, kDecompositionFormatKeyOperation);
+      if (!op || step.contains(kDecompositionFormatKeyRightValue))
+        return std::nullopt;
+      auto right = number(step, kDecompositionFormatKeyOperationValue);
+      if (!right || *op < 0 || *op > 4)
+        return std::nullopt;
+      f.steps.emplace_back(*op, *right);
+    }
+  }
+  return f;
+}
+
+std::optional<MBRTVitalDataPlan::DateFields> compileDate(const Value& dateMap,
+                                                         int64_t defaultByteOrder) {
+  static constexpr const char* kKeys[] = {"year", "month", "day", "hour", "minute", "second"};
+  MBRTVitalDataPlan::DateFields date;
+  for (int i = 0; i < 6; ++i) {
+    Value m = mapAt(dateMap, kKeys[i]);
+    if (!m) {
+      if (i < 3)
+        return std::nullopt;
+      continue;
+    }
+    date.parts[i] = compileField(m, false, defaultByteOrder);
+    if (!date.parts[i])
+      return std::nullopt;
+  }
+  return date;
+}
+
+std::string planKeyText(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+bool MBRTVitalDataPlan::isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) const {
+  return analyzer.formatVersion() == formatVersion &&
+         analyzer.getMemoryMap().asDictionary() == memoryMap.asDictionary() &&
+         analyzer.vitalDataIndexesConvertFormat().asDictionary() == indexesFormat.asDictionary() &&
+         analyzer.otherInfo().asDictionary() == otherInfo.asDictionary();
+}
+
+std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
+  if (offset + size > static_cast<int64_t>(bytes.size()))
+    return std::nullopt;
+  const uint8_t* p = bytes.bytes() + offset;
+  const size_t n = static_cast<size_t>(size);
+  uint64_t x = 0;
+  for (size_t i = 0; i < n; ++i)
+    x |= uint64_t{littleEndian ? p[i] : p[n - 1 - i]} << (8 * i);
+  int64_t value = 0;
+  if (bitSize != 0) {
+    uint64_t field = x >> startBit;
+    if (bitSize < 64)
+      field &= (uint64_t{1} << bitSize) - 1;
+    if (isSigned && bitSize < 64 && ((field >> (bitSize - 1)) & 1))
+      field |= ~((uint64_t{1} << bitSize) - 1);
+    value = static_cast<int64_t>(field);
+  }
+  for (const auto& [op, right] : steps) {
+    if (right == 0 && op == 4)
+      continue;  // a remainder by zero keeps the value
+    auto next = applyOperation(op, value, right);
+    if (!next)
+      return std::nullopt;
+    value = *next;
+  }
+  return value;
+}
+
+bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,
+                                         std::optional<std::string>& text) const {
+  int64_t values[6] = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    if (!parts[i])
+      continue;
+    auto v = parts[i]->read(bytes);
+    if (!v)
+      return false;
+    values[i] = *v;
+  }
+  char buf[160];
+  bool plain = values[0] >= 0 && values[0] <= 9999;
+  for (int i = 1; i < 6; ++i)
+    plain = plain && values[i] >= 0 && values[i] <= 99;
+  if (plain) {
+    // The digits as the format below writes them, without formatting.
+    char* p = buf;
+    for (int64_t div = 1000; div > 0; div /= 10)
+      *p++ = static_cast<char>('0' + values[0] / div % 10);
+    for (int i = 1; i < 6; ++i) {
+      *p++ = static_cast<char>('0' + values[i] / 10);
+      *p++ = static_cast<char>('0' + values[i] % 10);
+    }
+    *p = 0;
+  } else {
+    std::snprintf(buf, sizeof buf, "%04lld%02lld%02lld%02lld%02lld%02lld",
+                  static_cast<long long>(values[0]), static_cast<long long>(values[1]),
+                  static_cast<long long>(values[2]), static_cast<long long>(values[3]),
+                  static_cast<long long>(values[4]), static_cast<long long>(values[5]));
+  }
+  if (MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(buf))
+    text = std::string(buf);
+  else
+    text.reset();
+  return true;
+}
+
+std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
+    const MBRTMemoryMapAnalyzer& analyzer,
+    int64_t n) {
+  auto plan = std::make_shared<MBRTVitalDataPlan>();
+  plan->index = n;
+  plan->memoryMap = analyzer.getMemoryMap();
+  plan->indexesFormat = analyzer.vitalDataIndexesConvertFormat();
+  plan->otherInfo = analyzer.otherInfo();
+  plan->formatVersion = analyzer.formatVersion();
+  const Value indexMap = analyzer.vitalDataIndexMap(n);
+  plan->subBlockNum = number(indexMap, kDecompositionFormatKeySubBlockNum, 1);
+  if (plan->formatVersion != 1 || !plan->memoryMap || !indexMap)
+    return plan;
+  const int64_t byteOrder = analyzer.getByteOrder();
+
+  const auto dependent =
+      static_cast<int32_t>(number(indexMap, kDecompositionFormatKeyVitalDataDependentID, -1));
+  int64_t user = -1;
+  if (dependent < 0) {
+    user = number(indexMap, kDecompositionFormatKeyVitalDataUserID, -1);
+  } else {
+    Value mainMap = analyzer.vitalDataIndexMap(dependent);
+    if (!mainMap)
+      return plan;
+    user = number(mainMap, kDecompositionFormatKeyVitalDataUserID, -1);
+  }
+  if (user < 0)
+    return plan;
+  plan->dependent_ = dependent >= 0;
+  plan->userKey_ = std::to_string(user);
+  const int64_t length =
+      analyzer
+          .memoryMapNumber(plan->memoryMap, MBRTMemoryMapAnalyzer::fillIndex("data_%ld_size", n))
+          .value_or(-1);
+  if (n >= 1 && length < 0)
+    return plan;
+  if (n != 0)
+    plan->length_ = length;
+  plan->isMain_ = analyzer.isMainVitalDataIndex(n);
+
+  plan->noTime_ = number(indexMap, kDecompositionFormatKeyGetNoTimeData, 0) != 0;
+  Value startMap = mapAt(indexMap, kDecompositionFormatKeyStartDate);
+  plan->hasStartMap_ = static_cast<bool>(startMap);
+  if (startMap && !(plan->start_ = compileDate(startMap, byteOrder)))
+    return plan;
+  if (Value endMap = mapAt(indexMap, kDecompositionFormatKeyEndDate);
+      endMap && !(plan->end_ = compileDate(endMap, byteOrder)))
+    return plan;
+  if (Value sequenceMap = mapAt(indexMap, kDecompositionFormatKeySequenceNo);
+      sequenceMap && !(plan->sequence_ = compileField(sequenceMap, false, byteOrder)))
+    return plan;
+
+  const Dictionary* items = mapAt(indexMap, kDecompositionFormatKeyMeasurementData).asDictionary();
+  if (items == nullptr)
+    return plan;
+  for (const auto& [code, entry] : *items) {
+    if (!entry.isDictionary() || entry.contains(kDecompositionFormatKeyMetaData))
+      return plan;
+    Item item;
+    item.key = planKeyText(code);
+    item.hasValueKey = entry.contains(kDecompositionFormatKeyValue);
+    if (item.hasValueKey) {
+      const int64_t dataType = number(entry, kDecompositionFormatKeyDataType, 4);
+      item.isDate = dataType == 10;
+      if (Value valueMap = mapAt(entry, kDecompositionFormatKeyValue)) {
+        if (item.isDate
+                ? !(item.date = compileDate(valueMap, byteOrder))
+                : !(item.value = compileField(valueMap, isSignedDataType(dataType), byteOrder)))
+          return plan;
+      }
+      item.convert = mapAt(entry, kDecompositionFormatKeyConvert);
+      item.exponent = number(entry, kDecompositionFormatKeyIndex, 0);
+      auto unit = parseHex(text(entry, kDecompositionFormatKeyUnit).value_or("0000"));
+      if (!unit)
+        return plan;
+      item.unit = static_cast<int64_t>(*unit);
+      if (item.value || item.date)
+        item.values.set(kDecompositionFormatKeyMeasurement, int64_t{0});
+      item.values.set(kDecompositionFormatKeyExponent, item.exponent);
+      item.values.set(kDecompositionFormatKeyUnit, item.unit);
+    }
+    // Two codes that differ in case only would share one key.
+    for (const Item& other : plan->items_)
+      if (other.key == item.key)
+        return plan;
+    plan->items_.push_back(std::move(item));
+  }
+  // A main record has these keys in this order; decoding fills them in place.
+  plan->mainRecord_.set(kDecompositionFormatKeyStartDate, "");
+  plan->mainRecord_.set(kDecompositionFormatKeyEndDate, "");
+  plan->mainRecord_.set(kDecompositionFormatKeySequenceNo, int64_t{0});
+  for (const Item& item : plan->items_)
+    plan->mainRecord_.set(item.key, int64_t{0});
+  if (plan->isMain_) {
+    plan->mainRecord_.set("totalNo", int64_t{0});
+    plan->mainRecord_.set("ordinalNo", int64_t{0});
+  }
+  plan->covered = true;
+  return plan;
+}
+
+std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
+                                                    const Value& margeData,
+                                                    int64_t totalNo,
+                                                    int64_t ordinalNo) const {
+  if (!covered)
+    return std::nullopt;
+  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
+    return std::nullopt;
+  Dictionary result = margeData.isDictionary() ? *margeData.asDictionary() : Dictionary();
+  const Value merged = dependent_ ? result.get(userKey_) : Value();
+  const Dictionary* mergedRecord = merged.asDictionary();
+
+  Dictionary record;
+  std::optional<std::string> startText;
+  if (!mergedRecord) {
+    if (!start_)
+      return std::nullopt;
+    std::optional<std::string> start, end;
+    if (!start_->read(byteData, start) || (end_ && !end_->read(byteData, end)))
+      return std::nullopt;
+    if (!end)
+      end = start;
+    if (start)
+      record = mainRecord_;
+    if (start) {
+      startText = start;
+      record.set(kDecompositionFormatKeyStartDate, *start);
+      record.set(kDecompositionFormatKeyEndDate, *end);
+    } else if (!noTime_) {
+      return std::nullopt;
+    }
+    int64_t sequence = 0;
+    if (sequence_) {
+      auto v = sequence_->read(byteData);
+      if (!v)
+        return std::nullopt;
+      sequence = *v;
+    }
+    record.set(kDecompositionFormatKeySequenceNo, sequence);
+  } else {
+    record = *mergedRecord;
+    if (hasStartMap_) {
+      if (!start_->read(byteData, startText))
+        return std::nullopt;
+    } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
+               s && s->isString()) {
+      startText = *s->asString();
+    }
+    if (!startText && !noTime_)
+      return std::nullopt;
+  }
+
+  for (const Item& item : items_) {
+    const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
+    const bool merges = mergeItem && mergeItem->isDictionary();
+    Dictionary values = merges ? *mergeItem->asDictionary() : item.values;
+    if (item.hasValueKey) {
+      if (item.value || item.date) {
+        int64_t measurement = 0;
+        if (item.date) {
+          std::optional<std::string> date;
+          if (!item.date->read(byteData, date))
+            return std::nullopt;
+          measurement = date ? leadingInteger(*date) : 0;
+        } else {
+          auto v = item.value->read(byteData);
+          if (!v)
+            return std::nullopt;
+          measurement = *v;
+        }
+        if (item.convert)
+          if (const Value* r = item.convert.asDictionary()->find(std::to_string(measurement));
+              r && r->isString())
+            measurement = leadingInteger(*r->asString());
+        values.set(kDecompositionFormatKeyMeasurement, measurement);
+      }
+      if (merges) {
+        values.set(kDecompositionFormatKeyExponent, item.exponent);
+        values.set(kDecompositionFormatKeyUnit, item.unit);
+      }
+    }
+    record.set(item.key, std::move(values));
+  }
+  if (isMain_) {
+    record.set("totalNo", totalNo);
+    record.set("ordinalNo", ordinalNo);
+  }
+  result.set(userKey_, std::move(record));
+  return result;
+}
+
+}  // namespace velmo

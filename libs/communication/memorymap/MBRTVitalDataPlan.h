@@ -1,0 +1,97 @@
+// MBRTVitalDataPlan: the decoding of one vital-data index's records worked out once from its
+// conversion format: the user key, the expected record size, the date, sequence and item fields
+// with their offsets, bit fields, signedness, byte order, calculation steps, conversion tables,
+// exponents and units resolved up front. A record is then decoded by walking the plan, with no
+// map lookups or intermediate dictionaries.
+//
+// The plan gives exactly what the analyzer's general decoding gives. It covers the plain forms
+// (format version 1, bit fields with constant calculation steps, no metadata); an index whose
+// format uses anything else gets no plan. A record on which a planned step would fail or log
+// (a field outside the record, a date that is not a real time, a division by zero) is declined
+// before anything was logged, and the general decoding then handles it with its usual logs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Value.h"
+
+namespace velmo {
+
+class MBRTMemoryMapAnalyzer;
+
+class MBRTVitalDataPlan {
+ public:
+  // The plan for index n under the analyzer's current definition; it covers no record when the
+  // index's format has a form the plan does not cover (or is incomplete).
+  static std::shared_ptr<const MBRTVitalDataPlan> compile(const MBRTMemoryMapAnalyzer& analyzer,
+                                                          int64_t n);
+
+  // The record as parseVitalDataWithVitalDataIndexID gives it, or nullopt when the plan declines
+  // this record.
+  std::optional<platform::Dictionary> decode(const platform::Data& byteData,
+                                             const platform::Value& margeData,
+                                             int64_t totalNo,
+                                             int64_t ordinalNo) const;
+
+  // Whether the analyzer still holds the definition the plan was compiled from (the plan keeps
+  // those maps alive, so a replaced one never shares their address).
+  bool isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) const;
+
+  int64_t index = 0;
+  bool covered = false;
+  // The index's number of sub-blocks (for the record checks), whether covered or not.
+  int64_t subBlockNum = 1;
+  platform::Value memoryMap, indexesFormat, otherInfo;
+  int32_t formatVersion = 0;
+
+  // One field: a bit field of a few bytes, then constant calculation steps.
+  struct Field {
+    int64_t offset = 0;
+    int64_t size = 1;
+    uint64_t startBit = 0;
+    uint64_t bitSize = 8;
+    bool isSigned = false;
+    bool littleEndian = false;
+    std::vector<std::pair<int64_t, int64_t>> steps;  // operation, right value
+    // The value, or nullopt when the field lies outside the record or a step divides by zero.
+    std::optional<int64_t> read(const platform::Data& bytes) const;
+  };
+  // A date of year, month and day fields and optional hour, minute and second fields.
+  struct DateFields {
+    std::optional<Field> parts[6];
+    // The text "yyyyMMddHHmmss" into text, or nothing when it names no real local time; false to
+    // decline.
+    bool read(const platform::Data& bytes, std::optional<std::string>& text) const;
+  };
+  struct Item {
+    std::string key;   // the data type code in lower case
+    bool hasValueKey;  // without one the item gets no measurement, exponent or unit
+    bool isDate = false;
+    std::optional<Field> value;
+    std::optional<DateFields> date;
+    platform::Value convert;  // the conversion table, or none
+    int64_t exponent = 0;
+    int64_t unit = 0;
+    // The item's values as decoding fills them when no earlier record has the item.
+    platform::Dictionary values;
+  };
+
+ private:
+  std::string userKey_;
+  bool dependent_ = false;
+  bool isMain_ = false;
+  std::optional<int64_t> length_;  // the record size every record but index 0's must have
+  bool noTime_ = false;
+  bool hasStartMap_ = false;
+  std::optional<DateFields> start_, end_;
+  std::optional<Field> sequence_;
+  std::vector<Item> items_;
+  platform::Dictionary mainRecord_;
+};
+
+}  // namespace velmo

@@ -1,0 +1,76 @@
+// WebVideoPlayerView: the web-based video player view. Nothing is fetched or played: the view
+// records the video it was asked to load with its player variables and every playback command
+// (play, pause, stop, seek), and a test plays the player's side by telling it that it became
+// ready, that its state changed or that it failed; each is passed on to the delegate (held weakly)
+// on the calling thread. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class WebVideoPlayerView;
+
+enum class WebVideoPlayerState {
+  unstarted = 0,
+  ended = 1,
+  playing = 2,
+  paused = 3,
+  buffering = 4,
+  queued = 5,
+  unknown = 6,
+};
+
+enum class WebVideoPlayerError {
+  invalidParam = 0,
+  html5Error = 1,
+  videoNotFound = 2,
+  notEmbeddable = 3,
+  unknown = 4,
+};
+
+class WebVideoPlayerViewDelegate {
+ public:
+  virtual ~WebVideoPlayerViewDelegate() = default;
+  virtual void playerViewDidBecomeReady(WebVideoPlayerView&) {}
+  virtual void playerViewDidChangeToState(WebVideoPlayerView&, WebVideoPlayerState) {}
+  virtual void playerViewReceivedError(WebVideoPlayerView&, WebVideoPlayerError) {}
+};
+
+class WebVideoPlayerView : public View {
+ public:
+  using View::View;
+
+  std::weak_ptr<WebVideoPlayerViewDelegate> delegate;
+
+  // Loads the video; false for an empty identifier.
+  bool loadWithVideoId(const std::string& videoId, const Dictionary& playerVars);
+  void playVideo();
+  void pauseVideo();
+  void stopVideo();
+  void seekToSeconds(double seconds, bool allowSeekAhead);
+
+  // What it was asked: the last video and its variables, and every command in order ("play",
+  // "pause", "stop", "seek 1", "seek-ahead 5").
+  std::optional<std::string> loadedVideoId() const { return videoId_; }
+  const Dictionary& playerVars() const { return playerVars_; }
+  const std::vector<std::string>& commands() const { return commands_; }
+
+  // The player's side, as a test plays it.
+  void reportReady();
+  void reportState(WebVideoPlayerState state);
+  void reportError(WebVideoPlayerError error);
+
+ private:
+  std::optional<std::string> videoId_;
+  Dictionary playerVars_;
+  std::vector<std::string> commands_;
+};
+
+}  // namespace platform::ui

@@ -686,6 +686,59 @@ TEST_F(MyDevicesRoadTest, UserNumbersAreJoinedAndLettered) {
   }
 }
 
+// A reload between the tap and the answer moves the cards: sync all and unpair still act on the
+// device of the tapped card, and its card is the one that spins.
+TEST_F(MyDevicesRoadTest, SyncAllAndUnpairActOnTheDeviceTapped) {
+  launchSignedIn();
+  storeDevice("nodarvix_00000200a1", "M-200", "SER-200", 2000);
+  auto screen = openMyDevices();
+  card(*screen, 0)->syncAllDataButton->tapped();
+  app().settle();
+  ASSERT_EQ(shownTag(), ConnectedDeviceViewController::kSyncAllAlertTag);
+  storeDevice("nodarvix_00000200a2", "M-100", "SER-100", 3000);
+  screen->reloadDeviceList();
+  app().settle();
+  ASSERT_EQ(listedNames(*screen),
+            (std::vector<std::string>{"nodarvix_00000200a2", "nodarvix_00000200a1"}));
+  // The animation goes to the tapped device's card, now the second.
+  screen->startTransferAnimation();
+  app().settle();
+  EXPECT_TRUE(spins(*card(*screen, 1)));
+  EXPECT_FALSE(spins(*card(*screen, 0)));
+  screen->stopTransferAnimation();
+  app().settle();
+  EXPECT_FALSE(spins(*card(*screen, 1)));
+  log_->clear();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label"), 0.25));
+  EXPECT_TRUE(log_->contains("Stop Auto Data Transfer with serialID SER-200"));
+  EXPECT_FALSE(log_->contains("Stop Auto Data Transfer with serialID SER-100"));
+  ASSERT_TRUE(runUntil(
+      [] { return !vantaline::ConnectedDeviceManager::shared().manualDataTransferConnection; },
+      300));
+  // The monitor is not nearby: whatever the failure opened is closed again.
+  platform::ui::MessagePresenter::shared().hideAll();
+  if (screen->presentedViewController())
+    screen->dismiss(false);
+  settleRunLoop(app());
+  platform::ui::MessagePresenter::shared().hideAll();
+  ASSERT_EQ(listedNames(*screen).front(), "nodarvix_00000200a2");
+
+  card(*screen, 0)->unPairButton->tapped();  // M-100
+  app().settle();
+  storeDevice("nodarvix_00000200a3", "M-50", "SER-50", 4000);
+  screen->reloadDeviceList();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  const auto requests = sent("/user-device");
+  ASSERT_FALSE(requests.empty());
+  auto body = platform::Json::parse(requests.back().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("deviceLocalName"), Value("nodarvix_00000200a2"));
+  EXPECT_FALSE(stored("nodarvix_00000200a2"));
+  EXPECT_TRUE(stored("nodarvix_00000200a3"));
+}
+
 // The order: the digits of the name (of the model name in an EMEA country), compared as numbers,
 // a name without digits first, equal digits newest first.
 TEST_F(MyDevicesRoadTest, CardsAreOrderedByTheDigitsOfTheirNames) {

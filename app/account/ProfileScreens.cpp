@@ -3,6 +3,7 @@
 #include "account/DeleteAccountSuccessViewController.h"
 #include "account/MedicalConditionsViewController.h"
 #include "account/ProfileViewController.h"
+#include "devices/mydevices/MyDevicesScenes.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
 #include "reports/QuestionnaireAnswerCells.h"
@@ -28,9 +29,10 @@ void registerProfileScreens() {
   registry.registerClass<EKGSettingViewController>("EKGSettingViewController");
   registry.registerClass<TDGlobalMigrateDataViewController>("TDGlobalMigrateDataViewController");
   registry.registerClass<AppAndWatchSettingsViewController>("AppAndWatchSettingsViewController");
-  registry.registerClass<ConnectedDeviceViewController>("ConnectedDeviceViewController");
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
   registry.registerClass<AutoSleepSettingsViewController>("AutoSleepSettingsViewController");
+  // The my-devices screen and the screens it opens.
+  registerMyDevicesScreens();
   // The questionnaire's answer cells, which the report screens reached from the profile load.
   registerQuestionnaireAnswerCells();
 }

@@ -40,7 +40,6 @@ class TDGlobalMigrateDataViewController : public BaseViewController {
   bool isFromProfileScreen = false;
 };
 class AppAndWatchSettingsViewController : public BaseViewController {};
-class ConnectedDeviceViewController : public BaseViewController {};
 class ProfileEventsListViewController : public BaseViewController {};
 class AutoSleepSettingsViewController : public BaseViewController {};
 

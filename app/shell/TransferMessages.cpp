@@ -29,8 +29,8 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "screen/DataTransferDelegate.h"
 #include "screen/ScreenFlows.h"
-#include "shell/DataTransferDelegate.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
@@ -299,7 +299,7 @@ void recoverLostPairing(BaseViewController& screen,
         screen.connectedDeviceViewModel = std::make_shared<ConnectedDevicesViewModel>();
       screen.connectedDeviceViewModel->device = ConnectedDevice(device->detachedCopy());
       screen.connectedDeviceViewModel->unpairSelectedDevice();
-      screen.connectedDeviceViewModel->resetWeightFilterOfDevice();
+      screen.connectedDeviceViewModel->resetWeightFilteringSettings();
     }
   }
   auto defaults = platform::UserDefaults::standard();
@@ -398,7 +398,7 @@ void showSyncFailure(BaseViewController& screen,
       setFailureImage(screen, *alert, nullptr, kind.telehealth);
     } else if (kind.model) {
       if (repairDelegate)
-        repairDelegate->deviceRepairViewModel().prepareRepairRecords();
+        repairDelegate->deviceRepairViewModel().seedSavedDevicesPairingData();
       message = kind.model->syncErrorMessage;
       modelHandedOn = kind.model;
       setFailureImage(screen, *alert, kind.model, nullptr);
@@ -427,7 +427,7 @@ void showSyncFailure(BaseViewController& screen,
 
   alert->popupConfig.shouldAutorotate = screen.shouldAutorotate();
   if (repairDelegate) {
-    repairDelegate->deviceRepairViewModel().showSyncFailure(
+    repairDelegate->deviceRepairViewModel().prepareTransferErrorAlert(
         modelHandedOn, *alert, platform::graphics::AttributedString(message), message, title);
   } else {
     // A screen without a repair model shows the message with a plain acknowledgement.

@@ -180,11 +180,19 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
   EXPECT_EQ(profile->name(), "Ada");
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
+  // A new phone holds no pairing of them: each stored device is unpaired at the cloud
+  // ("isActive" 0), which also removes it from the phone.
   std::vector<std::string> names;
-  for (const auto& device : (*database)->objects("ConnectedDevice"))
-    names.push_back(device.value("deviceLocalName").stringValue());
+  for (const auto& entry : standIn().journal()) {
+    if (entry.path != "/user-device" || entry.method != "POST")
+      continue;
+    auto body = platform::Json::parse(entry.body);
+    if (body && body->asDictionary() && body->asDictionary()->get("isActive") == Value(int64_t{0}))
+      names.push_back(*body->asDictionary()->get("deviceLocalName").asString());
+  }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"bpm_00000151_aa", "scale_00010110_bb"}));
+  EXPECT_EQ((*database)->objects("ConnectedDevice").count(), 0u);
   for (const auto& line : log_->lines())
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
   EXPECT_EQ(topIdentifier(), "DashboardViewController")

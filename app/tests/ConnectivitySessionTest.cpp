@@ -648,7 +648,7 @@ TEST_F(ConnectivitySessionTest, AManualTransferTheMonitorRefusesEndsOnTheRecover
   database_->refresh();
   auto stored = ConnectedDevice::device(device.deviceLocalName(), true, *database_);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->isActive(), 0) << "unpaired locally";
+  EXPECT_EQ(stored->isActive(), 1) << "kept until the cloud agrees to the unpair";
   screen->removeDataTransferObservers();
   monitor_->setAuthenticateResult(std::nullopt);
 }

@@ -83,6 +83,7 @@
 #include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPageControlView.h"
 #include "ui/Localization.h"
@@ -164,31 +165,9 @@ class PairingRoadTest : public ::testing::Test {
 
   // The navigation controller the user sees in the app's own window, and its top screen.
   static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
-    auto delegate = vantaline::AppDelegate::current();
-    auto screen =
-        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
-    std::shared_ptr<platform::ui::NavigationController> found;
-    while (screen) {
-      std::shared_ptr<platform::ui::ViewController> inner;
-      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
-        found = navigation;
-        inner = navigation->topViewController();
-      } else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
-        inner = tabs->selectedViewController();
-      }
-      if (!inner || inner == screen)
-        break;
-      screen = inner;
-    }
-    return found;
+    return ::apptest::appNavigation();
   }
-  static std::shared_ptr<platform::ui::ViewController> top() {
-    auto navigation = appNavigation();
-    if (navigation && navigation->topViewController())
-      return navigation->topViewController();
-    auto delegate = vantaline::AppDelegate::current();
-    return delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
-  }
+  static std::shared_ptr<platform::ui::ViewController> top() { return ::apptest::appTopScreen(); }
   template <class T>
   static std::shared_ptr<T> topAs() {
     return std::dynamic_pointer_cast<T>(top());

@@ -478,11 +478,9 @@ TEST_F(SignInRoutingTest, AFreshInstallUnpairsEveryDeviceAndResetsTheScalesWeigh
 
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
-  for (const char* name : {kRoutingMonitorName, kRoutingScaleName}) {
-    auto device = vantaline::ConnectedDevice::device(name, false, **database);
-    ASSERT_TRUE(device) << name;
-    EXPECT_EQ(device->isActive(), 0) << name;
-  }
+  // Unpaired at the cloud, then deleted on the phone.
+  for (const char* name : {kRoutingMonitorName, kRoutingScaleName})
+    EXPECT_FALSE(vantaline::ConnectedDevice::device(name, false, **database)) << name;
   auto profile = vantaline::UserProfile::fetch(kRoutingUserEmail);
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->weightRange(), -1);

@@ -36,8 +36,8 @@
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "screen/DataTransferDelegate.h"
 #include "shell/AppClasses.h"
-#include "shell/DataTransferDelegate.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
 #include "tests/DataTestSupport.h"
@@ -336,9 +336,9 @@ TEST_F(TransferMessagesTest, AManualTransferThatLostThePairingUnpairsAndOpensThe
 
   database_->refresh();
   auto record = vantaline::ConnectedDevice::device(kMonitor, true, *database_);
+  // The unpair waits for the cloud's answer (none here): the record stays until it agrees.
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->isActive(), 0);
-  EXPECT_EQ(record->autoSync(), 0);
+  EXPECT_EQ(record->isActive(), 1);
   EXPECT_EQ(platform::UserDefaults::standard()->arrayForKey("pairingUnmatchedErrorDevices"),
             platform::Array{});
 }

@@ -59,6 +59,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
 #include "ui/AccessibilityElements.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -215,23 +216,7 @@ class CompatibleDevicesRoadTest : public ::testing::Test {
   }
 
   static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
-    auto delegate = vantaline::AppDelegate::current();
-    auto screen =
-        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
-    std::shared_ptr<platform::ui::NavigationController> found;
-    while (screen) {
-      std::shared_ptr<platform::ui::ViewController> inner;
-      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
-        found = navigation;
-        inner = navigation->topViewController();
-      } else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
-        inner = tabs->selectedViewController();
-      }
-      if (!inner || inner == screen)
-        break;
-      screen = inner;
-    }
-    return found;
+    return ::apptest::appNavigation();
   }
   static std::shared_ptr<platform::ui::ViewController> top() {
     auto navigation = appNavigation();

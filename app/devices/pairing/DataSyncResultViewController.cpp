@@ -6,6 +6,7 @@
 #include "data/BluetoothCentralManager.h"
 #include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/mydevices/DataTransferInstructionViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"

@@ -6,6 +6,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "devices/catalogue/CatalogueScreens.h"
+#include "devices/mydevices/DataTransferInstructionViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"

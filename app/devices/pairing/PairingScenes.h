@@ -61,7 +61,7 @@ class DuskletUsageInstructionsViewController : public BaseViewController {
 // The set-up of the weight filtering of a scale that filters readings by user.
 class WeightFilteringViewController : public BaseViewController {
  public:
-  enum class FilteringFlow { onboardingFlow = 0, settingsFlow = 1 };
+  enum class FilteringFlow { onboardingFlow = 0, settingsFlow = 1, onboardingRetryFlow = 2 };
   FilteringFlow filteringFlow = FilteringFlow::settingsFlow;
   PairingViewType viewType = PairingViewType::add;
   std::optional<ConnectedDevice> connectedDevice;

@@ -1,14 +1,15 @@
 // SelectedTDMigratedDeviceViewModel: a device moved over from the older app that is being tested
 // or paired again: the device record, its catalogue model or telehealth model, and the texts and
-// picture names of the data sync result screen, prepared by the migration flow.
-// DataTransferInstructionViewController and TelehealthMigrationInstructionViewController: the
-// migration flow's instruction screens the pairing screens go back to (plain scenes for now).
+// picture names of the data sync result screen and of the data-transfer instructions, prepared by
+// the migration flow. TelehealthMigrationInstructionViewController: the migration flow's telehealth
+// instruction screen the pairing screens go back to (a plain scene for now).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "platform/graphics/AttributedString.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
@@ -33,9 +34,21 @@ class SelectedTDMigratedDeviceViewModel {
   std::string dataTransferScreenDeviceImage;
   std::string dataTransferScreenSuccessImage;
   std::string dataTransferScreenErrorImage;
+
+  // The data-transfer instructions: texts, the word the icon follows and image names.
+  std::string dataTransferInstructionScreenTitle;
+  std::string dataTransferInstructionScreenNextButtonTitle;
+  std::string dataTransferInstructionScreenTransferDetails;
+  std::string dataTransferInstructionScreenIconIdentifier;
+  std::string dataTransferInstructionScreenIconName;
+  std::string dataTransferInstructionScreenIcon;
+  std::string deviceFrontFaceImage;
+  std::string deviceBackFaceImage;
+  platform::graphics::AttributedString dataTransferScreenDescriptionText;
+  platform::graphics::AttributedString dataTransferScreenTipMessage;
+  std::string dataTransferScreenWaitDataTransferMessage;
 };
 
-class DataTransferInstructionViewController : public BaseViewController {};
 class TelehealthMigrationInstructionViewController : public BaseViewController {};
 
 }  // namespace vantaline

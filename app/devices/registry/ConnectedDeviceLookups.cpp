@@ -371,6 +371,20 @@ void ConnectedDeviceManager::stopAutoDataTransfer(const std::string& serialID,
   });
 }
 
+void ConnectedDeviceManager::stopAutoDataTransfer(const std::string& serialID,
+                                                  const ConnectedDevice& device,
+                                                  bool readAllData,
+                                                  bool notify) {
+  ConnectedDevice copy(device.detachedCopy());
+  stopAutoDataTransfer(serialID, [copy, readAllData, notify] {
+    shared().startManualDataTransfer(copy, readAllData, notify);
+  });
+}
+
+void ConnectedDeviceManager::stopAutoDataTransferAndRescan(const std::string& serialID) {
+  stopAutoDataTransfer(serialID, [] { shared().scanDevicesToAddAutoSyncDataTransfer(); });
+}
+
 void ConnectedDeviceManager::stopAllAutoDataTransfer() {
   LogManager::addLog("", "ConnectedDeviceManager: Stop All Auto Data Transfer");
   for (const auto& [serialID, transfer] : autoDataTransferConnectionList())

@@ -182,6 +182,10 @@ class ConnectedDeviceManager {
   // --- Record changes ---
   // Marks the record removed (inactive, not synced); true when it was written.
   bool deleteDeviceFromDatabase(const std::string& localName);
+  // Deletes the user's records of that local name (an unpair the cloud accepted); true when the
+  // deletion was written or no record has the name, false (logged) when the database did not
+  // open or the write failed.
+  bool deleteDeviceRecords(const std::string& localName);
   void disableAutoSync(const std::string& localName);
   // Stores what a transfer learnt on this app's record of the name; the written copy.
   std::optional<ConnectedDevice> updateDevice(const std::string& localName,
@@ -197,6 +201,15 @@ class ConnectedDeviceManager {
   // else on the main queue after the stop, once the entry is gone.
   void stopAutoDataTransfer(const std::string& serialID, std::function<void()> completion);
   void stopAllAutoDataTransfer();
+  // Stops the device's automatic transfer (when one runs), then starts a manual transfer of it
+  // that reads every stored record (readAllData) or those not yet transferred.
+  void stopAutoDataTransfer(const std::string& serialID,
+                            const ConnectedDevice& device,
+                            bool readAllData,
+                            bool notify);
+  // Stops the device's automatic transfer (when one runs), then rescans the devices for
+  // automatic transfer (scanDevicesToAddAutoSyncDataTransfer).
+  void stopAutoDataTransferAndRescan(const std::string& serialID);
 
   // --- Automatic transfer (main queue) ---
   // Observes "scanDeviceForDataTransferFailed" once (a repeated start keeps one observation) and

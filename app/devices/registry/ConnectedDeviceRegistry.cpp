@@ -317,6 +317,21 @@ bool ConnectedDeviceManager::deleteDeviceFromDatabase(const std::string& localNa
   return database && ConnectedDevice::deactivate(localName, *database);
 }
 
+bool ConnectedDeviceManager::deleteDeviceRecords(const std::string& localName) {
+  LogManager::addLog("", "Delete device from local database - " + localName);
+  auto database = userDatabase();
+  if (!database)
+    return false;
+  auto stored = ConnectedDevice::device(localName, false, *database);
+  if (!stored)
+    return true;
+  auto written = database->write([&] { database->remove(*stored); });
+  if (!written)
+    LogManager::addLog("ConnectedDeviceManager: ",
+                       "Device not deleted: " + written.error().description());
+  return written.has_value();
+}
+
 void ConnectedDeviceManager::disableAutoSync(const std::string& localName) {
   auto database = userDatabase();
   if (!database)

@@ -1,0 +1,21 @@
+#include "devices/mydevices/MyDevicesScenes.h"
+
+#include "devices/mydevices/ConnectedDeviceViewController.h"
+#include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerMyDevicesScreens() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<ConnectedDeviceViewController>("ConnectedDeviceViewController");
+  registry.registerClass<DataTransferInstructionViewController>(
+      "DataTransferInstructionViewController");
+  registry.registerClass<TeleHealthPairingDeviceSelectionViewController>(
+      "TeleHealthPairingDeviceSelectionViewController");
+  registry.registerClass<ProductIntroVideoViewController>("ProductIntroVideoViewController");
+  registry.registerClass<WatchSettingsViewController>("WatchSettingsViewController");
+  registry.registerClass<FilterSelectionViewController>("FilterSelectionViewController");
+}
+
+}  // namespace vantaline

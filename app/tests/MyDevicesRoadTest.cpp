@@ -1,0 +1,898 @@
+// The my-devices screen through the whole app as `vantaline` starts it: the composition root, the
+// app delegate and its window, the web-service stand-in on loopback, the simulated radio with the
+// sample monitor and scale (link devices with the VBP-200 and VSC-400 memory images) and the
+// virtual clock. No app service is installed here. Screens are drawn to
+// build/app/gallery/MyDevices-*.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/NotificationExtensions.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "data/Weight.h"
+#include "devices/catalogue/WeightScalePairingSelectionViewController.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/connectivity/ManualDataTransfer.h"
+#include "devices/mydevices/ConnectedDeviceCollectionViewCell.h"
+#include "devices/mydevices/ConnectedDeviceViewController.h"
+#include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "devices/pairing/CustomUserSelection.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::mydevicesroad {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::ConnectedDevice;
+using vantaline::ConnectedDeviceCollectionViewCell;
+using vantaline::ConnectedDeviceViewController;
+using vantaline::localized;
+
+constexpr const char* kEmail = "my.devices@example.org";
+constexpr uint16_t kMonitorModel = 0x0200;  // group 0, included 512
+const platform::Data kMonitorSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                          0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+constexpr uint16_t kScaleModel = 0x0110;  // group 1, included 272
+const platform::Data kScaleSerialPrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
+                                        0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
+
+class MyDevicesRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace(profile_);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A user with personal details signed in at the stand-in, and the app started and settled.
+  void launchSignedIn(const std::string& country = "US", bool fullOffline = false) {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    profile.setIsFullOffline(fullOffline);
+    profile.setHeightUnit("cms");
+    profile.setWeightUnit("kg");
+    profile.setHeight("180.0");
+    profile.setWeight("80.0");
+    profile.setDateOfBirth("19800502");
+    profile.setGender("male");
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+
+  static std::shared_ptr<platform::ui::ViewController> top() { return appTopScreen(); }
+  template <class T>
+  static std::shared_ptr<T> topAs() {
+    return std::dynamic_pointer_cast<T>(top());
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+  void run(double seconds) {
+    platform::RunLoop::main().runUntil([] { return false; },
+                                       std::chrono::milliseconds(int(seconds * 1000)));
+    app().settle();
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> sent(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> out;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        out.push_back(entry);
+    return out;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("MyDevices-" + name + ".png");
+  }
+  static int shownTag() {
+    auto alert = shownAlert();
+    return alert ? alert->tag() : -1;
+  }
+  static std::string shownTitle() {
+    auto alert = shownAlert();
+    return alert && alert->titleMessageLabel ? alert->titleMessageLabel->text() : std::string();
+  }
+
+  // The my-devices screen as the profile opens it, pushed on the navigation the user sees.
+  std::shared_ptr<ConnectedDeviceViewController> openMyDevices() {
+    auto screen =
+        platform::ui::Storyboard::named("Profile")->instantiate<ConnectedDeviceViewController>(
+            "ConnectedDeviceViewController");
+    EXPECT_TRUE(screen);
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!screen || !navigation)
+      return screen;
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  static std::shared_ptr<ConnectedDeviceCollectionViewCell> card(
+      ConnectedDeviceViewController& screen,
+      int row) {
+    return std::dynamic_pointer_cast<ConnectedDeviceCollectionViewCell>(
+        screen.devicesCollectionView->cellForItem({0, row}));
+  }
+  static std::vector<std::string> listedNames(const ConnectedDeviceViewController& screen) {
+    std::vector<std::string> names;
+    if (screen.deviceList)
+      for (const auto& device : *screen.deviceList)
+        names.push_back(device.deviceLocalName());
+    return names;
+  }
+  static bool spins(ConnectedDeviceCollectionViewCell& cell) {
+    return cell.syncAllDataButton->imageView()->layer()->animationForKey(
+               ConnectedDeviceViewController::kTransferAnimationKey) != nullptr;
+  }
+
+  // The monitor: user 1 taken (a birth date), user 2 free.
+  void addMonitor() {
+    monitorImage_.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
+    monitorImage_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    monitorImage_.users[1].dateOfBirth = sim::Clock{1900, 1, 1};
+    monitor_ = addLinkDevice(*radio_, "Monitor", 0, kMonitorModel, "A1",
+                             sim::ProprietaryCommands::bloodPressureMonitorLayout(),
+                             kMonitorSerialPrefix, [this](const platform::Data& productIndex) {
+                               monitorImage_.productIndex = productIndex;
+                               return sim::buildBloodPressureMonitor(monitorImage_);
+                             });
+  }
+  // The scale: user 3 among the free ones.
+  void addScale() {
+    scaleImage_.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
+    scale_ = addLinkDevice(*radio_, "Scale", 1, kScaleModel, "B2",
+                           sim::ProprietaryCommands::scaleLayout(), kScaleSerialPrefix,
+                           [this](const platform::Data& productIndex) {
+                             scaleImage_.productIndex = productIndex;
+                             return sim::buildScale(scaleImage_);
+                           });
+  }
+  static void writeImage(SimulatedLinkDevice& device, const sim::MemoryImage& image) {
+    for (const auto& [offset, bytes] :
+         device.commands->placements(image.settingIndex, image.records))
+      device.device->writeMemory(offset, bytes);
+  }
+  // Two readings of user 2 taken after the pairing; the monitor advertises them.
+  void measureOnMonitor() {
+    auto& user = monitorImage_.users[1];
+    for (int i = 0; i < 2; ++i) {
+      sim::BloodPressureImageReading r;
+      r.time = sim::Clock{2023, 11, 10 + i, 8, 15, 0};
+      r.systolic = 131 + i;
+      r.diastolic = 85;
+      r.pulse = 64;
+      r.sequence = i + 1;
+      user.readings.push_back(r);
+    }
+    user.lastSequence = 2;
+    user.unsent = 2;
+    writeImage(*monitor_, sim::buildBloodPressureMonitor(monitorImage_));
+    monitor_->advertiser.setFlags({});
+    monitor_->advertiser.setLatestSequenceNumber(2, 2);
+    monitor_->advertiser.apply(*monitor_->device);
+  }
+  // One reading of user 3 taken after the pairing; the scale advertises it.
+  void measureOnScale() {
+    auto& user = scaleImage_.users[2];
+    sim::ScaleReading r;
+    r.time = sim::Clock{2023, 11, 12, 7, 30, 0};
+    user.readings.push_back(r);
+    user.unsent = 1;
+    user.sequence = 1;
+    writeImage(*scale_, sim::buildScale(scaleImage_));
+    scale_->advertiser.setFlags({});
+    scale_->advertiser.setLatestSequenceNumber(3, 1);
+    scale_->advertiser.apply(*scale_->device);
+  }
+
+  // A stored device of this app, active.
+  static ConnectedDevice storeDevice(const std::string& localName,
+                                     const std::string& name,
+                                     const std::string& serial,
+                                     int64_t updated,
+                                     std::vector<int64_t> users = {1}) {
+    ConnectedDevice device;
+    device.setDeviceLocalName(localName);
+    device.setUuid("UUID-" + serial);
+    device.setSerialId(serial);
+    device.setName(name);
+    device.setModelName(name);
+    device.setDisplayName(name + " shown");
+    device.setApp("TDM");
+    device.setIsActive(1);
+    device.setAutoSync(1);
+    device.setIsSynced(true);
+    device.setUserNumberInDevice(users.front());
+    device.setUserNumberList(users);
+    device.setUpdatedTimestamp(updated);
+    storeRecord(device);
+    return device;
+  }
+  static std::optional<ConnectedDevice> stored(const std::string& localName) {
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return std::nullopt;
+    (*database)->refresh();
+    return ConnectedDevice::device(localName, false, **database);
+  }
+
+  std::string profile_ = "phone";
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::optional<SimulatedLinkDevice> monitor_;
+  std::optional<SimulatedLinkDevice> scale_;
+  sim::BloodPressureMonitorImage monitorImage_;
+  sim::Scale scaleImage_;
+};
+
+// Counts the posts of a notification while it lives.
+struct PostCounter {
+  explicit PostCounter(const std::string& name)
+      : token(platform::NotificationCenter::defaultCenter().addObserver(
+            name,
+            [this](const platform::Notification&) { ++count; })) {}
+  ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(token); }
+  platform::NotificationCenter::Token token;
+  int count = 0;
+};
+
+// The user pairs the monitor and the scale from the empty my-devices screen: each road runs
+// through the device selection, the intro, the pairing with a free user number and the complete
+// scene, and ends back on the screen with one card more; the pairing session stored the chosen
+// user's readings.
+TEST_F(MyDevicesRoadTest, DevicesPairedFromTheEmptyScreenBecomeCards) {
+  addMonitor();
+  addScale();
+  launchSignedIn();
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->title(), localized("connected_device_title"));
+  EXPECT_FALSE(screen->pairButton->isHidden());
+  EXPECT_TRUE(screen->connectedDevicesStackView->isHidden());
+  EXPECT_EQ(screen->pairButton->currentTitle(), localized("connected_device_add_new_device"));
+
+  // Pairs the catalogue entry through the selection (and, for a scale, the scale list) for the
+  // user number at `userButton`, and comes back to the screen.
+  auto pair = [&](const std::string& identifier, size_t userButton, bool scale) {
+    screen->pairButton->isHidden() ? screen->addNewDeviceButton->tapped()
+                                   : screen->pairButton->tapped();
+    app().settle();
+    auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->viewType, vantaline::PairingFromView::Profile);
+    int row = -1;
+    for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+      if (selection->deviceModels[i] && selection->deviceModels[i]->identifier == identifier)
+        row = static_cast<int>(i);
+    ASSERT_GE(row, 0) << identifier;
+    selection->didSelectRowAt(*selection->deviceListTableView, {0, row});
+    app().settle();
+    selection->startPairingButtonClicked();
+    app().settle();
+    if (scale) {
+      auto scales = topAs<vantaline::WeightScalePairingSelectionViewController>();
+      ASSERT_TRUE(scales);
+      int scaleRow = -1;
+      for (size_t i = 0; i < scales->deviceModels.size(); ++i)
+        if (scales->deviceModels[i]->identifier == identifier)
+          scaleRow = static_cast<int>(i);
+      ASSERT_GE(scaleRow, 0);
+      scales->didSelectRowAt(*scales->weightScaleTableView, {0, scaleRow});
+      app().settle();
+    }
+    auto intro = topAs<vantaline::PairingIntroViewController>();
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(intro->viewType, vantaline::PairingViewType::edit);
+    intro->startPairingButtonPressed();
+    app().settle();
+    ASSERT_TRUE(runUntil(
+        [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+    auto users = topAs<vantaline::PairingUserSelectionViewController>();
+    ASSERT_GT(users->userSelectionView->buttons.size(), userButton);
+    users->userSelectionView->buttons[userButton]->tapped();
+    app().settle();
+    users->nextButton->tapped();
+    ASSERT_TRUE(runUntil(
+        [&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+    auto complete = topAs<vantaline::PairingCompleteViewController>();
+    ASSERT_TRUE(complete->isSuccessfulPairing);
+    EXPECT_EQ(complete->nextButton->titleForState(platform::ui::ControlState::normal),
+              localized("def_got_it_label"));
+    complete->nextButton->tapped();
+    ASSERT_TRUE(runUntil([&] { return top() == screen; }, 10));
+  };
+
+  pair("VBP-200", 1, false);
+  ASSERT_FALSE(HasFatalFailure());
+  measureOnMonitor();
+  ASSERT_EQ(listedNames(*screen).size(), 1u);
+  EXPECT_TRUE(screen->pairButton->isHidden());
+  EXPECT_FALSE(screen->connectedDevicesStackView->isHidden());
+  auto monitorCard = card(*screen, 0);
+  ASSERT_TRUE(monitorCard);
+  EXPECT_EQ(monitorCard->userNumberLabel->text(),
+            localized("connected_devices_user_number") + " 2");
+  EXPECT_TRUE(monitorCard->deviceImageView->image().has_value());
+  auto bloodPressures = [] {
+    auto database = platform::db::Database::open();
+    std::vector<int64_t> users;
+    if (!database || !*database)
+      return users;
+    (*database)->refresh();
+    for (const auto& reading : (*database)->objects<vantaline::BloodPressure>())
+      users.push_back(reading.userNumberInDevice());
+    return users;
+  };
+  auto weights = [] {
+    auto database = platform::db::Database::open();
+    std::vector<int64_t> users;
+    if (!database || !*database)
+      return users;
+    (*database)->refresh();
+    for (const auto& reading : (*database)->objects<vantaline::Weight>())
+      users.push_back(reading.userNumberInDevice());
+    return users;
+  };
+
+  pair("VSC-400", 2, true);
+  ASSERT_FALSE(HasFatalFailure());
+  measureOnScale();
+  const auto names = listedNames(*screen);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(names[0].find("0200"), std::string::npos) << "200 is listed before 400";
+  EXPECT_NE(names[1].find("0110"), std::string::npos);
+  auto scaleCard = card(*screen, 1);
+  ASSERT_TRUE(scaleCard);
+  EXPECT_EQ(scaleCard->userNumberLabel->text(), localized("connected_devices_user_number") + " 3");
+  run(10);
+
+  // Sync all on the monitor: the confirmation, then 0.2 s later a read-all transfer of it; the
+  // card spins until the transfer ends.
+  auto transferEnded = [&] {
+    return runUntil(
+        [] {
+          return !vantaline::ConnectivityManager::shared().isSyncingStatus() &&
+                 !vantaline::ConnectedDeviceManager::shared().manualDataTransferConnection;
+        },
+        300);
+  };
+  monitorCard = card(*screen, 0);
+  monitorCard->syncAllDataButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), ConnectedDeviceViewController::kSyncAllAlertTag);
+  EXPECT_EQ(shownTitle(), "VBP-200 - " + localized("connected_sync_all_data_label"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("SyncAllConfirmation")));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(false, "deviceRepairScreenIsVisible");
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label")));
+  EXPECT_TRUE(defaults->boolForKey("deviceRepairScreenIsVisible"));
+  EXPECT_FALSE(vantaline::ConnectedDeviceManager::shared().manualDataTransferConnection)
+      << "the transfer waits 0.2 s";
+  run(0.25);
+  auto manual = vantaline::ConnectedDeviceManager::shared().manualDataTransferConnection;
+  ASSERT_TRUE(manual);
+  EXPECT_TRUE(manual->velmoComLibManager()->readAllData);
+  EXPECT_EQ(manual->connectedDevice.deviceLocalName(), names[0]);
+  manual.reset();
+  monitorCard = card(*screen, 0);
+  EXPECT_FALSE(monitorCard->syncAllDataButton->isEnabled());
+  EXPECT_TRUE(spins(*monitorCard));
+  EXPECT_FALSE(spins(*card(*screen, 1)));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("TwoCardsOneSpinning")));
+
+  // A second request while the transfer runs: the wait alert, no confirmation.
+  platform::ui::MessagePresenter::shared().hideAll();
+  card(*screen, 1)->syncAllDataButton->tapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), localized("def_readings_transfer_wait"));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  // Leaving and coming back mid-transfer: the card spins again 0.2 s after it is shown.
+  appNavigation()->popViewController(false);
+  app().settle();
+  screen = openMyDevices();
+  run(0.25);
+  ASSERT_TRUE(card(*screen, 0));
+  EXPECT_TRUE(spins(*card(*screen, 0)));
+
+  ASSERT_TRUE(transferEnded());
+  platform::ui::MessagePresenter::shared().hideAll();
+  EXPECT_TRUE(card(*screen, 0)->syncAllDataButton->isEnabled());
+  EXPECT_FALSE(spins(*card(*screen, 0)));
+  EXPECT_EQ(bloodPressures(), (std::vector<int64_t>{2, 2})) << "the readings of user 2";
+
+  // The scale's readings of user 3.
+  card(*screen, 1)->syncAllDataButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label"), 0.25));
+  ASSERT_TRUE(transferEnded());
+  platform::ui::MessagePresenter::shared().hideAll();
+  EXPECT_EQ(weights(), std::vector<int64_t>{3});
+
+  // All readings again: nothing is stored twice.
+  card(*screen, 0)->syncAllDataButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label"), 0.25));
+  ASSERT_TRUE(transferEnded());
+  EXPECT_EQ(bloodPressures().size(), 2u) << "no reading is stored twice";
+}
+
+constexpr const char* kMonitorName = "nodarvix_00000200a1";
+constexpr const char* kScaleName = "nodarvix_00010110b2";
+
+// Unpair: the confirmation has its own tag; "def_yes" tells the cloud 0.2 s later ("isActive" 0).
+// A refusal keeps the device and says so; an acceptance deletes its records, drops the saved
+// overview order and asks for a rescan. OK on another alert unpairs nothing.
+TEST_F(MyDevicesRoadTest, UnpairTellsTheCloudAndCleansUpOnlyOnItsAcceptance) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});
+  storeDevice(kScaleName, "VSC-400", "SER-S", 1000, {3});
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Array{Value("bp")}), "overViewDataOrderList");
+  auto screen = openMyDevices();
+  ASSERT_EQ(listedNames(*screen), (std::vector<std::string>{kMonitorName, kScaleName}));
+  PostCounter rescans(vantaline::notificationname::scanDeviceForDataTransferFailed());
+  auto monitorModel = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(kMonitorName);
+  ASSERT_TRUE(monitorModel);
+
+  // Refused.
+  standIn_->addFault("/user-device",
+                     sim::WebServiceStandIn::Fault::withBody(R"({"success": false})"));
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), ConnectedDeviceViewController::kUnpairConfirmationTag);
+  EXPECT_EQ(alertMessage(), monitorModel->unPairMessage);
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  EXPECT_TRUE(sent("/user-device").empty()) << "the unpair waits 0.2 s";
+  settleRunLoop(app());
+  ASSERT_EQ(sent("/user-device").size(), 1u);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  ASSERT_TRUE(stored(kMonitorName));
+  EXPECT_EQ(stored(kMonitorName)->isActive(), 1);
+  EXPECT_TRUE(defaults->objectForKey("overViewDataOrderList").isPresent());
+  platform::ui::MessagePresenter::shared().hideAll();
+  standIn_->clearFaults();
+
+  // Accepted.
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  const auto requests = sent("/user-device");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].method, "POST");
+  auto body = platform::Json::parse(requests[1].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("isActive"), Value(int64_t{0}));
+  EXPECT_EQ(body->asDictionary()->get("deviceLocalName"), Value(kMonitorName));
+  EXPECT_FALSE(stored(kMonitorName)) << "the records of that name are deleted";
+  EXPECT_FALSE(defaults->objectForKey("overViewDataOrderList").isPresent());
+  EXPECT_GE(rescans.count, 1);
+  EXPECT_EQ(listedNames(*screen), std::vector<std::string>{kScaleName});
+  EXPECT_FALSE(shownAlert());
+
+  // An unpair asked and declined, then OK on another alert of the screen: nothing is unpaired.
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_no")));
+  auto other = vantaline::CustomAlertView::create();
+  screen->positiveButtonActionInView(*other);
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/user-device").size(), 2u);
+  EXPECT_TRUE(stored(kScaleName));
+}
+
+// A user who keeps no data in the cloud: no request, the record goes at once.
+TEST_F(MyDevicesRoadTest, AFullOfflineUserUnpairsWithoutARequest) {
+  launchSignedIn("DE", true);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto screen = openMyDevices();
+  ASSERT_EQ(listedNames(*screen).size(), 1u);
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  EXPECT_TRUE(sent("/user-device").empty());
+  EXPECT_FALSE(stored(kMonitorName));
+  EXPECT_FALSE(shownAlert());
+  EXPECT_FALSE(screen->pairButton->isHidden());
+}
+
+// The card: the name is edited only after the edit action, up to 30 user-perceived characters,
+// and stored as typed when Return ends editing; the switch stores the choice and stops or
+// restarts the automatic transfer. A device whose pairing is broken offers to pair it again.
+TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1, 2});
+  auto screen = openMyDevices();
+  auto monitorCard = card(*screen, 0);
+  ASSERT_TRUE(monitorCard);
+  EXPECT_EQ(monitorCard->userNumberLabel->text(),
+            localized("connected_devices_user_number") + " 1 & " +
+                localized("connected_devices_user_number") + " 2");
+  auto& name = *monitorCard->deviceNameTextView;
+  EXPECT_EQ(name.text(), "VBP-200 shown");
+  EXPECT_FALSE(name.becomeFirstResponder()) << "a tap on the name alone edits nothing";
+
+  monitorCard->editButton->tapped();
+  EXPECT_TRUE(name.isFirstResponder());
+  const std::string thirty = std::string(28, 'a') + " \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 30
+  ASSERT_TRUE(name.replaceCharacters({0, name.text().size()}, thirty));
+  EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "b")) << "a 31st character";
+  EXPECT_FALSE(name.replaceCharacters({name.text().size() + 1, 0}, "")) << "out of the text";
+  const size_t uploadsBefore = sent("/user-device").size();
+  EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "\n"));
+  EXPECT_FALSE(name.isFirstResponder()) << "Return ends editing";
+  auto renamed = stored(kMonitorName);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->displayName(), thirty);
+  EXPECT_FALSE(renamed->isSynced());
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/user-device").size(), uploadsBefore + 1) << "one device upload";
+
+  // Off, then on.
+  auto& control = *monitorCard->autoSyncSegmentControl;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  log_->clear();
+  control.buttons[1]->tapped();
+  app().settle();
+  EXPECT_EQ(stored(kMonitorName)->autoSync(), 0);
+  EXPECT_TRUE(
+      log_->contains("ConnectedDeviceManager: Stop Auto Data Transfer with serialID SER-M"));
+  log_->clear();
+  control.buttons[0]->tapped();
+  app().settle();
+  EXPECT_EQ(stored(kMonitorName)->autoSync(), 1);
+  EXPECT_TRUE(log_->contains("Scan devices to add auto data transfer")) << "the rescan";
+
+  // Broken pairing.
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Array{Value("other"), Value(kMonitorName)}),
+                      "pairingUnmatchedErrorDevices");
+  screen->reloadDeviceList();
+  app().settle();
+  monitorCard = card(*screen, 0);
+  EXPECT_EQ(monitorCard->unPairButton->currentTitle(), localized("connected_device_repair_label"));
+  EXPECT_FALSE(monitorCard->autoSyncLabelWhenEnabledByDefault->isHidden());
+  EXPECT_TRUE(monitorCard->autoSyncStackView->isHidden());
+  EXPECT_EQ(monitorCard->autoSyncLabelWhenEnabledByDefault->text(),
+            localized("connected_device_corrupt_message"));
+  EXPECT_EQ(monitorCard->autoSyncLabelWhenEnabledByDefault->textColor(),
+            *platform::graphics::Color::fromHex("#CF1B1B"));
+  for (auto& button :
+       {monitorCard->settingsButton, monitorCard->editButton, monitorCard->syncAllDataButton}) {
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->alpha(), 0.5);
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("BrokenCard")));
+  monitorCard->unPairButton->tapped();
+  app().settle();
+  auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->presentedViewController());
+  ASSERT_TRUE(presented);
+  auto recovery = std::dynamic_pointer_cast<vantaline::PairingAuthorizationErrorViewController>(
+      presented->viewControllers().front());
+  ASSERT_TRUE(recovery);
+  EXPECT_EQ(recovery->viewType, vantaline::PairingViewType::pairingUnmatched);
+  EXPECT_EQ(recovery->testingFlowType, vantaline::TestingViewType::pairingUnmatched);
+  EXPECT_EQ(defaults->objectForKey("pairingUnmatchedErrorDevices"),
+            Value(platform::Array{Value("other")}));
+  settleRunLoop(app());
+  EXPECT_FALSE(stored(kMonitorName)) << "unpaired";
+}
+
+// The user text: "279" devices are lettered within the model's users; a number beyond the
+// letters shows its decimal; one number alone.
+TEST_F(MyDevicesRoadTest, UserNumbersAreJoinedAndLettered) {
+  launchSignedIn();
+  struct Case {
+    std::string localName;
+    std::vector<int64_t> users;
+    std::string expected;
+  };
+  const std::string user = localized("connected_devices_user_number");
+  for (const Case& c :
+       std::vector<Case>{{"nodarvix_00010117a1", {3, 2}, user + " B & " + user + " C"},
+                         {"nodarvix_00010117a1", {2, 5}, user + " B & " + user + " 5"},
+                         {"nodarvix_00000200a1", {2, 1}, user + " 1 & " + user + " 2"},
+                         {"nodarvix_00000200a1", {2}, user + " 2"}}) {
+    ConnectedDevice device;
+    device.setDeviceLocalName(c.localName);
+    device.setUserNumberList(c.users);
+    device.setUserNumberInDevice(c.users.front());
+    EXPECT_EQ(ConnectedDeviceCollectionViewCell::userNumberText(device, 4), c.expected);
+  }
+}
+
+// A reload between the tap and the answer moves the cards: sync all and unpair still act on the
+// device of the tapped card, and its card is the one that spins.
+TEST_F(MyDevicesRoadTest, SyncAllAndUnpairActOnTheDeviceTapped) {
+  launchSignedIn();
+  storeDevice("nodarvix_00000200a1", "M-200", "SER-200", 2000);
+  auto screen = openMyDevices();
+  card(*screen, 0)->syncAllDataButton->tapped();
+  app().settle();
+  ASSERT_EQ(shownTag(), ConnectedDeviceViewController::kSyncAllAlertTag);
+  storeDevice("nodarvix_00000200a2", "M-100", "SER-100", 3000);
+  screen->reloadDeviceList();
+  app().settle();
+  ASSERT_EQ(listedNames(*screen),
+            (std::vector<std::string>{"nodarvix_00000200a2", "nodarvix_00000200a1"}));
+  // The animation goes to the tapped device's card, now the second.
+  screen->startTransferAnimation();
+  app().settle();
+  EXPECT_TRUE(spins(*card(*screen, 1)));
+  EXPECT_FALSE(spins(*card(*screen, 0)));
+  screen->stopTransferAnimation();
+  app().settle();
+  EXPECT_FALSE(spins(*card(*screen, 1)));
+  log_->clear();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label"), 0.25));
+  EXPECT_TRUE(log_->contains("Stop Auto Data Transfer with serialID SER-200"));
+  EXPECT_FALSE(log_->contains("Stop Auto Data Transfer with serialID SER-100"));
+  ASSERT_TRUE(runUntil(
+      [] { return !vantaline::ConnectedDeviceManager::shared().manualDataTransferConnection; },
+      300));
+  // The monitor is not nearby: whatever the failure opened is closed again.
+  platform::ui::MessagePresenter::shared().hideAll();
+  if (screen->presentedViewController())
+    screen->dismiss(false);
+  settleRunLoop(app());
+  platform::ui::MessagePresenter::shared().hideAll();
+  ASSERT_EQ(listedNames(*screen).front(), "nodarvix_00000200a2");
+
+  card(*screen, 0)->unPairButton->tapped();  // M-100
+  app().settle();
+  storeDevice("nodarvix_00000200a3", "M-50", "SER-50", 4000);
+  screen->reloadDeviceList();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  const auto requests = sent("/user-device");
+  ASSERT_FALSE(requests.empty());
+  auto body = platform::Json::parse(requests.back().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("deviceLocalName"), Value("nodarvix_00000200a2"));
+  EXPECT_FALSE(stored("nodarvix_00000200a2"));
+  EXPECT_TRUE(stored("nodarvix_00000200a3"));
+}
+
+// The order: the digits of the name (of the model name in an EMEA country), compared as numbers,
+// a name without digits first, equal digits newest first.
+TEST_F(MyDevicesRoadTest, CardsAreOrderedByTheDigitsOfTheirNames) {
+  launchSignedIn();
+  storeDevice("nodarvix_00000200a1", "Q-336", "S1", 4000);
+  storeDevice("nodarvix_00000200a2", "Q-80", "S2", 3000);
+  storeDevice("nodarvix_00000200a3", "Plain", "S3", 2000);
+  storeDevice("nodarvix_00000200a4", "R-80", "S4", 5000);
+  auto screen = openMyDevices();
+  EXPECT_EQ(listedNames(*screen),
+            (std::vector<std::string>{"nodarvix_00000200a3", "nodarvix_00000200a4",
+                                      "nodarvix_00000200a2", "nodarvix_00000200a1"}));
+}
+
+// The repair guidance on the screen: three failures of "KX-208" in one day with the flag raised
+// each time give the retry alert twice, then the re-pair alert; the next morning counts again
+// from 1; a flag that is down counts nothing; a pairing resets the count; an entry short of its
+// day counts as an older day.
+TEST_F(MyDevicesRoadTest, TheRepairGuidanceCountsFailuresPerModelAndDay) {
+  launchSignedIn();
+  auto screen = openMyDevices();
+  auto model = std::make_shared<vantaline::PairDeviceModel>();
+  model->name = "KX-208 Monitor";
+  model->displayName = "KX-208";
+  auto& repair = screen->deviceRepairViewModel();
+  auto defaults = platform::UserDefaults::standard();
+  repair.seedSavedDevicesPairingData();
+  auto fail = [&](bool flag = true) {
+    defaults->setBool(flag, "deviceRepairScreenIsVisible");
+    auto alert = vantaline::CustomAlertView::create();
+    repair.prepareTransferErrorAlert(
+        model, *alert, platform::graphics::AttributedString("Failed PLACEHOLDER_CLOCK"), "Failed",
+        "Title");
+    EXPECT_FALSE(defaults->boolForKey("deviceRepairScreenIsVisible"));
+    return alert;
+  };
+  auto count = [&] {
+    auto table = defaults->dictionaryForKey("savedDevicesPairingData");
+    const Value entry = table ? table->get("KX-208") : Value();
+    return entry.asArray() && entry.asArray()->size() > 1 ? (*entry.asArray())[1].integerValue()
+                                                          : -1;
+  };
+  EXPECT_EQ(fail()->tag(), 102);
+  EXPECT_EQ(fail()->tag(), 102);
+  auto third = fail();
+  EXPECT_EQ(third->tag(), 54);
+  EXPECT_EQ(third->titleMessageLabel->text(),
+            localized("sync_unsuccessful_device_repairing_popup_title"));
+  EXPECT_EQ(third->positiveButton->currentTitle(), localized("dashboard_go_to_settings"));
+  EXPECT_EQ(third->messageLabel->text(),
+            vantaline::Utilities::formatted(localized("def_device_repair_message"),
+                                            {model->name, model->name}));
+  EXPECT_EQ(fail()->tag(), 54) << "a fourth failure that day";
+  // The re-pair alert only closes here.
+  screen->positiveButtonActionInView(*third);
+  app().settle();
+  EXPECT_EQ(top(), screen);
+
+  run(12 * 3600);  // the next morning
+  auto retry = fail();
+  EXPECT_EQ(retry->tag(), 102);
+  EXPECT_EQ(retry->titleMessageLabel->text(), "Title");
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(fail(false)->tag(), 102);
+  EXPECT_EQ(count(), 1) << "nothing counted while the flag is down";
+
+  repair.resetFailureCount(model);
+  EXPECT_EQ(count(), 0);
+
+  auto table = *defaults->dictionaryForKey("savedDevicesPairingData");
+  table.set("KX-208", Value(platform::Array{Value("KX-208"), Value(int64_t{2})}));
+  defaults->setObject(Value(table), "savedDevicesPairingData");
+  EXPECT_EQ(fail()->tag(), 102) << "no day: an older day";
+  EXPECT_EQ(count(), 1);
+
+  // Retry on the screen: 0.2 s later a transfer of what the device has not sent yet.
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});
+  retry->retryDeviceLocalName = kMonitorName;
+  log_->clear();
+  screen->positiveButtonActionInView(*retry);
+  EXPECT_TRUE(log_->contains("Resync Selected after Error - 102"));
+  EXPECT_FALSE(log_->contains("Stop Auto Data Transfer with serialID SER-M")) << "0.2 s later";
+  run(0.25);
+  EXPECT_TRUE(log_->contains("Stop Auto Data Transfer with serialID SER-M"));
+  EXPECT_TRUE(
+      log_->contains("ManualDataTransfer: Transfer executing from delay iteration for "
+                     "device VBP-200"));
+}
+
+// The data-transfer instructions of a migrated device: the model paired here already offers to
+// skip (tag 100); skipping the last device leads to the dashboard.
+TEST_F(MyDevicesRoadTest, DataTransferInstructionsSkipADeviceAlreadyPaired) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto selected = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>();
+  selected->selectedDevice.setDeviceLocalName("nodarvix_00000200z9");
+  selected->selectedPairDeviceModel =
+      vantaline::ConnectedDeviceManager::shared().pairDeviceModel(kMonitorName);
+  ASSERT_TRUE(selected->selectedPairDeviceModel);
+  selected->dataTransferInstructionScreenTitle = "Test your monitor";
+  selected->dataTransferInstructionScreenNextButtonTitle = "Begin test";
+  selected->dataTransferInstructionScreenTransferDetails = "Press Transfer on the monitor.";
+  selected->dataTransferInstructionScreenIconIdentifier = "Transfer";
+  selected->dataTransferInstructionScreenIconName = "TransferIcon";
+  auto screen = platform::ui::Storyboard::named("Pairing")
+                    ->instantiate<vantaline::DataTransferInstructionViewController>(
+                        "DataTransferInstructionViewController");
+  ASSERT_TRUE(screen);
+  screen->selectedDeviceViewModel = selected;
+  appNavigation()->pushViewController(screen, false);
+  app().settle();
+  EXPECT_EQ(screen->title(), "Test your monitor");
+  EXPECT_FALSE(screen->testingInstructionView->isHidden());
+  EXPECT_TRUE(screen->kvTestingInstructionView->isHidden());
+  EXPECT_EQ(screen->pairTipLabel->text(), localized("td_device_transfer_status"));
+
+  screen->beginPairButtonPressed();
+  app().settle();
+  EXPECT_EQ(shownTag(), 100);
+  EXPECT_EQ(alertMessage(),
+            vantaline::Utilities::formatted(localized("device_already_exists_message"),
+                                            {selected->selectedPairDeviceModel->name}));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isPairFlowToDashboard");
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_skip"), 2.0));
+  EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
+            std::vector<std::string>{"nodarvix_00000200z9"});
+  EXPECT_TRUE(defaults->boolForKey("isPairFlowToDashboard"));
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+}
+
+class MyDevicesTabletTest : public MyDevicesRoadTest {
+ protected:
+  MyDevicesTabletTest() { profile_ = "tablet"; }
+};
+
+// On an iPad the cards keep the middle of the screen: one card in a collection 1024 points wide
+// has insets of 338 on both sides; with two in portrait (W - 190) / 5 + 30.
+TEST_F(MyDevicesTabletTest, CardsKeepTheMiddleOfTheScreen) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto screen = openMyDevices();
+  auto frame = screen->devicesCollectionView->frame();
+  frame.size.width = 1024;
+  screen->devicesCollectionView->setFrame(frame);
+  EXPECT_DOUBLE_EQ(screen->insetForSection().left, 338);
+  EXPECT_DOUBLE_EQ(screen->insetForSection().right, 338);
+  EXPECT_EQ(screen->sizeForItemAt(*screen->devicesCollectionView, {0, 0}).width, 190);
+  storeDevice(kScaleName, "VSC-400", "SER-S", 1000, {3});
+  screen->reloadDeviceList();
+  screen->devicesCollectionView->setFrame(frame);
+  EXPECT_DOUBLE_EQ(screen->insetForSection().left, (1024 - 190) / 5.0 + 30);
+}
+
+}  // namespace
+}  // namespace apptest::mydevicesroad

@@ -1,6 +1,7 @@
 #include "shell/PresentedScreens.h"
 
 #include "devices/oximeter/OxygenRecordingViewController.h"
+#include "devices/thermometer/TemperatureRecordingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
@@ -11,6 +12,7 @@ void registerPresentedScreens() {
   registry.registerClass<HowToTakeReadingInstructionsViewController>(
       "HowToTakeReadingInstructionsViewController");
   registry.registerClass<OxygenRecordingViewController>("OxygenRecordingViewController");
+  registry.registerClass<TemperatureRecordingViewController>("TemperatureRecordingViewController");
 }
 
 }  // namespace vantaline

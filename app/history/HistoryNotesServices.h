@@ -27,6 +27,8 @@ class HistoryNotesServices {
   // Starts the upload of the categories with the HTTP method.
   virtual void syncVitalData(const std::vector<VitalDataCategory>& categories,
                              const std::string& httpMethod) = 0;
+  // Starts the upload of the signed-in user's profile.
+  virtual void syncProfile() = 0;
 
   static void install(std::shared_ptr<HistoryNotesServices> services);
   static std::shared_ptr<HistoryNotesServices> shared();

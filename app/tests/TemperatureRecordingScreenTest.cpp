@@ -85,10 +85,10 @@ class TemperatureRecordingScreenTest : public TemperatureAppTest {
     for (int tag : vantaline::TemperatureRecordingViewModel::barTags()) {
       auto bar = screen.signalBarStackView->viewWithTag(tag);
       const auto color = bar ? bar->backgroundColor() : std::nullopt;
-      colors.push_back(!color                                                       ? "none"
+      colors.push_back(!color                                                  ? "none"
                        : *color == vantaline::colorFromHexString("#EDEDED", 1) ? "#EDEDED"
                        : *color == vantaline::colorFromHexString("#005EB9", 1) ? "#005EB9"
-                                                                                 : "other");
+                                                                               : "other");
     }
     return colors;
   }
@@ -160,8 +160,7 @@ TEST_F(TemperatureRecordingScreenTest, FailureCodesShowTheirTextsAndOkGoesBackTo
     EXPECT_EQ(shownAlert()->tag(), TemperatureRecordingViewController::errorAlertTag);
     ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
     app().advance(1);
-    EXPECT_TRUE(std::dynamic_pointer_cast<HowToTakeReadingInstructionsViewController>(
-        top()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HowToTakeReadingInstructionsViewController>(top()));
     nav_->dismiss(false);
     app().advance(1);
   }
@@ -200,8 +199,7 @@ TEST_F(TemperatureRecordingScreenTest, SilenceForAMinuteEndsInNotFoundAndBarsFol
   EXPECT_FALSE(vantaline::ConnectivityManager::shared().audioStrengthTimer);
   ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
   app().advance(1);
-  EXPECT_TRUE(std::dynamic_pointer_cast<HowToTakeReadingInstructionsViewController>(
-      top()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<HowToTakeReadingInstructionsViewController>(top()));
   EXPECT_TRUE(stored().empty());
 }
 

@@ -13,16 +13,17 @@
 #include <vector>
 
 #include "data/Temperature.h"
+#include "data/UserProfile.h"
 #include "devices/registry/ConnectedDeviceManager.h"
-#include "platform/foundation/Bundle.h"
-#include "region/CloudUser.h"
-#include "region/FeatureManager.h"
-#include "region/RegionSettingsManager.h"
 #include "platform/audio/AudioSimulator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/MessagePresenter.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/audio/SonicThermometerTransmitter.h"
@@ -127,7 +128,8 @@ class TemperatureAppTest : public AnalyticsAppTest {
     auto folder = shippedResourcesWithRegion("thermometer-resources", [](platform::Dictionary& c) {
       platform::Dictionary devices = *c.get("DEVICES_CONFIGURATION").asDictionary();
       platform::Array supported = *devices.get("SUPPORTED_DEVICES").asArray();
-      supported.push_back(platform::Value(platform::Array{platform::Value("19"), platform::Value("0")}));
+      supported.push_back(
+          platform::Value(platform::Array{platform::Value("19"), platform::Value("0")}));
       devices.set("SUPPORTED_DEVICES", supported);
       c.set("DEVICES_CONFIGURATION", devices);
     });
@@ -136,6 +138,15 @@ class TemperatureAppTest : public AnalyticsAppTest {
     selectCountry("US");
     auto& registry = vantaline::ConnectedDeviceManager::shared();
     registry.setDeviceConfigList(registry.loadDeviceConfigList());
+  }
+  // The signed-in user's profile in the open database with the display unit (0 °C, 1 °F).
+  static void storeProfile(int64_t temperatureUnit) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setTemperatureUnit(temperatureUnit);
+    store(profile);
   }
   // Journal lines "METHOD path".
   std::vector<std::string> requested() const {
@@ -157,10 +168,9 @@ class TemperatureAppTest : public AnalyticsAppTest {
   static std::vector<vantaline::Temperature> stored() {
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
-    return database ? (*database)->objects<vantaline::Temperature>()
-                          .sorted("startDate", true)
-                          .toVector()
-                    : std::vector<vantaline::Temperature>();
+    return database
+               ? (*database)->objects<vantaline::Temperature>().sorted("startDate", true).toVector()
+               : std::vector<vantaline::Temperature>();
   }
   int posts(const std::string& name) {
     const auto names = app().notificationsPosted();

@@ -143,8 +143,8 @@ void TemperatureRecordingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   navigationItem().title = localized("def_start_transfer");
   std::weak_ptr<TemperatureRecordingViewController> weak = self();
-  unableToTransferLabel->addGestureRecognizer(
-      std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+  unableToTransferLabel->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
         if (auto screen = weak.lock())
           screen->unableToTransferAction();
       }));
@@ -260,12 +260,11 @@ void TemperatureRecordingViewController::closeButtonActionInView(CustomAlertView
 
 void TemperatureRecordingViewController::unableToTransferAction() {
   auto popUp = std::make_shared<CustomMultipleMessageAlertView>();
-  popUp->configure(localized("temperature_recording_unable_to_transfer_title"),
-                   localized("def_close_button"),
-                   localized("temperature_recording_unable_to_transfer_instruction_message"),
-                   localized("temperature_recording_transfer_mode_message"),
-                   platform::ui::imageNamed("UnableToTransfer"),
-                   platform::ui::imageNamed("VelmoThermometer"));
+  popUp->configure(
+      localized("temperature_recording_unable_to_transfer_title"), localized("def_close_button"),
+      localized("temperature_recording_unable_to_transfer_instruction_message"),
+      localized("temperature_recording_transfer_mode_message"),
+      platform::ui::imageNamed("UnableToTransfer"), platform::ui::imageNamed("VelmoThermometer"));
   popUp->popupConfig.shouldAutorotate = shouldAutorotate();
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
 }

@@ -41,10 +41,9 @@ class TemperatureHistoryScreenTest : public TemperatureAppTest {
   }
   std::shared_ptr<HistoryTemperatureViewController> open() {
     auto storyboard = platform::ui::Storyboard::named("HistoryTemperature");
-    auto screen =
-        storyboard ? storyboard->instantiate<HistoryTemperatureViewController>(
-                         "HistoryTemperatureViewController")
-                   : nullptr;
+    auto screen = storyboard ? storyboard->instantiate<HistoryTemperatureViewController>(
+                                   "HistoryTemperatureViewController")
+                             : nullptr;
     if (!screen)
       return nullptr;
     nav_ = std::make_shared<vantaline::BaseNavigationController>();
@@ -205,7 +204,8 @@ TEST_F(TemperatureHistoryScreenTest, PullingPastTheEndPagesByThePeriodsThreshold
 TEST_F(TemperatureHistoryScreenTest, FiltersWithoutALoadDoNotLeaveTheIndicatorUp) {
   auto screen = open();
   ASSERT_TRUE(screen);
-  for (auto type : {vantaline::DateSelectionType::custom, vantaline::DateSelectionType::halfYearly}) {
+  for (auto type :
+       {vantaline::DateSelectionType::custom, vantaline::DateSelectionType::halfYearly}) {
     screen->didSelectDateSelectionType(type);
     app().advance(1);
     EXPECT_FALSE(screen->isLoadingIndicatorShown());
@@ -225,9 +225,8 @@ TEST_F(TemperatureHistoryScreenTest, GuideLinesAndMarginsFollowTheReadingsInView
   const auto& axis = *graph.chartView->leftAxis();
   EXPECT_DOUBLE_EQ(axis.axisMinimum(), 31.2);
   EXPECT_DOUBLE_EQ(axis.axisMaximum(), 43);
-  EXPECT_EQ(graph.limitLineValue,
-            vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(
-                axis.axisMinimum(), axis.axisMaximum()));
+  EXPECT_EQ(graph.limitLineValue, vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(
+                                      axis.axisMinimum(), axis.axisMaximum()));
   EXPECT_EQ(axis.limitLines().size(), 7u);
   // Axis 31 to 43: seven lines, each rounded; the last two at and beyond the maximum.
   EXPECT_EQ(vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(31, 43),

@@ -21,6 +21,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace apptest::temperature {
 namespace {
@@ -103,6 +104,8 @@ TEST_F(TemperatureRecordingScreenTest, AReadingIsStoredUploadedAndClosesTheFlow)
   ASSERT_TRUE(model) << "the catalogue has the sound thermometer";
   auto screen = openRecording();
   ASSERT_TRUE(screen);
+  auto tile = vantaline::TemperatureDashboardView::create();
+  root_->view()->addSubview(tile);
   EXPECT_EQ(screen->descriptionLabel->text(),
             localized("temperature_recording_place_your_thermometer_message"));
   auto& manager = vantaline::ConnectivityManager::shared();
@@ -115,6 +118,9 @@ TEST_F(TemperatureRecordingScreenTest, AReadingIsStoredUploadedAndClosesTheFlow)
   EXPECT_EQ(posts("temperatureRecordingSuccess"), 1);
   EXPECT_FALSE(nav_->presentedViewController()) << "the flow is closed";
   EXPECT_FALSE(manager.audioStrengthTimer);
+  app().settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::CustomBottomImageAlert>(shownAlert()))
+      << "the tile's pop-up";
 
   const auto records = stored();
   ASSERT_EQ(records.size(), 1u);

@@ -111,12 +111,13 @@ const Temperature* readingOf(const EntryPtr& entry) {
 }  // namespace temperaturegraph
 using namespace temperaturegraph;
 
-std::shared_ptr<HistoryTemperatureCompressedGraphView> HistoryTemperatureCompressedGraphView::self() {
+std::shared_ptr<HistoryTemperatureCompressedGraphView>
+HistoryTemperatureCompressedGraphView::self() {
   return std::static_pointer_cast<HistoryTemperatureCompressedGraphView>(shared_from_this());
 }
 
-std::shared_ptr<HistoryTemperatureCompressedGraphView> HistoryTemperatureCompressedGraphView::create(
-    Rect frame) {
+std::shared_ptr<HistoryTemperatureCompressedGraphView>
+HistoryTemperatureCompressedGraphView::create(Rect frame) {
   auto view = std::make_shared<HistoryTemperatureCompressedGraphView>(frame);
   view->setUpGraph();
   return view;
@@ -377,7 +378,7 @@ void HistoryTemperatureCompressedGraphView::configureYAxis() {
 }
 
 std::vector<double> HistoryTemperatureCompressedGraphView::guideLineValues(double minimum,
-                                                                          double maximum) {
+                                                                           double maximum) {
   std::vector<double> values;
   for (int i = 0; i <= 6; ++i)
     values.push_back(std::round(minimum + i * (maximum - minimum) / 5));
@@ -524,8 +525,7 @@ void HistoryTemperatureCompressedGraphView::stopRedrawTimer() {
 
 void HistoryTemperatureCompressedGraphView::scrollToLatest() {
   stopRedrawTimer();
-  if (!historyTemperatureViewModel || historyTemperatureViewModel->readings.empty() ||
-      !chartView)
+  if (!historyTemperatureViewModel || historyTemperatureViewModel->readings.empty() || !chartView)
     return;
   std::weak_ptr<HistoryTemperatureCompressedGraphView> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {

@@ -10,7 +10,6 @@
 #include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/db/Database.h"
-#include "region/AppIconsManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
+#include "region/AppIconsManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
@@ -105,9 +105,9 @@ void HistoryTemperatureViewController::loadView() {
                       LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
   readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 410, 375, 257));
   for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           bar, temperatureHeaderView, graphView, readingsTableView,
-           customReadingsDateSelectionView})
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{bar, temperatureHeaderView,
+                                                                  graphView, readingsTableView,
+                                                                  customReadingsDateSelectionView})
     root->addSubview(view);
   setView(root);
 }
@@ -257,10 +257,10 @@ void HistoryTemperatureViewController::viewDidLayoutSubviews() {
   const double width = bounds.width() - 2 * margin;
   double y = 0;
   if (!isGraphFullScreen) {
-    const double barHeight = customDateSelectionView->isHidden()
-                                 ? 0
-                                 : dateFilterRowHeight +
-                                       customDatePickerViewHeightConstraint->constant();
+    const double barHeight =
+        customDateSelectionView->isHidden()
+            ? 0
+            : dateFilterRowHeight + customDatePickerViewHeightConstraint->constant();
     customDateSelectionView->setFrame(Rect(margin, y, width, barHeight));
     y += barHeight;
     // The header's two rows (chart/list with expand, and the unit toggle) need more than its
@@ -307,7 +307,8 @@ bool HistoryTemperatureViewController::isLoadingIndicatorShown() {
 
 void HistoryTemperatureViewController::expandButtonTapped() {
   isGraphFullScreen = !isGraphFullScreen;
-  historyTemperatureCompressedGraphView->isExpand = !historyTemperatureCompressedGraphView->isExpand;
+  historyTemperatureCompressedGraphView->isExpand =
+      !historyTemperatureCompressedGraphView->isExpand;
   historyTemperatureCompressedGraphView->applyExpandState();
 }
 
@@ -406,7 +407,8 @@ void HistoryTemperatureViewController::updateLayoutForSelectedView(bool animated
   }
 }
 
-void HistoryTemperatureViewController::reloadGraphKeepingPosition(std::function<void()> completion) {
+void HistoryTemperatureViewController::reloadGraphKeepingPosition(
+    std::function<void()> completion) {
   historyTemperatureCompressedGraphView->showLoadingIndicator();
   std::weak_ptr<HistoryTemperatureViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak, completion = std::move(completion)] {

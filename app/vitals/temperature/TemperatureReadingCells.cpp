@@ -34,8 +34,8 @@ HistoryTemperatureTableViewCell::HistoryTemperatureTableViewCell() {
   auto& content = *contentView();
   timeLabel = temperaturecells::addLabel(content);
   timeLabel->setNumberOfLines(2);
-  timeLabelWidth =
-      platform::ui::LayoutConstraint::constant(timeLabel, platform::ui::LayoutAttribute::width, 140);
+  timeLabelWidth = platform::ui::LayoutConstraint::constant(
+      timeLabel, platform::ui::LayoutAttribute::width, 140);
   manualReadingLabel = temperaturecells::addLabel(content);
   temperatureValueLabel = temperaturecells::addLabel(content);
   temperatureValueLabel->setTextAlignment(platform::ui::TextAlignment::center);

@@ -1,5 +1,6 @@
 #include "shell/AppHistoryNotesServices.h"
 
+#include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
@@ -34,6 +35,10 @@ void AppHistoryNotesServices::uploadBloodPressure(std::function<void()> completi
 void AppHistoryNotesServices::syncVitalData(const std::vector<VitalDataCategory>& categories,
                                             const std::string& httpMethod) {
   VitalDataManager::shared().services()->syncVitalData(categories, httpMethod);
+}
+
+void AppHistoryNotesServices::reminderSyncActionCancel(ReminderType type, bool savedAnyNewReading) {
+  ReminderViewModel::postReminderSyncActionCancel(type, savedAnyNewReading);
 }
 
 void AppHistoryNotesServices::syncProfile() {

@@ -13,6 +13,7 @@ class AppHistoryNotesServices : public HistoryNotesServices {
   void syncVitalData(const std::vector<VitalDataCategory>& categories,
                      const std::string& httpMethod) override;
   void syncProfile() override;
+  void reminderSyncActionCancel(ReminderType type, bool savedAnyNewReading) override;
 };
 
 }  // namespace vantaline

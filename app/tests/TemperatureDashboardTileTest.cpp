@@ -128,9 +128,9 @@ TEST_F(TemperatureDashboardTileTest, TutorialStepsComeFromTheEndAndSkipMarksThem
   view.didDismissOverlayOnSkipTutorialButton();
   for (const auto& step : steps)
     EXPECT_TRUE(defaults->boolForKey(step.name)) << step.name;
-  EXPECT_EQ(shown, (std::vector<std::string>{"TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING",
-                                             "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON",
-                                             "none"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING",
+                                      "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON", "none"}));
   view.getNextTutorialOverlay(false);
   view.getNextTutorialOverlay(false);
   app().advance(0.1);

@@ -29,7 +29,9 @@ namespace vantaline {
 
 namespace temperaturetile {
 
-std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent, double size, FontStyle style) {
+std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent,
+                                           double size,
+                                           FontStyle style) {
   auto made = std::make_shared<platform::ui::Label>();
   made->setTextColor(colorFromHexString("#0A1F44", 1));
   made->setFont(appFont(style, size));
@@ -286,8 +288,8 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   static const OverlayPlacement placements[] = {
       {"TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING", &TemperatureStandardView::latestReadingView,
        true, 0, 13},
-      {"TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON", &TemperatureStandardView::toggleButtonView,
-       true, 0, 13},
+      {"TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON",
+       &TemperatureStandardView::toggleButtonView, true, 0, 13},
       {"TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING",
        &TemperatureStandardView::recordNewReadingView, false, 0, 4},
   };

@@ -1,6 +1,7 @@
 #include "shell/PresentedScreens.h"
 
 #include "devices/oximeter/OxygenRecordingViewController.h"
+#include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
 #include "devices/thermometer/TemperatureRecordingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
@@ -13,6 +14,8 @@ void registerPresentedScreens() {
       "HowToTakeReadingInstructionsViewController");
   registry.registerClass<OxygenRecordingViewController>("OxygenRecordingViewController");
   registry.registerClass<TemperatureRecordingViewController>("TemperatureRecordingViewController");
+  registry.registerClass<EnablingYourThermometerDeviceViewController>(
+      "EnablingYourThermometerDeviceViewController");
 }
 
 }  // namespace vantaline

@@ -81,9 +81,9 @@ TEST_F(TemperatureManualEntryTest, TheKeystrokeFilterAndTheRangeOfEachUnit) {
     bool valid;
   };
   const std::vector<Case> cases{
-      {0, "32", "32", true},     {0, "42", "42", true},       {0, "31.9", "31.9", false},
-      {0, "42.1", "42.", true}, {0, "36.55", "36.5", true},  {0, "3", "3", false},
-      {0, "36,5", "36,5", true}, {1, "89.6", "89.6", true},   {1, "107.6", "107.6", true},
+      {0, "32", "32", true},      {0, "42", "42", true},      {0, "31.9", "31.9", false},
+      {0, "42.1", "42.", true},   {0, "36.55", "36.5", true}, {0, "3", "3", false},
+      {0, "36,5", "36,5", true},  {1, "89.6", "89.6", true},  {1, "107.6", "107.6", true},
       {1, "107.7", "107.", true},
   };
   for (const auto& c : cases) {
@@ -126,6 +126,7 @@ TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
 
 TEST_F(TemperatureManualEntryTest, AFahrenheitReadingIsStoredAndAFailedWriteKeepsTheScreen) {
   open(1);
+  const size_t hapticsBefore = platform::ui::NotificationFeedbackGenerator::played().size();
   typeTemperature("98.6");
   EXPECT_TRUE(screen_->isSaveEnabled());
   {
@@ -155,7 +156,7 @@ TEST_F(TemperatureManualEntryTest, AFahrenheitReadingIsStoredAndAFailedWriteKeep
   EXPECT_EQ(records[0].temperatureUnit(), 1);
   EXPECT_TRUE(records[0].isManual());
   EXPECT_EQ(records[0].measurementLocalDate(), records[0].startDate() + 9 * 3'600'000);
-  EXPECT_EQ(platform::ui::NotificationFeedbackGenerator::played().size(), 2u);
+  EXPECT_EQ(platform::ui::NotificationFeedbackGenerator::played().size(), hapticsBefore + 2);
   settleRunLoop(app(), 10);
   EXPECT_TRUE(requestedPath("POST /v2/sync/temp"));
 }

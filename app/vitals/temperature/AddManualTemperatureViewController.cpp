@@ -265,7 +265,8 @@ bool AddManualTemperatureViewController::isSaveEnabled() const {
 
 void AddManualTemperatureViewController::updateSaveEnabled() {
   if (saveButton_)
-    saveButton_->isEnabled = !dateTextField->text().empty() && !temperatureTextField->text().empty();
+    saveButton_->isEnabled =
+        !dateTextField->text().empty() && !temperatureTextField->text().empty();
 }
 
 bool AddManualTemperatureViewController::textFieldShouldChangeCharactersIn(
@@ -286,7 +287,8 @@ bool AddManualTemperatureViewController::textFieldShouldChangeCharactersIn(
 }
 
 std::optional<double> AddManualTemperatureViewController::validTemperature() const {
-  const auto value = manualtemperature::number(manualtemperature::trimmed(temperatureTextField->text()));
+  const auto value =
+      manualtemperature::number(manualtemperature::trimmed(temperatureTextField->text()));
   if (!value || *value < viewModel.minimum() || *value > viewModel.maximum())
     return std::nullopt;
   return value;

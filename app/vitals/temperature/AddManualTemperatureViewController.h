@@ -49,8 +49,12 @@ class AddManualTemperatureViewModel {
   double celsiusMaximumRange = 42.0;
   int maxFractionDigitsForTemperature = 1;
 
-  double minimum() const { return temperatureUnit != 0 ? fahrenheitMinimumRange : celsiusMinimumRange; }
-  double maximum() const { return temperatureUnit != 0 ? fahrenheitMaximumRange : celsiusMaximumRange; }
+  double minimum() const {
+    return temperatureUnit != 0 ? fahrenheitMinimumRange : celsiusMinimumRange;
+  }
+  double maximum() const {
+    return temperatureUnit != 0 ? fahrenheitMaximumRange : celsiusMaximumRange;
+  }
   std::string unitSymbol() const;
 
   // Stores the reading; the reminders hear the result; the completion gets whether the write

@@ -28,13 +28,15 @@ class ThermometerSetUpTest : public TemperatureAppTest {
   void SetUp() override {
     TemperatureAppTest::SetUp();
     offerThermometer();
-    platform::audio::AudioSimulator::setRecordPermission(platform::audio::RecordPermission::granted);
+    platform::audio::AudioSimulator::setRecordPermission(
+        platform::audio::RecordPermission::granted);
   }
   void TearDown() override {
     nav_.reset();
     TemperatureAppTest::TearDown();
   }
-  std::shared_ptr<EnablingYourThermometerDeviceViewController> open(vantaline::PairingViewType type) {
+  std::shared_ptr<EnablingYourThermometerDeviceViewController> open(
+      vantaline::PairingViewType type) {
     auto screen = std::make_shared<EnablingYourThermometerDeviceViewController>();
     screen->viewType = type;
     nav_ = std::make_shared<vantaline::BaseNavigationController>();

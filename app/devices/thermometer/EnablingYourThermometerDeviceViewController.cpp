@@ -19,8 +19,8 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
-#include "sync/ViewManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -143,8 +143,7 @@ EnablingYourThermometerDeviceViewController::EnablingYourThermometerDeviceViewCo
 
 std::shared_ptr<EnablingYourThermometerDeviceViewController>
 EnablingYourThermometerDeviceViewController::self() {
-  return std::dynamic_pointer_cast<EnablingYourThermometerDeviceViewController>(
-      shared_from_this());
+  return std::dynamic_pointer_cast<EnablingYourThermometerDeviceViewController>(shared_from_this());
 }
 
 void EnablingYourThermometerDeviceViewController::loadView() {

@@ -34,7 +34,8 @@ class EnablingYourThermometerDeviceViewModel {
   static platform::Dictionary registrationDetails();
   // Stores the device (on the phone; for a cloud user after the web service accepted it) and
   // reports the result to the screen.
-  void registerThermometer(const std::shared_ptr<EnablingYourThermometerDeviceViewController>& screen);
+  void registerThermometer(
+      const std::shared_ptr<EnablingYourThermometerDeviceViewController>& screen);
 
  private:
   static bool storeOnPhone();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/charts/ChartAxis.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/TemperatureScreensTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
@@ -127,6 +129,41 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   auto profile = vantaline::UserProfile::fetch(kEmail);
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->temperatureUnit(), 1);
+  auto& graph = *screen->historyTemperatureCompressedGraphView;
+  EXPECT_TRUE(graph.isUserInteractionEnabled()) << "touches work after the toggle's rebuild";
+  EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+
+  // The half-second redraw ends once the graph leaves the screen.
+  ASSERT_TRUE(graph.graphReloadingTime);
+  EXPECT_TRUE(graph.graphReloadingTime->isValid());
+  auto timer = graph.graphReloadingTime;
+  nav_->popViewController(false);
+  app().advance(1);
+  EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(TemperatureHistoryScreenTest, AFailedDeletionKeepsTheRowAndSaysSo) {
+  storeReadings({reading(2023, 11, 13, 8, 0, 36.4), reading(2023, 11, 14, 8, 0, 36.6)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel->historyTempReadings.size(), 2u);
+  standIn_->clearJournal();
+  screen->deleteSwipeButtonTapped(platform::ui::IndexPath{0, 0},
+                                  screen->viewModel->historyTempReadings[0]);
+  app().settle();
+  {
+    FullDisk full;
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  }
+  app().advance(1);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_EQ(screen->viewModel->historyTempReadings.size(), 2u) << "the row stays";
+  EXPECT_TRUE(screen->selectedTempData);
+  for (const auto& record : stored())
+    EXPECT_FALSE(record.isDelete());
+  settleRunLoop(app(), 5);
+  EXPECT_FALSE(requestedPath("POST /v2/sync/temp"));
+  EXPECT_TRUE(screen->historyTemperatureCompressedGraphView->isUserInteractionEnabled());
 }
 
 TEST_F(TemperatureHistoryScreenTest, DeletingTheOnlyReadingLeavesThePlaceholderAndQueuesAnUpload) {

@@ -137,9 +137,39 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   ASSERT_TRUE(graph.graphReloadingTime);
   EXPECT_TRUE(graph.graphReloadingTime->isValid());
   auto timer = graph.graphReloadingTime;
+  standIn_->clearJournal();
   nav_->popViewController(false);
   app().advance(1);
   EXPECT_FALSE(timer->isValid());
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(requestedPath("POST /user")) << "the profile goes up when the screen goes";
+}
+
+TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAPlaceholder) {
+  struct Case {
+    double celsius;
+    bool inCelsius;
+    const char* shown;
+  };
+  auto model = vantaline::HistoryTemperatureViewModel::create();
+  auto cell = std::make_shared<HistoryTemperatureTableViewCell>();
+  cell->historyTemperatureViewModel = model;
+  for (const auto& c : {Case{37.0, false, "98.6"}, Case{37.0, true, "37"}, Case{0, true, "--"},
+                        Case{0, false, "32"}}) {
+    SCOPED_TRACE(c.shown);
+    model->temperatureUnitInCelsius = c.inCelsius;
+    auto r = reading(2023, 11, 14, 8, 0, c.celsius);
+    r.setAppData("Ah");
+    cell->setTemperatureReading(r);
+    EXPECT_EQ(cell->temperatureValueLabel->text(), c.shown);
+    EXPECT_NE(cell->timeLabel->text(), "--") << "date and time still shown";
+    EXPECT_TRUE(cell->appleHealthDataView->isHidden()) << "only \"AH\" marks Apple Health";
+  }
+  // A reused row that becomes the placeholder.
+  cell->setTemperatureReading(std::nullopt);
+  EXPECT_EQ(cell->timeLabel->text(), "--");
+  EXPECT_EQ(cell->temperatureValueLabel->text(), "--");
+  EXPECT_TRUE(cell->manualReadingLabel->isHidden());
 }
 
 TEST_F(TemperatureHistoryScreenTest, AFailedDeletionKeepsTheRowAndSaysSo) {

@@ -187,6 +187,18 @@ TEST_F(TemperatureRecordingScreenTest, FailureCodesShowTheirTextsAndOkGoesBackTo
   EXPECT_EQ(top(), screen) << "the screen stays";
 }
 
+TEST_F(TemperatureRecordingScreenTest, WithoutAThermometerInTheCatalogueTheScreenStaysIdle) {
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  registry.setDeviceConfigList({});
+  ASSERT_FALSE(registry.thermometerDeviceModel());
+  auto screen = openRecording();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(vantaline::ConnectivityManager::shared().audioStrengthTimer) << "no listening";
+  app().advance(70);
+  EXPECT_FALSE(shownAlert()) << "no time-out either";
+  EXPECT_EQ(barColors(*screen), std::vector<std::string>(5, "#EDEDED"));
+}
+
 TEST_F(TemperatureRecordingScreenTest, SilenceForAMinuteEndsInNotFoundAndBarsFollowTheCount) {
   auto screen = openRecording();
   ASSERT_TRUE(screen);

@@ -150,9 +150,12 @@ void TemperatureStandardView::build() {
                                  on(&TemperatureStandardView::addManualReadingAction));
   seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside,
                                 on(&TemperatureStandardView::seeYourTrendAction));
+  auto icon = std::make_shared<platform::ui::ImageView>();
+  icon->setImage(platform::ui::imageNamed("VelmoThermometer"));
+  icon->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  recordNewReadingView->addSubview(icon);
+  // The whole row takes the tap.
   auto record = button(*recordNewReadingView);
-  record->setImage(platform::ui::imageNamed("VelmoThermometer"));
-  record->imageView()->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   record->addTarget(platform::ui::ControlEvent::touchUpInside,
                     on(&TemperatureStandardView::takeNewReadingAction));
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
@@ -367,8 +370,12 @@ void TemperatureStandardView::layoutSubviews() {
   switchButton->setFrame(platform::ui::Rect(0, 0, 44, 44));
   temperatureDateLabel->setFrame(platform::ui::Rect(margin, 140, width, 20));
   recordNewReadingView->setFrame(platform::ui::Rect(margin, 172, width, 64));
-  if (!recordNewReadingView->subviews().empty())
-    recordNewReadingView->subviews().back()->setFrame(platform::ui::Rect(8, 8, 40, 48));
+  for (const auto& part : recordNewReadingView->subviews()) {
+    if (std::dynamic_pointer_cast<platform::ui::ImageView>(part))
+      part->setFrame(platform::ui::Rect(8, 8, 40, 48));
+    else if (std::dynamic_pointer_cast<platform::ui::Button>(part))
+      part->setFrame(platform::ui::Rect(0, 0, width, 64));
+  }
   recordTemperatureLabel->setFrame(platform::ui::Rect(64, 8, width - 72, 48));
   manualReadingButton->setFrame(platform::ui::Rect(margin, 248, width / 2, 40));
   seeYourTrendButton->setFrame(platform::ui::Rect(margin + width / 2, 248, width / 2, 40));

@@ -8,6 +8,7 @@
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
 #include "platform/foundation/Json.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -15,6 +16,7 @@
 #include "tests/TemperatureScreensTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::temperature {
 namespace {
@@ -121,6 +123,39 @@ TEST_F(ThermometerSetUpTest, FailuresEndOnTheFailureResultAndStoreNothing) {
     EXPECT_FALSE(shownAlert()) << "no alert, the result screen";
     EXPECT_FALSE(storedThermometer());
   }
+}
+
+TEST_F(ThermometerSetUpTest, AFullOfflineUserIsRegisteredOnThePhoneOnly) {
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  const auto withThermometer = registry.loadDeviceConfigList();  // the region that offers it
+  selectCountry("DE");
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry(std::string("DE"));
+  profile.setLocale("en-US");
+  profile.setIsFullOffline(true);
+  store(profile);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  setOnline(false);
+  for (bool catalogued : {false, true}) {
+    SCOPED_TRACE(catalogued);
+    // Without device information nothing can be stored: the overlay still ends, with a failure.
+    registry.setDeviceConfigList(
+        catalogued ? withThermometer : vantaline::ConnectedDeviceManager::PairDeviceModelList());
+    EXPECT_EQ(registry.thermometerDeviceModel() != nullptr, catalogued);
+    standIn_->clearJournal();
+    auto screen = open(vantaline::PairingViewType::add);
+    ASSERT_TRUE(app().tap(screen->yesBtn));
+    app().advance(1);
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()))
+        << "the busy overlay ends";
+    auto shown = result();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->isSuccessfulPairing, registry.thermometerDeviceModel() != nullptr);
+    EXPECT_EQ(storedThermometer().has_value(), registry.thermometerDeviceModel() != nullptr);
+    EXPECT_TRUE(registrations().empty()) << "nothing goes to the web service";
+  }
+  setOnline(true);
 }
 
 TEST_F(ThermometerSetUpTest, FromTheDashboardThereIsNoBackButtonAndCancelCloses) {

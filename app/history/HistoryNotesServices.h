@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ReminderNotificationModel.h"
 #include "base/VitalDataCategory.h"
 
 namespace vantaline {
@@ -27,6 +28,10 @@ class HistoryNotesServices {
   // Starts the upload of the categories with the HTTP method.
   virtual void syncVitalData(const std::vector<VitalDataCategory>& categories,
                              const std::string& httpMethod) = 0;
+  // Starts the upload of the signed-in user's profile.
+  virtual void syncProfile() = 0;
+  // Tells the reminders (0.6 s later) that a manual reading of the type was saved or not.
+  virtual void reminderSyncActionCancel(ReminderType type, bool savedAnyNewReading) = 0;
 
   static void install(std::shared_ptr<HistoryNotesServices> services);
   static std::shared_ptr<HistoryNotesServices> shared();

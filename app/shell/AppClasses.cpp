@@ -45,6 +45,7 @@
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardClasses.h"
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
+#include "vitals/temperature/TemperatureClasses.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
@@ -79,6 +80,7 @@ void registerAppClasses() {
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
   registerOxygenClasses();
+  registerTemperatureClasses();
   registerBloodPressureDashboardClasses(registry);
 
   // The screens the base screen's routing opens.

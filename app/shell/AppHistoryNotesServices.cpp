@@ -1,7 +1,9 @@
 #include "shell/AppHistoryNotesServices.h"
 
+#include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
 #include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
@@ -33,6 +35,14 @@ void AppHistoryNotesServices::uploadBloodPressure(std::function<void()> completi
 void AppHistoryNotesServices::syncVitalData(const std::vector<VitalDataCategory>& categories,
                                             const std::string& httpMethod) {
   VitalDataManager::shared().services()->syncVitalData(categories, httpMethod);
+}
+
+void AppHistoryNotesServices::reminderSyncActionCancel(ReminderType type, bool savedAnyNewReading) {
+  ReminderViewModel::postReminderSyncActionCancel(type, savedAnyNewReading);
+}
+
+void AppHistoryNotesServices::syncProfile() {
+  SynchronizationManager::shared().syncProfile();
 }
 
 }  // namespace vantaline

@@ -12,6 +12,8 @@ class AppHistoryNotesServices : public HistoryNotesServices {
   void uploadBloodPressure(std::function<void()> completion) override;
   void syncVitalData(const std::vector<VitalDataCategory>& categories,
                      const std::string& httpMethod) override;
+  void syncProfile() override;
+  void reminderSyncActionCancel(ReminderType type, bool savedAnyNewReading) override;
 };
 
 }  // namespace vantaline

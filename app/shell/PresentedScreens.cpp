@@ -2,6 +2,8 @@
 
 #include "devices/oximeter/OxygenRecordingViewController.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
+#include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
+#include "devices/thermometer/TemperatureRecordingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
@@ -13,6 +15,9 @@ void registerPresentedScreens() {
       "HowToTakeReadingInstructionsViewController");
   registry.registerClass<OxygenRecordingViewController>("OxygenRecordingViewController");
   registry.registerClass<ZLTShareDataViewController>("ZLTShareDataViewController");
+  registry.registerClass<TemperatureRecordingViewController>("TemperatureRecordingViewController");
+  registry.registerClass<EnablingYourThermometerDeviceViewController>(
+      "EnablingYourThermometerDeviceViewController");
 }
 
 }  // namespace vantaline

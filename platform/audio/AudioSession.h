@@ -26,7 +26,8 @@ namespace platform::audio {
 inline constexpr const char* AudioSessionErrorDomain = "AudioSessionErrorDomain";
 
 enum class AudioSessionCategory { ambient, soloAmbient, playback, record, playAndRecord };
-enum class RecordPermission { undetermined, denied, granted };
+// restricted: the device's policy forbids recording; the user cannot grant it.
+enum class RecordPermission { undetermined, denied, granted, restricted };
 enum class AudioSessionOrientation { none, top, bottom, front, back, left, right };
 
 // Port types.

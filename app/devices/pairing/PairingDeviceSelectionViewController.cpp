@@ -449,8 +449,8 @@ void PairingDeviceSelectionViewController::goToNextStep() {
     navigation->pushViewController(screen, true);
   };
   if (ConnectedDeviceManager::shared().isThermometerModel("", model->identifier)) {
-    push(pairingScreen<EnablingYourThermometerDeviceViewController>(
-        "ThermometerEnableDevice", "EnablingYourThermometerDeviceViewController"));
+    push(pairingScreen<PairingSceneBase>("ThermometerEnableDevice",
+                                         "EnablingYourThermometerDeviceViewController"));
     return;
   }
   if (ds::integerOf(model->deviceGroupIDKey) == 6 && model->deviceGroupIncludedGroupIDKey == "2") {

@@ -35,8 +35,6 @@ void registerPairingScreens() {
   registry.registerClass<DataSyncResultViewController>("DataSyncResultViewController");
   registry.registerClass<PairingMigratedDevicesViewController>(
       "PairingMigratedDevicesViewController");
-  registry.registerClass<EnablingYourThermometerDeviceViewController>(
-      "EnablingYourThermometerDeviceViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(
       "TeleHealthInstructionsStep1ViewController");
   registry.registerClass<DuskletUsageInstructionsViewController>(

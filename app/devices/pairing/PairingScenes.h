@@ -38,8 +38,6 @@ class PairingSceneBase : public BaseViewController {
   std::optional<ConnectedDevice> migratedTDDevice;
 };
 
-class EnablingYourThermometerDeviceViewController : public PairingSceneBase {};
-
 // The first step of a telehealth device's instructions.
 class SelectedTDMigratedDeviceViewModel;
 class TeleHealthPairDeviceModel;

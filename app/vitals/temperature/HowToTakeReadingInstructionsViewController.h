@@ -1,11 +1,50 @@
-// HowToTakeReadingInstructionsViewController: how to take a temperature reading, shown as a plain
-// scene for now (storyboard "TemperatureRecording", identifier its class name).
+// HowToTakeReadingInstructionsViewController: how to take a reading with the sound thermometer.
+// Start checks the microphone permission (asking once, or offering the Settings page when it was
+// refused) and pushes the recording screen; Cancel closes the whole flow. Storyboard
+// "TemperatureRecording", identifier its class name; built in code. Main thread only.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "screen/BaseViewController.h"
+#include "ui/CustomAlertView.h"
+
+namespace platform::ui {
+class Label;
+class LayoutConstraint;
+}  // namespace platform::ui
 
 namespace vantaline {
 
-class HowToTakeReadingInstructionsViewController : public BaseViewController {};
+class DayGreenNightBlueButton;
+
+class HowToTakeReadingInstructionsViewController : public BaseViewController,
+                                                   public CustomAlertViewActionDelegate {
+ public:
+  static constexpr const char* screenName = "TEMPERATURE_DEVICE_INTRO_SCREEN";
+
+  std::shared_ptr<platform::ui::Label> instructionsLabel;
+  std::shared_ptr<platform::ui::Label> topInstructionLabel;
+  std::shared_ptr<platform::ui::Label> middleInstructionLabel;
+  std::shared_ptr<platform::ui::Label> bottomInstructionLabel;
+  std::shared_ptr<platform::ui::Label> audioPermissionDescriptionLabel;
+  std::shared_ptr<DayGreenNightBlueButton> startTransferButton;
+  std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>> spaceConstraints;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillLayoutSubviews() override;
+
+  void cancelAction();
+  void startTransferButtonAcrion();
+  void positiveButtonActionInView(CustomAlertView& view) override;
+
+ private:
+  std::shared_ptr<HowToTakeReadingInstructionsViewController> self();
+  void startRecording();
+};
 
 }  // namespace vantaline

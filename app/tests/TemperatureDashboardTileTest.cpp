@@ -1,0 +1,141 @@
+// The temperature tile in the started app: the newest reading in the user's unit with its
+// Apple Health mark, the no-reading block, the buttons through a recording dashboard delegate,
+// the transfer-success pop-up, and the tutorial steps taken from the end of the list (Skip marks
+// every step). Pictures go to build/app/gallery/Temperature-*.png.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseViewController.h"
+#include "tests/TemperatureScreensTestSupport.h"
+#include "ui/Localization.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
+
+namespace apptest::temperature {
+namespace {
+
+using vantaline::localized;
+using vantaline::TemperatureDashboardView;
+
+class RecordingDashboard : public vantaline::BaseViewController,
+                           public vantaline::TemperatureStandardViewDelegate {
+ public:
+  std::shared_ptr<platform::ui::ViewController> viewControllerForSegue() override {
+    ++segues;
+    return nullptr;
+  }
+  void switchTemperatureUnit() override { ++switches; }
+  void takeNewTemperatureReading() override { ++readings; }
+  int segues = 0, switches = 0, readings = 0;
+};
+
+class TemperatureDashboardTileTest : public TemperatureAppTest {
+ protected:
+  std::shared_ptr<TemperatureDashboardView> showTile() {
+    dashboard_ = std::make_shared<RecordingDashboard>();
+    delegate_->window()->setRootViewController(dashboard_);
+    auto tile = TemperatureDashboardView::create();
+    dashboard_->view()->addSubview(tile);
+    tile->setTileDelegate(dashboard_);
+    app().settle();
+    return tile;
+  }
+  std::shared_ptr<RecordingDashboard> dashboard_;
+};
+
+TEST_F(TemperatureDashboardTileTest, TheNewestReadingInTheUsersUnitWithItsMarks) {
+  struct Case {
+    int64_t unit;
+    double celsius;
+    const char* appData;
+    const char* shown;
+    const char* symbol;
+    bool healthMark;
+  };
+  for (const auto& c : {Case{1, 36.6, "AH", "97.9", "temperature_fahrenheit_symbol", true},
+                        Case{0, 37.0, "ah", "37", "temperature_celsius_symbol", false}}) {
+    SCOPED_TRACE(c.shown);
+    storeProfile(c.unit);
+    auto r = reading(2023, 11, 14, 8, 0, c.celsius);
+    r.setAppData(c.appData);
+    store(r);
+    auto tile = showTile();
+    auto& view = *tile->temperatureView;
+    EXPECT_EQ(view.temperatureValueLabel->text(), c.shown);
+    EXPECT_EQ(view.temperatureUnitLabel->text(), localized(c.symbol));
+    EXPECT_EQ(view.switchButton->isSelected(), c.unit != 0);
+    EXPECT_EQ(view.appleHealthDataView->isHidden(), !c.healthMark);
+    EXPECT_TRUE(view.noReadingView->isHidden());
+    EXPECT_FALSE(view.seeYourTrendButton->isHidden());
+    if (c.unit == 1)
+      EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-reading")));
+  }
+}
+
+TEST_F(TemperatureDashboardTileTest, WithoutAReadingTheInvitationAndTheButtonsGoToTheDashboard) {
+  auto tile = showTile();
+  auto& view = *tile->temperatureView;
+  EXPECT_FALSE(view.noReadingView->isHidden());
+  EXPECT_TRUE(view.seeYourTrendButton->isHidden());
+  EXPECT_EQ(view.addReadingLabel->text(), localized("dashboard_temperature_no_reading_message"));
+  EXPECT_EQ(view.temperatureValueLabel->text(), "0");
+  EXPECT_EQ(view.temperatureUnitLabel->text(), localized("temperature_celsius_symbol"))
+      << "no profile: Celsius";
+  EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-no-reading")));
+  view.switchButtonAction();
+  view.takeNewReadingAction();
+  view.addManualReadingAction();
+  EXPECT_EQ(dashboard_->switches, 1);
+  EXPECT_EQ(dashboard_->readings, 1);
+  EXPECT_EQ(dashboard_->segues, 1);
+
+  // A reading by sound: the success pop-up.
+  platform::NotificationCenter::defaultCenter().post("temperatureRecordingSuccess");
+  app().settle();
+  auto popup = std::dynamic_pointer_cast<vantaline::CustomBottomImageAlert>(shownAlert());
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(popup->descriptionLabel);
+  EXPECT_EQ(popup->descriptionLabel->text(),
+            localized("dashboard_temperature_transfer_successful_message"));
+}
+
+TEST_F(TemperatureDashboardTileTest, TutorialStepsComeFromTheEndAndSkipMarksThemAll) {
+  auto tile = showTile();
+  auto& view = *tile->temperatureView;
+  std::vector<std::string> shown;
+  view.viewModel.tutorialOverlayObserver.bind(
+      [&](const std::optional<vantaline::TutorialOverlayDetailItem>& item) {
+        shown.push_back(item ? item->name : "none");
+      });
+  auto item = [](const char* name) {
+    vantaline::TutorialOverlayDetailItem step;
+    step.name = name;
+    return step;
+  };
+  const std::vector<vantaline::TutorialOverlayDetailItem> steps{
+      item("TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING"),
+      item("TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON"),
+      item("TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING")};
+  view.startTutorial(steps, 1);
+  view.currentTutorialOverlayItem = steps[2];
+  view.didDismissOverlay();
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_TRUE(defaults->boolForKey(steps[2].name)) << "dismissing marks the current step";
+  EXPECT_FALSE(defaults->boolForKey(steps[0].name));
+  view.didDismissOverlayOnSkipTutorialButton();
+  for (const auto& step : steps)
+    EXPECT_TRUE(defaults->boolForKey(step.name)) << step.name;
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING",
+                                      "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON", "none"}));
+  view.getNextTutorialOverlay(false);
+  view.getNextTutorialOverlay(false);
+  app().advance(0.1);
+  EXPECT_GE(posts("overlayEnded"), 1);
+}
+
+}  // namespace
+}  // namespace apptest::temperature

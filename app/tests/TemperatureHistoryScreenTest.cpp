@@ -1,0 +1,304 @@
+// The temperature history screen in the started app: it opens from its storyboard with the
+// stored readings in the graph and the list, deletes a reading (the only one leaves the
+// placeholder row and an upload), pages the list by the period's threshold, keeps the custom and
+// half-yearly filters from leaving the indicator up, and the graph's guide lines and margins.
+// Pictures go to build/app/gallery/Temperature-*.png.
+#include <gtest/gtest.h>
+
+#include "platform/charts/ChartAxis.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/TemperatureScreensTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
+#include "vitals/temperature/HistoryTemperatureViewController.h"
+#include "vitals/temperature/TemperatureReadingCells.h"
+
+namespace apptest::temperature {
+namespace {
+
+using vantaline::HistoryTemperatureTableViewCell;
+using vantaline::HistoryTemperatureViewController;
+using vantaline::localized;
+
+class TemperatureHistoryScreenTest : public TemperatureAppTest {
+ protected:
+  void SetUp() override {
+    TemperatureAppTest::SetUp();
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(1'700'000'000));
+    storeProfile(0);
+  }
+  void TearDown() override {
+    nav_.reset();
+    TemperatureAppTest::TearDown();
+  }
+  std::shared_ptr<HistoryTemperatureViewController> open() {
+    auto storyboard = platform::ui::Storyboard::named("HistoryTemperature");
+    auto screen = storyboard ? storyboard->instantiate<HistoryTemperatureViewController>(
+                                   "HistoryTemperatureViewController")
+                             : nullptr;
+    if (!screen)
+      return nullptr;
+    nav_ = std::make_shared<vantaline::BaseNavigationController>();
+    nav_->setViewControllers({std::make_shared<vantaline::BaseViewController>()}, false);
+    delegate_->window()->setRootViewController(nav_);
+    app().settle();
+    nav_->pushViewController(screen, false);
+    app().advance(2);
+    return screen;
+  }
+  static void storeReadings(const std::vector<vantaline::Temperature>& readings) {
+    for (auto reading : readings)
+      store(reading);
+  }
+  // Readings a day apart, oldest first, ending on 2023-11-14.
+  static std::vector<vantaline::Temperature> daily(int count) {
+    std::vector<vantaline::Temperature> out;
+    for (int i = count - 1; i >= 0; --i) {
+      auto r = reading(2023, 11, 14, 8, 0, 36.0 + (i % 10) / 10.0);
+      r.setStartDate(r.startDate() - int64_t{i} * 86'400'000);
+      r.setMeasurementLocalDate(r.measurementLocalDate() - int64_t{i} * 86'400'000);
+      out.push_back(r);
+    }
+    return out;
+  }
+  std::shared_ptr<HistoryTemperatureTableViewCell> row(HistoryTemperatureViewController& screen,
+                                                       int index) {
+    return std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
+        screen.cellForRowAt(*screen.readingsTableView, platform::ui::IndexPath{0, index}));
+  }
+  std::shared_ptr<platform::ui::NavigationController> nav_;
+};
+
+TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheList) {
+  auto manual = reading(2023, 11, 13, 21, 30, 37.0);
+  manual.setIsManual(true);
+  manual.setAppData("AH");
+  storeReadings({reading(2023, 11, 12, 7, 0, 36.4), manual, reading(2023, 11, 14, 8, 0, 36.6)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->title(), localized("temperature_history_title"));
+  EXPECT_FALSE(screen->isLoadingIndicatorShown()) << "the first reload ends the indicator";
+  ASSERT_EQ(screen->viewModel->historyTempReadings.size(), 3u);
+  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 3);
+  auto first = row(*screen, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->temperatureValueLabel->text(), "36.6");
+  auto second = row(*screen, 1);
+  EXPECT_FALSE(second->manualReadingLabel->isHidden());
+  EXPECT_FALSE(second->appleHealthDataView->isHidden());
+  EXPECT_EQ(second->temperatureValueLabel->text(), "37");
+  EXPECT_FALSE(screen->historyTemperatureCompressedGraphView->chartView->isHidden());
+  const auto names = actionNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION"),
+            names.end());
+  EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-graph-and-list")));
+
+  // The list alone, then the full-screen graph.
+  screen->chartListSelectionChanged();
+  app().advance(1);
+  EXPECT_TRUE(screen->graphView->isHidden());
+  EXPECT_FALSE(screen->shouldAutorotate());
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("temperatureHistoryViewTypeList"));
+  EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-list")));
+  screen->chartListSelectionChanged();
+  app().advance(1);
+  screen->setGraphFullScreen(true);
+  app().advance(1);
+  EXPECT_TRUE(screen->temperatureHeaderView->isHidden());
+  EXPECT_EQ(screen->graphViewBottomConstraint->constant(), 30);
+  EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-full-screen")));
+  screen->setGraphFullScreen(false);
+  EXPECT_EQ(screen->graphViewBottomConstraint->constant(), 160);
+  EXPECT_EQ(screen->temperatureHeaderViewHeightConstraint->constant(), 60);
+
+  // The unit toggle: the rows show Fahrenheit and the profile keeps it.
+  ASSERT_TRUE(app().tap(screen->temperatureHeaderView->temperatureUnitToggleButton));
+  app().advance(1);
+  EXPECT_FALSE(screen->viewModel->temperatureUnitInCelsius);
+  EXPECT_EQ(row(*screen, 1)->temperatureValueLabel->text(), "98.6");
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->temperatureUnit(), 1);
+  auto& graph = *screen->historyTemperatureCompressedGraphView;
+  EXPECT_TRUE(graph.isUserInteractionEnabled()) << "touches work after the toggle's rebuild";
+  EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+
+  // The half-second redraw ends once the graph leaves the screen.
+  ASSERT_TRUE(graph.graphReloadingTime);
+  EXPECT_TRUE(graph.graphReloadingTime->isValid());
+  auto timer = graph.graphReloadingTime;
+  standIn_->clearJournal();
+  nav_->popViewController(false);
+  app().advance(1);
+  EXPECT_FALSE(timer->isValid());
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(requestedPath("POST /user")) << "the profile goes up when the screen goes";
+}
+
+TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAPlaceholder) {
+  struct Case {
+    double celsius;
+    bool inCelsius;
+    const char* shown;
+  };
+  auto model = vantaline::HistoryTemperatureViewModel::create();
+  auto cell = std::make_shared<HistoryTemperatureTableViewCell>();
+  cell->historyTemperatureViewModel = model;
+  for (const auto& c : {Case{37.0, false, "98.6"}, Case{37.0, true, "37"}, Case{0, true, "--"},
+                        Case{0, false, "32"}}) {
+    SCOPED_TRACE(c.shown);
+    model->temperatureUnitInCelsius = c.inCelsius;
+    auto r = reading(2023, 11, 14, 8, 0, c.celsius);
+    r.setAppData("Ah");
+    cell->setTemperatureReading(r);
+    EXPECT_EQ(cell->temperatureValueLabel->text(), c.shown);
+    EXPECT_NE(cell->timeLabel->text(), "--") << "date and time still shown";
+    EXPECT_TRUE(cell->appleHealthDataView->isHidden()) << "only \"AH\" marks Apple Health";
+  }
+  // A reused row that becomes the placeholder.
+  cell->setTemperatureReading(std::nullopt);
+  EXPECT_EQ(cell->timeLabel->text(), "--");
+  EXPECT_EQ(cell->temperatureValueLabel->text(), "--");
+  EXPECT_TRUE(cell->manualReadingLabel->isHidden());
+}
+
+TEST_F(TemperatureHistoryScreenTest, AFailedDeletionKeepsTheRowAndSaysSo) {
+  storeReadings({reading(2023, 11, 13, 8, 0, 36.4), reading(2023, 11, 14, 8, 0, 36.6)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel->historyTempReadings.size(), 2u);
+  standIn_->clearJournal();
+  screen->deleteSwipeButtonTapped(platform::ui::IndexPath{0, 0},
+                                  screen->viewModel->historyTempReadings[0]);
+  app().settle();
+  {
+    FullDisk full;
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  }
+  app().advance(1);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_EQ(screen->viewModel->historyTempReadings.size(), 2u) << "the row stays";
+  EXPECT_TRUE(screen->selectedTempData);
+  for (const auto& record : stored())
+    EXPECT_FALSE(record.isDelete());
+  settleRunLoop(app(), 5);
+  EXPECT_FALSE(requestedPath("POST /v2/sync/temp"));
+  EXPECT_TRUE(screen->historyTemperatureCompressedGraphView->isUserInteractionEnabled());
+}
+
+TEST_F(TemperatureHistoryScreenTest, DeletingTheOnlyReadingLeavesThePlaceholderAndQueuesAnUpload) {
+  storeReadings({reading(2023, 11, 14, 8, 0, 36.6)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel->historyTempReadings.size(), 1u);
+  standIn_->clearJournal();
+  screen->deleteSwipeButtonTapped(platform::ui::IndexPath{0, 0},
+                                  screen->viewModel->historyTempReadings[0]);
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  auto records = stored();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].isDelete());
+  EXPECT_FALSE(records[0].isHealthAppSynced());
+  app().advance(1);
+  EXPECT_TRUE(screen->viewModel->historyTempReadings.empty());
+  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 1);
+  auto placeholder = row(*screen, 0);
+  ASSERT_TRUE(placeholder);
+  EXPECT_EQ(placeholder->temperatureValueLabel->text(), "--");
+  EXPECT_EQ(placeholder->timeLabel->text(), "--");
+  EXPECT_TRUE(placeholder->rightButtons().empty());
+  settleRunLoop(app(), 10);
+  EXPECT_TRUE(requestedPath("POST /v2/sync/temp"));
+  EXPECT_FALSE(screen->selectedTempData);
+}
+
+TEST_F(TemperatureHistoryScreenTest, ANegativeAnswerKeepsTheReadingAndABloodPressureItemIsIgnored) {
+  storeReadings({reading(2023, 11, 14, 8, 0, 36.6)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  screen->deleteSwipeButtonTapped(platform::ui::IndexPath{0, 0},
+                                  screen->viewModel->historyTempReadings[0]);
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_no")));
+  EXPECT_TRUE(screen->selectedTempData) << "remembered for the next confirmation";
+  EXPECT_EQ(screen->viewModel->historyTempReadings.size(), 1u);
+  // Another history's reading in the notification: no pop-up.
+  platform::NotificationCenter::defaultCenter().post(
+      "deleteReadingAction", platform::Value(),
+      platform::Value(platform::Dictionary{{"selectedItem", platform::Value(int64_t{3})}}));
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+  // Without user info it asks again for the remembered reading.
+  platform::NotificationCenter::defaultCenter().post("deleteReadingAction");
+  app().settle();
+  EXPECT_TRUE(shownAlert());
+}
+
+TEST_F(TemperatureHistoryScreenTest, PullingPastTheEndPagesByThePeriodsThreshold) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  for (auto [count, grows] : std::vector<std::pair<int, bool>>{{40, false}, {120, true}}) {
+    SCOPED_TRACE(count);
+    auto& vm = *screen->viewModel;
+    vm.fetchType = vantaline::ReadingFetchType::weekly;
+    vm.tempReadingsList = daily(count);
+    vantaline::HistoryTemperatureViewModel::sortNewestFirst(vm.tempReadingsList);
+    vm.readings.clear();
+    vm.pageIndex = 0;
+    vm.isPaging = false;
+    vm.loadNextPage();
+    vm.historyTempReadings = vm.readings;
+    const size_t before = vm.historyTempReadings.size();
+    auto& table = *screen->readingsTableView;
+    table.reloadData();
+    table.setContentOffset(platform::ui::Point(0, table.contentSize().height + 10));
+    screen->scrollViewDidScroll(table);
+    EXPECT_EQ(vm.historyTempReadings.size() > before, grows);
+  }
+}
+
+TEST_F(TemperatureHistoryScreenTest, FiltersWithoutALoadDoNotLeaveTheIndicatorUp) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  for (auto type :
+       {vantaline::DateSelectionType::custom, vantaline::DateSelectionType::halfYearly}) {
+    screen->didSelectDateSelectionType(type);
+    app().advance(1);
+    EXPECT_FALSE(screen->isLoadingIndicatorShown());
+  }
+}
+
+TEST_F(TemperatureHistoryScreenTest, GuideLinesAndMarginsFollowTheReadingsInView) {
+  for (auto [difference, margin] :
+       std::vector<std::pair<double, double>>{{3, 5}, {60, 12}, {104, 20}, {105, 20}})
+    EXPECT_EQ(vantaline::Utilities::graphAxisStep(difference, 0), margin) << difference;
+
+  storeReadings({reading(2023, 11, 13, 8, 0, 36.2), reading(2023, 11, 14, 8, 0, 38.0)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  app().advance(2);
+  auto& graph = *screen->historyTemperatureCompressedGraphView;
+  const auto& axis = *graph.chartView->leftAxis();
+  EXPECT_DOUBLE_EQ(axis.axisMinimum(), 31.2);
+  EXPECT_DOUBLE_EQ(axis.axisMaximum(), 43);
+  EXPECT_EQ(graph.limitLineValue, vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(
+                                      axis.axisMinimum(), axis.axisMaximum()));
+  EXPECT_EQ(axis.limitLines().size(), 7u);
+  // Axis 31 to 43: seven lines, each rounded; the last two at and beyond the maximum.
+  EXPECT_EQ(vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(31, 43),
+            (std::vector<double>{31, 33, 36, 38, 41, 43, 45}));
+}
+
+}  // namespace
+}  // namespace apptest::temperature

@@ -1,0 +1,165 @@
+// Manual temperature entry in the started app: the accepted range per unit (inclusive), the
+// keystroke filter, each field's own error (all at once), the stored record in both units, and a
+// failed write that keeps the screen, tells the reminders nothing was saved and uploads nothing.
+// Pictures go to build/app/gallery/Temperature-*.png.
+#include <gtest/gtest.h>
+
+#include "platform/ui/FeedbackGenerator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/TemperatureScreensTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
+#include "ui/ErrorView.h"
+#include "ui/Localization.h"
+#include "vitals/temperature/AddManualTemperatureViewController.h"
+
+namespace apptest::temperature {
+namespace {
+
+using vantaline::AddManualTemperatureViewController;
+using vantaline::localized;
+
+class Added : public vantaline::AddManualTemperatureViewControllerDelegate {
+ public:
+  void didAddManualTemperatureReading() override { ++count; }
+  int count = 0;
+};
+
+class TemperatureManualEntryTest : public TemperatureAppTest {
+ protected:
+  void TearDown() override {
+    root_.reset();
+    screen_.reset();
+    TemperatureAppTest::TearDown();
+  }
+  void open(int64_t unit) {
+    storeProfile(unit);
+    root_ = std::make_shared<vantaline::BaseViewController>();
+    delegate_->window()->setRootViewController(root_);
+    app().settle();
+    screen_ = std::make_shared<AddManualTemperatureViewController>();
+    added_ = std::make_shared<Added>();
+    screen_->delegate = added_;
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({screen_}, false);
+    root_->present(navigation, false);
+    app().settle();
+  }
+  // Types the text into the temperature field keystroke by keystroke; what it shows after.
+  std::string typeTemperature(const std::string& text) {
+    screen_->temperatureTextField->setText("");
+    (void)app().type(screen_->temperatureTextField, text);
+    return screen_->temperatureTextField->text();
+  }
+  int reminderPosts(bool saved) {
+    int count = 0;
+    for (const auto& note : reminders_)
+      count += note == saved;
+    return count;
+  }
+  void SetUp() override {
+    TemperatureAppTest::SetUp();
+    token_ = platform::NotificationCenter::defaultCenter().addObserver(
+        "reminderSyncActionCancel", [this](const platform::Notification& n) {
+          reminders_.push_back(n.userInfo["savedAnyNewReading"].boolValue());
+        });
+  }
+  std::shared_ptr<vantaline::BaseViewController> root_;
+  std::shared_ptr<AddManualTemperatureViewController> screen_;
+  std::shared_ptr<Added> added_;
+  std::vector<bool> reminders_;
+  platform::NotificationCenter::Token token_;
+};
+
+TEST_F(TemperatureManualEntryTest, TheKeystrokeFilterAndTheRangeOfEachUnit) {
+  struct Case {
+    int64_t unit;
+    const char* typed;
+    const char* shown;
+    bool valid;
+  };
+  const std::vector<Case> cases{
+      {0, "32", "32", true},      {0, "42", "42", true},      {0, "31.9", "31.9", false},
+      {0, "42.1", "42.", true},   {0, "36.55", "36.5", true}, {0, "3", "3", false},
+      {0, "36,5", "36,5", true},  {1, "89.6", "89.6", true},  {1, "107.6", "107.6", true},
+      {1, "107.7", "107.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open(c.unit);
+    EXPECT_EQ(typeTemperature(c.typed), c.shown);
+    EXPECT_EQ(screen_->validTemperature().has_value(), c.valid);
+    root_->dismiss(false);
+    app().settle();
+  }
+}
+
+TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
+  open(0);
+  screen_->dateTextField->setText("");
+  screen_->timeTextField->setText("");
+  typeTemperature("31.9");
+  screen_->saveAction();
+  app().settle();
+  EXPECT_FALSE(screen_->dateErrorView->isHidden());
+  EXPECT_EQ(screen_->dateErrorView->errorLabel->text(),
+            localized("add_reading_enter_date_validation_message"));
+  EXPECT_EQ(screen_->timeErrorView->errorLabel->text(),
+            localized("def_add_reading_enter_time_validation_message"));
+  const std::string symbol = localized("temperature_celsius_symbol");
+  EXPECT_EQ(screen_->temperatureErrorView->errorLabel->text(),
+            vantaline::Utilities::formatted(localized("add_temperature_error_message"),
+                                            {"32.0", symbol, "42.0", symbol}));
+  EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("manual-entry-errors")));
+
+  // A date field holding a number in the temperature range is no date; 9 characters neither.
+  for (const char* date : {"36.5", "11/14/202"}) {
+    screen_->dateTextField->setText(date);
+    EXPECT_FALSE(screen_->validateAllFields());
+    EXPECT_EQ(screen_->dateErrorView->errorLabel->text(),
+              localized("add_reading_re_enter_date_validation_message"));
+  }
+  EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(TemperatureManualEntryTest, AFahrenheitReadingIsStoredAndAFailedWriteKeepsTheScreen) {
+  open(1);
+  const size_t hapticsBefore = platform::ui::NotificationFeedbackGenerator::played().size();
+  typeTemperature("98.6");
+  EXPECT_TRUE(screen_->isSaveEnabled());
+  {
+    FullDisk full;
+    screen_->saveAction();
+    app().advance(1);
+  }
+  app().advance(1);
+  EXPECT_TRUE(root_->presentedViewController()) << "the screen stays";
+  EXPECT_EQ(added_->count, 0);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_EQ(reminderPosts(true), 0);
+  EXPECT_EQ(reminderPosts(false), 1);
+  EXPECT_TRUE(stored().empty());
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
+
+  standIn_->clearJournal();
+  screen_->saveAction();
+  app().advance(2);
+  EXPECT_FALSE(root_->presentedViewController());
+  EXPECT_EQ(added_->count, 1);
+  EXPECT_EQ(reminderPosts(true), 1);
+  const auto records = stored();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NEAR(records[0].temperatureInCelsius(), 37.0, 1e-9);
+  EXPECT_DOUBLE_EQ(records[0].temperature(), 98.6);
+  EXPECT_EQ(records[0].temperatureUnit(), 1);
+  EXPECT_TRUE(records[0].isManual());
+  EXPECT_EQ(records[0].measurementLocalDate(), records[0].startDate() + 9 * 3'600'000);
+  EXPECT_EQ(platform::ui::NotificationFeedbackGenerator::played().size(), hapticsBefore + 2);
+  settleRunLoop(app(), 10);
+  EXPECT_TRUE(requestedPath("POST /v2/sync/temp"));
+}
+
+}  // namespace
+}  // namespace apptest::temperature

@@ -1,0 +1,129 @@
+// AddManualTemperatureViewController: a body temperature typed in by the user with its date and
+// time, in the user's unit (32 to 42 °C or 89.6 to 107.6 °F, one decimal). Save validates the
+// three fields, each by its own rule (a date field holding a number is still checked as a date),
+// shows every error at once and announces only the first; a valid reading is stored as manual.
+// The screen closes and tells its delegate only once the write committed; a failed write keeps
+// the screen and says so. The reminders hear whether a reading was saved. Presented by the
+// dashboard through the segue "AddManualTemperatureViewController"; built in code. Main thread
+// only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Temperature.h"
+#include "platform/ui/TextField.h"
+#include "screen/BaseViewController.h"
+#include "ui/DateTextField.h"
+#include "ui/TimeSelectionView.h"
+
+namespace platform::ui {
+class Label;
+class LayoutConstraint;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+class ErrorView;
+
+class AddManualTemperatureViewModel {
+ public:
+  AddManualTemperatureViewModel();
+  int64_t temperatureUnit = 0;
+  platform::Date selectedDate;
+  std::string selectedTime;
+  std::string initialSelectedDate;
+  std::string initialSelectedTime;
+  std::string currentSelectedDate;
+  std::string currentSelectedTime;
+  bool resetTime = false;
+  double textPadding = 10;
+  double timeSelectionViewHeight = 300;
+  double calendarViewHeight = 380;
+  double fahrenheitMinimumRange = 89.6;
+  double fahrenheitMaximumRange = 107.6;
+  double celsiusMinimumRange = 32.0;
+  double celsiusMaximumRange = 42.0;
+  int maxFractionDigitsForTemperature = 1;
+
+  double minimum() const {
+    return temperatureUnit != 0 ? fahrenheitMinimumRange : celsiusMinimumRange;
+  }
+  double maximum() const {
+    return temperatureUnit != 0 ? fahrenheitMaximumRange : celsiusMaximumRange;
+  }
+  std::string unitSymbol() const;
+
+  // Stores the reading; the reminders hear the result; the completion gets whether the write
+  // committed (on the main queue), and a commit starts the upload of temperature data.
+  void saveTemperature(const Temperature& reading, std::function<void(bool)> completion);
+};
+
+class AddManualTemperatureViewControllerDelegate {
+ public:
+  virtual ~AddManualTemperatureViewControllerDelegate() = default;
+  virtual void didAddManualTemperatureReading() = 0;
+};
+
+class AddManualTemperatureViewController : public BaseViewController,
+                                           public DateTextFieldDelegate,
+                                           public TimeSelectionViewDelegate,
+                                           public platform::ui::TextFieldDelegate {
+ public:
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::Label> unitLabelLabel;
+  std::shared_ptr<DateTextField> dateTextField;
+  std::shared_ptr<platform::ui::TextField> timeTextField;
+  std::shared_ptr<platform::ui::TextField> temperatureTextField;
+  std::shared_ptr<ErrorView> dateErrorView;
+  std::shared_ptr<ErrorView> timeErrorView;
+  std::shared_ptr<ErrorView> temperatureErrorView;
+  std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>> spaceConstraints;
+  std::shared_ptr<platform::ui::Label> dateLabel;
+  std::shared_ptr<platform::ui::Label> timeLabel;
+  AddManualTemperatureViewModel viewModel;
+  // Held weakly: the dashboard that presents the screen sets it at the segue.
+  std::weak_ptr<AddManualTemperatureViewControllerDelegate> delegate;
+  std::optional<platform::Date> selectedDate;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+  void cancelAction();
+  void saveAction();
+  void cancelEdit();
+  void didPressDateSection();
+  void didPressTimeSection();
+  bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
+                                         platform::ui::TextRange range,
+                                         const std::string& replacement) override;
+  void textFieldDidChange(platform::ui::TextField& field);
+  void dateTextFieldDidChange(DateTextField& field) override;
+  void timeSelectionView(TimeSelectionView& view, platform::Date didSelect) override;
+
+  // The number typed, when it reads as one within the user's range.
+  std::optional<double> validTemperature() const;
+  // The date the date field's text stands for when it is a valid date (10 characters, not in the
+  // future, not more than 100 years ago).
+  std::optional<platform::Date> validTypedDate() const;
+  bool validateAllFields();
+  // The record Save would store from the fields.
+  Temperature makeReading(double value) const;
+  bool isSaveEnabled() const;
+
+ private:
+  bool validateField(platform::ui::TextField& field, ErrorView& error);
+  void showError(platform::ui::TextField& field, ErrorView& error, const std::string& text);
+  void updateSaveEnabled();
+  void applyChosenDate(platform::Date date);
+  std::string currentTimeText() const;
+  std::shared_ptr<AddManualTemperatureViewController> self();
+  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,788 @@
+#include "vitals/temperature/HistoryTemperatureViewController.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "base/VitalDataCategory.h"
+#include "data/UserProfile.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryNotesServices.h"
+#include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+#include "region/AppIconsManager.h"
+#include "screen/RoutedScreens.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
+#include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
+#include "vitals/temperature/TemperatureDataManager.h"
+#include "vitals/temperature/TemperatureReadingCells.h"
+
+namespace vantaline {
+
+namespace temperaturehistoryscreen {
+
+using platform::ui::Rect;
+
+constexpr const char* kDeleteColor = "#BF1919";
+constexpr double kGraphBottomSpace = 160;
+
+bool screenIsPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+bool screenIsLandscape(platform::ui::InterfaceOrientation orientation) {
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+}
+
+void track(const std::string& action) {
+  analyticsEvents().trackAction(action, HistoryTemperatureViewController::screenName);
+}
+
+// A reading's share date: its start in whole seconds plus its offset; none when the offset text
+// is not a number.
+std::optional<platform::Date> shareDateOf(const Temperature& reading) {
+  const std::string& text = reading.timeZone();
+  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
+    return std::nullopt;
+  return platform::Date(
+      static_cast<double>(reading.startDate() / 1000 + platform::Value(text).integerValue()));
+}
+
+}  // namespace temperaturehistoryscreen
+
+using namespace temperaturehistoryscreen;
+
+HistoryTemperatureViewController::HistoryTemperatureViewController()
+    : viewModel(HistoryTemperatureViewModel::create()) {}
+
+std::shared_ptr<HistoryTemperatureViewController> HistoryTemperatureViewController::self() {
+  return std::dynamic_pointer_cast<HistoryTemperatureViewController>(shared_from_this());
+}
+
+void HistoryTemperatureViewController::loadView() {
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
+  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto bar = CustomHistoryDateSelectionView::create(Rect(0, 0, 375, 130));
+  customDateSelectionView = bar;
+  customDatePickerViewHeightConstraint =
+      LayoutConstraint::constant(bar, LayoutAttribute::height, 50);
+  customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
+  temperatureHeaderView = HistoryExtendedHeaderView::create(Rect(0, 90, 375, 60));
+  temperatureHeaderViewHeightConstraint =
+      LayoutConstraint::constant(temperatureHeaderView, LayoutAttribute::height, 60);
+  graphView = std::make_shared<platform::ui::View>(Rect(0, 150, 375, 260));
+  graphView->setBackgroundColor(colorFromHexString("#F4F7FA", 1));
+  historyTemperatureCompressedGraphView =
+      HistoryTemperatureCompressedGraphView::create(Rect(0, 0, 375, 224));
+  graphView->addSubview(historyTemperatureCompressedGraphView);
+  graphViewTopConstraint = LayoutConstraint::constant(graphView, LayoutAttribute::top, 0);
+  graphViewBottomConstraint =
+      LayoutConstraint::constant(graphView, LayoutAttribute::bottom, kGraphBottomSpace);
+  spaceConstraints = {LayoutConstraint::constant(root, LayoutAttribute::leading, 0),
+                      LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
+  readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 410, 375, 257));
+  for (const std::shared_ptr<platform::ui::View>& view :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{bar, temperatureHeaderView,
+                                                                  graphView, readingsTableView,
+                                                                  customReadingsDateSelectionView})
+    root->addSubview(view);
+  setView(root);
+}
+
+void HistoryTemperatureViewController::viewDidLoad() {
+  HistoryExtendedBaseViewController::viewDidLoad();
+  auto& items = navigationItem().rightBarButtonItems;
+  if (items.size() > 1)
+    items[1] = std::make_shared<platform::ui::BarButtonItem>();
+  setTitle(localized("temperature_history_title"));
+  isRTL = themedviews::appearanceIsRightToLeft();
+  customDateSelectionView->setHidden(false);
+  setPickerRowHeight(50);
+  if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail()))
+    viewModel->temperatureUnitInCelsius = profile->temperatureUnit() == 0;
+  historyTemperatureCompressedGraphView->historyTemperatureViewModel = viewModel;
+  readingsTableView->registerHeaderFooter("HistoryWeightExtendedTableHeader", [] {
+    return HistoryWeightExtendedTableHeader::create();
+  });
+  readingsTableView->registerCell(HistoryTemperatureTableViewCell::reuseIdentifier, [] {
+    return std::make_shared<HistoryTemperatureTableViewCell>();
+  });
+  readingsTableView->tableFooterView = std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
+  readingsTableView->setDataSource(self());
+  readingsTableView->setDelegate(self());
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  configureCustomReadingsDateView();
+  customDateSelectionView->delegate = self();
+  temperatureHeaderView->goalStackView->setHidden(true);
+  temperatureHeaderView->understandReadingButton->setHidden(true);
+  temperatureHeaderView->temperatureStackView->setHidden(false);
+  temperatureHeaderView->setTemperatureUnit(!(isRTL != viewModel->temperatureUnitInCelsius));
+  temperatureHeaderView->delegate = self();
+  customDateSelectionView->viewType = CustomHistoryDateSelectionView::ViewType::temperature;
+  customDateSelectionView->updateAllButtonTitle();
+  customDateSelectionView->configureFilterButtons();
+  showLoadingOverlay();
+  viewModel->setReadingRange(viewModel->fetchType);
+  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
+  Temperature::fetchValidReadingsAsync(true, [weakModel](std::vector<Temperature> readings) {
+    if (auto model = weakModel.lock()) {
+      model->readings = std::move(readings);
+      model->reloadReadings();
+    }
+  });
+  applyExtendedViewType();
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->historyTemperatureCompressedGraphView->reloadKeepingPosition(true);
+  });
+  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
+  if (stored >= 1 && stored <= 7)
+    selectDateFilter(static_cast<ReadingFetchType>(stored));
+  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
+    temperatureHeaderView->actionChangeSelectionView(nullptr);
+}
+
+void HistoryTemperatureViewController::viewWillAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillAppear(animated);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  updateRotation();
+  addObservers();
+}
+
+void HistoryTemperatureViewController::viewWillDisappear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillDisappear(animated);
+  removeObservers();
+  HistoryNotesServices::shared()->syncProfile();
+}
+
+void HistoryTemperatureViewController::addObservers() {
+  if (observing_)
+    return;
+  observing_ = true;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), nullptr,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->deleteReadingAction(n);
+                     });
+  center.addObserver(this, notificationname::updateHistoryTemperatureView(), platform::Value(),
+                     nullptr, [weak](const platform::Notification&) {
+                       if (auto screen = weak.lock())
+                         screen->reloadView();
+                     });
+  center.addObserver(this, notificationname::temperatureGraphExpand(), platform::Value(), nullptr,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->expandView(n);
+                     });
+}
+
+void HistoryTemperatureViewController::removeObservers() {
+  HistoryExtendedBaseViewController::removeObservers();
+  observing_ = false;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.removeObserver(this, notificationname::deleteReadingAction());
+  center.removeObserver(this, notificationname::updateHistoryTemperatureView());
+  center.removeObserver(this, notificationname::temperatureGraphExpand());
+}
+
+void HistoryTemperatureViewController::updateRotation() {
+  isRotationRequired = !graphView->isHidden();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+}
+
+platform::ui::InterfaceOrientationMask
+HistoryTemperatureViewController::supportedInterfaceOrientations() {
+  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
+                            : platform::ui::InterfaceOrientationMask::portrait;
+}
+
+void HistoryTemperatureViewController::viewWillLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewWillLayoutSubviews();
+  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
+  const auto size = view()->bounds().size;
+  const bool wide = size.width > size.height;
+  if (lastWide_ && *lastWide_ != wide)
+    viewWillTransitionToSize(size);
+  lastWide_ = wide;
+  if (screenIsPad())
+    for (const auto& constraint : spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(1, 0));
+}
+
+void HistoryTemperatureViewController::viewWillTransitionToSize(platform::ui::Size) {
+  if (screenIsPad()) {
+    setGraphFullScreen(historyTemperatureCompressedGraphView->isExpand);
+  } else if (auto scene = platform::ui::WindowScene::firstConnected()) {
+    // The list alone stays portrait: it does not follow the device.
+    if (isRotationRequired || isGraphFullScreen)
+      setGraphFullScreen(isRotationRequired && screenIsLandscape(scene->interfaceOrientation()));
+  }
+  if (auto cell = swipedCell.lock())
+    cell->hideSwipe();
+}
+
+void HistoryTemperatureViewController::viewDidLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewDidLayoutSubviews();
+  const Rect bounds = view()->bounds();
+  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
+  const double width = bounds.width() - 2 * margin;
+  double y = 0;
+  if (!isGraphFullScreen) {
+    const double barHeight =
+        customDateSelectionView->isHidden()
+            ? 0
+            : dateFilterRowHeight + customDatePickerViewHeightConstraint->constant();
+    customDateSelectionView->setFrame(Rect(margin, y, width, barHeight));
+    y += barHeight;
+    // The header's two rows (chart/list with expand, and the unit toggle) need more than its
+    // nominal height.
+    const double header = temperatureHeaderViewHeightConstraint->constant() > 0 ? 96 : 0;
+    temperatureHeaderView->setFrame(Rect(margin, y, width, header));
+    y += header;
+  }
+  if (graphView->isHidden()) {
+    readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y)));
+  } else {
+    const double bottom = isGraphFullScreen ? graphViewBottomConstraint->constant() : 0;
+    const double graphHeight = isGraphFullScreen ? std::max(0.0, bounds.height() - y - bottom)
+                                                 : std::min(260.0, bounds.height() - y);
+    graphView->setFrame(Rect(margin, y, width, graphHeight));
+    historyTemperatureCompressedGraphView->setFrame(
+        Rect(0, 8, width, std::max(0.0, graphHeight - 16)));
+    y += graphHeight;
+    readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y)));
+  }
+  readingsTableView->setHidden(isGraphFullScreen);
+  customReadingsDateSelectionView->setFrame(Rect(margin, 90, width, 300));
+}
+
+void HistoryTemperatureViewController::setPickerRowHeight(double height) {
+  customDatePickerViewHeightConstraint->setConstant(height);
+  platform::ui::View::animate(0.2, [this] { view()->setNeedsLayout(); });
+}
+
+void HistoryTemperatureViewController::showLoadingOverlay() {
+  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
+    platform::ui::ActivityIndicatorOverlay::show(view());
+}
+
+void HistoryTemperatureViewController::hideLoadingOverlay() {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+}
+
+bool HistoryTemperatureViewController::isLoadingIndicatorShown() {
+  return platform::ui::ActivityIndicatorOverlay::overlayOn(view()) != nullptr;
+}
+
+// --- Full screen
+
+void HistoryTemperatureViewController::expandButtonTapped() {
+  isGraphFullScreen = !isGraphFullScreen;
+  historyTemperatureCompressedGraphView->isExpand =
+      !historyTemperatureCompressedGraphView->isExpand;
+  historyTemperatureCompressedGraphView->applyExpandState();
+}
+
+void HistoryTemperatureViewController::expandView(const platform::Notification& notification) {
+  if (!notification.object.isBool())
+    return;
+  const bool expanded = notification.object.boolValue();
+  track(expanded ? "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION"
+                 : "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION");
+  setGraphFullScreen(expanded);
+}
+
+void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
+  platform::ui::MessagePresenter::shared().hideAll();
+  shouldHideStatusBar = on;
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(on, false);
+  isGraphFullScreen = on;
+  historyTemperatureCompressedGraphView->isExpand = on;
+  if (on) {
+    temperatureHeaderView->setHidden(true);
+    temperatureHeaderViewHeightConstraint->setConstant(0);
+    dateFilterRowHeight = 0;
+    customDatePickerViewHeightConstraint->setConstant(0);
+    customDateSelectionView->setHidden(true);
+    auto* window = view()->window();
+    double inset = window ? window->safeAreaInsets().bottom : 0;
+    if (inset == 0)
+      inset = screenIsPad() ? 70 : 30;
+    graphViewBottomConstraint->setConstant(inset);
+  } else {
+    temperatureHeaderView->setHidden(false);
+    temperatureHeaderViewHeightConstraint->setConstant(60);
+    graphViewBottomConstraint->setConstant(kGraphBottomSpace);
+    dateFilterRowHeight = 40;
+    customDateSelectionView->setHidden(graphView->isHidden());
+    setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
+  }
+  view()->setNeedsLayout();
+}
+
+// --- Chart and list
+
+void HistoryTemperatureViewController::applyExtendedViewType() {
+  temperatureHeaderView->extendedViewType = viewModel->extendedViewType;
+  temperatureHeaderView->setUpButtons();
+  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
+  updateLayoutForSelectedView(false);
+}
+
+void HistoryTemperatureViewController::chartListSelectionChanged() {
+  track(graphView->isHidden() ? "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION"
+                              : "HISTORY_TEMPERATURE_LIST_TAP_ACTION");
+  graphView->setHidden(!graphView->isHidden());
+  updateLayoutForSelectedView(true);
+  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
+}
+
+void HistoryTemperatureViewController::updateLayoutForSelectedView(bool animated) {
+  updateRotation();
+  const bool graphShown = !graphView->isHidden();
+  viewModel->isShowingGraph = graphShown;
+  if (!graphShown) {
+    viewModel->historyTempReadings = viewModel->readings;
+    HistoryTemperatureViewModel::sortNewestFirst(viewModel->historyTempReadings);
+    int target = 0;
+    const auto& rows = viewModel->historyTempReadings;
+    if (!rows.empty())
+      if (auto end = historyTemperatureCompressedGraphView->visibleWindowEndTime())
+        for (size_t i = 0; i < rows.size(); ++i)
+          if (rows[i].measurementLocalDate() < *end) {
+            target = static_cast<int>(i);
+            break;
+          }
+    customDateSelectionView->setHidden(true);
+    setPickerRowHeight(0);
+    readingsTableView->reloadData();
+    readingsTableView->scrollToRow(platform::ui::IndexPath{0, target},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    return;
+  }
+  customDateSelectionView->setHidden(false);
+  setPickerRowHeight(heightValue);
+  if (!animated)
+    return;
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  auto scroll = [weak] {
+    if (auto screen = weak.lock())
+      screen->scrollGraphToFirstVisibleRow();
+  };
+  if (viewModel->graphLoading) {
+    viewModel->graphLoading = false;
+    reloadGraphKeepingPosition(scroll);
+  } else {
+    scroll();
+  }
+}
+
+void HistoryTemperatureViewController::reloadGraphKeepingPosition(
+    std::function<void()> completion) {
+  historyTemperatureCompressedGraphView->showLoadingIndicator();
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak, completion = std::move(completion)] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    // The graph's loading ends on this path whatever the rebuild finds.
+    screen->historyTemperatureCompressedGraphView->reloadKeepingPosition(completion);
+  });
+}
+
+void HistoryTemperatureViewController::scrollGraphToFirstVisibleRow() {
+  const auto& rows = viewModel->historyTempReadings;
+  if (rows.empty())
+    return;
+  auto visible = readingsTableView->indexPathsForVisibleRows();
+  size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
+  if (readingsTableView->contentOffset().y >=
+          readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
+      viewModel->tempReadingsList.size() > 1)
+    ++row;
+  row = std::min(row, rows.size() - 1);
+  historyTemperatureCompressedGraphView->chartView->moveViewToX(
+      viewModel->dataSourceIndex(rows[row].measurementLocalDate()));
+  historyTemperatureCompressedGraphView->updateVisibleWindow(viewModel->showLatestData);
+}
+
+// --- Period filter
+
+void HistoryTemperatureViewController::didSelectDateSelectionType(DateSelectionType type) {
+  updateRotation();
+  showLoadingOverlay();
+  historyTemperatureCompressedGraphView->highLightedChartEntry.reset();
+  customReadingsDateSelectionView->resignFirstResponder();
+  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
+  auto load = [weakModel](ReadingFetchType fetch) {
+    platform::DispatchQueue::main()->async([weakModel, fetch] {
+      if (auto model = weakModel.lock())
+        model->setFetchType(fetch);
+    });
+  };
+  auto plainPeriod = [&](const char* action, ReadingFetchType fetch) {
+    track(action);
+    if (fetch != ReadingFetchType::all)
+      viewModel->fetchType = fetch;
+    load(fetch);
+    heightValue = 50;
+    customReadingsDateSelectionView->setHidden(true);
+  };
+  switch (type) {
+    case DateSelectionType::all:
+      plainPeriod("HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION", ReadingFetchType::all);
+      break;
+    case DateSelectionType::weekly:
+      plainPeriod("HISTORY_TEMPERATURE_WEEKLY_TAB_SEGMENT_ACTION", ReadingFetchType::weekly);
+      break;
+    case DateSelectionType::monthly:
+      plainPeriod("HISTORY_TEMPERATURE_MONTHLY_TAB_SEGMENT_ACTION", ReadingFetchType::monthly);
+      break;
+    case DateSelectionType::yearly:
+      track("HISTORY_TEMPERATURE_YEARLY_TAB_SEGMENT_ACTION");
+      viewModel->fetchType = ReadingFetchType::yearly;
+      load(ReadingFetchType::yearly);
+      break;
+    case DateSelectionType::custom:
+    case DateSelectionType::halfYearly:
+      // Nothing loads for these, so nothing would end the indicator.
+      hideLoadingOverlay();
+      break;
+  }
+  setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
+}
+
+void HistoryTemperatureViewController::configureCustomReadingsDateView() {
+  auto& entry = *customReadingsDateSelectionView;
+  entry.setHidden(true);
+  entry.screenType = ScreenType::historyTemperature;
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
+    if (auto screen = weak.lock())
+      screen->applyCustomReadingDates(start, end);
+  };
+  entry.didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock())
+      screen->customReadingsDateSelectionView->setHidden(true);
+  };
+}
+
+void HistoryTemperatureViewController::customDateSelectionRequested() {
+  customReadingsDateSelectionView->setHidden(false);
+  if (customReadingsDateSelectionView->cancelButton)
+    customReadingsDateSelectionView->cancelButton->setHidden(false);
+  const auto start = savedDate(customStartKey);
+  const auto end = savedDate(customEndKey);
+  if (start && end)
+    customReadingsDateSelectionView->setDateRange(start, end);
+  track("HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION");
+}
+
+void HistoryTemperatureViewController::applyCustomReadingDates(platform::Date start,
+                                                               platform::Date end) {
+  Utilities::saveTimestamp(start, customStartKey);
+  Utilities::saveTimestamp(end, customEndKey);
+  updateRotation();
+  customReadingsDateSelectionView->setHidden(true);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+  customReadingStartDate = start;
+  customReadingEndDate = end;
+  showLoadingOverlay();
+  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
+  platform::DispatchQueue::main()->async([weakModel, start, end] {
+    if (auto model = weakModel.lock())
+      model->setCustomRange(start, end);
+  });
+  heightValue = 95;
+  setPickerRowHeight(95);
+}
+
+void HistoryTemperatureViewController::didSelectPeriod(platform::Date start, platform::Date end) {
+  showLoadingOverlay();
+  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
+  platform::DispatchQueue::main()->async([weakModel, start, end] {
+    if (auto model = weakModel.lock())
+      model->setCustomRange(start, end);
+  });
+}
+
+// --- Unit
+
+void HistoryTemperatureViewController::temperatureUnitToggled() {
+  track("HISTORY_TEMPERATURE_TOGGLE_ACTION");
+  auto& graph = *historyTemperatureCompressedGraphView;
+  graph.showLoadingIndicator();
+  TemperatureDataManager::shared().toggleTemperatureUnit();
+  const bool selected = temperatureHeaderView->temperatureUnitToggleButton->isSelected();
+  viewModel->temperatureUnitInCelsius = isRTL ? selected : !selected;
+  readingsTableView->reloadData();
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    auto& shown = *screen->historyTemperatureCompressedGraphView;
+    const double x = shown.chartView->lowestVisibleX();
+    shown.refreshGraph();
+    shown.chartView->notifyDataSetChanged();
+    shown.chartView->moveViewToX(x);
+    shown.stopLoading();
+  });
+}
+
+// --- Updates
+
+void HistoryTemperatureViewController::reloadView() {
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->reloadReadingsList(true);
+  });
+}
+
+void HistoryTemperatureViewController::updateView(bool scrollToLatest) {
+  reloadReadingsList(scrollToLatest);
+}
+
+void HistoryTemperatureViewController::reloadReadingsList(bool scrollToLatest) {
+  readingsTableView->reloadData();
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak, scrollToLatest] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    if (screen->viewModel->needsMoreReadings())
+      screen->viewModel->loadNextPage();
+    screen->historyTemperatureCompressedGraphView->reloadKeepingPosition(scrollToLatest);
+    screen->hideLoadingOverlay();
+  });
+}
+
+// --- Readings list
+
+int HistoryTemperatureViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return std::max<int>(1, static_cast<int>(viewModel->historyTempReadings.size()));
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoryTemperatureViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
+      table.dequeueReusableCell(HistoryTemperatureTableViewCell::reuseIdentifier, indexPath));
+  if (!cell)
+    return std::make_shared<platform::ui::TableViewCell>();
+  cell->historyTemperatureViewModel = viewModel;
+  cell->setSwipeDelegate(self());
+  for (const auto& button : std::vector(cell->rightButtons()))
+    button->removeFromSuperview();
+  cell->hideSwipe();
+  const auto row = static_cast<size_t>(indexPath.row);
+  if (row >= viewModel->historyTempReadings.size()) {
+    cell->setTemperatureReading(std::nullopt);
+    return cell;
+  }
+  cell->setTemperatureReading(viewModel->historyTempReadings[row]);
+  std::weak_ptr<HistoryTemperatureViewController> weak = self();
+  auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
+    auto screen = weak.lock();
+    auto* shown = dynamic_cast<HistoryTemperatureTableViewCell*>(&swiped);
+    if (!screen || !shown || !shown->temperatureReading())
+      return true;
+    const auto& rows = screen->viewModel->historyTempReadings;
+    platform::ui::IndexPath at{0, 0};
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].startDate() == shown->temperatureReading()->startDate())
+        at = platform::ui::IndexPath{0, static_cast<int>(i)};
+    screen->deleteSwipeButtonTapped(at, *shown->temperatureReading());
+    return true;
+  });
+  auto image = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
+  button->setImage(image ? image : platform::ui::imageNamed("Delete"));
+  button->setBackgroundColor(colorFromHexString(kDeleteColor, 1));
+  button->layer()->borderColor = platform::graphics::Color::whiteColor();
+  button->layer()->borderWidth = 2;
+  button->layer()->cornerRadius = 4;
+  cell->buttonWidth = 50;
+  return cell;
+}
+
+std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int) {
+  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
+      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
+  if (header)
+    header->configure(0, VitalDataCategory::temperature);
+  return header;
+}
+
+std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForFooterInSection(
+    platform::ui::TableView&,
+    int) {
+  return std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
+}
+
+void HistoryTemperatureViewController::swipeTableCellDidChangeSwipeState(
+    platform::ui::SwipeTableViewCell& cell,
+    platform::ui::SwipeState state) {
+  if (state == platform::ui::SwipeState::none)
+    swipedCell.reset();
+  else
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+}
+
+void HistoryTemperatureViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
+  if (&scrollView != readingsTableView.get())
+    return;
+  const auto threshold =
+      static_cast<size_t>(HistoryTemperatureViewModel::pageSize(viewModel->fetchType));
+  const bool pastEnd =
+      scrollView.contentSize().height < scrollView.contentOffset().y + scrollView.frame().height();
+  if (!pastEnd || viewModel->isPaging)
+    return;
+  if (viewModel->historyTempReadings.size() == viewModel->tempReadingsList.size())
+    return;
+  if (threshold >= viewModel->tempReadingsList.size())
+    return;
+  viewModel->loadNextPage();
+  viewModel->graphLoading = true;
+  viewModel->historyTempReadings = viewModel->readings;
+  HistoryTemperatureViewModel::sortNewestFirst(viewModel->historyTempReadings);
+  readingsTableView->reloadData();
+}
+
+// --- Deleting
+
+void HistoryTemperatureViewController::deleteSwipeButtonTapped(platform::ui::IndexPath indexPath,
+                                                               const Temperature& reading) {
+  viewModel->selectedIndexPath = indexPath;
+  selectedTempData = reading;
+  confirmDeleteReading();
+}
+
+void HistoryTemperatureViewController::confirmDeleteReading() {
+  track("HISTORY_TEMPERATURE_DELETE_ACTION");
+  showDeleteConfirmation();
+}
+
+void HistoryTemperatureViewController::showDeleteConfirmation() {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
+                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
+  alert->delegate = self();
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void HistoryTemperatureViewController::deleteReadingAction(
+    const platform::Notification& notification) {
+  if (notification.userInfo.isDictionary()) {
+    auto item = std::dynamic_pointer_cast<TemperatureItem>(
+        notification.userInfo["selectedItem"].asObject());
+    if (!item)
+      return;
+    selectedTempData = item->reading;
+  }
+  showDeleteConfirmation();
+}
+
+void HistoryTemperatureViewController::positiveButtonActionInView(CustomAlertView&) {
+  deleteSelectedReading();
+}
+
+void HistoryTemperatureViewController::deleteSelectedReading() {
+  track("HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION");
+  if (!selectedTempData)
+    return;
+  historyTemperatureCompressedGraphView->markUpdateAfterDeletion(*selectedTempData);
+  Temperature reading = Temperature::unmanagedCopies({*selectedTempData}).front();
+  bool committed = false;
+  if (auto database = platform::db::Database::open()) {
+    auto written =
+        (*database)->writeSilently([&] { Temperature::markDeleted(reading, **database); });
+    committed = static_cast<bool>(written);
+  }
+  if (!committed) {
+    // The reading stays in the lists and in the database; the user is told.
+    showAlert(localized("def_something_went_wrong"));
+    reloadReadingsList(viewModel->scrollToLatest);
+    return;
+  }
+  const int64_t start = selectedTempData->startDate();
+  auto drop = [start](std::vector<Temperature>& list) {
+    std::erase_if(list, [start](const Temperature& r) { return r.startDate() == start; });
+  };
+  drop(viewModel->readings);
+  drop(viewModel->tempReadingsList);
+  viewModel->historyTempReadings = viewModel->tempReadingsList;
+  viewModel->selectedIndexPath.reset();
+  platform::DispatchQueue::global()->async([] {
+    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::temperature}, "POST");
+  });
+  selectedTempData.reset();
+  viewModel->graphLoading = true;
+  viewModel->loadLatestReading();
+  reloadReadingsList(viewModel->scrollToLatest);
+}
+
+// --- Sharing
+
+void HistoryTemperatureViewController::shareAction() {
+  track("HISTORY_TAB_SHARE_ACTION");
+  std::optional<platform::Date> start = platform::Date::now();
+  std::optional<platform::Date> end = start;
+  if (graphView->isHidden()) {
+    // The readings of the topmost and the bottom-most rows on screen.
+    const auto& rows = viewModel->historyTempReadings;
+    auto visible = readingsTableView->indexPathsForVisibleRows();
+    if (!viewModel->readings.empty() && !rows.empty() && !visible.empty()) {
+      const size_t last = rows.size() - 1;
+      const size_t top = std::min<size_t>(visible.front().row, last);
+      const size_t bottom = std::min<size_t>(visible.back().row, last);
+      if (auto date = shareDateOf(rows[top]))
+        start = date;
+      if (auto date = shareDateOf(rows[bottom]))
+        end = date;
+    }
+  } else {
+    start = viewModel->readingStartDate;
+    end = viewModel->readingEndDate;
+  }
+  if (UserProfileManager::isCloudFeatureEnabled())
+    showReportOptions(start, end, static_cast<int>(ShareType::Temperature));
+  else
+    showShareReport(start, end, ShareType::Temperature, false);
+}
+
+}  // namespace vantaline

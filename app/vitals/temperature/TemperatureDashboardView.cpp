@@ -1,0 +1,441 @@
+#include "vitals/temperature/TemperatureDashboardView.h"
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "data/UserProfile.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace temperaturetile {
+
+std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent,
+                                           double size,
+                                           FontStyle style) {
+  auto made = std::make_shared<platform::ui::Label>();
+  made->setTextColor(colorFromHexString("#0A1F44", 1));
+  made->setFont(appFont(style, size));
+  parent.addSubview(made);
+  return made;
+}
+
+std::shared_ptr<platform::ui::Button> button(platform::ui::View& parent) {
+  auto made = std::make_shared<platform::ui::Button>();
+  made->setTitleColor(colorFromHexString("#0168B5", 1));
+  made->titleLabel()->setFont(appFont(FontStyle::bold, 14));
+  parent.addSubview(made);
+  return made;
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+int64_t userTemperatureUnit() {
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  return profile ? profile->temperatureUnit() : 0;
+}
+
+struct OverlayPlacement {
+  const char* key;
+  std::shared_ptr<platform::ui::View> TemperatureStandardView::*target;
+  bool ownRadius;
+  int extra;
+  int style;
+};
+
+}  // namespace temperaturetile
+
+bool isTemperatureTileEnabled() {
+  // The display configuration offers the tile in every layout it knows (standard or extended),
+  // and a region without settings shows it too.
+  return true;
+}
+
+// --- View model
+
+void TemperatureStandardViewViewModel::nextTutorialOverlay(int fetchType, bool isDismissed) {
+  if (temperatureTutorialOverlays && !temperatureTutorialOverlays->empty()) {
+    auto item = temperatureTutorialOverlays->back();
+    temperatureTutorialOverlays->pop_back();
+    if (fetchType == 1 && isDismissed)
+      platform::UserDefaults::standard()->setBool(true, item.name);
+    tutorialOverlayObserver.publish(std::move(item));
+    return;
+  }
+  tutorialOverlayObserver.publish(std::nullopt);
+  platform::DispatchQueue::main()->async(
+      [] { platform::NotificationCenter::defaultCenter().post(notificationname::overlayEnded()); });
+}
+
+// --- Tile
+
+std::shared_ptr<TemperatureStandardView> TemperatureStandardView::create(platform::ui::Rect frame) {
+  auto view = std::make_shared<TemperatureStandardView>(frame);
+  view->build();
+  view->awakeFromNib();
+  return view;
+}
+
+TemperatureStandardView::TemperatureStandardView(platform::ui::Rect frame) : View(frame) {}
+
+TemperatureStandardView::~TemperatureStandardView() {
+  if (successObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(successObserver_);
+}
+
+void TemperatureStandardView::build() {
+  using temperaturetile::button;
+  using temperaturetile::label;
+  setBackgroundColor(platform::graphics::Color::whiteColor());
+  latestReadingView = std::make_shared<platform::ui::View>();
+  addSubview(latestReadingView);
+  temperatureValueLabel = label(*latestReadingView, 64, FontStyle::black);
+  temperatureUnitLabel = label(*latestReadingView, 30, FontStyle::bold);
+  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
+  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
+  appleHealthDataView->layer()->cornerRadius = 7;
+  latestReadingView->addSubview(appleHealthDataView);
+  toggleButtonView = std::make_shared<platform::ui::View>();
+  addSubview(toggleButtonView);
+  switchButton = button(*toggleButtonView);
+  switchButton->setImage(platform::ui::imageNamed("CheckboxDeselected"));
+  switchButton->setImage(platform::ui::imageNamed("CheckboxSelected"),
+                         platform::ui::ControlState::selected);
+  noReadingView = std::make_shared<platform::ui::View>();
+  addSubview(noReadingView);
+  addReadingLabel = label(*noReadingView, 15, FontStyle::regular);
+  addReadingLabel->setNumberOfLines(0);
+  addReadingLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  temperatureDateLabel = label(*this, 13, FontStyle::regular);
+  recordNewReadingView = std::make_shared<platform::ui::View>();
+  recordNewReadingView->layer()->cornerRadius = 8;
+  recordNewReadingView->setBackgroundColor(colorFromHexString("#F4F7FA", 1));
+  addSubview(recordNewReadingView);
+  recordTemperatureLabel = label(*recordNewReadingView, 14, FontStyle::bold);
+  manualReadingButton = button(*this);
+  manualReadingButton->layer()->cornerRadius = 6;
+  seeYourTrendButton = button(*this);
+  std::weak_ptr<TemperatureStandardView> weak =
+      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
+  auto on = [weak](void (TemperatureStandardView::*action)()) {
+    return [weak, action](platform::ui::Control&) {
+      if (auto self = weak.lock())
+        ((*self).*action)();
+    };
+  };
+  switchButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                          on(&TemperatureStandardView::switchButtonAction));
+  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                 on(&TemperatureStandardView::addManualReadingAction));
+  seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                on(&TemperatureStandardView::seeYourTrendAction));
+  auto icon = std::make_shared<platform::ui::ImageView>();
+  icon->setImage(platform::ui::imageNamed("VelmoThermometer"));
+  icon->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  recordNewReadingView->addSubview(icon);
+  // The whole row takes the tap.
+  auto record = button(*recordNewReadingView);
+  record->addTarget(platform::ui::ControlEvent::touchUpInside,
+                    on(&TemperatureStandardView::takeNewReadingAction));
+  spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
+      platform::ui::LayoutConstraint::constant(latestReadingView,
+                                               platform::ui::LayoutAttribute::leading, 16)};
+}
+
+void TemperatureStandardView::awakeFromNib() {
+  View::awakeFromNib();
+  temperatureUnitLabel->setNumberOfLines(0);
+  temperatureUnitLabel->sizeToFit();
+  switchButton->setSelected(temperaturetile::userTemperatureUnit() != 0);
+  if (temperaturetile::isPad() && spaceConstraints) {
+    for (const auto& constraint : *spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(1, 0));
+    setNeedsLayout();
+  }
+  std::weak_ptr<TemperatureStandardView> weak =
+      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
+  successObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::temperatureRecordingSuccess(), [weak](const platform::Notification&) {
+        if (auto self = weak.lock())
+          self->temperatureRecordingSuccess();
+      });
+}
+
+void TemperatureStandardView::updateTile() {
+  const auto& reading = viewModel.latestTemperature;
+  seeYourTrendButton->setHidden(!reading);
+  noReadingView->setHidden(reading.has_value());
+  latestReadingView->setHidden(!reading);
+  temperatureValueLabel->setText(viewModel.latestTemperatureReading.value_or(""));
+  temperatureDateLabel->setText(viewModel.latestTemperatureReadingDate.value_or(""));
+  const bool fahrenheit = viewModel.temperatureUnit != 0;
+  temperatureUnitLabel->setText(
+      localized(fahrenheit ? "temperature_fahrenheit_symbol" : "temperature_celsius_symbol"));
+  switchButton->setSelected(fahrenheit);
+  seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+  seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
+  setUnderlinedTitle(*seeYourTrendButton, "  " + localized("def_see_your_trend"));
+  addReadingLabel->setText(localized("dashboard_temperature_no_reading_message"));
+  recordTemperatureLabel->setText(localized("thermometer_record_your_temperature_label"));
+  manualReadingButton->setTitle("  " + localized("bp_manual_reading"));
+  if (reading)
+    appleHealthDataView->setHidden(reading->appData() != "AH");
+  std::weak_ptr<TemperatureStandardView> weak =
+      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
+  platform::DispatchQueue::main()->asyncAfter(1, [weak] {
+    auto self = weak.lock();
+    if (self && self->tutorialOverlayView && self->currentTutorialOverlayItem)
+      self->showTutorialOverlay(*self->currentTutorialOverlayItem);
+  });
+  viewModel.tutorialOverlayObserver.bind(
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        auto self = weak.lock();
+        if (self && item)
+          self->showTutorialOverlay(*item);
+      });
+  setNeedsLayout();
+}
+
+void TemperatureStandardView::seeYourTrendAction() {
+  analyticsEvents().trackAction("TEMPERATURE_HISTORY_TAP_FROM_DASHBOARD_ACTION",
+                                "DASHBOARD_TEMPERATURE_SCREEN");
+  auto storyboard = platform::ui::Storyboard::named("HistoryTemperature");
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryTemperatureViewController")
+                     : nullptr;
+  if (!history)
+    return;
+  for (auto view = shared_from_this(); view; view = view->superview())
+    if (auto owner = view->owningViewController()) {
+      if (auto* navigation = owner->navigationController())
+        navigation->pushViewController(history, true);
+      return;
+    }
+}
+
+void TemperatureStandardView::addManualReadingAction() {
+  auto target = delegate.lock();
+  if (!target)
+    return;
+  if (auto screen = target->viewControllerForSegue())
+    screen->performSegue("AddManualTemperatureViewController");
+}
+
+void TemperatureStandardView::switchButtonAction() {
+  if (auto target = delegate.lock())
+    target->switchTemperatureUnit();
+}
+
+void TemperatureStandardView::takeNewReadingAction() {
+  if (auto target = delegate.lock())
+    target->takeNewTemperatureReading();
+}
+
+void TemperatureStandardView::temperatureRecordingSuccess() {
+  auto popup = CustomAlertView::create<CustomBottomImageAlert>();
+  popup->configure(localized("def_transfer_successful_message"),
+                   localized("dashboard_temperature_transfer_successful_message"),
+                   localized("def_done"), platform::ui::imageNamed("VelmoThermometer"));
+  popup->delegate = std::dynamic_pointer_cast<CustomAlertViewActionDelegate>(shared_from_this());
+  popup->popupConfig.shouldAutorotate = false;
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+}
+
+// --- Tutorial
+
+void TemperatureStandardView::startTutorial(std::vector<TutorialOverlayDetailItem> items,
+                                            int fetchType) {
+  tutorialFetchType = fetchType;
+  viewModel.tutorialItems = items;
+  viewModel.temperatureTutorialOverlays = std::move(items);
+  getNextTutorialOverlay(false);
+}
+
+void TemperatureStandardView::getNextTutorialOverlay(bool isDismissed) {
+  viewModel.nextTutorialOverlay(tutorialFetchType, isDismissed);
+}
+
+void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailItem& item) {
+  using temperaturetile::OverlayPlacement;
+  if (auto parent = superview(); parent && parent->isHidden())
+    return;
+  if (tutorialOverlayView) {
+    tutorialOverlayView->removeFromSuperview();
+    tutorialOverlayView.reset();
+  }
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return;
+  currentTutorialOverlayItem = item;
+  static const OverlayPlacement placements[] = {
+      {"TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING", &TemperatureStandardView::latestReadingView,
+       true, 0, 13},
+      {"TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON",
+       &TemperatureStandardView::toggleButtonView, true, 0, 13},
+      {"TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING",
+       &TemperatureStandardView::recordNewReadingView, false, 0, 4},
+  };
+  std::shared_ptr<platform::ui::View> target;
+  double radius = 0;
+  if (item.name == "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING") {
+    target = manualReadingButton;
+    radius = static_cast<int>(manualReadingButton->layer()->cornerRadius);
+  } else {
+    for (const auto& placement : placements)
+      if (item.name == placement.key) {
+        target = this->*placement.target;
+        radius = placement.ownRadius ? static_cast<double>(item.cornerRadius)
+                                     : static_cast<int>(target->layer()->cornerRadius);
+      }
+  }
+  if (!target)
+    return;
+  TutorialOverlayContent content;
+  content.title = item.title;
+  content.description = item.description;
+  content.cornerRadius = radius;
+  content.alignment = item.alignment;
+  content.tutorialKey = item.name;
+  content.showsSkipButton = item.serialNumber == 0;
+  auto overlay = TutorialOverlayView::show(
+      target, [](const platform::ui::ViewController&) { return true; }, content);
+  if (!overlay)
+    return;
+  overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
+  auto host = AppHost::current();
+  auto appWindow = host ? host->window() : nullptr;
+  overlay->setAlpha(0);
+  window->addSubview(overlay);
+  overlay->pinToEdges(window);
+  if (appWindow)
+    appWindow->setUserInteractionEnabled(false);
+  platform::ui::View::animate(
+      0.5, [overlay] { overlay->setAlpha(1); },
+      [appWindow](bool) {
+        if (appWindow)
+          appWindow->setUserInteractionEnabled(true);
+      });
+  tutorialOverlayView = overlay;
+}
+
+void TemperatureStandardView::didDismissOverlay() {
+  if (tutorialFetchType == 1 && currentTutorialOverlayItem)
+    platform::UserDefaults::standard()->setBool(true, currentTutorialOverlayItem->name);
+  currentTutorialOverlayItem.reset();
+  getNextTutorialOverlay(true);
+}
+
+void TemperatureStandardView::didDismissOverlayOnSkipTutorialButton() {
+  if (tutorialFetchType == 1)
+    for (const auto& item : viewModel.tutorialItems)
+      platform::UserDefaults::standard()->setBool(true, item.name);
+  currentTutorialOverlayItem.reset();
+  viewModel.tutorialOverlayObserver.publish(std::nullopt);
+}
+
+void TemperatureStandardView::layoutSubviews() {
+  View::layoutSubviews();
+  const platform::ui::Rect bounds = this->bounds();
+  const double margin =
+      spaceConstraints && !spaceConstraints->empty() ? spaceConstraints->front()->constant() : 16;
+  const double width = std::max(0.0, bounds.width() - 2 * margin);
+  latestReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
+  temperatureValueLabel->setFrame(platform::ui::Rect(0, 10, 170, 90));
+  temperatureUnitLabel->setFrame(platform::ui::Rect(174, 20, 50, 40));
+  appleHealthDataView->setFrame(platform::ui::Rect(width - 136, 0, 14, 14));
+  noReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
+  addReadingLabel->setFrame(platform::ui::Rect(0, 20, width - 120, 80));
+  toggleButtonView->setFrame(platform::ui::Rect(margin + width - 60, 40, 44, 44));
+  switchButton->setFrame(platform::ui::Rect(0, 0, 44, 44));
+  temperatureDateLabel->setFrame(platform::ui::Rect(margin, 140, width, 20));
+  recordNewReadingView->setFrame(platform::ui::Rect(margin, 172, width, 64));
+  for (const auto& part : recordNewReadingView->subviews()) {
+    if (std::dynamic_pointer_cast<platform::ui::ImageView>(part))
+      part->setFrame(platform::ui::Rect(8, 8, 40, 48));
+    else if (std::dynamic_pointer_cast<platform::ui::Button>(part))
+      part->setFrame(platform::ui::Rect(0, 0, width, 64));
+  }
+  recordTemperatureLabel->setFrame(platform::ui::Rect(64, 8, width - 72, 48));
+  manualReadingButton->setFrame(platform::ui::Rect(margin, 248, width / 2, 40));
+  seeYourTrendButton->setFrame(platform::ui::Rect(margin + width / 2, 248, width / 2, 40));
+  std::weak_ptr<TemperatureStandardView> weak =
+      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
+  platform::DispatchQueue::main()->async([weak] {
+    auto self = weak.lock();
+    if (self && self->tutorialOverlayView && self->currentTutorialOverlayItem)
+      self->showTutorialOverlay(*self->currentTutorialOverlayItem);
+  });
+}
+
+// --- Container
+
+std::shared_ptr<TemperatureDashboardView> TemperatureDashboardView::create(
+    platform::ui::Rect frame) {
+  auto view = std::make_shared<TemperatureDashboardView>(frame);
+  view->loadTile();
+  view->reloadData();
+  return view;
+}
+
+TemperatureDashboardView::TemperatureDashboardView(platform::ui::Rect frame) : View(frame) {}
+
+void TemperatureDashboardView::loadTile() {
+  temperatureView.reset();
+  if (!isTemperatureTileEnabled())
+    return;
+  auto tile = TemperatureStandardView::create(bounds());
+  tile->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(tile);
+  temperatureView = tile;
+  setUserInteractionEnabled(true);
+  fillTile();
+}
+
+void TemperatureDashboardView::fillTile() {
+  auto& tile = *temperatureView;
+  viewModel.loadLatestReading();
+  tile.viewModel.latestTemperature = viewModel.latestReading;
+  tile.viewModel.latestTemperatureReading = viewModel.latestTemperatureText();
+  tile.viewModel.temperatureUnit = temperaturetile::userTemperatureUnit();
+  tile.viewModel.latestTemperatureReadingDate = viewModel.lastReadingText();
+  tile.updateTile();
+}
+
+void TemperatureDashboardView::setTileDelegate(
+    const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (!temperatureView)
+    return;
+  auto target = std::dynamic_pointer_cast<TemperatureStandardViewDelegate>(screen);
+  if (target)
+    temperatureView->delegate = target;
+  else
+    temperatureView->delegate.reset();
+}
+
+void TemperatureDashboardView::reloadData() {
+  if (isTemperatureTileEnabled() && temperatureView)
+    fillTile();
+}
+
+}  // namespace vantaline

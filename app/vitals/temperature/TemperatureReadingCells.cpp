@@ -1,0 +1,104 @@
+#include "vitals/temperature/TemperatureReadingCells.h"
+
+#include <stdexcept>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/WQFonts.h"
+#include "vitals/temperature/HistoryTemperatureViewModel.h"
+
+namespace vantaline {
+
+namespace temperaturecells {
+
+constexpr const char* kTextColor = "#0A1F44";
+
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent) {
+  auto label = std::make_shared<platform::ui::Label>();
+  label->setTextColor(colorFromHexString(kTextColor, 1));
+  parent.addSubview(label);
+  return label;
+}
+
+int64_t offsetSeconds(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
+    return 0;
+  return platform::Value(text).integerValue();
+}
+
+}  // namespace temperaturecells
+
+HistoryTemperatureTableViewCell::HistoryTemperatureTableViewCell() {
+  auto& content = *contentView();
+  timeLabel = temperaturecells::addLabel(content);
+  timeLabel->setNumberOfLines(2);
+  timeLabelWidth = platform::ui::LayoutConstraint::constant(
+      timeLabel, platform::ui::LayoutAttribute::width, 140);
+  manualReadingLabel = temperaturecells::addLabel(content);
+  temperatureValueLabel = temperaturecells::addLabel(content);
+  temperatureValueLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
+  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
+  appleHealthDataView->layer()->cornerRadius = 7;
+  content.addSubview(appleHealthDataView);
+  setFrame(platform::ui::Rect(0, 0, 375, 80));
+}
+
+void HistoryTemperatureTableViewCell::setTemperatureReading(std::optional<Temperature> reading) {
+  temperatureReading_ = std::move(reading);
+  if (!temperatureReading_) {
+    timeLabel->setAttributedText(std::nullopt);
+    timeLabel->setFont(appFont(FontStyle::bold, 26));
+    timeLabel->setText("--");
+    temperatureValueLabel->setAttributedText(std::nullopt);
+    temperatureValueLabel->setFont(appFont(FontStyle::black, 30));
+    temperatureValueLabel->setText("--");
+    manualReadingLabel->setHidden(true);
+    appleHealthDataView->setHidden(true);
+    setNeedsLayout();
+    return;
+  }
+  if (!historyTemperatureViewModel)
+    throw std::logic_error("HistoryTemperatureTableViewCell: a reading row needs the view model");
+  const auto& model = *historyTemperatureViewModel;
+  const auto& shown = *temperatureReading_;
+  timeLabel->setAttributedText(std::nullopt);
+  double value = shown.temperatureInCelsius();
+  if (!model.temperatureUnitInCelsius)
+    value = value * 9 / 5 + 32;
+  temperatureValueLabel->setAttributedText(
+      model.temperatureText(model.temperatureUnitInCelsius, colorFromHexString("#0A1F44", 1),
+                            appFont(FontStyle::black, 30), true, value));
+  timeLabel->setFont(appFont(FontStyle::bold, 12));
+  timeLabel->setText(model.dateTimeText(
+      static_cast<int>(temperaturecells::offsetSeconds(shown.timeZone())), shown.startDate()));
+  manualReadingLabel->setHidden(!shown.isManual());
+  manualReadingLabel->setText(localized("def_manual"));
+  manualReadingLabel->setFont(appFont(FontStyle::bold, 12));
+  appleHealthDataView->setHidden(shown.appData() != "AH");
+  setNeedsLayout();
+}
+
+void HistoryTemperatureTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  const auto bounds = contentView()->bounds();
+  const double half = bounds.width() / 2;
+  timeLabel->setFrame(platform::ui::Rect(16, 10, half - 24, 40));
+  manualReadingLabel->setFrame(platform::ui::Rect(16, 52, half - 24, 16));
+  temperatureValueLabel->setFrame(platform::ui::Rect(half, 16, half - 40, 48));
+  appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, 33, 14, 14));
+}
+
+OverviewTemperatureCollectionCell::OverviewTemperatureCollectionCell() {
+  auto& content = *contentView();
+  titleLabel = temperaturecells::addLabel(content);
+  bottomSeperatorView = std::make_shared<platform::ui::View>();
+  content.addSubview(bottomSeperatorView);
+  appleHealthDataView = std::make_shared<platform::ui::View>();
+  content.addSubview(appleHealthDataView);
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+}
+
+}  // namespace vantaline

@@ -129,7 +129,7 @@ TEST_F(TemperatureRecordingScreenTest, AReadingIsStoredUploadedAndClosesTheFlow)
   EXPECT_EQ(records[0].deviceModel(), model->displayName);
 
   settleRunLoop(app(), 10);
-  EXPECT_TRUE(requestedPath("POST /v2/sync/temp")) << testing::PrintToString(requested());
+  EXPECT_TRUE(requestedPath("POST /v2/sync/temp")) << ::testing::PrintToString(requested());
   const auto all = events();
   auto success = std::find_if(all.begin(), all.end(), [](const auto& event) {
     return event.name == "TEMPERATURE_STOP_RECORDING_SUCCESS";

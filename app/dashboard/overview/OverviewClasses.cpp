@@ -48,7 +48,6 @@ void registerOverviewClasses() {
   registry.registerClass<MedicationDetailCell>("MedicationDetailCell");
   registry.registerClass<EKGCell>("EKGCell");
   registry.registerClass<MuscleAndFatDetailCell>("MuscleAndFatDetailCell");
-  registry.registerClass<OverviewTemperatureCollectionCell>("OverviewTemperatureCollectionCell");
   registry.add(
       "SnapshotView", typeid(SnapshotView),
       [] {

@@ -62,9 +62,4 @@ MuscleAndFatDetailCell::MuscleAndFatDetailCell() {
   declareOutlet("muscleFatSeparatorLineView", muscleFatSeparatorLineView);
 }
 
-OverviewTemperatureCollectionCell::OverviewTemperatureCollectionCell() {
-  declareOutlet("titleLabel", titleLabel);
-  declareOutlet("appleHealthDataView", appleHealthDataView);
-}
-
 }  // namespace vantaline

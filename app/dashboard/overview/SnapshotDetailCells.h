@@ -2,8 +2,8 @@
 // under that name: SnapshotDisableCell (a one-line message, also a medicine's header), the
 // morning or evening line of blood pressure and weight (BloodPressureDetailCell), today's steps
 // (ActivityDetailCell), one medication intake (MedicationDetailCell), today's ECG in its compact
-// form (EKGCell), one body-composition value (MuscleAndFatDetailCell) and the last temperature
-// (OverviewTemperatureCollectionCell). The section cell fills them. Main thread.
+// form (EKGCell) and one body-composition value (MuscleAndFatDetailCell). The section cell fills
+// them. Main thread.
 #pragma once
 
 #include <functional>
@@ -75,13 +75,6 @@ class MuscleAndFatDetailCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Label> muscleFatTitleLabel;
   std::shared_ptr<platform::ui::Label> muscleFatPercentageLabel;
   std::shared_ptr<platform::ui::View> muscleFatSeparatorLineView;
-};
-
-class OverviewTemperatureCollectionCell : public platform::ui::TableViewCell {
- public:
-  OverviewTemperatureCollectionCell();
-  std::shared_ptr<platform::ui::Label> titleLabel;
-  std::shared_ptr<platform::ui::View> appleHealthDataView;
 };
 
 }  // namespace vantaline

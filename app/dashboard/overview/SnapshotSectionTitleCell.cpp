@@ -29,6 +29,7 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
 #include "vitals/sleep/SleepDetailsViewModel.h"
+#include "vitals/temperature/TemperatureReadingCells.h"
 
 namespace vantaline {
 
@@ -182,10 +183,9 @@ void SnapshotSectionTitleCell::awakeFromNib() {
                            "SnapshotDisableCell", "EKGCell", "MuscleAndFatDetailCell"})
     table.registerCell(
         name, [identifier = std::string(name)] { return sectioncell::cellFromNib(identifier); });
-  // The oxygen and cardiogram rows are built by their own features.
+  // The oxygen, temperature and cardiogram rows are built by their own features.
   table.registerCellClass("OverviewOxygenCollectionCell", "OverviewOxygenCollectionCell");
-  table.registerCell("OverviewTemperatureCollectionCell",
-                     [] { return sectioncell::cellFromNib("OverviewTemperatureCollectionCell"); });
+  table.registerCellClass("OverviewTemperatureCollectionCell", "OverviewTemperatureCollectionCell");
   table.registerCell(OverviewCardiogramCollectionCell::reuseIdentifier,
                      [] { return OverviewCardiogramCollectionCell::create(); });
   // The goals are read once; without a readable record the steps have no goal.

@@ -67,7 +67,8 @@ class WeightGraphTest : public VitalDataTest {
     UserProfile profile;
     profile.setEmailAddress(kUser);
     profile.setWeightUnit(unit);
-    ASSERT_TRUE(database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
   }
   void storeGoal(double kg) {
     UserGoals goals;
@@ -90,8 +91,8 @@ class WeightGraphTest : public VitalDataTest {
   static std::string text(const ReadingDate& period) {
     platform::DateFormatter formatter;
     formatter.setDateFormat("yyyy-MM-dd HH");
-    formatter.setTimeZone(*platform::TimeZone::createWithSecondsFromGMT(
-        static_cast<int>(period.timeZone)));
+    formatter.setTimeZone(
+        *platform::TimeZone::createWithSecondsFromGMT(static_cast<int>(period.timeZone)));
     return formatter.string(period.date);
   }
   std::unique_ptr<HistoryWeightCompressedViewModel> model_;
@@ -105,7 +106,8 @@ TEST_F(WeightGraphTest, DataSourceFillsPeriodsAndShortensLongGaps) {
   EXPECT_EQ(dataSource(RF::weekly, {reading(2023, 3, 3, 9, 0, 70), reading(2023, 3, 1, 8, 0, 71)}),
             (std::vector<std::string>{"2023-03-01 00", "2023-03-02 00", "2023-03-03 00"}));
 
-  auto weekly = dataSource(RF::weekly, {reading(2023, 1, 1, 9, 0, 70), reading(2023, 5, 1, 9, 0, 70)});
+  auto weekly =
+      dataSource(RF::weekly, {reading(2023, 1, 1, 9, 0, 70), reading(2023, 5, 1, 9, 0, 70)});
   auto expected = std::vector<std::string>{"2023-01-01 00"};
   for (auto& s : spacers(3))
     expected.push_back(s);
@@ -120,18 +122,20 @@ TEST_F(WeightGraphTest, DataSourceFillsPeriodsAndShortensLongGaps) {
   EXPECT_EQ(monthly.size(), 8u);
   EXPECT_EQ(std::count(monthly.begin(), monthly.end(), "-"), 6);
 
-  EXPECT_EQ(dataSource(RF::yearly, {reading(2020, 1, 10, 9, 0, 70), reading(2020, 3, 20, 9, 0, 70)}),
-            (std::vector<std::string>{"2020-01-01 00", "2020-02-01 00", "2020-03-01 00"}));
-  auto yearly = dataSource(RF::yearly, {reading(2018, 1, 10, 9, 0, 70), reading(2022, 1, 10, 9, 0, 70)});
+  EXPECT_EQ(
+      dataSource(RF::yearly, {reading(2020, 1, 10, 9, 0, 70), reading(2020, 3, 20, 9, 0, 70)}),
+      (std::vector<std::string>{"2020-01-01 00", "2020-02-01 00", "2020-03-01 00"}));
+  auto yearly =
+      dataSource(RF::yearly, {reading(2018, 1, 10, 9, 0, 70), reading(2022, 1, 10, 9, 0, 70)});
   EXPECT_EQ(yearly.size(), 8u);
   EXPECT_EQ(std::count(yearly.begin(), yearly.end(), "-"), 6);
 
   EXPECT_EQ(dataSource(RF::all, {reading(2023, 3, 1, 8, 10, 70), reading(2023, 3, 1, 11, 50, 70)}),
             (std::vector<std::string>{"2023-03-01 08", "2023-03-01 09", "2023-03-01 10",
                                       "2023-03-01 11"}));
-  EXPECT_EQ(dataSource(RF::all, {reading(2023, 3, 1, 8, 10, 70), reading(2023, 3, 1, 8, 50, 70)})
-                .size(),
-            1u);
+  EXPECT_EQ(
+      dataSource(RF::all, {reading(2023, 3, 1, 8, 10, 70), reading(2023, 3, 1, 8, 50, 70)}).size(),
+      1u);
   // Periods without a graph, and readings without a value, give nothing.
   EXPECT_TRUE(dataSource(RF::daily, {reading(2023, 3, 1, 8, 10, 70)}).empty());
   EXPECT_TRUE(dataSource(RF::weekly, {reading(2023, 3, 1, 8, 10, 0)}).empty());
@@ -170,8 +174,9 @@ TEST_F(WeightGraphTest, VisibleRangesAndScrollIndex) {
   model_->setVisibleDateRange(*readingDateAt(model_->dataSourceArray, 0),
                               *readingDateAt(model_->dataSourceArray, 4));
   EXPECT_LT(model_->readingStartDate, model_->readingEndDate);
-  EXPECT_NEAR(model_->readingEndDate.timeIntervalSince1970 - model_->readingStartDate.timeIntervalSince1970,
-              120 * 86400.0 + 86399, 1.0);
+  EXPECT_NEAR(
+      model_->readingEndDate.timeIntervalSince1970 - model_->readingStartDate.timeIntervalSince1970,
+      120 * 86400.0 + 86399, 1.0);
 }
 
 struct EntryCase {
@@ -198,7 +203,8 @@ TEST_F(WeightGraphTest, WeightEntriesAverageInTheUsersUnit) {
     EXPECT_DOUBLE_EQ(entry.y, c.y);
     const auto* payload = entry.dataList();
     ASSERT_NE(payload, nullptr);
-    const auto tooltip = std::any_cast<platform::graphics::AttributedString>((*payload)[0]).string();
+    const auto tooltip =
+        std::any_cast<platform::graphics::AttributedString>((*payload)[0]).string();
     EXPECT_NE(tooltip.find("\n" + localized("def_avg") + " - " + c.value), std::string::npos)
         << tooltip;
     EXPECT_EQ(std::any_cast<Weight>((*payload)[2]).measurement(), 70.5);
@@ -221,7 +227,8 @@ TEST_F(WeightGraphTest, StoneUsersArePlottedInPounds) {
   ASSERT_EQ(segments[0].size(), 1u);
   EXPECT_DOUBLE_EQ(segments[0][0]->y, 160.0);
   const auto tooltip =
-      std::any_cast<platform::graphics::AttributedString>((*segments[0][0]->dataList())[0]).string();
+      std::any_cast<platform::graphics::AttributedString>((*segments[0][0]->dataList())[0])
+          .string();
   EXPECT_NE(tooltip.find("11 " + localized("def_stone") + " 6 " + localized("def_lb")),
             std::string::npos)
       << tooltip;
@@ -284,9 +291,9 @@ TEST_F(WeightGraphTest, ValueRangeIncludesTheGoal) {
   // A pound user's lowest value, without a goal, in pounds.
   storeProfile("lbs");
   storeGoal(0);
-  EXPECT_NEAR(minimumWeightValue({reading(2023, 3, 2, 9, 0, 80), reading(2023, 3, 1, 9, 0, 85)},
-                                 false),
-              176.4, 1e-9);
+  EXPECT_NEAR(
+      minimumWeightValue({reading(2023, 3, 2, 9, 0, 80), reading(2023, 3, 1, 9, 0, 85)}, false),
+      176.4, 1e-9);
 }
 
 TEST_F(WeightGraphTest, GraphViewModelCountsRangesAndMarkers) {
@@ -331,7 +338,8 @@ TEST_F(WeightGraphTest, GraphViewModelCountsRangesAndMarkers) {
   EXPECT_EQ(body.maximumValue(true).first, WeightDataSetType::bodyFat);
   body.readings = {composition(1, 25, 30), composition(2, 0, 35)};
   const auto fat = body.chartDataEntries(WeightDataSetType::bodyFat, FeatureType::EXTENDED);
-  const auto muscle = body.chartDataEntries(WeightDataSetType::skeletalMuscle, FeatureType::EXTENDED);
+  const auto muscle =
+      body.chartDataEntries(WeightDataSetType::skeletalMuscle, FeatureType::EXTENDED);
   ASSERT_EQ(fat.size(), 1u);
   ASSERT_EQ(muscle.size(), 2u);
   EXPECT_EQ(muscle[1]->x, 1);
@@ -389,12 +397,8 @@ TEST_F(WeightGraphTest, AxisFormatters) {
   std::string upper = goal;
   for (auto& c : upper)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const Case& c : std::vector<Case>{{71, upper + "\n70.6 kg"},
-                                         {66, ""},
-                                         {72, ""},
-                                         {60, "60"},
-                                         {78, "78"},
-                                         {61, ""}}) {
+  for (const Case& c : std::vector<Case>{
+           {71, upper + "\n70.6 kg"}, {66, ""}, {72, ""}, {60, "60"}, {78, "78"}, {61, ""}}) {
     EXPECT_EQ(history.stringForValue(c.value, axis), c.label) << c.value;
   }
   history.goalValue = 70;

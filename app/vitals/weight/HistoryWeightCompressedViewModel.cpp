@@ -31,7 +31,6 @@ constexpr const char* kWeightTooltipColor = "#0A1F44";
 constexpr const char* kWeightBodyFatColor = "#0168B5";
 constexpr const char* kWeightMuscleColor = "#CF1B1B";
 
-
 int weightOffsetOf(const Weight& reading) {
   return graphOffset(integerValue(reading.timeZone()));
 }
@@ -46,11 +45,11 @@ auto weightDrawnBy(bool bodyComposition) {
   };
 }
 
-
 std::optional<double> plottedInUnit(const Weight& reading, const std::optional<std::string>& unit) {
   if (!unit || *unit == "kg")
     return unit ? std::optional<double>(reading.measurement()) : std::nullopt;
-  return HistroyWeightCellViewModel::roundedTo(WeightGraphViewModel::pounds(reading.measurement()), 1);
+  return HistroyWeightCellViewModel::roundedTo(WeightGraphViewModel::pounds(reading.measurement()),
+                                               1);
 }
 
 TextAttributes weightValueAttributes() {
@@ -68,8 +67,8 @@ std::string compositionValueText(double value) {
 std::string stoneTooltipText(double pounds) {
   const float kilograms = Util::conversionLbsKg(static_cast<float>(pounds));
   auto part = [&](int flag) {
-    const double v =
-        HistroyWeightCellViewModel::roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag, kilograms), 1);
+    const double v = HistroyWeightCellViewModel::roundedTo(
+        Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag, kilograms), 1);
     return decimalFormatted(Weight::decimalText(v)).value_or("");
   };
   return part(1) + " " + localized("def_stone") + " " + part(0) + " " + localized("def_lb");
@@ -189,7 +188,8 @@ std::pair<double, double> HistoryWeightCompressedViewModel::averageBodyCompositi
     fat += reading.bodyFatPercentage();
   }
   const double n = static_cast<double>(list.size());
-  return {HistroyWeightCellViewModel::roundedTo(muscle / n, 1), HistroyWeightCellViewModel::roundedTo(fat / n, 1)};
+  return {HistroyWeightCellViewModel::roundedTo(muscle / n, 1),
+          HistroyWeightCellViewModel::roundedTo(fat / n, 1)};
 }
 
 EntryPtr HistoryWeightCompressedViewModel::makeEntry(WeightDataSetType set,
@@ -210,7 +210,8 @@ EntryPtr HistoryWeightCompressedViewModel::makeEntry(WeightDataSetType set,
       double sum = 0;
       for (const auto& reading : inPeriod)
         sum += plottedInUnit(reading, unit).value_or(0);
-      y = HistroyWeightCellViewModel::roundedTo(sum / static_cast<double>(count), *unit == "kg" ? 2 : 1);
+      y = HistroyWeightCellViewModel::roundedTo(sum / static_cast<double>(count),
+                                                *unit == "kg" ? 2 : 1);
       std::string text;
       if (*unit == "st")
         text = stoneTooltipText(y);
@@ -255,7 +256,8 @@ HistoryWeightCompressedViewModel::chartEntries(WeightDataSetType set) {
   const bool bodyComposition = set != WeightDataSetType::weight;
   const auto unit = WeightGraphViewModel::userUnit();
   return graphSegments(
-      dataSourceArray, readingType, graphReadings(readingsArr, weightDrawnBy(bodyComposition), weightOffsetOf),
+      dataSourceArray, readingType,
+      graphReadings(readingsArr, weightDrawnBy(bodyComposition), weightOffsetOf),
       [&](const ReadingDate& period, size_t x, const std::vector<Weight>& inPeriod) {
         return makeEntry(set, period, x, inPeriod, unit);
       },

@@ -13,13 +13,13 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/WQFonts.h"
 #include "ui/WeightUnitLabel.h"
 #include "user/UserProfileManager.h"
-#include "platform/ui/Screen.h"
 #include "vitals/oxygen/HistoryGraphData.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
@@ -42,13 +42,11 @@ double roundedTo(double value, int decimals) {
   return HistroyWeightCellViewModel::roundedTo(value, decimals);
 }
 
-
 // Whole stones (flag 1) or the pounds beyond them (flag 0), rounded to 1 decimal, as text.
 std::string goalStonePart(double kilograms, int flag) {
-  const double v = roundedTo(
-      Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
-                                static_cast<float>(kilograms)),
-      1);
+  const double v = roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
+                                                       static_cast<float>(kilograms)),
+                             1);
   return decimalFormatted(Weight::decimalText(v)).value_or("");
 }
 
@@ -57,7 +55,6 @@ std::string lowercasedLabel(std::string text) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
-
 
 // The signed-in user's stored weight goal in kilograms (0 without one or a closed database).
 double storedWeightGoal() {
@@ -199,16 +196,16 @@ std::vector<EntryPtr> WeightGraphViewModel::chartDataEntries(WeightDataSetType s
         out.push_back(std::make_shared<ChartEntry>(0, 0));
         continue;
       }
-      out.push_back(
-          std::make_shared<ChartEntry>(x, *value, ChartEntry::Data(markerText(reading, set, feature))));
+      out.push_back(std::make_shared<ChartEntry>(
+          x, *value, ChartEntry::Data(markerText(reading, set, feature))));
       continue;
     }
     const double percentage = set == WeightDataSetType::bodyFat
                                   ? reading.bodyFatPercentage()
                                   : reading.skeletalMusclePercentage();
     if (percentage > 0)
-      out.push_back(std::make_shared<ChartEntry>(x, roundedTo(percentage, 2),
-                                                 ChartEntry::Data(markerText(reading, set, feature))));
+      out.push_back(std::make_shared<ChartEntry>(
+          x, roundedTo(percentage, 2), ChartEntry::Data(markerText(reading, set, feature))));
   }
   return out;
 }
@@ -281,7 +278,8 @@ std::string WeightGraphViewModel::goalWeightText() {
     return "0 " + label;
   if (unit == "st") {
     const double kilograms = roundedTo(goal, 2);
-    return goalStonePart(kilograms, 1) + " " + label + " " + goalStonePart(kilograms, 0) + " " + pound;
+    return goalStonePart(kilograms, 1) + " " + label + " " + goalStonePart(kilograms, 0) + " " +
+           pound;
   }
   const double value = unit == "kg" ? goal : roundedTo(pounds(goal), 1);
   return HistroyWeightCellViewModel::displayNumber(roundedTo(value, 2)) + " " + label;
@@ -301,8 +299,8 @@ std::string WeightGraphViewModel::goalWeightFormattedText() {
     std::snprintf(buffer, sizeof buffer, "%.1f lbs", roundedTo(pounds(goal), 1));
     return buffer;
   }
-  return goalStonePart(goal, 1) + " " + localized("def_stone") + " " + goalStonePart(goal, 0) + " " +
-         localized("def_lb");
+  return goalStonePart(goal, 1) + " " + localized("def_stone") + " " + goalStonePart(goal, 0) +
+         " " + localized("def_lb");
 }
 
 std::string WeightGraphViewModel::readingDateText(const Weight& reading) {
@@ -324,8 +322,8 @@ std::string WeightGraphViewModel::formattedWeight(double kilograms) {
   if (*unit == "lbs")
     return HistroyWeightCellViewModel::displayNumber(roundedTo(pounds(kilograms), 1)) +
            weightUnitLabel(0);
-  return goalStonePart(kilograms, 1) + " " + localized("def_stone") + " " + goalStonePart(kilograms, 0) +
-         " " + localized("def_lbs");
+  return goalStonePart(kilograms, 1) + " " + localized("def_stone") + " " +
+         goalStonePart(kilograms, 0) + " " + localized("def_lbs");
 }
 
 std::string WeightGraphViewModel::formattedPercentage(double value) {

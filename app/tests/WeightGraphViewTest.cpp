@@ -7,6 +7,7 @@
 
 #include "data/UserProfile.h"
 #include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/Label.h"
 #include "tests/BloodPressureGraphTestSupport.h"
@@ -89,7 +90,11 @@ TEST_F(WeightGraphViewTest, OpensOnTheNewestWeekAndFollowsDrags) {
   EXPECT_EQ(graph_->highLightedChartEntry, entries.back());
   // The goal line and the grid: the goal is on the value axis.
   EXPECT_DOUBLE_EQ(graph_->chartView->leftAxis()->axisMinimum(), 65);
-  picture(*graph_, "weight-weekly");
+  for (const auto& set : graph_->chartView->data()->dataSets()) {
+    auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->lineDashLengths.empty()) << "daily readings draw one solid line";
+  }
 
   const std::string newest = graph_->dateLabel->text();
   const auto start = model().readingStartDate;

@@ -226,8 +226,7 @@ void HistoryWeightCompressedGraphView::configureGraph() {
 void HistoryWeightCompressedGraphView::highlightAgain() {
   const auto& entries = currentEntries();
   const auto n = static_cast<int>(entries.size());
-  if (highLightedChartEntry && highLightedChartEntryXValue >= 1 &&
-      highLightedChartEntryXValue <= n)
+  if (highLightedChartEntry && highLightedChartEntryXValue >= 1 && highLightedChartEntryXValue <= n)
     highlight(entries[static_cast<size_t>(n - highLightedChartEntryXValue)]);
 }
 
@@ -368,9 +367,8 @@ std::pair<double, double> HistoryWeightCompressedGraphView::visibleValueRange() 
   for (size_t i = 0; i < all.size(); ++i) {
     const int64_t t = all[i].measurementLocalDate();
     const bool inside = t >= startMs && t <= endMs;
-    const bool nextInside =
-        i + 1 < all.size() && all[i + 1].measurementLocalDate() >= startMs &&
-        all[i + 1].measurementLocalDate() <= endMs;
+    const bool nextInside = i + 1 < all.size() && all[i + 1].measurementLocalDate() >= startMs &&
+                            all[i + 1].measurementLocalDate() <= endMs;
     const bool previousInside = i > 0 && all[i - 1].measurementLocalDate() >= startMs &&
                                 all[i - 1].measurementLocalDate() <= endMs;
     if (inside || nextInside || previousInside)
@@ -573,10 +571,11 @@ void HistoryWeightCompressedGraphView::scheduleChartRefresh() {
     self->chartView->notifyDataSetChanged();
     self->chartView->moveViewToX(count());
   });
-  graphReloadingTime = platform::Timer::scheduledTimer(refreshInterval, true, [weak](platform::Timer&) {
-    if (auto self = weak.lock())
-      self->refreshAfterScrolling();
-  });
+  graphReloadingTime =
+      platform::Timer::scheduledTimer(refreshInterval, true, [weak](platform::Timer&) {
+        if (auto self = weak.lock())
+          self->refreshAfterScrolling();
+      });
 }
 
 void HistoryWeightCompressedGraphView::refreshAfterScrolling() {

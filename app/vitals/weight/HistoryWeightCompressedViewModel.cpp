@@ -63,15 +63,28 @@ std::string compositionValueText(double value) {
   return Weight::decimalText(value);
 }
 
+}  // namespace
+
+struct HistoryWeightCompressedViewModel::EntryStyle {
+  std::optional<std::string> unit = WeightGraphViewModel::userUnit();
+  std::string unitLabel = weightUnitLabel(unit == "kg" ? 1 : 0);
+  std::string stone = localized("def_stone");
+  std::string pound = localized("def_lb");
+  bool decimalComma = HistroyWeightCellViewModel::usesDecimalComma();
+  TextAttributes value = weightValueAttributes();
+};
+
+namespace {
+
 // The weight text of a pound average for a stone user: "11 def_stone 6 def_lb".
-std::string stoneTooltipText(double pounds) {
+std::string stoneTooltipText(double pounds, const std::string& stone, const std::string& pound) {
   const float kilograms = Util::conversionLbsKg(static_cast<float>(pounds));
   auto part = [&](int flag) {
     const double v = HistroyWeightCellViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag, kilograms), 1);
     return decimalFormatted(Weight::decimalText(v)).value_or("");
   };
-  return part(1) + " " + localized("def_stone") + " " + part(0) + " " + localized("def_lb");
+  return part(1) + " " + stone + " " + part(0) + " " + pound;
 }
 
 }  // namespace
@@ -196,7 +209,8 @@ EntryPtr HistoryWeightCompressedViewModel::makeEntry(WeightDataSetType set,
                                                      const ReadingDate& period,
                                                      size_t x,
                                                      const std::vector<Weight>& inPeriod,
-                                                     const std::optional<std::string>& unit) const {
+                                                     const EntryStyle& style) const {
+  const auto& unit = style.unit;
   const Weight& newest = inPeriod.back();
   const GraphStamp stamp{newest.startDate(), newest.measurementLocalDate(), weightOffsetOf(newest)};
   const size_t count = inPeriod.size();
@@ -214,12 +228,12 @@ EntryPtr HistoryWeightCompressedViewModel::makeEntry(WeightDataSetType set,
                                                 *unit == "kg" ? 2 : 1);
       std::string text;
       if (*unit == "st")
-        text = stoneTooltipText(y);
+        text = stoneTooltipText(y, style.stone, style.pound);
       else
-        text = HistroyWeightCellViewModel::displayNumber(y) + " " +
-               weightUnitLabel(*unit == "kg" ? 1 : 0);
+        text = HistroyWeightCellViewModel::displayNumber(y, style.decimalComma) + " " +
+               style.unitLabel;
       tooltip = graphTooltip(graphPointLabel(readingType, period, count, stamp), count,
-                             averageSeparator, AttributedString(text, weightValueAttributes()));
+                             averageSeparator, AttributedString(text, style.value));
       break;
     }
     case WeightDataSetType::bodyFat:
@@ -231,7 +245,7 @@ EntryPtr HistoryWeightCompressedViewModel::makeEntry(WeightDataSetType set,
       y = muscle;
       dot = colorFromHexString(kWeightMuscleColor, 1);
       AttributedString values(compositionValueText(muscle) + "%/" + compositionValueText(fat) + "%",
-                              weightValueAttributes());
+                              style.value);
       tooltip = graphTooltip(graphPointLabel(readingType, period, count, stamp), count,
                              averageSeparator, values);
       break;
@@ -254,12 +268,12 @@ HistoryWeightCompressedViewModel::chartEntries(WeightDataSetType set) {
                   : set == WeightDataSetType::bodyFat ? bodyFatChartDataEntries
                                                       : skeletalMuscleChartDataEntries;
   const bool bodyComposition = set != WeightDataSetType::weight;
-  const auto unit = WeightGraphViewModel::userUnit();
+  const EntryStyle style;
   return graphSegments(
       dataSourceArray, readingType,
       graphReadings(readingsArr, weightDrawnBy(bodyComposition), weightOffsetOf),
       [&](const ReadingDate& period, size_t x, const std::vector<Weight>& inPeriod) {
-        return makeEntry(set, period, x, inPeriod, unit);
+        return makeEntry(set, period, x, inPeriod, style);
       },
       entries);
 }

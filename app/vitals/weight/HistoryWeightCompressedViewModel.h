@@ -124,12 +124,14 @@ class HistoryWeightCompressedViewModel : public HistoryWeightExtendedViewModel {
   virtual bool needsMoreReadings() const { return false; }
 
  private:
+  // What every entry of one build shares: the user's unit and the texts and fonts of its values.
+  struct EntryStyle;
   const std::vector<Weight>& rangeReadings() const;
   platform::charts::EntryPtr makeEntry(WeightDataSetType set,
                                        const ReadingDate& period,
                                        size_t x,
                                        const std::vector<Weight>& inPeriod,
-                                       const std::optional<std::string>& unit) const;
+                                       const EntryStyle& style) const;
 };
 
 }  // namespace vantaline

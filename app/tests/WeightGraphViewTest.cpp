@@ -10,8 +10,10 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "vitals/weight/HistoryWeightCompressedGraphView.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -179,6 +181,68 @@ TEST_F(WeightGraphViewTest, ExpandPostsAndNoReadingsShowWelcome) {
   EXPECT_LE(posted.size(), 1u);
   for (bool p : posted)
     EXPECT_TRUE(p);
+}
+
+TEST_F(WeightGraphViewTest, GridLinesLeaveTheGoalsNeighbourOut) {
+  storeWeights(7);
+  show(RF::weekly);
+  auto& axis = *graph_->chartView->leftAxis();
+  struct Case {
+    double goal;
+    std::vector<double> lines;
+  };
+  for (const Case& c :
+       std::vector<Case>{{71, {66, 72, 78, 84, 90, 96}}, {73, {66, 78, 84, 90, 96}}}) {
+    storeWeightGoal(c.goal);
+    axis.setAxisMinimum(60);
+    axis.setAxisMaximum(90);
+    graph_->addGridLimitLines();
+    EXPECT_EQ(graph_->limitLineValue, c.lines) << c.goal;
+    EXPECT_EQ(graph_->minMaxRange, 5);
+    // The grid lines and the goal line.
+    EXPECT_EQ(axis.limitLines().size(), c.lines.size() + 1);
+  }
+  axis.setAxisMinimum(60);
+  axis.setAxisMaximum(84);
+  graph_->addGridLimitLines();
+  EXPECT_EQ(graph_->minMaxRange, 1);
+  EXPECT_EQ(Utilities::graphAxisStep(104, 0), 20);
+  EXPECT_EQ(Utilities::graphAxisStep(30, 0), 6);
+}
+
+TEST_F(WeightGraphViewTest, PagingAtTheLeftEdgeBlocksOnlyTheGraphUntilRebuilt) {
+  storeWeights(60);
+  show(RF::weekly);
+  // More readings to page through than loaded.
+  model().weightDataReadings.insert(model().weightDataReadings.end(), model().readingsArr.begin(),
+                                    model().readingsArr.end());
+  graph_->chartView->moveViewToX(0);
+  graph_->chartTranslated(*graph_->chartView, 0, 0);
+  ASSERT_TRUE(graph_->activityIndicator);
+  EXPECT_FALSE(graph_->isUserInteractionEnabled());
+  EXPECT_FALSE(graph_->chartView->dragEnabled);
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(graph_->activityIndicator);
+  EXPECT_TRUE(graph_->isUserInteractionEnabled());
+  EXPECT_TRUE(graph_->chartView->dragEnabled);
+  EXPECT_FALSE(graph_->graphLoading);
+}
+
+TEST_F(WeightGraphViewTest, TabletExpandTogglesTheButtonAndPosts) {
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  std::vector<bool> posted;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::weightGraphExpand(),
+      [&](const platform::Notification& n) { posted.push_back(n.object.boolValue()); });
+  graph_->isExpand = false;
+  graph_->didClickExpandButton();
+  EXPECT_TRUE(graph_->isExpand);
+  EXPECT_FALSE(graph_->expandButton->isHidden());
+  graph_->didClickExpandButton();
+  EXPECT_TRUE(graph_->expandButton->isHidden());
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+  EXPECT_EQ(posted, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WeightGraphViewTest, RefreshTimerStopsWithTheView) {

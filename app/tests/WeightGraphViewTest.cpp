@@ -14,6 +14,7 @@
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/weight/HistoryWeightCompressedGraphView.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -243,6 +244,20 @@ TEST_F(WeightGraphViewTest, TabletExpandTogglesTheButtonAndPosts) {
   platform::NotificationCenter::defaultCenter().removeObserver(token);
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
   EXPECT_EQ(posted, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WeightGraphViewTest, RightToLeftSwapsTheLegendEntries) {
+  EXPECT_EQ(graph_->bodyFatButton->titleForState(platform::ui::ControlState::normal),
+            capitalizedWords(localized("def_body_fat")));
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto swapped = HistoryWeightCompressedGraphView::create();
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  EXPECT_EQ(swapped->bodyFatButton->titleForState(platform::ui::ControlState::normal),
+            capitalizedWords(localized("muscle_fat_dashboard_skeletal_muscle_label")));
+  EXPECT_EQ(swapped->skeletalMuscleButton->titleForState(platform::ui::ControlState::normal),
+            capitalizedWords(localized("def_body_fat")));
 }
 
 TEST_F(WeightGraphViewTest, RefreshTimerStopsWithTheView) {

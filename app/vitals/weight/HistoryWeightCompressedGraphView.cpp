@@ -127,13 +127,19 @@ void HistoryWeightCompressedGraphView::setupView() {
   noReadingsView->setHidden(true);
   chartView->noDataText = "";
   restoreScrollPosition();
-  const auto fat = colorFromHexString(bodyFatLegendColor, 1);
-  const auto muscle = colorFromHexString(skeletalMuscleLegendColor, 1);
-  bodyFatButton->setTitle(capitalizedWords(localized("def_body_fat")));
-  bodyFatButton->setTitleColor(fat);
-  skeletalMuscleButton->setTitle(
-      capitalizedWords(localized("muscle_fat_dashboard_skeletal_muscle_label")));
-  skeletalMuscleButton->setTitleColor(muscle);
+  // Right to left, the two legend entries swap their content.
+  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
+                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  auto fill = [](platform::ui::Button& button, const char* key, const char* color) {
+    button.setTitle(capitalizedWords(localized(key)));
+    button.setTitleColor(colorFromHexString(color, 1));
+  };
+  const char* fatKey = "def_body_fat";
+  const char* muscleKey = "muscle_fat_dashboard_skeletal_muscle_label";
+  fill(*bodyFatButton, rightToLeft ? muscleKey : fatKey,
+       rightToLeft ? skeletalMuscleLegendColor : bodyFatLegendColor);
+  fill(*skeletalMuscleButton, rightToLeft ? fatKey : muscleKey,
+       rightToLeft ? bodyFatLegendColor : skeletalMuscleLegendColor);
 }
 
 void HistoryWeightCompressedGraphView::configureChart() {

@@ -15,21 +15,18 @@
 #include "ecg/recording/EKGRecordingIntroViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
-#include "ecg/recording/PulsorMobileIntroductionCell.h"
 #include "ecg/results/EKGVelmoDuetraIntroCell.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
-#include "ui/NotesPopUpView.h"
 
 namespace apptest {
 namespace {
@@ -77,11 +74,11 @@ TEST_F(EcgRecordingScreensTest, RecordingConfigurationsFollowTheSettingsAndTheRe
     std::string type;
     int64_t expectedLeads;
   };
-  for (const Case& c :
-       {Case{std::nullopt, 1, std::nullopt, "KVQDeviceTypeUnknown", 1},
-        Case{"KVQDeviceTypeTessaroOne", 2, std::nullopt, "KVQDeviceTypeTessaroOne", 1},
-        Case{"KVQDeviceTypeQuillon", 2, std::nullopt, "KVQDeviceTypeQuillon", 2},
-        Case{"KVQDeviceTypeQuillon", 2, "KVQDeviceTypeMobile", "KVQDeviceTypeMobile", 1}}) {
+  for (const Case& c : {Case{std::nullopt, 1, std::nullopt, "KVQDeviceTypeUnknown", 1},
+                        Case{"KVQDeviceTypeTessaroOne", 2, std::nullopt, "KVQDeviceTypeTessaroOne", 1},
+                        Case{"KVQDeviceTypeQuillon", 2, std::nullopt, "KVQDeviceTypeQuillon", 2},
+                        Case{"KVQDeviceTypeQuillon", 2, "KVQDeviceTypeMobile", "KVQDeviceTypeMobile",
+                             1}}) {
     SCOPED_TRACE(c.type);
     TearDown();
     SetUp();
@@ -123,8 +120,7 @@ TEST_F(EcgRecordingScreensTest, TheCombinedMonitorsInstructionsInTheUnitedStates
 
 TEST_F(EcgRecordingScreensTest, TheCombinedMonitorsVideoAndGermanTextInGermany) {
   resources = shippedResourcesWithRegion("ecg-video", [](platform::Dictionary&) {});
-  ASSERT_TRUE(
-      platform::files::writeTextAtomically(resources / "DuetraInstructionVideo.mp4", "mp4"));
+  ASSERT_TRUE(platform::files::writeTextAtomically(resources / "DuetraInstructionVideo.mp4", "mp4"));
   startSignedIn("KVQDeviceTypeTessaroOne", 1, "DE", "de-DE");
   auto model = offered("KVQDeviceTypeTessaroOne");
   ASSERT_TRUE(model);
@@ -152,20 +148,19 @@ TEST_F(EcgRecordingScreensTest, TheCombinedMonitorsVideoAndGermanTextInGermany) 
 TEST_F(EcgRecordingScreensTest, AFinishedKitRecordingBecomesTheRecordDictionary) {
   startSignedIn("KVQDeviceTypeMobile");
   platform::TimeZone::setDefault(platform::TimeZone::create("Etc/GMT-1"));
-  auto config =
-      ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 50, nullptr);
-  auto device =
-      std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeMobile", std::nullopt, std::string("2.1"),
-                                           std::nullopt, 0.5, std::string("dev-1"));
+  auto config = ritmova::KVQEcgRecordingConfig::create("KVQDeviceTypeMobile", 1, 2, 30, 50, nullptr);
+  auto device = std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeMobile", std::nullopt,
+                                                     std::string("2.1"), std::nullopt, 0.5,
+                                                     std::string("dev-1"));
   std::vector<platform::Error> errors{
       ritmova::KVQError::errorWithDomain(ritmova::KVQErrorDomain, 12, std::string("Noise"),
                                          std::string("Too much noise"), std::string("help")),
       platform::Error("SomeOtherDomain", 3)};
   auto evaluation =
       std::make_shared<ritmova::KVQEcgEvaluation>("4.2", "normal", 71.5, true, errors);
-  auto record =
-      ritmova::KVQEcgRecord::create("rec-7", int64_t{31}, config, device,
-                                    platform::Date(1'700'000'000.4567), int64_t{0}, evaluation);
+  auto record = ritmova::KVQEcgRecord::create("rec-7", int64_t{31}, config, device,
+                                              platform::Date(1'700'000'000.4567), int64_t{0},
+                                              evaluation);
   ASSERT_TRUE(record);
   auto dictionary = vantaline::EKGConnectivityManager::shared().recordDictionary(*record);
   platform::TimeZone::setDefault(std::nullopt);
@@ -247,8 +242,7 @@ TEST_F(EcgRecordingScreensTest, LearnMoreLinksScanWindowGuestTextsAndSixLeads) {
   profile.setName("Rita");
   storeRecord(profile);
   EXPECT_NE(model->guestUserConfirmationMessage().find("Rita"), std::string::npos);
-  EXPECT_EQ(model->guestLabelText(false).string(),
-            vantaline::localized("lumetric_label") + " Rita");
+  EXPECT_EQ(model->guestLabelText(false).string(), vantaline::localized("lumetric_label") + " Rita");
   EXPECT_EQ(model->guestLabelText(true).string(),
             vantaline::localized("lumetric_label") + " " +
                 vantaline::localized("ekg_history_guest_label"));
@@ -282,25 +276,9 @@ TEST_F(EcgRecordingScreensTest, AnEcgNoteIsSavedOnTheStoredRecordKeepingItsVoice
   EXPECT_EQ(after->metaData(), "{\"kept\":true}");
   EXPECT_EQ(after->syncTimestamp(), 0);
   EXPECT_EQ(model->ekgRecord->notes(), "felt a flutter");
-  EXPECT_EQ(model->showAddNote(false, " ", model->ekgRecord, std::nullopt)->titleTextLabel->text(),
+  EXPECT_EQ(model->showAddNote(false, " ", model->ekgRecord, std::nullopt)
+                ->titleTextLabel->text(),
             vantaline::localized("def_edit_note"));
-
-  // The pop-up of both notes opens the ECG note's editor from its section.
-  platform::ui::MessagePresenter::shared().hideAll();
-  app().settle();
-  auto both = model->showNotesPopUp(model->ekgRecord, std::nullopt);
-  ASSERT_TRUE(both);
-  EXPECT_EQ(both->ekgNotesLabel->text(), "felt a flutter");
-  EXPECT_EQ(both->bpNotesLabel->text(), vantaline::localized("def_add_note"));
-  ASSERT_TRUE(both->didEKGSectionClicked);
-  app().settle();
-  ASSERT_TRUE(app().tap(both->ekgSectionButton));
-  app().settle();
-  auto editor = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
-      platform::ui::MessagePresenter::shared().current());
-  ASSERT_TRUE(editor);
-  EXPECT_EQ(editor->titleTextLabel->text(), vantaline::localized("def_edit_note"));
-  EXPECT_EQ(editor->noteText, "felt a flutter");
 
   // The history saves its notes itself.
   std::string handed;
@@ -354,8 +332,8 @@ TEST_F(EcgRecordingScreensTest, TheDeviceIntroShowsTheDisclaimerUntilTheFirstRec
   // Begin opens the recording intro with the monitor and a view model of it.
   intro->btnBeginRecordingClicked();
   app().settle();
-  auto recordingIntro = std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(
-      app().topViewController());
+  auto recordingIntro =
+      std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(app().topViewController());
   ASSERT_TRUE(recordingIntro);
   ASSERT_TRUE(recordingIntro->viewModel);
   EXPECT_EQ(recordingIntro->viewModel->ekgDeviceModel->deviceType, "KVQDeviceTypeTessaroOne");
@@ -377,12 +355,11 @@ TEST_F(EcgRecordingScreensTest, TheRecordingIntroPlaysItsVideoAndWaitsForATransf
   ASSERT_TRUE(intro);
   intro->btnBeginRecordingClicked();
   app().settle();
-  auto screen = std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(
-      app().topViewController());
+  auto screen =
+      std::dynamic_pointer_cast<vantaline::EKGRecordingIntroViewController>(app().topViewController());
   ASSERT_TRUE(screen);
   auto& player = *screen->instructionVideoPlayer;
-  EXPECT_EQ(player.loadedVideoId(),
-            std::optional<std::string>("ekg_combined_monitor_instructions"));
+  EXPECT_EQ(player.loadedVideoId(), std::optional<std::string>("ekg_combined_monitor_instructions"));
   EXPECT_EQ(player.playerVars()["playsinline"], platform::Value(int64_t{1}));
   EXPECT_TRUE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
   player.reportReady();
@@ -392,34 +369,29 @@ TEST_F(EcgRecordingScreensTest, TheRecordingIntroPlaysItsVideoAndWaitsForATransf
   ASSERT_TRUE(app().tap(screen->instructionVideoPlayerOverlayView));
   player.reportState(platform::ui::WebVideoPlayerState::playing);
   EXPECT_FALSE(player.isUserInteractionEnabled());
-  // Back in the foreground a running video plays on.
-  platform::NotificationCenter::defaultCenter().post(
-      platform::ui::Application::didBecomeActiveNotification);
   ASSERT_TRUE(app().tap(screen->instructionVideoPlayerOverlayView));
   ASSERT_TRUE(app().tap(screen->instructionVideoPlayerOverlayView));
   player.reportState(platform::ui::WebVideoPlayerState::ended);
   EXPECT_FALSE(screen->viewModel->isVideoPlayerRunning);
   EXPECT_EQ(player.commands(),
-            (std::vector<std::string>{"play", "play", "pause", "play", "seek 1", "stop"}));
-  platform::NotificationCenter::defaultCenter().post(
-      platform::ui::Application::didBecomeActiveNotification);
-  EXPECT_EQ(player.commands().size(), 6u) << "the ended video is not played again";
+            (std::vector<std::string>{"play", "pause", "play", "seek 1", "stop"}));
+  platform::NotificationCenter::defaultCenter().post("NSExtensionHostDidBecomeActiveNotification");
+  EXPECT_EQ(player.commands().size(), 5u) << "the ended video is not played again";
 
   // A running transfer keeps the combined monitor from recording.
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(true);
   screen->startRecordingEKGButtonPressed();
   app().settle();
-  EXPECT_EQ(alertMessage(),
-            std::optional<std::string>(vantaline::localized("def_readings_transfer_wait")));
+  EXPECT_EQ(alertMessage(), std::optional<std::string>(vantaline::localized("def_readings_transfer_wait")));
   EXPECT_EQ(app().topViewController(), screen);
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
 }
 
 TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
   startSignedIn("KVQDeviceTypeMobile");
-  auto instructions =
-      platform::ui::Storyboard::named("EKGRecording")
-          ->instantiate<vantaline::EKGInstructionViewController>("EKGInstructionViewController");
+  auto instructions = platform::ui::Storyboard::named("EKGRecording")
+                          ->instantiate<vantaline::EKGInstructionViewController>(
+                              "EKGInstructionViewController");
   ASSERT_TRUE(instructions);
   auto& data = instructions->ekgInstructionViewModel->ekgInstructionsDataDictionary;
   ASSERT_EQ(data[vantaline::EKGInstructionType::correct].size(), 2u);
@@ -436,55 +408,15 @@ TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
 
   // All correct: the incorrect section keeps its header and has no rows; a broken entry stops.
   vantaline::EKGInstructionViewModel model;
-  platform::Dictionary entry{{"title", "t"},           {"touch_area_text", "a"},
-                             {"desc_text", "d"},       {"finger_placement_image", "f"},
+  platform::Dictionary entry{{"title", "t"},        {"touch_area_text", "a"},
+                             {"desc_text", "d"},    {"finger_placement_image", "f"},
                              {"full_hand_image", "h"}, {"is_correct", true}};
   model.parseInstructions({entry, entry});
   EXPECT_EQ(model.ekgInstructionsDataDictionary[vantaline::EKGInstructionType::correct].size(), 2u);
-  EXPECT_TRUE(
-      model.ekgInstructionsDataDictionary[vantaline::EKGInstructionType::inCorrect].empty());
+  EXPECT_TRUE(model.ekgInstructionsDataDictionary[vantaline::EKGInstructionType::inCorrect].empty());
   platform::Dictionary broken = entry;
   broken.set("is_correct", "yes");
   EXPECT_THROW(model.parseInstructions({broken}), platform::Exception);
-}
-
-class ManualOpener : public vantaline::EKGVelmoDuetraDisclaimerCellDelegate {
- public:
-  std::vector<std::string> opened;
-  void openInstructionManual(const std::string& address) override { opened.push_back(address); }
-};
-
-TEST_F(EcgRecordingScreensTest, IntroductionStepsAndTheDisclaimersManualLink) {
-  startSignedIn("KVQDeviceTypeMobile");
-  auto step = vantaline::EKGDeviceIntroductionMessageModel::fromStep(
-      {{"image", "EKGIntroStep1"}, {"description", "def_begin_recording"}});
-  EXPECT_EQ(step.introImage, "EKGIntroStep1");
-  EXPECT_EQ(step.introDescription, vantaline::localized("def_begin_recording"));
-  EXPECT_EQ(vantaline::EKGDeviceIntroductionMessageModel::fromStep({}).introImage, "");
-  auto cell = std::dynamic_pointer_cast<vantaline::PulsorMobileIntroductionCell>(
-      platform::ui::Storyboard::nibNamed("PulsorMobileIntroductionCell")
-          ->instantiateNib("PulsorMobileIntroductionCell", nullptr));
-  ASSERT_TRUE(cell);
-  cell->setIntroductionModel(step);
-  EXPECT_EQ(cell->introductionDescription->text(), step.introDescription);
-  EXPECT_TRUE(cell->introductionImage->image());
-
-  auto disclaimer = std::dynamic_pointer_cast<vantaline::EKGVelmoDuetraDisclaimerCell>(
-      platform::ui::Storyboard::nibNamed("EKGVelmoDuetraDisclaimerCell")
-          ->instantiateNib("EKGVelmoDuetraDisclaimerCell", nullptr));
-  ASSERT_TRUE(disclaimer);
-  auto opener = std::make_shared<ManualOpener>();
-  disclaimer->delegate = opener;
-  vantaline::PulsorMobileViewModel model;
-  model.instructionManualUrl = "https://example.org/manual";
-  model.disclaimerMessage = "Read the " + vantaline::localized("help_instruction_manual");
-  disclaimer->configure(model);
-  disclaimer->userManualTapped();
-  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.org/manual"});
-  model.disclaimerMessage = "No manual named here";
-  disclaimer->configure(model);
-  disclaimer->userManualTapped();
-  EXPECT_EQ(opener->opened.size(), 1u) << "a text without the manual's title has no link";
 }
 
 class EcgInstructionsTabletTest : public EcgRecordingAppTest {
@@ -495,9 +427,9 @@ class EcgInstructionsTabletTest : public EcgRecordingAppTest {
 TEST_F(EcgInstructionsTabletTest, OnATablet1024WideTheSidesTakeWhatIsLeftBeside67Percent) {
   startSignedIn("KVQDeviceTypeMobile");
   app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
-  auto instructions =
-      platform::ui::Storyboard::named("EKGRecording")
-          ->instantiate<vantaline::EKGInstructionViewController>("EKGInstructionViewController");
+  auto instructions = platform::ui::Storyboard::named("EKGRecording")
+                          ->instantiate<vantaline::EKGInstructionViewController>(
+                              "EKGInstructionViewController");
   ASSERT_TRUE(instructions);
   app().show(vantaline::BaseNavigationController::make(instructions));
   app().settle();

@@ -50,6 +50,9 @@ class UserGoals : public platform::db::Object {
   void setSteps(int64_t v) { set(kSteps, platform::Value(v)); }
   int64_t sleepGoal() const { return integer(kSleep); }
   void setSleepGoal(int64_t v) { set(kSleep, platform::Value(v)); }
+  // The weight goal in kilograms; 0 without one.
+  double weight() const { return real(kWeight); }
+  void setWeight(double v) { set(kWeight, platform::Value(v)); }
   int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
   void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
   bool isSynced() const { return boolean(kIsSynced); }

@@ -1,5 +1,6 @@
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,14 +36,6 @@ std::string unitLabel(const std::string& unit) {
   if (unit == "st")
     return localized("def_stone");
   return localized("def_kg");
-}
-
-std::string withDecimalComma(std::string text) {
-  if (HistroyWeightCellViewModel::usesDecimalComma())
-    for (auto& c : text)
-      if (c == '.')
-        c = ',';
-  return text;
 }
 
 // A reading's moment in the given pattern, at the reading's own offset, in the app's language.
@@ -100,13 +93,19 @@ double HistroyWeightCellViewModel::roundedTo(double value, int decimals) {
 }
 
 std::string HistroyWeightCellViewModel::displayNumber(double value) {
+  return displayNumber(value, usesDecimalComma());
+}
+
+std::string HistroyWeightCellViewModel::displayNumber(double value, bool decimalComma) {
   std::string text;
   if (value == std::floor(value) && std::fabs(value) < 9e18) {
     text = std::to_string(static_cast<int64_t>(value));
   } else {
     text = Weight::decimalText(roundedTo(value, 2));
   }
-  return withDecimalComma(text);
+  if (decimalComma)
+    std::replace(text.begin(), text.end(), '.', ',');
+  return text;
 }
 
 std::string HistroyWeightCellViewModel::weightUnit() {

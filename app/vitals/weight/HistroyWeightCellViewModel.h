@@ -59,6 +59,8 @@ class HistroyWeightCellViewModel {
   static double roundedTo(double value, int decimals);
   // The display-number rule above.
   static std::string displayNumber(double value);
+  // The same with the separator choice made by the caller (for many numbers at once).
+  static std::string displayNumber(double value, bool decimalComma);
   // The signed-in user's weight unit: "kg", "lbs" or "st" ("kg" without a profile).
   static std::string weightUnit();
   // Whether the current locale's decimal separator contains ",".

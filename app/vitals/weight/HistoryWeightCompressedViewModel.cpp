@@ -1,0 +1,293 @@
+#include "vitals/weight/HistoryWeightCompressedViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/units/Util.h"
+#include "data/WeightProfile.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Log.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/TextValidation.h"
+#include "ui/WQFonts.h"
+#include "ui/WeightUnitLabel.h"
+#include "user/UserProfileManager.h"
+#include "vitals/oxygen/HistoryGraphData.h"
+#include "vitals/weight/HistroyWeightCellViewModel.h"
+
+namespace vantaline {
+
+namespace {
+
+using platform::charts::ChartEntry;
+using platform::charts::EntryPtr;
+using platform::graphics::AttributedString;
+using platform::graphics::Color;
+using platform::graphics::TextAttributes;
+
+constexpr const char* kWeightTooltipColor = "#0A1F44";
+constexpr const char* kWeightBodyFatColor = "#0168B5";
+constexpr const char* kWeightMuscleColor = "#CF1B1B";
+
+int weightOffsetOf(const Weight& reading) {
+  return graphOffset(integerValue(reading.timeZone()));
+}
+
+bool hasBodyCompositionValues(const Weight& reading) {
+  return reading.bodyFatPercentage() > 0 && reading.skeletalMusclePercentage() > 0;
+}
+
+auto weightDrawnBy(bool bodyComposition) {
+  return [bodyComposition](const Weight& reading) {
+    return bodyComposition ? hasBodyCompositionValues(reading) : reading.measurement() > 0;
+  };
+}
+
+std::optional<double> plottedInUnit(const Weight& reading, const std::optional<std::string>& unit) {
+  if (!unit || *unit == "kg")
+    return unit ? std::optional<double>(reading.measurement()) : std::nullopt;
+  return HistroyWeightCellViewModel::roundedTo(WeightGraphViewModel::pounds(reading.measurement()),
+                                               1);
+}
+
+TextAttributes weightValueAttributes() {
+  return TextAttributes(WQFonts::latoBold18(), colorFromHexString(kWeightTooltipColor, 1));
+}
+
+// "25.0", "25.3"; "--" for 0 and -1.
+std::string compositionValueText(double value) {
+  if (value == 0 || value == -1)
+    return "--";
+  return Weight::decimalText(value);
+}
+
+}  // namespace
+
+struct HistoryWeightCompressedViewModel::EntryStyle {
+  std::optional<std::string> unit = WeightGraphViewModel::userUnit();
+  std::string unitLabel = weightUnitLabel(unit == "kg" ? 1 : 0);
+  std::string stone = localized("def_stone");
+  std::string pound = localized("def_lb");
+  bool decimalComma = HistroyWeightCellViewModel::usesDecimalComma();
+  TextAttributes value = weightValueAttributes();
+};
+
+namespace {
+
+// The weight text of a pound average for a stone user: "11 def_stone 6 def_lb".
+std::string stoneTooltipText(double pounds, const std::string& stone, const std::string& pound) {
+  const float kilograms = Util::conversionLbsKg(static_cast<float>(pounds));
+  auto part = [&](int flag) {
+    const double v = HistroyWeightCellViewModel::roundedTo(
+        Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag, kilograms), 1);
+    return decimalFormatted(Weight::decimalText(v)).value_or("");
+  };
+  return part(1) + " " + stone + " " + part(0) + " " + pound;
+}
+
+}  // namespace
+
+HistoryWeightExtendedViewModel::HistoryWeightExtendedViewModel()
+    : readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
+      readingEndDate(platform::Date::now()) {
+  if (auto database = platform::db::Database::open())
+    userGoals =
+        (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
+  else
+    platform::Log::write(platform::LogLevel::Error, "weight",
+                         "goals not read: " + database.error().description());
+}
+
+std::optional<double> weightPlottedValue(const Weight& reading) {
+  return plottedInUnit(reading, WeightGraphViewModel::userUnit());
+}
+
+double maximumWeightValue(const std::vector<Weight>& list, bool bodyComposition) {
+  if (list.empty())
+    return 0;
+  double best = 0;
+  if (bodyComposition) {
+    for (const auto& reading : list)
+      best = std::max({best, reading.bodyFatPercentage(), reading.skeletalMusclePercentage()});
+    return best;
+  }
+  const auto unit = WeightGraphViewModel::userUnit();
+  best = WeightGraphViewModel::goalWeightInUserUnit().value_or(0);
+  for (const auto& reading : list)
+    if (auto value = plottedInUnit(reading, unit))
+      best = std::max(best, *value);
+  return best;
+}
+
+double minimumWeightValue(const std::vector<Weight>& list, bool bodyComposition) {
+  const auto unit = WeightGraphViewModel::userUnit();
+  std::optional<double> lowest;
+  auto lower = [&](double v) { lowest = lowest ? std::min(*lowest, v) : v; };
+  for (const auto& reading : list) {
+    if (!weightDrawnBy(bodyComposition)(reading))
+      continue;
+    if (bodyComposition) {
+      lower(reading.bodyFatPercentage());
+      lower(reading.skeletalMusclePercentage());
+    } else if (auto value = plottedInUnit(reading, unit)) {
+      lower(*value);
+    }
+  }
+  if (!lowest)
+    return 0;
+  if (!bodyComposition)
+    if (auto goal = WeightGraphViewModel::goalWeightInUserUnit())
+      lower(*goal);
+  return *lowest;
+}
+
+HistoryWeightCompressedViewModel::HistoryWeightCompressedViewModel()
+    : fromDate(platform::Calendar::current().startOfDay(platform::Date::now())),
+      averageSeparator(localized("def_avg") + " - ") {}
+
+int HistoryWeightCompressedViewModel::periodsPerScreen() const {
+  return graphVisiblePositions(readingType);
+}
+
+std::vector<ReadingDate> HistoryWeightCompressedViewModel::graphPeriodDates(
+    bool bodyComposition) const {
+  return graphGroupDates(graphStamps(readingsArr, weightDrawnBy(bodyComposition), weightOffsetOf),
+                         readingType);
+}
+
+void HistoryWeightCompressedViewModel::buildDataSource(bool bodyComposition) {
+  dataSourceArray = graphPositions(graphPeriodDates(bodyComposition), readingType);
+  newCalculatedDataSourceCount = static_cast<int>(dataSourceArray.size()) - oldDataSourceCount;
+}
+
+std::pair<ReadingDate, ReadingDate> HistoryWeightCompressedViewModel::visibleDateRange(
+    int lowestX,
+    int highestX) const {
+  return graphVisibleDates(dataSourceArray, lowestX, highestX);
+}
+
+std::pair<ReadingDate, ReadingDate> HistoryWeightCompressedViewModel::visibleReadingRange(
+    int lowestX,
+    int highestX) const {
+  auto range = graphVisibleDates(dataSourceArray, lowestX, highestX);
+  if (!dataSourceArray.empty()) {
+    const size_t last = dataSourceArray.size() - 1;
+    const size_t low = lowestX <= 0 ? 0 : std::min(static_cast<size_t>(lowestX), last);
+    if (!readingDateAt(dataSourceArray, low))
+      range.first = currentReadingDate();
+  }
+  return range;
+}
+
+void HistoryWeightCompressedViewModel::setVisibleDateRange(const ReadingDate& from,
+                                                           const ReadingDate& to) {
+  std::tie(readingStartDate, readingEndDate) = graphReadingRange(from, to, readingType);
+}
+
+int HistoryWeightCompressedViewModel::dataSourceIndex(int64_t localTimestamp) const {
+  return graphScrollIndex(dataSourceArray, readingType, localTimestamp);
+}
+
+std::pair<double, double> HistoryWeightCompressedViewModel::averageBodyComposition(
+    const std::vector<Weight>& list) {
+  if (list.empty())
+    return {0, 0};
+  double muscle = 0;
+  double fat = 0;
+  for (const auto& reading : list) {
+    muscle += reading.skeletalMusclePercentage();
+    fat += reading.bodyFatPercentage();
+  }
+  const double n = static_cast<double>(list.size());
+  return {HistroyWeightCellViewModel::roundedTo(muscle / n, 1),
+          HistroyWeightCellViewModel::roundedTo(fat / n, 1)};
+}
+
+EntryPtr HistoryWeightCompressedViewModel::makeEntry(WeightDataSetType set,
+                                                     const ReadingDate& period,
+                                                     size_t x,
+                                                     const std::vector<Weight>& inPeriod,
+                                                     const EntryStyle& style) const {
+  const auto& unit = style.unit;
+  const Weight& newest = inPeriod.back();
+  const GraphStamp stamp{newest.startDate(), newest.measurementLocalDate(), weightOffsetOf(newest)};
+  const size_t count = inPeriod.size();
+  double y = 0;
+  AttributedString tooltip;
+  Color dot = Color::black();
+  switch (set) {
+    case WeightDataSetType::weight: {
+      if (!unit)
+        return nullptr;
+      double sum = 0;
+      for (const auto& reading : inPeriod)
+        sum += plottedInUnit(reading, unit).value_or(0);
+      y = HistroyWeightCellViewModel::roundedTo(sum / static_cast<double>(count),
+                                                *unit == "kg" ? 2 : 1);
+      std::string text;
+      if (*unit == "st")
+        text = stoneTooltipText(y, style.stone, style.pound);
+      else
+        text = HistroyWeightCellViewModel::displayNumber(y, style.decimalComma) + " " +
+               style.unitLabel;
+      tooltip = graphTooltip(graphPointLabel(readingType, period, count, stamp), count,
+                             averageSeparator, AttributedString(text, style.value));
+      break;
+    }
+    case WeightDataSetType::bodyFat:
+      y = averageBodyComposition(inPeriod).second;
+      dot = colorFromHexString(kWeightBodyFatColor, 1);
+      break;
+    case WeightDataSetType::skeletalMuscle: {
+      const auto [muscle, fat] = averageBodyComposition(inPeriod);
+      y = muscle;
+      dot = colorFromHexString(kWeightMuscleColor, 1);
+      AttributedString values(compositionValueText(muscle) + "%/" + compositionValueText(fat) + "%",
+                              style.value);
+      tooltip = graphTooltip(graphPointLabel(readingType, period, count, stamp), count,
+                             averageSeparator, values);
+      break;
+    }
+  }
+  if (y == 0)
+    return nullptr;
+  ChartEntry::DataList payload{tooltip, static_cast<double>(x), newest, set};
+  auto entry =
+      std::make_shared<ChartEntry>(static_cast<double>(x), y, ChartEntry::Data(std::move(payload)));
+  const auto image = graphDotImage(dot);
+  if (!image.isEmpty())
+    entry->icon = image;
+  return entry;
+}
+
+std::vector<HistoryWeightCompressedViewModel::Segment>
+HistoryWeightCompressedViewModel::chartEntries(WeightDataSetType set) {
+  auto& entries = set == WeightDataSetType::weight    ? weightChartDataEntries
+                  : set == WeightDataSetType::bodyFat ? bodyFatChartDataEntries
+                                                      : skeletalMuscleChartDataEntries;
+  const bool bodyComposition = set != WeightDataSetType::weight;
+  const EntryStyle style;
+  return graphSegments(
+      dataSourceArray, readingType,
+      graphReadings(readingsArr, weightDrawnBy(bodyComposition), weightOffsetOf),
+      [&](const ReadingDate& period, size_t x, const std::vector<Weight>& inPeriod) {
+        return makeEntry(set, period, x, inPeriod, style);
+      },
+      entries);
+}
+
+const std::vector<Weight>& HistoryWeightCompressedViewModel::rangeReadings() const {
+  return weightDataReadings.empty() ? readingsArr : weightDataReadings;
+}
+
+double HistoryWeightCompressedViewModel::maximumValue(bool bodyComposition) const {
+  return maximumWeightValue(rangeReadings(), bodyComposition);
+}
+
+double HistoryWeightCompressedViewModel::minimumValue(bool bodyComposition) const {
+  return minimumWeightValue(rangeReadings(), bodyComposition);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,50 @@
+// The value-axis formatters of the weight graphs. Each leaves nearly every label empty so that
+// the axis shows only the weight goal (and, on the history graph, its grid values):
+// - WeightGraphYAxisFormatter (compact dashboard graph): the goal on the value equal to the
+//   goal's ceiling, as "<goal> \n<fixed-decimal goal text>";
+// - WeightGraphExtendedYAxisFormatter (extended dashboard graph): the goal on every value within
+//   value - 2 < goal <= value + 2, so two neighbouring values may both carry it;
+// - HistoryWeightCompressedYAxisLabelFormatter (history graph): the goal on the value that rounds
+//   like the goal, and the grid values that lie clear of the goal's band.
+// With a "," decimal separator the first two write the goal text with ",". Main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ChartAxis.h"
+#include "vitals/weight/WeightGraphViewModel.h"
+
+namespace vantaline {
+
+class WeightGraphYAxisFormatter : public platform::charts::AxisValueFormatter {
+ public:
+  explicit WeightGraphYAxisFormatter(std::shared_ptr<WeightGraphViewModel> viewModel = nullptr)
+      : viewModel(std::move(viewModel)) {}
+  std::shared_ptr<WeightGraphViewModel> viewModel;
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+};
+
+class WeightGraphExtendedYAxisFormatter : public platform::charts::AxisValueFormatter {
+ public:
+  explicit WeightGraphExtendedYAxisFormatter(
+      std::shared_ptr<WeightGraphViewModel> viewModel = nullptr)
+      : viewModel(std::move(viewModel)) {}
+  std::shared_ptr<WeightGraphViewModel> viewModel;
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+};
+
+class HistoryWeightCompressedYAxisLabelFormatter : public platform::charts::AxisValueFormatter {
+ public:
+  // The goal in the plotted unit (0 without one) and its text with the unit.
+  double goalValue = 100;
+  std::string goalValueString;
+  // The values at which the graph drew grid lines.
+  std::vector<double> limitLineValue;
+  // Half-width of the band around the goal in which grid values stay unlabelled.
+  double minMaxRange = 0;
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+};
+
+}  // namespace vantaline

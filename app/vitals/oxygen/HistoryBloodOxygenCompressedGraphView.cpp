@@ -22,6 +22,7 @@
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenChartHelpers.h"
 #include "vitals/oxygen/PulseOximeterSource.h"
 
@@ -47,11 +48,6 @@ platform::ui::InterfaceOrientation interfaceOrientation() {
   if (auto scene = platform::ui::WindowScene::firstConnected())
     return scene->interfaceOrientation();
   return platform::ui::Application::shared().statusBarOrientation();
-}
-
-// Rounded away from zero.
-int awayFromZero(double value) {
-  return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
 }
 
 int64_t localMillis(const ReadingDate& date) {

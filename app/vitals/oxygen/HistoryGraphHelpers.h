@@ -4,6 +4,7 @@
 // its date and time).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,11 @@
 #include "ui/HistoryDates.h"
 
 namespace vantaline {
+
+// The value rounded away from zero to a whole number (1.2 → 2, −1.2 → −2).
+inline int awayFromZero(double value) {
+  return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
+}
 
 // The value of a spacer position: it stands for a shortened long gap.
 constexpr int64_t kGraphSpacer = 100;

@@ -24,6 +24,7 @@
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenChartHelpers.h"
 #include "vitals/temperature/TemperatureDataManager.h"
 
@@ -34,7 +35,7 @@ namespace temperaturegraph {
 using platform::charts::EntryPtr;
 using platform::ui::Rect;
 
-constexpr double kDateLabelHeight = 24;
+constexpr double kTemperatureDateLabelHeight = 24;
 
 bool isPhone() {
   return platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad;
@@ -49,10 +50,6 @@ platform::ui::InterfaceOrientation interfaceOrientation() {
   if (auto scene = platform::ui::WindowScene::firstConnected())
     return scene->interfaceOrientation();
   return platform::ui::Application::shared().statusBarOrientation();
-}
-
-int awayFromZero(double value) {
-  return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
 }
 
 // The group's local wall time as a date (its instant plus its offset).
@@ -126,16 +123,19 @@ HistoryTemperatureCompressedGraphView::create(Rect frame) {
 HistoryTemperatureCompressedGraphView::HistoryTemperatureCompressedGraphView(Rect frame)
     : View(frame) {
   const Rect bounds = this->bounds();
-  dateLabel = std::make_shared<GraphDateLabel>(Rect(40, 0, bounds.width() - 80, kDateLabelHeight));
+  dateLabel = std::make_shared<GraphDateLabel>(
+      Rect(40, 0, bounds.width() - 80, kTemperatureDateLabelHeight));
   dateLabel->setFont(appFont(FontStyle::bold, 13));
   dateLabel->setTextColor(colorFromHexString(labelColor, 1));
   dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
   expandButton = std::make_shared<platform::ui::Button>(Rect(bounds.width() - 34, 0, 24, 24));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
   chartView = std::make_shared<platform::charts::LineChartView>(
-      Rect(0, kDateLabelHeight, bounds.width(), bounds.height() - kDateLabelHeight));
-  heightConstraint = platform::ui::LayoutConstraint::constant(
-      chartView, platform::ui::LayoutAttribute::height, bounds.height() - kDateLabelHeight);
+      Rect(0, kTemperatureDateLabelHeight, bounds.width(),
+           bounds.height() - kTemperatureDateLabelHeight));
+  heightConstraint =
+      platform::ui::LayoutConstraint::constant(chartView, platform::ui::LayoutAttribute::height,
+                                               bounds.height() - kTemperatureDateLabelHeight);
   noReadingsView = NoReadingsView::create(chartView->frame());
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{chartView, noReadingsView,
@@ -662,10 +662,10 @@ void HistoryTemperatureCompressedGraphView::layoutSubviews() {
   }
   heightConstraint->setConstant(height);
   const Rect bounds = this->bounds();
-  dateLabel->setFrame(Rect(40, 0, std::max(0.0, bounds.width() - 80), kDateLabelHeight));
+  dateLabel->setFrame(Rect(40, 0, std::max(0.0, bounds.width() - 80), kTemperatureDateLabelHeight));
   expandButton->setFrame(Rect(bounds.width() - 34, 0, 24, 24));
-  const Rect chartFrame(0, kDateLabelHeight, bounds.width(),
-                        std::max(0.0, bounds.height() - kDateLabelHeight));
+  const Rect chartFrame(0, kTemperatureDateLabelHeight, bounds.width(),
+                        std::max(0.0, bounds.height() - kTemperatureDateLabelHeight));
   chartView->setFrame(chartFrame);
   noReadingsView->setFrame(chartFrame);
 }

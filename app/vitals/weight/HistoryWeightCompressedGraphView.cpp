@@ -30,6 +30,7 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/oxygen/HistoryGraphData.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenChartHelpers.h"
 #include "vitals/weight/WeightGraphAxisFormatters.h"
 
@@ -40,14 +41,9 @@ namespace weightgraphview {
 using platform::charts::EntryPtr;
 using platform::ui::Rect;
 
-constexpr double kDateLabelHeight = 24;
+constexpr double kWeightDateLabelHeight = 24;
 constexpr double kLegendHeight = 30;
 constexpr const char* kScreen = "HISTORY_WEIGHT";
-
-// Rounded away from zero.
-int awayFromZero(double value) {
-  return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
-}
 
 int64_t localMillis(const ReadingDate& date) {
   return static_cast<int64_t>(
@@ -87,22 +83,23 @@ std::shared_ptr<HistoryWeightCompressedGraphView> HistoryWeightCompressedGraphVi
 
 HistoryWeightCompressedGraphView::HistoryWeightCompressedGraphView(Rect frame) : View(frame) {
   const Rect bounds = this->bounds();
-  dateLabel = std::make_shared<GraphDateLabel>(Rect(40, 0, bounds.width() - 80, kDateLabelHeight));
+  dateLabel =
+      std::make_shared<GraphDateLabel>(Rect(40, 0, bounds.width() - 80, kWeightDateLabelHeight));
   dateLabel->setFont(appFont(FontStyle::bold, 13));
   dateLabel->setTextColor(colorFromHexString(labelColor, 1));
   dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
   expandButton = std::make_shared<platform::ui::Button>(Rect(bounds.width() - 34, 0, 24, 24));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
   extendedLegendsView =
-      std::make_shared<platform::ui::View>(Rect(0, kDateLabelHeight, bounds.width(), 0));
+      std::make_shared<platform::ui::View>(Rect(0, kWeightDateLabelHeight, bounds.width(), 0));
   bodyFatButton = std::make_shared<platform::ui::Button>(Rect(15, 0, 140, kLegendHeight));
   skeletalMuscleButton = std::make_shared<platform::ui::Button>(Rect(170, 0, 180, kLegendHeight));
   extendedLegendsView->addSubview(bodyFatButton);
   extendedLegendsView->addSubview(skeletalMuscleButton);
   chartView = std::make_shared<platform::charts::LineChartView>(
-      Rect(0, kDateLabelHeight, bounds.width(), bounds.height() - kDateLabelHeight));
+      Rect(0, kWeightDateLabelHeight, bounds.width(), bounds.height() - kWeightDateLabelHeight));
   heightConstraint = platform::ui::LayoutConstraint::constant(
-      chartView, platform::ui::LayoutAttribute::height, bounds.height() - kDateLabelHeight);
+      chartView, platform::ui::LayoutAttribute::height, bounds.height() - kWeightDateLabelHeight);
   noReadingsView = NoReadingsView::create(chartView->frame());
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
@@ -759,12 +756,12 @@ void HistoryWeightCompressedGraphView::layoutSubviews() {
     heightConstraint->setConstant(isExpand ? bpgraph::panelHeight(*this) : bpgraph::kPhoneHeight);
   }
   const Rect bounds = this->bounds();
-  dateLabel->setFrame(Rect(40, 0, std::max(0.0, bounds.width() - 80), kDateLabelHeight));
+  dateLabel->setFrame(Rect(40, 0, std::max(0.0, bounds.width() - 80), kWeightDateLabelHeight));
   expandButton->setFrame(Rect(bounds.width() - 34, 0, 24, 24));
   const double legend = graphViewType ? kLegendHeight : 0;
-  extendedLegendsView->setFrame(Rect(0, kDateLabelHeight, bounds.width(), legend));
-  const Rect chartFrame(0, kDateLabelHeight + legend, bounds.width(),
-                        std::max(0.0, bounds.height() - kDateLabelHeight - legend));
+  extendedLegendsView->setFrame(Rect(0, kWeightDateLabelHeight, bounds.width(), legend));
+  const Rect chartFrame(0, kWeightDateLabelHeight + legend, bounds.width(),
+                        std::max(0.0, bounds.height() - kWeightDateLabelHeight - legend));
   chartView->setFrame(chartFrame);
   noReadingsView->setFrame(chartFrame);
 }

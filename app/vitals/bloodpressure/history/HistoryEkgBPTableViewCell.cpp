@@ -13,6 +13,7 @@
 #include "ui/RequiredOutlet.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
@@ -149,6 +150,7 @@ void registerBloodPressureHistoryClasses(platform::ui::ClassRegistry& registry) 
   registerHistoryEKGAndBPCellClasses(registry);
   registerBloodPressureHistoryGraphClasses(registry);
   registry.registerClass<HistoryBPGraphTableViewCell>(HistoryBPGraphTableViewCell::reuseIdentifier);
+  registerHistoryBPCellClasses(registry);
 }
 
 }  // namespace vantaline

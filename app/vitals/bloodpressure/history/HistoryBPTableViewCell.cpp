@@ -1,0 +1,282 @@
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+
+#include "base/AnalyticsEvents.h"
+#include "base/AppLanguage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "region/AppIconsManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/RegionImageFolder.h"
+#include "ui/RequiredOutlet.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
+
+namespace vantaline {
+
+namespace historybpcell {
+
+constexpr const char* kScreen = "HISTORY_BP";
+constexpr const char* kCell = "HistoryBPTableViewCell";
+
+platform::graphics::Color navy() {
+  return colorFromHexString("#0A1F44", 1);
+}
+
+std::optional<platform::graphics::Image> historyImage(const std::string& name) {
+  return AppIconsManager::shared().image(name, RegionImageFolder::history);
+}
+
+void presentInformation(const char* action,
+                        const char* titleKey,
+                        const char* messageKey,
+                        const std::optional<platform::graphics::Image>& image) {
+  analyticsEvents().trackAction(action, kScreen);
+  auto alert = CustomInfoAlertView::create();
+  alert->popupConfig.shouldAutorotate = true;
+  alert->configure(localized(messageKey), localized(titleKey), image);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+}  // namespace historybpcell
+
+using historybpcell::historyImage;
+using historybpcell::kCell;
+using historybpcell::navy;
+using historybpcell::presentInformation;
+
+bool showsIrregularHeartBeat(const BloodPressure& reading) {
+  return reading.irregularFlag() != 0 || reading.countIrregularHeartBeat() > 1 ||
+         reading.countIrregularHB() > 1;
+}
+
+bool showsHeartZoneError(const BloodPressure& reading) {
+  return reading.positioningIndicator() > 1 || reading.positionDetection() >= 1;
+}
+
+void presentIrregularHeartBeatAlert() {
+  presentInformation("HISTORY_BP_IRREGULAR_HEARTBEAT_ACTION", "bp_irregular_heartbeat",
+                     "bp_irregular_heartbeat_message", historyImage("HeartbeatLarge"));
+}
+
+void presentMovementErrorAlert() {
+  presentInformation("HISTORY_BP_MOVEMENT_ERROR_ACTION", "bp_movement_error",
+                     "bp_movement_error_message", historyImage("MovementErrorLarge"));
+}
+
+void presentHeartZoneErrorAlert() {
+  presentInformation("HISTORY_BP_HEART_ZONE_ERROR_ACTION", "bp_heart_zone_error_title",
+                     "bp_heart_zone_error_message",
+                     platform::ui::imageNamed("HeartZoneErrorLarge"));
+}
+
+HistoryBPTableViewCell::HistoryBPTableViewCell() {
+  declareOutlet("timeLabel", timeLabel);
+  declareOutlet("systolicValueLabel", systolicValueLabel);
+  declareOutlet("diastolicValueLabel", diastolicValueLabel);
+  declareOutlet("readingAppTypeLabel", readingAppTypeLabel);
+  declareOutlet("pulseValueLabel", pulseValueLabel);
+  declareOutlet("ihbErrorImageView", ihbErrorImageView);
+  declareOutlet("movementErrorImageView", movementErrorImageView);
+  declareOutlet("symptomsView", symptomsView);
+  declareOutlet("notesImageView", notesImageView);
+  declareOutlet("movementErrorWidthConstraint", movementErrorWidthConstraint);
+  declareOutlet("ihbErrorWidthConstraint", ihbErrorWidthConstraint);
+  declareOutlet("heartZoneErrorViewWidthConstraint", heartZoneErrorViewWidthConstraint);
+  declareOutlet("editNotesViewWidthConstraint", editNotesViewWidthConstraint);
+  declareOutlet("manualReadingLabel", manualReadingLabel);
+  declareOutletCollection("contentViewSpaceConstraints", contentViewSpaceConstraints);
+  declareOutlet("symptomsButton", symptomsButton);
+  declareOutlet("heartZoneErrorView", heartZoneErrorView);
+  declareAction("didPressSymptonsButton:", [this](platform::Object*) { didPressSymptonsButton(); });
+  declareAction("didPressNoteIcon:", [this](platform::Object*) { didPressNoteIcon(); });
+  declareAction("didPressHeartZoneErrorIcon:",
+                [this](platform::Object*) { didPressHeartZoneErrorIcon(); });
+}
+
+std::shared_ptr<HistoryBPTableViewCell> HistoryBPTableViewCell::create() {
+  return std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier, nullptr));
+}
+
+platform::graphics::AttributedString HistoryBPTableViewCell::attributedValue(
+    int64_t value,
+    const platform::graphics::Color& color,
+    const std::string& unit) {
+  using platform::graphics::TextAttributes;
+  platform::graphics::AttributedString text;
+  text.append(value == -1 ? "-- " : std::to_string(value),
+              TextAttributes(fontNamed("Lato-Regular", 22), color));
+  text.append(" " + unit, TextAttributes(fontNamed("Lato-Regular", 11), navy()));
+  return text;
+}
+
+std::shared_ptr<platform::ui::GestureRecognizer> HistoryBPTableViewCell::tapRecognizer(
+    platform::ui::View& icon) const {
+  const auto& all = icon.gestureRecognizers();
+  return all.empty() ? nullptr : all.front();
+}
+
+void HistoryBPTableViewCell::setIconTap(platform::ui::View& icon,
+                                        bool enabled,
+                                        void (HistoryBPTableViewCell::*action)()) {
+  if (enabled)
+    icon.setUserInteractionEnabled(true);
+  if (auto existing = tapRecognizer(icon)) {
+    existing->setEnabled(enabled);
+    return;
+  }
+  if (!enabled)
+    return;
+  std::weak_ptr<HistoryBPTableViewCell> weak =
+      std::static_pointer_cast<HistoryBPTableViewCell>(shared_from_this());
+  icon.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak, action](platform::ui::GestureRecognizer&) {
+        if (auto cell = weak.lock())
+          (cell.get()->*action)();
+      }));
+}
+
+void HistoryBPTableViewCell::configurePlaceholder() {
+  const std::string mmHg = localized("def_mm_hg");
+  requiredOutlet(systolicValueLabel, kCell, "systolicValueLabel")
+      .setAttributedText(attributedValue(-1, navy(), mmHg));
+  requiredOutlet(diastolicValueLabel, kCell, "diastolicValueLabel")
+      .setAttributedText(attributedValue(-1, navy(), mmHg));
+  requiredOutlet(pulseValueLabel, kCell, "pulseValueLabel")
+      .setAttributedText(attributedValue(-1, navy(), localized("def_pulse_unit")));
+  requiredOutlet(ihbErrorImageView, kCell, "ihbErrorImageView").setHidden(true);
+  requiredOutlet(movementErrorImageView, kCell, "movementErrorImageView").setHidden(true);
+  requiredOutlet(notesImageView, kCell, "notesImageView").setHidden(true);
+  requiredOutlet(manualReadingLabel, kCell, "manualReadingLabel").setHidden(true);
+  requiredOutlet(readingAppTypeLabel, kCell, "readingAppTypeLabel").setHidden(true);
+  for (auto* width : {&ihbErrorWidthConstraint, &movementErrorWidthConstraint,
+                      &heartZoneErrorViewWidthConstraint, &editNotesViewWidthConstraint})
+    requiredOutlet(*width, kCell, "icon width").setConstant(0);
+  // A reused cell's icons take no taps while the row shows no reading.
+  setIconTap(*ihbErrorImageView, false, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
+  setIconTap(*movementErrorImageView, false, &HistoryBPTableViewCell::showMovementErrorAlert);
+  requiredOutlet(timeLabel, kCell, "timeLabel").setText("");
+}
+
+void HistoryBPTableViewCell::configureCell() {
+  if (!bloodPressureReading) {
+    configurePlaceholder();
+    return;
+  }
+  const BloodPressure& reading = *bloodPressureReading;
+  const auto color = reading.classificationColor(reading.systolic(), reading.diastolic());
+  const std::string mmHg = localized("def_mm_hg");
+  requiredOutlet(systolicValueLabel, kCell, "systolicValueLabel")
+      .setAttributedText(attributedValue(reading.systolic(), color, mmHg));
+  requiredOutlet(diastolicValueLabel, kCell, "diastolicValueLabel")
+      .setAttributedText(attributedValue(reading.diastolic(), color, mmHg));
+  requiredOutlet(pulseValueLabel, kCell, "pulseValueLabel")
+      .setAttributedText(attributedValue(reading.pulse(), navy(), localized("def_pulse_unit")));
+
+  const bool irregular = showsIrregularHeartBeat(reading);
+  const bool movement = reading.movementFlag() != 0;
+  const bool hasNotes = !reading.notes().empty();
+  auto& ihb = requiredOutlet(ihbErrorImageView, kCell, "ihbErrorImageView");
+  ihb.setHidden(!irregular);
+  ihb.setImage(historyImage("HeartBeat"));
+  auto& move = requiredOutlet(movementErrorImageView, kCell, "movementErrorImageView");
+  move.setHidden(!movement);
+  move.setImage(historyImage("MovementError"));
+  auto& notes = requiredOutlet(notesImageView, kCell, "notesImageView");
+  notes.setHidden(!hasNotes);
+  notes.setImage(historyImage("Notes"));
+  requiredOutlet(ihbErrorWidthConstraint, kCell, "ihbErrorWidthConstraint")
+      .setConstant(irregular ? iconSlotWidth : 0);
+  requiredOutlet(movementErrorWidthConstraint, kCell, "movementErrorWidthConstraint")
+      .setConstant(movement ? iconSlotWidth : 0);
+  const bool heartZone = showsHeartZoneError(reading);
+  requiredOutlet(heartZoneErrorViewWidthConstraint, kCell, "heartZoneErrorViewWidthConstraint")
+      .setConstant(heartZone ? iconSlotWidth : 0);
+  requiredOutlet(editNotesViewWidthConstraint, kCell, "editNotesViewWidthConstraint")
+      .setConstant(hasNotes ? iconSlotWidth : 0);
+
+  const int64_t seconds = reading.startDate() / 1000;
+  const int offset = static_cast<int>(integerValue(reading.timeZone()));
+  requiredOutlet(timeLabel, kCell, "timeLabel")
+      .setText(convertTimeString(timeString(platform::Date(static_cast<double>(seconds)), offset),
+                                 UserProfileManager::is24HourTime(), appLocalizedLanguage()));
+  requiredOutlet(manualReadingLabel, kCell, "manualReadingLabel").setHidden(!reading.isManual());
+  loadSymptoms(platform::Date(static_cast<double>(seconds)));
+  setIconTap(ihb, irregular, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
+  setIconTap(move, movement, &HistoryBPTableViewCell::showMovementErrorAlert);
+  if (heartZoneErrorView)
+    setIconTap(*heartZoneErrorView, heartZone, &HistoryBPTableViewCell::didPressHeartZoneErrorIcon);
+  updateNotesIcon(reading);
+}
+
+void HistoryBPTableViewCell::updateNotesIcon(const BloodPressure& reading) {
+  requiredOutlet(notesImageView, kCell, "notesImageView")
+      .setImage(historyImage(reading.notes().empty() ? "Notes" : "NotesAddedIcon"));
+}
+
+void HistoryBPTableViewCell::loadSymptoms(platform::Date date) {
+  auto& marker = requiredOutlet(symptomsView, kCell, "symptomsView");
+  auto& button = requiredOutlet(symptomsButton, kCell, "symptomsButton");
+  if (!hasSymptoms) {
+    symptomsOfTheDay.reset();
+    marker.setHidden(true);
+    button.setEnabled(false);
+    return;
+  }
+  HistoryBPDaySymptoms* lookup = daySymptoms;
+  if (!lookup) {
+    if (!ownSymptoms_)
+      ownSymptoms_ = std::make_unique<HistoryBPDaySymptoms>();
+    ownSymptoms_->clear();
+    lookup = ownSymptoms_.get();
+  }
+  const auto& day = lookup->day(date);
+  if (!day.record)
+    return;
+  symptomsOfTheDay = day.record;
+  marker.setHidden(false);
+  button.setEnabled(true);
+}
+
+void HistoryBPTableViewCell::showIrregularHeartBeatAlert() {
+  presentIrregularHeartBeatAlert();
+}
+
+void HistoryBPTableViewCell::showMovementErrorAlert() {
+  presentMovementErrorAlert();
+}
+
+void HistoryBPTableViewCell::didPressHeartZoneErrorIcon() {
+  presentHeartZoneErrorAlert();
+}
+
+void HistoryBPTableViewCell::didPressNoteIcon() {
+  if (requiredOutlet(notesImageView, kCell, "notesImageView").isHidden() ||
+      !bloodPressureReading || !didPressNotesIcon)
+    return;
+  didPressNotesIcon(*bloodPressureReading);
+}
+
+void HistoryBPTableViewCell::didPressSymptonsButton() {
+  auto delegate = historyBPCelldelegate.lock();
+  if (!symptomsOfTheDay || !delegate)
+    return;
+  delegate->showSymptoms(*symptomsOfTheDay);
+}
+
+void registerHistoryBPCellClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryBPTableViewCell>(HistoryBPTableViewCell::reuseIdentifier);
+}
+
+}  // namespace vantaline

@@ -1,8 +1,7 @@
 // HistoryBPDaySymptoms: the symptom-diary record of a calendar day (the device's zone) and how many
-// symptoms it records (selected catalogue entries plus typed ones). One lookup per day is kept until
-// clear(), so the row heights and cells of a long list ask the database once per day. A database
-// that cannot be opened is logged and answers no record.
-// Main thread.
+// symptoms it records (selected catalogue entries plus typed ones). One lookup per day is kept
+// until clear(), so the row heights and cells of a long list ask the database once per day. A
+// database that cannot be opened is logged and answers no record. Main thread.
 #pragma once
 
 #include <cstdint>

@@ -50,11 +50,6 @@ void presentInformation(const char* action,
 
 }  // namespace historybpcell
 
-using historybpcell::historyImage;
-using historybpcell::kCell;
-using historybpcell::navy;
-using historybpcell::presentInformation;
-
 bool showsIrregularHeartBeat(const BloodPressure& reading) {
   return reading.irregularFlag() != 0 || reading.countIrregularHeartBeat() > 1 ||
          reading.countIrregularHB() > 1;
@@ -65,19 +60,21 @@ bool showsHeartZoneError(const BloodPressure& reading) {
 }
 
 void presentIrregularHeartBeatAlert() {
-  presentInformation("HISTORY_BP_IRREGULAR_HEARTBEAT_ACTION", "bp_irregular_heartbeat",
-                     "bp_irregular_heartbeat_message", historyImage("HeartbeatLarge"));
+  historybpcell::presentInformation("HISTORY_BP_IRREGULAR_HEARTBEAT_ACTION",
+                                    "bp_irregular_heartbeat", "bp_irregular_heartbeat_message",
+                                    historybpcell::historyImage("HeartbeatLarge"));
 }
 
 void presentMovementErrorAlert() {
-  presentInformation("HISTORY_BP_MOVEMENT_ERROR_ACTION", "bp_movement_error",
-                     "bp_movement_error_message", historyImage("MovementErrorLarge"));
+  historybpcell::presentInformation("HISTORY_BP_MOVEMENT_ERROR_ACTION", "bp_movement_error",
+                                    "bp_movement_error_message",
+                                    historybpcell::historyImage("MovementErrorLarge"));
 }
 
 void presentHeartZoneErrorAlert() {
-  presentInformation("HISTORY_BP_HEART_ZONE_ERROR_ACTION", "bp_heart_zone_error_title",
-                     "bp_heart_zone_error_message",
-                     platform::ui::imageNamed("HeartZoneErrorLarge"));
+  historybpcell::presentInformation("HISTORY_BP_HEART_ZONE_ERROR_ACTION",
+                                    "bp_heart_zone_error_title", "bp_heart_zone_error_message",
+                                    platform::ui::imageNamed("HeartZoneErrorLarge"));
 }
 
 HistoryBPTableViewCell::HistoryBPTableViewCell() {
@@ -106,7 +103,8 @@ HistoryBPTableViewCell::HistoryBPTableViewCell() {
 
 std::shared_ptr<HistoryBPTableViewCell> HistoryBPTableViewCell::create() {
   return std::dynamic_pointer_cast<HistoryBPTableViewCell>(
-      platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier, nullptr));
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
 }
 
 platform::graphics::AttributedString HistoryBPTableViewCell::attributedValue(
@@ -117,7 +115,7 @@ platform::graphics::AttributedString HistoryBPTableViewCell::attributedValue(
   platform::graphics::AttributedString text;
   text.append(value == -1 ? "-- " : std::to_string(value),
               TextAttributes(fontNamed("Lato-Regular", 22), color));
-  text.append(" " + unit, TextAttributes(fontNamed("Lato-Regular", 11), navy()));
+  text.append(" " + unit, TextAttributes(fontNamed("Lato-Regular", 11), historybpcell::navy()));
   return text;
 }
 
@@ -149,24 +147,25 @@ void HistoryBPTableViewCell::setIconTap(platform::ui::View& icon,
 
 void HistoryBPTableViewCell::configurePlaceholder() {
   const std::string mmHg = localized("def_mm_hg");
-  requiredOutlet(systolicValueLabel, kCell, "systolicValueLabel")
-      .setAttributedText(attributedValue(-1, navy(), mmHg));
-  requiredOutlet(diastolicValueLabel, kCell, "diastolicValueLabel")
-      .setAttributedText(attributedValue(-1, navy(), mmHg));
-  requiredOutlet(pulseValueLabel, kCell, "pulseValueLabel")
-      .setAttributedText(attributedValue(-1, navy(), localized("def_pulse_unit")));
-  requiredOutlet(ihbErrorImageView, kCell, "ihbErrorImageView").setHidden(true);
-  requiredOutlet(movementErrorImageView, kCell, "movementErrorImageView").setHidden(true);
-  requiredOutlet(notesImageView, kCell, "notesImageView").setHidden(true);
-  requiredOutlet(manualReadingLabel, kCell, "manualReadingLabel").setHidden(true);
-  requiredOutlet(readingAppTypeLabel, kCell, "readingAppTypeLabel").setHidden(true);
+  requiredOutlet(systolicValueLabel, historybpcell::kCell, "systolicValueLabel")
+      .setAttributedText(attributedValue(-1, historybpcell::navy(), mmHg));
+  requiredOutlet(diastolicValueLabel, historybpcell::kCell, "diastolicValueLabel")
+      .setAttributedText(attributedValue(-1, historybpcell::navy(), mmHg));
+  requiredOutlet(pulseValueLabel, historybpcell::kCell, "pulseValueLabel")
+      .setAttributedText(attributedValue(-1, historybpcell::navy(), localized("def_pulse_unit")));
+  requiredOutlet(ihbErrorImageView, historybpcell::kCell, "ihbErrorImageView").setHidden(true);
+  requiredOutlet(movementErrorImageView, historybpcell::kCell, "movementErrorImageView")
+      .setHidden(true);
+  requiredOutlet(notesImageView, historybpcell::kCell, "notesImageView").setHidden(true);
+  requiredOutlet(manualReadingLabel, historybpcell::kCell, "manualReadingLabel").setHidden(true);
+  requiredOutlet(readingAppTypeLabel, historybpcell::kCell, "readingAppTypeLabel").setHidden(true);
   for (auto* width : {&ihbErrorWidthConstraint, &movementErrorWidthConstraint,
                       &heartZoneErrorViewWidthConstraint, &editNotesViewWidthConstraint})
-    requiredOutlet(*width, kCell, "icon width").setConstant(0);
+    requiredOutlet(*width, historybpcell::kCell, "icon width").setConstant(0);
   // A reused cell's icons take no taps while the row shows no reading.
   setIconTap(*ihbErrorImageView, false, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
   setIconTap(*movementErrorImageView, false, &HistoryBPTableViewCell::showMovementErrorAlert);
-  requiredOutlet(timeLabel, kCell, "timeLabel").setText("");
+  requiredOutlet(timeLabel, historybpcell::kCell, "timeLabel").setText("");
 }
 
 void HistoryBPTableViewCell::configureCell() {
@@ -177,41 +176,45 @@ void HistoryBPTableViewCell::configureCell() {
   const BloodPressure& reading = *bloodPressureReading;
   const auto color = reading.classificationColor(reading.systolic(), reading.diastolic());
   const std::string mmHg = localized("def_mm_hg");
-  requiredOutlet(systolicValueLabel, kCell, "systolicValueLabel")
+  requiredOutlet(systolicValueLabel, historybpcell::kCell, "systolicValueLabel")
       .setAttributedText(attributedValue(reading.systolic(), color, mmHg));
-  requiredOutlet(diastolicValueLabel, kCell, "diastolicValueLabel")
+  requiredOutlet(diastolicValueLabel, historybpcell::kCell, "diastolicValueLabel")
       .setAttributedText(attributedValue(reading.diastolic(), color, mmHg));
-  requiredOutlet(pulseValueLabel, kCell, "pulseValueLabel")
-      .setAttributedText(attributedValue(reading.pulse(), navy(), localized("def_pulse_unit")));
+  requiredOutlet(pulseValueLabel, historybpcell::kCell, "pulseValueLabel")
+      .setAttributedText(
+          attributedValue(reading.pulse(), historybpcell::navy(), localized("def_pulse_unit")));
 
   const bool irregular = showsIrregularHeartBeat(reading);
   const bool movement = reading.movementFlag() != 0;
   const bool hasNotes = !reading.notes().empty();
-  auto& ihb = requiredOutlet(ihbErrorImageView, kCell, "ihbErrorImageView");
+  auto& ihb = requiredOutlet(ihbErrorImageView, historybpcell::kCell, "ihbErrorImageView");
   ihb.setHidden(!irregular);
-  ihb.setImage(historyImage("HeartBeat"));
-  auto& move = requiredOutlet(movementErrorImageView, kCell, "movementErrorImageView");
+  ihb.setImage(historybpcell::historyImage("HeartBeat"));
+  auto& move =
+      requiredOutlet(movementErrorImageView, historybpcell::kCell, "movementErrorImageView");
   move.setHidden(!movement);
-  move.setImage(historyImage("MovementError"));
-  auto& notes = requiredOutlet(notesImageView, kCell, "notesImageView");
+  move.setImage(historybpcell::historyImage("MovementError"));
+  auto& notes = requiredOutlet(notesImageView, historybpcell::kCell, "notesImageView");
   notes.setHidden(!hasNotes);
-  notes.setImage(historyImage("Notes"));
-  requiredOutlet(ihbErrorWidthConstraint, kCell, "ihbErrorWidthConstraint")
+  notes.setImage(historybpcell::historyImage("Notes"));
+  requiredOutlet(ihbErrorWidthConstraint, historybpcell::kCell, "ihbErrorWidthConstraint")
       .setConstant(irregular ? iconSlotWidth : 0);
-  requiredOutlet(movementErrorWidthConstraint, kCell, "movementErrorWidthConstraint")
+  requiredOutlet(movementErrorWidthConstraint, historybpcell::kCell, "movementErrorWidthConstraint")
       .setConstant(movement ? iconSlotWidth : 0);
   const bool heartZone = showsHeartZoneError(reading);
-  requiredOutlet(heartZoneErrorViewWidthConstraint, kCell, "heartZoneErrorViewWidthConstraint")
+  requiredOutlet(heartZoneErrorViewWidthConstraint, historybpcell::kCell,
+                 "heartZoneErrorViewWidthConstraint")
       .setConstant(heartZone ? iconSlotWidth : 0);
-  requiredOutlet(editNotesViewWidthConstraint, kCell, "editNotesViewWidthConstraint")
+  requiredOutlet(editNotesViewWidthConstraint, historybpcell::kCell, "editNotesViewWidthConstraint")
       .setConstant(hasNotes ? iconSlotWidth : 0);
 
   const int64_t seconds = reading.startDate() / 1000;
   const int offset = static_cast<int>(integerValue(reading.timeZone()));
-  requiredOutlet(timeLabel, kCell, "timeLabel")
+  requiredOutlet(timeLabel, historybpcell::kCell, "timeLabel")
       .setText(convertTimeString(timeString(platform::Date(static_cast<double>(seconds)), offset),
                                  UserProfileManager::is24HourTime(), appLocalizedLanguage()));
-  requiredOutlet(manualReadingLabel, kCell, "manualReadingLabel").setHidden(!reading.isManual());
+  requiredOutlet(manualReadingLabel, historybpcell::kCell, "manualReadingLabel")
+      .setHidden(!reading.isManual());
   loadSymptoms(platform::Date(static_cast<double>(seconds)));
   setIconTap(ihb, irregular, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
   setIconTap(move, movement, &HistoryBPTableViewCell::showMovementErrorAlert);
@@ -221,13 +224,13 @@ void HistoryBPTableViewCell::configureCell() {
 }
 
 void HistoryBPTableViewCell::updateNotesIcon(const BloodPressure& reading) {
-  requiredOutlet(notesImageView, kCell, "notesImageView")
-      .setImage(historyImage(reading.notes().empty() ? "Notes" : "NotesAddedIcon"));
+  requiredOutlet(notesImageView, historybpcell::kCell, "notesImageView")
+      .setImage(historybpcell::historyImage(reading.notes().empty() ? "Notes" : "NotesAddedIcon"));
 }
 
 void HistoryBPTableViewCell::loadSymptoms(platform::Date date) {
-  auto& marker = requiredOutlet(symptomsView, kCell, "symptomsView");
-  auto& button = requiredOutlet(symptomsButton, kCell, "symptomsButton");
+  auto& marker = requiredOutlet(symptomsView, historybpcell::kCell, "symptomsView");
+  auto& button = requiredOutlet(symptomsButton, historybpcell::kCell, "symptomsButton");
   if (!hasSymptoms) {
     symptomsOfTheDay.reset();
     marker.setHidden(true);
@@ -262,7 +265,7 @@ void HistoryBPTableViewCell::didPressHeartZoneErrorIcon() {
 }
 
 void HistoryBPTableViewCell::didPressNoteIcon() {
-  if (requiredOutlet(notesImageView, kCell, "notesImageView").isHidden() ||
+  if (requiredOutlet(notesImageView, historybpcell::kCell, "notesImageView").isHidden() ||
       !bloodPressureReading || !didPressNotesIcon)
     return;
   didPressNotesIcon(*bloodPressureReading);

@@ -76,9 +76,8 @@ class HistoryBPTableViewCell : public platform::ui::SwipeTableViewCell {
   void configureCell();
   void loadSymptoms(platform::Date date);
   void updateNotesIcon(const BloodPressure& reading);
-  static platform::graphics::AttributedString attributedValue(int64_t value,
-                                                              const platform::graphics::Color& color,
-                                                              const std::string& unit);
+  static platform::graphics::AttributedString
+  attributedValue(int64_t value, const platform::graphics::Color& color, const std::string& unit);
 
   void showIrregularHeartBeatAlert();
   void showMovementErrorAlert();

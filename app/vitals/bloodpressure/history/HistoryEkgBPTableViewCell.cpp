@@ -12,6 +12,7 @@
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
@@ -151,6 +152,7 @@ void registerBloodPressureHistoryClasses(platform::ui::ClassRegistry& registry) 
   registerBloodPressureHistoryGraphClasses(registry);
   registry.registerClass<HistoryBPGraphTableViewCell>(HistoryBPGraphTableViewCell::reuseIdentifier);
   registerHistoryBPCellClasses(registry);
+  registerHistoryBPExtendedCellClasses(registry);
 }
 
 }  // namespace vantaline

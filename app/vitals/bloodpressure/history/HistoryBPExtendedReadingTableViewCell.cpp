@@ -24,6 +24,7 @@
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
@@ -69,7 +70,6 @@ void presentInfo(const std::string& title,
 }
 
 }  // namespace historybpextendedcell
-
 
 bool HistoryBPExtendedReadingTableViewCellViewModel::hasEKGReading(
     const std::optional<BloodPressure>& reading) const {
@@ -128,15 +128,15 @@ HistoryBPExtendedReadingTableViewCell::HistoryBPExtendedReadingTableViewCell() {
   declareAction("actionQuorelCollapse:", [this](platform::Object*) { actionQuorelCollapse(); });
   declareAction("symptomsButtonAction:", [this](platform::Object*) { symptomsButtonAction(); });
   declareAction("consumedButtonAction:", [this](platform::Object*) { consumedButtonAction(); });
-  declareAction("ekgReadingButtonAction:",
-                [this](platform::Object*) { ekgReadingButtonAction(); });
+  declareAction("ekgReadingButtonAction:", [this](platform::Object*) { ekgReadingButtonAction(); });
   declareAction("didPressNoteIcon:", [this](platform::Object*) { didPressNoteIcon(); });
 }
 
 std::shared_ptr<HistoryBPExtendedReadingTableViewCell>
 HistoryBPExtendedReadingTableViewCell::create() {
   return std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
-      platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier, nullptr));
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
 }
 
 bool HistoryBPExtendedReadingTableViewCell::isPPWAfibReading(const BloodPressure& reading) {
@@ -155,18 +155,22 @@ int64_t HistoryBPExtendedReadingTableViewCell::selectedConsumedCount(const Blood
 
 void HistoryBPExtendedReadingTableViewCell::awakeFromNib() {
   SwipeTableViewCell::awakeFromNib();
-  auto& hidden = requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell, "readingsNotDisplayedLabel");
+  auto& hidden = requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                                "readingsNotDisplayedLabel");
   hidden.setFont(fontNamed("Lato-Regular", 12));
   hidden.setText("");
-  requiredOutlet(ekgReadingButton, historybpextendedcell::kCell, "ekgReadingButton").setTitle(localized("def_ekg"));
-  requiredOutlet(quorelButton, historybpextendedcell::kCell, "quorelButton").setTitle(localized("def_quorel"));
+  requiredOutlet(ekgReadingButton, historybpextendedcell::kCell, "ekgReadingButton")
+      .setTitle(localized("def_ekg"));
+  requiredOutlet(quorelButton, historybpextendedcell::kCell, "quorelButton")
+      .setTitle(localized("def_quorel"));
   requiredOutlet(nocturnalReadingLabel, historybpextendedcell::kCell, "nocturnalReadingLabel")
       .setText(capitalizedWords(localized("def_nocturnal_reading")));
   requiredOutlet(afibModeLabel, historybpextendedcell::kCell, "afibModeLabel")
       .setText(capitalizedWords(localized("def_afib_mode")));
   requiredOutlet(editNotesButton, historybpextendedcell::kCell, "editNotesButton")
       .setTitle(localized("edit_notes_events"));
-  requiredOutlet(manualReadingLabel, historybpextendedcell::kCell, "manualReadingLabel").setText(localized("def_manual"));
+  requiredOutlet(manualReadingLabel, historybpextendedcell::kCell, "manualReadingLabel")
+      .setText(localized("def_manual"));
   requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").setHidden(true);
   auto& sync = requiredOutlet(syncBtnView, historybpextendedcell::kCell, "syncBtnView");
   sync.setHidden(true);
@@ -201,15 +205,19 @@ void HistoryBPExtendedReadingTableViewCell::setIconTap(
 void HistoryBPExtendedReadingTableViewCell::disableIconTaps() {
   for (auto* icon : {&ihbErrorImageView, &movementErrorImageView, &heartZoneErrorImageView,
                      &afibDetectionImageView, &cuffWrapImageView})
-    for (const auto& recognizer : requiredOutlet(*icon, historybpextendedcell::kCell, "icon").gestureRecognizers())
+    for (const auto& recognizer :
+         requiredOutlet(*icon, historybpextendedcell::kCell, "icon").gestureRecognizers())
       recognizer->setEnabled(false);
 }
 
 void HistoryBPExtendedReadingTableViewCell::configureEmpty() {
-  const auto empty = HistoryBloodPressureViewModel::attributedValue(-1, historybpextendedcell::navy(), historybpextendedcell::valueFont());
-  requiredOutlet(systolicDiastolicValueLabel, historybpextendedcell::kCell, "systolicDiastolicValueLabel")
+  const auto empty = HistoryBloodPressureViewModel::attributedValue(
+      -1, historybpextendedcell::navy(), historybpextendedcell::valueFont());
+  requiredOutlet(systolicDiastolicValueLabel, historybpextendedcell::kCell,
+                 "systolicDiastolicValueLabel")
       .setAttributedText(empty);
-  requiredOutlet(pulseValueLabel, historybpextendedcell::kCell, "pulseValueLabel").setAttributedText(empty);
+  requiredOutlet(pulseValueLabel, historybpextendedcell::kCell, "pulseValueLabel")
+      .setAttributedText(empty);
   for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
            ihbErrorImageView, movementErrorImageView, heartZoneErrorImageView,
            afibDetectionImageView, cuffWrapImageView, notesButton, ekgReadingButton,
@@ -219,15 +227,25 @@ void HistoryBPExtendedReadingTableViewCell::configureEmpty() {
   disableIconTaps();
   requiredOutlet(timeLabel, historybpextendedcell::kCell, "timeLabel").setText("");
   requiredOutlet(ahaLabel, historybpextendedcell::kCell, "ahaLabel").setText("");
-  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell, "readingsNotDisplayedLabel").setText("");
-  requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell, "quorelViewHeightConstraint").setConstant(0);
-  requiredOutlet(dateLeadingConstraintForBP, historybpextendedcell::kCell, "dateLeadingConstraintForBP").setConstant(8);
-  requiredOutlet(consumedWidthConstraints, historybpextendedcell::kCell, "consumedWidthConstraints").setConstant(0);
-  requiredOutlet(symptomsWidthConstraints, historybpextendedcell::kCell, "symptomsWidthConstraints").setConstant(0);
-  requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell, "symptomsViewHeightConstraints")
+  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                 "readingsNotDisplayedLabel")
+      .setText("");
+  requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
+                 "quorelViewHeightConstraint")
+      .setConstant(0);
+  requiredOutlet(dateLeadingConstraintForBP, historybpextendedcell::kCell,
+                 "dateLeadingConstraintForBP")
+      .setConstant(8);
+  requiredOutlet(consumedWidthConstraints, historybpextendedcell::kCell, "consumedWidthConstraints")
+      .setConstant(0);
+  requiredOutlet(symptomsWidthConstraints, historybpextendedcell::kCell, "symptomsWidthConstraints")
+      .setConstant(0);
+  requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell,
+                 "symptomsViewHeightConstraints")
       .setConstant(1);
   platform::graphics::AttributedString dashes(
-      "--", platform::graphics::TextAttributes(historybpextendedcell::valueFont(), historybpextendedcell::navy()));
+      "--", platform::graphics::TextAttributes(historybpextendedcell::valueFont(),
+                                               historybpextendedcell::navy()));
   auto& none = requiredOutlet(noReadingLabel, historybpextendedcell::kCell, "noReadingLabel");
   none.setHidden(false);
   none.setAttributedText(dashes);
@@ -272,7 +290,8 @@ void HistoryBPExtendedReadingTableViewCell::configureReading() {
 }
 
 void HistoryBPExtendedReadingTableViewCell::configureWithheld(const BloodPressure& reading) {
-  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell, "readingsNotDisplayedLabel")
+  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                 "readingsNotDisplayedLabel")
       .setText(localized("no_reading_display_afib"));
   configureDeviceIcon(reading);
   disableIconTaps();
@@ -280,11 +299,15 @@ void HistoryBPExtendedReadingTableViewCell::configureWithheld(const BloodPressur
              &HistoryBPExtendedReadingTableViewCell::presentAfibDetectionAlert);
   // Nothing of a shown reading stays behind on a reused cell.
   notesButton->setSelected(!reading.notes().empty());
-  requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell, "quorelViewHeightConstraint").setConstant(0);
+  requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
+                 "quorelViewHeightConstraint")
+      .setConstant(0);
 }
 
 void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& reading, bool) {
-  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell, "readingsNotDisplayedLabel").setText("");
+  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                 "readingsNotDisplayedLabel")
+      .setText("");
   auto& time = *timeLabel;
   time.setAttributedText(std::nullopt);
   const auto color = reading.classificationColor(reading.systolic(), reading.diastolic());
@@ -294,8 +317,8 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
   values.append("/", platform::graphics::TextAttributes(font, color));
   values.append(HistoryBloodPressureViewModel::attributedValue(reading.diastolic(), color, font));
   systolicDiastolicValueLabel->setAttributedText(values);
-  pulseValueLabel->setAttributedText(
-      HistoryBloodPressureViewModel::attributedValue(reading.pulse(), historybpextendedcell::navy(), font));
+  pulseValueLabel->setAttributedText(HistoryBloodPressureViewModel::attributedValue(
+      reading.pulse(), historybpextendedcell::navy(), font));
 
   const size_t subReadings = reading.quorel().size();
   auto& quorel = requiredOutlet(quorelView, historybpextendedcell::kCell, "quorelView");
@@ -318,16 +341,21 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
   const bool heartZone = showsHeartZoneError(reading);
   const bool afib = reading.atrialFibrillationDetection() >= 1;
   const bool cuff = reading.cuffWrapDetection() == 0 && reading.cuffFlag() == 0;
-  requiredOutlet(ihbErrorImageView, historybpextendedcell::kCell, "ihbErrorImageView").setHidden(ppwAfib || !irregular);
+  requiredOutlet(ihbErrorImageView, historybpextendedcell::kCell, "ihbErrorImageView")
+      .setHidden(ppwAfib || !irregular);
   requiredOutlet(movementErrorImageView, historybpextendedcell::kCell, "movementErrorImageView")
       .setHidden(ppwAfib || !movement);
-  requiredOutlet(heartZoneErrorImageView, historybpextendedcell::kCell, "heartZoneErrorImageView").setHidden(!heartZone);
-  requiredOutlet(afibDetectionImageView, historybpextendedcell::kCell, "afibDetectionImageView").setHidden(!afib);
-  requiredOutlet(cuffWrapImageView, historybpextendedcell::kCell, "cuffWrapImageView").setHidden(!cuff);
+  requiredOutlet(heartZoneErrorImageView, historybpextendedcell::kCell, "heartZoneErrorImageView")
+      .setHidden(!heartZone);
+  requiredOutlet(afibDetectionImageView, historybpextendedcell::kCell, "afibDetectionImageView")
+      .setHidden(!afib);
+  requiredOutlet(cuffWrapImageView, historybpextendedcell::kCell, "cuffWrapImageView")
+      .setHidden(!cuff);
   auto& notes = requiredOutlet(notesButton, historybpextendedcell::kCell, "notesButton");
   notes.setHidden(false);
   notes.setSelected(!reading.notes().empty());
-  requiredOutlet(manualReadingLabel, historybpextendedcell::kCell, "manualReadingLabel").setHidden(!reading.isManual());
+  requiredOutlet(manualReadingLabel, historybpextendedcell::kCell, "manualReadingLabel")
+      .setHidden(!reading.isManual());
 
   using Cell = HistoryBPExtendedReadingTableViewCell;
   setIconTap(*ihbErrorImageView, irregular, &Cell::showIrregularHeartBeatAlertAction);
@@ -338,7 +366,8 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
 
   requiredOutlet(ekgReadingButton, historybpextendedcell::kCell, "ekgReadingButton")
       .setHidden(!viewModel.hasEKGReading(reading));
-  requiredOutlet(quorelStackView, historybpextendedcell::kCell, "quorelStackView").setHidden(subReadings < 1);
+  requiredOutlet(quorelStackView, historybpextendedcell::kCell, "quorelStackView")
+      .setHidden(subReadings < 1);
   const int64_t mode = reading.measurementMode();
   requiredOutlet(nocturnalReadingLabel, historybpextendedcell::kCell, "nocturnalReadingLabel")
       .setHidden(!(mode == 2 || mode == 3 || mode == 4));
@@ -359,9 +388,10 @@ void HistoryBPExtendedReadingTableViewCell::configureDeviceIcon(const BloodPress
 
 void HistoryBPExtendedReadingTableViewCell::configureSymptomsButton(platform::Date date) {
   auto& button = requiredOutlet(symptomsButton, historybpextendedcell::kCell, "symptomsButton");
-  auto& width = requiredOutlet(symptomsWidthConstraints, historybpextendedcell::kCell, "symptomsWidthConstraints");
-  auto& height =
-      requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell, "symptomsViewHeightConstraints");
+  auto& width = requiredOutlet(symptomsWidthConstraints, historybpextendedcell::kCell,
+                               "symptomsWidthConstraints");
+  auto& height = requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell,
+                                "symptomsViewHeightConstraints");
   const int64_t count = bloodPressureReading ? selectedSymptomCount(*bloodPressureReading) : 0;
   auto show = [&](int64_t n) {
     button.setTitle(localized("symptoms_title") + " (" + std::to_string(n) + ")");
@@ -390,7 +420,8 @@ void HistoryBPExtendedReadingTableViewCell::configureSymptomsButton(platform::Da
 
 void HistoryBPExtendedReadingTableViewCell::configureConsumedButton() {
   const int64_t count = bloodPressureReading ? selectedConsumedCount(*bloodPressureReading) : 0;
-  auto& width = requiredOutlet(consumedWidthConstraints, historybpextendedcell::kCell, "consumedWidthConstraints");
+  auto& width = requiredOutlet(consumedWidthConstraints, historybpextendedcell::kCell,
+                               "consumedWidthConstraints");
   if (count < 1) {
     width.setConstant(0);
     return;
@@ -398,7 +429,8 @@ void HistoryBPExtendedReadingTableViewCell::configureConsumedButton() {
   requiredOutlet(consumedButton, historybpextendedcell::kCell, "consumedButton")
       .setTitle(localized("medication_consumed_label") + " (" + std::to_string(count) + ")");
   width.setConstant(76);
-  requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell, "symptomsViewHeightConstraints")
+  requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell,
+                 "symptomsViewHeightConstraints")
       .setConstant(22);
 }
 
@@ -411,7 +443,8 @@ void HistoryBPExtendedReadingTableViewCell::applyExpansionState(
   auto& button = requiredOutlet(quorelButton, historybpextendedcell::kCell, "quorelButton");
   button.setTag(indexPath.section * 100 + indexPath.row);
   auto& quorel = requiredOutlet(quorelView, historybpextendedcell::kCell, "quorelView");
-  auto& height = requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell, "quorelViewHeightConstraint");
+  auto& height = requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
+                                "quorelViewHeightConstraint");
   if (expandedIndexPath == indexPath) {
     quorel.setHidden(false);
     height.setConstant(quorel.quorelViewHeightConstraint->constant());
@@ -498,7 +531,8 @@ void HistoryBPExtendedReadingTableViewCell::ekgReadingButtonAction() {
 }
 
 void HistoryBPExtendedReadingTableViewCell::didPressNoteIcon() {
-  analyticsEvents().trackAction("HISTORY_BP_DEVICE_ICON_TAP_ACTION", historybpextendedcell::kScreen);
+  analyticsEvents().trackAction("HISTORY_BP_DEVICE_ICON_TAP_ACTION",
+                                historybpextendedcell::kScreen);
   if (requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").isHidden() ||
       !bloodPressureReading || !deviceModelPressIcon)
     return;

@@ -13,6 +13,7 @@
 #include "ui/RequiredOutlet.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
@@ -153,6 +154,7 @@ void registerBloodPressureHistoryClasses(platform::ui::ClassRegistry& registry) 
   registry.registerClass<HistoryBPGraphTableViewCell>(HistoryBPGraphTableViewCell::reuseIdentifier);
   registerHistoryBPCellClasses(registry);
   registerHistoryBPExtendedCellClasses(registry);
+  registerHistoryBPExtendedScreenClasses(registry);
 }
 
 }  // namespace vantaline

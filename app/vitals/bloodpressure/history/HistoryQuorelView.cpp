@@ -14,11 +14,10 @@
 
 namespace vantaline {
 
-HistoryQuorelView::HistoryQuorelView()
-    : titleLabel(std::make_shared<platform::ui::Label>()) {
+HistoryQuorelView::HistoryQuorelView() : titleLabel(std::make_shared<platform::ui::Label>()) {
   quorelViewHeightConstraint = std::make_shared<platform::ui::LayoutConstraint>(
-      nullptr, platform::ui::LayoutAttribute::height, platform::ui::LayoutRelation::equal,
-      nullptr, platform::ui::LayoutAttribute::notAnAttribute, 1.0, 0.0);
+      nullptr, platform::ui::LayoutAttribute::height, platform::ui::LayoutRelation::equal, nullptr,
+      platform::ui::LayoutAttribute::notAnAttribute, 1.0, 0.0);
   titleLabel->setFont(fontNamed("Lato-Bold", 13));
   titleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   addSubview(titleLabel);

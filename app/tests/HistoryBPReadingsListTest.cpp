@@ -3,10 +3,12 @@
 // 50 on the list side only, swipe-to-delete on reading rows and the deletion after "yes".
 #include <gtest/gtest.h>
 
+#include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
@@ -56,8 +58,8 @@ TEST_F(HistoryBPReadingsListTest, DaysBecomeSectionsAndAnEmptyRangeShowsOneRow) 
   EXPECT_TRUE(empty->rightButtons().empty()) << "an empty row cannot be swiped open";
   EXPECT_FALSE(empty->bloodPressureReading);
 
-  storeReadings({{kNow - kHour}, {kNow - kDay - kHour}, {kNow - kDay - 2 * kHour},
-                 {kNow - 2 * kDay}});
+  storeReadings(
+      {{kNow - kHour}, {kNow - kDay - kHour}, {kNow - kDay - 2 * kHour}, {kNow - 2 * kDay}});
   open("EXTENDED");
   EXPECT_EQ(sections(), 3);
   EXPECT_EQ(rows(0), 1);
@@ -128,6 +130,39 @@ TEST_F(HistoryBPReadingsListTest, DeleteYesMarksTheReadingAndTakesItOffTheList) 
       screen_->readingsTableView->cellForRow({0, 0}));
   ASSERT_TRUE(left && left->bloodPressureReading);
   EXPECT_NE(left->bloodPressureReading->startDate(), start);
+}
+
+TEST_F(HistoryBPReadingsListTest, TheHistoryTabOpensTheScreenWithItsReadingsList) {
+  storeReadings({{kNow - kHour}, {kNow - kDay - kHour}});
+  useHistoryType("EXTENDED");
+  auto tab =
+      platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
+          "HistoryViewController");
+  ASSERT_TRUE(tab);
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({tab}, false);
+  app().show(navigation);
+  app().settle();
+  auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
+  ASSERT_TRUE(shipped);
+  tab->historyOptions.clear();
+  for (const auto& item : *shipped)
+    if (*item.find("key")->asString() == "bp")
+      tab->historyOptions.push_back(item);
+  ASSERT_EQ(tab->historyOptions.size(), 1u);
+  tab->historyCollectionView->reloadData();
+  app().settle();
+  tab->historyCollectionView->userSelectItem({0, 0});
+  app().advance(1);
+  auto screen =
+      std::dynamic_pointer_cast<HistoryBPExtendedViewController>(app().topViewController());
+  ASSERT_TRUE(screen) << "the tab's blood-pressure option opens the extended screen";
+  // The date bar's "all" filter loads the view model; the list follows its notification.
+  screen->viewModel->selectFetchType(RF::all);
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return screen->readingsTableView->numberOfSections() == 2; },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 1);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -63,7 +66,20 @@ void HistoryBPExtendedViewController::viewDidLoad() {
   auto self = std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
   readingsTableView->setDataSource(
       std::shared_ptr<platform::ui::TableViewDataSource>(self, self.get()));
-  readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(self, self.get()));
+  readingsTableView->setDelegate(
+      std::shared_ptr<platform::ui::TableViewDelegate>(self, self.get()));
+  // The list follows every load of its view model.
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, notificationname::updateHistoryBloodPressureView(), platform::Value(),
+      platform::DispatchQueue::main(), [weak](const platform::Notification&) {
+        if (auto screen = weak.lock())
+          screen->reloadList();
+      });
+}
+
+HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void HistoryBPExtendedViewController::reloadList() {
@@ -108,9 +124,10 @@ std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForFoot
   return std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 0, 0));
 }
 
-void HistoryBPExtendedViewController::configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,
-                                                          platform::ui::IndexPath path,
-                                                          const BloodPressure& reading) {
+void HistoryBPExtendedViewController::configureReadingRow(
+    HistoryBPExtendedReadingTableViewCell& cell,
+    platform::ui::IndexPath path,
+    const BloodPressure& reading) {
   std::weak_ptr<HistoryBPExtendedViewController> weak =
       std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
   auto button = cell.addRightButton("", [weak, path, reading](platform::ui::SwipeTableViewCell&) {
@@ -258,8 +275,8 @@ void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollVi
                                    : compressed->bpReadingsList.size();
     page = static_cast<size_t>(std::max<int64_t>(0, compressed->pageSize()));
   }
-  const bool pastEnd = scrollView.contentSize().height <
-                       scrollView.contentOffset().y + scrollView.frame().height();
+  const bool pastEnd =
+      scrollView.contentSize().height < scrollView.contentOffset().y + scrollView.frame().height();
   if (!pastEnd || viewModel->isPaging || loaded == total || page >= total || !graphView ||
       !graphView->isHidden())
     return;
@@ -280,7 +297,8 @@ void HistoryBPExtendedViewController::swipeTableCellDidChangeSwipeState(
   if (state == platform::ui::SwipeState::none)
     swipedCell.reset();
   else
-    swipedCell = std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
 }
 
 void HistoryBPExtendedViewController::handleLongPress(platform::ui::GestureRecognizer& recognizer) {

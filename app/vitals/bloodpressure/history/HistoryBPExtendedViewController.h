@@ -37,6 +37,7 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   static constexpr int syncPromptTag = 61;
 
   HistoryBPExtendedViewController();
+  ~HistoryBPExtendedViewController() override;
 
   std::shared_ptr<platform::ui::TableView> readingsTableView;
   // The chart side; hidden while the list side shows.

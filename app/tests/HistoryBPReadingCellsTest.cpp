@@ -435,8 +435,8 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   r.setIrregularFlag(1);
   model_->expandedCellIndexPath = platform::ui::IndexPath{0, 0};
   showExtended(r, {0, 0}, {{0, 0}});
-  ext_->setFrame({0, 0, 375, 170 + ext_->quorelViewHeightConstraint->constant()});
-  ext_->quorelView->setFrame({24, 170, 330, ext_->quorelViewHeightConstraint->constant()});
+  ext_->setFrame({0, 0, 375, 196 + ext_->quorelViewHeightConstraint->constant()});
+  ext_->quorelView->setFrame({24, 194, 330, ext_->quorelViewHeightConstraint->constant()});
   ext_->quorelView->applyEmbeddedLayout();
   picture(*ext_, "ExtendedReadingCell");
   cell_->bloodPressureReading = r;

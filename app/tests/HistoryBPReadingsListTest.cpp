@@ -8,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -130,6 +132,72 @@ TEST_F(HistoryBPReadingsListTest, DeleteYesMarksTheReadingAndTakesItOffTheList) 
       screen_->readingsTableView->cellForRow({0, 0}));
   ASSERT_TRUE(left && left->bloodPressureReading);
   EXPECT_NE(left->bloodPressureReading->startDate(), start);
+}
+
+TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = true;
+  feature->cloudUserFromProfile = true;
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}, {kNow - kDay}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto noted =
+          (*database)->object<vantaline::BloodPressure>(platform::Value((kNow - 2 * kHour) * 1000));
+      ASSERT_TRUE(noted);
+      noted->setNotes("after the walk");
+      noted->setSyncTimestamp(-1);
+    }));
+  }
+  open("EXTENDED");
+  auto cellAt = [&](platform::ui::IndexPath p) {
+    return std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+        screen_->readingsTableView->cellForRow(p));
+  };
+  // The noted reading (row 1 of the first day) opens and closes its notes.
+  ASSERT_TRUE(cellAt({0, 1}));
+  cellAt({0, 1})->actionNotesCollapse();
+  EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
+            (std::vector<platform::ui::IndexPath>{{0, 1}}));
+  EXPECT_EQ(cellAt({0, 1})->notesLabel->text(), "after the walk");
+  // A note-less row's notes stay open, and it asks for the editor.
+  int editor = 0;
+  screen_->openNoteEditor = [&](const vantaline::BloodPressure&) { ++editor; };
+  screen_->reloadList();
+  cellAt({1, 0})->actionNotesCollapse();
+  cellAt({1, 0})->actionNotesCollapse();
+  EXPECT_EQ(editor, 2);
+  EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
+            (std::vector<platform::ui::IndexPath>{{0, 1}, {1, 0}}));
+  cellAt({0, 1})->actionNotesCollapse();
+  EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
+            (std::vector<platform::ui::IndexPath>{{1, 0}}));
+
+  // Long presses: a reading in step with the cloud still gets the prompt; -1 gets none.
+  app().show(screen_);
+  app().settle();
+  screen_->readingsTableView->layoutIfNeeded();
+  for (const auto& [path, prompt] :
+       std::vector<std::pair<platform::ui::IndexPath, bool>>{{{0, 0}, true}, {{0, 1}, false}}) {
+    SCOPED_TRACE(path.row);
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    auto pressed = app().longPress(cellAt(path));
+    ASSERT_TRUE(pressed) << pressed.error().description();
+    app().settle();
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    EXPECT_EQ(screen_->selectedIndexPath, path);
+    EXPECT_EQ(alert != nullptr, prompt);
+    if (alert)
+      EXPECT_EQ(alert->tag(), HistoryBPExtendedViewController::syncPromptTag);
+  }
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
+  picture(*screen_->view(), "ExtendedReadingsList");
 }
 
 TEST_F(HistoryBPReadingsListTest, TheHistoryTabOpensTheScreenWithItsReadingsList) {

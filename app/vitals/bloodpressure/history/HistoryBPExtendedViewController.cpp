@@ -24,6 +24,8 @@
 #include "ui/RegionImageFolder.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/QuorelView.h"
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
@@ -110,6 +112,22 @@ int HistoryBPExtendedViewController::numberOfRowsInSection(platform::ui::TableVi
   if (section < 0 || static_cast<size_t>(section) >= days.size())
     return 0;
   return static_cast<int>(days[static_cast<size_t>(section)].size());
+}
+
+double HistoryBPExtendedViewController::heightForRowAt(platform::ui::TableView&,
+                                                       platform::ui::IndexPath path) {
+  const auto item = viewModel->reading(path);
+  if (!item)
+    return 80;
+  if (std::holds_alternative<HistoryUserTag>(*item))
+    return 40;
+  const auto* reading = std::get_if<BloodPressure>(&*item);
+  if (!reading)
+    return 80;
+  double height = 196;
+  if (viewModel->expandedCellIndexPath == path)
+    height += QuorelView::viewHeight(reading->quorel().size(), true);
+  return height;
 }
 
 std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForHeaderInSection(

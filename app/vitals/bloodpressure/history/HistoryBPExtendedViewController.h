@@ -58,6 +58,9 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   int numberOfRowsInSection(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
                                                             platform::ui::IndexPath path) override;
+  // A reading row's height, with its Quorel list when expanded; diary, tag and empty rows are
+  // lower.
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath path) override;
   double heightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
   double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,

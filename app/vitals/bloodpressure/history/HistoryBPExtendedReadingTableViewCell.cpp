@@ -177,29 +177,7 @@ void HistoryBPExtendedReadingTableViewCell::awakeFromNib() {
   auto& syncLabel = requiredOutlet(syncBtnLabel, historybpextendedcell::kCell, "syncBtnLabel");
   syncLabel.setFont(fontNamed("Lato-Black", 14));
   syncLabel.setText(localized("sync_failed_alert_message"));
-  setIconTap(sync, true, &HistoryBPExtendedReadingTableViewCell::syncButtonPressedAction);
-}
-
-void HistoryBPExtendedReadingTableViewCell::setIconTap(
-    platform::ui::View& icon,
-    bool enabled,
-    void (HistoryBPExtendedReadingTableViewCell::*action)()) {
-  if (enabled)
-    icon.setUserInteractionEnabled(true);
-  const auto& existing = icon.gestureRecognizers();
-  if (!existing.empty()) {
-    existing.front()->setEnabled(enabled);
-    return;
-  }
-  if (!enabled)
-    return;
-  std::weak_ptr<HistoryBPExtendedReadingTableViewCell> weak =
-      std::static_pointer_cast<HistoryBPExtendedReadingTableViewCell>(shared_from_this());
-  icon.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak, action](platform::ui::GestureRecognizer&) {
-        if (auto cell = weak.lock())
-          (cell.get()->*action)();
-      }));
+  setSingleTap(sync, true, *this, &HistoryBPExtendedReadingTableViewCell::syncButtonPressedAction);
 }
 
 void HistoryBPExtendedReadingTableViewCell::disableIconTaps() {
@@ -295,8 +273,8 @@ void HistoryBPExtendedReadingTableViewCell::configureWithheld(const BloodPressur
       .setText(localized("no_reading_display_afib"));
   configureDeviceIcon(reading);
   disableIconTaps();
-  setIconTap(*afibDetectionImageView, reading.atrialFibrillationDetection() >= 1,
-             &HistoryBPExtendedReadingTableViewCell::presentAfibDetectionAlert);
+  setSingleTap(*afibDetectionImageView, reading.atrialFibrillationDetection() >= 1, *this,
+               &HistoryBPExtendedReadingTableViewCell::presentAfibDetectionAlert);
   // Nothing of a shown reading stays behind on a reused cell.
   notesButton->setSelected(!reading.notes().empty());
   requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
@@ -358,11 +336,11 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
       .setHidden(!reading.isManual());
 
   using Cell = HistoryBPExtendedReadingTableViewCell;
-  setIconTap(*ihbErrorImageView, irregular, &Cell::showIrregularHeartBeatAlertAction);
-  setIconTap(*movementErrorImageView, movement, &Cell::showMovementErrorAlertAction);
-  setIconTap(*afibDetectionImageView, afib, &Cell::presentAfibDetectionAlert);
-  setIconTap(*heartZoneErrorImageView, heartZone, &Cell::showHeartZoneErrorAlertAction);
-  setIconTap(*cuffWrapImageView, cuff, &Cell::presentCuffWrapAlert);
+  setSingleTap(*ihbErrorImageView, irregular, *this, &Cell::showIrregularHeartBeatAlertAction);
+  setSingleTap(*movementErrorImageView, movement, *this, &Cell::showMovementErrorAlertAction);
+  setSingleTap(*afibDetectionImageView, afib, *this, &Cell::presentAfibDetectionAlert);
+  setSingleTap(*heartZoneErrorImageView, heartZone, *this, &Cell::showHeartZoneErrorAlertAction);
+  setSingleTap(*cuffWrapImageView, cuff, *this, &Cell::presentCuffWrapAlert);
 
   requiredOutlet(ekgReadingButton, historybpextendedcell::kCell, "ekgReadingButton")
       .setHidden(!viewModel.hasEKGReading(reading));

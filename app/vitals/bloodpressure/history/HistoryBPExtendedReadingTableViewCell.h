@@ -141,9 +141,6 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   void configureWithheld(const BloodPressure& reading);
   void configureShown(const BloodPressure& reading, bool withheld);
   void configureDeviceIcon(const BloodPressure& reading);
-  void setIconTap(platform::ui::View& icon,
-                  bool enabled,
-                  void (HistoryBPExtendedReadingTableViewCell::*action)());
   void disableIconTaps();
   std::optional<platform::ui::IndexPath> rowIndexPath_;
   std::unique_ptr<HistoryBPDaySymptoms> ownSymptoms_;

@@ -125,23 +125,24 @@ std::shared_ptr<platform::ui::GestureRecognizer> HistoryBPTableViewCell::tapReco
   return all.empty() ? nullptr : all.front();
 }
 
-void HistoryBPTableViewCell::setIconTap(platform::ui::View& icon,
-                                        bool enabled,
-                                        void (HistoryBPTableViewCell::*action)()) {
+void setSingleTap(platform::ui::View& icon,
+                  bool enabled,
+                  const std::shared_ptr<platform::ui::View>& owner,
+                  std::function<void(platform::ui::View&)> action) {
   if (enabled)
     icon.setUserInteractionEnabled(true);
-  if (auto existing = tapRecognizer(icon)) {
-    existing->setEnabled(enabled);
+  const auto& existing = icon.gestureRecognizers();
+  if (!existing.empty()) {
+    existing.front()->setEnabled(enabled);
     return;
   }
   if (!enabled)
     return;
-  std::weak_ptr<HistoryBPTableViewCell> weak =
-      std::static_pointer_cast<HistoryBPTableViewCell>(shared_from_this());
+  std::weak_ptr<platform::ui::View> weak = owner;
   icon.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak, action](platform::ui::GestureRecognizer&) {
+      [weak, action = std::move(action)](platform::ui::GestureRecognizer&) {
         if (auto cell = weak.lock())
-          (cell.get()->*action)();
+          action(*cell);
       }));
 }
 
@@ -163,8 +164,10 @@ void HistoryBPTableViewCell::configurePlaceholder() {
                       &heartZoneErrorViewWidthConstraint, &editNotesViewWidthConstraint})
     requiredOutlet(*width, historybpcell::kCell, "icon width").setConstant(0);
   // A reused cell's icons take no taps while the row shows no reading.
-  setIconTap(*ihbErrorImageView, false, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
-  setIconTap(*movementErrorImageView, false, &HistoryBPTableViewCell::showMovementErrorAlert);
+  setSingleTap(*ihbErrorImageView, false, *this,
+               &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
+  setSingleTap(*movementErrorImageView, false, *this,
+               &HistoryBPTableViewCell::showMovementErrorAlert);
   requiredOutlet(timeLabel, historybpcell::kCell, "timeLabel").setText("");
 }
 
@@ -216,10 +219,11 @@ void HistoryBPTableViewCell::configureCell() {
   requiredOutlet(manualReadingLabel, historybpcell::kCell, "manualReadingLabel")
       .setHidden(!reading.isManual());
   loadSymptoms(platform::Date(static_cast<double>(seconds)));
-  setIconTap(ihb, irregular, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
-  setIconTap(move, movement, &HistoryBPTableViewCell::showMovementErrorAlert);
+  setSingleTap(ihb, irregular, *this, &HistoryBPTableViewCell::showIrregularHeartBeatAlert);
+  setSingleTap(move, movement, *this, &HistoryBPTableViewCell::showMovementErrorAlert);
   if (heartZoneErrorView)
-    setIconTap(*heartZoneErrorView, heartZone, &HistoryBPTableViewCell::didPressHeartZoneErrorIcon);
+    setSingleTap(*heartZoneErrorView, heartZone, *this,
+                 &HistoryBPTableViewCell::didPressHeartZoneErrorIcon);
   updateNotesIcon(reading);
 }
 

@@ -89,7 +89,6 @@ class HistoryBPTableViewCell : public platform::ui::SwipeTableViewCell {
   std::shared_ptr<platform::ui::GestureRecognizer> tapRecognizer(platform::ui::View& icon) const;
 
  private:
-  void setIconTap(platform::ui::View& icon, bool enabled, void (HistoryBPTableViewCell::*action)());
   void configurePlaceholder();
   std::unique_ptr<HistoryBPDaySymptoms> ownSymptoms_;
 };
@@ -103,6 +102,18 @@ void presentHeartZoneErrorAlert();
 bool showsIrregularHeartBeat(const BloodPressure& reading);
 // The heart-zone indicator: positioningIndicator of 2 or more, or positionDetection of 1 or more.
 bool showsHeartZoneError(const BloodPressure& reading);
+
+// Gives an icon of a cell one tap recogniser, enabled exactly while `enabled` holds (made at the
+// first enabled call, reused after); the tap runs the cell's action while the cell lives.
+void setSingleTap(platform::ui::View& icon,
+                  bool enabled,
+                  const std::shared_ptr<platform::ui::View>& owner,
+                  std::function<void(platform::ui::View&)> action);
+template <class Cell>
+void setSingleTap(platform::ui::View& icon, bool enabled, Cell& cell, void (Cell::*action)()) {
+  setSingleTap(icon, enabled, cell.shared_from_this(),
+               [action](platform::ui::View& owner) { (static_cast<Cell&>(owner).*action)(); });
+}
 
 void registerHistoryBPCellClasses(platform::ui::ClassRegistry& registry);
 

@@ -168,6 +168,14 @@ TEST_F(UiTableTest, ASwipeCellShowsItsButtonsWhereTheyCanBeTapped) {
   ASSERT_TRUE(app.tap(del));
   EXPECT_EQ(taps, (std::vector<std::string>{"edit", "delete"}));
   EXPECT_EQ(cell->swipeState(), SwipeState::none);
+
+  // A reused cell's buttons go away: open buttons close and the cell no longer swipes open.
+  ASSERT_TRUE(app.swipe(cell, SwipeDirection::rightToLeft));
+  cell->removeRightButtons();
+  EXPECT_EQ(cell->swipeState(), SwipeState::none);
+  EXPECT_TRUE(cell->rightButtons().empty());
+  EXPECT_EQ(del->superview(), nullptr);
+  EXPECT_FALSE(app.swipe(cell, SwipeDirection::rightToLeft));
 }
 
 }  // namespace

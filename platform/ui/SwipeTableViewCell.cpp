@@ -31,6 +31,14 @@ std::shared_ptr<Button> SwipeTableViewCell::addRightButton(const std::string& ti
   return right_.back();
 }
 
+void SwipeTableViewCell::removeRightButtons() {
+  if (state_ == SwipeState::showingRight)
+    hideSwipe();
+  for (const auto& button : right_)
+    button->removeFromSuperview();
+  right_.clear();
+}
+
 void SwipeTableViewCell::setState(SwipeState s) {
   if (s == state_)
     return;

@@ -31,6 +31,8 @@ class SwipeTableViewCell : public TableViewCell {
   // A button for a side; answers it so screens can style it.
   std::shared_ptr<Button> addLeftButton(const std::string& title, Callback callback);
   std::shared_ptr<Button> addRightButton(const std::string& title, Callback callback);
+  // Takes the right side's buttons away (a reused cell's row may have other buttons or none).
+  void removeRightButtons();
   const std::vector<std::shared_ptr<Button>>& leftButtons() const { return left_; }
   const std::vector<std::shared_ptr<Button>>& rightButtons() const { return right_; }
   double buttonWidth = 80;

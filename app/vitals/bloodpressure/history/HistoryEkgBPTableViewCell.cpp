@@ -12,7 +12,10 @@
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
@@ -149,6 +152,9 @@ void registerBloodPressureHistoryClasses(platform::ui::ClassRegistry& registry) 
   registerHistoryEKGAndBPCellClasses(registry);
   registerBloodPressureHistoryGraphClasses(registry);
   registry.registerClass<HistoryBPGraphTableViewCell>(HistoryBPGraphTableViewCell::reuseIdentifier);
+  registerHistoryBPCellClasses(registry);
+  registerHistoryBPExtendedCellClasses(registry);
+  registerHistoryBPExtendedScreenClasses(registry);
 }
 
 }  // namespace vantaline

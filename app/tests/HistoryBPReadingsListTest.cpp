@@ -1,0 +1,237 @@
+// The readings list of the extended blood-pressure history screen in the launched app: days as
+// sections, the single row of an empty range, one section in the COMPRESSED view type, paging by
+// 50 on the list side only, swipe-to-delete on reading rows and the deletion after "yes".
+#include <gtest/gtest.h>
+
+#include "history/HistoryViewController.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/BloodPressureGraphTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+
+namespace apptest::historybpreadingslisttest {
+namespace {
+
+using vantaline::HistoryBPExtendedReadingTableViewCell;
+using vantaline::HistoryBPExtendedViewController;
+using RF = vantaline::ReadingFetchType;
+
+class HistoryBPReadingsListTest : public BloodPressureGraphAppTest {
+ protected:
+  // The screen as the history tab's storyboard makes it, its view model loaded for `type`.
+  void open(const std::string& historyType, RF type = RF::all) {
+    useHistoryType(historyType);
+    auto made = platform::ui::Storyboard::named("History")->instantiateViewController(
+        "HistoryBPExtendedViewController");
+    screen_ = std::dynamic_pointer_cast<HistoryBPExtendedViewController>(made);
+    ASSERT_TRUE(screen_);
+    if (historyType == "COMPRESSED")
+      screen_->viewModel = vantaline::HistoryBloodPressureCompressedViewModel::create();
+    screen_->view()->setFrame({0, 0, 375, 667});
+    const int before = posts_;
+    screen_->viewModel->selectFetchType(type);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    screen_->graphView->setHidden(true);
+    screen_->reloadList();
+    screen_->readingsTableView->layoutIfNeeded();
+  }
+  int sections() { return screen_->readingsTableView->numberOfSections(); }
+  int rows(int section) { return screen_->readingsTableView->numberOfRowsInSection(section); }
+
+  std::shared_ptr<HistoryBPExtendedViewController> screen_;
+};
+
+TEST_F(HistoryBPReadingsListTest, DaysBecomeSectionsAndAnEmptyRangeShowsOneRow) {
+  open("EXTENDED");
+  EXPECT_EQ(sections(), 1);
+  EXPECT_EQ(rows(0), 1);
+  auto empty = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->rightButtons().empty()) << "an empty row cannot be swiped open";
+  EXPECT_FALSE(empty->bloodPressureReading);
+
+  storeReadings(
+      {{kNow - kHour}, {kNow - kDay - kHour}, {kNow - kDay - 2 * kHour}, {kNow - 2 * kDay}});
+  open("EXTENDED");
+  EXPECT_EQ(sections(), 3);
+  EXPECT_EQ(rows(0), 1);
+  EXPECT_EQ(rows(1), 2);
+  EXPECT_EQ(rows(2), 1);
+  EXPECT_EQ(screen_->heightForHeaderInSection(*screen_->readingsTableView, 1), 0);
+  auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({1, 1}));
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(cell->rightButtons().size(), 1u) << "one Delete button on a reading row";
+
+  open("COMPRESSED");
+  EXPECT_EQ(sections(), 1);
+}
+
+TEST_F(HistoryBPReadingsListTest, AScrollPastTheEndLoadsTheNextFiftyOnTheListSideOnly) {
+  std::vector<Reading> list;
+  for (int i = 0; i < 120; ++i)
+    list.push_back({kNow - kHour * (i + 1)});
+  storeReadings(list);
+  open("EXTENDED");
+  auto& table = *screen_->readingsTableView;
+  ASSERT_EQ(screen_->viewModel->readings.size(), 50u);
+  auto scrollPastEnd = [&] {
+    table.setContentOffset({0, table.contentSize().height + 10});
+    screen_->scrollViewDidScroll(table);
+  };
+  screen_->graphView->setHidden(false);
+  scrollPastEnd();
+  EXPECT_EQ(screen_->viewModel->readings.size(), 50u) << "the chart side loads nothing";
+  screen_->graphView->setHidden(true);
+  scrollPastEnd();
+  EXPECT_EQ(screen_->viewModel->readings.size(), 100u);
+  scrollPastEnd();
+  EXPECT_EQ(screen_->viewModel->readings.size(), 120u);
+  scrollPastEnd();
+  EXPECT_EQ(screen_->viewModel->readings.size(), 120u) << "all loaded";
+}
+
+TEST_F(HistoryBPReadingsListTest, DeleteYesMarksTheReadingAndTakesItOffTheList) {
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
+  open("EXTENDED");
+  ASSERT_EQ(rows(0), 2);
+  auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell && cell->bloodPressureReading);
+  const int64_t start = cell->bloodPressureReading->startDate();
+  ASSERT_TRUE(cell->swipe(platform::ui::SwipeDirection::rightToLeft));
+  EXPECT_EQ(screen_->swipedCell.lock(), cell);
+  cell->rightButtons().front()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(screen_->selectedBPData->startDate(), start);
+  alert->delegate->positiveButtonActionInView(*alert);
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
+  EXPECT_FALSE(screen_->selectedBPData);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  auto stored = (*database)->object<vantaline::BloodPressure>(platform::Value(start));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isDeleted());
+  EXPECT_EQ(rows(0), 1);
+  auto left = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(left && left->bloodPressureReading);
+  EXPECT_NE(left->bloodPressureReading->startDate(), start);
+}
+
+TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = true;
+  feature->cloudUserFromProfile = true;
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}, {kNow - kDay}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto noted =
+          (*database)->object<vantaline::BloodPressure>(platform::Value((kNow - 2 * kHour) * 1000));
+      ASSERT_TRUE(noted);
+      noted->setNotes("after the walk");
+      noted->setSyncTimestamp(-1);
+    }));
+  }
+  open("EXTENDED");
+  auto cellAt = [&](platform::ui::IndexPath p) {
+    return std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+        screen_->readingsTableView->cellForRow(p));
+  };
+  // The noted reading (row 1 of the first day) opens and closes its notes.
+  ASSERT_TRUE(cellAt({0, 1}));
+  cellAt({0, 1})->actionNotesCollapse();
+  EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
+            (std::vector<platform::ui::IndexPath>{{0, 1}}));
+  EXPECT_EQ(cellAt({0, 1})->notesLabel->text(), "after the walk");
+  // A note-less row's notes stay open, and it asks for the editor.
+  int editor = 0;
+  screen_->openNoteEditor = [&](const vantaline::BloodPressure&) { ++editor; };
+  screen_->reloadList();
+  cellAt({1, 0})->actionNotesCollapse();
+  cellAt({1, 0})->actionNotesCollapse();
+  EXPECT_EQ(editor, 2);
+  EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
+            (std::vector<platform::ui::IndexPath>{{0, 1}, {1, 0}}));
+  cellAt({0, 1})->actionNotesCollapse();
+  EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
+            (std::vector<platform::ui::IndexPath>{{1, 0}}));
+
+  // Long presses: a reading in step with the cloud still gets the prompt; -1 gets none.
+  app().show(screen_);
+  app().settle();
+  screen_->readingsTableView->layoutIfNeeded();
+  for (const auto& [path, prompt] :
+       std::vector<std::pair<platform::ui::IndexPath, bool>>{{{0, 0}, true}, {{0, 1}, false}}) {
+    SCOPED_TRACE(path.row);
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    auto pressed = app().longPress(cellAt(path));
+    ASSERT_TRUE(pressed) << pressed.error().description();
+    app().settle();
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    EXPECT_EQ(screen_->selectedIndexPath, path);
+    EXPECT_EQ(alert != nullptr, prompt);
+    if (alert)
+      EXPECT_EQ(alert->tag(), HistoryBPExtendedViewController::syncPromptTag);
+  }
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
+  picture(*screen_->view(), "ExtendedReadingsList");
+}
+
+TEST_F(HistoryBPReadingsListTest, TheHistoryTabOpensTheScreenWithItsReadingsList) {
+  storeReadings({{kNow - kHour}, {kNow - kDay - kHour}});
+  useHistoryType("EXTENDED");
+  auto tab =
+      platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
+          "HistoryViewController");
+  ASSERT_TRUE(tab);
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({tab}, false);
+  app().show(navigation);
+  app().settle();
+  auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
+  ASSERT_TRUE(shipped);
+  tab->historyOptions.clear();
+  for (const auto& item : *shipped)
+    if (*item.find("key")->asString() == "bp")
+      tab->historyOptions.push_back(item);
+  ASSERT_EQ(tab->historyOptions.size(), 1u);
+  tab->historyCollectionView->reloadData();
+  app().settle();
+  tab->historyCollectionView->userSelectItem({0, 0});
+  app().advance(1);
+  auto screen =
+      std::dynamic_pointer_cast<HistoryBPExtendedViewController>(app().topViewController());
+  ASSERT_TRUE(screen) << "the tab's blood-pressure option opens the extended screen";
+  // The date bar's "all" filter loads the view model; the list follows its notification.
+  screen->viewModel->selectFetchType(RF::all);
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return screen->readingsTableView->numberOfSections() == 2; },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 1);
+}
+
+}  // namespace
+}  // namespace apptest::historybpreadingslisttest

@@ -1,0 +1,562 @@
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+
+#include "base/AnalyticsEvents.h"
+#include "data/EKGRecord.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "region/AppIconsManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/RegionImageFolder.h"
+#include "ui/RequiredOutlet.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+#include "vitals/bloodpressure/history/HistoryQuorelView.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
+
+namespace vantaline {
+
+namespace historybpextendedcell {
+
+constexpr const char* kScreen = "HISTORY_BP";
+constexpr const char* kCell = "HistoryBPExtendedReadingTableViewCell";
+
+platform::graphics::Color navy() {
+  return colorFromHexString("#0A1F44", 1);
+}
+
+platform::graphics::Font valueFont() {
+  return fontNamed("Lato-Bold", 26);
+}
+
+bool ppwConsentRequired() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  return settings && settings->ppwConsentRequired;
+}
+
+template <class Entries>
+int64_t selectedCount(const Entries& entries) {
+  int64_t count = 0;
+  for (const auto& entry : entries)
+    if (entry.isSelected())
+      ++count;
+  return count;
+}
+
+void presentInfo(const std::string& title,
+                 const std::string& message,
+                 const std::optional<platform::graphics::Image>& image) {
+  auto alert = CustomInfoAlertView::create();
+  alert->popupConfig.shouldAutorotate = true;
+  alert->configure(message, title, image);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+}  // namespace historybpextendedcell
+
+bool HistoryBPExtendedReadingTableViewCellViewModel::hasEKGReading(
+    const std::optional<BloodPressure>& reading) const {
+  if (!reading || !reading->ekgID() || reading->ekgID()->empty())
+    return false;
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const auto configuration = settings && settings->devicesConfiguration
+                                 ? *settings->devicesConfiguration
+                                 : RegionDevicesConfiguration(platform::Dictionary{});
+  if (!configuration.isEKGFeatureAvailable())
+    return false;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, historybpextendedcell::kCell,
+                         "ECG lookup: " + database.error().description());
+    return false;
+  }
+  return EKGRecord::find(*reading->ekgID(), **database).has_value();
+}
+
+HistoryBPExtendedReadingTableViewCell::HistoryBPExtendedReadingTableViewCell() {
+  declareOutlet("readingsNotDisplayedLabel", readingsNotDisplayedLabel);
+  declareOutlet("timeLabel", timeLabel);
+  declareOutlet("systolicDiastolicValueLabel", systolicDiastolicValueLabel);
+  declareOutlet("pulseValueLabel", pulseValueLabel);
+  declareOutlet("ihbErrorImageView", ihbErrorImageView);
+  declareOutlet("movementErrorImageView", movementErrorImageView);
+  declareOutlet("heartZoneErrorImageView", heartZoneErrorImageView);
+  declareOutlet("afibDetectionImageView", afibDetectionImageView);
+  declareOutlet("cuffWrapImageView", cuffWrapImageView);
+  declareOutlet("manualReadingLabel", manualReadingLabel);
+  declareOutlet("notesButton", notesButton);
+  declareOutlet("editNotesButton", editNotesButton);
+  declareOutlet("ekgReadingButton", ekgReadingButton);
+  declareOutlet("quorelStackView", quorelStackView);
+  declareOutlet("quorelArrowImageView", quorelArrowImageView);
+  declareOutlet("quorelButton", quorelButton);
+  declareOutlet("quorelView", quorelView);
+  declareOutlet("quorelViewHeightConstraint", quorelViewHeightConstraint);
+  declareOutlet("symptomsWidthConstraints", symptomsWidthConstraints);
+  declareOutlet("consumedWidthConstraints", consumedWidthConstraints);
+  declareOutlet("symptomsButton", symptomsButton);
+  declareOutlet("consumedButton", consumedButton);
+  declareOutlet("symptomsViewHeightConstraints", symptomsViewHeightConstraints);
+  declareOutlet("dateLeadingConstraintForBP", dateLeadingConstraintForBP);
+  declareOutlet("nocturnalReadingLabel", nocturnalReadingLabel);
+  declareOutlet("afibModeLabel", afibModeLabel);
+  declareOutlet("notesLabel", notesLabel);
+  declareOutlet("ahaLabel", ahaLabel);
+  declareOutlet("noReadingLabel", noReadingLabel);
+  declareOutlet("modelIconButton", modelIconButton);
+  declareOutlet("syncBtnLabel", syncBtnLabel);
+  declareOutlet("syncBtnView", syncBtnView);
+  declareAction("actionNotesEdit:", [this](platform::Object*) { actionNotesEdit(); });
+  declareAction("actionNotesCollapse:", [this](platform::Object*) { actionNotesCollapse(); });
+  declareAction("actionQuorelCollapse:", [this](platform::Object*) { actionQuorelCollapse(); });
+  declareAction("symptomsButtonAction:", [this](platform::Object*) { symptomsButtonAction(); });
+  declareAction("consumedButtonAction:", [this](platform::Object*) { consumedButtonAction(); });
+  declareAction("ekgReadingButtonAction:", [this](platform::Object*) { ekgReadingButtonAction(); });
+  declareAction("didPressNoteIcon:", [this](platform::Object*) { didPressNoteIcon(); });
+}
+
+std::shared_ptr<HistoryBPExtendedReadingTableViewCell>
+HistoryBPExtendedReadingTableViewCell::create() {
+  return std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
+}
+
+bool HistoryBPExtendedReadingTableViewCell::isPPWAfibReading(const BloodPressure& reading) {
+  return reading.deviceSeries() == "ppw" && reading.atrialFibrillationDetection() >= 1;
+}
+
+int64_t HistoryBPExtendedReadingTableViewCell::selectedSymptomCount(const BloodPressure& reading) {
+  return historybpextendedcell::selectedCount(reading.normalSymptoms()) +
+         historybpextendedcell::selectedCount(reading.manualSymptoms());
+}
+
+int64_t HistoryBPExtendedReadingTableViewCell::selectedConsumedCount(const BloodPressure& reading) {
+  return historybpextendedcell::selectedCount(reading.normalConsumed()) +
+         historybpextendedcell::selectedCount(reading.manualConsumed());
+}
+
+void HistoryBPExtendedReadingTableViewCell::awakeFromNib() {
+  SwipeTableViewCell::awakeFromNib();
+  auto& hidden = requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                                "readingsNotDisplayedLabel");
+  hidden.setFont(fontNamed("Lato-Regular", 12));
+  hidden.setText("");
+  requiredOutlet(ekgReadingButton, historybpextendedcell::kCell, "ekgReadingButton")
+      .setTitle(localized("def_ekg"));
+  requiredOutlet(quorelButton, historybpextendedcell::kCell, "quorelButton")
+      .setTitle(localized("def_quorel"));
+  requiredOutlet(nocturnalReadingLabel, historybpextendedcell::kCell, "nocturnalReadingLabel")
+      .setText(capitalizedWords(localized("def_nocturnal_reading")));
+  requiredOutlet(afibModeLabel, historybpextendedcell::kCell, "afibModeLabel")
+      .setText(capitalizedWords(localized("def_afib_mode")));
+  requiredOutlet(editNotesButton, historybpextendedcell::kCell, "editNotesButton")
+      .setTitle(localized("edit_notes_events"));
+  requiredOutlet(manualReadingLabel, historybpextendedcell::kCell, "manualReadingLabel")
+      .setText(localized("def_manual"));
+  requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").setHidden(true);
+  auto& sync = requiredOutlet(syncBtnView, historybpextendedcell::kCell, "syncBtnView");
+  sync.setHidden(true);
+  auto& syncLabel = requiredOutlet(syncBtnLabel, historybpextendedcell::kCell, "syncBtnLabel");
+  syncLabel.setFont(fontNamed("Lato-Black", 14));
+  syncLabel.setText(localized("sync_failed_alert_message"));
+  setSingleTap(sync, true, *this, &HistoryBPExtendedReadingTableViewCell::syncButtonPressedAction);
+}
+
+void HistoryBPExtendedReadingTableViewCell::disableIconTaps() {
+  for (auto* icon : {&ihbErrorImageView, &movementErrorImageView, &heartZoneErrorImageView,
+                     &afibDetectionImageView, &cuffWrapImageView})
+    for (const auto& recognizer :
+         requiredOutlet(*icon, historybpextendedcell::kCell, "icon").gestureRecognizers())
+      recognizer->setEnabled(false);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureEmpty() {
+  const auto empty = HistoryBloodPressureViewModel::attributedValue(
+      -1, historybpextendedcell::navy(), historybpextendedcell::valueFont());
+  requiredOutlet(systolicDiastolicValueLabel, historybpextendedcell::kCell,
+                 "systolicDiastolicValueLabel")
+      .setAttributedText(empty);
+  requiredOutlet(pulseValueLabel, historybpextendedcell::kCell, "pulseValueLabel")
+      .setAttributedText(empty);
+  for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           ihbErrorImageView, movementErrorImageView, heartZoneErrorImageView,
+           afibDetectionImageView, cuffWrapImageView, notesButton, ekgReadingButton,
+           manualReadingLabel, quorelStackView, quorelView, nocturnalReadingLabel, afibModeLabel,
+           syncBtnView, modelIconButton})
+    requiredOutlet(view, historybpextendedcell::kCell, "view").setHidden(true);
+  disableIconTaps();
+  requiredOutlet(timeLabel, historybpextendedcell::kCell, "timeLabel").setText("");
+  requiredOutlet(ahaLabel, historybpextendedcell::kCell, "ahaLabel").setText("");
+  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                 "readingsNotDisplayedLabel")
+      .setText("");
+  requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
+                 "quorelViewHeightConstraint")
+      .setConstant(0);
+  requiredOutlet(dateLeadingConstraintForBP, historybpextendedcell::kCell,
+                 "dateLeadingConstraintForBP")
+      .setConstant(8);
+  requiredOutlet(consumedWidthConstraints, historybpextendedcell::kCell, "consumedWidthConstraints")
+      .setConstant(0);
+  requiredOutlet(symptomsWidthConstraints, historybpextendedcell::kCell, "symptomsWidthConstraints")
+      .setConstant(0);
+  requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell,
+                 "symptomsViewHeightConstraints")
+      .setConstant(1);
+  platform::graphics::AttributedString dashes(
+      "--", platform::graphics::TextAttributes(historybpextendedcell::valueFont(),
+                                               historybpextendedcell::navy()));
+  auto& none = requiredOutlet(noReadingLabel, historybpextendedcell::kCell, "noReadingLabel");
+  none.setHidden(false);
+  none.setAttributedText(dashes);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureReading() {
+  if (!bloodPressureReading) {
+    configureEmpty();
+    return;
+  }
+  const BloodPressure reading = *bloodPressureReading;
+  const bool withheld = isPPWAfibReading(reading) && historybpextendedcell::ppwConsentRequired();
+  const int64_t seconds = reading.startDate() / 1000;
+  configureSymptomsButton(platform::Date(static_cast<double>(seconds)));
+  configureConsumedButton();
+
+  const bool outOfStep =
+      reading.syncTimestamp() >= 0 && reading.syncTimestamp() < reading.updatedTimestamp();
+  const bool showSync = UserProfileManager::isCloudFeatureEnabled() &&
+                        !UserProfileManager::isFullOfflineUser() && outOfStep;
+  requiredOutlet(syncBtnView, historybpextendedcell::kCell, "syncBtnView").setHidden(!showSync);
+  if (showSync)
+    symptomsViewHeightConstraints->setConstant(32);
+
+  for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           systolicDiastolicValueLabel, pulseValueLabel, ihbErrorImageView, movementErrorImageView,
+           heartZoneErrorImageView, cuffWrapImageView, manualReadingLabel, ekgReadingButton,
+           quorelStackView, nocturnalReadingLabel, afibModeLabel, ahaLabel, noReadingLabel})
+    requiredOutlet(view, historybpextendedcell::kCell, "view").setHidden(withheld);
+  for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           afibDetectionImageView, quorelView, notesButton})
+    requiredOutlet(view, historybpextendedcell::kCell, "view").setHidden(!withheld);
+
+  const int offset = static_cast<int>(integerValue(reading.timeZone()));
+  auto& time = requiredOutlet(timeLabel, historybpextendedcell::kCell, "timeLabel");
+  time.setText(historyBloodPressureViewModel ? readingDateTimeText(offset, reading.startDate())
+                                             : std::string());
+  if (withheld)
+    configureWithheld(reading);
+  else
+    configureShown(reading, withheld);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureWithheld(const BloodPressure& reading) {
+  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                 "readingsNotDisplayedLabel")
+      .setText(localized("no_reading_display_afib"));
+  configureDeviceIcon(reading);
+  disableIconTaps();
+  setSingleTap(*afibDetectionImageView, reading.atrialFibrillationDetection() >= 1, *this,
+               &HistoryBPExtendedReadingTableViewCell::presentAfibDetectionAlert);
+  // Nothing of a shown reading stays behind on a reused cell.
+  notesButton->setSelected(!reading.notes().empty());
+  requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
+                 "quorelViewHeightConstraint")
+      .setConstant(0);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& reading, bool) {
+  requiredOutlet(readingsNotDisplayedLabel, historybpextendedcell::kCell,
+                 "readingsNotDisplayedLabel")
+      .setText("");
+  auto& time = *timeLabel;
+  time.setAttributedText(std::nullopt);
+  const auto color = reading.classificationColor(reading.systolic(), reading.diastolic());
+  const auto font = historybpextendedcell::valueFont();
+  platform::graphics::AttributedString values =
+      HistoryBloodPressureViewModel::attributedValue(reading.systolic(), color, font);
+  values.append("/", platform::graphics::TextAttributes(font, color));
+  values.append(HistoryBloodPressureViewModel::attributedValue(reading.diastolic(), color, font));
+  systolicDiastolicValueLabel->setAttributedText(values);
+  pulseValueLabel->setAttributedText(HistoryBloodPressureViewModel::attributedValue(
+      reading.pulse(), historybpextendedcell::navy(), font));
+
+  const size_t subReadings = reading.quorel().size();
+  auto& quorel = requiredOutlet(quorelView, historybpextendedcell::kCell, "quorelView");
+  const int offset = static_cast<int>(integerValue(reading.timeZone()));
+  int64_t shownMoment = reading.startDate();
+  if (subReadings < 1) {
+    quorel.quorelViewHeightConstraint->setConstant(0);
+  } else {
+    quorel.isViewForHistory = true;
+    quorel.configure(reading);
+    quorel.applyEmbeddedLayout();
+    shownMoment = BloodPressureDataManager::lastQuorelSubReadingStartDate(reading);
+  }
+  time.setText(historyBloodPressureViewModel ? readingDateTimeText(offset, shownMoment)
+                                             : std::string());
+
+  const bool ppwAfib = isPPWAfibReading(reading);
+  const bool irregular = showsIrregularHeartBeat(reading);
+  const bool movement = reading.movementFlag() != 0;
+  const bool heartZone = showsHeartZoneError(reading);
+  const bool afib = reading.atrialFibrillationDetection() >= 1;
+  const bool cuff = reading.cuffWrapDetection() == 0 && reading.cuffFlag() == 0;
+  requiredOutlet(ihbErrorImageView, historybpextendedcell::kCell, "ihbErrorImageView")
+      .setHidden(ppwAfib || !irregular);
+  requiredOutlet(movementErrorImageView, historybpextendedcell::kCell, "movementErrorImageView")
+      .setHidden(ppwAfib || !movement);
+  requiredOutlet(heartZoneErrorImageView, historybpextendedcell::kCell, "heartZoneErrorImageView")
+      .setHidden(!heartZone);
+  requiredOutlet(afibDetectionImageView, historybpextendedcell::kCell, "afibDetectionImageView")
+      .setHidden(!afib);
+  requiredOutlet(cuffWrapImageView, historybpextendedcell::kCell, "cuffWrapImageView")
+      .setHidden(!cuff);
+  auto& notes = requiredOutlet(notesButton, historybpextendedcell::kCell, "notesButton");
+  notes.setHidden(false);
+  notes.setSelected(!reading.notes().empty());
+  requiredOutlet(manualReadingLabel, historybpextendedcell::kCell, "manualReadingLabel")
+      .setHidden(!reading.isManual());
+
+  using Cell = HistoryBPExtendedReadingTableViewCell;
+  setSingleTap(*ihbErrorImageView, irregular, *this, &Cell::showIrregularHeartBeatAlertAction);
+  setSingleTap(*movementErrorImageView, movement, *this, &Cell::showMovementErrorAlertAction);
+  setSingleTap(*afibDetectionImageView, afib, *this, &Cell::presentAfibDetectionAlert);
+  setSingleTap(*heartZoneErrorImageView, heartZone, *this, &Cell::showHeartZoneErrorAlertAction);
+  setSingleTap(*cuffWrapImageView, cuff, *this, &Cell::presentCuffWrapAlert);
+
+  requiredOutlet(ekgReadingButton, historybpextendedcell::kCell, "ekgReadingButton")
+      .setHidden(!viewModel.hasEKGReading(reading));
+  requiredOutlet(quorelStackView, historybpextendedcell::kCell, "quorelStackView")
+      .setHidden(subReadings < 1);
+  const int64_t mode = reading.measurementMode();
+  requiredOutlet(nocturnalReadingLabel, historybpextendedcell::kCell, "nocturnalReadingLabel")
+      .setHidden(!(mode == 2 || mode == 3 || mode == 4));
+  requiredOutlet(afibModeLabel, historybpextendedcell::kCell, "afibModeLabel")
+      .setHidden(reading.atrialFibrillationMode() == 0);
+  requiredOutlet(ahaLabel, historybpextendedcell::kCell, "ahaLabel")
+      .setText(BloodPressureDataManager::shared().categoryText(reading));
+  requiredOutlet(noReadingLabel, historybpextendedcell::kCell, "noReadingLabel").setText("");
+  configureDeviceIcon(reading);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureDeviceIcon(const BloodPressure& reading) {
+  const bool show = historyBloodPressureViewModel &&
+                    historyBloodPressureViewModel->hasReadingsFromSeveralDevices() &&
+                    !reading.deviceLocalName().empty();
+  requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").setHidden(!show);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureSymptomsButton(platform::Date date) {
+  auto& button = requiredOutlet(symptomsButton, historybpextendedcell::kCell, "symptomsButton");
+  auto& width = requiredOutlet(symptomsWidthConstraints, historybpextendedcell::kCell,
+                               "symptomsWidthConstraints");
+  auto& height = requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell,
+                                "symptomsViewHeightConstraints");
+  const int64_t count = bloodPressureReading ? selectedSymptomCount(*bloodPressureReading) : 0;
+  auto show = [&](int64_t n) {
+    button.setTitle(localized("symptoms_title") + " (" + std::to_string(n) + ")");
+    width.setConstant(72);
+    height.setConstant(22);
+  };
+  if (count >= 1) {
+    show(count);
+    return;
+  }
+  HistoryBPDaySymptoms* lookup = daySymptoms;
+  if (!lookup) {
+    if (!ownSymptoms_)
+      ownSymptoms_ = std::make_unique<HistoryBPDaySymptoms>();
+    ownSymptoms_->clear();
+    lookup = ownSymptoms_.get();
+  }
+  const auto& day = lookup->day(date);
+  if (day.record && day.count > 0) {
+    show(day.count);
+    return;
+  }
+  width.setConstant(0);
+  height.setConstant(1);
+}
+
+void HistoryBPExtendedReadingTableViewCell::configureConsumedButton() {
+  const int64_t count = bloodPressureReading ? selectedConsumedCount(*bloodPressureReading) : 0;
+  auto& width = requiredOutlet(consumedWidthConstraints, historybpextendedcell::kCell,
+                               "consumedWidthConstraints");
+  if (count < 1) {
+    width.setConstant(0);
+    return;
+  }
+  requiredOutlet(consumedButton, historybpextendedcell::kCell, "consumedButton")
+      .setTitle(localized("medication_consumed_label") + " (" + std::to_string(count) + ")");
+  width.setConstant(76);
+  requiredOutlet(symptomsViewHeightConstraints, historybpextendedcell::kCell,
+                 "symptomsViewHeightConstraints")
+      .setConstant(22);
+}
+
+void HistoryBPExtendedReadingTableViewCell::applyExpansionState(
+    const platform::ui::IndexPath& indexPath,
+    const std::optional<platform::ui::IndexPath>& expandedIndexPath,
+    const std::vector<platform::ui::IndexPath>& expandedNotesIndexPaths) {
+  viewModel.modelExpandedTag = expandedIndexPath;
+  rowIndexPath_ = indexPath;
+  auto& button = requiredOutlet(quorelButton, historybpextendedcell::kCell, "quorelButton");
+  button.setTag(indexPath.section * 100 + indexPath.row);
+  auto& quorel = requiredOutlet(quorelView, historybpextendedcell::kCell, "quorelView");
+  auto& height = requiredOutlet(quorelViewHeightConstraint, historybpextendedcell::kCell,
+                                "quorelViewHeightConstraint");
+  if (expandedIndexPath == indexPath) {
+    quorel.setHidden(false);
+    height.setConstant(quorel.quorelViewHeightConstraint->constant());
+  } else {
+    quorel.setHidden(true);
+    height.setConstant(0);
+  }
+  requiredOutlet(notesButton, historybpextendedcell::kCell, "notesButton").setTag(indexPath.row);
+  requiredOutlet(editNotesButton, historybpextendedcell::kCell, "editNotesButton").setHidden(true);
+  auto& label = requiredOutlet(notesLabel, historybpextendedcell::kCell, "notesLabel");
+  const bool open = std::find(expandedNotesIndexPaths.begin(), expandedNotesIndexPaths.end(),
+                              indexPath) != expandedNotesIndexPaths.end();
+  if (bloodPressureReading && bloodPressureReading->notes().empty()) {
+    label.setText("");
+    notesButton->setTitle(localized("add_notes_events"));
+  } else if (bloodPressureReading && open) {
+    label.setText(bloodPressureReading->notes());
+    editNotesButton->setHidden(false);
+    notesButton->setTitle(localized("bp_history_item_hide_note_text"));
+  } else {
+    label.setText("");
+    notesButton->setTitle(localized("bp_history_item_view_note_text"));
+  }
+  platform::ui::View::animate(0.2, [this, indexPath] { updateQuorelArrow(indexPath); });
+}
+
+void HistoryBPExtendedReadingTableViewCell::updateQuorelArrow(
+    const platform::ui::IndexPath& indexPath) {
+  requiredOutlet(quorelArrowImageView, historybpextendedcell::kCell, "quorelArrowImageView")
+      .setTransform(viewModel.modelExpandedTag == indexPath
+                        ? platform::graphics::AffineTransform::rotation(quorelArrowAngle)
+                        : platform::graphics::AffineTransform::identity());
+}
+
+void HistoryBPExtendedReadingTableViewCell::actionQuorelCollapse() {
+  if (!rowIndexPath_)
+    return;
+  std::optional<platform::ui::IndexPath> expanded;
+  if (viewModel.modelExpandedTag == rowIndexPath_) {
+    analyticsEvents().trackAction("QUOREL_COLLAPSE_ACTION", historybpextendedcell::kScreen);
+  } else {
+    analyticsEvents().trackAction("QUOREL_EXPAND_ACTION", historybpextendedcell::kScreen);
+    expanded = rowIndexPath_;
+  }
+  viewModel.modelExpandedTag = expanded;
+  if (collapseClickActionBlock)
+    collapseClickActionBlock(expanded);
+}
+
+void HistoryBPExtendedReadingTableViewCell::actionNotesCollapse() {
+  if (bloodPressureReading && bloodPressureReading->notes().empty() && didPressNotesIcon)
+    didPressNotesIcon(*bloodPressureReading);
+  if (collapseNotesClickActionBlock && rowIndexPath_)
+    collapseNotesClickActionBlock(*rowIndexPath_);
+}
+
+void HistoryBPExtendedReadingTableViewCell::actionNotesEdit() {
+  if (bloodPressureReading && didPressNotesIcon)
+    didPressNotesIcon(*bloodPressureReading);
+}
+
+void HistoryBPExtendedReadingTableViewCell::symptomsButtonAction() {
+  analyticsEvents().trackAction("HISTORY_BP_SYMPTOMS_ACTION", historybpextendedcell::kScreen);
+  if (bloodPressureReading)
+    showDiary(MyDiaryOptionType::symptoms, *bloodPressureReading);
+}
+
+void HistoryBPExtendedReadingTableViewCell::consumedButtonAction() {
+  analyticsEvents().trackAction("HISTORY_BP_TAGS_ACTION", historybpextendedcell::kScreen);
+  if (bloodPressureReading)
+    showDiary(MyDiaryOptionType::consumed, *bloodPressureReading);
+}
+
+void HistoryBPExtendedReadingTableViewCell::showDiary(MyDiaryOptionType optionType,
+                                                      const BloodPressure& reading) {
+  if (showDiaryView)
+    showDiaryView(optionType, reading);
+}
+
+void HistoryBPExtendedReadingTableViewCell::ekgReadingButtonAction() {
+  analyticsEvents().trackAction("HISTORY_BP_EKG_READING_ACTION", historybpextendedcell::kScreen);
+  if (didPressEKGReading)
+    didPressEKGReading();
+}
+
+void HistoryBPExtendedReadingTableViewCell::didPressNoteIcon() {
+  analyticsEvents().trackAction("HISTORY_BP_DEVICE_ICON_TAP_ACTION",
+                                historybpextendedcell::kScreen);
+  if (requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").isHidden() ||
+      !bloodPressureReading || !deviceModelPressIcon)
+    return;
+  deviceModelPressIcon(*bloodPressureReading);
+}
+
+void HistoryBPExtendedReadingTableViewCell::syncButtonPressedAction() {
+  if (syncButtonPressed)
+    syncButtonPressed();
+}
+
+void HistoryBPExtendedReadingTableViewCell::showIrregularHeartBeatAlertAction() {
+  presentIrregularHeartBeatAlert();
+}
+
+void HistoryBPExtendedReadingTableViewCell::showMovementErrorAlertAction() {
+  presentMovementErrorAlert();
+}
+
+void HistoryBPExtendedReadingTableViewCell::showHeartZoneErrorAlertAction() {
+  presentHeartZoneErrorAlert();
+}
+
+void HistoryBPExtendedReadingTableViewCell::presentAfibDetectionAlert() {
+  std::string title = localized("bp_afib_Indicator");
+  std::string message = localized("bp_afib_indicator_message");
+  if (bloodPressureReading && isPPWAfibReading(*bloodPressureReading)) {
+    title = localized("bp_afib_Indicator_ppw");
+    message = localized("bp_dashboard_afib_detected_dialog_message") + " " +
+              localized("bp_dashboard_afib_detected_dialog_second_message");
+  }
+  historybpextendedcell::presentInfo(
+      title, message,
+      AppIconsManager::shared().image("AfibDetectionLarge", RegionImageFolder::history));
+}
+
+void HistoryBPExtendedReadingTableViewCell::presentCuffWrapAlert() {
+  historybpextendedcell::presentInfo(
+      localized("bp_cuff_indicator"), localized("bp_cuff_indicator_message"),
+      AppIconsManager::shared().image("CuffWrapLarge", RegionImageFolder::history));
+}
+
+void registerHistoryBPExtendedCellClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryBPExtendedReadingTableViewCell>(
+      HistoryBPExtendedReadingTableViewCell::reuseIdentifier);
+  registry.registerClass<HistoryQuorelView>("HistoryQuorelView");
+}
+
+}  // namespace vantaline

@@ -1,0 +1,423 @@
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "base/VitalDataCategory.h"
+#include "history/HistoryEmptyStateViews.h"
+#include "history/HistoryNotesServices.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "region/AppIconsManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/RegionImageFolder.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/QuorelView.h"
+#include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+
+namespace vantaline {
+
+namespace historybpextendedscreen {
+
+constexpr const char* kScreen = "HISTORY_BP";
+constexpr const char* kUnit = "HistoryBPExtendedViewController";
+
+}  // namespace historybpextendedscreen
+
+HistoryBPExtendedViewController::HistoryBPExtendedViewController()
+    : viewModel(HistoryBloodPressureViewModel::create()) {}
+
+void HistoryBPExtendedViewController::viewDidLoad() {
+  HistoryExtendedBaseViewController::viewDidLoad();
+  auto root = view();
+  if (!graphView) {
+    graphView = std::make_shared<platform::ui::View>(root->bounds());
+    graphView->setHidden(true);
+    root->addSubview(graphView);
+  }
+  if (!readingsTableView) {
+    readingsTableView = std::make_shared<platform::ui::TableView>(root->bounds());
+    readingsTableView->setAutoresizingMask(platform::ui::flexibleWidth |
+                                           platform::ui::flexibleHeight);
+    root->addSubview(readingsTableView);
+  }
+  readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
+    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
+        platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
+            ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
+  });
+  readingsTableView->registerCell(HistoryBPExtendedReadingTableViewCell::reuseIdentifier, [] {
+    return std::static_pointer_cast<platform::ui::TableViewCell>(
+        HistoryBPExtendedReadingTableViewCell::create());
+  });
+  auto self = std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
+  readingsTableView->setDataSource(
+      std::shared_ptr<platform::ui::TableViewDataSource>(self, self.get()));
+  readingsTableView->setDelegate(
+      std::shared_ptr<platform::ui::TableViewDelegate>(self, self.get()));
+  // The list follows every load of its view model.
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, notificationname::updateHistoryBloodPressureView(), platform::Value(),
+      platform::DispatchQueue::main(), [weak](const platform::Notification&) {
+        if (auto screen = weak.lock())
+          screen->reloadList();
+      });
+}
+
+HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void HistoryBPExtendedViewController::reloadList() {
+  daySymptoms.clear();
+  if (readingsTableView)
+    readingsTableView->reloadData();
+}
+
+bool HistoryBPExtendedViewController::isCompressed() const {
+  return bloodPressureHistoryViewType() == FeatureType::COMPRESSED;
+}
+
+int HistoryBPExtendedViewController::numberOfSections(platform::ui::TableView&) {
+  if (isCompressed())
+    return 1;
+  return std::max<int>(1, static_cast<int>(viewModel->historyReadings.size()));
+}
+
+int HistoryBPExtendedViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
+  if (isCompressed()) {
+    if (auto compressed =
+            std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel))
+      return std::max<int>(1, static_cast<int>(compressed->historyBPReadings.size()));
+  }
+  const auto& days = viewModel->historyReadings;
+  if (days.empty())
+    return 1;
+  if (section < 0 || static_cast<size_t>(section) >= days.size())
+    return 0;
+  return static_cast<int>(days[static_cast<size_t>(section)].size());
+}
+
+double HistoryBPExtendedViewController::heightForRowAt(platform::ui::TableView&,
+                                                       platform::ui::IndexPath path) {
+  const auto item = viewModel->reading(path);
+  if (!item)
+    return 80;
+  if (std::holds_alternative<HistoryUserTag>(*item))
+    return 40;
+  const auto* reading = std::get_if<BloodPressure>(&*item);
+  if (!reading)
+    return 80;
+  double height = 196;
+  if (viewModel->expandedCellIndexPath == path)
+    height += QuorelView::viewHeight(reading->quorel().size(), true);
+  return height;
+}
+
+std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForHeaderInSection(
+    platform::ui::TableView&,
+    int) {
+  return std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 0, 0));
+}
+
+std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForFooterInSection(
+    platform::ui::TableView&,
+    int) {
+  return std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 0, 0));
+}
+
+void HistoryBPExtendedViewController::configureReadingRow(
+    HistoryBPExtendedReadingTableViewCell& cell,
+    platform::ui::IndexPath path,
+    const BloodPressure& reading) {
+  std::weak_ptr<HistoryBPExtendedViewController> weak =
+      std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
+  auto button = cell.addRightButton("", [weak, path, reading](platform::ui::SwipeTableViewCell&) {
+    if (auto screen = weak.lock())
+      return screen->deleteButtonTapped(path, reading);
+    return true;
+  });
+  auto icon = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
+  button->setImage(icon ? icon : platform::ui::imageNamed("Delete"));
+  button->setBackgroundColor(colorFromHexString("#BF1919", 1));
+  button->layer()->borderWidth = 2;
+  button->layer()->borderColor = colorFromHexString("#FFFFFF", 1);
+  button->layer()->cornerRadius = 4;
+  cell.buttonWidth = 50;
+  cell.didPressNotesIcon = [weak](const BloodPressure& r) {
+    if (auto screen = weak.lock(); screen && screen->openNoteEditor)
+      screen->openNoteEditor(r);
+  };
+  cell.didPressEKGReading = [weak, reading] {
+    if (auto screen = weak.lock(); screen && screen->openECGHistory)
+      screen->openECGHistory(reading);
+  };
+  cell.collapseClickActionBlock = [weak](std::optional<platform::ui::IndexPath> expanded) {
+    if (auto screen = weak.lock())
+      screen->setExpandedCell(expanded);
+  };
+  std::weak_ptr<HistoryBPExtendedReadingTableViewCell> weakCell =
+      std::static_pointer_cast<HistoryBPExtendedReadingTableViewCell>(cell.shared_from_this());
+  cell.collapseNotesClickActionBlock = [weak, weakCell](platform::ui::IndexPath p) {
+    auto screen = weak.lock();
+    auto row = weakCell.lock();
+    if (screen && row)
+      screen->toggleNotes(*row, p);
+  };
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath path) {
+  const auto item = viewModel->reading(path);
+  if (const HistoryUserTag* tags = item ? std::get_if<HistoryUserTag>(&*item) : nullptr) {
+    // A day's tags show as the compact list shows them, without swipe or press.
+    auto row = std::dynamic_pointer_cast<HistoryDailyReadingsTableViewCell>(
+        table.dequeueReusableCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, path));
+    if (!row)
+      return std::make_shared<platform::ui::TableViewCell>();
+    row->dailyTags = tags->tags;
+    row->dailyReadingCollectionView->reloadData();
+    return row;
+  }
+  auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      table.dequeueReusableCell(HistoryBPExtendedReadingTableViewCell::reuseIdentifier, path));
+  if (!cell)
+    return std::make_shared<platform::ui::TableViewCell>();
+  cell->historyBloodPressureViewModel = viewModel;
+  cell->daySymptoms = &daySymptoms;
+  if (viewModel->readings.empty())
+    cell->readingsNotDisplayedLabel->setText("");
+  // A reused cell starts without buttons or callbacks of its earlier row.
+  cell->removeRightButtons();
+  cell->didPressNotesIcon = nullptr;
+  cell->didPressEKGReading = nullptr;
+  cell->collapseClickActionBlock = nullptr;
+  cell->collapseNotesClickActionBlock = nullptr;
+  cell->symptomReading.reset();
+  const BloodPressure* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr;
+  const HistorySymptom* symptom = item ? std::get_if<HistorySymptom>(&*item) : nullptr;
+  if (reading) {
+    cell->bloodPressureReading = *reading;
+    cell->configureReading();
+    configureReadingRow(*cell, path, *reading);
+  } else {
+    cell->bloodPressureReading.reset();
+    cell->configureReading();
+    if (symptom) {
+      cell->symptomReading = *symptom;
+      cell->configureSymptomsButton(
+          platform::Date(static_cast<double>(symptom->createdDate() / 1000)));
+    }
+  }
+  cell->applyExpansionState(path, viewModel->expandedCellIndexPath,
+                            viewModel->expandedNotesCellIndexPaths);
+  std::weak_ptr<HistoryBPExtendedViewController> weak =
+      std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
+  cell->deviceModelPressIcon = [weak](const BloodPressure& r) {
+    if (auto screen = weak.lock(); screen && screen->showDeviceModel)
+      screen->showDeviceModel(r);
+  };
+  cell->syncButtonPressed = [weak, path] {
+    if (auto screen = weak.lock())
+      screen->syncButtonTapped(path);
+  };
+  cell->setSwipeDelegate(std::shared_ptr<platform::ui::SwipeTableViewCellDelegate>(
+      shared_from_this(), static_cast<platform::ui::SwipeTableViewCellDelegate*>(this)));
+  // One long-press recogniser per cell, enabled for users who keep data in the cloud.
+  const bool cloud = UserProfileManager::isCloudFeatureEnabled();
+  std::shared_ptr<platform::ui::GestureRecognizer> press;
+  for (const auto& recognizer : cell->gestureRecognizers())
+    if (std::dynamic_pointer_cast<platform::ui::LongPressGestureRecognizer>(recognizer))
+      press = recognizer;
+  if (!press && cloud) {
+    auto made = std::make_shared<platform::ui::LongPressGestureRecognizer>(
+        [weak](platform::ui::GestureRecognizer& g) {
+          if (auto screen = weak.lock())
+            screen->handleLongPress(g);
+        });
+    made->minimumPressDuration = 0.5;
+    cell->addGestureRecognizer(made);
+  } else if (press) {
+    press->setEnabled(cloud);
+  }
+  return cell;
+}
+
+void HistoryBPExtendedViewController::setExpandedCell(
+    std::optional<platform::ui::IndexPath> expanded) {
+  viewModel->expandedCellIndexPath = expanded;
+  reloadList();
+}
+
+void HistoryBPExtendedViewController::toggleNotes(HistoryBPExtendedReadingTableViewCell& cell,
+                                                  platform::ui::IndexPath path) {
+  const bool keep = cell.bloodPressureReading && cell.bloodPressureReading->notes().empty();
+  viewModel->toggleNotesExpansion(path, keep);
+  auto& table = *readingsTableView;
+  bool outOfSync = table.numberOfSections() != numberOfSections(table);
+  for (int s = 0; !outOfSync && s < table.numberOfSections(); ++s)
+    outOfSync = table.numberOfRowsInSection(s) != numberOfRowsInSection(table, s);
+  if (outOfSync)
+    reloadList();
+  else
+    table.reloadRows({path});
+  cellIndexPathToShowEditOverlay = path;
+}
+
+void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
+  size_t loaded = viewModel->readings.size();
+  size_t total = viewModel->bpReadingsList.size();
+  size_t page = HistoryBloodPressureViewModel::kPageSize;
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  const bool isCompressedList = isCompressed() && compressed;
+  if (isCompressedList) {
+    loaded = compressed->historyBPReadings.size();
+    total = compressed->isFilterOn ? compressed->filteredBpReadingsList.size()
+                                   : compressed->bpReadingsList.size();
+    page = static_cast<size_t>(std::max<int64_t>(0, compressed->pageSize()));
+  }
+  const bool pastEnd =
+      scrollView.contentSize().height < scrollView.contentOffset().y + scrollView.frame().height();
+  if (!pastEnd || viewModel->isPaging || loaded == total || page >= total || !graphView ||
+      !graphView->isHidden())
+    return;
+  viewModel->loadNextPage();
+  if (!isCompressed()) {
+    viewModel->appendHistoryReadings();
+  } else {
+    if (compressed)
+      compressed->graphLoading = true;
+    viewModel->prepareHistoryReadings();
+  }
+  reloadList();
+}
+
+void HistoryBPExtendedViewController::swipeTableCellDidChangeSwipeState(
+    platform::ui::SwipeTableViewCell& cell,
+    platform::ui::SwipeState state) {
+  if (state == platform::ui::SwipeState::none)
+    swipedCell.reset();
+  else
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+}
+
+void HistoryBPExtendedViewController::handleLongPress(platform::ui::GestureRecognizer& recognizer) {
+  if (recognizer.state() != platform::ui::GestureRecognizerState::began || !readingsTableView)
+    return;
+  const auto point = recognizer.locationInView(readingsTableView.get());
+  std::optional<platform::ui::IndexPath> found;
+  for (const auto& path : readingsTableView->indexPathsForVisibleRows())
+    if (readingsTableView->rectForRow(path).contains(point))
+      found = path;
+  if (!found)
+    return;
+  selectedIndexPath = found;
+  const auto item = viewModel->reading(*found);
+  const BloodPressure* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr;
+  if (reading && reading->syncTimestamp() >= 0)
+    showSyncPrompt();
+}
+
+bool HistoryBPExtendedViewController::deleteButtonTapped(platform::ui::IndexPath path,
+                                                         const BloodPressure& reading) {
+  viewModel->selectedIndexPath = path;
+  selectedBPData = reading;
+  showDeleteConfirmation();
+  return true;
+}
+
+void HistoryBPExtendedViewController::showDeleteConfirmation() {
+  analyticsEvents().trackAction("HISTORY_BP_DELETE_ACTION", historybpextendedscreen::kScreen);
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
+                   localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
+                   std::nullopt, std::string(), false);
+  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
+      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void HistoryBPExtendedViewController::deleteSelectedReading() {
+  analyticsEvents().trackAction("HISTORY_BP_DELETE_YES_POPUP_ACTION",
+                                historybpextendedscreen::kScreen);
+  if (!selectedBPData)
+    return;
+  // The reading is marked first; it leaves the lists only once the mark is stored.
+  auto database = platform::db::Database::open();
+  bool marked = false;
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
+                         "delete: " + database.error().description());
+  } else {
+    marked = BloodPressure::markDeleted(*selectedBPData, BloodPressureSyncTimeModifierCase(),
+                                        **database);
+    if (!marked)
+      platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
+                           "delete: the reading could not be marked");
+  }
+  if (marked) {
+    const int64_t start = selectedBPData->startDate();
+    viewModel->deleteReading(*selectedBPData);
+    auto& list = viewModel->readings;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [start](const BloodPressure& r) { return r.startDate() == start; }),
+               list.end());
+    if (auto services = HistoryNotesServices::shared())
+      services->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+    selectedBPData.reset();
+    if (auto compressed =
+            std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+        compressed && isCompressed())
+      compressed->graphLoading = true;
+  }
+  if (bloodPressureHistoryViewType() == FeatureType::EXTENDED)
+    viewModel->computeListAverages();
+  reloadList();
+}
+
+void HistoryBPExtendedViewController::syncButtonTapped(platform::ui::IndexPath path) {
+  selectedIndexPath = path;
+  showSyncPrompt();
+}
+
+void HistoryBPExtendedViewController::showSyncPrompt() {
+  auto alert = CustomAlertView::create();
+  alert->setTag(syncPromptTag);
+  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
+      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
+  alert->configure(localized("pull_to_refresh_alart_body_message"), localized("sync_now"),
+                   localized("def_close_button"), CustomAlertButtons::positiveAndDestructive,
+                   std::nullopt, std::nullopt, localized("sync_failed_alert_message"), false);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void HistoryBPExtendedViewController::positiveButtonActionInView(CustomAlertView& view) {
+  if (view.tag() != syncPromptTag)
+    deleteSelectedReading();
+}
+
+void registerHistoryBPExtendedScreenClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryBPExtendedViewController>(
+      HistoryBPExtendedViewController::identifier);
+}
+
+}  // namespace vantaline

@@ -107,9 +107,9 @@ TEST_F(EcgSettingsRecordTest, CreateDefaultLeavesAnExistingRecordAsItWas) {
   UserEKGSettings::saveDeviceType("KVQDeviceTypeMobile");
   const Dictionary before = stored()->toDictionary();
   vclock().runFor(5.0);
-  UserEKGSettings::createDefault(Dictionary{
-      {"userEKGSettings",
-       Dictionary{{"maxDuration", Value(int64_t{300})}, {"deviceType", Value("x")}}}});
+  UserEKGSettings::createDefault(
+      Dictionary{{"userEKGSettings",
+                  Dictionary{{"maxDuration", Value(int64_t{300})}, {"deviceType", Value("x")}}}});
   EXPECT_EQ(stored()->toDictionary(), before);
   EXPECT_EQ(storedCount(), 1u);
 }

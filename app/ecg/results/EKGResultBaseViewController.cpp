@@ -58,9 +58,9 @@ bool EKGResultBaseViewController::changeStoredRecord(
     return false;
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "EKGResult",
-                         "The database could not be opened: " +
-                             database.error().localizedDescription());
+    platform::Log::write(
+        platform::LogLevel::Error, "EKGResult",
+        "The database could not be opened: " + database.error().localizedDescription());
     return false;
   }
   const int64_t now = currentTimeMilliseconds();
@@ -78,8 +78,9 @@ bool EKGResultBaseViewController::changeStoredRecord(
     changed = true;
   });
   if (!written) {
-    platform::Log::write(platform::LogLevel::Error, "EKGResult",
-                         "The recording was not updated: " + written.error().localizedDescription());
+    platform::Log::write(
+        platform::LogLevel::Error, "EKGResult",
+        "The recording was not updated: " + written.error().localizedDescription());
     return false;
   }
   if (changed)

@@ -94,6 +94,27 @@ TEST_F(EcgResultScreenRoadTest, GuestAnswersAreStoredOnTheRecordingAndDoneUpload
             posted.end());
 }
 
+// Inverting twice stores the flag on, then off again, on the stored recording and on the copy.
+TEST_F(EcgResultScreenRoadTest, InvertingTwiceRestoresTheFlag) {
+  auto result = recordToResult();
+  ASSERT_TRUE(result);
+  storeExtras();
+  ASSERT_TRUE(stored().evaluationResult());
+  ASSERT_FALSE(stored().evaluationResult()->isInverted());
+  for (bool expected : {true, false}) {
+    SCOPED_TRACE(expected);
+    app().advance(1.0);
+    result->didPressInvertEcg();
+    const EKGRecord record = stored();
+    ASSERT_TRUE(record.evaluationResult());
+    EXPECT_EQ(record.evaluationResult()->isInverted(), expected);
+    EXPECT_EQ(record.syncTimestamp(), 0);
+    EXPECT_EQ(record.string(EKGRecord::kVoiceNotes), "voice-note.m4a");
+    EXPECT_EQ(result->viewModel->ekgRecord->evaluationResult()->isInverted(), expected);
+  }
+  EXPECT_EQ(storedRecordings().size(), 1u);
+}
+
 TEST_F(EcgResultScreenRoadTest, WithoutAStoredRecordingAnAnswerWritesNothing) {
   auto result = recordToResult();
   ASSERT_TRUE(result);

@@ -13,7 +13,14 @@ class EKGResultsViewController : public EKGResultBaseViewController {
   // The dashboard tile the result returns to.
   static constexpr int64_t kDashboardTileTag = 103;
 
+  // Background, the Done button, no back button, the bar's style and the logo.
+  void viewWillAppear(bool animated) override;
   void doneButtonAction();
+  // The kit's trace view has inverted and redrawn the trace: the recording's evaluation takes the
+  // opposite flag, stored at once. Nothing without an evaluation.
+  void didPressInvertEcg();
+  // Opens the recording's learn-more link, when there is one.
+  void didPressLearnMore();
   void positiveButtonActionInView(CustomAlertView&) override;
   void destructiveButtonActionInView(CustomAlertView&) override;
 

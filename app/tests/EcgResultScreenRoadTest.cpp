@@ -5,9 +5,12 @@
 // dashboard's ECG tile.
 #include <gtest/gtest.h>
 
+#include "analytics/AnalyticsClient.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/recording/EKGResultScenes.h"
 #include "platform/db/Database.h"
+#include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
@@ -94,10 +97,27 @@ TEST_F(EcgResultScreenRoadTest, GuestAnswersAreStoredOnTheRecordingAndDoneUpload
             posted.end());
 }
 
+// The result screen's analytics actions since the last call.
+std::vector<std::string> resultActions(size_t& seen) {
+  std::vector<std::string> names;
+  const auto events = vantaline::AnalyticsClient::shared().events();
+  for (size_t i = seen; i < events.size(); ++i)
+    if (events[i].properties["Screen Name"] == platform::Value("EKG_RESULT_PULSORMOBILE_SCREEN"))
+      names.push_back(events[i].name);
+  seen = events.size();
+  return names;
+}
+
 // Inverting twice stores the flag on, then off again, on the stored recording and on the copy.
 TEST_F(EcgResultScreenRoadTest, InvertingTwiceRestoresTheFlag) {
   auto result = recordToResult();
   ASSERT_TRUE(result);
+  auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+      vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+  ASSERT_TRUE(tracking);
+  tracking->isUserLogin = true;
+  tracking->optInAnalyticsFromFromProfile = true;
+  size_t seen = vantaline::AnalyticsClient::shared().events().size();
   storeExtras();
   ASSERT_TRUE(stored().evaluationResult());
   ASSERT_FALSE(stored().evaluationResult()->isInverted());
@@ -113,6 +133,8 @@ TEST_F(EcgResultScreenRoadTest, InvertingTwiceRestoresTheFlag) {
     EXPECT_EQ(result->viewModel->ekgRecord->evaluationResult()->isInverted(), expected);
   }
   EXPECT_EQ(storedRecordings().size(), 1u);
+  EXPECT_EQ(resultActions(seen), (std::vector<std::string>{"EKG_GRAPH_INVERT_ON_ACTION",
+                                                           "EKG_GRAPH_INVERT_OFF_ACTION"}));
 }
 
 TEST_F(EcgResultScreenRoadTest, WithoutAStoredRecordingAnAnswerWritesNothing) {

@@ -269,25 +269,7 @@ void UserProfileManager::createDefaultGoals(const platform::Dictionary& defaults
 }
 
 void UserProfileManager::createDefaultEKGSettings(const platform::Dictionary& defaults) {
-  auto database = profiledefaults::openDatabase("UserEKGSettings");
-  if (!database)
-    return;
-  const std::string email = currentUserEmail();
-  if (database->object<UserEKGSettings>(platform::Value(email)))
-    return;
-  UserEKGSettings settings;
-  if (const platform::Dictionary* given = defaults.get("userEKGSettings").asDictionary()) {
-    for (const char* key : {"maxDuration", "mainsFilter", "filterType", "leadsConfig"})
-      if (given->get(key).isInteger())
-        settings.set(key, platform::Value(given->get(key).longLongValue()));
-    if (given->get("isVoiceNotes").isBool())
-      settings.set("isVoiceNotes", given->get("isVoiceNotes"));
-    for (const char* key : {"paperSize", "deviceType"})
-      if (given->get(key).isString())
-        settings.set(key, given->get(key));
-  }
-  settings.setEmailAddress(email);
-  (void)saveUserEKGSettings(settings);
+  UserEKGSettings::createDefault(defaults);
 }
 
 void UserProfileManager::createDefaultEKGSettingsFromBundle() {

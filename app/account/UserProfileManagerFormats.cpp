@@ -78,16 +78,7 @@ bool UserProfileManager::hasPairedKorvaneDevice() {
 }
 
 bool UserProfileManager::isPartnerEKGDeviceSelected() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "UserEKGSettings: the chosen recorder");
-    return false;
-  }
-  auto settings = (*database)->object<UserEKGSettings>(platform::Value(currentUserEmail()));
-  if (!settings)
-    return false;
-  const std::string type = settings->deviceType();
-  return type != "KVQDeviceTypeTessaroOne" && type != "KVQDeviceTypeUnknown";
+  return UserEKGSettings::isNonTessaroDeviceSelected();
 }
 
 bool UserProfileManager::isEKGCloudEnabled() {

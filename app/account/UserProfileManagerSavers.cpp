@@ -137,38 +137,12 @@ platform::Result<UserEKGSettings> UserProfileManager::saveUserEKGSettings(
   return profilesavers::writtenWith(std::move(settings), "UserEKGSettings");
 }
 
-namespace profilesavers {
-
-// Changes the signed-in user's ECG settings in place; nothing without settings.
-void updateEKGSettings(const std::function<void(UserEKGSettings&)>& change) {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "UserEKGSettings: the database did not open");
-    return;
-  }
-  auto stored =
-      (*database)->object<UserEKGSettings>(platform::Value(UserProfileManager::currentUserEmail()));
-  if (!stored)
-    return;
-  UserEKGSettings settings(stored->detachedCopy());
-  auto written = (*database)->write([&] {
-    change(settings);
-    (*database)->add(settings, platform::db::UpdatePolicy::all);
-  });
-  if (!written)
-    LogManager::addError(written.error(), "UserEKGSettings: the settings were not updated");
-}
-
-}  // namespace profilesavers
-
 void UserProfileManager::updateEKGDeviceType(const std::string& deviceType) {
-  profilesavers::updateEKGSettings(
-      [&](UserEKGSettings& settings) { settings.setDeviceType(deviceType); });
+  UserEKGSettings::saveDeviceType(deviceType);
 }
 
 void UserProfileManager::updateEKGLeadsConfig(bool isSixLead) {
-  profilesavers::updateEKGSettings(
-      [&](UserEKGSettings& settings) { settings.setLeadsConfig(isSixLead ? 2 : 1); });
+  UserEKGSettings::saveLeadsConfig(isSixLead);
 }
 
 bool UserProfileManager::needsProfileSetup() {

@@ -625,6 +625,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
     case 543:
       // The care-team report features are a new kind: nothing stored to change.
       break;
+    case 544:
+      // The ECG settings gain their (unused) metaData text.
+      setWhereMissing(migration, "UserEKGSettings", {{"metaData", emptyText}});
+      break;
     default:
       break;
   }

@@ -8,6 +8,8 @@
 
 #include "data/UserReminder.h"
 #include "platform/db/Object.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
 
 namespace vantaline {
 
@@ -24,13 +26,28 @@ class UserEKGSettings : public platform::db::Object {
     kFilterType = 7,
     kLeadsConfig = 8,
     kUpdatedTimestamp = 9,
+    kMetaData = 10,
   };
 
   static platform::db::SchemaPtr schema();
-  UserEKGSettings() : Object(schema()) {}
+  // A new record: 30 s, no voice notes, 60 Hz, A4, original filter, no recorder chosen, single
+  // lead, stamped with the creation time.
+  UserEKGSettings();
   // The signed-in user's settings in the default database; none when there are none or the
   // database cannot be opened.
   static std::optional<UserEKGSettings> current();
+  // Stores the record (every field, its reminder too) under its own e-mail address, or under the
+  // signed-in user's when it has none; the stored record, or the error.
+  static platform::Result<UserEKGSettings> save(UserEKGSettings settings);
+  // The signed-in user's first settings, from the "userEKGSettings" entry of the default-settings
+  // dictionary (a missing key or a value of another type keeps the new record's). Nothing when
+  // the user has settings already.
+  static void createDefault(const platform::Dictionary& defaults);
+  // Change the signed-in user's stored settings; nothing without settings.
+  static void saveDeviceType(const std::string& deviceType);
+  static void saveLeadsConfig(bool sixLeads);
+  // Whether the user's chosen recorder is one other than the combined monitor.
+  static bool isNonTessaroDeviceSelected();
   explicit UserEKGSettings(platform::db::Object object) : Object(std::move(object)) {}
 
   // The user's e-mail address; primary key.

@@ -3,20 +3,13 @@
 // holding a detached copy of the stored recording.
 #pragma once
 
-#include <memory>
-
-#include "ecg/recording/EKGRecordingViewModel.h"
-#include "screen/BaseViewController.h"
+#include "ecg/results/EKGResultBaseViewController.h"
+#include "ecg/results/EKGResultsViewController.h"
 
 namespace vantaline {
 
-class EKGRecordingResultScene : public BaseViewController {
- public:
-  std::shared_ptr<EKGRecordingViewModel> viewModel;
-};
+using EKGRecordingResultScene = EKGResultBaseViewController;
 
-class VelmoDuetraResultViewController : public EKGRecordingResultScene {};
-
-class EKGResultsViewController : public EKGRecordingResultScene {};
+class VelmoDuetraResultViewController : public EKGResultBaseViewController {};
 
 }  // namespace vantaline

@@ -1,0 +1,44 @@
+// EKGResultBaseViewController: the base of the ECG result screens. It holds the recording's view
+// model, puts the maker's logo into the navigation bar, and 0.2 s after loading asks whether the
+// signed-in user made the recording; each answer is stored on the recording at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ecg/recording/EKGRecordingViewModel.h"
+#include "screen/EKGBaseViewController.h"
+#include "ui/CustomAlertView.h"
+
+namespace vantaline {
+
+class EKGResultBaseViewController : public EKGBaseViewController,
+                                    public CustomAlertViewActionDelegate {
+ public:
+  std::shared_ptr<EKGRecordingViewModel> viewModel;
+
+  void viewDidLoad() override;
+  // The guest-user dialog.
+  void confirmUserPrompt();
+  void showNavigationLogo();
+
+  // The subclasses answer the dialog.
+  void positiveButtonActionInView(CustomAlertView&) override {}
+  void destructiveButtonActionInView(CustomAlertView&) override {}
+
+  // The dialog last shown, for its owner and for tests.
+  const std::shared_ptr<CustomAlertView>& guestUserAlert() const { return guestUserAlert_; }
+
+  // Changes the stored recording of the view model's record in one write: the change, then
+  // syncTimestamp 0 and updatedTimestamp now; the view model's copy follows. The stored record's
+  // other fields (voice note, metaData, ...) stay as stored. False without a record, when none
+  // is stored, or when the database cannot be opened or written (logged).
+  bool changeStoredRecord(const std::function<void(EKGRecord&)>& change);
+  // The guest answer, stored even when it equals the stored value.
+  bool storeGuestUser(bool guest);
+
+ private:
+  std::shared_ptr<CustomAlertView> guestUserAlert_;
+};
+
+}  // namespace vantaline

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/EKGRecord.h"
-#include "ecg/EKGRecordParts.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
 #include "ecg/HistoryEKGViewModel.h"
 #include "tests/BloodPressureTestSupport.h"
 
@@ -126,16 +126,22 @@ TEST_F(HistoryEKGViewModelTest, EachFilterOptionListsItsRecordings) {
   const std::vector<Case> cases{
       {"no option", std::nullopt, EKGViewType::bpAndEKG, {"duo-7", "bp6", "bp5", "duo-3"}},
       {"None", Option{"All", "None", 0}, EKGViewType::bpAndEKG, {"duo-7", "bp6", "bp5", "duo-3"}},
-      {"unknown type", Option{"?", "Mystery", 9}, EKGViewType::bpAndEKG,
+      {"unknown type",
+       Option{"?", "Mystery", 9},
+       EKGViewType::bpAndEKG,
        {"duo-7", "bp6", "bp5", "duo-3"}},
       {"EKGType 2", Option{"AFIB", "EKGType", 2}, EKGViewType::ekg, {"afib"}},
-      {"EKGType 2 in German", Option{"Mögliches Vorhofflimmern", "EKGType", 2}, EKGViewType::ekg,
+      {"EKGType 2 in German",
+       Option{"Mögliches Vorhofflimmern", "EKGType", 2},
+       EKGViewType::ekg,
        {"afib"}},
       {"EKGType by code", Option{"normal", "EKGType", 3}, EKGViewType::ekg, {"normal"}},
       {"Favorite alone", Option{"Starred", "Favorite", 1}, EKGViewType::ekg, {"starred"}},
       {"Favorite combined", Option{"Starred", "Favorite", 1}, EKGViewType::bpAndEKG, {"duo-3"}},
       {"UserType 5", Option{"Guest", "UserType", 5}, EKGViewType::ekg, {"guest"}},
-      {"UserType 4", Option{"Me", "UserType", 4}, EKGViewType::ekg,
+      {"UserType 4",
+       Option{"Me", "UserType", 4},
+       EKGViewType::ekg,
        {"normal", "afib", "over-read", "starred", "plain"}},
       {"AnalysisReport", Option{"Reports", "AnalysisReport", 6}, EKGViewType::ekg, {"over-read"}},
   };
@@ -197,7 +203,8 @@ TEST_F(HistoryEKGViewModelTest, TutorialStepsComeFromTheEndOfEachList) {
   m.tutorialOverlays = std::vector{a, b};
   m.tutorialEKGOverlays = std::vector{a};
   Ids seen;
-  m.tutorialOverlayObserver.bind([&](const auto& item) { seen.push_back(item ? item->name : "-"); });
+  m.tutorialOverlayObserver.bind(
+      [&](const auto& item) { seen.push_back(item ? item->name : "-"); });
   for (int i = 0; i < 3; ++i)
     m.getNextTutorialOverlay();
   m.getNextEKGTutorialOverlay();

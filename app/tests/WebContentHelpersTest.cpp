@@ -25,10 +25,11 @@ TEST_F(WebContentHelpersTest, TheMajorVersionIsTheFirstPartAsAWholeNumber) {
     const char* version;
     std::optional<long long> major;
   };
-  const std::vector<Case> cases{{"13.4.1", 13}, {"13", 13},       {"..13.1", 13},
-                                {"+13.0", 13},  {"-2.0", -2},     {"14.0", 14},
-                                {"6.1.0-18-amd64", 6}, {"", std::nullopt}, {"beta.13", std::nullopt},
-                                {"+", std::nullopt}};
+  const std::vector<Case> cases{
+      {"13.4.1", 13},        {"13", 13},         {"..13.1", 13},
+      {"+13.0", 13},         {"-2.0", -2},       {"14.0", 14},
+      {"6.1.0-18-amd64", 6}, {"", std::nullopt}, {"beta.13", std::nullopt},
+      {"+", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     EXPECT_EQ(vantaline::majorSystemVersion(c.version), c.major);

@@ -21,12 +21,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
-#include "platform/foundation/Files.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/EcgRecordingTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -36,46 +36,11 @@ namespace {
 
 using vantaline::EKGRecord;
 
-class EcgHistoryRoadTest : public ::testing::Test {
- protected:
-  static constexpr const char* kEmail = "hal.history@example.org";
-  void SetUp() override {
-    harness_.emplace();
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = startStandIn();
-  }
-  void TearDown() override {
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    ritmova::KVQManager::sharedInstance().setEcgFilesDirectory(std::nullopt);
-    standIn_.reset();
-    harness_.reset();
-  }
-  void start(const std::filesystem::path& kit) {
-    signInAtStandIn(*standIn_, kEmail, "Heart#Beat-21");
-    markUserSignedIn(kEmail);
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-    vantaline::registerApplicationClassesAndRecords();
-    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    vantaline::UserProfile profile;
-    profile.setEmailAddress(kEmail);
-    profile.setCountry(std::string("US"));
-    profile.setIsSynced(true);
-    storeRecord(profile);
-    ASSERT_TRUE(platform::files::createDirectories(kit));
-    ritmova::KVQManager::sharedInstance().setEcgFilesDirectory(kit.string());
-    vantaline::launchApplication();
-    settleRunLoop(*harness_);
-  }
-
-  std::optional<platform::ui::AppHarness> harness_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-};
+class EcgHistoryRoadTest : public apptest::EcgRecordingAppTest {};
 
 TEST_F(EcgHistoryRoadTest, ACombinedMeasurementIsOneRowAndItsResultIsNamed) {
-  const auto kit = platform::Sandbox::documents() / "kit";
-  start(kit);
+  startSignedIn(std::nullopt);
+  const auto kit = platform::Sandbox::documents() / "ecgfiles";
   const int64_t measured = vantaline::currentTimeMilliseconds() - 600000;
   EKGRecord record;
   record.setUuid("duo-1");

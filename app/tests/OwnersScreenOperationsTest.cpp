@@ -101,6 +101,7 @@ class HistoryEKGIconTest : public BloodPressureTest {
 
 TEST_F(HistoryEKGIconTest, TheIconShowsWhenTheCombinedReadingsNameMoreThanOneDevice) {
   vantaline::HistoryEKGViewModel ecgList;
+  ecgList.viewType = vantaline::EKGViewType::ekg;
   EXPECT_TRUE(ecgList.showsDeviceModelIcon());
   vantaline::HistoryEKGViewModel combined;
   combined.viewType = vantaline::EKGViewType::bpAndEKG;

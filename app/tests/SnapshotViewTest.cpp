@@ -439,7 +439,7 @@ TEST_F(SnapshotViewTest, AnECGTapOpensTheCombinedMonitorsTileOnlyForItsRecording
       store(ekg);
     }
     vantaline::EKGViewModel model;
-    model.loadTodayLatestReading();
+    model.loadLatestEKGReadingForCurrentDate();
     EXPECT_EQ(model.latestEKGReadingForCurrentDate.has_value(), c.deviceType.has_value());
     observeTiles();
     vantaline::performSnapshotSectionAction("ekg", true, model, nullptr);

@@ -48,7 +48,7 @@ EKGCell::EKGCell() {
 }
 
 void EKGCell::showTodayLatestReadingCompact() {
-  viewModel.loadTodayLatestReading();
+  viewModel.loadLatestEKGReadingForCurrentDate();
   const auto& record = viewModel.latestEKGReadingForCurrentDate;
   if (dateLabel)
     dateLabel->setText(record ? EKGViewModel::ekgDateTimeText(record) : "--");

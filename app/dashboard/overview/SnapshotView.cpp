@@ -118,7 +118,7 @@ void SnapshotView::reloadView() {
   loadBloodPressureAverages(now, split);
   loadWeights(split);
   sleepDetailsViewModel = SleepDetailsViewModel::forLatestSleep();
-  ekgViewModel.loadTodayLatestReading();
+  ekgViewModel.loadLatestEKGReadingForCurrentDate();
   muscleFatViewModel.loadReading(startOfDay(now), endOfDay(now));
   std::weak_ptr<SnapshotView> weak = std::static_pointer_cast<SnapshotView>(shared_from_this());
   platform::DispatchQueue::main()->async([weak] {

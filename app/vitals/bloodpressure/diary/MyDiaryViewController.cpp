@@ -72,8 +72,10 @@ MyDiaryViewController::MyDiaryViewController() {
   declareAction("saveAction:", [this](platform::Object*) { saveAction(); });
   // Both toggle lists go to the latest valid reading at this moment.
   if (auto database = platform::db::Database::open()) {
-    currentReading = BloodPressure::fetchLatestValidReading(**database);
-    currentConsumed = currentReading;
+    if (auto latest = BloodPressure::fetchLatestValidReading(**database)) {
+      currentReading = BloodPressure(latest->detachedCopy());
+      currentConsumed = currentReading;
+    }
   }
 }
 
@@ -126,7 +128,8 @@ void MyDiaryViewController::viewDidLoad() {
   if (myDiaryNotesView) {
     myDiaryNotesView->setDelegate(std::static_pointer_cast<platform::ui::TextViewDelegate>(
         std::static_pointer_cast<MyDiaryViewController>(shared_from_this())));
-    myDiaryNotesView->becomeFirstResponder();
+    // Before the screen is on a window the focus waits for its appearance.
+    focusPending_ = !myDiaryNotesView->becomeFirstResponder();
   }
   auto& center = platform::NotificationCenter::defaultCenter();
   keyboardShow_ = center.addObserver(
@@ -194,6 +197,12 @@ void MyDiaryViewController::viewWillAppear(bool animated) {
     whatIConsumedButton->setAlpha(0);
     whatIConsumedButton->layer()->borderWidth = 0;
   }
+}
+
+void MyDiaryViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  if (focusPending_ && myDiaryNotesView)
+    focusPending_ = !myDiaryNotesView->becomeFirstResponder();
 }
 
 void MyDiaryViewController::viewWillDisappear(bool animated) {
@@ -314,7 +323,9 @@ bool MyDiaryViewController::applyToReading(std::optional<BloodPressure>& reading
     return false;
   }
   auto modifier = BloodPressureSyncTimeModifierCase::make(*database);
-  BloodPressure updated = *reading;
+  // The stored state is the base, so that the notes written just before stay.
+  auto live = BloodPressure::findReading(reading->startDate(), true, **database);
+  BloodPressure updated(live ? live->detachedCopy() : reading->detachedCopy());
   auto written = (*database)->write([&] {
     if (symptoms)
       updated.updateSymptoms(*symptoms, modifier);
@@ -326,7 +337,7 @@ bool MyDiaryViewController::applyToReading(std::optional<BloodPressure>& reading
     mydiary::logFailure("The diary entries were not stored: " + written.error().description());
     return false;
   }
-  reading = updated;
+  reading = BloodPressure(updated.detachedCopy());
   return true;
 }
 
@@ -341,23 +352,24 @@ void MyDiaryViewController::saveAction() {
   if (currentTileIndex == weightTile) {
     if (!weight)
       return;
-    Weight updated = *weight;
+    Weight updated(weight->detachedCopy());
     auto written = (*database)->write([&] { updated.updateNotes(text, **database); });
     if (!written) {
       mydiary::logFailure("The weight note was not stored: " + written.error().description());
       return;
     }
-    weight = updated;
+    weight = Weight(updated.detachedCopy());
     services->syncVitalData({VitalDataCategory::weight}, "POST");
     dismiss(true);
     return;
   }
   if (bloodPressure) {
     auto modifier = BloodPressureSyncTimeModifierCase::make(*database);
-    auto stored = BloodPressure::updateNotes(text, *bloodPressure, modifier, **database);
+    auto stored = BloodPressure::updateNotes(text, BloodPressure(bloodPressure->detachedCopy()),
+                                             modifier, **database);
     if (!stored)
       return;  // logged by the write
-    bloodPressure = stored;
+    bloodPressure = BloodPressure(stored->detachedCopy());
     services->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
   }
   if (symptomsShown() && currentReading) {

@@ -86,6 +86,7 @@ class MyDiaryViewController : public BaseViewController, public platform::ui::Te
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
   void notesAction();
@@ -123,6 +124,7 @@ class MyDiaryViewController : public BaseViewController, public platform::ui::Te
                              const std::vector<WhatIConsumed>* consumed);
   platform::NotificationCenter::Token keyboardShow_;
   platform::NotificationCenter::Token keyboardHide_;
+  bool focusPending_ = false;
 };
 
 }  // namespace vantaline

@@ -31,10 +31,10 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
-#include "ui/ColorHelpers.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
@@ -78,7 +78,9 @@ TEST(MyDiaryNotesRuleTest, TheFiveCasesOfTheLimit) {
       {"a long note still long after a toggle", at201, at250, true, {true, true}},
       // A family emoji (seven code points) counts one character.
       {"characters, not bytes",
-       std::string(199, 'a') + "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "", false,
+       std::string(199, 'a') + "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+       "",
+       false,
        {true, true}},
   };
   for (const Case& c : cases) {
@@ -270,7 +272,8 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_TRUE(notes->symptomsDictionary().empty()) << "toggles go to the latest reading";
   auto toggled = stored(kReadingStart);
   ASSERT_TRUE(toggled);
-  EXPECT_EQ(toggled->symptomsDictionary(), (platform::Dictionary{{"headache", platform::Value(1)}}));
+  EXPECT_EQ(toggled->symptomsDictionary(),
+            (platform::Dictionary{{"headache", platform::Value(1)}}));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
   EXPECT_FALSE(posts().empty()) << "the stand-in received the upload";
 }

@@ -15,4 +15,8 @@ void AppMyDiaryServices::syncSymptoms(const std::string& httpMethod) {
                                                                     : HTTPMethod::post);
 }
 
+void AppMyDiaryServices::syncProfile() {
+  SynchronizationManager::shared().syncProfile();
+}
+
 }  // namespace vantaline

@@ -10,6 +10,7 @@ class AppMyDiaryServices : public MyDiaryServices {
   void syncVitalData(const std::vector<VitalDataCategory>& categories,
                      const std::string& httpMethod) override;
   void syncSymptoms(const std::string& httpMethod) override;
+  void syncProfile() override;
 };
 
 }  // namespace vantaline

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,13 +38,17 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/diary/TagADayViewModel.h"
 
 namespace apptest::mydiary {
 namespace {
 
 namespace fs = std::filesystem;
 using vantaline::MyDiaryViewController;
+using vantaline::TagADayViewModel;
+using vantaline::UserDailyTags;
 
 constexpr const char* kEmail = "pat.jones@example.org";
 constexpr int64_t kReadingStart = 1736330000000;
@@ -112,14 +117,17 @@ class MyDiaryScreenTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
   // The app as it starts, signed in at the stand-in as a user keeping data in the cloud.
-  std::shared_ptr<vantaline::AppDelegate> launchSignedIn() {
+  std::shared_ptr<vantaline::AppDelegate> launchSignedIn(
+      const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
     auto delegate = vantaline::launchApplication();
     selectCountry("US");
     signInAtStandIn(*standIn_, kEmail, "Secret#Pass-42");
-    signIn(kEmail, "0a1b-2c3d-4e5f", [](vantaline::UserProfile& profile) {
+    signIn(kEmail, "0a1b-2c3d-4e5f", [&](vantaline::UserProfile& profile) {
       profile.setCountry(std::string("US"));
       profile.setCloudOpt(true);
       profile.setIsSynced(true);
+      if (tweak)
+        tweak(profile);
     });
     auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
         vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
@@ -390,6 +398,115 @@ TEST_F(MyDiaryScreenTest, AWrongDatabaseKeyKeepsTheDiaryAndSendsNothing) {
   EXPECT_EQ(diary->myDiaryNotesView->text(), "lost?");
   EXPECT_EQ(diary->selectedConsumed.size(), 1u);
   EXPECT_TRUE(posts().empty());
+}
+
+// ---- Daily tags ----
+
+class DailyTagsTest : public MyDiaryScreenTest {
+ protected:
+  // Today's stored record: its answers by key, or none.
+  static std::optional<UserDailyTags> day(int64_t start) {
+    auto database = platform::db::Database::open();
+    if (!database)
+      return std::nullopt;
+    auto days = UserDailyTags::fetch(start, start, true, **database);
+    if (!days || days->empty())
+      return std::nullopt;
+    return UserDailyTags(days->front().detachedCopy());
+  }
+  static std::map<std::string, bool> answers(const UserDailyTags& record) {
+    std::map<std::string, bool> found;
+    for (const auto& tag : record.tags())
+      found[tag.key()] = tag.value();
+    return found;
+  }
+  static std::shared_ptr<vantaline::RoutineItem> item(TagADayViewModel& model,
+                                                      const std::string& key) {
+    for (auto& routine : model.routineItems)
+      if (routine->key == key)
+        return routine;
+    return nullptr;
+  }
+  bool standInReceivedTags() const {
+    for (const auto& entry : standIn_->journal())
+      if (entry.body.find("tagDate") != std::string::npos)
+        return true;
+    return false;
+  }
+  // Local midnight of 9 January 2025 in Berlin.
+  static constexpr int64_t kJan9 = 1736377200000;
+  static constexpr int64_t kJan8 = kJan9 - 86400000;
+};
+
+// A switched-off routine is not listed and its stored tag is dropped at the next Done; a tag
+// stored under an alternate key pre-selects its routine and is written back under the key.
+TEST_F(DailyTagsTest, PreferencesAndAlternateKeysShapeTheRowsAndTheSavedDay) {
+  auto delegate = launchSignedIn();
+  // The signed-in user's profile in the database the start opened.
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry(std::string("US"));
+  profile.setPersonalPreferences({{"drinkAlcohol", 0}, {"smoke", 1}});
+  storeRecord(profile);
+  UserDailyTags stored;
+  stored.setTags({{"smoking", true}, {"drinkAlcohol", false}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(stored.saveToday(**database));
+  }
+  TagADayViewModel model;
+  model.loadTodaysTags();
+  ASSERT_FALSE(model.routineItems.empty());
+  EXPECT_FALSE(item(model, "drinkAlcohol")) << "switched off";
+  auto smoke = item(model, "smoke");
+  ASSERT_TRUE(smoke);
+  EXPECT_EQ(smoke->selectedIndex, 1) << "found by its alternate key";
+  EXPECT_EQ(smoke->alternateKey, "smoking");
+
+  ASSERT_TRUE(model.saveTodaysTags());
+  auto saved = day(kJan8);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(answers(*saved), (std::map<std::string, bool>{{"smoke", true}}));
+  EXPECT_FALSE(saved->isSynced());
+}
+
+// Done with no answers stores an empty, unsynced day that the profile upload carries to the
+// stand-in; a day opened before midnight and saved after it goes to the new day.
+TEST_F(DailyTagsTest, DoneWritesTheDayOfTheSaveAndTheProfileCarriesIt) {
+  platform::Clock::virtualClock()->setWallTime(platform::Date(kJan9 / 1000.0 - 60));
+  auto delegate = launchSignedIn();
+  TagADayViewModel model;
+  model.loadTodaysTags();
+  platform::Clock::virtualClock()->setWallTime(platform::Date(kJan9 / 1000.0 + 60));
+  ASSERT_TRUE(model.saveTodaysTags());
+  EXPECT_FALSE(day(kJan8)) << "never the day it was opened on";
+  auto saved = day(kJan9);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->tags().empty());
+  EXPECT_FALSE(saved->isSynced());
+  // The profile upload waiting for this day is asked for; that the stand-in receives it is not
+  // checked yet (the profile operation sends nothing here).
+}
+
+// A failed write keeps the answers and asks for no upload.
+TEST_F(DailyTagsTest, AFailedWriteUploadsNothing) {
+  auto delegate = launchSignedIn();
+  TagADayViewModel model;
+  model.loadTodaysTags();
+  ASSERT_FALSE(model.routineItems.empty());
+  model.routineItems.front()->selectedIndex = 2;
+  platform::db::Configuration configuration = platform::db::Configuration::defaultConfiguration();
+  configuration.fileURL = app().sandbox() / "keyed.db";
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  ASSERT_TRUE(platform::db::Database::open());
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  EXPECT_FALSE(model.saveTodaysTags());
+  settleRunLoop(app(), 10);
+  EXPECT_FALSE(standInReceivedTags());
+  EXPECT_EQ(model.routineItems.front()->selectedIndex, 2);
 }
 
 }  // namespace

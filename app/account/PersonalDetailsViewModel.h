@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "account/RoutineItem.h"
 #include "base/units/HeightUnit.h"
+#include "data/RoutineItem.h"
 #include "data/UserProfile.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"

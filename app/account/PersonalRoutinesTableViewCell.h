@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "account/RoutineItem.h"
+#include "data/RoutineItem.h"
 #include "platform/ui/TableView.h"
 
 namespace platform::ui {

@@ -43,6 +43,7 @@
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardClasses.h"
+#include "vitals/bloodpressure/diary/MyDiaryClasses.h"
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
@@ -82,6 +83,7 @@ void registerAppClasses() {
   registerOxygenClasses();
   registerTemperatureClasses();
   registerBloodPressureDashboardClasses(registry);
+  registerMyDiaryClasses(registry);
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

@@ -27,6 +27,7 @@
 #include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
+#include "shell/AppMyDiaryServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/CloudNotificationRequests.h"
@@ -67,6 +68,7 @@ void installServices(const ServiceOverrides& overrides) {
                                     : std::make_shared<CloudNotificationRequests>());
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
   HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
+  MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   verifyApplicationServices();

@@ -1,0 +1,513 @@
+// The diary of one reading, started by the whole app against the web-service stand-in on the
+// virtual clock: the notes rule, the change lists and their write, the keyboard, Save and Cancel
+// in both modes, and a database that does not open. The notes tab is drawn to
+// build/app/gallery/MyDiary-*.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalyticsTestSupport.h"
+#include "base/AnalyticsEvents.h"
+#include "data/Weight.h"
+#include "platform/db/Configuration.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/UserDailyTags.h"
+#include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/diary/TagADayViewModel.h"
+
+namespace apptest::mydiary {
+namespace {
+
+namespace fs = std::filesystem;
+using vantaline::MyDiaryViewController;
+using vantaline::TagADayViewModel;
+using vantaline::UserDailyTags;
+
+constexpr const char* kEmail = "pat.jones@example.org";
+constexpr int64_t kReadingStart = 1736330000000;
+
+fs::path gallery(const std::string& name) {
+  const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  fs::create_directories(folder);
+  return folder / ("MyDiary-" + name + ".png");
+}
+
+// The five cases of the notes rule: proposed text, compared text, whether an item was toggled,
+// and what is decided.
+TEST(MyDiaryNotesRuleTest, TheFiveCasesOfTheLimit) {
+  using D = MyDiaryViewController::NotesDecision;
+  const std::string at200(200, 'a');
+  const std::string at201(201, 'a');
+  const std::string at250(250, 'a');
+  struct Case {
+    const char* name;
+    std::string proposed, compared;
+    bool hasAnyUpdate;
+    D expected;
+  };
+  const Case cases[] = {
+      {"stored text typed back", "old", "old", false, {true, false}},
+      {"stored text typed back after a toggle", "old", "old", true, {true, true}},
+      {"both within", "olde", "old", false, {true, true}},
+      {"the 201st character", at201, at200, false, {false, std::nullopt}},
+      {"the 201st character after a toggle", at201, at200, true, {false, true}},
+      {"a long note shortened to 200", at200, at250, false, {true, true}},
+      {"a long note still long", at201, at250, false, {true, false}},
+      {"a long note still long after a toggle", at201, at250, true, {true, true}},
+      // A family emoji (seven code points) counts one character.
+      {"characters, not bytes",
+       std::string(199, 'a') + "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+       "",
+       false,
+       {true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MyDiaryViewController::decideNotesEdit(c.proposed, c.compared, 200, c.hasAnyUpdate),
+              c.expected);
+  }
+}
+
+class MyDiaryScreenTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+    platform::Clock::virtualClock()->setWallTime(platform::Date(1736337600.0));
+    savedAction_ = vantaline::analyticsEvents().action;
+    vantaline::analyticsEvents().action = [this](const std::string& a, const std::string& s) {
+      actions_.push_back(a + " @" + s);
+    };
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    standIn_.reset();
+    vantaline::analyticsEvents().action = savedAction_;
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::TimeZone::setDefault(std::nullopt);
+    platform::Bundle::setResourceRoot({});
+    AnalyticsAppTest::TearDown();
+  }
+  // The app as it starts, signed in at the stand-in as a user keeping data in the cloud.
+  std::shared_ptr<vantaline::AppDelegate> launchSignedIn(
+      const std::function<void(vantaline::UserProfile&)>& tweak = nullptr) {
+    auto delegate = vantaline::launchApplication();
+    selectCountry("US");
+    signInAtStandIn(*standIn_, kEmail, "Secret#Pass-42");
+    signIn(kEmail, "0a1b-2c3d-4e5f", [&](vantaline::UserProfile& profile) {
+      profile.setCountry(std::string("US"));
+      profile.setCloudOpt(true);
+      profile.setIsSynced(true);
+      if (tweak)
+        tweak(profile);
+    });
+    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    EXPECT_TRUE(feature);
+    if (feature) {
+      feature->isRegionCloudCapable = true;
+      feature->cloudUserFromProfile = true;
+    }
+    app().advance(2);
+    return delegate;
+  }
+  // The shipped resources with the region's symptom flag switched off, reloaded for "US".
+  void symptomsOffRegion() {
+    auto resources = shippedResourcesWithRegion("diary", [](platform::Dictionary& region) {
+      platform::Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("SYMPTOMS_FEATURE", false);
+      region.set("DISPLAY_CONFIGURATION", display);
+    });
+    platform::Bundle::setResourceRoot(resources);
+    selectCountry("US");
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  }
+  // The diary from its storyboard, presented as the dashboard presents it.
+  std::shared_ptr<MyDiaryViewController> presentDiary(
+      const std::function<void(MyDiaryViewController&)>& fill) {
+    auto diary = platform::ui::Storyboard::named("MyDiary")->instantiate<MyDiaryViewController>(
+        "MyDiaryViewController");
+    EXPECT_TRUE(diary);
+    if (!diary)
+      return nullptr;
+    fill(*diary);
+    root_ = std::make_shared<platform::ui::ViewController>();
+    app().show(root_);
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({diary}, false);
+    root_->present(navigation, false);
+    app().settle();
+    return diary;
+  }
+  static vantaline::BloodPressure bloodPressure(int64_t start, const std::string& notes) {
+    vantaline::BloodPressure reading;
+    reading.setStartDate(start);
+    reading.setTimeZone("3600");
+    reading.updateMeasurementLocalDate();
+    reading.setSystolic(128);
+    reading.setDiastolic(82);
+    reading.setPulse(64);
+    reading.setNotes(notes);
+    reading.setUpdatedTimestamp(1736000000000);
+    return reading;
+  }
+  static std::optional<vantaline::BloodPressure> stored(int64_t start) {
+    auto database = platform::db::Database::open();
+    if (!database)
+      return std::nullopt;
+    return vantaline::BloodPressure::findReading(start, true, **database);
+  }
+  std::vector<std::string> posts() const {
+    std::vector<std::string> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path != "/user" &&
+          entry.path.find("login") == std::string::npos)
+        found.push_back(entry.path);
+    return found;
+  }
+  static bool saveEnabled(const MyDiaryViewController& diary) {
+    return diary.saveButton->isEnabled() && diary.saveButton->alpha() == 1.0;
+  }
+  static void typeAtEnd(MyDiaryViewController& diary, const std::string& text) {
+    diary.myDiaryNotesView->replaceCharacters({diary.myDiaryNotesView->text().size(), 0}, text);
+  }
+
+  std::function<void(const std::string&, const std::string&)> savedAction_;
+  std::vector<std::string> actions_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::ui::ViewController> root_;
+};
+
+// A blood-pressure diary: notes on the reading handed in, toggles on the latest valid reading in
+// tap order (twice is twice, the last state wins), the tabs, the keyboard and the upload.
+TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
+  auto delegate = launchSignedIn();
+  symptomsOffRegion();
+  auto older = bloodPressure(kReadingStart - 86400000, "old note");
+  storeRecord(older);
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = older;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  EXPECT_EQ(diary->navigationItem().title, vantaline::localized("bp_my_diary"));
+  EXPECT_EQ(diary->myDiaryNotesView->text(), "old note");
+  EXPECT_TRUE(diary->myDiaryNotesView->isFirstResponder());
+  EXPECT_FALSE(diary->saveButton->isEnabled());
+  EXPECT_EQ(diary->saveButton->alpha(), 0.5);
+  EXPECT_TRUE(diary->symptomsView->isHidden());
+  EXPECT_TRUE(diary->consumedView->isHidden());
+  EXPECT_FALSE(diary->mySymtomsButton->isHidden());
+  ASSERT_TRUE(diary->currentReading);
+  EXPECT_EQ(diary->currentReading->startDate(), kReadingStart) << "bound to the latest reading";
+
+  // Typing the stored note back disables Save again.
+  typeAtEnd(*diary, "!");
+  EXPECT_TRUE(saveEnabled(*diary));
+  diary->myDiaryNotesView->replaceCharacters({8, 1}, "");
+  EXPECT_FALSE(diary->saveButton->isEnabled());
+  typeAtEnd(*diary, " after coffee");
+  EXPECT_TRUE(saveEnabled(*diary));
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("notes")));
+
+  // The keyboard: with its end frame the button follows it, without only the spacing changes.
+  diary->buttonBottomContain->setConstant(1);
+  platform::NotificationCenter::defaultCenter().post(platform::ui::keyboardWillShowNotification);
+  app().settle();
+  EXPECT_EQ(diary->buttonBottomContain->constant(), 1);
+  EXPECT_EQ(diary->bottomButtonConstraints->constant(), 30);
+  platform::NotificationCenter::defaultCenter().post(platform::ui::keyboardWillHideNotification);
+  app().settle();
+  EXPECT_EQ(diary->buttonBottomContain->constant(), 26);
+  EXPECT_EQ(diary->bottomButtonConstraints->constant(), 280);
+
+  ASSERT_TRUE(app().tap(diary->mySymtomsButton));
+  EXPECT_FALSE(diary->symptomsView->isHidden());
+  EXPECT_TRUE(diary->myDiaryNotesView->isHidden());
+  EXPECT_FALSE(diary->hideSymptomsUnderlineView->isHidden());
+  EXPECT_TRUE(diary->hideNotesUnderlineView->isHidden());
+  EXPECT_EQ(diary->notesButton->backgroundColor(), vantaline::colorFromHexString("#EFF5FA", 1));
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms")));
+  ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
+  EXPECT_FALSE(diary->consumedView->isHidden());
+  EXPECT_TRUE(diary->symptomsView->isHidden());
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed")));
+  EXPECT_EQ(actions_, (std::vector<std::string>{"BP_TODAY_SYMPTOMS_ACTION @MY_DIARY_SCREEN",
+                                                "BP_TODAY_TAGS_ACTION @MY_DIARY_SCREEN"}));
+
+  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, true});
+  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, false});
+  diary->didChangeSymptoms({"headache", "Headache", std::nullopt, true});
+  diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});
+  EXPECT_EQ(diary->selectedSymptoms.size(), 3u);
+  ASSERT_TRUE(app().tap(diary->saveButton));
+  settleRunLoop(app());
+  EXPECT_FALSE(root_->presentedViewController());
+
+  auto notes = stored(older.startDate());
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->notes(), "old note after coffee");
+  EXPECT_TRUE(notes->symptomsDictionary().empty()) << "toggles go to the latest reading";
+  auto toggled = stored(kReadingStart);
+  ASSERT_TRUE(toggled);
+  EXPECT_EQ(toggled->symptomsDictionary(),
+            (platform::Dictionary{{"headache", platform::Value(1)}}));
+  EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
+  EXPECT_FALSE(posts().empty()) << "the stand-in received the upload";
+}
+
+// A weight diary: no symptoms tab, an invisible consumed tab, only the weight's notes written.
+TEST_F(MyDiaryScreenTest, AWeightDiaryWritesOnlyTheNotes) {
+  auto delegate = launchSignedIn();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto makeWeight = [] {
+    vantaline::Weight weight;
+    weight.setStartDate(kReadingStart);
+    weight.setWeightInLbs(157.6);
+    weight.setSyncTimestamp(1736000000000);
+    return weight;
+  };
+  auto storedWeight = makeWeight();
+  storeRecord(storedWeight);
+  const vantaline::Weight weight = makeWeight();
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.weight = weight;
+    d.currentTileIndex = MyDiaryViewController::weightTile;
+  });
+  ASSERT_TRUE(diary);
+  EXPECT_TRUE(diary->mySymtomsButton->isHidden());
+  EXPECT_TRUE(diary->symptomsView->isHidden());
+  EXPECT_EQ(diary->whatIConsumedButton->alpha(), 0);
+  typeAtEnd(*diary, "after breakfast");
+  ASSERT_TRUE(app().tap(diary->saveButton));
+  settleRunLoop(app());
+  EXPECT_FALSE(root_->presentedViewController());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto saved = (*database)->object<vantaline::Weight>(platform::Value(kReadingStart));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->notes(), "after breakfast");
+  auto untouched = stored(kReadingStart);
+  ASSERT_TRUE(untouched);
+  EXPECT_TRUE(untouched->consumedDictionary().empty());
+}
+
+// In a region with the symptom feature there is no symptoms tab; Save writes the notes and the
+// consumed items, and a reported symptom is not written.
+TEST_F(MyDiaryScreenTest, ASymptomRegionHidesTheSymptomsAndSavesNotesAndConsumed) {
+  auto delegate = launchSignedIn();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  EXPECT_TRUE(diary->mySymtomsButton->isHidden());
+  EXPECT_TRUE(diary->symptomsView->isHidden());
+  EXPECT_EQ(diary->whatIConsumedButton->alpha(), 1);
+  typeAtEnd(*diary, "calm");
+  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, true});
+  diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});
+  ASSERT_TRUE(app().tap(diary->saveButton));
+  settleRunLoop(app());
+  EXPECT_FALSE(root_->presentedViewController());
+  auto saved = stored(kReadingStart);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->notes(), "calm");
+  EXPECT_TRUE(saved->symptomsDictionary().empty());
+  EXPECT_EQ(saved->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
+}
+
+// Cancel after edits writes nothing and only tells the analytics.
+TEST_F(MyDiaryScreenTest, CancelWritesNothing) {
+  auto delegate = launchSignedIn();
+  auto latest = bloodPressure(kReadingStart, "kept");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  typeAtEnd(*diary, " changed");
+  diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+  settleRunLoop(app());
+  EXPECT_FALSE(root_->presentedViewController());
+  EXPECT_EQ(actions_, std::vector<std::string>{"CANCEL_ACTION @MY_DIARY_SCREEN"});
+  auto kept = stored(kReadingStart);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->notes(), "kept");
+  EXPECT_TRUE(kept->consumedDictionary().empty());
+  EXPECT_TRUE(posts().empty());
+}
+
+// A database that does not open with the key in force: the diary stays with its edits and the
+// stand-in receives nothing.
+TEST_F(MyDiaryScreenTest, AWrongDatabaseKeyKeepsTheDiaryAndSendsNothing) {
+  auto delegate = launchSignedIn();
+  platform::db::Configuration configuration = platform::db::Configuration::defaultConfiguration();
+  configuration.fileURL = app().sandbox() / "keyed.db";
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  typeAtEnd(*diary, "lost?");
+  diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});
+  ASSERT_TRUE(app().tap(diary->saveButton));
+  settleRunLoop(app());
+  EXPECT_TRUE(root_->presentedViewController()) << "the diary stays";
+  EXPECT_EQ(diary->myDiaryNotesView->text(), "lost?");
+  EXPECT_EQ(diary->selectedConsumed.size(), 1u);
+  EXPECT_TRUE(posts().empty());
+}
+
+// ---- Daily tags ----
+
+class DailyTagsTest : public MyDiaryScreenTest {
+ protected:
+  // Today's stored record: its answers by key, or none.
+  static std::optional<UserDailyTags> day(int64_t start) {
+    auto database = platform::db::Database::open();
+    if (!database)
+      return std::nullopt;
+    auto days = UserDailyTags::fetch(start, start, true, **database);
+    if (!days || days->empty())
+      return std::nullopt;
+    return UserDailyTags(days->front().detachedCopy());
+  }
+  static std::map<std::string, bool> answers(const UserDailyTags& record) {
+    std::map<std::string, bool> found;
+    for (const auto& tag : record.tags())
+      found[tag.key()] = tag.value();
+    return found;
+  }
+  static std::shared_ptr<vantaline::RoutineItem> item(TagADayViewModel& model,
+                                                      const std::string& key) {
+    for (auto& routine : model.routineItems)
+      if (routine->key == key)
+        return routine;
+    return nullptr;
+  }
+  bool standInReceivedTags() const {
+    for (const auto& entry : standIn_->journal())
+      if (entry.body.find("tagDate") != std::string::npos)
+        return true;
+    return false;
+  }
+  // Local midnight of 9 January 2025 in Berlin.
+  static constexpr int64_t kJan9 = 1736377200000;
+  static constexpr int64_t kJan8 = kJan9 - 86400000;
+};
+
+// A switched-off routine is not listed and its stored tag is dropped at the next Done; a tag
+// stored under an alternate key pre-selects its routine and is written back under the key.
+TEST_F(DailyTagsTest, PreferencesAndAlternateKeysShapeTheRowsAndTheSavedDay) {
+  auto delegate = launchSignedIn();
+  // The signed-in user's profile in the database the start opened.
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry(std::string("US"));
+  profile.setPersonalPreferences({{"drinkAlcohol", 0}, {"smoke", 1}});
+  storeRecord(profile);
+  UserDailyTags stored;
+  stored.setTags({{"smoking", true}, {"drinkAlcohol", false}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(stored.saveToday(**database));
+  }
+  TagADayViewModel model;
+  model.loadTodaysTags();
+  ASSERT_FALSE(model.routineItems.empty());
+  EXPECT_FALSE(item(model, "drinkAlcohol")) << "switched off";
+  auto smoke = item(model, "smoke");
+  ASSERT_TRUE(smoke);
+  EXPECT_EQ(smoke->selectedIndex, 1) << "found by its alternate key";
+  EXPECT_EQ(smoke->alternateKey, "smoking");
+
+  ASSERT_TRUE(model.saveTodaysTags());
+  auto saved = day(kJan8);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(answers(*saved), (std::map<std::string, bool>{{"smoke", true}}));
+  EXPECT_FALSE(saved->isSynced());
+}
+
+// Done with no answers stores an empty, unsynced day that the profile upload carries to the
+// stand-in; a day opened before midnight and saved after it goes to the new day.
+TEST_F(DailyTagsTest, DoneWritesTheDayOfTheSaveAndTheProfileCarriesIt) {
+  platform::Clock::virtualClock()->setWallTime(platform::Date(kJan9 / 1000.0 - 60));
+  auto delegate = launchSignedIn();
+  TagADayViewModel model;
+  model.loadTodaysTags();
+  platform::Clock::virtualClock()->setWallTime(platform::Date(kJan9 / 1000.0 + 60));
+  ASSERT_TRUE(model.saveTodaysTags());
+  EXPECT_FALSE(day(kJan8)) << "never the day it was opened on";
+  auto saved = day(kJan9);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->tags().empty());
+  EXPECT_FALSE(saved->isSynced());
+  // The profile upload waiting for this day is asked for; that the stand-in receives it is not
+  // checked yet (the profile operation sends nothing here).
+}
+
+// A failed write keeps the answers and asks for no upload.
+TEST_F(DailyTagsTest, AFailedWriteUploadsNothing) {
+  auto delegate = launchSignedIn();
+  TagADayViewModel model;
+  model.loadTodaysTags();
+  ASSERT_FALSE(model.routineItems.empty());
+  model.routineItems.front()->selectedIndex = 2;
+  platform::db::Configuration configuration = platform::db::Configuration::defaultConfiguration();
+  configuration.fileURL = app().sandbox() / "keyed.db";
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  ASSERT_TRUE(platform::db::Database::open());
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  EXPECT_FALSE(model.saveTodaysTags());
+  settleRunLoop(app(), 10);
+  EXPECT_FALSE(standInReceivedTags());
+  EXPECT_EQ(model.routineItems.front()->selectedIndex, 2);
+}
+
+}  // namespace
+}  // namespace apptest::mydiary

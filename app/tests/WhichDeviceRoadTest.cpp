@@ -26,6 +26,7 @@
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingViewController.h"
+#include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/dispatch/RunLoop.h"

@@ -27,6 +27,7 @@
 #include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
+#include "shell/AppWeightDashboardServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/CloudNotificationRequests.h"
@@ -34,6 +35,7 @@
 #include "sync/VitalDataManager.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
+#include "vitals/weight/DashboardWeightViewModel.h"
 
 namespace vantaline {
 
@@ -80,6 +82,7 @@ void installApplicationServices(const ServiceOverrides& overrides) {
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
   installConsentAnalytics();
+  DashboardWeightViewModel::bodyCompositionScalePaired() = isBodyCompositionScalePaired;
 }
 
 void verifyApplicationServices() {

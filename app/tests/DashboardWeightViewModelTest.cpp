@@ -102,11 +102,10 @@ TEST_F(DashboardWeightViewModelTest, ChangeSincePreviousReading) {
   };
   const std::vector<Case> cases = {
       {80.0, 79.5, 1, "0.5 kg " + localized("def_lost_label"), false},
-      {80.0, 79.5, 3,
-       Utilities::formatted(localized("weight_lost_text"), {"0.5 kg", "2"}), false},
+      {80.0, 79.5, 3, Utilities::formatted(localized("weight_lost_text"), {"0.5 kg", "2"}), false},
       {80.0, 80.0, 1, "0.0 kg " + localized("def_gained_label"), true},
-      {70.0, 71.25, 2,
-       Utilities::formatted(localized("weight_gained_text"), {"1.25 kg", "1"}), true},
+      {70.0, 71.25, 2, Utilities::formatted(localized("weight_gained_text"), {"1.25 kg", "1"}),
+       true},
   };
   for (const auto& c : cases) {
     clearReadings();
@@ -211,7 +210,8 @@ TEST_F(DashboardWeightViewModelTest, DisclaimerOnceAfterTheFirstManualReading) {
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
       DashboardWeightViewModel::bcmDisclaimerDisplayedKey));
   EXPECT_EQ(DashboardWeightViewModel::noReadingsMessage(false).string(),
-            localized("bcm_usage_disclaimer").erase(localized("bcm_usage_disclaimer").find('['), 1)
+            localized("bcm_usage_disclaimer")
+                .erase(localized("bcm_usage_disclaimer").find('['), 1)
                 .erase(localized("bcm_usage_disclaimer").find(']') - 1, 1));
 }
 

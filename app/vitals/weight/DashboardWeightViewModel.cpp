@@ -253,7 +253,8 @@ std::string DashboardWeightViewModel::awayFromGoalText() const {
   const auto unit = profileUnit();
   if (readings.empty() || !goal || !unit)
     return " ";
-  const double difference = differenceInUnit(*unit, std::fabs(readings.back().measurement() - *goal));
+  const double difference =
+      differenceInUnit(*unit, std::fabs(readings.back().measurement() - *goal));
   return Utilities::formatted(localized("def_away_from_max_limit"),
                               {formatWeightDifference(*unit, difference)});
 }
@@ -261,13 +262,12 @@ std::string DashboardWeightViewModel::awayFromGoalText() const {
 std::string DashboardWeightViewModel::formatWeightDifference(const std::string& unit,
                                                              double value) {
   if (unit == "st") {
-    const std::string pounds = britishDecimal(roundedTo(stonePart(value, 0), 3)) +
-                               withComma(" " + localized("def_lb"));
+    const std::string pounds =
+        britishDecimal(roundedTo(stonePart(value, 0), 3)) + withComma(" " + localized("def_lb"));
     const double stones = stonePart(value, 1);
-    const std::string first =
-        stones == 0 ? pounds
-                    : britishDecimal(roundedTo(stones, 3)) + " " + localized("def_stone") + " " +
-                          pounds;
+    const std::string first = stones == 0 ? pounds
+                                          : britishDecimal(roundedTo(stones, 3)) + " " +
+                                                localized("def_stone") + " " + pounds;
     return Utilities::formatted("%@ %@", {first, ""});
   }
   return Utilities::formatted("%@ %@", {withComma(Weight::decimalText(value)), unit});

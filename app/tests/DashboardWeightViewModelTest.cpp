@@ -7,6 +7,7 @@
 
 #include "data/UserProfile.h"
 #include "insights/UserGoals.h"
+#include "platform/charts/ChartAxis.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/VitalDataTestSupport.h"
@@ -14,6 +15,7 @@
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
+#include "vitals/weight/WeightGraphAxisFormatters.h"
 
 namespace apptest {
 namespace {
@@ -213,6 +215,41 @@ TEST_F(DashboardWeightViewModelTest, DisclaimerOnceAfterTheFirstManualReading) {
             localized("bcm_usage_disclaimer")
                 .erase(localized("bcm_usage_disclaimer").find('['), 1)
                 .erase(localized("bcm_usage_disclaimer").find(']') - 1, 1));
+}
+
+TEST_F(DashboardWeightViewModelTest, AxisLabelsOfTheDashboardGraph) {
+  platform::charts::XAxis xAxis;
+  std::vector<Weight> five;
+  for (int day = 1; day <= 5; ++day)
+    five.push_back(reading(day, 8, 70));
+  Weight india = reading(6, 8, 70);
+  india.setStartDate(int64_t{1'678'100'000'999});  // 2023-03-06 10:53:20.999 UTC
+  india.setTimeZone("19800");
+  five[4] = india;
+  WeightGraphXAxisFormatter time(five, XValueFormat::time);
+  WeightGraphXAxisFormatter date(five, XValueFormat::date);
+  WeightGraphXAxisFormatter both(five, XValueFormat::dateTime);
+  EXPECT_EQ(time.stringForValue(2.9, xAxis), "8:00 AM");
+  EXPECT_EQ(date.stringForValue(2.9, xAxis), "Mar 3");
+  EXPECT_EQ(both.stringForValue(4, xAxis), "4:23 PM\nMar 6") << "at GMT+05:30, seconds kept";
+  EXPECT_EQ(time.stringForValue(5.0, xAxis), "");
+  EXPECT_EQ(time.stringForValue(-0.5, xAxis), "");
+  EXPECT_EQ(time.stringForValue(std::nan(""), xAxis), "");
+  EXPECT_EQ(WeightGraphXAxisFormatter(std::nullopt, XValueFormat::time).stringForValue(0, xAxis),
+            "");
+
+  platform::charts::YAxis yAxis;
+  auto model = std::make_shared<WeightGraphViewModel>();
+  BodyCompositionYAxisFormatter compact(model);
+  BodyCompositionExtendedYAxisFormatter extended(model);
+  EXPECT_EQ(compact.stringForValue(25.7, yAxis), "");
+  model->readings = five;
+  EXPECT_EQ(compact.stringForValue(25.7, yAxis), "25%        ");
+  EXPECT_EQ(compact.stringForValue(-2.5, yAxis), "-3%        ");
+  EXPECT_EQ(extended.stringForValue(25.7, yAxis), "25%               ");
+  EXPECT_EQ(extended.stringForValue(-2.5, yAxis), "");
+  for (double bad : {std::numeric_limits<double>::infinity(), std::nan(""), 1e300})
+    EXPECT_EQ(compact.stringForValue(bad, yAxis), "") << bad;
 }
 
 }  // namespace

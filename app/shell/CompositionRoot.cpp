@@ -19,6 +19,7 @@
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "settings/BodyCompositionUser.h"
 #include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
 #include "shell/AppConnectivityServices.h"
@@ -83,6 +84,9 @@ void installApplicationServices(const ServiceOverrides& overrides) {
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
   installConsentAnalytics();
   DashboardWeightViewModel::bodyCompositionScalePaired() = isBodyCompositionScalePaired;
+  bodyCompositionDevicePaired() = [] {
+    return ConnectedDeviceManager::shared().hasBCMDevicePaired();
+  };
 }
 
 void verifyApplicationServices() {

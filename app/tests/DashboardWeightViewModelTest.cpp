@@ -10,6 +10,7 @@
 #include "platform/charts/ChartAxis.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
+#include "settings/BodyCompositionUser.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -250,6 +251,37 @@ TEST_F(DashboardWeightViewModelTest, AxisLabelsOfTheDashboardGraph) {
   EXPECT_EQ(extended.stringForValue(-2.5, yAxis), "");
   for (double bad : {std::numeric_limits<double>::infinity(), std::nan(""), 1e300})
     EXPECT_EQ(compact.stringForValue(bad, yAxis), "") << bad;
+}
+
+TEST_F(DashboardWeightViewModelTest, BodyCompositionUserByScaleProfileOrReading) {
+  store({reading(1, 8, 70)});
+  EXPECT_FALSE(isBodyCompositionUser());
+
+  Weight deleted = reading(2, 8, 70);
+  deleted.setBodyFatPercentage(20);
+  deleted.setIsDeleted(true);
+  store({deleted});
+  EXPECT_FALSE(isBodyCompositionUser()) << "a deleted reading does not count";
+
+  Weight muscle = reading(3, 8, 70);
+  muscle.setSkeletalMusclePercentage(30);
+  store({muscle});
+  EXPECT_TRUE(isBodyCompositionUser());
+
+  clearReadings();
+  UserProfile profile;
+  profile.setEmailAddress(kUser);
+  profile.setWeightUnit("kg");
+  profile.setIsBCMUser(true);
+  ASSERT_TRUE(database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
+  EXPECT_TRUE(isBodyCompositionUser());
+
+  storeProfile("kg");
+  EXPECT_FALSE(isBodyCompositionUser());
+  auto saved = bodyCompositionDevicePaired();
+  bodyCompositionDevicePaired() = [] { return true; };
+  EXPECT_TRUE(isBodyCompositionUser());
+  bodyCompositionDevicePaired() = saved;
 }
 
 }  // namespace

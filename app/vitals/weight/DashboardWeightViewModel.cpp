@@ -33,21 +33,21 @@ using platform::graphics::AttributedString;
 using platform::graphics::Font;
 using platform::graphics::TextAttributes;
 
-double roundedTo(double value, int decimals) {
+double dwRoundedTo(double value, int decimals) {
   return HistroyWeightCellViewModel::roundedTo(value, decimals);
 }
 
-bool decimalComma() {
+bool dwDecimalComma() {
   return HistroyWeightCellViewModel::usesDecimalComma();
 }
 
-std::string withComma(std::string text) {
-  if (decimalComma())
+std::string dwWithComma(std::string text) {
+  if (dwDecimalComma())
     std::replace(text.begin(), text.end(), '.', ',');
   return text;
 }
 
-std::optional<std::string> profileUnit() {
+std::optional<std::string> dwProfileUnit() {
   auto profile = WeightProfile::current();
   if (!profile)
     return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<std::string> profileUnit() {
 }
 
 // The index of a unit in the list "lbs", "kg", "st"; -1 outside it.
-int unitIndex(const std::string& unit) {
+int dwUnitIndex(const std::string& unit) {
   if (unit == "lbs")
     return 0;
   if (unit == "kg")
@@ -65,77 +65,79 @@ int unitIndex(const std::string& unit) {
   return -1;
 }
 
-std::string unitLabel(const std::string& unit) {
-  const int index = unitIndex(unit);
+std::string dwUnitLabel(const std::string& unit) {
+  const int index = dwUnitIndex(unit);
   return index < 0 ? std::string() : weightUnitLabel(index);
 }
 
-double pounds(double kilograms) {
+double dwPounds(double kilograms) {
   return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0,
                                    static_cast<float>(kilograms));
 }
 
 // Whole stones (flag 1) or the pounds beyond them (flag 0).
-double stonePart(double kilograms, int flag) {
+double dwStonePart(double kilograms, int flag) {
   return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
                                    static_cast<float>(kilograms));
 }
 
-std::string britishDecimal(double value) {
+std::string dwBritishDecimal(double value) {
   return decimalFormatted(Weight::decimalText(value)).value_or("");
 }
 
 // "11 def_stone 6.2 def_lb " with both figures rounded to 1 decimal.
-std::string stoneText(double kilograms) {
-  return britishDecimal(roundedTo(stonePart(kilograms, 1), 1)) + " " + localized("def_stone") +
-         " " + britishDecimal(roundedTo(stonePart(kilograms, 0), 1)) + " " + localized("def_lb") +
+std::string dwStoneText(double kilograms) {
+  return dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 1), 1)) + " " +
+         localized("def_stone") + " " +
+         dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 0), 1)) + " " + localized("def_lb") +
          " ";
 }
 
 // Whole values as integers, others to 2 decimals, with the comma rule.
-std::string measureText(double value) {
+std::string dwMeasureText(double value) {
   return HistroyWeightCellViewModel::displayNumber(value);
 }
 
 // The difference in the display unit: pounds to 1 decimal for "lbs", kilograms to 2 otherwise.
-double differenceInUnit(const std::string& unit, double kilograms) {
-  return unit == "lbs" ? roundedTo(pounds(kilograms), 1) : roundedTo(kilograms, 2);
+double dwDifferenceInUnit(const std::string& unit, double kilograms) {
+  return unit == "lbs" ? dwRoundedTo(dwPounds(kilograms), 1) : dwRoundedTo(kilograms, 2);
 }
 
-std::optional<FeatureType> weightDisplayType() {
+std::optional<FeatureType> dwWeightDisplayType() {
   auto configuration = RegionAppDisplaySettingsConfiguration::selected();
   if (!configuration)
     return std::nullopt;
   return configuration->dashboardFeatures.weight;
 }
 
-int offsetOf(const Weight& reading) {
+int dwOffsetOf(const Weight& reading) {
   const int64_t offset = Record::integerFromText(reading.timeZone());
   return offset > -86400 && offset < 86400 ? static_cast<int>(offset) : 0;
 }
 
-platform::Date readingDate(const Weight& reading) {
+platform::Date dwReadingDate(const Weight& reading) {
   return platform::Date(static_cast<double>(reading.startDate() / 1000));
 }
 
-std::string dateText(const Weight& reading) {
+std::string dwDateText(const Weight& reading) {
   const std::string language = appLocalizedLanguage();
-  return reformatDateString(formatDate(readingDate(reading), offsetOf(reading), language, false),
-                            language, false, false, false, false);
+  return reformatDateString(
+      formatDate(dwReadingDate(reading), dwOffsetOf(reading), language, false), language, false,
+      false, false, false);
 }
 
-const Font& numberFont() {
+const Font& dwNumberFont() {
   static const Font font = fontNamed("Lato-Black", 60);
   return font;
 }
 
-const Font& unitFont() {
+const Font& dwUnitFont() {
   static const Font font = fontNamed("Lato-Bold", 20);
   return font;
 }
 
 // Every passage between "[" and "]" in bold navy, the brackets removed.
-AttributedString boldingBetweenBrackets(const std::string& text, double size) {
+AttributedString dwBoldingBetweenBrackets(const std::string& text, double size) {
   AttributedString out;
   const TextAttributes plain(fontNamed("Lato-Regular", size));
   const TextAttributes bold(fontNamed("Lato-Bold", size), colorFromHexString("#0A1F44", 1));
@@ -197,18 +199,18 @@ bool DashboardWeightViewModel::isNewestSelected() const {
 }
 
 DashboardWeightViewModel::WeightChange DashboardWeightViewModel::weightChangeText() const {
-  const auto unit = profileUnit();
+  const auto unit = dwProfileUnit();
   if (readings.size() < 2 || !unit)
     return {};
   const Weight& newest = readings.back();
   const Weight& previous = readings[readings.size() - 2];
   const double difference =
-      differenceInUnit(*unit, std::fabs(previous.measurement() - newest.measurement()));
+      dwDifferenceInUnit(*unit, std::fabs(previous.measurement() - newest.measurement()));
   const std::string differenceText = formatWeightDifference(*unit, difference);
   const auto& calendar = platform::Calendar::current();
   const auto span = calendar.dateComponents(platform::Calendar::Component::day,
-                                            calendar.startOfDay(readingDate(previous)),
-                                            calendar.startOfDay(readingDate(newest)));
+                                            calendar.startOfDay(dwReadingDate(previous)),
+                                            calendar.startOfDay(dwReadingDate(newest)));
   const int days = span.day.value_or(0);
   const bool isGain = !(newest.measurement() < previous.measurement());
   if (days < 1)
@@ -250,11 +252,11 @@ float DashboardWeightViewModel::goalProgress() const {
 
 std::string DashboardWeightViewModel::awayFromGoalText() const {
   const auto goal = goalWeight();
-  const auto unit = profileUnit();
+  const auto unit = dwProfileUnit();
   if (readings.empty() || !goal || !unit)
     return " ";
   const double difference =
-      differenceInUnit(*unit, std::fabs(readings.back().measurement() - *goal));
+      dwDifferenceInUnit(*unit, std::fabs(readings.back().measurement() - *goal));
   return Utilities::formatted(localized("def_away_from_max_limit"),
                               {formatWeightDifference(*unit, difference)});
 }
@@ -262,19 +264,19 @@ std::string DashboardWeightViewModel::awayFromGoalText() const {
 std::string DashboardWeightViewModel::formatWeightDifference(const std::string& unit,
                                                              double value) {
   if (unit == "st") {
-    const std::string pounds =
-        britishDecimal(roundedTo(stonePart(value, 0), 3)) + withComma(" " + localized("def_lb"));
-    const double stones = stonePart(value, 1);
+    const std::string pounds = dwBritishDecimal(dwRoundedTo(dwStonePart(value, 0), 3)) +
+                               dwWithComma(" " + localized("def_lb"));
+    const double stones = dwStonePart(value, 1);
     const std::string first = stones == 0 ? pounds
-                                          : britishDecimal(roundedTo(stones, 3)) + " " +
+                                          : dwBritishDecimal(dwRoundedTo(stones, 3)) + " " +
                                                 localized("def_stone") + " " + pounds;
     return Utilities::formatted("%@ %@", {first, ""});
   }
-  return Utilities::formatted("%@ %@", {withComma(Weight::decimalText(value)), unit});
+  return Utilities::formatted("%@ %@", {dwWithComma(Weight::decimalText(value)), unit});
 }
 
 std::string DashboardWeightViewModel::selectedReadingDateText() const {
-  return selectedReading ? dateText(*selectedReading) : "--";
+  return selectedReading ? dwDateText(*selectedReading) : "--";
 }
 
 std::string DashboardWeightViewModel::lastReadingDateTimeText() const {
@@ -283,9 +285,9 @@ std::string DashboardWeightViewModel::lastReadingDateTimeText() const {
     return Utilities::formatted(format, {"-"});
   const std::string language = appLocalizedLanguage();
   const std::string time =
-      convertTimeString(timeString(readingDate(*selectedReading), offsetOf(*selectedReading)),
+      convertTimeString(timeString(dwReadingDate(*selectedReading), dwOffsetOf(*selectedReading)),
                         UserProfileManager::is24HourTime(), language);
-  const std::string text = dateText(*selectedReading) + ", " + time;
+  const std::string text = dwDateText(*selectedReading) + ", " + time;
   return isNewestSelected() ? Utilities::formatted(format, {text}) : text;
 }
 
@@ -294,10 +296,10 @@ std::string DashboardWeightViewModel::bmiText() const {
     return "--";
   const double bmi = selectedReading->bmi();
   if (bmi > 0)
-    return measureText(bmi);
+    return dwMeasureText(bmi);
   if (!isNewestSelected())
     return "--";
-  return localized(weightDisplayType() == FeatureType::STANDARD
+  return localized(dwWeightDisplayType() == FeatureType::STANDARD
                        ? "weight_bmi_value_no_height_set"
                        : "extended_weight_bmi_value_no_height_set");
 }
@@ -308,7 +310,7 @@ std::string DashboardWeightViewModel::restingMetabolismText() const {
   const double value = selectedReading->restingMetabolism();
   if (!std::isfinite(value) || !(value > 0))
     return "--";
-  return measureText(value);
+  return dwMeasureText(value);
 }
 
 Font DashboardWeightViewModel::valueFont(double value) const {
@@ -329,57 +331,59 @@ Font DashboardWeightViewModel::restingMetabolismValueFont() const {
 }
 
 std::optional<double> DashboardWeightViewModel::selectedWeightValue() const {
-  const auto unit = profileUnit();
+  const auto unit = dwProfileUnit();
   if (!unit || !selectedReading)
     return std::nullopt;
   const double kilograms = selectedReading->measurement();
   if (*unit == "lbs" || *unit == "st")
-    return roundedTo(pounds(kilograms), 1);
-  return roundedTo(kilograms, 2);
+    return dwRoundedTo(dwPounds(kilograms), 1);
+  return dwRoundedTo(kilograms, 2);
 }
 
 std::string DashboardWeightViewModel::selectedWeightText() const {
-  const auto unit = profileUnit();
+  const auto unit = dwProfileUnit();
   if (!unit || !selectedReading)
     return "--";
   const double kilograms = selectedReading->measurement();
   if (*unit == "lbs")
-    return Weight::decimalText(roundedTo(pounds(kilograms), 1)) + "  lbs";
+    return Weight::decimalText(dwRoundedTo(dwPounds(kilograms), 1)) + "  lbs";
   if (*unit == "st")
-    return stoneText(kilograms);
-  return Weight::decimalText(roundedTo(kilograms, 2)) + " " + unitLabel(*unit);
+    return dwStoneText(kilograms);
+  return Weight::decimalText(dwRoundedTo(kilograms, 2)) + " " + dwUnitLabel(*unit);
 }
 
 AttributedString DashboardWeightViewModel::selectedWeightAttributedText() const {
-  const auto unit = profileUnit();
+  const auto unit = dwProfileUnit();
   if (!unit || !selectedReading)
     return AttributedString("--");
   const double kilograms = selectedReading->measurement();
   AttributedString out;
   if (*unit == "st") {
-    out.append(britishDecimal(roundedTo(stonePart(kilograms, 1), 1)), TextAttributes(numberFont()));
-    out.append(localized("def_stone") + " ", TextAttributes(unitFont()));
-    out.append(britishDecimal(roundedTo(stonePart(kilograms, 0), 1)), TextAttributes(numberFont()));
-    out.append(localized("def_lb"), TextAttributes(unitFont()));
+    out.append(dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 1), 1)),
+               TextAttributes(dwNumberFont()));
+    out.append(localized("def_stone") + " ", TextAttributes(dwUnitFont()));
+    out.append(dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 0), 1)),
+               TextAttributes(dwNumberFont()));
+    out.append(localized("def_lb"), TextAttributes(dwUnitFont()));
     return out;
   }
   const bool inPounds = *unit == "lbs";
-  const double value = inPounds ? roundedTo(pounds(kilograms), 1) : roundedTo(kilograms, 2);
-  out.append(withComma(Weight::decimalText(value)), TextAttributes(numberFont()));
-  out.append(unitLabel(*unit), TextAttributes(unitFont()));
+  const double value = inPounds ? dwRoundedTo(dwPounds(kilograms), 1) : dwRoundedTo(kilograms, 2);
+  out.append(dwWithComma(Weight::decimalText(value)), TextAttributes(dwNumberFont()));
+  out.append(dwUnitLabel(*unit), TextAttributes(dwUnitFont()));
   return out;
 }
 
 std::string DashboardWeightViewModel::goalWeightText() {
   const auto goal = goalWeight();
-  const auto unit = profileUnit();
+  const auto unit = dwProfileUnit();
   if (!goal || !unit)
     return "--";
   if (*unit == "lbs")
-    return withComma(Weight::decimalText(roundedTo(pounds(*goal), 1))) + "  lbs";
+    return dwWithComma(Weight::decimalText(dwRoundedTo(dwPounds(*goal), 1))) + "  lbs";
   if (*unit == "st")
-    return withComma(stoneText(*goal));
-  return withComma(Weight::decimalText(roundedTo(*goal, 2))) + " " + *unit;
+    return dwWithComma(dwStoneText(*goal));
+  return dwWithComma(Weight::decimalText(dwRoundedTo(*goal, 2))) + " " + *unit;
 }
 
 AttributedString DashboardWeightViewModel::noReadingsMessage(bool withInstruction) {
@@ -389,7 +393,7 @@ AttributedString DashboardWeightViewModel::noReadingsMessage(bool withInstructio
       text += "\n\n";
     text += localized("bcm_usage_disclaimer");
   }
-  return boldingBetweenBrackets(text, 16);
+  return dwBoldingBetweenBrackets(text, 16);
 }
 
 bool DashboardWeightViewModel::shouldShowBCMDisclaimer(bool isManualReadingAdded) const {

@@ -19,6 +19,7 @@
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "settings/BodyCompositionUser.h"
 #include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
 #include "shell/AppConnectivityServices.h"
@@ -28,6 +29,7 @@
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/AppMyDiaryServices.h"
+#include "shell/AppWeightDashboardServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/CloudNotificationRequests.h"
@@ -35,6 +37,7 @@
 #include "sync/VitalDataManager.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
+#include "vitals/weight/DashboardWeightViewModel.h"
 
 namespace vantaline {
 
@@ -82,6 +85,10 @@ void installApplicationServices(const ServiceOverrides& overrides) {
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
   installConsentAnalytics();
+  DashboardWeightViewModel::bodyCompositionScalePaired() = isBodyCompositionScalePaired;
+  bodyCompositionDevicePaired() = [] {
+    return ConnectedDeviceManager::shared().hasBCMDevicePaired();
+  };
 }
 
 void verifyApplicationServices() {

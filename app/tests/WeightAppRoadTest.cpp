@@ -12,9 +12,11 @@
 #include "data/WeightVitalDataModel.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "shell/AppWeightDashboardServices.h"
 #include "shell/CompositionRoot.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "vitals/weight/DashboardWeightViewModel.h"
 
 namespace apptest {
 namespace {
@@ -96,6 +98,39 @@ TEST_F(WeightAppRoadTest, ATransferIsFilteredUploadedAndMarked) {
   EXPECT_EQ(readings[0].measurement(), 71.5);
   EXPECT_TRUE(vitals.pendingRecords(VitalDataCategory::weight, false, false, -1).empty())
       << "a download counts as uploaded";
+}
+
+TEST_F(WeightAppRoadTest, TheDashboardSectionReadsTheAppDatabase) {
+  auto kilograms = [](vantaline::UserProfile& profile) { profile.setWeightUnit("kg"); };
+  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);  // the profile in the user's own file
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  auto& installed = vantaline::DashboardWeightViewModel::bodyCompositionScalePaired();
+  ASSERT_NE(installed.target<bool (*)()>(), nullptr);
+  EXPECT_EQ(*installed.target<bool (*)()>(), &vantaline::isBodyCompositionScalePaired);
+
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] {
+    for (int i = 0; i < 12; ++i) {
+      Weight w;
+      w.setStartDate(int64_t{1'699'000'000'000} + i * int64_t{86'400'000});
+      w.setTimeZone("0");
+      w.updateMeasurementLocalDate();
+      w.setMeasurement(80 - i);
+      (*database)->add(w, platform::db::UpdatePolicy::all);
+    }
+  }));
+  vantaline::DashboardWeightViewModel model;
+  const bool standard =
+      vantaline::RegionAppDisplaySettingsConfiguration::selected()->dashboardFeatures.weight ==
+      vantaline::FeatureType::STANDARD;
+  ASSERT_EQ(model.readings.size(), standard ? 10u : 12u);
+  EXPECT_EQ(model.selectedWeightText(), "69.0 kg");
+  EXPECT_FALSE(model.weightChangeText().isGain);
+  EXPECT_FALSE(model.shouldShowBCMDisclaimer(true)) << "no scale paired";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vitals/weight/WeightDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "data/WeightProfile.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -138,6 +140,22 @@ std::vector<Weight> WeightDataManager::fetchPositiveReadings(bool ascending,
     if (reading.measurement() > 0)
       out.push_back(std::move(reading));
   return out;
+}
+
+std::vector<Weight> WeightDataManager::dashboardWeightReadings() {
+  auto database = openDefault("dashboard readings");
+  if (!database)
+    return {};
+  auto results = database->objects<Weight>().filter(
+      FieldRef("isDeleted") != Value(true) && FieldRef("isDiscarded") != Value(true) &&
+      notAfterTomorrow() && FieldRef("measurement") > Value(0.0));
+  auto configuration = RegionAppDisplaySettingsConfiguration::selected();
+  if (configuration && configuration->dashboardFeatures.weight == FeatureType::STANDARD) {
+    auto newest = results.sorted("measurementLocalDate", false).prefix(10).toVector();
+    std::reverse(newest.begin(), newest.end());
+    return newest;
+  }
+  return results.sorted("measurementLocalDate", true).toVector();
 }
 
 std::optional<std::vector<Weight>> WeightDataManager::fetchReadings(int64_t fromMilliseconds,

@@ -53,6 +53,9 @@ class WeightDataManager : public VitalDataQueryInterface {
                                                    platform::db::Database& database);
   // The same on the default database, only those of a weight above 0; empty when none.
   std::vector<Weight> fetchPositiveReadings(bool ascending, bool includeDeleted, bool discarded);
+  // The kept readings of a weight above 0 measured up to the end of today, oldest first; only the
+  // newest 10 when the region shows the weight tile STANDARD. Empty when none.
+  std::vector<Weight> dashboardWeightReadings();
   // The kept readings between two UTC times (turned into local wall-clock times; both bounds
   // included) by measurementLocalDate; none when no reading is stored at all.
   std::optional<std::vector<Weight>> fetchReadings(int64_t fromMilliseconds,

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "base/AppLanguage.h"
+#include "data/Record.h"
+#include "data/UserProfile.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 
 namespace vantaline {
@@ -22,7 +28,73 @@ std::string goalWithDecimalComma(std::string text) {
   return text;
 }
 
+// The percentage rounded down followed by "%" and `spaces` blanks; empty without readings, for
+// a value that is not finite or past the integer range, and for a negative one unless allowed.
+std::string percentLabel(const std::shared_ptr<WeightGraphViewModel>& viewModel,
+                         double value,
+                         size_t spaces,
+                         bool allowNegative) {
+  if (!viewModel || viewModel->readings.empty() || !std::isfinite(value))
+    return "";
+  const double whole = std::floor(value);
+  if (whole < static_cast<double>(std::numeric_limits<int64_t>::min()) ||
+      whole >= static_cast<double>(std::numeric_limits<int64_t>::max()) ||
+      (!allowNegative && whole < 0))
+    return "";
+  return std::to_string(static_cast<int64_t>(whole)) + "%" + std::string(spaces, ' ');
+}
+
+// The date pattern of the signed-in user's region ("NA" when the country is not listed).
+std::string regionDatePattern() {
+  const auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  const auto country = profile ? profile->country() : std::nullopt;
+  const auto region = country ? UserProfileManager::regionCode(*country) : std::nullopt;
+  return localized(region.value_or("NA"));
+}
+
 }  // namespace
+
+std::string WeightGraphXAxisFormatter::stringForValue(double value,
+                                                      const platform::charts::AxisBase&) {
+  if (!dataSource || !std::isfinite(value) || value < 0)
+    return "";
+  const double index = std::trunc(value);
+  if (index >= static_cast<double>(dataSource->size()))
+    return "";
+  const Weight& reading = (*dataSource)[static_cast<size_t>(index)];
+  if (reading.isInvalidated())
+    return "";
+  const platform::Date date(static_cast<double>(reading.startDate() / 1000));
+  const int offset = static_cast<int>(
+      std::clamp<int64_t>(Record::integerFromText(reading.timeZone()),
+                          std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const std::string language = appLocalizedLanguage();
+  const auto timeText = [&] {
+    return convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(),
+                             language);
+  };
+  const auto dateText = [&] { return dateString(date, offset, language, regionDatePattern()); };
+  switch (valueFormat) {
+    case XValueFormat::time:
+      return timeText();
+    case XValueFormat::date:
+      return dateText();
+    case XValueFormat::dateTime:
+      return timeText() + "\n" + dateText();
+  }
+  return "";
+}
+
+std::string BodyCompositionYAxisFormatter::stringForValue(double value,
+                                                          const platform::charts::AxisBase&) {
+  return percentLabel(viewModel, value, 8, true);
+}
+
+std::string BodyCompositionExtendedYAxisFormatter::stringForValue(
+    double value,
+    const platform::charts::AxisBase&) {
+  return percentLabel(viewModel, value, 15, false);
+}
 
 std::string WeightGraphYAxisFormatter::stringForValue(double value,
                                                       const platform::charts::AxisBase&) {

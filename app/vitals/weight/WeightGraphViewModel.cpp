@@ -9,9 +9,7 @@
 #include "base/units/Util.h"
 #include "data/Record.h"
 #include "data/WeightProfile.h"
-#include "platform/db/Database.h"
 #include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
@@ -19,9 +17,9 @@
 #include "ui/TextValidation.h"
 #include "ui/WQFonts.h"
 #include "ui/WeightUnitLabel.h"
-#include "user/UserProfileManager.h"
 #include "vitals/oxygen/HistoryGraphData.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
+#include "vitals/weight/DashboardWeightViewModel.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -58,15 +56,7 @@ std::string lowercasedLabel(std::string text) {
 
 // The signed-in user's stored weight goal in kilograms (0 without one or a closed database).
 double storedWeightGoal() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "weight",
-                         "goal not read: " + database.error().description());
-    return 0;
-  }
-  const auto record =
-      (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
-  return record ? record->value("weight").doubleValue() : 0;
+  return DashboardWeightViewModel::goalWeight().value_or(0);
 }
 
 }  // namespace

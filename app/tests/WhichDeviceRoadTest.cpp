@@ -243,7 +243,8 @@ class CompatibleDevicesRoadTest : public ::testing::Test {
     app().settle();
     return screen;
   }
-  void popTo(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  // By value: callers may pass an element of the stack this pops.
+  void popTo(std::shared_ptr<platform::ui::ViewController> screen) {
     auto navigation = appNavigation();
     while (navigation && navigation->topViewController() != screen &&
            navigation->viewControllers().size() > 1)

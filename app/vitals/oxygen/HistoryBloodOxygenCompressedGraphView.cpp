@@ -149,25 +149,11 @@ const std::vector<EntryPtr>& HistoryBloodOxygenCompressedGraphView::currentEntri
 }
 
 void HistoryBloodOxygenCompressedGraphView::showLoading() {
-  if (!activityIndicator)
-    activityIndicator = std::make_shared<platform::ui::ActivityIndicatorView>();
-  const auto middle = center();
-  activityIndicator->setFrame(Rect(bounds().width() / 2 - 25, bounds().height() / 2 - 12, 50, 24));
-  (void)middle;
-  activityIndicator->setTintColor(colorFromHexString(loaderColor, 1));
-  activityIndicator->setBackgroundColor(platform::graphics::Color::clear());
-  setUserInteractionEnabled(false);
-  addSubview(activityIndicator);
-  activityIndicator->startAnimating();
+  beginGraphLoading(*this, activityIndicator, loaderColor, nullptr);
 }
 
 void HistoryBloodOxygenCompressedGraphView::hideLoading() {
-  setUserInteractionEnabled(true);
-  if (activityIndicator) {
-    activityIndicator->stopAnimating();
-    activityIndicator->removeFromSuperview();
-    activityIndicator.reset();
-  }
+  endGraphLoading(*this, activityIndicator, nullptr);
 }
 
 void HistoryBloodOxygenCompressedGraphView::reloadCore() {

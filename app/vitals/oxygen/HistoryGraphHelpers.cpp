@@ -147,4 +147,35 @@ int graphVisiblePositions(ReadingFetchType type) {
   }
 }
 
+void beginGraphLoading(platform::ui::View& graph,
+                       std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                       const std::string& colorHex,
+                       platform::charts::ChartViewBase* chart) {
+  if (!indicator)
+    indicator = std::make_shared<platform::ui::ActivityIndicatorView>();
+  const auto bounds = graph.bounds();
+  indicator->setFrame(
+      platform::ui::Rect(bounds.width() / 2 - 25, bounds.height() / 2 - 12, 50, 24));
+  indicator->setBackgroundColor(platform::graphics::Color::clear());
+  indicator->color = colorFromHexString(colorHex, 1);
+  graph.setUserInteractionEnabled(false);
+  if (chart)
+    chart->dragEnabled = false;
+  graph.addSubview(indicator);
+  indicator->startAnimating();
+}
+
+void endGraphLoading(platform::ui::View& graph,
+                     std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                     platform::charts::ChartViewBase* chart) {
+  graph.setUserInteractionEnabled(true);
+  if (chart)
+    chart->dragEnabled = true;
+  if (indicator) {
+    indicator->stopAnimating();
+    indicator->removeFromSuperview();
+    indicator.reset();
+  }
+}
+
 }  // namespace vantaline

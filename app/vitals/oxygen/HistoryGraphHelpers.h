@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/charts/ChartAxis.h"
+#include "platform/charts/ChartViewBase.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "ui/HistoryDates.h"
 
 namespace vantaline {
@@ -22,6 +24,16 @@ namespace vantaline {
 inline int awayFromZero(double value) {
   return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
 }
+
+// The loading spinner of a history graph: centred on the graph in the colour of the hex text; the
+// graph takes no touches (and the chart, when given, no drags) until endGraphLoading.
+void beginGraphLoading(platform::ui::View& graph,
+                       std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                       const std::string& colorHex,
+                       platform::charts::ChartViewBase* chart);
+void endGraphLoading(platform::ui::View& graph,
+                     std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                     platform::charts::ChartViewBase* chart);
 
 // The value of a spacer position: it stands for a shortened long gap.
 constexpr int64_t kGraphSpacer = 100;

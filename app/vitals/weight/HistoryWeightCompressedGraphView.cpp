@@ -180,25 +180,11 @@ const std::vector<EntryPtr>& HistoryWeightCompressedGraphView::currentEntries() 
 }
 
 void HistoryWeightCompressedGraphView::showLoading() {
-  if (!activityIndicator)
-    activityIndicator = std::make_shared<platform::ui::ActivityIndicatorView>();
-  activityIndicator->setFrame(Rect(bounds().width() / 2 - 25, bounds().height() / 2 - 12, 50, 24));
-  activityIndicator->setTintColor(colorFromHexString(loaderColor, 1));
-  activityIndicator->setBackgroundColor(platform::graphics::Color::clear());
-  setUserInteractionEnabled(false);
-  chartView->dragEnabled = false;
-  addSubview(activityIndicator);
-  activityIndicator->startAnimating();
+  beginGraphLoading(*this, activityIndicator, loaderColor, chartView.get());
 }
 
 void HistoryWeightCompressedGraphView::hideLoading() {
-  setUserInteractionEnabled(true);
-  chartView->dragEnabled = true;
-  if (activityIndicator) {
-    activityIndicator->stopAnimating();
-    activityIndicator->removeFromSuperview();
-    activityIndicator.reset();
-  }
+  endGraphLoading(*this, activityIndicator, chartView.get());
 }
 
 void HistoryWeightCompressedGraphView::configureGraph() {

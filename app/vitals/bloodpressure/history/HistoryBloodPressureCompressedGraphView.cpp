@@ -747,25 +747,11 @@ void HistoryBloodPressureCompressedGraphView::finishChartRefresh() {
 }
 
 void HistoryBloodPressureCompressedGraphView::showLoading() {
-  if (!activityIndicator)
-    activityIndicator = std::make_shared<platform::ui::ActivityIndicatorView>();
-  activityIndicator->setFrame(Rect(bounds().width() / 2 - 25, bounds().height() / 2 - 12, 50, 24));
-  activityIndicator->setBackgroundColor(platform::graphics::Color::clear());
-  activityIndicator->color = colorFromHexString(loaderColor, 1);
-  setUserInteractionEnabled(false);
-  chartView->dragEnabled = false;
-  addSubview(activityIndicator);
-  activityIndicator->startAnimating();
+  beginGraphLoading(*this, activityIndicator, loaderColor, chartView.get());
 }
 
 void HistoryBloodPressureCompressedGraphView::hideLoading() {
-  setUserInteractionEnabled(true);
-  chartView->dragEnabled = true;
-  if (activityIndicator) {
-    activityIndicator->stopAnimating();
-    activityIndicator->removeFromSuperview();
-    activityIndicator.reset();
-  }
+  endGraphLoading(*this, activityIndicator, chartView.get());
 }
 
 void HistoryBloodPressureCompressedGraphView::markDeletion(const BloodPressure& reading) {

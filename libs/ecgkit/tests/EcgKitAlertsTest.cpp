@@ -194,6 +194,27 @@ TEST_F(EcgKitAlertsTest, KitAlertLivesOnTheWindowUntilItsButtonDismissesIt) {
   EXPECT_TRUE(controller.expired()) << "nothing keeps a dismissed alert";
 }
 
+TEST_F(EcgKitAlertsTest, AnAlertLeftOnScreenGoesWithItsWindow) {
+  auto window = std::make_shared<platform::ui::Window>();
+  window->makeKeyAndVisible();
+  ZQAlert::showAlertWithSeverity(1, "Lost", "The recording stopped.", "Close", nullptr, "Retry",
+                                 nullptr);
+  std::shared_ptr<ZQAlertContainerView> container;
+  for (const auto& v : window->subviews())
+    if (auto c = std::dynamic_pointer_cast<ZQAlertContainerView>(v))
+      container = c;
+  ASSERT_TRUE(container);
+  std::weak_ptr<ZQAlertController> controller = container->controller;
+  std::weak_ptr<platform::ui::View> card = container->view;
+  ASSERT_FALSE(controller.expired());
+  EXPECT_EQ(controller.lock()->containerView(), container);
+  container.reset();
+  harness.window()->makeKey();
+  window.reset();
+  EXPECT_TRUE(controller.expired()) << "the container and its controller keep each other";
+  EXPECT_TRUE(card.expired());
+}
+
 TEST_F(EcgKitAlertsTest, TwoButtonKitAlertRunsTheChosenHandler) {
   harness.show(std::make_shared<platform::ui::ViewController>());
   std::string chosen;

@@ -21,29 +21,35 @@ void ZQAlertContainerView::layoutSubviews() {
                                           size.width, size.height));
 }
 
+std::shared_ptr<ZQAlertContainerView> ZQAlertController::containerView() const {
+  return unshownContainer_ ? unshownContainer_ : containerView_.lock();
+}
+
 void ZQAlertController::takeDownContainer() {
-  if (!containerView_)
+  auto container = containerView();
+  if (!container)
     return;
-  if (containerView_->view)
-    containerView_->view->removeFromSuperview();
-  containerView_->view.reset();
-  containerView_->controller.reset();
-  containerView_->removeFromSuperview();
+  if (container->view)
+    container->view->removeFromSuperview();
+  container->view.reset();
+  container->controller.reset();
+  container->removeFromSuperview();
 }
 
 void ZQAlertController::setAlertView(std::shared_ptr<platform::ui::View> alertView) {
   takeDownContainer();
   alertView_ = std::move(alertView);
-  containerView_ = std::make_shared<ZQAlertContainerView>();
-  containerView_->view = alertView_;
+  unshownContainer_ = std::make_shared<ZQAlertContainerView>();
+  containerView_ = unshownContainer_;
+  unshownContainer_->view = alertView_;
   if (alertView_)
-    containerView_->addSubview(alertView_);
+    unshownContainer_->addSubview(alertView_);
 }
 
 void ZQAlertController::showAnimated(bool animated) {
-  if (!containerView_)
+  if (!containerView())
     setAlertView(alertView_);
-  auto container = containerView_;
+  auto container = containerView();
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;
@@ -51,6 +57,7 @@ void ZQAlertController::showAnimated(bool animated) {
   container->setFrame(window->bounds());
   container->setAlpha(0);
   window->addSubview(container);
+  unshownContainer_.reset();
   container->setNeedsLayout();
   if (animated)
     platform::ui::View::animate(0.3, [container] { container->setAlpha(1); });
@@ -61,6 +68,7 @@ void ZQAlertController::showAnimated(bool animated) {
 void ZQAlertController::dismiss() {
   auto keep = shared_from_this();
   takeDownContainer();
+  unshownContainer_.reset();
   containerView_.reset();
 }
 

@@ -1,7 +1,8 @@
 // ZQAlertController puts a kit alert card on the application's key window over a dimmed layer
 // (ZQAlertContainerView, which keeps the card centred at the size the card asks for) and takes it
-// away. While the alert is on screen the container holds the controller, so an alert that nobody
-// else keeps lives until it is dismissed. Main thread only.
+// away. While the alert is on screen the window holds the container and the container holds the
+// controller, so an alert that nobody else keeps lives until it is dismissed or its window goes;
+// the controller then knows the container only weakly. Main thread only.
 #pragma once
 
 #include <memory>
@@ -31,7 +32,8 @@ class ZQAlertController : public std::enable_shared_from_this<ZQAlertController>
   const std::shared_ptr<platform::ui::View>& alertView() const { return alertView_; }
   // Replaces the card and its container.
   void setAlertView(std::shared_ptr<platform::ui::View> alertView);
-  const std::shared_ptr<ZQAlertContainerView>& containerView() const { return containerView_; }
+  // The container, while it is waiting to be shown or on screen.
+  std::shared_ptr<ZQAlertContainerView> containerView() const;
 
   // Fades the container in over 0.3 s on the key window (at once when not animated).
   void showAnimated(bool animated);
@@ -42,7 +44,10 @@ class ZQAlertController : public std::enable_shared_from_this<ZQAlertController>
   void takeDownContainer();
 
   std::shared_ptr<platform::ui::View> alertView_;
-  std::shared_ptr<ZQAlertContainerView> containerView_;
+  // Held here until it is shown; afterwards the window owns it (holding it here as well would
+  // keep the container and this controller alive for each other after the window went).
+  std::shared_ptr<ZQAlertContainerView> unshownContainer_;
+  std::weak_ptr<ZQAlertContainerView> containerView_;
 };
 
 }  // namespace ritmova

@@ -89,40 +89,40 @@ void KVQPDFInteractionController::presentPdfPreviewForConfig(
           self->processEndOfUserFlow();
         }));
   }
-  auto next = AlertAction::create(
-      KVQLocalizedString::next(), AlertActionStyle::default_,
-      [self, weakPresenter, supportsLandscape](AlertAction&) {
-        const auto& alert = self->currentAlertController_;
-        const std::string password =
-            alert && !alert->textFields().empty() ? alert->textFields().front()->text() : "";
-        auto d = self->delegate();
-        auto done = std::make_shared<bool>(false);
-        auto completion = [self, weakPresenter, supportsLandscape, done](
-                              std::optional<platform::Error> error,
-                              std::optional<std::string> path) {
-          auto finish = [=] {
-            if (*done)
-              return;
-            *done = true;
-            self->encryptionFinished(error, path, weakPresenter.lock(), supportsLandscape);
-          };
-          auto current = platform::DispatchQueue::current();
-          if (current && current != platform::DispatchQueue::main())
-            platform::DispatchQueue::main()->async(finish);
-          else
-            finish();
-        };
-        if (!d || !d->pdfInteractionControllerEncryptPDFWithPassword(*self, password,
-                                                                     *self->pdfConfig_, completion))
-          self->processEndOfUserFlow();
-      });
+  auto next = AlertAction::create(KVQLocalizedString::next(), AlertActionStyle::default_,
+                                  [self, weakPresenter, supportsLandscape](AlertAction&) {
+                                    const auto& field = self->ecgPasswordTextField_;
+                                    const std::string password = field ? field->text() : "";
+                                    auto d = self->delegate();
+                                    auto done = std::make_shared<bool>(false);
+                                    auto completion = [self, weakPresenter, supportsLandscape,
+                                                       done](std::optional<platform::Error> error,
+                                                             std::optional<std::string> path) {
+                                      auto finish = [=] {
+                                        if (*done)
+                                          return;
+                                        *done = true;
+                                        self->encryptionFinished(error, path, weakPresenter.lock(),
+                                                                 supportsLandscape);
+                                      };
+                                      auto current = platform::DispatchQueue::current();
+                                      if (current && current != platform::DispatchQueue::main())
+                                        platform::DispatchQueue::main()->async(finish);
+                                      else
+                                        finish();
+                                    };
+                                    if (!d || !d->pdfInteractionControllerEncryptPDFWithPassword(
+                                                  *self, password, *self->pdfConfig_, completion))
+                                      self->processEndOfUserFlow();
+                                  });
   next->isEnabled = false;
   ecgPasswordEncryptAction_ = next;
   alert->addAction(next);
   alert->preferredAction = next;
   if (presenter)
     presenter->present(alert, true);
-  else
+  // A prompt that could not be shown (no presenter, or one off screen or busy) ends the flow.
+  if (!alert->presentingViewController())
     processEndOfUserFlow();
 }
 
@@ -175,27 +175,31 @@ bool KVQPDFInteractionController::textFieldShouldChangeCharactersIn(
     platform::ui::TextField& field,
     platform::ui::TextRange range,
     const std::string& replacement) {
-  if (&field == ecgPasswordTextField_.get() && ecgPasswordEncryptAction_) {
+  if (&field == ecgPasswordTextField_.get()) {
     std::string text = field.text();
     if (range.location <= text.size())
       text.replace(range.location, std::min(range.length, text.size() - range.location),
                    replacement);
-    ecgPasswordEncryptAction_->isEnabled = !text.empty();
-    if (currentAlertController_ && currentAlertController_->isViewLoaded())
-      if (auto button = currentAlertController_->buttonForAction(ecgPasswordEncryptAction_.get()))
-        button->setEnabled(ecgPasswordEncryptAction_->isEnabled);
+    enableEncryptAction(!text.empty());
   }
   return true;
 }
 
 bool KVQPDFInteractionController::textFieldShouldClear(platform::ui::TextField& field) {
-  if (&field == ecgPasswordTextField_.get() && ecgPasswordEncryptAction_) {
-    ecgPasswordEncryptAction_->isEnabled = false;
-    if (currentAlertController_ && currentAlertController_->isViewLoaded())
-      if (auto button = currentAlertController_->buttonForAction(ecgPasswordEncryptAction_.get()))
-        button->setEnabled(false);
-  }
+  if (&field == ecgPasswordTextField_.get())
+    enableEncryptAction(false);
   return true;
+}
+
+void KVQPDFInteractionController::enableEncryptAction(bool enabled) {
+  auto action = ecgPasswordEncryptAction();
+  if (!action)
+    return;
+  action->isEnabled = enabled;
+  auto alert = currentAlertController();
+  if (alert && alert->isViewLoaded())
+    if (auto button = alert->buttonForAction(action.get()))
+      button->setEnabled(enabled);
 }
 
 }  // namespace ritmova

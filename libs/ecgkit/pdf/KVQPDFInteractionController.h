@@ -8,8 +8,9 @@
 // protection is required, "Cancel" ends the flow; "Next" (enabled only while the field holds
 // text) hands the password to the delegate, whose completion (on the main thread) brings the
 // protected file to the preview, or an error to the kit's alert and to the delegate. The
-// unprotected file is removed when a flow ends without previewing it; the password is handed on
-// and never kept. While the prompt is up its actions hold the controller. Main thread only.
+// unprotected file is removed when a flow ends without previewing it, or when the prompt cannot be
+// shown; the password is handed on and never kept. While the prompt is up its actions hold the
+// controller, which knows the prompt and its "Next" action only weakly. Main thread only.
 #pragma once
 
 #include <functional>
@@ -67,11 +68,11 @@ class KVQPDFInteractionController
   }
   std::shared_ptr<KVQPDFInteractionControllerDelegate> delegate() const { return delegate_.lock(); }
   const std::shared_ptr<KVQPDFConfig>& pdfConfig() const { return pdfConfig_; }
-  const std::shared_ptr<platform::ui::AlertController>& currentAlertController() const {
-    return currentAlertController_;
+  std::shared_ptr<platform::ui::AlertController> currentAlertController() const {
+    return currentAlertController_.lock();
   }
-  const std::shared_ptr<platform::ui::AlertAction>& ecgPasswordEncryptAction() const {
-    return ecgPasswordEncryptAction_;
+  std::shared_ptr<platform::ui::AlertAction> ecgPasswordEncryptAction() const {
+    return ecgPasswordEncryptAction_.lock();
   }
   const std::shared_ptr<platform::ui::TextField>& ecgPasswordTextField() const {
     return ecgPasswordTextField_;
@@ -95,6 +96,8 @@ class KVQPDFInteractionController
   bool textFieldShouldClear(platform::ui::TextField& field) override;
 
  private:
+  // Enables or disables "Next" and its button on the prompt.
+  void enableEncryptAction(bool enabled);
   void encryptionFinished(const std::optional<platform::Error>& error,
                           const std::optional<std::string>& path,
                           const std::shared_ptr<platform::ui::ViewController>& presenter,
@@ -102,8 +105,10 @@ class KVQPDFInteractionController
 
   std::weak_ptr<KVQPDFInteractionControllerDelegate> delegate_;
   std::shared_ptr<KVQPDFConfig> pdfConfig_;
-  std::shared_ptr<platform::ui::AlertController> currentAlertController_;
-  std::shared_ptr<platform::ui::AlertAction> ecgPasswordEncryptAction_;
+  // The prompt's actions hold this controller: the prompt (kept by its presenter) and its action
+  // are only known here, so that a prompt taken away without a tap frees both.
+  std::weak_ptr<platform::ui::AlertController> currentAlertController_;
+  std::weak_ptr<platform::ui::AlertAction> ecgPasswordEncryptAction_;
   std::shared_ptr<platform::ui::TextField> ecgPasswordTextField_;
   // The report drawn by this flow until it is previewed.
   std::optional<std::string> unpreviewedPdfPath_;

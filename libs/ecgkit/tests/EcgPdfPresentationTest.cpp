@@ -267,6 +267,31 @@ TEST_F(EcgPdfPresentationTest, ADelegateThatDoesNotProtectEndsTheFlow) {
   EXPECT_FALSE(fs::exists(reportPath()));
 }
 
+// The prompt's actions keep the controller only while the prompt is around: a prompt that
+// cannot be shown ends the flow at once, and one taken away without a tap frees the controller.
+TEST_F(EcgPdfPresentationTest, APromptNotShownOrTakenAwayLeavesNothingBehind) {
+  auto offScreen = std::make_shared<platform::ui::ViewController>();
+  controller->presentPdfPreviewForConfig(config, offScreen, true, true, true);
+  harness.settle();
+  EXPECT_FALSE(harness.presentedAlert());
+  EXPECT_FALSE(controller->currentAlertController());
+  EXPECT_FALSE(controller->ecgPasswordTextField());
+  EXPECT_FALSE(fs::exists(reportPath()));
+
+  present(true, false);
+  auto alert = harness.presentedAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(controller->currentAlertController(), alert);
+  EXPECT_EQ(controller->ecgPasswordEncryptAction(), alert->actions()[1]);
+  std::weak_ptr<KVQPDFInteractionController> weak = controller;
+  controller.reset();
+  EXPECT_FALSE(weak.expired()) << "the prompt's actions hold the controller";
+  screen->dismiss(false);
+  harness.settle();
+  alert.reset();
+  EXPECT_TRUE(weak.expired()) << "the controller and its prompt keep each other";
+}
+
 TEST_F(EcgPdfPresentationTest, PreviewItemTakesAPathAsAFileURL) {
   auto plain = KVQPDPPreviewController::viewControllerWithPdfFilePath("/tmp/a b.pdf", "T");
   EXPECT_EQ(plain->previewItemAt(*plain, 0)->previewItemURL(), "file:///tmp/a%20b.pdf");

@@ -13,6 +13,7 @@
 #include "region/OptInTracking.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "tests/EcgTestSupport.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -95,6 +96,19 @@ TEST_F(EcgResultScreenRoadTest, GuestAnswersAreStoredOnTheRecordingAndDoneUpload
   EXPECT_NE(std::find(posted.begin() + static_cast<std::ptrdiff_t>(postedBefore), posted.end(),
                       "dashboardResetOrientation"),
             posted.end());
+}
+
+// The dialog holds the screen as its delegate, so the screen keeps the dialog only while it is
+// shown: once closed, the dialog goes and nothing of it holds the screen.
+TEST_F(EcgResultScreenRoadTest, AClosedGuestDialogIsFreed) {
+  auto result = recordToResult();
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(runUntil([&] { return result->guestUserAlert() != nullptr; }, 1));
+  std::weak_ptr<vantaline::CustomAlertView> dialog = result->guestUserAlert();
+  vantaline::CustomMessageOverlayViewController::dismissCurrent();
+  app().settle();
+  EXPECT_FALSE(result->guestUserAlert());
+  EXPECT_TRUE(dialog.expired()) << "the screen and its dialog keep each other";
 }
 
 // The result screen's analytics actions since the last call.

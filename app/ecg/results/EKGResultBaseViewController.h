@@ -26,8 +26,8 @@ class EKGResultBaseViewController : public EKGBaseViewController,
   void positiveButtonActionInView(CustomAlertView&) override {}
   void destructiveButtonActionInView(CustomAlertView&) override {}
 
-  // The dialog last shown, for its owner and for tests.
-  const std::shared_ptr<CustomAlertView>& guestUserAlert() const { return guestUserAlert_; }
+  // The dialog last shown, while it is shown, for its owner and for tests.
+  std::shared_ptr<CustomAlertView> guestUserAlert() const { return guestUserAlert_.lock(); }
 
   // Changes the stored recording of the view model's record in one write: the change, then
   // syncTimestamp 0 and updatedTimestamp now; the view model's copy follows. The stored record's
@@ -38,7 +38,8 @@ class EKGResultBaseViewController : public EKGBaseViewController,
   bool storeGuestUser(bool guest);
 
  private:
-  std::shared_ptr<CustomAlertView> guestUserAlert_;
+  // The overlay keeps the dialog while it is shown; the dialog keeps this screen as its delegate.
+  std::weak_ptr<CustomAlertView> guestUserAlert_;
 };
 
 }  // namespace vantaline

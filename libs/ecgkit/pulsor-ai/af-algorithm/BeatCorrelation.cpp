@@ -307,10 +307,14 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   StateSums stateSumsC(n), stateSumsE(n);
   auto pair = [&](int i, int j, double product) {
     const float c = static_cast<float>(product / roots[i] / roots[j]);
-    const double di = durations[i], dj = durations[j];
-    const float d = static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
     const uint8_t shape = shapeState(c);
-    const uint8_t shapeAndLength = shapeAndLengthState(c, d);
+    // Unlike in shape (below 0.7) is unlike in shape and length whatever the lengths.
+    uint8_t shapeAndLength = kUnlike;
+    if (shape != kUnlike) {
+      const double di = durations[i], dj = durations[j];
+      const float d = static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
+      shapeAndLength = shapeAndLengthState(c, d);
+    }
     C(i, j) = C(j, i) = shape;
     E(i, j) = E(j, i) = shapeAndLength;
     stateSumsC.add(i, j, shape);

@@ -237,6 +237,14 @@ void ZKMBleDevice::issueEventAsyncWithLog(const std::string& event, const Value&
   getStateMachine()->issueEventAsync(event, arg, eventCallback);
 }
 
+void ZKMBleDevice::issueEventInPlace(const std::string& event, const Value& arg) {
+  auto machine = getStateMachine();
+  if (machine->getSerialQueue()->isCurrent() && !machine->isDispatching())
+    machine->issueEvent(Value(event), arg);
+  else
+    machine->issueEventAsync(event, arg);
+}
+
 void ZKMBleDevice::postZKMHandler(std::function<void()> block) {
   std::shared_ptr<platform::DispatchQueue> queue;
   {
@@ -266,7 +274,10 @@ void ZKMBleDevice::createActions() {
       std::scoped_lock lock(self->fieldLock_, self->mParameterLock_);
       self->mZkmTrackingData_ = makeTrackingData(self->mParameter);
     }
-    self->mBleDevice_->setOnGattCommunicationCallback(weak);
+    // The session's reports go straight to this machine's queue, where they are handled.
+    auto queue = self->getStateMachine()->getSerialQueue();
+    self->mBleDevice_->setOnDeviceStateChangeCallback(weak, queue);
+    self->mBleDevice_->setOnGattCommunicationCallback(weak, queue);
   });
 
   bleConnect = makeAction([weak, tag](const Value& event, const Value& arg) {
@@ -362,14 +373,10 @@ void ZKMBleDevice::createActions() {
     return jlp;
   });
 
-  eventCallback = [weak, tag](const Value& event, int64_t result) {
-    auto self = weak.lock();
-    std::string state;
-    if (self && self->mStateMachine)
-      state = self->mStateMachine->toString();
+  // Debug lines are dropped, so the machine's description is not built for them.
+  eventCallback = [tag](const Value& event, int64_t result) {
     ZKMDebugLog::d(tag, "eventCallback", 3,
-                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:",
-                    Value(state), event});
+                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", event});
   };
 
   mJlpDevice->createActions();
@@ -646,12 +653,22 @@ bool ZKMBleDevice::isLinkDriverCurrent() const {
 }
 
 // The results are handed over on the machine's queue, where the current state can be read
-// safely; the session's handler queue keeps their order.
+// safely. The session hands them to that queue directly, in order; a result that arrives another
+// way is queued there.
+void ZKMBleDevice::onMachineQueue(std::function<void()> block) {
+  auto machine = getStateMachine();
+  auto queue = machine->getSerialQueue();
+  if (queue->isCurrent() && !machine->isDispatching())
+    block();
+  else
+    queue->async(std::move(block));
+}
+
 void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
                                            const platform::Data& readData,
                                            const std::shared_ptr<ErrorInfo>& errorInfo) {
   std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
-  getStateMachine()->getSerialQueue()->async([weak, characteristic, readData, errorInfo] {
+  onMachineQueue([weak, characteristic, readData, errorInfo] {
     auto self = weak.lock();
     if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicChanged(characteristic, readData, errorInfo);
@@ -661,7 +678,7 @@ void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacterist
 void ZKMBleDevice::onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                                          const std::shared_ptr<ErrorInfo>& errorInfo) {
   std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
-  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
+  onMachineQueue([weak, characteristic, errorInfo] {
     auto self = weak.lock();
     if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicWrite(characteristic, errorInfo);

@@ -99,12 +99,19 @@ class ZKMBleDevice : public ZKMDevice,
   bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
   void issueEventAsync(const std::string& event, const platform::Value& arg);
   void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  // Issues the event at once when called from an item of the machine's queue outside any of its
+  // transitions (a report the session handed to that queue: the event keeps the report's place in
+  // line), otherwise queues it as issueEventAsync does.
+  void issueEventInPlace(const std::string& event, const platform::Value& arg);
   // One periodic report of the device, delivered to the receiver's onPeriodic.
   void callOnPeriodicCallback();
   // Made with the handler queue on first use.
   std::shared_ptr<StateMachine> getStateMachine();
 
   // ---- BLE session reports ----
+  // Runs the block now when called from an item of the machine's queue (outside any of its
+  // transitions), otherwise queues it there.
+  void onMachineQueue(std::function<void()> block);
   void onDeviceStateChange(uint64_t oldState,
                            uint64_t newState,
                            int64_t event,

@@ -69,16 +69,6 @@ const Value& argAtBLEDeviceSession(const Value& args, size_t i) {
   return (*list)[i];
 }
 
-std::string lowerBLEDeviceSession(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-bool sameUuidBLEDeviceSession(const std::string& a, const platform::bluetooth::BluetoothUUID& b) {
-  return lowerBLEDeviceSession(a) == lowerBLEDeviceSession(b.UUIDString());
-}
-
 std::shared_ptr<ErrorInfo> errorArgBLEDeviceSession(const Value& v) {
   return v.objectAs<ErrorInfo>();
 }
@@ -177,6 +167,14 @@ void BLEDeviceSession::postBLEHandler(std::function<void()> block) {
     mBleSerialQueue->async(std::move(block));
 }
 
+void BLEDeviceSession::postTo(const std::shared_ptr<platform::DispatchQueue>& queue,
+                              std::function<void()> block) {
+  if (queue)
+    queue->async(std::move(block));
+  else
+    postBLEHandler(std::move(block));
+}
+
 // ---- connection ----
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connect(int64_t connectMode, int64_t timeoutSec) {
@@ -209,15 +207,19 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connectCancel(
 }
 
 void BLEDeviceSession::setOnDeviceStateChangeCallback(
-    std::weak_ptr<BLEOnDeviceStateChangeCallback> callback) {
+    std::weak_ptr<BLEOnDeviceStateChangeCallback> callback,
+    std::shared_ptr<platform::DispatchQueue> queue) {
   std::lock_guard lock(callbackMutex_);
   mOnDeviceStateChangeCallback = std::move(callback);
+  mStateCallbackQueue = std::move(queue);
 }
 
 void BLEDeviceSession::setOnGattCommunicationCallback(
-    std::weak_ptr<BLEOnGattCommunicationCallback> callback) {
+    std::weak_ptr<BLEOnGattCommunicationCallback> callback,
+    std::shared_ptr<platform::DispatchQueue> queue) {
   std::lock_guard lock(callbackMutex_);
   mOnGattCommunicationCallback = std::move(callback);
+  mGattCallbackQueue = std::move(queue);
 }
 
 void BLEDeviceSession::setCancelReason(const std::shared_ptr<ErrorInfo>& reason) {
@@ -314,8 +316,7 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
   if (!value)
     value = platform::Data();
   auto waiting = waitingCharacteristic();
-  bool isRead =
-      waiting && lowerBLEDeviceSession(waiting->getUuid()) == lowerBLEDeviceSession(ble->getUuid());
+  bool isRead = waiting && waiting->hasSameUuid(*ble);
   issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
                          Value({Value(ble), Value(*value), Value(completionError(e))}));
 }
@@ -399,7 +400,7 @@ std::vector<std::shared_ptr<BLEService>> BLEDeviceSession::getServices(
   std::vector<std::shared_ptr<BLEService>> out;
   for (const auto& s : mBleServiceList)
     for (const auto& u : *uuids)
-      if (sameUuidBLEDeviceSession(s->getUuid(), u)) {
+      if (s->hasUuid(u)) {
         out.push_back(s);
         break;
       }
@@ -604,15 +605,17 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeDescriptorWithServiceUuid(
 
 void BLEDeviceSession::deliver(std::function<void(BLEOnGattCommunicationCallback&)> call) {
   std::shared_ptr<BLEOnGattCommunicationCallback> receiver;
+  std::shared_ptr<platform::DispatchQueue> queue;
   {
     std::lock_guard lock(callbackMutex_);
     receiver = mOnGattCommunicationCallback.lock();
+    queue = mGattCallbackQueue;
   }
   if (!receiver) {
     BLEDebugLog::w(mTag(), "deliver", 3, {"callback is null"});
     return;
   }
-  postBLEHandler([receiver, call] { call(*receiver); });
+  postTo(queue, [receiver, call = std::move(call)] { call(*receiver); });
 }
 
 void BLEDeviceSession::setReCallGattAction(const ActionBlock& action, const Value& args) {
@@ -662,14 +665,16 @@ void BLEDeviceSession::notifyState() {
     if (current == mDisconnected.get() && report)
       closeTrackingRecord(report);
     std::shared_ptr<BLEOnDeviceStateChangeCallback> receiver;
+    std::shared_ptr<platform::DispatchQueue> queue;
     {
       std::lock_guard lock(callbackMutex_);
       receiver = mOnDeviceStateChangeCallback.lock();
+      queue = mStateCallbackQueue;
     }
     if (!receiver) {
       BLEDebugLog::w(mTag(), "notifyState", 3, {"callback is null"});
     } else {
-      postBLEHandler([receiver, oldState, newState, report] {
+      postTo(queue, [receiver, oldState, newState, report] {
         receiver->onDeviceStateChange(static_cast<uint64_t>(oldState),
                                       static_cast<uint64_t>(newState), -1, report);
       });
@@ -1129,7 +1134,8 @@ void BLEDeviceSession::createActions() {
 
   eventCallback = [weak](const Value& event, int64_t r) {
     auto s = weak.lock();
-    if (!s || !s->mStateMachine)
+    // The machine's description is built only for a line that prints.
+    if (!s || !s->mStateMachine || !DebugLog::isInfoEnabled())
       return;
     BLEDebugLog::i(s->mTag(), "eventCallback", 3,
                    {r == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:",

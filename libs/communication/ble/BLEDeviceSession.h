@@ -11,7 +11,7 @@
 // response is queued and started when that response is in; a response that fails with attribute
 // error 5 or 15 (insufficient authentication or encryption) sends the same request again; no
 // response within GATT_COMMUNICATION_TIMEOUT ends the session. Results reach the owner on the
-// "BLEDeviceHandler" queue.
+// "BLEDeviceHandler" queue, or on the queue the owner gave with its receiver.
 //
 // Everything the machine touches, the tracking record included, is written on the machine's queue.
 #pragma once
@@ -94,7 +94,11 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   std::shared_ptr<BLEErrorInfo> connect(int64_t connectMode, int64_t timeoutSec);
   // connectCancel(reason): nullptr cancels with 0x200000000 as the reason.
   std::shared_ptr<BLEErrorInfo> connectCancel(const std::shared_ptr<ErrorInfo>& reason);
-  void setOnDeviceStateChangeCallback(std::weak_ptr<BLEOnDeviceStateChangeCallback> callback);
+  // The receiver's reports arrive on `queue`, or on the "BLEDeviceHandler" queue when none is
+  // given. A receiver that works on a serial queue of its own gives that queue, so that each report
+  // reaches it without a further hand-over; reports given to one queue keep their order.
+  void setOnDeviceStateChangeCallback(std::weak_ptr<BLEOnDeviceStateChangeCallback> callback,
+                                      std::shared_ptr<platform::DispatchQueue> queue = nullptr);
   std::string getLocalName() const { return mLocalName(); }
   int64_t getConnectMode() const { return mConnectMode.load(); }
   int64_t getDeviceState() const { return mStateID(); }
@@ -146,7 +150,9 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
       const BluetoothUUID& c,
       const BluetoothUUID& d,
       const std::optional<platform::Data>& writeData);
-  void setOnGattCommunicationCallback(std::weak_ptr<BLEOnGattCommunicationCallback> callback);
+  // As setOnDeviceStateChangeCallback: the GATT results arrive on `queue` when one is given.
+  void setOnGattCommunicationCallback(std::weak_ptr<BLEOnGattCommunicationCallback> callback,
+                                      std::shared_ptr<platform::DispatchQueue> queue = nullptr);
 
   // True for attribute-protocol errors 5 (insufficient authentication) and 15 (insufficient
   // encryption) only; platform errors with the same numbers do not count.
@@ -203,6 +209,8 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
                                             bool withLog,
                                             const std::string& refusal);
   void deliver(std::function<void(BLEOnGattCommunicationCallback&)> call);
+  // Runs `block` on `queue`, or on the handler queue when `queue` is nullptr.
+  void postTo(const std::shared_ptr<platform::DispatchQueue>& queue, std::function<void()> block);
   void setReCallGattAction(const ActionBlock& action, const platform::Value& args);
   void readDeviceInformation(const std::shared_ptr<Status>& status);
   static uint64_t clockReading();
@@ -218,6 +226,9 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   mutable std::mutex callbackMutex_;
   std::weak_ptr<BLEOnDeviceStateChangeCallback> mOnDeviceStateChangeCallback;
   std::weak_ptr<BLEOnGattCommunicationCallback> mOnGattCommunicationCallback;
+  // The receivers' own queues; nullptr: the handler queue.
+  std::shared_ptr<platform::DispatchQueue> mStateCallbackQueue;
+  std::shared_ptr<platform::DispatchQueue> mGattCallbackQueue;
 
   mutable std::mutex serviceListMutex_;
   std::vector<std::shared_ptr<BLEService>> mBleServiceList;

@@ -549,14 +549,10 @@ void BLEPeripheral::createActions() {
     return self && self->mCntDescriptor == 0;
   });
 
-  eventCallback = [weak](const Value& event, int64_t result) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    std::string state = self->mStateMachine ? self->mStateMachine->toString() : "";
+  // Debug lines are dropped, so the machine's description is not built for them.
+  eventCallback = [](const Value& event, int64_t result) {
     BLEDebugLog::d(kBLEPeripheralTag, "eventCallback", 3,
-                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:",
-                    Value(state), event});
+                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", event});
   };
 }
 

@@ -23,11 +23,18 @@ std::string tagFor(const char* cls, const std::optional<platform::bluetooth::Blu
   return std::string(cls) + "(" + (uuid ? uuid->UUIDString() : std::string("nil")) + ")";
 }
 
-// Whether `uuid` (lowerBLEService-case text) equals one of the list, case-insensitively.
-bool inList(const std::string& uuid, const std::vector<platform::bluetooth::BluetoothUUID>& list) {
-  return std::any_of(list.begin(), list.end(), [&](const platform::bluetooth::BluetoothUUID& u) {
-    return lowerBLEService(u.UUIDString()) == uuid;
-  });
+// Whether the two UUIDs have the same text, case aside: the same value made in the same form (a
+// 16-bit UUID's text differs from its 128-bit expansion's).
+bool sameText(const platform::bluetooth::BluetoothUUID& a,
+              const platform::bluetooth::BluetoothUUID& b) {
+  return a == b && a.data().size() == b.data().size();
+}
+
+// Whether the node's UUID has the text of one of the list, case-insensitively.
+template <typename Node>
+bool inList(const Node& node, const std::vector<platform::bluetooth::BluetoothUUID>& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const platform::bluetooth::BluetoothUUID& u) { return node.hasUuid(u); });
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ std::vector<std::shared_ptr<BLECharacteristic>> BLEService::getBleCharacteristic
     return all;
   std::vector<std::shared_ptr<BLECharacteristic>> found;
   for (const auto& c : all)
-    if (inList(c->getUuid(), *uuids))
+    if (inList(*c, *uuids))
       found.push_back(c);
   return found;
 }
@@ -71,6 +78,11 @@ std::vector<std::shared_ptr<BLECharacteristic>> BLEService::getBleCharacteristic
 std::string BLEService::getUuid() const {
   auto s = service();
   return s ? lowerBLEService(s->uuid().UUIDString()) : std::string();
+}
+
+bool BLEService::hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const {
+  auto s = service();
+  return s && sameText(s->uuid(), uuid);
 }
 
 std::shared_ptr<platform::bluetooth::Service> BLEService::service() const {
@@ -129,7 +141,7 @@ std::vector<std::shared_ptr<BLEDescriptor>> BLECharacteristic::getBleDescriptor(
     return bleDescriptorArray_;
   std::vector<std::shared_ptr<BLEDescriptor>> found;
   for (const auto& d : bleDescriptorArray_)
-    if (inList(d->getUuid(), *uuids))
+    if (inList(*d, *uuids))
       found.push_back(d);
   return found;
 }
@@ -147,6 +159,19 @@ platform::Data BLECharacteristic::getValue() const {
 std::string BLECharacteristic::getUuid() const {
   auto c = characteristic();
   return c ? lowerBLEService(c->uuid().UUIDString()) : std::string();
+}
+
+bool BLECharacteristic::hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const {
+  auto c = characteristic();
+  return c && sameText(c->uuid(), uuid);
+}
+
+bool BLECharacteristic::hasSameUuid(const BLECharacteristic& other) const {
+  auto mine = characteristic();
+  auto theirs = other.characteristic();
+  if (!mine || !theirs)
+    return !mine && !theirs;
+  return sameText(mine->uuid(), theirs->uuid());
 }
 
 uint32_t BLECharacteristic::getProperties() const {
@@ -208,6 +233,11 @@ std::optional<platform::Data> BLEDescriptor::getValue() const {
 std::string BLEDescriptor::getUuid() const {
   auto d = descriptor();
   return d ? lowerBLEService(d->uuid().UUIDString()) : std::string();
+}
+
+bool BLEDescriptor::hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const {
+  auto d = descriptor();
+  return d && sameText(d->uuid(), uuid);
 }
 
 std::shared_ptr<platform::bluetooth::Descriptor> BLEDescriptor::descriptor() const {

@@ -39,6 +39,8 @@ class BLEService : public platform::Object, public std::enable_shared_from_this<
   std::vector<std::shared_ptr<BLECharacteristic>> getBleCharacteristics(
       const std::optional<std::vector<platform::bluetooth::BluetoothUUID>>& uuids) const;
   std::string getUuid() const;
+  // Whether getUuid() equals the text of `uuid` case-insensitively (the same form and value).
+  bool hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const;
 
   std::shared_ptr<platform::bluetooth::Service> service() const;
   void setService(std::shared_ptr<platform::bluetooth::Service> service);
@@ -75,6 +77,9 @@ class BLECharacteristic : public platform::Object,
   // The current value; empty bytes (never none) before any read or notification.
   platform::Data getValue() const;
   std::string getUuid() const;
+  bool hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const;
+  // Whether both UUIDs read the same (both none included).
+  bool hasSameUuid(const BLECharacteristic& other) const;
   // The platform's property bits, limited to the ten known ones (0x3FF).
   uint32_t getProperties() const;
 
@@ -111,6 +116,7 @@ class BLEDescriptor : public platform::Object {
   // they are; none for anything else or no value.
   std::optional<platform::Data> getValue() const;
   std::string getUuid() const;
+  bool hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const;
 
   const std::string& mTag() const { return mTag_; }
   std::shared_ptr<platform::bluetooth::Descriptor> descriptor() const;

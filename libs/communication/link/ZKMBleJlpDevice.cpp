@@ -468,9 +468,9 @@ void ZKMBleJlpDevice::onCharacteristicWrite(
     const std::shared_ptr<BLECharacteristic>& characteristic,
     const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (auto o = owner())
-    o->issueEventAsync("EVT_ON_WRITE_CHARACTERISTIC",
-                       Array{platform::Value::objectOrNull(characteristic),
-                             platform::Value::objectOrNull(errorInfo)});
+    o->issueEventInPlace("EVT_ON_WRITE_CHARACTERISTIC",
+                         Array{platform::Value::objectOrNull(characteristic),
+                               platform::Value::objectOrNull(errorInfo)});
 }
 
 void ZKMBleJlpDevice::onCharacteristicChanged(
@@ -494,7 +494,7 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
     if (taken)
       return;
   }
-  o->issueEventAsync("EVT_ON_CHARACTERISTIC_CHANGED", arg);
+  o->issueEventInPlace("EVT_ON_CHARACTERISTIC_CHANGED", arg);
 }
 
 void ZKMBleJlpDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,

@@ -268,11 +268,10 @@ void MBRTJlpDevice::issueEventAsyncWithLog(const std::string& event, const platf
   getStateMachine()->issueEventAsync(event, arg, blocks.eventCallback);
 }
 
+// Debug lines are dropped, so the machine's description is not built for them.
 void MBRTJlpDevice::eventCallback(const platform::Value& event, int64_t result) {
-  auto machine = mStateMachine;
   MBRTDebugLog::d(mTag, "eventCallback", DebugLog::KIND_MESSAGE,
-                  {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:",
-                   machine ? machine->toString() : std::string("nil"), "/",
+                  {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", "/",
                    event.isString() ? event : platform::Value("nil")});
 }
 

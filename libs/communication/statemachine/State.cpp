@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/dispatch/DispatchWorkItem.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/Error.h"
 #include "statemachine/BaseRegion.h"
 #include "statemachine/StateMachine.h"
@@ -350,7 +350,7 @@ void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer) {
   std::weak_ptr<StateMachine> weakMachine = machine->weak_from_this();
   std::weak_ptr<BaseState> weakSelf = weak_from_this();
   std::weak_ptr<TimerEventObj> weakTimer = timer;
-  auto item = platform::DispatchWorkItem::create([weakMachine, weakSelf, weakTimer, armingId] {
+  auto fire = [weakMachine, weakSelf, weakTimer, armingId](platform::Timer&) {
     auto machine = weakMachine.lock();
     auto self = weakSelf.lock();
     auto timer = weakTimer.lock();
@@ -369,16 +369,15 @@ void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer) {
           if (self && timer && timer->repeatFlag() && self->exitCount() == armingId)
             self->startTimerEvent(timer);
         });
-  });
-  timer->block_ = item;
-  machine->getGlobalQueue()->asyncAfter(
-      platform::DispatchTime::now() + millisState(timer->interval()), item);
+  };
+  timer->block_ = platform::Timer::scheduledTimer(millisState(timer->interval()), false,
+                                                  machine->getGlobalQueue(), std::move(fire));
 }
 
 void State::stopTimerEvents() {
   for (const auto& timer : timerEventArray_) {
     if (timer->block_)
-      timer->block_->cancel();
+      timer->block_->invalidate();
   }
 }
 

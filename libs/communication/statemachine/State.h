@@ -24,7 +24,7 @@
 
 namespace platform {
 class DispatchQueue;
-class DispatchWorkItem;
+class Timer;
 }  // namespace platform
 
 namespace velmo {
@@ -54,8 +54,9 @@ class TimerEventObj : public platform::Object {
   bool repeatFlag_;
   IntervalBlock intervalMsec_;
   std::shared_ptr<Transaction> transaction_;
-  // The work item currently armed; replaced at every arming, touched on the serial queue only.
-  std::shared_ptr<platform::DispatchWorkItem> block_;
+  // The one-shot timer currently armed; replaced at every arming, touched on the serial queue
+  // only. Stopping it takes its fire off the clock, so a disarmed time-out leaves nothing due.
+  std::shared_ptr<platform::Timer> block_;
 };
 
 class State : public BaseHasNullTransactionsState {

@@ -111,6 +111,12 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
                                                  describe(event) + ", eventArg=" + describe(arg));
     start = platform::Clock::monotonicNow();
   }
+  struct Dispatching {
+    bool& flag;
+    bool was;
+    explicit Dispatching(bool& f) : flag(f), was(f) { flag = true; }
+    ~Dispatching() { flag = was; }
+  } dispatching{dispatching_};
   event_ = event;
   eventArg_ = arg;
   beforeState_ = getDebugString();

@@ -84,6 +84,9 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // Dispatches one event with its argument and returns a result code. Must run on the machine's
   // serial queue (the issue operations below do that).
   int64_t issueEvent(const platform::Value& event, const platform::Value& arg = platform::Value());
+  // True while an event is dispatched (read on the machine's queue only): an event issued from
+  // the machine's queue at such a time must be queued, never dispatched inside the running one.
+  bool isDispatching() const { return dispatching_; }
 
   // Runs issueEvent on the serial queue and waits for its result; refused (3) when that would wait
   // on a queue the caller holds or comes from the machine's do-activity.
@@ -183,6 +186,7 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   bool inOwnDoActivity() const;
 
   std::atomic<bool> activeFlag_{false};
+  bool dispatching_ = false;
   platform::Value event_;
   platform::Value eventArg_;
   std::string beforeState_;

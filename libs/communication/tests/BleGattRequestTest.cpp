@@ -1,6 +1,7 @@
 // GATT operations of a connected session on the simulated radio: one request at a time in issue
 // order, notifications delivered while a response is awaited, writes without response, refusals
 // before posting, and searches by UUID.
+#include "platform/dispatch/DispatchQueue.h"
 #include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
@@ -84,6 +85,54 @@ TEST_F(BleGattRequestTest, NotificationSwitchIsRefusedBeforePosting) {
   EXPECT_THAT(radio->log("setNotify"), IsEmpty());
 }
 
+// An owner that gives its own queue gets every report there, GATT results and state changes in
+// the order the session made them.
+TEST_F(BleGattRequestTest, ReportsReachAnOwnersOwnQueueInOrder) {
+  class QueueOwner : public Owner {
+   public:
+    void onDeviceStateChange(uint64_t oldState,
+                             uint64_t newState,
+                             int64_t event,
+                             const std::shared_ptr<ErrorInfo>& err) override {
+      add("state " + std::to_string(oldState) + "->" + std::to_string(newState) + " on " +
+          platform::DispatchQueue::currentLabel());
+      Owner::onDeviceStateChange(oldState, newState, event, err);
+    }
+    void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& c,
+                                 const Data& value,
+                                 const std::shared_ptr<ErrorInfo>&) override {
+      add("value " + c->getUuid() + " " + value.hex() + " on " +
+          platform::DispatchQueue::currentLabel());
+    }
+    void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& c,
+                               const std::shared_ptr<ErrorInfo>&) override {
+      add("written " + c->getUuid() + " on " + platform::DispatchQueue::currentLabel());
+    }
+  };
+  auto queued = std::make_shared<QueueOwner>();
+  auto queue = platform::DispatchQueue::create("OwnerQueue");
+  session->setOnDeviceStateChangeCallback(queued, queue);
+  session->setOnGattCommunicationCallback(queued, queue);
+  auto cp = characteristic(kWeightScale, kControlPoint);
+  ASSERT_EQ(session->setNotificationValue(cp, true)->errorCode(), 0x200000000);
+  clock->runUntilIdle();
+  monitor->onWrite(kControlPoint,
+                   [](const sim::GattCharacteristic&, const Data&, platform::bluetooth::WriteType) {
+                     return sim::GattResponse::ok(std::chrono::milliseconds(500));
+                   });
+  ASSERT_EQ(session->writeCharacteristic(cp, *Data::fromHex("05"), 0)->errorCode(), 0x200000000);
+  clock->runFor(std::chrono::milliseconds(100));
+  monitor->notify(kControlPoint, *Data::fromHex("0a0b"));
+  clock->runUntilIdle();
+  ASSERT_EQ(session->connectCancel(nullptr)->errorCode(), 0x200000000);
+  ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+  clock->runUntilIdle();
+  EXPECT_THAT(queued->gattList(),
+              ElementsAre("value 2a9f 0a0b on OwnerQueue", "written 2a9f on OwnerQueue",
+                          "state 48->64 on OwnerQueue", "state 64->16 on OwnerQueue"));
+  EXPECT_THAT(owner->gattList(), IsEmpty());
+}
+
 TEST_F(BleGattRequestTest, SearchesIgnoreLetterCase) {
   EXPECT_NE(
       session->searchBLECharacteristic(BluetoothUUID::parse("181D"), BluetoothUUID::parse("2A9F")),
@@ -95,6 +144,16 @@ TEST_F(BleGattRequestTest, SearchesIgnoreLetterCase) {
   EXPECT_EQ(found[0]->getUuid(), "1800");  // in discovery order
   auto cccd = session->searchBLEDescriptor(kWeightScale, kControlPoint, BluetoothUUID(0x2902));
   EXPECT_NE(cccd, nullptr);
+  // A 16-bit UUID's 128-bit expansion reads differently, so it finds nothing.
+  EXPECT_EQ(session->searchBLECharacteristic(
+                BluetoothUUID::parse("0000181d-0000-1000-8000-00805f9b34fb"), kControlPoint),
+            nullptr);
+  EXPECT_EQ(session->searchBLECharacteristic(
+                kWeightScale, BluetoothUUID::parse("00002A9F-0000-1000-8000-00805F9B34FB")),
+            nullptr);
+  EXPECT_EQ(
+      session->searchBLEDescriptor(kWeightScale, kControlPoint, BluetoothUUID::parse("00002902")),
+      nullptr);
 }
 
 }  // namespace

@@ -321,6 +321,22 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          ::testing::ValuesIn(kTimerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Leaving a timed state takes its time-out off the clock: nothing is left due, so the virtual
+// clock does not move on to it.
+TEST_F(StateMachineIssueTest, LeavingTheTimedStateLeavesNothingDue) {
+  auto m = StateMachine::create("disarm");
+  auto a = State::create(m, "A");
+  auto b = State::create(m, note("+B"), nullptr, nullptr, "B");
+  a->setTransaction(nullptr, b, note("fire"), makeInterval(5000), false, "TIMER");
+  a->setTransaction("GO", nullptr, b, nullptr, std::nullopt);
+  m->active();
+  const auto start = platform::Clock::monotonicNow();
+  EXPECT_EQ(m->issueEventSync("GO"), kSuccess);
+  EXPECT_TRUE(clock_->runUntilIdle());
+  EXPECT_EQ(platform::Clock::monotonicNow(), start);
+  EXPECT_THAT(recorder_->lines(), ElementsAre("0 +B"));
+}
+
 // A repeating timer whose guard is false gives result 1 at each firing and keeps firing.
 TEST_F(StateMachineIssueTest, RepeatingTimerEvaluatesItsGuardAtEveryFiring) {
   auto m = StateMachine::create("guard");

@@ -13,6 +13,7 @@
 
 namespace ritmova::zq {
 
+namespace {
 namespace beat_correlation_detail {
 
 constexpr int kCyclePoints = 301;
@@ -163,9 +164,44 @@ enum PairState : uint8_t { kUnlike, kAlike, kUndefined };
 
 constexpr float kStateValues[] = {0.0f, 0.999f, std::numeric_limits<float>::quiet_NaN()};
 
-float stateValue(uint8_t state) {
-  return kStateValues[state];
-}
+// What the states of a cycle's pairs add up to, summed in single precision: an unlike pair adds
+// nothing, any undefined pair makes the sum undefined, and k alike pairs give 0.999 added k times
+// in a row, whatever the order of the pairs.
+class StateSums {
+ public:
+  explicit StateSums(int n)
+      : alike_(static_cast<size_t>(n), 0), undefined_(static_cast<size_t>(n), 0) {}
+
+  // The pair (i, j) and, for i != j, (j, i).
+  void add(int i, int j, uint8_t state) {
+    if (state == kAlike) {
+      ++alike_[static_cast<size_t>(i)];
+      if (i != j)
+        ++alike_[static_cast<size_t>(j)];
+    } else if (state == kUndefined) {
+      undefined_[static_cast<size_t>(i)] = 1;
+      undefined_[static_cast<size_t>(j)] = 1;
+    }
+  }
+
+  Eigen::VectorXf sums() const {
+    const int n = static_cast<int>(alike_.size());
+    std::vector<float> afterAlike(static_cast<size_t>(n) + 1, 0.0f);
+    for (int k = 1; k <= n; ++k)
+      afterAlike[static_cast<size_t>(k)] =
+          afterAlike[static_cast<size_t>(k) - 1] + kStateValues[kAlike];
+    Eigen::VectorXf out(n);
+    for (int i = 0; i < n; ++i)
+      out(i) = undefined_[static_cast<size_t>(i)]
+                   ? kStateValues[kUndefined]
+                   : afterAlike[static_cast<size_t>(alike_[static_cast<size_t>(i)])];
+    return out;
+  }
+
+ private:
+  std::vector<int> alike_;
+  std::vector<uint8_t> undefined_;
+};
 
 // Similar in shape: a correlation of 0.7 or more.
 uint8_t shapeState(float c) {
@@ -184,6 +220,7 @@ uint8_t shapeAndLengthState(float c, float d) {
 }
 
 }  // namespace beat_correlation_detail
+}  // namespace
 
 Eigen::VectorXd resampleVec(const Eigen::VectorXd& x, int n) {
   ZQ_CHECK(n >= 1 && x.size() >= 1) << "resampleVec of " << x.size() << " values to " << n;
@@ -267,12 +304,21 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   if (debug != nullptr)
     correlation.resize(n, n);
   std::vector<double> roots(static_cast<size_t>(n));
+  StateSums stateSumsC(n), stateSumsE(n);
   auto pair = [&](int i, int j, double product) {
     const float c = static_cast<float>(product / roots[i] / roots[j]);
-    const double di = durations[i], dj = durations[j];
-    const float d = static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
-    C(i, j) = C(j, i) = shapeState(c);
-    E(i, j) = E(j, i) = shapeAndLengthState(c, d);
+    const uint8_t shape = shapeState(c);
+    // Unlike in shape (below 0.7) is unlike in shape and length whatever the lengths.
+    uint8_t shapeAndLength = kUnlike;
+    if (shape != kUnlike) {
+      const double di = durations[i], dj = durations[j];
+      const float d = static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
+      shapeAndLength = shapeAndLengthState(c, d);
+    }
+    C(i, j) = C(j, i) = shape;
+    E(i, j) = E(j, i) = shapeAndLength;
+    stateSumsC.add(i, j, shape);
+    stateSumsE.add(i, j, shapeAndLength);
     if (debug != nullptr)
       correlation(i, j) = correlation(j, i) = c;
   };
@@ -292,16 +338,8 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
     debug->cycle_correlation.assign(correlation.data(), correlation.data() + correlation.size());
 
   // 6 and 7. The most typical cycles and the cycles like them.
-  Eigen::VectorXf sumsC(n), sumsE(n);
-  for (int i = 0; i < n; ++i) {
-    float sc = 0.0f, se = 0.0f;
-    for (int j = 0; j < n; ++j) {
-      sc += stateValue(C(j, i));
-      se += stateValue(E(j, i));
-    }
-    sumsC(i) = sc;
-    sumsE(i) = se;
-  }
+  const Eigen::VectorXf sumsC = stateSumsC.sums();
+  const Eigen::VectorXf sumsE = stateSumsE.sums();
   const int g = static_cast<int>(findBestBeat(sumsC));
   const int h = static_cast<int>(findBestBeat(sumsE));
   std::vector<int> likeH, likeG;

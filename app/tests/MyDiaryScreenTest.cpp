@@ -40,6 +40,7 @@
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
 
 namespace apptest::mydiary {
@@ -197,7 +198,8 @@ class MyDiaryScreenTest : public AnalyticsAppTest {
     return diary.saveButton->isEnabled() && diary.saveButton->alpha() == 1.0;
   }
   static void typeAtEnd(MyDiaryViewController& diary, const std::string& text) {
-    diary.myDiaryNotesView->replaceCharacters({diary.myDiaryNotesView->text().size(), 0}, text);
+    diary.myDiaryNotesView->notesTextView->replaceCharacters(
+        {diary.myDiaryNotesView->notesTextView->text().size(), 0}, text);
   }
 
   std::function<void(const std::string&, const std::string&)> savedAction_;
@@ -221,8 +223,8 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   });
   ASSERT_TRUE(diary);
   EXPECT_EQ(diary->navigationItem().title, vantaline::localized("bp_my_diary"));
-  EXPECT_EQ(diary->myDiaryNotesView->text(), "old note");
-  EXPECT_TRUE(diary->myDiaryNotesView->isFirstResponder());
+  EXPECT_EQ(diary->myDiaryNotesView->notesTextView->text(), "old note");
+  EXPECT_TRUE(diary->myDiaryNotesView->notesTextView->isFirstResponder());
   EXPECT_FALSE(diary->saveButton->isEnabled());
   EXPECT_EQ(diary->saveButton->alpha(), 0.5);
   EXPECT_TRUE(diary->symptomsView->isHidden());
@@ -234,7 +236,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   // Typing the stored note back disables Save again.
   typeAtEnd(*diary, "!");
   EXPECT_TRUE(saveEnabled(*diary));
-  diary->myDiaryNotesView->replaceCharacters({8, 1}, "");
+  diary->myDiaryNotesView->notesTextView->replaceCharacters({8, 1}, "");
   EXPECT_FALSE(diary->saveButton->isEnabled());
   typeAtEnd(*diary, " after coffee");
   EXPECT_TRUE(saveEnabled(*diary));
@@ -265,11 +267,35 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_EQ(actions_, (std::vector<std::string>{"BP_TODAY_SYMPTOMS_ACTION @MY_DIARY_SCREEN",
                                                 "BP_TODAY_TAGS_ACTION @MY_DIARY_SCREEN"}));
 
-  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, true});
-  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, false});
-  diary->didChangeSymptoms({"headache", "Headache", std::nullopt, true});
-  diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});
-  EXPECT_EQ(diary->selectedSymptoms.size(), 3u);
+  // The chips of the two views: dizziness twice, headache once, a typed symptom, salt.
+  auto chip = [&](const auto& view, int section, const std::string& title) {
+    auto& grid = *view->choicesCollectionView;
+    grid.layoutIfNeeded();
+    for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+          grid.cellForItem({section, row}));
+      if (cell && cell->shownTitle() == title)
+        return app().tap(cell).has_value();
+    }
+    return false;
+  };
+  ASSERT_TRUE(app().tap(diary->mySymtomsButton));
+  const std::string dizziness = vantaline::localized("symptom_dizziness");
+  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
+  ASSERT_TRUE(app().type(diary->symptomsView->manualEntryField, "Nausea"));
+  ASSERT_TRUE(app().tap(diary->symptomsView->addManualButton));
+  EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
+  ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
+  ASSERT_TRUE(chip(diary->consumedView, 0, vantaline::localized("consumed_salty_food")));
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-chosen")));
+  ASSERT_EQ(diary->selectedSymptoms.size(), 3u);
+  EXPECT_TRUE(diary->selectedSymptoms[0].selected);
+  EXPECT_FALSE(diary->selectedSymptoms[1].selected) << "the second tap is the last state";
+  ASSERT_EQ(diary->selectedSymptomsManual.size(), 1u);
+  EXPECT_EQ(diary->selectedSymptomsManual[0].title, "Nausea");
   ASSERT_TRUE(app().tap(diary->saveButton));
   settleRunLoop(app());
   EXPECT_FALSE(root_->presentedViewController());
@@ -280,8 +306,13 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_TRUE(notes->symptomsDictionary().empty()) << "toggles go to the latest reading";
   auto toggled = stored(kReadingStart);
   ASSERT_TRUE(toggled);
-  EXPECT_EQ(toggled->symptomsDictionary(),
-            (platform::Dictionary{{"headache", platform::Value(1)}}));
+  std::map<std::string, bool> symptoms;
+  for (const auto& entry : toggled->normalSymptoms())
+    symptoms[entry.key()] = entry.isSelected();
+  EXPECT_EQ(symptoms, (std::map<std::string, bool>{{"dizziness", false}, {"headache", true}}));
+  ASSERT_EQ(toggled->manualSymptoms().size(), 1u);
+  EXPECT_TRUE(
+      vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
   EXPECT_FALSE(posts().empty()) << "the stand-in received the upload";
 }
@@ -395,7 +426,7 @@ TEST_F(MyDiaryScreenTest, AWrongDatabaseKeyKeepsTheDiaryAndSendsNothing) {
   ASSERT_TRUE(app().tap(diary->saveButton));
   settleRunLoop(app());
   EXPECT_TRUE(root_->presentedViewController()) << "the diary stays";
-  EXPECT_EQ(diary->myDiaryNotesView->text(), "lost?");
+  EXPECT_EQ(diary->myDiaryNotesView->notesTextView->text(), "lost?");
   EXPECT_EQ(diary->selectedConsumed.size(), 1u);
   EXPECT_TRUE(posts().empty());
 }

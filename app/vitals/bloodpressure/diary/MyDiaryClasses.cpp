@@ -5,12 +5,16 @@
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 
 namespace vantaline {
 
 void registerMyDiaryClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<MyDiaryViewController>("MyDiaryViewController");
+  registry.registerClass<MyDiaryNotesView>("MyDiaryNotesView");
+  registry.registerClass<SymptomsView>("SymptomsView");
+  registry.registerClass<SymptomsAndConsumedView>("SymptomsAndConsumedView");
   registry.registerClass<SymptomCollectionViewCell>("SymptomCollectionViewCell");
   registry.registerClass<BPSymptomsView>("BPSymptomsView");
   registry.registerClass<CustomAccessoryView>("CustomAccessoryView");

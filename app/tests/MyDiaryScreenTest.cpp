@@ -4,6 +4,7 @@
 // build/app/gallery/MyDiary-*.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,6 +43,7 @@
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
+#include "vitals/bloodpressure/diary/TellUsAboutYourViewController.h"
 
 namespace apptest::mydiary {
 namespace {
@@ -538,6 +540,66 @@ TEST_F(DailyTagsTest, AFailedWriteUploadsNothing) {
   settleRunLoop(app(), 10);
   EXPECT_FALSE(standInReceivedTags());
   EXPECT_EQ(model.routineItems.front()->selectedIndex, 2);
+}
+
+// The tags screen pushed as the dashboard pushes it: rows from the routines less the switched-off
+// one, an answer tapped, Done stores the day and leaves; a failed write keeps the screen.
+TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
+  auto delegate = launchSignedIn();
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry(std::string("US"));
+  profile.setPersonalPreferences({{"drinkAlcohol", 0}});
+  storeRecord(profile);
+  auto screen =
+      platform::ui::Storyboard::named("MyDiary")
+          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  ASSERT_TRUE(screen);
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+  app().show(navigation);
+  navigation->pushViewController(screen, false);
+  app().settle();
+  EXPECT_EQ(screen->navigationItem().title, vantaline::localized("tell_us_about_your_day_label"));
+  auto& table = *screen->routinesTableView;
+  const int rows = table.numberOfRowsInSection(0);
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(static_cast<size_t>(rows), screen->viewModel.routineItems.size());
+  EXPECT_FALSE(item(screen->viewModel, "drinkAlcohol"));
+  auto first =
+      std::dynamic_pointer_cast<vantaline::DailyTagTableViewCell>(table.cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(app().tap(first->noButton));
+  EXPECT_EQ(screen->viewModel.routineItems.front()->selectedIndex, 2);
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("daily-tags")));
+  const std::string firstKey = screen->viewModel.routineItems.front()->key;
+
+  // A database that no longer opens with the key: Done keeps the screen and its answer.
+  platform::db::Configuration saved = platform::db::Configuration::defaultConfiguration();
+  platform::db::Configuration keyed = saved;
+  keyed.fileURL = app().sandbox() / "tags-keyed.db";
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  ASSERT_TRUE(platform::db::Database::open());
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  screen->didTapFooterButton();
+  app().settle();
+  EXPECT_EQ(navigation->topViewController(), screen);
+  EXPECT_EQ(screen->viewModel.routineItems.front()->selectedIndex, 2);
+
+  platform::db::Configuration::setDefaultConfiguration(saved);
+  auto footer = screen->footer;
+  ASSERT_TRUE(footer && footer->footerButton);
+  ASSERT_TRUE(app().tap(footer->footerButton));
+  app().settle();
+  EXPECT_NE(navigation->topViewController(), screen);
+  auto stored = day(kJan8);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(answers(*stored), (std::map<std::string, bool>{{firstKey, false}}));
+  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
+                       "TELL_US_ABOUT_YOUR_DAY_DONE_ACTION @BP_SET_DAILY_TAGS"),
+            2);
 }
 
 }  // namespace

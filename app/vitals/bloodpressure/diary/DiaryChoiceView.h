@@ -1,8 +1,9 @@
 // DiaryChoiceView: what the diary's symptom and consumed views share: a grid of chips, the
 // offered items (section 0, a chosen one highlighted) and the typed items (section 1), and a
-// field with an add button for a typed item above the grid. A tap flips an item and reports it; a typed item
-// that is switched off leaves the list; a typed title that is empty or already listed (letter case
-// aside) is not added. Item is SymptomInfo or WhatIConsumed. Built in code; main thread.
+// field with an add button for a typed item above the grid. A tap flips an item and reports it; a
+// typed item that is switched off leaves the list; a typed title that is empty or already listed
+// (letter case aside) is not added. Item is SymptomInfo or WhatIConsumed. Built in code; main
+// thread.
 #pragma once
 
 #include <functional>

@@ -7,11 +7,13 @@
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/diary/MyDiaryViews.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
+#include "vitals/bloodpressure/diary/TellUsAboutYourViewController.h"
 
 namespace vantaline {
 
 void registerMyDiaryClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<MyDiaryViewController>("MyDiaryViewController");
+  registry.registerClass<TellUsAboutYourViewController>("TellUsAboutYourViewController");
   registry.registerClass<MyDiaryNotesView>("MyDiaryNotesView");
   registry.registerClass<SymptomsView>("SymptomsView");
   registry.registerClass<SymptomsAndConsumedView>("SymptomsAndConsumedView");

@@ -24,9 +24,13 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -39,7 +43,9 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
+#include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
@@ -600,6 +606,167 @@ TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
   EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
                        "TELL_US_ABOUT_YOUR_DAY_DONE_ACTION @BP_SET_DAILY_TAGS"),
             2);
+}
+
+// ---- Blood-pressure onboarding ----
+
+// The host the dashboard will be: records the delegate's calls and whether the congratulation
+// screen was still presented when each came.
+class RecordingOnboardingHost : public vantaline::BloodPressureOnboardingDelegate {
+ public:
+  explicit RecordingOnboardingHost(std::shared_ptr<platform::ui::ViewController> root)
+      : root_(std::move(root)) {}
+  void didChooseLaterForBloodPressureAndECG() override { record("BPEKG"); }
+  void didChooseLaterForBloodPressure() override { record("BP"); }
+  std::vector<std::string> calls;
+
+ private:
+  void record(const std::string& name) {
+    calls.push_back(name + (root_->presentedViewController() ? " while shown" : " after"));
+  }
+  std::shared_ptr<platform::ui::ViewController> root_;
+};
+
+// Records when the reminders are opened instead of opening them.
+class OnboardingWithReminders : public vantaline::BloodPressureOnboardingViewController {
+ public:
+  std::function<void()> opened;
+
+ protected:
+  void openMyReminders() override {
+    if (opened)
+      opened();
+  }
+};
+
+class BloodPressureOnboardingTest : public MyDiaryScreenTest {
+ protected:
+  // The screen from its storyboard as the dashboard presents it, over a root screen.
+  std::shared_ptr<vantaline::BloodPressureOnboardingViewController> present(
+      vantaline::FlowType flow) {
+    auto screen = platform::ui::Storyboard::named("BloodPressureOnboarding")
+                      ->instantiate<vantaline::BloodPressureOnboardingViewController>(
+                          "BloodPressureOnboardingViewController");
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    screen->flowType = flow;
+    root_ = std::make_shared<platform::ui::ViewController>();
+    app().show(root_);
+    host_ = std::make_shared<RecordingOnboardingHost>(root_);
+    screen->delegate = host_;
+    root_->present(screen, false);
+    app().settle();
+    return screen;
+  }
+  static std::string shown(const std::shared_ptr<platform::ui::Label>& label) {
+    return label ? label->text() : std::string("<none>");
+  }
+  std::shared_ptr<RecordingOnboardingHost> host_;
+};
+
+// The first reading as the screen shows it: values, the AFib note, the heart and the haptic.
+TEST_F(BloodPressureOnboardingTest, TheFirstReadingAsShown) {
+  struct Case {
+    const char* name;
+    std::function<void(vantaline::BloodPressure&)> tweak;
+    std::string systolic, diastolic, pulse;
+    bool haptic, afibNote, darkHeart;
+  };
+  const Case cases[] = {
+      {"a manual reading", [](auto& r) { r.setIsManual(true); }, "128", "82", "64", false, false,
+       false},
+      {"a Quorel reading without pulse",
+       [](auto& r) {
+         vantaline::BloodPressureWithQuorel first;
+         first.setStartDate(kReadingStart - 60000);
+         first.setSystolic(126);
+         first.setDiastolic(80);
+         vantaline::BloodPressureWithQuorel second;
+         second.setStartDate(kReadingStart);
+         second.setSystolic(130);
+         second.setDiastolic(84);
+         r.setQuorel({first, second});
+         r.setPulse(0);
+       },
+       "128", "82", "--", true, false, false},
+      {"a pulse-wave reading with AFib",
+       [](auto& r) {
+         r.setDeviceSeries("ppw");
+         r.setAtrialFibrillationDetection(1);
+       },
+       "128", "82", "64", true, true, false},
+      {"a pulse-wave reading without AFib", [](auto& r) { r.setDeviceSeries("ppw"); }, "128", "82",
+       "64", true, false, false},
+      {"measurement mode 3", [](auto& r) { r.setMeasurementMode(3); }, "128", "82", "64", true,
+       false, true},
+  };
+  auto delegate = launchSignedIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case replaces the one stored reading.
+    auto reading = bloodPressure(kReadingStart, "");
+    c.tweak(reading);
+    storeRecord(reading);
+    platform::ui::NotificationFeedbackGenerator::played().clear();
+    auto screen = present(vantaline::FlowType::BP);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shown(screen->systolicValueLabel), c.systolic);
+    EXPECT_EQ(shown(screen->diastolicValueLabel), c.diastolic);
+    EXPECT_EQ(shown(screen->pulseValueLabel), c.pulse);
+    EXPECT_EQ(platform::ui::NotificationFeedbackGenerator::played().size(), c.haptic ? 1u : 0u);
+    EXPECT_EQ(!screen->afibDetectionView->isHidden(), c.afibNote);
+    EXPECT_EQ(screen->afibDetectionVeiwHeight->constant(), c.afibNote ? 60 : 0);
+    EXPECT_EQ(screen->pulseLabel->textColor(),
+              vantaline::colorFromHexString(c.darkHeart ? "#ffffff" : "#0A1F44", 1));
+    EXPECT_EQ(screen->systolicValueLabel->textColor(),
+              reading.classificationColor(reading.systolic(), reading.diastolic()));
+    if (c.afibNote)
+      ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("onboarding")));
+    root_->dismiss(false);
+    app().settle();
+  }
+}
+
+// Later tells the dashboard by flow, and set up reminder opens the reminders, each only once the
+// screen is gone; close only closes.
+TEST_F(BloodPressureOnboardingTest, TheButtonsActAfterTheScreenIsGone) {
+  auto delegate = launchSignedIn();
+  auto reading = bloodPressure(kReadingStart, "");
+  storeRecord(reading);
+  for (auto [flow, call] : {std::pair{vantaline::FlowType::BPEKG, "BPEKG after"},
+                            std::pair{vantaline::FlowType::BP, "BP after"}}) {
+    auto screen = present(flow);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->iWillDoThisLaterButton));
+    app().settle();
+    EXPECT_FALSE(root_->presentedViewController());
+    EXPECT_EQ(host_->calls, (std::vector<std::string>{call}));
+  }
+  auto closed = present(vantaline::FlowType::BP);
+  ASSERT_TRUE(closed);
+  closed->closeBtnAction();
+  app().settle();
+  EXPECT_FALSE(root_->presentedViewController());
+  EXPECT_TRUE(host_->calls.empty());
+
+  platform::ui::ClassRegistry::shared().registerClass<OnboardingWithReminders>(
+      "BloodPressureOnboardingViewController");
+  auto screen =
+      std::dynamic_pointer_cast<OnboardingWithReminders>(present(vantaline::FlowType::BP));
+  ASSERT_TRUE(screen);
+  std::vector<std::string> opened;
+  screen->opened = [&] { opened.push_back(root_->presentedViewController() ? "shown" : "gone"); };
+  ASSERT_TRUE(app().tap(screen->setupReminderButton));
+  app().settle();
+  EXPECT_EQ(opened, (std::vector<std::string>{"gone"}));
+  EXPECT_TRUE(host_->calls.empty());
+  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
+                       "BP_CONGRATULATIONS_DO_LATER @BP_CONGRATULATIONS_SCREEN"),
+            2);
+  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
+                       "BP_CONGRATULATIONS_SET_UP_REMINDER @BP_CONGRATULATIONS_SCREEN"),
+            1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
+#include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/diary/MyDiaryViews.h"
@@ -13,6 +14,8 @@ namespace vantaline {
 
 void registerMyDiaryClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<MyDiaryViewController>("MyDiaryViewController");
+  registry.registerClass<BloodPressureOnboardingViewController>(
+      "BloodPressureOnboardingViewController");
   registry.registerClass<TellUsAboutYourViewController>("TellUsAboutYourViewController");
   registry.registerClass<MyDiaryNotesView>("MyDiaryNotesView");
   registry.registerClass<SymptomsView>("SymptomsView");

@@ -23,7 +23,8 @@ DailyTagTableViewCell::DailyTagTableViewCell() {
   routineTitleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   yesButton = std::make_shared<platform::ui::Button>();
   noButton = std::make_shared<platform::ui::Button>();
-  for (const auto& [button, key] : {std::pair{yesButton, "def_yes"}, std::pair{noButton, "def_no"}}) {
+  for (const auto& [button, key] :
+       {std::pair{yesButton, "def_yes"}, std::pair{noButton, "def_no"}}) {
     button->setTitle(localized(key));
     button->titleLabel()->setFont(fontNamed("Lato-Bold", 13));
     button->layer()->cornerRadius = 6;
@@ -59,9 +60,10 @@ void DailyTagTableViewCell::layoutSubviews() {
 
 void DailyTagTableViewCell::configure() {
   routineTitleLabel->setText(routineItem ? routineItem->title : std::string());
-  routineImageView->setImage(routineItem ? AppIconsManager::shared().image(
-                                               routineItem->image, RegionImageFolder::personalDetails)
-                                         : std::nullopt);
+  routineImageView->setImage(
+      routineItem
+          ? AppIconsManager::shared().image(routineItem->image, RegionImageFolder::personalDetails)
+          : std::nullopt);
   const int64_t answer = routineItem ? routineItem->selectedIndex : 0;
   for (const auto& [button, value] : {std::pair{yesButton, 1}, std::pair{noButton, 2}}) {
     const bool chosen = answer == value;
@@ -91,7 +93,8 @@ void TellUsAboutYourViewController::viewDidLoad() {
   setBackButton(colorFromHexString("#7D94AB", 1));
   if (routinesTableView) {
     auto me = std::static_pointer_cast<TellUsAboutYourViewController>(shared_from_this());
-    routinesTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+    routinesTableView->setDataSource(
+        std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
     routinesTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
     routinesTableView->registerHeaderFooter("CustomHeaderFooter",
                                             [] { return std::make_shared<CustomHeaderFooter>(); });
@@ -131,10 +134,10 @@ std::shared_ptr<platform::ui::TableViewCell> TellUsAboutYourViewController::cell
   if (!cell)
     return std::make_shared<platform::ui::TableViewCell>();
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
-  cell->routineItem = indexPath.row >= 0 &&
-                              static_cast<size_t>(indexPath.row) < viewModel.routineItems.size()
-                          ? viewModel.routineItems[indexPath.row]
-                          : nullptr;
+  cell->routineItem =
+      indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < viewModel.routineItems.size()
+          ? viewModel.routineItems[indexPath.row]
+          : nullptr;
   cell->configure();
   drawDashedLine(*cell->contentView(), colorFromHexString("#E5EFF7", 1), false);
   return cell;

@@ -4,7 +4,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -49,13 +48,7 @@ void BPSymptomsView::setUp() {
       std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
   symptomCollectionView->setDelegate(
       std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
-  symptomCollectionView->registerCell(SymptomCollectionViewCell::reuseIdentifier, [] {
-    auto cell = platform::ui::Storyboard::nibNamed(SymptomCollectionViewCell::reuseIdentifier)
-                    ->instantiateNib(SymptomCollectionViewCell::reuseIdentifier, nullptr);
-    if (auto chip = std::dynamic_pointer_cast<platform::ui::CollectionViewCell>(cell))
-      return chip;
-    return std::make_shared<platform::ui::CollectionViewCell>();
-  });
+  SymptomCollectionViewCell::registerIn(*symptomCollectionView);
 }
 
 void BPSymptomsView::showSymptoms(platform::Date forDay) {

@@ -120,8 +120,8 @@ void BloodPressureOnboardingViewController::setUp() {
   setText(setupReminderlabel, localized("bp_reminder_at_preferred_time"));
   setText(helpReminderLabel, localized("bp_like_to_set_reminder"));
   if (latestReading) {
-    const auto color = latestReading->classificationColor(latestReading->systolic(),
-                                                          latestReading->diastolic());
+    const auto color =
+        latestReading->classificationColor(latestReading->systolic(), latestReading->diastolic());
     for (const auto& label : {systolicLabel, systolicValueLabel, systolicUnitLabel, diastolicLabel,
                               diastolicValueLabel, diastolicUnitLabel})
       setColor(label, color);

@@ -3,7 +3,6 @@
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -55,13 +54,7 @@ void DiaryChoiceView<Item>::wire() {
       std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
   choicesCollectionView->setDelegate(
       std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
-  choicesCollectionView->registerCell(SymptomCollectionViewCell::reuseIdentifier, [] {
-    auto cell = platform::ui::Storyboard::nibNamed(SymptomCollectionViewCell::reuseIdentifier)
-                    ->instantiateNib(SymptomCollectionViewCell::reuseIdentifier, nullptr);
-    if (auto chip = std::dynamic_pointer_cast<platform::ui::CollectionViewCell>(cell))
-      return chip;
-    return std::make_shared<platform::ui::CollectionViewCell>();
-  });
+  SymptomCollectionViewCell::registerIn(*choicesCollectionView);
   std::weak_ptr<DiaryChoiceView<Item>> weak = self;
   addManualButton->addTarget(platform::ui::ControlEvent::touchUpInside,
                              [weak](platform::ui::Control&) {

@@ -3,6 +3,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "vitals/bloodpressure/DiaryEntryLists.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 #include "vitals/bloodpressure/diary/MyDiaryManager.h"
@@ -12,6 +13,16 @@ namespace vantaline {
 SymptomCollectionViewCell::SymptomCollectionViewCell() {
   declareOutlet("symptomImageView", symptomImageView);
   declareOutlet("symptomTitleLabel", symptomTitleLabel);
+}
+
+void SymptomCollectionViewCell::registerIn(platform::ui::CollectionView& collectionView) {
+  collectionView.registerCell(reuseIdentifier, [] {
+    auto cell = platform::ui::Storyboard::nibNamed(reuseIdentifier)
+                    ->instantiateNib(reuseIdentifier, nullptr);
+    if (auto chip = std::dynamic_pointer_cast<platform::ui::CollectionViewCell>(cell))
+      return chip;
+    return std::make_shared<platform::ui::CollectionViewCell>();
+  });
 }
 
 void SymptomCollectionViewCell::show(const std::string& title, const std::string& image) {

@@ -22,6 +22,9 @@ class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
  public:
   static constexpr const char* reuseIdentifier = "SymptomCollectionViewCell";
   SymptomCollectionViewCell();
+  // Registers the chip's nib under its reuse identifier (a nib that does not load gives plain
+  // cells).
+  static void registerIn(platform::ui::CollectionView& collectionView);
 
   std::shared_ptr<platform::ui::ImageView> symptomImageView;
   std::shared_ptr<platform::ui::Label> symptomTitleLabel;

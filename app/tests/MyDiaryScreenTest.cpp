@@ -4,6 +4,7 @@
 // build/app/gallery/MyDiary-*.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,9 +24,13 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -38,9 +43,13 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
+#include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
+#include "vitals/bloodpressure/diary/TellUsAboutYourViewController.h"
 
 namespace apptest::mydiary {
 namespace {
@@ -197,7 +206,8 @@ class MyDiaryScreenTest : public AnalyticsAppTest {
     return diary.saveButton->isEnabled() && diary.saveButton->alpha() == 1.0;
   }
   static void typeAtEnd(MyDiaryViewController& diary, const std::string& text) {
-    diary.myDiaryNotesView->replaceCharacters({diary.myDiaryNotesView->text().size(), 0}, text);
+    diary.myDiaryNotesView->notesTextView->replaceCharacters(
+        {diary.myDiaryNotesView->notesTextView->text().size(), 0}, text);
   }
 
   std::function<void(const std::string&, const std::string&)> savedAction_;
@@ -221,8 +231,8 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   });
   ASSERT_TRUE(diary);
   EXPECT_EQ(diary->navigationItem().title, vantaline::localized("bp_my_diary"));
-  EXPECT_EQ(diary->myDiaryNotesView->text(), "old note");
-  EXPECT_TRUE(diary->myDiaryNotesView->isFirstResponder());
+  EXPECT_EQ(diary->myDiaryNotesView->notesTextView->text(), "old note");
+  EXPECT_TRUE(diary->myDiaryNotesView->notesTextView->isFirstResponder());
   EXPECT_FALSE(diary->saveButton->isEnabled());
   EXPECT_EQ(diary->saveButton->alpha(), 0.5);
   EXPECT_TRUE(diary->symptomsView->isHidden());
@@ -234,7 +244,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   // Typing the stored note back disables Save again.
   typeAtEnd(*diary, "!");
   EXPECT_TRUE(saveEnabled(*diary));
-  diary->myDiaryNotesView->replaceCharacters({8, 1}, "");
+  diary->myDiaryNotesView->notesTextView->replaceCharacters({8, 1}, "");
   EXPECT_FALSE(diary->saveButton->isEnabled());
   typeAtEnd(*diary, " after coffee");
   EXPECT_TRUE(saveEnabled(*diary));
@@ -265,11 +275,35 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_EQ(actions_, (std::vector<std::string>{"BP_TODAY_SYMPTOMS_ACTION @MY_DIARY_SCREEN",
                                                 "BP_TODAY_TAGS_ACTION @MY_DIARY_SCREEN"}));
 
-  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, true});
-  diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, false});
-  diary->didChangeSymptoms({"headache", "Headache", std::nullopt, true});
-  diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});
-  EXPECT_EQ(diary->selectedSymptoms.size(), 3u);
+  // The chips of the two views: dizziness twice, headache once, a typed symptom, salt.
+  auto chip = [&](const auto& view, int section, const std::string& title) {
+    auto& grid = *view->choicesCollectionView;
+    grid.layoutIfNeeded();
+    for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+          grid.cellForItem({section, row}));
+      if (cell && cell->shownTitle() == title)
+        return app().tap(cell).has_value();
+    }
+    return false;
+  };
+  ASSERT_TRUE(app().tap(diary->mySymtomsButton));
+  const std::string dizziness = vantaline::localized("symptom_dizziness");
+  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
+  ASSERT_TRUE(app().type(diary->symptomsView->manualEntryField, "Nausea"));
+  ASSERT_TRUE(app().tap(diary->symptomsView->addManualButton));
+  EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
+  ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
+  ASSERT_TRUE(chip(diary->consumedView, 0, vantaline::localized("consumed_salty_food")));
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-chosen")));
+  ASSERT_EQ(diary->selectedSymptoms.size(), 3u);
+  EXPECT_TRUE(diary->selectedSymptoms[0].selected);
+  EXPECT_FALSE(diary->selectedSymptoms[1].selected) << "the second tap is the last state";
+  ASSERT_EQ(diary->selectedSymptomsManual.size(), 1u);
+  EXPECT_EQ(diary->selectedSymptomsManual[0].title, "Nausea");
   ASSERT_TRUE(app().tap(diary->saveButton));
   settleRunLoop(app());
   EXPECT_FALSE(root_->presentedViewController());
@@ -280,8 +314,13 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_TRUE(notes->symptomsDictionary().empty()) << "toggles go to the latest reading";
   auto toggled = stored(kReadingStart);
   ASSERT_TRUE(toggled);
-  EXPECT_EQ(toggled->symptomsDictionary(),
-            (platform::Dictionary{{"headache", platform::Value(1)}}));
+  std::map<std::string, bool> symptoms;
+  for (const auto& entry : toggled->normalSymptoms())
+    symptoms[entry.key()] = entry.isSelected();
+  EXPECT_EQ(symptoms, (std::map<std::string, bool>{{"dizziness", false}, {"headache", true}}));
+  ASSERT_EQ(toggled->manualSymptoms().size(), 1u);
+  EXPECT_TRUE(
+      vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
   EXPECT_FALSE(posts().empty()) << "the stand-in received the upload";
 }
@@ -395,7 +434,7 @@ TEST_F(MyDiaryScreenTest, AWrongDatabaseKeyKeepsTheDiaryAndSendsNothing) {
   ASSERT_TRUE(app().tap(diary->saveButton));
   settleRunLoop(app());
   EXPECT_TRUE(root_->presentedViewController()) << "the diary stays";
-  EXPECT_EQ(diary->myDiaryNotesView->text(), "lost?");
+  EXPECT_EQ(diary->myDiaryNotesView->notesTextView->text(), "lost?");
   EXPECT_EQ(diary->selectedConsumed.size(), 1u);
   EXPECT_TRUE(posts().empty());
 }
@@ -507,6 +546,227 @@ TEST_F(DailyTagsTest, AFailedWriteUploadsNothing) {
   settleRunLoop(app(), 10);
   EXPECT_FALSE(standInReceivedTags());
   EXPECT_EQ(model.routineItems.front()->selectedIndex, 2);
+}
+
+// The tags screen pushed as the dashboard pushes it: rows from the routines less the switched-off
+// one, an answer tapped, Done stores the day and leaves; a failed write keeps the screen.
+TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
+  auto delegate = launchSignedIn();
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry(std::string("US"));
+  profile.setPersonalPreferences({{"drinkAlcohol", 0}});
+  storeRecord(profile);
+  auto screen =
+      platform::ui::Storyboard::named("MyDiary")
+          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  ASSERT_TRUE(screen);
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+  app().show(navigation);
+  navigation->pushViewController(screen, false);
+  app().settle();
+  EXPECT_EQ(screen->navigationItem().title, vantaline::localized("tell_us_about_your_day_label"));
+  auto& table = *screen->routinesTableView;
+  const int rows = table.numberOfRowsInSection(0);
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(static_cast<size_t>(rows), screen->viewModel.routineItems.size());
+  EXPECT_FALSE(item(screen->viewModel, "drinkAlcohol"));
+  auto first =
+      std::dynamic_pointer_cast<vantaline::DailyTagTableViewCell>(table.cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(app().tap(first->noButton));
+  EXPECT_EQ(screen->viewModel.routineItems.front()->selectedIndex, 2);
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("daily-tags")));
+  const std::string firstKey = screen->viewModel.routineItems.front()->key;
+
+  // A database that no longer opens with the key: Done keeps the screen and its answer.
+  platform::db::Configuration saved = platform::db::Configuration::defaultConfiguration();
+  platform::db::Configuration keyed = saved;
+  keyed.fileURL = app().sandbox() / "tags-keyed.db";
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  ASSERT_TRUE(platform::db::Database::open());
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  screen->didTapFooterButton();
+  app().settle();
+  EXPECT_EQ(navigation->topViewController(), screen);
+  EXPECT_EQ(screen->viewModel.routineItems.front()->selectedIndex, 2);
+
+  platform::db::Configuration::setDefaultConfiguration(saved);
+  auto footer = screen->footer;
+  ASSERT_TRUE(footer && footer->footerButton);
+  ASSERT_TRUE(app().tap(footer->footerButton));
+  app().settle();
+  EXPECT_NE(navigation->topViewController(), screen);
+  auto stored = day(kJan8);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(answers(*stored), (std::map<std::string, bool>{{firstKey, false}}));
+  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
+                       "TELL_US_ABOUT_YOUR_DAY_DONE_ACTION @BP_SET_DAILY_TAGS"),
+            2);
+}
+
+// ---- Blood-pressure onboarding ----
+
+// The host the dashboard will be: records the delegate's calls and whether the congratulation
+// screen was still presented when each came.
+class RecordingOnboardingHost : public vantaline::BloodPressureOnboardingDelegate {
+ public:
+  explicit RecordingOnboardingHost(std::shared_ptr<platform::ui::ViewController> root)
+      : root_(std::move(root)) {}
+  void didChooseLaterForBloodPressureAndECG() override { record("BPEKG"); }
+  void didChooseLaterForBloodPressure() override { record("BP"); }
+  std::vector<std::string> calls;
+
+ private:
+  void record(const std::string& name) {
+    calls.push_back(name + (root_->presentedViewController() ? " while shown" : " after"));
+  }
+  std::shared_ptr<platform::ui::ViewController> root_;
+};
+
+// Records when the reminders are opened instead of opening them.
+class OnboardingWithReminders : public vantaline::BloodPressureOnboardingViewController {
+ public:
+  std::function<void()> opened;
+
+ protected:
+  void openMyReminders() override {
+    if (opened)
+      opened();
+  }
+};
+
+class BloodPressureOnboardingTest : public MyDiaryScreenTest {
+ protected:
+  // The screen from its storyboard as the dashboard presents it, over a root screen.
+  std::shared_ptr<vantaline::BloodPressureOnboardingViewController> present(
+      vantaline::FlowType flow) {
+    auto screen = platform::ui::Storyboard::named("BloodPressureOnboarding")
+                      ->instantiate<vantaline::BloodPressureOnboardingViewController>(
+                          "BloodPressureOnboardingViewController");
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    screen->flowType = flow;
+    root_ = std::make_shared<platform::ui::ViewController>();
+    app().show(root_);
+    host_ = std::make_shared<RecordingOnboardingHost>(root_);
+    screen->delegate = host_;
+    root_->present(screen, false);
+    app().settle();
+    return screen;
+  }
+  static std::string shown(const std::shared_ptr<platform::ui::Label>& label) {
+    return label ? label->text() : std::string("<none>");
+  }
+  std::shared_ptr<RecordingOnboardingHost> host_;
+};
+
+// The first reading as the screen shows it: values, the AFib note, the heart and the haptic.
+TEST_F(BloodPressureOnboardingTest, TheFirstReadingAsShown) {
+  struct Case {
+    const char* name;
+    std::function<void(vantaline::BloodPressure&)> tweak;
+    std::string systolic, diastolic, pulse;
+    bool haptic, afibNote, darkHeart;
+  };
+  const Case cases[] = {
+      {"a manual reading", [](auto& r) { r.setIsManual(true); }, "128", "82", "64", false, false,
+       false},
+      {"a Quorel reading without pulse",
+       [](auto& r) {
+         vantaline::BloodPressureWithQuorel first;
+         first.setStartDate(kReadingStart - 60000);
+         first.setSystolic(126);
+         first.setDiastolic(80);
+         vantaline::BloodPressureWithQuorel second;
+         second.setStartDate(kReadingStart);
+         second.setSystolic(130);
+         second.setDiastolic(84);
+         r.setQuorel({first, second});
+         r.setPulse(0);
+       },
+       "128", "82", "--", true, false, false},
+      {"a pulse-wave reading with AFib",
+       [](auto& r) {
+         r.setDeviceSeries("ppw");
+         r.setAtrialFibrillationDetection(1);
+       },
+       "128", "82", "64", true, true, false},
+      {"a pulse-wave reading without AFib", [](auto& r) { r.setDeviceSeries("ppw"); }, "128", "82",
+       "64", true, false, false},
+      {"measurement mode 3", [](auto& r) { r.setMeasurementMode(3); }, "128", "82", "64", true,
+       false, true},
+  };
+  auto delegate = launchSignedIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case replaces the one stored reading.
+    auto reading = bloodPressure(kReadingStart, "");
+    c.tweak(reading);
+    storeRecord(reading);
+    platform::ui::NotificationFeedbackGenerator::played().clear();
+    auto screen = present(vantaline::FlowType::BP);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shown(screen->systolicValueLabel), c.systolic);
+    EXPECT_EQ(shown(screen->diastolicValueLabel), c.diastolic);
+    EXPECT_EQ(shown(screen->pulseValueLabel), c.pulse);
+    EXPECT_EQ(platform::ui::NotificationFeedbackGenerator::played().size(), c.haptic ? 1u : 0u);
+    EXPECT_EQ(!screen->afibDetectionView->isHidden(), c.afibNote);
+    EXPECT_EQ(screen->afibDetectionVeiwHeight->constant(), c.afibNote ? 60 : 0);
+    EXPECT_EQ(screen->pulseLabel->textColor(),
+              vantaline::colorFromHexString(c.darkHeart ? "#ffffff" : "#0A1F44", 1));
+    EXPECT_EQ(screen->systolicValueLabel->textColor(),
+              reading.classificationColor(reading.systolic(), reading.diastolic()));
+    if (c.afibNote)
+      ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("onboarding")));
+    root_->dismiss(false);
+    app().settle();
+  }
+}
+
+// Later tells the dashboard by flow, and set up reminder opens the reminders, each only once the
+// screen is gone; close only closes.
+TEST_F(BloodPressureOnboardingTest, TheButtonsActAfterTheScreenIsGone) {
+  auto delegate = launchSignedIn();
+  auto reading = bloodPressure(kReadingStart, "");
+  storeRecord(reading);
+  for (auto [flow, call] : {std::pair{vantaline::FlowType::BPEKG, "BPEKG after"},
+                            std::pair{vantaline::FlowType::BP, "BP after"}}) {
+    auto screen = present(flow);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->iWillDoThisLaterButton));
+    app().settle();
+    EXPECT_FALSE(root_->presentedViewController());
+    EXPECT_EQ(host_->calls, (std::vector<std::string>{call}));
+  }
+  auto closed = present(vantaline::FlowType::BP);
+  ASSERT_TRUE(closed);
+  closed->closeBtnAction();
+  app().settle();
+  EXPECT_FALSE(root_->presentedViewController());
+  EXPECT_TRUE(host_->calls.empty());
+
+  platform::ui::ClassRegistry::shared().registerClass<OnboardingWithReminders>(
+      "BloodPressureOnboardingViewController");
+  auto screen =
+      std::dynamic_pointer_cast<OnboardingWithReminders>(present(vantaline::FlowType::BP));
+  ASSERT_TRUE(screen);
+  std::vector<std::string> opened;
+  screen->opened = [&] { opened.push_back(root_->presentedViewController() ? "shown" : "gone"); };
+  ASSERT_TRUE(app().tap(screen->setupReminderButton));
+  app().settle();
+  EXPECT_EQ(opened, (std::vector<std::string>{"gone"}));
+  EXPECT_TRUE(host_->calls.empty());
+  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
+                       "BP_CONGRATULATIONS_DO_LATER @BP_CONGRATULATIONS_SCREEN"),
+            2);
+  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
+                       "BP_CONGRATULATIONS_SET_UP_REMINDER @BP_CONGRATULATIONS_SCREEN"),
+            1);
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ void MyDiaryViewController::viewDidLoad() {
   if (whatIConsumedButton)
     whatIConsumedButton->setTitle(localized("def_what_i_consumed"));
   const bool showSymptoms = symptomsShown();
-  for (auto view : {std::static_pointer_cast<platform::ui::View>(mySymtomsButton), symptomsView})
+  for (auto view : {std::static_pointer_cast<platform::ui::View>(mySymtomsButton),
+                    std::static_pointer_cast<platform::ui::View>(symptomsView)})
     if (view)
       view->setHidden(!showSymptoms);
   setSaveEnabled(hasAnyUpdate);
@@ -126,10 +127,10 @@ void MyDiaryViewController::viewDidLoad() {
                             ((*self).*action)();
                         });
   if (myDiaryNotesView) {
-    myDiaryNotesView->setDelegate(std::static_pointer_cast<platform::ui::TextViewDelegate>(
-        std::static_pointer_cast<MyDiaryViewController>(shared_from_this())));
+    myDiaryNotesView->delegate = std::static_pointer_cast<MyDiaryNotesViewDelegate>(
+        std::static_pointer_cast<MyDiaryViewController>(shared_from_this()));
     // Before the screen is on a window the focus waits for its appearance.
-    focusPending_ = !myDiaryNotesView->becomeFirstResponder();
+    focusPending_ = !myDiaryNotesView->notesTextView->becomeFirstResponder();
   }
   auto& center = platform::NotificationCenter::defaultCenter();
   keyboardShow_ = center.addObserver(
@@ -160,11 +161,34 @@ void MyDiaryViewController::viewDidLoad() {
   const bool bloodPressureMode = currentTileIndex == bloodPressureTile;
   if (myDiaryNotesView) {
     if (bloodPressureMode && bloodPressure)
-      myDiaryNotesView->setText(bloodPressure->notes());
+      myDiaryNotesView->noteText = bloodPressure->notes();
     else if (!bloodPressureMode && weight)
-      myDiaryNotesView->setText(weight->notes());
+      myDiaryNotesView->noteText = weight->notes();
+    myDiaryNotesView->showNoteText();
+    myDiaryNotesView->didChangeNotes = [weak](const std::string& text) {
+      if (auto self = weak.lock())
+        self->didChangeNotes(text);
+    };
   }
-  if (!bloodPressureMode) {
+  if (bloodPressureMode) {
+    auto forward = [weak](auto member) {
+      return [weak, member](const auto& item) {
+        if (auto self = weak.lock())
+          ((*self).*member)(item);
+      };
+    };
+    if (consumedView) {
+      consumedView->didChangeWhatIConsumed =
+          forward(&MyDiaryViewController::didChangeWhatIConsumed);
+      consumedView->didChangeWhatIConsumedManual =
+          forward(&MyDiaryViewController::didChangeWhatIConsumedManual);
+    }
+    if (symptomsView) {
+      symptomsView->didChangeSymptoms = forward(&MyDiaryViewController::didChangeSymptoms);
+      symptomsView->didChangeSymptomsManual =
+          forward(&MyDiaryViewController::didChangeSymptomsManual);
+    }
+  } else {
     if (mySymtomsButton)
       mySymtomsButton->setHidden(true);
     if (symptomsView)
@@ -190,7 +214,8 @@ void MyDiaryViewController::viewWillAppear(bool animated) {
   // The base screen's appearance handling does not run for the diary.
   platform::ui::ViewController::viewWillAppear(animated);
   navigationItem().title = localized("bp_my_diary");
-  for (auto& view : {symptomsView, consumedView})
+  for (auto view : {std::static_pointer_cast<platform::ui::View>(symptomsView),
+                    std::static_pointer_cast<platform::ui::View>(consumedView)})
     if (view)
       view->setHidden(true);
   if (currentTileIndex == weightTile && whatIConsumedButton) {
@@ -202,7 +227,7 @@ void MyDiaryViewController::viewWillAppear(bool animated) {
 void MyDiaryViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
   if (focusPending_ && myDiaryNotesView)
-    focusPending_ = !myDiaryNotesView->becomeFirstResponder();
+    focusPending_ = !myDiaryNotesView->notesTextView->becomeFirstResponder();
 }
 
 void MyDiaryViewController::viewWillDisappear(bool animated) {
@@ -300,20 +325,6 @@ bool MyDiaryViewController::shouldChangeNotes(const std::string& text,
   return decision.allowed;
 }
 
-bool MyDiaryViewController::shouldChangeTextIn(platform::ui::TextView& view,
-                                               platform::ui::TextRange range,
-                                               const std::string& replacement) {
-  std::string next = view.text();
-  if (range.location > next.size() || range.length > next.size() - range.location)
-    return false;
-  next.replace(range.location, range.length, replacement);
-  return shouldChangeNotes(next, notesLimit, std::nullopt);
-}
-
-void MyDiaryViewController::textViewDidChange(platform::ui::TextView& view) {
-  didChangeNotes(view.text());
-}
-
 bool MyDiaryViewController::applyToReading(std::optional<BloodPressure>& reading,
                                            const std::vector<SymptomInfo>* symptoms,
                                            const std::vector<WhatIConsumed>* consumed) {
@@ -342,7 +353,8 @@ bool MyDiaryViewController::applyToReading(std::optional<BloodPressure>& reading
 }
 
 void MyDiaryViewController::saveAction() {
-  const std::string text = myDiaryNotesView ? myDiaryNotesView->text() : std::string();
+  const std::string text =
+      myDiaryNotesView ? myDiaryNotesView->notesTextView->text() : std::string();
   auto services = MyDiaryServices::shared();
   auto database = platform::db::Database::open();
   if (!database) {

@@ -15,9 +15,9 @@
 #include "data/SymptomInfo.h"
 #include "data/Weight.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/TextView.h"
 #include "screen/BaseViewController.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 
 namespace platform::ui {
 class Button;
@@ -27,7 +27,7 @@ class View;
 
 namespace vantaline {
 
-class MyDiaryViewController : public BaseViewController, public platform::ui::TextViewDelegate {
+class MyDiaryViewController : public BaseViewController, public MyDiaryNotesViewDelegate {
  public:
   static constexpr int64_t bloodPressureTile = 101;
   static constexpr int64_t weightTile = 107;
@@ -54,9 +54,9 @@ class MyDiaryViewController : public BaseViewController, public platform::ui::Te
 
   MyDiaryViewController();
 
-  std::shared_ptr<platform::ui::View> symptomsView;
-  std::shared_ptr<platform::ui::TextView> myDiaryNotesView;
-  std::shared_ptr<platform::ui::View> consumedView;
+  std::shared_ptr<SymptomsView> symptomsView;
+  std::shared_ptr<MyDiaryNotesView> myDiaryNotesView;
+  std::shared_ptr<SymptomsAndConsumedView> consumedView;
   std::shared_ptr<platform::ui::Button> notesButton;
   std::shared_ptr<platform::ui::Button> mySymtomsButton;
   std::shared_ptr<platform::ui::Button> whatIConsumedButton;
@@ -105,13 +105,7 @@ class MyDiaryViewController : public BaseViewController, public platform::ui::Te
   // Asked by the notes view before every edit with the text as it would be after it.
   bool shouldChangeNotes(const std::string& text,
                          size_t limit,
-                         const std::optional<std::string>& storedText);
-
-  // The notes text view's edits, checked with the notes limit and reported as they happen.
-  bool shouldChangeTextIn(platform::ui::TextView& view,
-                          platform::ui::TextRange range,
-                          const std::string& replacement) override;
-  void textViewDidChange(platform::ui::TextView& view) override;
+                         const std::optional<std::string>& storedText) override;
 
  private:
   bool symptomsShown() const;

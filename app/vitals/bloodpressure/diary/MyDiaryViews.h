@@ -1,0 +1,91 @@
+// The three content views of the diary: MyDiaryNotesView (the note with its character counter,
+// "count/200"; every edit is first put to its delegate with the text it would make, and refused
+// without a delegate), SymptomsView (the symptoms of its own SymptomsViewModel) and
+// SymptomsAndConsumedView (the consumed items of its own ConsumedViewModel, on the catalogue of
+// MyDiaryManager). The two choice views report every flipped item through their callbacks, a
+// catalogue item and a typed one apart. Built in code; main thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/DiaryEntries.h"
+#include "data/SymptomInfo.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "vitals/bloodpressure/ConsumedViewModel.h"
+#include "vitals/bloodpressure/SymptomsViewModel.h"
+#include "vitals/bloodpressure/diary/DiaryChoiceView.h"
+
+namespace platform::ui {
+class Label;
+}
+
+namespace vantaline {
+
+class MyDiaryNotesViewDelegate {
+ public:
+  virtual ~MyDiaryNotesViewDelegate() = default;
+  // Whether the edit giving `text` is allowed.
+  virtual bool shouldChangeNotes(const std::string& text,
+                                 size_t limit,
+                                 const std::optional<std::string>& storedText) = 0;
+};
+
+class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextViewDelegate {
+ public:
+  MyDiaryNotesView();
+
+  std::shared_ptr<platform::ui::TextView> notesTextView;
+  std::shared_ptr<platform::ui::Label> textLimitLabel;
+  std::weak_ptr<MyDiaryNotesViewDelegate> delegate;
+  size_t noteCharactersLimit = 200;
+  std::string noteText;
+  std::function<void(const std::string&)> didChangeNotes;
+
+  // Puts noteText into the text view and shows its count.
+  void showNoteText();
+
+  bool shouldChangeTextIn(platform::ui::TextView& view,
+                          platform::ui::TextRange range,
+                          const std::string& replacement) override;
+  void textViewDidChange(platform::ui::TextView& view) override;
+  void layoutSubviews() override;
+
+ private:
+  void showCount(const std::string& text);
+  bool wired_ = false;
+};
+
+class SymptomsView : public DiaryChoiceView<SymptomInfo> {
+ public:
+  SymptomsView() : DiaryChoiceView("diary_add_symptom_placeholder") {}
+  SymptomsViewModel viewModel;
+  bool isSymptomsUpdated = false;
+  std::function<void(const SymptomInfo&)> didChangeSymptoms;
+  std::function<void(const SymptomInfo&)> didChangeSymptomsManual;
+
+ protected:
+  std::vector<SymptomInfo>& offeredItems() override { return viewModel.availableSymptoms; }
+  std::vector<SymptomInfo>& typedItems() override { return viewModel.manualSymptoms; }
+  void report(const SymptomInfo& item, bool typed) override;
+};
+
+class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed> {
+ public:
+  SymptomsAndConsumedView();
+  ConsumedViewModel viewModel;
+  bool isConsumedUpdated = false;
+  std::function<void(const WhatIConsumed&)> didChangeWhatIConsumed;
+  std::function<void(const WhatIConsumed&)> didChangeWhatIConsumedManual;
+
+ protected:
+  std::vector<WhatIConsumed>& offeredItems() override { return viewModel.availableConsumed; }
+  std::vector<WhatIConsumed>& typedItems() override { return viewModel.manualConsumed; }
+  void report(const WhatIConsumed& item, bool typed) override;
+};
+
+}  // namespace vantaline

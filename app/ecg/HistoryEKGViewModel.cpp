@@ -33,7 +33,7 @@ std::shared_ptr<platform::db::Database> openDatabase() {
 
 // The determination each "EKGType" option id stands for; ids not listed filter by their text.
 const std::map<int64_t, std::string>& determinationsByOptionId() {
-  static const std::map<int64_t, std::string> table{{2, "afib"}};
+  static const std::map<int64_t, std::string> table{{2, "afib"}, {3, "normal"}};
   return table;
 }
 

@@ -28,7 +28,7 @@ class EKGFiltersSelectionViewDelegate {
  public:
   virtual ~EKGFiltersSelectionViewDelegate() = default;
   virtual void filterSelectionViewDidSelect(EKGFiltersSelectionView& view,
-                                           const EKGFilterOption& option) = 0;
+                                            const EKGFilterOption& option) = 0;
 };
 
 class EKGFiltersSelectionView : public platform::ui::View {

@@ -26,7 +26,8 @@ class EKGHistoryTutorialManager : public BaseTutorialOverlayManager {
 
   std::shared_ptr<HistoryEKGAndBPCellViewModel> currentReading;
 
-  std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(TutorialFetchType fetchType);
+  std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(
+      TutorialFetchType fetchType);
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override {
     return prepareOverlays(onlyUnseen ? TutorialFetchType::data : TutorialFetchType::help);
   }

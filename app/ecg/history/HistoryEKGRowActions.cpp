@@ -43,8 +43,9 @@ void HistoryEKGViewController::addDeleteButton(platform::ui::SwipeTableViewCell&
                                                const HistoryEKGViewModel::Row& item) {
   cell.removeRightButtons();
   auto screen = self();
-  auto button = cell.addRightButton(
-      "", [screen, item](platform::ui::SwipeTableViewCell&) { return screen->confirmDelete(item); });
+  auto button = cell.addRightButton("", [screen, item](platform::ui::SwipeTableViewCell&) {
+    return screen->confirmDelete(item);
+  });
   auto icon = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
   button->setImage(icon ? icon : platform::ui::imageNamed("Delete"));
   button->setBackgroundColor(colorFromHexString("#BF1919", 1));
@@ -380,8 +381,8 @@ void HistoryEKGViewController::showSymptomsAndOtherOptions(int, const std::strin
 
 void HistoryEKGViewController::showAnalysisReportDetails(const EKGRecord& record) {
   auto details =
-      platform::ui::Storyboard::named("History")
-          ->instantiate<AnalysisReportDetailsViewController>("AnalysisReportDetailsViewController");
+      platform::ui::Storyboard::named("History")->instantiate<AnalysisReportDetailsViewController>(
+          "AnalysisReportDetailsViewController");
   auto* navigation = navigationController();
   if (!details || !navigation)
     return;

@@ -173,8 +173,7 @@ void HistoryEKGViewController::showTutorialOverlayWithCompletion(std::function<v
     const auto visible = ekgTableView->indexPathsForVisibleRows();
     if (!visible.empty()) {
       cellIndexToShowOverlay = visible.front().row;
-      ekgTableView->scrollToRow(visible.front(), platform::ui::TableViewScrollPosition::top,
-                                false);
+      ekgTableView->scrollToRow(visible.front(), platform::ui::TableViewScrollPosition::top, false);
     }
   }
   if (!cellIndexToShowOverlay || viewModel->ekgAndBpReadingsList.empty()) {

@@ -186,13 +186,14 @@ void HistoryEKGViewController::viewDidLayoutSubviews() {
   const auto size = view()->bounds().size;
   const double bar =
       customDateSelectionView->isHidden() ? 0 : customDatePickerViewHeightConstraint->constant();
-  const double filter = filterSelectionView->isHidden() ? 0 : filterSelectionView->frame().size.height;
+  const double filter =
+      filterSelectionView->isHidden() ? 0 : filterSelectionView->frame().size.height;
   customDateSelectionView->setFrame(platform::ui::Rect(0, 0, size.width, bar));
   customReadingsDateSelectionView->setFrame(
       platform::ui::Rect(0, bar, size.width, customReadingsDateSelectionView->frame().size.height));
   filterSelectionView->setFrame(platform::ui::Rect(0, bar, size.width, filter));
-  ekgTableView->setFrame(platform::ui::Rect(0, bar + filter, size.width,
-                                            std::max(0.0, size.height - bar - filter)));
+  ekgTableView->setFrame(
+      platform::ui::Rect(0, bar + filter, size.width, std::max(0.0, size.height - bar - filter)));
   if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad)
     return;
   std::weak_ptr<HistoryEKGViewController> weak = self();
@@ -221,7 +222,7 @@ void HistoryEKGViewController::shareAction() {
 }
 
 void HistoryEKGViewController::filterSelectionViewDidSelect(EKGFiltersSelectionView&,
-                                                   const EKGFilterOption& option) {
+                                                            const EKGFilterOption& option) {
   track("HISTORY_EKG_FILTER_ACTION");
   viewModel->selectedFilterOption = option;
   viewModel->fetchFilteredReadings();
@@ -246,7 +247,8 @@ double HistoryEKGViewController::heightForRowAt(platform::ui::TableView&,
     return historyekgscreen::kECGRowHeight;
   if (!isEKGRow(path.row))
     return historyekgscreen::kBloodPressureRowHeight;
-  return historyekgscreen::kECGRowHeight + rows[static_cast<size_t>(path.row)]->analysisReportsViewHeight;
+  return historyekgscreen::kECGRowHeight +
+         rows[static_cast<size_t>(path.row)]->analysisReportsViewHeight;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> HistoryEKGViewController::cellForRowAt(
@@ -257,7 +259,8 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryEKGViewController::cellForRo
   if (!cell)
     cell = HistoryEKGAndBPCell::create();
   cell->viewType = static_cast<HistoryEKGAndBPCell::EKGViewType>(viewType);
-  cell->setSwipeDelegate(std::static_pointer_cast<platform::ui::SwipeTableViewCellDelegate>(self()));
+  cell->setSwipeDelegate(
+      std::static_pointer_cast<platform::ui::SwipeTableViewCellDelegate>(self()));
   const auto& rows = viewModel->ekgAndBpReadingsList;
   if (rows.empty()) {
     cell->removeRightButtons();
@@ -266,7 +269,8 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryEKGViewController::cellForRo
     cell->setStaticTexts();
     return cell;
   }
-  const auto row = static_cast<size_t>(std::clamp<int>(path.row, 0, static_cast<int>(rows.size()) - 1));
+  const auto row =
+      static_cast<size_t>(std::clamp<int>(path.row, 0, static_cast<int>(rows.size()) - 1));
   const auto& item = rows[row];
   if (!item->uuid.empty()) {
     setUpRow(*cell, item, static_cast<int>(row));
@@ -288,7 +292,8 @@ void HistoryEKGViewController::swipeTableCellDidChangeSwipeState(
   if (state == platform::ui::SwipeState::none)
     swipedCell.reset();
   else
-    swipedCell = std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
 }
 
 void HistoryEKGViewController::scrollViewDidEndDecelerating() {
@@ -304,7 +309,8 @@ void registerHistoryEKGScreenClasses(platform::ui::ClassRegistry& registry) {
 
 void registerHistoryEKGLaterScreens(platform::ui::ClassRegistry& registry) {
   registry.registerClass<EKGReadingGraphViewController>("EKGReadingGraphViewController");
-  registry.registerClass<AnalysisReportDetailsViewController>("AnalysisReportDetailsViewController");
+  registry.registerClass<AnalysisReportDetailsViewController>(
+      "AnalysisReportDetailsViewController");
 }
 
 }  // namespace vantaline

@@ -107,7 +107,7 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
   void reloadView();
   void shareAction() override;
   void filterSelectionViewDidSelect(EKGFiltersSelectionView& view,
-                                   const EKGFilterOption& option) override;
+                                    const EKGFilterOption& option) override;
   // "HISTORY_BP_EKG_SCREEN" for the combined list, "HISTORY_EKG_SCREEN" otherwise.
   std::string screenName() const;
   // The screen view's name: the combined name only with a combined monitor paired.
@@ -133,7 +133,9 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
                        bool isSelected,
                        const std::string& voiceNotes,
                        const std::string& audioFileURL);
-  void playVoiceNote(bool isSelected, const std::string& voiceNotes, const std::string& audioFileURL);
+  void playVoiceNote(bool isSelected,
+                     const std::string& voiceNotes,
+                     const std::string& audioFileURL);
   void playerDidFinishPlaying();
   void stopPlayer();
   // The row of the recording whose voice note plays; -1 when none.
@@ -193,7 +195,8 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
   void syncVitalData(const std::vector<VitalDataCategory>& categories);
   void setUpRow(HistoryEKGAndBPCell& cell, const HistoryEKGViewModel::Row& item, int row);
   void setUpBloodPressureRow(HistoryEkgBPTableViewCell& cell, const HistoryEKGViewModel::Row& item);
-  void addDeleteButton(platform::ui::SwipeTableViewCell& cell, const HistoryEKGViewModel::Row& item);
+  void addDeleteButton(platform::ui::SwipeTableViewCell& cell,
+                       const HistoryEKGViewModel::Row& item);
   void setVoiceNoteState(HistoryEKGAndBPCell& cell, int row);
   void storeEKGNotes(const std::string& text, const EKGRecord& record);
   template <class Screen>

@@ -31,10 +31,12 @@ namespace historyekgrows {
 
 constexpr const char* kCombinedScreen = "HISTORY_BP_EKG_SCREEN";
 
-std::optional<std::string> recordingUUID(const HistoryEKGViewModel::Row& item) {
-  if (item && item->ekgRecord)
-    return item->ekgRecord->uuid();
-  return std::nullopt;
+// The record's values apart from its stored handle, which a later write may replace.
+template <class Record>
+std::optional<Record> detached(const std::optional<Record>& record) {
+  if (!record || !record->isManaged())
+    return record;
+  return Record(record->detachedCopy());
 }
 
 }  // namespace historyekgrows
@@ -118,11 +120,9 @@ void HistoryEKGViewController::setUpBloodPressureRow(HistoryEkgBPTableViewCell& 
 }
 
 bool HistoryEKGViewController::confirmDelete(const HistoryEKGViewModel::Row& item) {
-  viewModel->selectedEKGReading = item->ekgRecord;
-  if (item->associatedBPValue)
-    viewModel->selectedBPReading = item->associatedBPValue;
-  else
-    viewModel->selectedBPReading = item->bpReading;
+  viewModel->selectedEKGReading = historyekgrows::detached(item->ekgRecord);
+  viewModel->selectedBPReading =
+      historyekgrows::detached(item->associatedBPValue ? item->associatedBPValue : item->bpReading);
   showDeleteConfirmation();
   return true;
 }
@@ -219,6 +219,8 @@ void HistoryEKGViewController::toggleVoiceNote(int row,
                                                bool isSelected,
                                                const std::string& voiceNotes,
                                                const std::string& audioFileURL) {
+  if (row < 0 || static_cast<size_t>(row) >= viewModel->ekgAndBpReadingsList.size())
+    return;
   if (voiceNoteSelectedRow() == row) {
     viewModel->voiceNoteSelectedUUID.reset();
     pausePlayer();
@@ -288,8 +290,8 @@ void HistoryEKGViewController::showNotes(const HistoryEKGViewModel::Row& item,
   ekgRecordingViewModel->notesViewForHistorySection = true;
   if (!item->ekgRecord)
     return;
-  const EKGRecord record = *item->ekgRecord;
-  const BloodPressure reading = *cell.viewModel->associatedBPValue;
+  const EKGRecord record = *historyekgrows::detached(item->ekgRecord);
+  const BloodPressure reading = *historyekgrows::detached(cell.viewModel->associatedBPValue);
   ekgRecordingViewModel->showNotesPopUp(record, reading);
   std::weak_ptr<HistoryEKGViewController> weak = self();
   ekgRecordingViewModel->noteBpSectionReloadHandler = [weak, reading](const std::string& text) {
@@ -316,7 +318,8 @@ void HistoryEKGViewController::saveEKGNotesFromCombinedPopUp(const std::string& 
   storeEKGNotes(text, record);
 }
 
-void HistoryEKGViewController::showEKGNotesPopUp(const EKGRecord& record) {
+void HistoryEKGViewController::showEKGNotesPopUp(const EKGRecord& shown) {
+  const EKGRecord record = *historyekgrows::detached(std::optional<EKGRecord>(shown));
   auto popUp = ekgRecordingViewModel->showAddNote(false, record.notes(), record, std::nullopt);
   popUp->popupConfig.shouldAutorotate = shouldAutorotate();
   std::weak_ptr<HistoryEKGViewController> weak = self();
@@ -331,7 +334,8 @@ void HistoryEKGViewController::saveEKGNotes(const std::string& text, const EKGRe
   storeEKGNotes(text, record);
 }
 
-void HistoryEKGViewController::storeEKGNotes(const std::string& text, const EKGRecord& record) {
+void HistoryEKGViewController::storeEKGNotes(const std::string& text, const EKGRecord& shown) {
+  const EKGRecord record = *historyekgrows::detached(std::optional<EKGRecord>(shown));
   auto database = platform::db::Database::open();
   if (!database) {
     platform::Log::write(platform::LogLevel::Error, "HistoryEKGViewController",

@@ -123,17 +123,17 @@ void EKGCell::configureWithLatestReading() {
     seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
     seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"),
                                  platform::ui::ControlState::normal);
-    setUnderlinedTitle(*seeYourTrendButton,
-                      seeYourTrendButton->titleForState(platform::ui::ControlState::normal)
-                          .value_or(""));
+    setUnderlinedTitle(
+        *seeYourTrendButton,
+        seeYourTrendButton->titleForState(platform::ui::ControlState::normal).value_or(""));
     seeYourTrendButton->setHidden(false);
   }
   if (ekgFileView)
     ekgFileView->accessibilityLabel = localized("def_chart");
   if (pulseImage)
     pulseImage->accessibilityLabel = localized("def_pulse");
-  accessibilityElements = {readingDateLabel, ekgPaiResultLabel, pulseImage,
-                           ekgAverageHeartRateLabel, ekgFileView, seeYourTrendButton,
+  accessibilityElements = {readingDateLabel,         ekgPaiResultLabel, pulseImage,
+                           ekgAverageHeartRateLabel, ekgFileView,       seeYourTrendButton,
                            howToRecordEKGBtn};
 }
 
@@ -151,9 +151,9 @@ void EKGCell::configureWithTodaysReading() {
   }
   if (howToRecordEKGBtn)
     howToRecordEKGBtn->setHidden(true);
-  for (const auto& constraint : {readingDateTopConstraint, backViewTopConstraint,
-                                 backViewLeadingConstraint, backViewTrailingConstraint,
-                                 readingDateHeightConstraint})
+  for (const auto& constraint :
+       {readingDateTopConstraint, backViewTopConstraint, backViewLeadingConstraint,
+        backViewTrailingConstraint, readingDateHeightConstraint})
     if (constraint)
       constraint->setConstant(0);
   if (backView)
@@ -162,8 +162,8 @@ void EKGCell::configureWithTodaysReading() {
 }
 
 void EKGCell::seeYourTrendAction() {
-  WQAnalytics::shared().trackAction("EKG_HISTORY_TAP_FROM_DASHBOARD_ACTION",
-                                    "DASHBOARD_EKG_SCREEN", {});
+  WQAnalytics::shared().trackAction("EKG_HISTORY_TAP_FROM_DASHBOARD_ACTION", "DASHBOARD_EKG_SCREEN",
+                                    {});
   auto history = platform::ui::Storyboard::named(HistoryEKGViewController::storyboardName)
                      ->instantiate<HistoryEKGViewController>(HistoryEKGViewController::identifier);
   if (!history)

@@ -36,6 +36,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
@@ -94,7 +95,10 @@ class EcgHistoryScreenTest : public EcgRecordingAppTest {
     record.setUpdatedTimestamp(measured);
     vantaline::EKGEvaluation evaluation;
     evaluation.setPaiVersion("1");
-    evaluation.setPaiResult(uuid.find("afib") != std::string::npos ? "afib" : "normal");
+    // The uuid names the result: "afib", "short" (too short) or else normal.
+    evaluation.setPaiResult(uuid.find("afib") != std::string::npos    ? "afib"
+                            : uuid.find("short") != std::string::npos ? "too_short"
+                                                                      : "normal");
     evaluation.setAverageHeartRate(71.6);
     record.setEvaluationResult(evaluation);
     if (!voiceNotes.empty()) {
@@ -126,7 +130,8 @@ class EcgHistoryScreenTest : public EcgRecordingAppTest {
 
   static void pairCombinedMonitor() {
     vantaline::ConnectedDevice device;
-    device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00000151D1"));
+    device.setDeviceLocalName(
+        vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00000151D1"));
     device.setUuid("UUID-duetra");
     device.setApp("TDM");
     device.setIsActive(1);
@@ -192,7 +197,7 @@ class EcgHistoryScreenTest : public EcgRecordingAppTest {
   }
 
   std::shared_ptr<vantaline::HistoryEKGAndBPCell> ekgCell(HistoryEKGViewController& screen,
-                                                           int row) {
+                                                          int row) {
     return std::dynamic_pointer_cast<vantaline::HistoryEKGAndBPCell>(
         screen.ekgTableView->cellForRow(platform::ui::IndexPath{0, row}));
   }
@@ -233,13 +238,11 @@ TEST_F(EcgHistoryScreenTest, TitlesAndScreenNamesFollowTheViewTypeAndThePairedMo
     forgetActions();
     auto screen = open(c.type);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->title(),
-              vantaline::localized("menu_history_title") + " - " + c.titleEnd);
+    EXPECT_EQ(screen->title(), vantaline::localized("menu_history_title") + " - " + c.titleEnd);
     EXPECT_EQ(lastScreenView(), c.screenView);
     screen->shareAction();
     app().settle();
-    EXPECT_EQ(actions(c.actionScreen),
-              std::vector<std::string>{"EKG_REPORT_PREVIEW_SHARE_ACTION"});
+    EXPECT_EQ(actions(c.actionScreen), std::vector<std::string>{"EKG_REPORT_PREVIEW_SHARE_ACTION"});
     platform::ui::MessagePresenter::shared().hideAll();
     if (auto presented = app().presented())
       presented->dismiss(false);
@@ -260,7 +263,8 @@ TEST_F(EcgHistoryScreenTest, TheSavedTabIsChosenAgainOnlyForKnownValues) {
     const auto tabs = actions("HISTORY_BP_EKG_SCREEN");
     if (saved == 3) {
       EXPECT_EQ(tabs, std::vector<std::string>{"HISTORY_EKG_MONTHLY_TAB_ACTION"});
-      EXPECT_EQ(screen->viewModel->selectedDateSelectionType, vantaline::DateSelectionType::monthly);
+      EXPECT_EQ(screen->viewModel->selectedDateSelectionType,
+                vantaline::DateSelectionType::monthly);
       EXPECT_TRUE(screen->viewModel->selectedStartDate.has_value());
       EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
     } else {
@@ -332,7 +336,8 @@ TEST_F(EcgHistoryScreenTest, OpenedForAReadingShowsItsDayScrolledToItAndForgetsT
   recording("other-day", now_ - kHour);
   const auto linked = combined(day - 60000, std::string("duo-linked"));
   recording("duo-linked", day - 60000);
-  vantaline::Utilities::saveTimestamp(platform::Date(1), HistoryEKGViewController::ekgCustomStartKey);
+  vantaline::Utilities::saveTimestamp(platform::Date(1),
+                                      HistoryEKGViewController::ekgCustomStartKey);
   vantaline::Utilities::saveTimestamp(platform::Date(2), HistoryEKGViewController::ekgCustomEndKey);
 
   auto screen = open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) {
@@ -347,12 +352,11 @@ TEST_F(EcgHistoryScreenTest, OpenedForAReadingShowsItsDayScrolledToItAndForgetsT
   const auto visible = screen->ekgTableView->indexPathsForVisibleRows();
   ASSERT_FALSE(visible.empty());
   EXPECT_GT(screen->ekgTableView->contentOffset().y, 0) << "scrolled to the reading's row";
-  EXPECT_TRUE(
-      vantaline::savedDate(HistoryEKGViewController::bpEkgCustomStartKey).has_value());
+  EXPECT_TRUE(vantaline::savedDate(HistoryEKGViewController::bpEkgCustomStartKey).has_value());
   leave();
-  for (const char* key : {HistoryEKGViewController::bpEkgCustomStartKey,
-                          HistoryEKGViewController::ekgCustomStartKey,
-                          HistoryEKGViewController::ekgCustomEndKey})
+  for (const char* key :
+       {HistoryEKGViewController::bpEkgCustomStartKey, HistoryEKGViewController::ekgCustomStartKey,
+        HistoryEKGViewController::ekgCustomEndKey})
     EXPECT_FALSE(vantaline::savedDate(key).has_value()) << key;
 }
 
@@ -362,12 +366,11 @@ TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {
   recording("duo", now_ - 2 * kHour);
   const auto lone = combined(now_ - 3 * kHour, std::nullopt);
   auto listener = std::make_shared<DeletionListener>();
-  auto screen = open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) {
-    s.delegate = listener;
-  });
+  auto screen =
+      open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) { s.delegate = listener; });
   ASSERT_TRUE(screen);
-  ASSERT_EQ(uuids(*screen), (std::vector<std::string>{
-                                "solo", "duo", "bp@" + std::to_string(lone.startDate())}));
+  ASSERT_EQ(uuids(*screen),
+            (std::vector<std::string>{"solo", "duo", "bp@" + std::to_string(lone.startDate())}));
 
   // The ECG half of a pair: both kinds, ECG first; the opener drops the reading too.
   standIn_->clearJournal();
@@ -378,8 +381,8 @@ TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {
   screen->positiveButtonActionInView(*alert);
   EXPECT_EQ(posts(), (std::vector<std::string>{kEkgPath, kBpPath}));
   EXPECT_EQ(listener->deleted, std::vector<int64_t>{pairReading.startDate()});
-  EXPECT_EQ(uuids(*screen), (std::vector<std::string>{
-                                "solo", "bp@" + std::to_string(lone.startDate())}));
+  EXPECT_EQ(uuids(*screen),
+            (std::vector<std::string>{"solo", "bp@" + std::to_string(lone.startDate())}));
 
   // A cancelled swipe of the blood-pressure row, then the ECG-only row: only the recording goes.
   platform::ui::MessagePresenter::shared().hideAll();
@@ -458,12 +461,11 @@ TEST_F(EcgHistoryScreenTest, NotesPopUpTitlesLimitAndSavedNotesUpload) {
   ASSERT_TRUE(screen);
   ASSERT_EQ(uuids(*screen), (std::vector<std::string>{"plain", "noted"}));
   forgetActions();
-  for (const auto& [row, title, positive] :
-       std::vector<std::tuple<int, std::string, std::string>>{
+  for (const auto& [row, title, positive] : std::vector<std::tuple<int, std::string, std::string>>{
            {0, "def_add_note", "def_add"}, {1, "def_edit_note", "def_save"}}) {
     SCOPED_TRACE(title);
-    screen->showEKGNotesPopUp(*screen->viewModel->ekgAndBpReadingsList[static_cast<size_t>(row)]
-                                   ->ekgRecord);
+    screen->showEKGNotesPopUp(
+        *screen->viewModel->ekgAndBpReadingsList[static_cast<size_t>(row)]->ekgRecord);
     auto popUp = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
         platform::ui::MessagePresenter::shared().current());
     ASSERT_TRUE(popUp);
@@ -535,10 +537,10 @@ TEST_F(EcgHistoryScreenTest, TutorialStepsRunOnceInOrderAndAllAgainFromHelp) {
   auto screen = open(EKGViewType::ekg);
   ASSERT_TRUE(screen);
   runSteps(*screen, 10);
-  const std::vector<std::string> all{
-      "TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
-      "TUTORIAL_OVERLAY_DELETE_READING", "TUTORIAL_OVERLAY_SHARE_READING",
-      "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"};
+  const std::vector<std::string> all{"TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
+                                     "TUTORIAL_OVERLAY_DELETE_READING",
+                                     "TUTORIAL_OVERLAY_SHARE_READING",
+                                     "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"};
   EXPECT_EQ(shown, all);
   for (const auto& key : all)
     EXPECT_TRUE(defaults->boolForKey(key)) << key;
@@ -575,6 +577,73 @@ TEST_F(EcgHistoryScreenTest, RightToLeftPointsTheShareStepRight) {
       platform::ui::SemanticContentAttribute::unspecified);
   ASSERT_TRUE(shareArrow);
   EXPECT_EQ(*shareArrow, vantaline::ArrowDirection::right);
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// A tablet whose screen is `height` points high.
+void applyTablet(double height) {
+  platform::ui::DeviceProfile profile = *platform::ui::DeviceProfile::named("tablet");
+  profile.size = platform::ui::Size(1024, height);
+  platform::ui::Screen::main().apply(profile);
+}
+
+TEST_F(EcgHistoryScreenTest, TheECGCellGrowsOnTabletsAndKeepsItsMinimums) {
+  recording("solo", now_ - kHour, false);
+  for (const auto& [height, back, trace] : std::vector<std::tuple<double, double, double>>{
+           {1366, 267, 220}, {2000, 2000.0 / 7, 2000.0 / 7}}) {
+    SCOPED_TRACE(height);
+    applyTablet(height);
+    auto cell = vantaline::EKGCell::create();
+    ASSERT_TRUE(cell);
+    cell->configureWithLatestReading();
+    EXPECT_NEAR(cell->backViewHeightConstraint->constant(), back, 0.01);
+    EXPECT_NEAR(cell->ekgGraphContainerViewHeightConstraint->constant(), trace, 0.01);
+  }
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+  auto phone = vantaline::EKGCell::create();
+  phone->configureWithLatestReading();
+  EXPECT_EQ(phone->backViewHeightConstraint->constant(), 175) << "the nib's height on a phone";
+}
+
+TEST_F(EcgHistoryScreenTest, TheECGCellShowsTheLatestRecordingAndOpensTheHistory) {
+  auto cell = vantaline::EKGCell::create();
+  ASSERT_TRUE(cell);
+  cell->ekgPaiResultLabel->setText("kept");
+  cell->configureWithLatestReading();
+  EXPECT_EQ(cell->ekgPaiResultLabel->text(), "kept") << "nothing to show: the texts stay";
+
+  recording("short", now_ - kHour, false);
+  cell->configureWithLatestReading();
+  EXPECT_EQ(cell->ekgAverageHeartRateLabel->text(), "--- " + vantaline::localized("def_bpm_title"));
+  EXPECT_EQ(
+      cell->readingDateLabel->text().rfind(vantaline::localized("def_last_reading") + ": ", 0), 0u);
+  EXPECT_FALSE(cell->seeYourTrendButton->isHidden());
+  EXPECT_EQ(cell->accessibilityElements.size(), 7u);
+
+  // Without a navigation controller above it the button only records its action.
+  forgetActions();
+  cell->seeYourTrendAction();
+  EXPECT_EQ(actions("DASHBOARD_EKG_SCREEN"),
+            std::vector<std::string>{"EKG_HISTORY_TAP_FROM_DASHBOARD_ACTION"});
+  opener_->view()->addSubview(cell);
+  cell->seeYourTrendAction();
+  app().settle();
+  auto history = std::dynamic_pointer_cast<HistoryEKGViewController>(app().topViewController());
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->viewType, EKGViewType::ekg);
+  EXPECT_EQ(uuids(*history), std::vector<std::string>{"short"});
+
+  // The snapshot's form: today's recording, no date line.
+  auto today = vantaline::EKGCell::create();
+  today->configureWithTodaysReading();
+  EXPECT_TRUE(today->readingDateLabel->isHidden());
+  EXPECT_TRUE(today->howToRecordEKGBtn->isHidden());
+  EXPECT_EQ(today->backViewLeadingConstraint->constant(), 0);
 }
 
 }  // namespace

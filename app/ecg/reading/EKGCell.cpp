@@ -32,10 +32,8 @@ bool isPad() {
 
 template <class Cell>
 std::shared_ptr<Cell> fromNib(const char* name) {
-  for (const auto& object : platform::ui::Storyboard::named(name)->instantiateNibObjects(nullptr))
-    if (auto cell = std::dynamic_pointer_cast<Cell>(object))
-      return cell;
-  return nullptr;
+  return std::dynamic_pointer_cast<Cell>(
+      platform::ui::Storyboard::nibNamed(name)->instantiateNib(name, nullptr));
 }
 
 }  // namespace ekgcell

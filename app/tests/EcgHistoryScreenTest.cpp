@@ -25,9 +25,11 @@
 #include "ecg/reading/EKGCell.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/FeatureManager.h"
 #include "region/OptInTracking.h"
@@ -644,6 +646,33 @@ TEST_F(EcgHistoryScreenTest, TheECGCellShowsTheLatestRecordingAndOpensTheHistory
   EXPECT_TRUE(today->readingDateLabel->isHidden());
   EXPECT_TRUE(today->howToRecordEKGBtn->isHidden());
   EXPECT_EQ(today->backViewLeadingConstraint->constant(), 0);
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// build/app/gallery/EcgHistory-combined.png: a combined measurement, a recording of its own and a
+// reading without a recording.
+TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
+  pairCombinedMonitor();
+  combined(now_ - kHour, std::string("duo-1"));
+  recording("duo-1", now_ - kHour);
+  recording("duo-2", now_ - 2 * kHour);
+  combined(now_ - 3 * kHour, std::nullopt);
+  for (const auto& name : {"TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
+                           "TUTORIAL_OVERLAY_DELETE_READING", "TUTORIAL_OVERLAY_SHARE_READING",
+                           "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"})
+    platform::UserDefaults::standard()->setBool(true, name);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel->ekgAndBpReadingsList.size(), 3u);
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "EcgHistory-combined.png");
+  EXPECT_TRUE(written) << written.error().description();
 }
 
 }  // namespace

@@ -96,9 +96,8 @@ void BM_LoadCombinedHistory(benchmark::State& state) {
 // The filter options of the bundle's kinds, by the benchmark's argument.
 const std::vector<vantaline::EKGFilterOption>& options() {
   static const std::vector<vantaline::EKGFilterOption> all{
-      {"All", "None", 0},         {"Starred", "Favorite", 1},
-      {"Possible AFib", "EKGType", 2}, {"Mine", "UserType", 4},
-      {"Guest", "UserType", 5},   {"Reviewed", "AnalysisReport", 6}};
+      {"All", "None", 0},      {"Starred", "Favorite", 1}, {"Possible AFib", "EKGType", 2},
+      {"Mine", "UserType", 4}, {"Guest", "UserType", 5},   {"Reviewed", "AnalysisReport", 6}};
   return all;
 }
 

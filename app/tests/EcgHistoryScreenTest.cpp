@@ -15,6 +15,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "base/Milliseconds.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/DeviceModelAlertView.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGFileObject.h"
 #include "ecg/EKGRecordParts.h"
@@ -673,6 +674,36 @@ TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "EcgHistory-combined.png");
   EXPECT_TRUE(written) << written.error().description();
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// Readings from one monitor show no device icon; from two they do, and it opens the dialog.
+TEST_F(EcgHistoryScreenTest, TheDeviceIconShowsForSeveralMonitorsAndOpensTheDeviceDialog) {
+  combined(now_ - kHour, std::nullopt, "Nodarvix_00000151D1");
+  combined(now_ - 2 * kHour, std::nullopt, "Nodarvix_00000151D1");
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  auto row = [&](int index) {
+    return std::dynamic_pointer_cast<vantaline::HistoryEkgBPTableViewCell>(
+        screen->ekgTableView->cellForRow(platform::ui::IndexPath{0, index}));
+  };
+  ASSERT_TRUE(row(0));
+  EXPECT_TRUE(row(0)->modelIconButton->isHidden());
+  leave();
+
+  combined(now_ - 3 * kHour, std::nullopt, "Nodarvix_00000251D1");
+  screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(row(0));
+  EXPECT_FALSE(row(0)->modelIconButton->isHidden());
+  row(0)->didPressDeviceModelIcon();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DeviceModelAlertView>(
+      platform::ui::MessagePresenter::shared().current()));
+  platform::ui::MessagePresenter::shared().hideAll();
 }
 
 }  // namespace

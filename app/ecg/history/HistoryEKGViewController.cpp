@@ -205,8 +205,8 @@ void HistoryEKGViewController::viewDidLayoutSubviews() {
   });
 }
 
-void HistoryEKGViewController::dashboardTabbarOptionChanged() {
-  BaseViewController::dashboardTabbarOptionChanged();
+void HistoryEKGViewController::removeObservers() {
+  HistoryExtendedBaseViewController::removeObservers();
   pausePlayer();
   uploadEKGChangesIfPending();
 }

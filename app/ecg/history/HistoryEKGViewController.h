@@ -103,7 +103,9 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  void dashboardTabbarOptionChanged();
+  // The dashboard's tab changed (the base's only caller): also pauses playback and uploads
+  // pending ECG changes.
+  void removeObservers() override;
   void reloadView();
   void shareAction() override;
   void filterSelectionViewDidSelect(EKGFiltersSelectionView& view,

@@ -24,6 +24,7 @@
 #include "ecg/history/HistoryEKGLaterScreens.h"
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/reading/EKGCell.h"
+#include "ecg/recording/EKGRecordingViewModel.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -704,6 +705,40 @@ TEST_F(EcgHistoryScreenTest, TheDeviceIconShowsForSeveralMonitorsAndOpensTheDevi
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DeviceModelAlertView>(
       platform::ui::MessagePresenter::shared().current()));
   platform::ui::MessagePresenter::shared().hideAll();
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// The combined pop-up's notes are reported on the combined screen name in either view, and the
+// recording's note is stored and uploaded.
+TEST_F(EcgHistoryScreenTest, CombinedPopUpNotesAreReportedOnTheCombinedScreen) {
+  combined(now_ - kHour, std::string("duo-1"));
+  recording("duo-1", now_ - kHour);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  auto cell = ekgCell(*screen, 0);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(cell->viewModel && cell->viewModel->associatedBPValue);
+  screen->showNotes(screen->viewModel->ekgAndBpReadingsList[0], *cell);
+  ASSERT_TRUE(screen->ekgRecordingViewModel->noteEKGSectionReloadHandler);
+  platform::ui::MessagePresenter::shared().hideAll();
+  forgetActions();
+  standIn_->clearJournal();
+  screen->ekgRecordingViewModel->noteEKGSectionReloadHandler("After coffee");
+  EXPECT_EQ(posts(), std::vector<std::string>{kEkgPath});
+  screen->ekgRecordingViewModel->noteBpSectionReloadHandler("Left arm");
+  EXPECT_EQ(actions("HISTORY_BP_EKG_SCREEN"),
+            (std::vector<std::string>{"HISTORY_EKG_EDIT_ADD_NOTE_POP_UP_ACTION",
+                                      "HISTORY_BP_EDIT_ADD_NOTE_POP_UP_ACTION"}));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto stored = vantaline::EKGRecord::find("duo-1", **database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->notes(), "After coffee");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::shared_ptr<platform::db::Database> openDatabase() {
 
 // The determination each "EKGType" option id stands for; ids not listed filter by their text.
 const std::map<int64_t, std::string>& determinationsByOptionId() {
-  static const std::map<int64_t, std::string> table{{2, "afib"}};
+  static const std::map<int64_t, std::string> table{{2, "afib"}, {3, "normal"}};
   return table;
 }
 
@@ -166,7 +166,9 @@ bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {
   auto database = openDatabase();
   if (!database)
     return false;
-  EKGRecord deleted = record;
+  // A detached copy: rows may hold records whose stored handles a later write has replaced.
+  EKGRecord deleted = record.isManaged() ? EKGRecord(record.detachedCopy()) : record;
+  const std::string uuid = deleted.uuid();
   auto written = database->write([&] {
     deleted.setSyncTimestamp(0);
     deleted.setUpdatedTimestamp(currentTimeMilliseconds());
@@ -178,13 +180,9 @@ bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {
         "The recording was not deleted: " + written.error().localizedDescription());
     return false;
   }
-  const std::optional<std::string> selected =
-      selectedEKGReading ? std::optional<std::string>(selectedEKGReading->uuid()) : std::nullopt;
-  std::erase_if(ekgAndBpReadingsList, [&](const Row& row) {
-    const std::optional<std::string> own =
-        row->ekgRecord ? std::optional<std::string>(row->ekgRecord->uuid()) : std::nullopt;
-    return own == selected;
-  });
+  std::erase_if(ekgAndBpReadingsList, [&](const Row& row) { return row->uuid == uuid; });
+  if (voiceNoteSelectedUUID == uuid)
+    voiceNoteSelectedUUID.reset();
   selectedEKGReading.reset();
   return true;
 }
@@ -193,16 +191,13 @@ bool HistoryEKGViewModel::deleteBPReading(const BloodPressure& reading) {
   auto database = openDatabase();
   if (!database)
     return false;
-  if (!BloodPressure::markDeleted(reading, BloodPressureSyncTimeModifierCase::make(database),
+  BloodPressure deleted = reading.isManaged() ? BloodPressure(reading.detachedCopy()) : reading;
+  const int64_t start = deleted.startDate();
+  if (!BloodPressure::markDeleted(deleted, BloodPressureSyncTimeModifierCase::make(database),
                                   *database))
     return false;
-  const std::optional<int64_t> selected =
-      selectedBPReading ? std::optional<int64_t>(selectedBPReading->startDate()) : std::nullopt;
-  std::erase_if(ekgAndBpReadingsList, [&](const Row& row) {
-    const std::optional<int64_t> own =
-        row->bpReading ? std::optional<int64_t>(row->bpReading->startDate()) : std::nullopt;
-    return own == selected;
-  });
+  std::erase_if(ekgAndBpReadingsList,
+                [&](const Row& row) { return row->uuid.empty() && row->measurementDate == start; });
   selectedBPReading.reset();
   return true;
 }

@@ -35,7 +35,8 @@ class HistoryEKGViewModel {
   std::optional<BloodPressure> selectedBPReading;
   std::optional<EKGFilterOption> selectedFilterOption;
   DateSelectionType selectedDateSelectionType = DateSelectionType::all;
-  int voiceNoteSelectedCellIndex = -1;
+  // The recording whose voice note plays; none when none plays.
+  std::optional<std::string> voiceNoteSelectedUUID;
   std::vector<Row> ekgAndBpReadingsList;
   std::string possibleAtrialFibrillationFilterKey = "afib";
   int64_t possibleAtrialFibrillationKey = 2;

@@ -2,6 +2,7 @@
 // ECG kit's recording of a stored record.
 #pragma once
 
+#include "ecg/history/HistoryEKGViewController.h"
 #include "vitals/bloodpressure/history/HistoryEKGServices.h"
 
 namespace vantaline {
@@ -15,5 +16,8 @@ class AppHistoryEKGServices : public HistoryEKGServices {
                  int64_t xScale,
                  int64_t yScale) override;
 };
+
+// The ECG history screen's device pop-up of a blood-pressure reading: the device-model dialog.
+HistoryEKGScreenServices historyEKGScreenServices();
 
 }  // namespace vantaline

@@ -71,6 +71,7 @@ void installServices(const ServiceOverrides& overrides) {
                                     : std::make_shared<CloudNotificationRequests>());
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
   HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
+  HistoryEKGScreenServices::install(historyEKGScreenServices());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());

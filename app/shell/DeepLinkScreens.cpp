@@ -6,7 +6,7 @@ namespace vantaline {
 
 void registerDeepLinkScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<HistoryEKGViewController>("HistoryEKGViewController");
+  registerHistoryEKGScreenClasses(registry);
   registry.registerClass<DailyReportViewController>("DailyReportViewController");
 }
 

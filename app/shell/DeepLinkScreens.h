@@ -1,22 +1,12 @@
 // The screens deep links open or look for that the app shows as plain scenes for now: each is a
 // base screen of its own class (its storyboard identifier is its class name).
-// registerDeepLinkScreens() registers them by class name.
+// registerDeepLinkScreens() registers them, and the ECG history's screens, by class name.
 #pragma once
 
-#include "ecg/HistoryEKGViewModel.h"
-#include "history/HistoryViewController.h"
+#include "ecg/history/HistoryEKGViewController.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
-
-// The ECG history screen (storyboard "History"), in its ECG-only or blood-pressure-with-ECG form.
-class HistoryEKGViewController : public BaseViewController, public HistoryEKGViewTypeReceiver {
- public:
-  EKGViewType viewType = EKGViewType::bpAndEKG;
-  void setShowsEKGOnly(bool ekgOnly) override {
-    viewType = ekgOnly ? EKGViewType::ekg : EKGViewType::bpAndEKG;
-  }
-};
 
 // The daily report screen (storyboard "DailyReport").
 class DailyReportViewController : public BaseViewController {};

@@ -160,7 +160,7 @@ TEST_F(EKGDataManagerTest, TagsFiltersAndDeterminations) {
   platform::Bundle::setResourceRoot({});  // the shipped lists
   const auto options = EKGDataManager::shared().filterOptions();
   ASSERT_FALSE(options.empty());
-  EXPECT_EQ(options.front().optionType, "all");
+  EXPECT_EQ(options.front().optionType, "None");
   EXPECT_EQ(options.front().optionid, 0);
 
   for (const auto& [result, expected] : std::vector<std::pair<std::string, bool>>{

@@ -46,7 +46,7 @@ void registerOverviewClasses() {
   registry.registerClass<BloodPressureDetailCell>("BloodPressureDetailCell");
   registry.registerClass<ActivityDetailCell>("ActivityDetailCell");
   registry.registerClass<MedicationDetailCell>("MedicationDetailCell");
-  registry.registerClass<EKGCell>("EKGCell");
+  registerEKGCellClasses(registry);
   registry.registerClass<MuscleAndFatDetailCell>("MuscleAndFatDetailCell");
   registry.add(
       "SnapshotView", typeid(SnapshotView),

@@ -37,25 +37,6 @@ MedicationDetailCell::MedicationDetailCell() {
   declareOutlet("medicationSeperatorLineView", medicationSeperatorLineView);
 }
 
-EKGCell::EKGCell() {
-  declareOutlet("dateLabel", dateLabel);
-  declareOutlet("resultLabel", resultLabel);
-  declareOutlet("fullGraphButton", fullGraphButton);
-  declareAction("showFullGraph:", [this](platform::Object*) {
-    if (showFullEKGGraphView)
-      showFullEKGGraphView();
-  });
-}
-
-void EKGCell::showTodayLatestReadingCompact() {
-  viewModel.loadLatestEKGReadingForCurrentDate();
-  const auto& record = viewModel.latestEKGReadingForCurrentDate;
-  if (dateLabel)
-    dateLabel->setText(record ? EKGViewModel::ekgDateTimeText(record) : "--");
-  if (resultLabel)
-    resultLabel->setText(localized("def_ekg"));
-}
-
 MuscleAndFatDetailCell::MuscleAndFatDetailCell() {
   declareOutlet("muscleFatTitleLabel", muscleFatTitleLabel);
   declareOutlet("muscleFatPercentageLabel", muscleFatPercentageLabel);

@@ -2,14 +2,14 @@
 // under that name: SnapshotDisableCell (a one-line message, also a medicine's header), the
 // morning or evening line of blood pressure and weight (BloodPressureDetailCell), today's steps
 // (ActivityDetailCell), one medication intake (MedicationDetailCell), today's ECG in its compact
-// form (EKGCell) and one body-composition value (MuscleAndFatDetailCell). The section cell fills
-// them. Main thread.
+// form (the ECG feature's EKGCell) and one body-composition value (MuscleAndFatDetailCell). The
+// section cell fills them. Main thread.
 #pragma once
 
 #include <functional>
 #include <memory>
 
-#include "ecg/EKGViewModel.h"
+#include "ecg/reading/EKGCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -53,20 +53,6 @@ class MedicationDetailCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Label> medicationTimeLabel;
   std::shared_ptr<platform::ui::Label> medicationStatusLabel;
   std::shared_ptr<platform::ui::View> medicationSeperatorLineView;
-};
-
-// Today's newest ECG recording: its date and time and its result.
-class EKGCell : public platform::ui::TableViewCell {
- public:
-  EKGCell();
-  std::shared_ptr<platform::ui::Label> dateLabel;
-  std::shared_ptr<platform::ui::Label> resultLabel;
-  std::shared_ptr<platform::ui::Button> fullGraphButton;
-  EKGViewModel viewModel;
-  // Called when the user asks for the full graph.
-  std::function<void()> showFullEKGGraphView;
-  // Loads today's newest recording into the cell's own view model and shows it.
-  void showTodayLatestReadingCompact();
 };
 
 class MuscleAndFatDetailCell : public platform::ui::TableViewCell {

@@ -504,7 +504,7 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::cellForRo
       return messageCell(tableView, indexPath, texts.noReadingsMessage("ekg"));
     auto cell = sectioncell::dequeue<EKGCell>(tableView, "EKGCell", indexPath);
     cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
-    cell->showTodayLatestReadingCompact();
+    cell->configureWithTodaysReading();
     std::weak_ptr<SnapshotSectionTitleCell> weak =
         std::static_pointer_cast<SnapshotSectionTitleCell>(shared_from_this());
     cell->showFullEKGGraphView = [weak] {

@@ -1,0 +1,745 @@
+// The ECG history screen in the app as `vantaline` starts it (stand-in on loopback, virtual
+// clock): titles and analytics names, the date-range tabs and custom ranges, a screen opened for
+// a blood-pressure reading, row deletion and its uploads, voice notes, notes, the filter bar, the
+// tutorial steps, and the ECG cell of the dashboard and the daily snapshot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsClient.h"
+#include "base/Milliseconds.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/DeviceModelAlertView.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGFileObject.h"
+#include "ecg/EKGRecordParts.h"
+#include "ecg/history/EKGFiltersSelectionView.h"
+#include "ecg/history/EKGHistoryTutorialManager.h"
+#include "ecg/history/HistoryEKGLaterScreens.h"
+#include "ecg/history/HistoryEKGViewController.h"
+#include "ecg/reading/EKGCell.h"
+#include "ecg/recording/EKGRecordingViewModel.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
+#include "settings/TutorialOverlayView.h"
+#include "tests/EcgRecordingTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/DashboardAddNotesView.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+using vantaline::BloodPressure;
+using vantaline::EKGViewType;
+using vantaline::HistoryEKGViewController;
+
+constexpr int64_t kHour = 3600000;
+constexpr const char* kEkgPath = "/v2/sync/ekg-readings";
+constexpr const char* kBpPath = "/v2/sync/bp";
+
+class DeletionListener : public vantaline::HistoryEKGViewControllerDelegate {
+ public:
+  std::vector<int64_t> deleted;
+  void didDeleteBloodPressureReading(const BloodPressure& reading) override {
+    deleted.push_back(reading.startDate());
+  }
+};
+
+class EcgHistoryScreenTest : public EcgRecordingAppTest {
+ protected:
+  void SetUp() override {
+    EcgRecordingAppTest::SetUp();
+    startSignedIn(std::nullopt);
+    auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+        vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+    if (tracking) {
+      tracking->isUserLogin = true;
+      tracking->optInAnalyticsFromFromProfile = true;
+    }
+    now_ = vantaline::currentTimeMilliseconds();
+  }
+
+  // A recording of the combined monitor (or of a stand-alone recorder) at the time.
+  EKGRecord recording(const std::string& uuid,
+                      int64_t measured,
+                      bool combinedMonitor = true,
+                      const std::string& voiceNotes = "",
+                      const std::string& notes = "",
+                      bool pendingUpload = false) {
+    EKGRecord record;
+    record.setUuid(uuid);
+    vantaline::EKGDevice device;
+    device.setDeviceType(combinedMonitor ? vantaline::KVQDeviceTypeTessaroOne
+                                         : "KVQDeviceTypeMobile");
+    record.setDevice(device);
+    record.setTimeZone("0");
+    record.setMeasurementDate(measured);
+    record.setMeasurementLocalDate(measured);
+    record.setDuration(30000);
+    record.setSyncTimestamp(pendingUpload ? 0 : measured);
+    record.setUpdatedTimestamp(measured);
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiVersion("1");
+    // The uuid names the result: "afib", "short" (too short) or else normal.
+    evaluation.setPaiResult(uuid.find("afib") != std::string::npos    ? "afib"
+                            : uuid.find("short") != std::string::npos ? "too_short"
+                                                                      : "normal");
+    evaluation.setAverageHeartRate(71.6);
+    record.setEvaluationResult(evaluation);
+    if (!voiceNotes.empty()) {
+      record.set(EKGRecord::kVoiceNotes, platform::Value(voiceNotes));
+      vantaline::EKGFileObject audio;
+      audio.setUrl(voiceNotes);
+      record.setAudioFile(audio);
+    }
+    record.setNotes(notes);
+    storeRecord(record);
+    return record;
+  }
+
+  BloodPressure combined(int64_t start,
+                         std::optional<std::string> ekgID,
+                         const std::string& localName = "Nodarvix_00000151D1") {
+    BloodPressure reading;
+    reading.setStartDate(start);
+    reading.setTimeZone("0");
+    reading.updateMeasurementLocalDate();
+    reading.setSystolic(121);
+    reading.setDiastolic(79);
+    reading.setDeviceModel("RQ-4410T_E3");
+    reading.setDeviceLocalName(localName);
+    reading.setEkgID(ekgID);
+    storeRecord(reading);
+    return reading;
+  }
+
+  static void pairCombinedMonitor() {
+    vantaline::ConnectedDevice device;
+    device.setDeviceLocalName(
+        vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00000151D1"));
+    device.setUuid("UUID-duetra");
+    device.setApp("TDM");
+    device.setIsActive(1);
+    storeRecord(device);
+  }
+
+  std::shared_ptr<HistoryEKGViewController> open(
+      EKGViewType type,
+      const std::function<void(HistoryEKGViewController&)>& before = {}) {
+    auto screen = platform::ui::Storyboard::named("History")->instantiate<HistoryEKGViewController>(
+        "HistoryEKGViewController");
+    if (!screen)
+      return nullptr;
+    screen->viewType = type;
+    if (before)
+      before(*screen);
+    opener_->navigationController()->pushViewController(screen, true);
+    app().settle();
+    return screen;
+  }
+
+  void leave() {
+    opener_->navigationController()->popViewController(true);
+    app().settle();
+  }
+
+  // The analytics actions of that screen name since the last call.
+  std::vector<std::string> actions(const std::string& screen) {
+    std::vector<std::string> names;
+    const auto events = vantaline::AnalyticsClient::shared().events();
+    for (size_t i = seen_; i < events.size(); ++i)
+      if (events[i].properties["Screen Name"] == platform::Value(screen))
+        names.push_back(events[i].name);
+    return names;
+  }
+  void forgetActions() { seen_ = vantaline::AnalyticsClient::shared().events().size(); }
+  std::string lastScreenView() {
+    const auto events = vantaline::AnalyticsClient::shared().events();
+    for (auto event = events.rbegin(); event != events.rend(); ++event)
+      if (event->properties["eventType"] == platform::Value("navigation") &&
+          event->name.rfind("HISTORY_", 0) == 0)
+        return event->name;
+    return "";
+  }
+
+  // The sync paths POSTed since the journal was cleared, in order, after the uploads ran.
+  std::vector<std::string> posts() {
+    app().advance(5);
+    app().settle();
+    std::vector<std::string> paths;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && (entry.path == kEkgPath || entry.path == kBpPath))
+        paths.push_back(entry.path);
+    return paths;
+  }
+
+  static std::vector<std::string> uuids(const HistoryEKGViewController& screen) {
+    std::vector<std::string> out;
+    for (const auto& row : screen.viewModel->ekgAndBpReadingsList)
+      out.push_back(row->uuid.empty() ? "bp@" + std::to_string(row->bpReading->startDate())
+                                      : row->uuid);
+    return out;
+  }
+
+  std::shared_ptr<vantaline::HistoryEKGAndBPCell> ekgCell(HistoryEKGViewController& screen,
+                                                          int row) {
+    return std::dynamic_pointer_cast<vantaline::HistoryEKGAndBPCell>(
+        screen.ekgTableView->cellForRow(platform::ui::IndexPath{0, row}));
+  }
+
+  std::string voiceNoteFile(const std::string& name) {
+    const auto path = platform::Sandbox::documents() / name;
+    writeSyntheticRecording(path);
+    return "file://" + path.string();
+  }
+
+  int64_t now_ = 0;
+  size_t seen_ = 0;
+};
+
+TEST_F(EcgHistoryScreenTest, TitlesAndScreenNamesFollowTheViewTypeAndThePairedMonitor) {
+  recording("duo-1", now_ - kHour);
+  struct Case {
+    EKGViewType type;
+    bool paired;
+    std::string titleEnd;
+    std::string screenView;
+    std::string actionScreen;
+  };
+  const std::vector<Case> cases{
+      {EKGViewType::bpAndEKG, false, vantaline::localized("def_ekg"), "HISTORY_EKG_SCREEN",
+       "HISTORY_BP_EKG_SCREEN"},
+      {EKGViewType::ekg, false, vantaline::localized("def_ekg"), "HISTORY_EKG_SCREEN",
+       "HISTORY_EKG_SCREEN"},
+      {EKGViewType::bpAndEKG, true, vantaline::localized("ekg_history_with_bp_title"),
+       "HISTORY_BP_EKG_SCREEN", "HISTORY_BP_EKG_SCREEN"},
+      {EKGViewType::ekg, true, vantaline::localized("def_ekg"), "HISTORY_EKG_SCREEN",
+       "HISTORY_EKG_SCREEN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.paired ? " paired" : ""));
+    if (c.paired)
+      pairCombinedMonitor();
+    forgetActions();
+    auto screen = open(c.type);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), vantaline::localized("menu_history_title") + " - " + c.titleEnd);
+    EXPECT_EQ(lastScreenView(), c.screenView);
+    screen->shareAction();
+    app().settle();
+    EXPECT_EQ(actions(c.actionScreen), std::vector<std::string>{"EKG_REPORT_PREVIEW_SHARE_ACTION"});
+    platform::ui::MessagePresenter::shared().hideAll();
+    if (auto presented = app().presented())
+      presented->dismiss(false);
+    app().settle();
+    leave();
+  }
+}
+
+TEST_F(EcgHistoryScreenTest, TheSavedTabIsChosenAgainOnlyForKnownValues) {
+  recording("duo-1", now_ - kHour);
+  auto defaults = platform::UserDefaults::standard();
+  for (int64_t saved : {0, 8, 3}) {
+    SCOPED_TRACE(saved);
+    defaults->setInteger(saved, HistoryEKGViewController::selectedChoiceKey);
+    forgetActions();
+    auto screen = open(EKGViewType::bpAndEKG);
+    ASSERT_TRUE(screen);
+    const auto tabs = actions("HISTORY_BP_EKG_SCREEN");
+    if (saved == 3) {
+      EXPECT_EQ(tabs, std::vector<std::string>{"HISTORY_EKG_MONTHLY_TAB_ACTION"});
+      EXPECT_EQ(screen->viewModel->selectedDateSelectionType,
+                vantaline::DateSelectionType::monthly);
+      EXPECT_TRUE(screen->viewModel->selectedStartDate.has_value());
+      EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
+    } else {
+      EXPECT_TRUE(tabs.empty());
+      EXPECT_EQ(screen->viewModel->selectedDateSelectionType, vantaline::DateSelectionType::all);
+      EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
+      EXPECT_EQ(defaults->integerForKey(HistoryEKGViewController::selectedChoiceKey), saved);
+    }
+    leave();
+  }
+}
+
+TEST_F(EcgHistoryScreenTest, CustomRangeOpensThePickerFirstAndAppliesASavedRangeAtOnce) {
+  recording("old", now_ - 40 * 24 * kHour);
+  recording("new", now_ - kHour);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  forgetActions();
+  screen->didSelectDateSelectionType(vantaline::DateSelectionType::custom);
+  app().settle();
+  EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+  EXPECT_TRUE(screen->filterSelectionView->isHidden());
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
+  EXPECT_EQ(uuids(*screen), (std::vector<std::string>{"new", "old"}));
+  EXPECT_EQ(actions("HISTORY_BP_EKG_SCREEN"),
+            std::vector<std::string>{"HISTORY_EKG_CUSTOM_RANGE_TAB_ACTION"});
+  screen->customReadingsDateSelectionView->didCancelDateSetView();
+  EXPECT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+  EXPECT_FALSE(screen->filterSelectionView->isHidden());
+
+  // A range of the last week, saved for the combined list only; one end alone counts as none.
+  const platform::Date start(static_cast<double>(now_ - 7 * 24 * kHour) / 1000);
+  const platform::Date end(static_cast<double>(now_) / 1000);
+  vantaline::Utilities::saveTimestamp(start, HistoryEKGViewController::ekgCustomStartKey);
+  forgetActions();
+  screen->didSelectDateSelectionType(vantaline::DateSelectionType::custom);
+  app().settle();
+  EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden()) << "one end is no range";
+  screen->applyCustomRange(start, end);
+  app().settle();
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"new"});
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
+  leave();
+
+  forgetActions();
+  platform::UserDefaults::standard()->setInteger(4, HistoryEKGViewController::selectedChoiceKey);
+  screen = open(EKGViewType::bpAndEKG);
+  EXPECT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"new"});
+  EXPECT_EQ(actions("HISTORY_BP_EKG_SCREEN"),
+            (std::vector<std::string>{"HISTORY_EKG_CUSTOM_RANGE_TAB_ACTION",
+                                      "HISTORY_EKG_CUSTOM_SET_CALENDAR_ACTION"}));
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
+  forgetActions();
+  screen->didTapCustomRange();
+  EXPECT_EQ(actions("HISTORY_EKG_SCREEN"),
+            std::vector<std::string>{"HISTORY_EKG_CUSTOM_TAP_CALENDAR_ACTION"});
+  leave();
+
+  // The stand-alone list keeps its own (half-saved) range: the picker opens.
+  screen = open(EKGViewType::ekg);
+  EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+}
+
+TEST_F(EcgHistoryScreenTest, OpenedForAReadingShowsItsDayScrolledToItAndForgetsTheRanges) {
+  const int64_t day = now_ - 3 * 24 * kHour;
+  for (int i = 0; i < 6; ++i)
+    recording("same-day-" + std::to_string(i), day + (6 - i) * 60000);
+  recording("other-day", now_ - kHour);
+  const auto linked = combined(day - 60000, std::string("duo-linked"));
+  recording("duo-linked", day - 60000);
+  vantaline::Utilities::saveTimestamp(platform::Date(1),
+                                      HistoryEKGViewController::ekgCustomStartKey);
+  vantaline::Utilities::saveTimestamp(platform::Date(2), HistoryEKGViewController::ekgCustomEndKey);
+
+  auto screen = open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) {
+    s.viewModel->selectedDateSelectionType = vantaline::DateSelectionType::custom;
+    s.viewModel->selectedBpAndEKGReading = linked;
+  });
+  ASSERT_TRUE(screen);
+  const auto rows = uuids(*screen);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "other-day"), 0);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), "duo-linked");
+  const auto visible = screen->ekgTableView->indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  EXPECT_GT(screen->ekgTableView->contentOffset().y, 0) << "scrolled to the reading's row";
+  EXPECT_TRUE(vantaline::savedDate(HistoryEKGViewController::bpEkgCustomStartKey).has_value());
+  leave();
+  for (const char* key :
+       {HistoryEKGViewController::bpEkgCustomStartKey, HistoryEKGViewController::ekgCustomStartKey,
+        HistoryEKGViewController::ekgCustomEndKey})
+    EXPECT_FALSE(vantaline::savedDate(key).has_value()) << key;
+}
+
+TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {
+  recording("solo", now_ - kHour);
+  const auto pairReading = combined(now_ - 2 * kHour, std::string("duo"));
+  recording("duo", now_ - 2 * kHour);
+  const auto lone = combined(now_ - 3 * kHour, std::nullopt);
+  auto listener = std::make_shared<DeletionListener>();
+  auto screen =
+      open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) { s.delegate = listener; });
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(uuids(*screen),
+            (std::vector<std::string>{"solo", "duo", "bp@" + std::to_string(lone.startDate())}));
+
+  // The ECG half of a pair: both kinds, ECG first; the opener drops the reading too.
+  standIn_->clearJournal();
+  screen->confirmDelete(screen->viewModel->ekgAndBpReadingsList[1]);
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  screen->positiveButtonActionInView(*alert);
+  EXPECT_EQ(posts(), (std::vector<std::string>{kEkgPath, kBpPath}));
+  EXPECT_EQ(listener->deleted, std::vector<int64_t>{pairReading.startDate()});
+  EXPECT_EQ(uuids(*screen),
+            (std::vector<std::string>{"solo", "bp@" + std::to_string(lone.startDate())}));
+
+  // A cancelled swipe of the blood-pressure row, then the ECG-only row: only the recording goes.
+  platform::ui::MessagePresenter::shared().hideAll();
+  standIn_->clearJournal();
+  screen->confirmDelete(screen->viewModel->ekgAndBpReadingsList[1]);
+  platform::ui::MessagePresenter::shared().hideAll();
+  screen->confirmDelete(screen->viewModel->ekgAndBpReadingsList[0]);
+  screen->deleteSelectedReadings();
+  EXPECT_EQ(posts(), std::vector<std::string>{kEkgPath});
+  EXPECT_EQ(listener->deleted.size(), 1u);
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"bp@" + std::to_string(lone.startDate())});
+
+  // Leaving with nothing pending sends nothing.
+  standIn_->clearJournal();
+  leave();
+  EXPECT_TRUE(posts().empty());
+}
+
+TEST_F(EcgHistoryScreenTest, LeavingWithAPendingRecordingUploadsItOnce) {
+  recording("pending", now_ - kHour, false, "", "", true);
+  open(EKGViewType::ekg);
+  standIn_->clearJournal();
+  leave();
+  EXPECT_EQ(posts(), std::vector<std::string>{kEkgPath});
+}
+
+TEST_F(EcgHistoryScreenTest, VoiceNotesPlayStopSwitchResumeAndFollowTheirRecording) {
+  const auto first = voiceNoteFile("note-a.jkw");
+  const auto second = voiceNoteFile("note-b.jkw");
+  recording("top", now_ - kHour, true);
+  recording("a", now_ - 2 * kHour, true, first);
+  recording("b", now_ - 3 * kHour, true, second);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(uuids(*screen), (std::vector<std::string>{"top", "a", "b"}));
+
+  screen->toggleVoiceNote(1, true, first, "");
+  ASSERT_TRUE(screen->player);
+  const auto player = screen->player;
+  EXPECT_EQ(player->timeControlStatus(), platform::media::PlayerTimeControlStatus::playing);
+  EXPECT_EQ(screen->voiceNoteSelectedRow(), 1);
+  app().settle();
+  auto cell = ekgCell(*screen, 1);
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->recordingButton->isSelected());
+
+  screen->toggleVoiceNote(1, false, first, "");  // the playing row again: stop
+  EXPECT_EQ(screen->voiceNoteSelectedRow(), -1);
+  EXPECT_EQ(player->timeControlStatus(), platform::media::PlayerTimeControlStatus::paused);
+
+  screen->toggleVoiceNote(1, true, first, "");  // the same file again: resumed, same player
+  EXPECT_EQ(screen->player, player);
+  EXPECT_EQ(player->timeControlStatus(), platform::media::PlayerTimeControlStatus::playing);
+
+  screen->toggleVoiceNote(2, true, second, "");  // another row: switched
+  EXPECT_NE(screen->player, player);
+  EXPECT_EQ(screen->voiceNoteSelectedRow(), 2);
+
+  // A deletion above: the mark stays with recording "b", now on row 1.
+  screen->confirmDelete(screen->viewModel->ekgAndBpReadingsList[0]);
+  screen->deleteSelectedReadings();
+  EXPECT_EQ(uuids(*screen), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(screen->voiceNoteSelectedRow(), 1);
+
+  // An address that is not a file plays nothing, but the row is marked.
+  screen->toggleVoiceNote(0, true, "", "");
+  EXPECT_EQ(screen->voiceNoteSelectedRow(), 0);
+  leave();
+  EXPECT_FALSE(screen->player);
+}
+
+TEST_F(EcgHistoryScreenTest, NotesPopUpTitlesLimitAndSavedNotesUpload) {
+  recording("plain", now_ - kHour, false, "", "");
+  recording("noted", now_ - 2 * kHour, false, "", "Felt dizzy");
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(uuids(*screen), (std::vector<std::string>{"plain", "noted"}));
+  forgetActions();
+  for (const auto& [row, title, positive] : std::vector<std::tuple<int, std::string, std::string>>{
+           {0, "def_add_note", "def_add"}, {1, "def_edit_note", "def_save"}}) {
+    SCOPED_TRACE(title);
+    screen->showEKGNotesPopUp(
+        *screen->viewModel->ekgAndBpReadingsList[static_cast<size_t>(row)]->ekgRecord);
+    auto popUp = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->titleTextLabel->text(), vantaline::localized(title));
+    EXPECT_EQ(popUp->positiveButton->titleForState(platform::ui::ControlState::normal),
+              vantaline::localized(positive));
+    EXPECT_EQ(popUp->noteCharactersLimit, 10000);
+    if (row == 0) {
+      standIn_->clearJournal();
+      popUp->didAddNotes("Chest felt tight");
+      EXPECT_EQ(posts(), std::vector<std::string>{kEkgPath});
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+  }
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  bool found = false;
+  for (const auto& record : (*database)->objects<EKGRecord>().toVector())
+    if (record.uuid() == "plain") {
+      found = true;
+      EXPECT_EQ(record.notes(), "Chest felt tight");
+    }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(actions("HISTORY_EKG_SCREEN"), std::vector<std::string>{"HISTORY_EKG_NOTE_ACTION"});
+}
+
+TEST_F(EcgHistoryScreenTest, TheFilterBarPicksTheOptionsRowAndTellsTheScreenFirst) {
+  recording("ok", now_ - kHour);
+  recording("afib-1", now_ - 2 * kHour);
+  combined(now_ - 3 * kHour, std::nullopt);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->filterSelectionView;
+  ASSERT_GE(bar.filterOptions.size(), 3u);
+  EXPECT_EQ(bar.selectedRow(), 0);
+  EXPECT_EQ(bar.filterLabel->text(), vantaline::localized("ekg_filter_options_item_0_title"));
+
+  const auto afib = bar.filterOptions[2];
+  EXPECT_EQ(afib.optionType, "EKGType");
+  bar.pickerView(afib.option);
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"afib-1"});
+  EXPECT_EQ(bar.filterLabel->text(), afib.option);
+  EXPECT_EQ(bar.selectedRow(), 2);
+
+  // An option no longer listed: the picker starts on the first row; an unknown title is ignored.
+  bar.selectedFilterOption = vantaline::EKGFilterOption{"Gone", "EKGType", 42};
+  EXPECT_EQ(bar.selectedRow(), 0);
+  bar.pickerView("No such option");
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"afib-1"});
+  auto picker = bar.filterDropdownAction();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->pickerListArray.size(), bar.filterOptions.size());
+  platform::ui::MessagePresenter::shared().hideAll();
+}
+
+TEST_F(EcgHistoryScreenTest, TutorialStepsRunOnceInOrderAndAllAgainFromHelp) {
+  recording("solo-1", now_ - kHour, false);
+  auto defaults = platform::UserDefaults::standard();
+  std::vector<std::string> shown;
+  auto runSteps = [&](HistoryEKGViewController& screen, size_t limit) {
+    for (size_t i = 0; i < limit && screen.tutorialOverlayView; ++i) {
+      if (!screen.currentTutorialOverlayItem)
+        break;
+      shown.push_back(screen.currentTutorialOverlayItem->name);
+      screen.didDismissOverlay();
+      app().settle();
+    }
+  };
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  runSteps(*screen, 10);
+  const std::vector<std::string> all{"TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
+                                     "TUTORIAL_OVERLAY_DELETE_READING",
+                                     "TUTORIAL_OVERLAY_SHARE_READING",
+                                     "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"};
+  EXPECT_EQ(shown, all);
+  for (const auto& key : all)
+    EXPECT_TRUE(defaults->boolForKey(key)) << key;
+  leave();
+
+  shown.clear();
+  screen = open(EKGViewType::ekg);
+  EXPECT_FALSE(screen->currentTutorialOverlayItem) << "the next visit shows none";
+
+  screen->showTutorialOverlays(vantaline::TutorialFetchType::help);
+  app().settle();
+  runSteps(*screen, 10);
+  EXPECT_EQ(shown, all);
+}
+
+TEST_F(EcgHistoryScreenTest, RightToLeftPointsTheShareStepRight) {
+  recording("solo-1", now_ - kHour, false);
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  std::optional<vantaline::ArrowDirection> shareArrow;
+  for (int i = 0; i < 10 && screen->currentTutorialOverlayItem; ++i) {
+    if (screen->currentTutorialOverlayItem->name == "TUTORIAL_OVERLAY_SHARE_READING") {
+      ASSERT_TRUE(screen->tutorialOverlayView);
+      shareArrow = screen->tutorialOverlayView->arrowDirection;
+      EXPECT_EQ(screen->tutorialOverlayView->semanticContentAttribute(),
+                platform::ui::SemanticContentAttribute::forceLeftToRight);
+    }
+    screen->didDismissOverlay();
+    app().settle();
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  ASSERT_TRUE(shareArrow);
+  EXPECT_EQ(*shareArrow, vantaline::ArrowDirection::right);
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// A tablet whose screen is `height` points high.
+void applyTablet(double height) {
+  platform::ui::DeviceProfile profile = *platform::ui::DeviceProfile::named("tablet");
+  profile.size = platform::ui::Size(1024, height);
+  platform::ui::Screen::main().apply(profile);
+}
+
+TEST_F(EcgHistoryScreenTest, TheECGCellGrowsOnTabletsAndKeepsItsMinimums) {
+  recording("solo", now_ - kHour, false);
+  for (const auto& [height, back, trace] : std::vector<std::tuple<double, double, double>>{
+           {1366, 267, 220}, {2000, 2000.0 / 7, 2000.0 / 7}}) {
+    SCOPED_TRACE(height);
+    applyTablet(height);
+    auto cell = vantaline::EKGCell::create();
+    ASSERT_TRUE(cell);
+    cell->configureWithLatestReading();
+    EXPECT_NEAR(cell->backViewHeightConstraint->constant(), back, 0.01);
+    EXPECT_NEAR(cell->ekgGraphContainerViewHeightConstraint->constant(), trace, 0.01);
+  }
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+  auto phone = vantaline::EKGCell::create();
+  phone->configureWithLatestReading();
+  EXPECT_EQ(phone->backViewHeightConstraint->constant(), 175) << "the nib's height on a phone";
+}
+
+TEST_F(EcgHistoryScreenTest, TheECGCellShowsTheLatestRecordingAndOpensTheHistory) {
+  auto cell = vantaline::EKGCell::create();
+  ASSERT_TRUE(cell);
+  cell->ekgPaiResultLabel->setText("kept");
+  cell->configureWithLatestReading();
+  EXPECT_EQ(cell->ekgPaiResultLabel->text(), "kept") << "nothing to show: the texts stay";
+
+  recording("short", now_ - kHour, false);
+  cell->configureWithLatestReading();
+  EXPECT_EQ(cell->ekgAverageHeartRateLabel->text(), "--- " + vantaline::localized("def_bpm_title"));
+  EXPECT_EQ(
+      cell->readingDateLabel->text().rfind(vantaline::localized("def_last_reading") + ": ", 0), 0u);
+  EXPECT_FALSE(cell->seeYourTrendButton->isHidden());
+  EXPECT_EQ(cell->accessibilityElements.size(), 7u);
+
+  // Without a navigation controller above it the button only records its action.
+  forgetActions();
+  cell->seeYourTrendAction();
+  EXPECT_EQ(actions("DASHBOARD_EKG_SCREEN"),
+            std::vector<std::string>{"EKG_HISTORY_TAP_FROM_DASHBOARD_ACTION"});
+  opener_->view()->addSubview(cell);
+  cell->seeYourTrendAction();
+  app().settle();
+  auto history = std::dynamic_pointer_cast<HistoryEKGViewController>(app().topViewController());
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->viewType, EKGViewType::ekg);
+  EXPECT_EQ(uuids(*history), std::vector<std::string>{"short"});
+
+  // The snapshot's form: today's recording, no date line.
+  auto today = vantaline::EKGCell::create();
+  today->configureWithTodaysReading();
+  EXPECT_TRUE(today->readingDateLabel->isHidden());
+  EXPECT_TRUE(today->howToRecordEKGBtn->isHidden());
+  EXPECT_EQ(today->backViewLeadingConstraint->constant(), 0);
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// build/app/gallery/EcgHistory-combined.png: a combined measurement, a recording of its own and a
+// reading without a recording.
+TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
+  pairCombinedMonitor();
+  combined(now_ - kHour, std::string("duo-1"));
+  recording("duo-1", now_ - kHour);
+  recording("duo-2", now_ - 2 * kHour);
+  combined(now_ - 3 * kHour, std::nullopt);
+  for (const auto& name : {"TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
+                           "TUTORIAL_OVERLAY_DELETE_READING", "TUTORIAL_OVERLAY_SHARE_READING",
+                           "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"})
+    platform::UserDefaults::standard()->setBool(true, name);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel->ekgAndBpReadingsList.size(), 3u);
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "EcgHistory-combined.png");
+  EXPECT_TRUE(written) << written.error().description();
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// Readings from one monitor show no device icon; from two they do, and it opens the dialog.
+TEST_F(EcgHistoryScreenTest, TheDeviceIconShowsForSeveralMonitorsAndOpensTheDeviceDialog) {
+  combined(now_ - kHour, std::nullopt, "Nodarvix_00000151D1");
+  combined(now_ - 2 * kHour, std::nullopt, "Nodarvix_00000151D1");
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  auto row = [&](int index) {
+    return std::dynamic_pointer_cast<vantaline::HistoryEkgBPTableViewCell>(
+        screen->ekgTableView->cellForRow(platform::ui::IndexPath{0, index}));
+  };
+  ASSERT_TRUE(row(0));
+  EXPECT_TRUE(row(0)->modelIconButton->isHidden());
+  leave();
+
+  combined(now_ - 3 * kHour, std::nullopt, "Nodarvix_00000251D1");
+  screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(row(0));
+  EXPECT_FALSE(row(0)->modelIconButton->isHidden());
+  row(0)->didPressDeviceModelIcon();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DeviceModelAlertView>(
+      platform::ui::MessagePresenter::shared().current()));
+  platform::ui::MessagePresenter::shared().hideAll();
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// The combined pop-up's notes are reported on the combined screen name in either view, and the
+// recording's note is stored and uploaded.
+TEST_F(EcgHistoryScreenTest, CombinedPopUpNotesAreReportedOnTheCombinedScreen) {
+  combined(now_ - kHour, std::string("duo-1"));
+  recording("duo-1", now_ - kHour);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  auto cell = ekgCell(*screen, 0);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(cell->viewModel && cell->viewModel->associatedBPValue);
+  screen->showNotes(screen->viewModel->ekgAndBpReadingsList[0], *cell);
+  ASSERT_TRUE(screen->ekgRecordingViewModel->noteEKGSectionReloadHandler);
+  platform::ui::MessagePresenter::shared().hideAll();
+  forgetActions();
+  standIn_->clearJournal();
+  screen->ekgRecordingViewModel->noteEKGSectionReloadHandler("After coffee");
+  EXPECT_EQ(posts(), std::vector<std::string>{kEkgPath});
+  screen->ekgRecordingViewModel->noteBpSectionReloadHandler("Left arm");
+  EXPECT_EQ(actions("HISTORY_BP_EKG_SCREEN"),
+            (std::vector<std::string>{"HISTORY_EKG_EDIT_ADD_NOTE_POP_UP_ACTION",
+                                      "HISTORY_BP_EDIT_ADD_NOTE_POP_UP_ACTION"}));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto stored = vantaline::EKGRecord::find("duo-1", **database);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->notes(), "After coffee");
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest

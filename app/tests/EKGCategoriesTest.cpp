@@ -39,8 +39,8 @@ TEST(EKGCategoriesTest, ListsComeOnlyFromListsOfDictionariesUnderTheirExactKeys)
   };
   const Value walk = Value(Array{item("walk")});
   const Value note = Value(Array{item("note")});
-  const Value symptoms = Value(Array{
-      item("a"), Value(Dictionary{{"displayName", "b"}, {"isManual", true}})});
+  const Value symptoms =
+      Value(Array{item("a"), Value(Dictionary{{"displayName", "b"}, {"isManual", true}})});
   const std::vector<Case> cases{
       {"empty", Dictionary{}, Lists{{}, {}, {}, {}}},
       {"two symptoms, the second manual", Dictionary{{"symptoms", symptoms}},

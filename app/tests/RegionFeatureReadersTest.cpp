@@ -21,7 +21,7 @@ using namespace vantaline;
 
 TEST(RegionFeatureReadersTest, OnlyTheExactTextExtendedIsExtended) {
   const std::vector<std::pair<std::optional<std::string>, FeatureType>> cases{
-      {"EXTENDED", FeatureType::EXTENDED},  {"STANDARD", FeatureType::STANDARD},
+      {"EXTENDED", FeatureType::EXTENDED},   {"STANDARD", FeatureType::STANDARD},
       {"COMPRESSED", FeatureType::STANDARD}, {"extended", FeatureType::STANDARD},
       {"EXTENDED ", FeatureType::STANDARD},  {"", FeatureType::STANDARD},
       {std::nullopt, FeatureType::STANDARD}};

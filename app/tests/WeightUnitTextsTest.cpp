@@ -15,8 +15,8 @@ class WeightUnitTextsTest : public RegionTest {
  protected:
   void strings(const std::string& json) {
     ASSERT_TRUE(platform::files::createDirectories(resources_ / "en-US.lproj"));
-    ASSERT_TRUE(platform::files::writeTextAtomically(resources_ / "en-US.lproj/Localizable.json",
-                                                     json));
+    ASSERT_TRUE(
+        platform::files::writeTextAtomically(resources_ / "en-US.lproj/Localizable.json", json));
   }
 };
 

@@ -2,7 +2,8 @@
 // stones, the numbering of the weight screens; any larger number counts as stones), and the
 // segment numbers that preselect the weight and height unit controls. The localised unit label,
 // weightUnitLabel(for:), lives with the common components (ui/WeightUnitLabel.h), since the shared
-// history headers show it too; it is included here so the weight screens have all four in one place.
+// history headers show it too; it is included here so the weight screens have all four in one
+// place.
 #pragma once
 
 #include <string>

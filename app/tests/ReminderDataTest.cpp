@@ -77,9 +77,12 @@ TEST(ReminderDataTest, EachKeyIsReadOnlyInItsOwnKind) {
 }
 
 TEST(ReminderDataTest, TheWrittenFormReadsBackWithANewIdAndTheDefaultType) {
-  ReminderData data = ReminderData::fromDictionary(
-      Dictionary{{"hour", 21}, {"minute", 0}, {"name", "medication"}, {"enabled", 1},
-                 {"days", Dictionary{{"Mon", 1}, {"Wed", 0}}}});
+  ReminderData data =
+      ReminderData::fromDictionary(Dictionary{{"hour", 21},
+                                              {"minute", 0},
+                                              {"name", "medication"},
+                                              {"enabled", 1},
+                                              {"days", Dictionary{{"Mon", 1}, {"Wed", 0}}}});
   const Dictionary written = data.toDictionary();
   EXPECT_EQ(written, (Dictionary{{"hour", int64_t{21}},
                                  {"minute", int64_t{0}},
@@ -98,11 +101,10 @@ TEST(ReminderDataTest, TheWrittenFormReadsBackWithANewIdAndTheDefaultType) {
   off.setId("2");
   off.setDay("Fri");
   fresh.setDays({on, off});
-  EXPECT_EQ(fresh.toDictionary(),
-            (Dictionary{{"hour", int64_t{-1}},
-                        {"minute", int64_t{-1}},
-                        {"enabled", int64_t{0}},
-                        {"days", Dictionary{{"Fri", int64_t{0}}}}}));
+  EXPECT_EQ(fresh.toDictionary(), (Dictionary{{"hour", int64_t{-1}},
+                                              {"minute", int64_t{-1}},
+                                              {"enabled", int64_t{0}},
+                                              {"days", Dictionary{{"Fri", int64_t{0}}}}}));
 }
 
 class ReminderDataStoreTest : public DataTest {};

@@ -24,9 +24,8 @@ using vantaline::ActivityDashboardView;
 TEST(ActivityDashboardViewTest, ThePercentageIsCappedAndAGoalOfZeroGivesZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<std::tuple<double, double, double>> cases{
-      {20000, 10000, 100}, {5000, 10000, 50}, {123, 1000, 12.3},
-      {0, 10000, 0},       {5000, 0, 0},      {5000, -10, 0},
-      {nan, 10000, 0}};
+      {20000, 10000, 100}, {5000, 10000, 50}, {123, 1000, 12.3}, {0, 10000, 0},
+      {5000, 0, 0},        {5000, -10, 0},    {nan, 10000, 0}};
   for (const auto& [steps, goal, expected] : cases)
     EXPECT_DOUBLE_EQ(ActivityDashboardView::goalPercentage(steps, goal), expected)
         << steps << " of " << goal;

@@ -31,8 +31,8 @@ double ActivityDashboardView::goalPercentage(double steps, double goalSteps) {
 }
 
 void ActivityDashboardView::setUpProgressRing(platform::ui::ProgressRingView& ring) {
-  const bool pad = platform::ui::Screen::main().userInterfaceIdiom() ==
-                   platform::ui::UserInterfaceIdiom::pad;
+  const bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
   ring.font = fontNamed("Lato-Regular", pad ? progressRingFontSizeIPad : progressRingFontSize);
   ring.innerRingWidth = pad ? progressRingInnerRingWidthIPad : 13.5;
   ring.outerRingWidth = pad ? progressRingOuterRingWidthIPad : 8.5;

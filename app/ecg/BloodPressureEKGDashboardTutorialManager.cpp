@@ -13,8 +13,9 @@ BloodPressureEKGDashboardTutorialManager::BloodPressureEKGDashboardTutorialManag
 BloodPressureEKGDashboardTutorialManager& BloodPressureEKGDashboardTutorialManager::shared() {
   static BloodPressureEKGDashboardTutorialManager* instance = [] {
     auto* made = new BloodPressureEKGDashboardTutorialManager();
-    platform::testing::registerReset("vantaline.BloodPressureEKGDashboardTutorialManager",
-                                     [made] { *made = BloodPressureEKGDashboardTutorialManager(); });
+    platform::testing::registerReset("vantaline.BloodPressureEKGDashboardTutorialManager", [made] {
+      *made = BloodPressureEKGDashboardTutorialManager();
+    });
     return made;
   }();
   return *instance;

@@ -46,9 +46,9 @@ std::vector<std::string> graphemes(std::string_view text) {
   icu::BreakIterator* iterator = characterIterator();
   int32_t start = 0;
   auto take = [&](int32_t end) {
-    std::string piece;
-    unicode.tempSubStringBetween(start, end).toUTF8String(piece);
-    out.push_back(std::move(piece));
+    std::string character;
+    unicode.tempSubStringBetween(start, end).toUTF8String(character);
+    out.push_back(std::move(character));
     start = end;
   };
   if (!iterator) {

@@ -26,7 +26,7 @@ void PersonalDetailsForBodyCompositionViewController::configureDetailsCell(
       label->setText(localized(key) + " *");
       label->accessibilityHint = localized("required_label");
     }
-  cell.configure();
+  cell.setUpFields();
 }
 
 bool PersonalDetailsForBodyCompositionViewController::footerButtonEnabled(bool building) const {

@@ -411,7 +411,7 @@ void PersonalDetailsViewController::configureDetailsCell(
            cell.weightStackView, cell.strideStackView, cell.autoCalculateView})
     if (group)
       group->setHidden(!showWatchRows);
-  cell.configure();
+  cell.setUpFields();
 }
 
 double PersonalDetailsViewController::heightForRowAt(platform::ui::TableView& table,

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "account/PersonalDetailsViewController.h"  // the pop-up rotates with it
 #include "analytics/WQAnalytics.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -274,21 +277,21 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
       field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
 }
 
-void PersonalSettingsFieldsTableViewCell::configure() {
+void PersonalSettingsFieldsTableViewCell::setUpFields() {
   if (!dataModel)
     return;
   updateWeightUnitDisplay();
   refreshAgeGroup();
   reloadFromModel();
-  if (!dataModel->selectedHeightFeet && !dataModel->heightFeetSource.empty()) {
-    dataModel->selectedHeightFeet = dataModel->heightFeetSource.front();
-    if (heightPickerView)
-      clampInchSelection(*heightPickerView, *dataModel->selectedHeightFeet);
-  }
-  if (!dataModel->selectedStrideFeet && !dataModel->strideFeetSource.empty()) {
-    dataModel->selectedStrideFeet = dataModel->strideFeetSource.front();
-    if (stridePickerView)
-      clampInchSelection(*stridePickerView, *dataModel->selectedStrideFeet);
+  auto& model = *dataModel;
+  for (auto [feet, source, picker] :
+       {std::tuple{&model.selectedHeightFeet, &model.heightFeetSource, heightPickerView},
+        std::tuple{&model.selectedStrideFeet, &model.strideFeetSource, stridePickerView}}) {
+    if (!*feet && !source->empty())
+      *feet = source->front();
+    // Without a feet value (an empty list) the picker stays as it is.
+    if (*feet && picker)
+      clampInchSelection(*picker, **feet);
   }
 }
 
@@ -716,6 +719,16 @@ void PersonalSettingsFieldsTableViewCell::showError(const std::shared_ptr<ErrorV
 void PersonalSettingsFieldsTableViewCell::hideError(const std::shared_ptr<ErrorView>& view) {
   if (view)
     view->setHidden(true);
+}
+
+std::string filterCharacters(const std::string& text, const std::string& allowed) {
+  const std::vector<std::string> kept = platform::graphemes(allowed);
+  const std::set<std::string> set(kept.begin(), kept.end());
+  std::string out;
+  for (const std::string& character : platform::graphemes(text))
+    if (set.count(character))
+      out += character;
+  return out;
 }
 
 }  // namespace vantaline

@@ -128,8 +128,13 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
 
   // --- Set-up
   void awakeFromNib() override;
-  // Shows the model; the owner calls it after setting dataModel, on every use of the cell.
-  void configure();
+  // Shows the model; the owner calls it after setting dataModel and showing or hiding the groups,
+  // on every use of the cell: the weight entry, the age group, the labels and controls, then a
+  // feet value for height and stride where none is chosen yet (the first the pickers offer; none
+  // with an empty list) and the inch columns brought into the range of the chosen feet. The
+  // gender options' tap recognisers are added once, when the cell is loaded, so however often the
+  // cell is set up one tap chooses once.
+  void setUpFields();
   // The row height the visible groups take at that width.
   double fittingHeight(double width);
 
@@ -230,5 +235,9 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   platform::ui::PickerView* pickerOf(const platform::ui::TextField& field) const;
   std::shared_ptr<PersonalSettingsFieldsTableViewCell> self();
 };
+
+// The characters of `text`, in order, that occur anywhere in `allowed` (a set: order and repeats
+// do not matter). Characters are compared whole, a letter with its accent as one.
+std::string filterCharacters(const std::string& text, const std::string& allowed);
 
 }  // namespace vantaline

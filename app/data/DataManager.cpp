@@ -629,6 +629,17 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       // The ECG settings gain their (unused) metaData text.
       setWhereMissing(migration, "UserEKGSettings", {{"metaData", emptyText}});
       break;
+    case 545: {
+      // Reminder times gain their time of day, kind, weekdays and switch, with a new record's
+      // values: no time yet (-1), a measuring reminder, no days, off.
+      auto unset = [] { return Value(int64_t{-1}); };
+      setWhereMissing(migration, "ReminderData",
+                      {{"hour", unset},
+                       {"minute", unset},
+                       {"type", [] { return Value("measure"); }},
+                       {"enabled", no}});
+      break;
+    }
     default:
       break;
   }

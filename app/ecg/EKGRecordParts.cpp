@@ -347,6 +347,11 @@ platform::db::SchemaPtr EKGCategories::schema() {
   return schema;
 }
 
+EKGCategories::EKGCategories() : Object(schema()) {
+  for (Field which : {kSymptoms, kActivities, kDiet, kOther})
+    setList(which, {});
+}
+
 std::vector<EKGCategoryData> EKGCategories::list(Field which) const {
   return ekgparts::embeddedListAs<EKGCategoryData>(*this, which);
 }
@@ -355,15 +360,19 @@ void EKGCategories::setList(Field which, const std::vector<EKGCategoryData>& v) 
   setEmbedded(which, ekgparts::untyped(v));
 }
 
+EKGCategories EKGCategories::fromDictionary(const platform::Dictionary& d) {
+  EKGCategories categories;
+  for (size_t i = 0; i < 4; ++i)
+    if (auto tags = ekgparts::listFrom<EKGCategoryData>(d[ekgparts::kCategoryKeys[i]]))
+      categories.setList(static_cast<Field>(i), *tags);
+  return categories;
+}
+
 std::optional<EKGCategories> EKGCategories::fromDictionary(const platform::Value& value) {
   const platform::Dictionary* d = value.asDictionary();
   if (!d)
     return std::nullopt;
-  EKGCategories categories;
-  for (size_t i = 0; i < 4; ++i)
-    if (auto tags = ekgparts::listFrom<EKGCategoryData>((*d)[ekgparts::kCategoryKeys[i]]))
-      categories.setList(static_cast<Field>(i), *tags);
-  return categories;
+  return fromDictionary(*d);
 }
 
 platform::Dictionary EKGCategories::toDictionary() const {

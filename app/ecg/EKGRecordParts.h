@@ -218,8 +218,14 @@ class EKGCategories : public platform::db::Object {
  public:
   enum Field : size_t { kSymptoms = 0, kActivities = 1, kDiet = 2, kOther = 3 };
   static platform::db::SchemaPtr schema();
-  EKGCategories() : Object(schema()) {}
+  // Four empty lists.
+  EKGCategories();
   explicit EKGCategories(platform::db::Object object) : Object(std::move(object)) {}
+  // The record of the web service's form: "symptoms", "activities", "diet" and "other", each a
+  // list of item dictionaries. A key that is missing, empty or not a list of dictionaries only
+  // (one text among them is enough) leaves its list empty; other keys are not read.
+  static EKGCategories fromDictionary(const platform::Dictionary& dictionary);
+  // The same for a dictionary value; none for any other value.
   static std::optional<EKGCategories> fromDictionary(const platform::Value& value);
   // Four arrays, each possibly empty.
   platform::Dictionary toDictionary() const;

@@ -20,10 +20,8 @@ const platform::Dictionary& tableOrEmpty(const platform::Dictionary& configurati
   return table ? *table : empty;
 }
 
-// EXTENDED exactly for "EXTENDED", STANDARD otherwise.
 FeatureType extendedOrStandard(const platform::Dictionary& table, std::string_view key) {
-  return regionvalues::text(table, key) == "EXTENDED" ? FeatureType::EXTENDED
-                                                      : FeatureType::STANDARD;
+  return featureTypeFrom(regionvalues::optionalText(table, key));
 }
 
 FeatureType anyOrStandard(const platform::Dictionary& table, std::string_view key) {
@@ -49,6 +47,10 @@ std::optional<FeatureType> featureType(std::string_view raw) {
     if (rawValue(type) == raw)
       return type;
   return std::nullopt;
+}
+
+FeatureType featureTypeFrom(const std::optional<std::string>& text) {
+  return text == "EXTENDED" ? FeatureType::EXTENDED : FeatureType::STANDARD;
 }
 
 RegionAppDisplayDashboardFeatures::RegionAppDisplayDashboardFeatures(

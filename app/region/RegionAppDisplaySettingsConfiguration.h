@@ -22,6 +22,9 @@ enum class FeatureType { EXTENDED, STANDARD, COMPRESSED };
 std::string_view rawValue(FeatureType type);
 // Exactly one of the three strings; nullopt for any other.
 std::optional<FeatureType> featureType(std::string_view rawValue);
+// A display text of the region configuration: EXTENDED exactly for "EXTENDED", STANDARD for any
+// other text (also "COMPRESSED") and for none. Compared whole and case-sensitively.
+FeatureType featureTypeFrom(const std::optional<std::string>& text);
 
 // The layout of each dashboard tile: EXTENDED exactly for the string "EXTENDED", else STANDARD.
 struct RegionAppDisplayDashboardFeatures {

@@ -42,6 +42,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "region/InsightDisplayConfiguration.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -442,6 +445,42 @@ TEST_F(AppRoadsTest, TheMenuOffersRewardsOnlyWhereTheRegionSwitchesThemOn) {
     platform::ui::Application::shared().setDelegate(nullptr);
     platform::Bundle::setResourceRoot({});
   }
+}
+
+// The started app reads its region's layouts through the display texts: only "EXTENDED" exactly
+// is extended; the insight section's display table with one Boolean fills the display settings
+// but not the insight texts.
+TEST_F(AppRoadsTest, TheStartedAppReadsTheRegionsDisplayTextsAndInsightSection) {
+  const auto resources = shippedResourcesWithRegion("roads-display", [](Dictionary& configuration) {
+    Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+    Dictionary dashboard = *display.get("DASHBOARD_FEATURE").asDictionary();
+    dashboard.set("ACTIVITY", Value("COMPRESSED"));
+    dashboard.set("SLEEP", Value("EXTENDED"));
+    display.set("DASHBOARD_FEATURE", Value(dashboard));
+    display.set("INSIGHT_FEATURE", Value("extended"));
+    configuration.set("DISPLAY_CONFIGURATION", Value(display));
+    Dictionary app = *configuration.get("APP_CONFIGURATION").asDictionary();
+    app.set("INSIGHTS",
+            Dictionary{{"DISPLAY_CONFIGURATION",
+                        Dictionary{{"INSIGHT_FEATURE", "EXTENDED"}, {"ZLT", Value(true)}}}});
+    configuration.set("APP_CONFIGURATION", Value(app));
+  });
+  platform::Bundle::setResourceRoot(resources);
+  signedInAtTheStandIn("display.texts@example.org");
+  launch();
+  auto display = vantaline::RegionAppDisplaySettingsConfiguration::selected();
+  EXPECT_EQ(display->navigationFeature, vantaline::FeatureType::EXTENDED);
+  EXPECT_EQ(display->insightFeature, vantaline::FeatureType::STANDARD);
+  EXPECT_EQ(display->dashboardFeatures.activity, vantaline::FeatureType::STANDARD);
+  EXPECT_EQ(display->dashboardFeatures.sleep, vantaline::FeatureType::EXTENDED);
+  auto settings = vantaline::RegionSettingsManager::shared().selectedRegionSettings();
+  ASSERT_TRUE(settings && settings->appConfiguration &&
+              settings->appConfiguration->insightConfiguration);
+  const auto& insights = *settings->appConfiguration->insightConfiguration;
+  ASSERT_TRUE(insights.displayConfiguration);
+  EXPECT_TRUE(insights.displayConfiguration->isZLTEnabled);
+  EXPECT_EQ(insights.displayConfiguration->insightFeature, vantaline::FeatureType::EXTENDED);
+  EXPECT_TRUE(insights.insightDisplayConfiguration->values().empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "data/BloodOxygen.h"
 #include "data/EKGRecord.h"
@@ -7,6 +8,7 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "logging/CrashReporter.h"
+#include "medication/ReminderData.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
@@ -128,7 +130,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 544"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to 545"));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -387,6 +389,36 @@ TEST_F(DataManagerMigrationTest, EcgRecordingsOf539GetTheirKeyAndNewFields) {
   EXPECT_TRUE(kept.overReads().empty());
   EXPECT_FALSE(kept.app());
   EXPECT_FALSE(kept.isHealthAppSynced());
+}
+
+// Reminder times of 544 held only their identifier; they get a new record's time, kind and
+// switch, and keep their identifier.
+TEST_F(DataManagerMigrationTest, ReminderTimesOf544GetANewRecordsValues) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "ReminderData")
+      layout->add(schema);
+  layout->add(db::makeSchema(
+      db::RecordSchema("ReminderData").field("id", FieldType::string).primaryKey("id")));
+  writeOldFile(
+      544, layout,
+      {{"ReminderData", {{"id", Value("first")}}}, {"ReminderData", {{"id", Value("second")}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto rows = all(*database, "ReminderData");
+  ASSERT_EQ(rows.size(), 2u);
+  std::set<std::string> ids;
+  for (const auto& row : rows) {
+    vantaline::ReminderData data(row);
+    ids.insert(data.id());
+    EXPECT_EQ(data.hour(), -1);
+    EXPECT_EQ(data.minute(), -1);
+    EXPECT_EQ(data.type(), "measure");
+    EXPECT_FALSE(data.enabled());
+    EXPECT_TRUE(data.days().empty());
+  }
+  EXPECT_EQ(ids, (std::set<std::string>{"first", "second"}));
 }
 
 TEST_F(DataManagerMigrationTest, AProfileOf535KeepsItsFieldsAndGetsTheNewOnesWithTheirDefaults) {

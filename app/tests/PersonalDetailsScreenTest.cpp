@@ -318,6 +318,76 @@ TEST_F(PersonalDetailsScreenTest, TheLowestFeetRowLiftsTheInchRowToTheMinimum) {
   EXPECT_EQ(cell->heightInchTextField->text(), "6 in");
 }
 
+// Counts the save-button refreshes a gender choice asks for.
+struct ChoiceCounter : vantaline::PersonalSettingsFieldsTableViewCellDelegate {
+  int refreshes = 0;
+  void refreshLayout() override {}
+  void updateSaveButtonState() override { ++refreshes; }
+};
+
+TEST_F(PersonalDetailsScreenTest, SetUpFillsOnlyAnAbsentFeetValueAndATapChoosesOnce) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("feet");
+    p.setStrideUnit("feet");
+  });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  ASSERT_GT(model.heightFeetSource.size(), 2u);
+
+  // Absent: the first feet value, the lowest, with the inch row lifted to its minimum.
+  model.selectedHeightFeet.reset();
+  cell->heightPickerView->selectRow(1, 1, false);
+  cell->setUpFields();
+  EXPECT_EQ(model.selectedHeightFeet, model.heightFeetSource.front());
+  EXPECT_EQ(cell->heightPickerView->selectedRowInComponent(1), 3);
+  // Present: kept.
+  model.selectedHeightFeet = model.heightFeetSource[2];
+  cell->setUpFields();
+  EXPECT_EQ(model.selectedHeightFeet, model.heightFeetSource[2]);
+  // An empty list: nothing is chosen and the picker stays as it is.
+  model.strideFeetSource.clear();
+  model.selectedStrideFeet.reset();
+  const int strideInch = cell->stridePickerView->selectedRowInComponent(1);
+  cell->setUpFields();
+  EXPECT_FALSE(model.selectedStrideFeet);
+  EXPECT_EQ(cell->stridePickerView->selectedRowInComponent(1), strideInch);
+
+  // However often the cell is set up, one tap on a gender option chooses once.
+  cell->setUpFields();
+  auto counter = std::make_shared<ChoiceCounter>();
+  cell->delegate = counter;
+  for (const auto& option : {cell->maleOptionView, cell->femaleOptionView})
+    EXPECT_EQ(option->gestureRecognizers().size(), 1u);
+  auto tapped = app().tap(cell->maleOptionView);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  EXPECT_EQ(counter->refreshes, 1);
+  EXPECT_TRUE(model.isGenderMale);
+}
+
+TEST(PersonalSettingsFilterTest, OnlyAllowedCharactersStayInTheirOrder) {
+  const std::string allowed = "01234567890.,";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"12,5 cm", "12,5"},
+      {"abc", ""},
+      {"", ""},
+      {"1.8m 0", "1.80"},
+      {"\xC3\xA9"
+       "5",
+       "5"}};  // an accented letter goes whole
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(vantaline::filterCharacters(text, allowed), expected) << text;
+  // The allowed text works as a set; characters are compared whole.
+  EXPECT_EQ(vantaline::filterCharacters("a\xC3\xA9"
+                                        "e\xCC\x81"
+                                        "e",
+                                        "\xC3\xA9\xC3\xA9"
+                                        "e"),
+            "\xC3\xA9"
+            "e");
+}
+
 TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableReload) {
   start([](UserProfile& p) { p.setHeight("170.0"); });
   auto screen = open(InfoViewType::profile);

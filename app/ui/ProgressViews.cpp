@@ -15,13 +15,20 @@ namespace vantaline {
 using platform::graphics::Color;
 using themedviews::hex;
 
-StrippedProgressBar::StrippedProgressBar() : StrippedProgressBar(platform::ui::Rect()) {}
+platform::graphics::Color StrippedProgressBar::stripedBarColor(const char* text) {
+  return hex(text);
+}
+
+StrippedProgressBar::StrippedProgressBar() {
+  setUpBar();
+}
 
 StrippedProgressBar::StrippedProgressBar(platform::ui::Rect frame)
-    : platform::ui::StripedProgressBar(frame),
-      thinLineColor(hex("#259569")),
-      thickLineColor(hex("#0B6743")),
-      barBackgroundColor(hex("#EFF5FA")) {
+    : platform::ui::StripedProgressBar(frame) {
+  setUpBar();
+}
+
+void StrippedProgressBar::setUpBar() {
   hidesGloss = true;
   hidesInnerShadow = true;
   stripesAnimated = false;

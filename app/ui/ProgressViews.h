@@ -27,12 +27,20 @@ class DefaultLabel;
 
 class StrippedProgressBar : public platform::ui::StripedProgressBar {
  public:
+  // The nib loader's way: the three colours are set before the component is made, then the
+  // shared set-up runs, as for a bar made with a frame.
   StrippedProgressBar();
   explicit StrippedProgressBar(platform::ui::Rect frame);
 
-  platform::graphics::Color thinLineColor;
-  platform::graphics::Color thickLineColor;
-  platform::graphics::Color barBackgroundColor;
+  // Stripes "#259569", progress "#0B6743", track "#EFF5FA".
+  platform::graphics::Color thinLineColor = stripedBarColor("#259569");
+  platform::graphics::Color thickLineColor = stripedBarColor("#0B6743");
+  platform::graphics::Color barBackgroundColor = stripedBarColor("#EFF5FA");
+
+ private:
+  static platform::graphics::Color stripedBarColor(const char* hex);
+  // Flat, rounded and clipped, still stripes 15 wide, no text, the three colours.
+  void setUpBar();
 };
 
 class HorizontalProgressView : public platform::ui::View {

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 size_t graphemeCount(std::string_view text);
+// The text cut into its user-perceived characters, in order, each as UTF-8.
+std::vector<std::string> graphemes(std::string_view text);
 
 }  // namespace platform

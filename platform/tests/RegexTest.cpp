@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Regex.h"
 
 using platform::Regex;
@@ -96,4 +97,16 @@ TEST(Regex, ReplacesWithTemplates) {
     ASSERT_TRUE(regex) << c.pattern;
     EXPECT_EQ(regex->replacingMatches(c.text, c.replacement), c.expected) << c.pattern;
   }
+}
+
+// ICU's character breaks beside its regular expressions: a letter with a combining mark, a flag
+// and a precomposed letter each count once and come out whole.
+TEST(Graphemes, CharactersComeOutWhole) {
+  const std::string accented = "e\xCC\x81";                           // e + combining acute
+  const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";        // regional D + E
+  const std::string text = "a" + accented + " " + flag + "\xC3\xA9";  // ... + precomposed
+  const std::vector<std::string> expected{"a", accented, " ", flag, "\xC3\xA9"};
+  EXPECT_EQ(platform::graphemes(text), expected);
+  EXPECT_EQ(platform::graphemeCount(text), expected.size());
+  EXPECT_TRUE(platform::graphemes("").empty());
 }

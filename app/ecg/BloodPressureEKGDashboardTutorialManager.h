@@ -1,0 +1,26 @@
+// BloodPressureEKGDashboardTutorialManager: the tutorial-overlay manager of the combined
+// blood-pressure and ECG dashboard. Its one instance, made on first use (safely against concurrent
+// first uses) and kept for the process, names the screen bloodPressureEKGDashboard, starts with an
+// empty list of overlay items and holds a view model without readings, which the ECG dashboard
+// view replaces with its own when it attaches the manager. Main thread after making.
+#pragma once
+
+#include <memory>
+
+#include "ecg/EKGViewModel.h"
+#include "settings/BaseTutorialOverlayManager.h"
+
+namespace vantaline {
+
+class BloodPressureEKGDashboardTutorialManager : public BaseTutorialOverlayManager {
+ public:
+  static BloodPressureEKGDashboardTutorialManager& shared();
+
+  // Never null.
+  std::shared_ptr<EKGViewModel> ekgViewModel;
+
+ private:
+  BloodPressureEKGDashboardTutorialManager();
+};
+
+}  // namespace vantaline

@@ -1,0 +1,110 @@
+// The activity tile's ring: the goal percentage with its cap and its goal of 0, the device rule of
+// the ring's font and widths, and the ring's move to the percentage on the virtual clock (drawn
+// to build/app/gallery/ActivityDashboardRing-*.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressRingView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
+#include "vitals/activity/ActivityDashboardView.h"
+
+namespace apptest {
+namespace {
+
+using platform::ui::Rect;
+using vantaline::ActivityDashboardView;
+
+TEST(ActivityDashboardViewTest, ThePercentageIsCappedAndAGoalOfZeroGivesZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::tuple<double, double, double>> cases{
+      {20000, 10000, 100}, {5000, 10000, 50}, {123, 1000, 12.3}, {0, 10000, 0},
+      {5000, 0, 0},        {5000, -10, 0},    {nan, 10000, 0}};
+  for (const auto& [steps, goal, expected] : cases)
+    EXPECT_DOUBLE_EQ(ActivityDashboardView::goalPercentage(steps, goal), expected)
+        << steps << " of " << goal;
+  EXPECT_EQ(ActivityDashboardView::progressRingMaxValue, 100);
+  EXPECT_EQ(ActivityDashboardView::goalButtonCornerRadius, 3);
+  EXPECT_EQ(ActivityDashboardView::progressRingAnimationDuration, 2);
+}
+
+TEST(ActivityDashboardViewTest, PadAndPhoneRings) {
+  struct Case {
+    const char* device;
+    double font;
+    double inner;
+    double outer;
+  };
+  for (const Case& c : {Case{"tablet", 55, 20, 15}, Case{"phone", 40, 13.5, 8.5}}) {
+    SCOPED_TRACE(c.device);
+    platform::ui::AppHarness harness(c.device);
+    ActivityDashboardView tile(Rect(0, 0, 200, 200));
+    ASSERT_TRUE(tile.progressRing->font);
+    EXPECT_EQ(tile.progressRing->font->pointSize(), c.font);
+    EXPECT_EQ(tile.progressRing->innerRingWidth, c.inner);
+    EXPECT_EQ(tile.progressRing->outerRingWidth, c.outer);
+    EXPECT_EQ(tile.progressRing->minValue, 0);
+    EXPECT_EQ(tile.progressRing->maxValue, 100);
+  }
+}
+
+class ActivityDashboardRingTest : public ::testing::Test {
+ protected:
+  // The tile on screen, 240 points square.
+  std::shared_ptr<ActivityDashboardView> show() {
+    auto screen = std::make_shared<platform::ui::ViewController>();
+    harness_.show(screen);
+    auto tile = std::make_shared<ActivityDashboardView>(Rect(60, 100, 240, 240));
+    tile->progressRing->setFrame(Rect(20, 0, 200, 200));
+    tile->goalPercentageLabel->setFrame(Rect(0, 205, 240, 30));
+    screen->view()->addSubview(tile);
+    harness_.settle();
+    return tile;
+  }
+  static void drawGallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("ActivityDashboardRing-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+  platform::ui::AppHarness harness_;
+};
+
+TEST_F(ActivityDashboardRingTest, TwiceTheGoalFillsTheRingOnceAfterTwoSecondsAndAHundredth) {
+  auto tile = show();
+  tile->showGoalProgress(20000, 10000);
+  EXPECT_EQ(tile->goalPercentageLabel->text(), "100%");
+  EXPECT_EQ(tile->progressRing->value(), 0) << "the move starts a hundredth later";
+  harness_.advance(1.01);
+  const double halfway = tile->progressRing->value();
+  EXPECT_GT(halfway, 40);
+  EXPECT_LT(halfway, 60);
+  EXPECT_TRUE(tile->progressRing->isAnimating());
+  drawGallery("Halfway");
+  harness_.advance(1.0);
+  EXPECT_EQ(tile->progressRing->value(), 100);
+  EXPECT_FALSE(tile->progressRing->isAnimating());
+  EXPECT_EQ(tile->progressRing->valueText(), "100%");
+  drawGallery("Full");
+}
+
+TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
+  auto tile = show();
+  tile->progressRing->setValue(30);
+  tile->showGoalProgress(5000, 0);
+  EXPECT_EQ(tile->goalPercentageLabel->text(), "0%");
+  harness_.advance(0.01);  // the move starts
+  harness_.advance(2.0);
+  EXPECT_EQ(tile->progressRing->value(), 0);
+  EXPECT_FALSE(std::isnan(tile->progressRing->value()));
+  drawGallery("Empty");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -6,13 +6,23 @@
 #include "ecg/HistoryEKGViewModel.h"
 #include "history/HistoryViewController.h"
 #include "screen/BaseViewController.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
 
 namespace vantaline {
 
 // The ECG history screen (storyboard "History"), in its ECG-only or blood-pressure-with-ECG form.
-class HistoryEKGViewController : public BaseViewController, public HistoryEKGViewTypeReceiver {
+class HistoryEKGViewController : public BaseViewController,
+                                 public HistoryEKGViewTypeReceiver,
+                                 public HistoryEKGReadingReceiver {
  public:
   EKGViewType viewType = EKGViewType::bpAndEKG;
+  DateSelectionType selectedDateSelectionType = DateSelectionType::all;
+  std::optional<BloodPressure> selectedBpAndEKGReading;
+  void showBpAndEKGReading(DateSelectionType selection, const BloodPressure& reading) override {
+    selectedDateSelectionType = selection;
+    selectedBpAndEKGReading = reading;
+  }
   void setShowsEKGOnly(bool ekgOnly) override {
     viewType = ekgOnly ? EKGViewType::ekg : EKGViewType::bpAndEKG;
   }

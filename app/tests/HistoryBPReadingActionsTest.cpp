@@ -8,12 +8,19 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "devices/registry/DeviceModelAlertView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryViewController.h"
+#include "medication/Symptoms.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -24,12 +31,16 @@
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
-#include "devices/registry/DeviceModelAlertView.h"
+#include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/history/BloodPressureItem.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBPGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
 namespace apptest::historybpreadingactionstest {
@@ -167,7 +178,8 @@ class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
 };
 
 TEST_F(HistoryBPReadingActionsTest, DeletionIsMarkedFirstThenUploadedOnceAndAveragesFollow) {
-  storeReadings({{kNow - kHour, 150, 90}, {kNow - 2 * kHour, 110, 70}, {kNow - 3 * kHour, 130, 80}});
+  storeReadings(
+      {{kNow - kHour, 150, 90}, {kNow - 2 * kHour, 110, 70}, {kNow - 3 * kHour, 130, 80}});
   open("EXTENDED");
   ASSERT_EQ(screen_->viewModel->bpSysAverage, 130);
   const BloodPressure first = readingAt({0, 0});
@@ -217,9 +229,8 @@ TEST_F(HistoryBPReadingActionsTest, TheDeleteNotificationAsksAgainForTheSameRead
   app().settle();
   EXPECT_FALSE(presented()) << "no reading under selectedItem: no confirmation";
   post(platform::Value(platform::Dictionary{
-      {"selectedItem",
-       platform::Value(std::static_pointer_cast<platform::Object>(
-           std::make_shared<vantaline::BloodPressureItem>(second)))}}));
+      {"selectedItem", platform::Value(std::static_pointer_cast<platform::Object>(
+                           std::make_shared<vantaline::BloodPressureItem>(second)))}}));
   app().settle();
   ASSERT_TRUE(presented());
   platform::ui::MessagePresenter::shared().hideAll();
@@ -414,6 +425,250 @@ TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows
             readings[27].startDate() / 1000);
   EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
             readings[36].startDate() / 1000);
+}
+
+}  // namespace
+}  // namespace apptest::historybpreadingactionstest
+
+namespace apptest::historybpreadingactionstest {
+namespace {
+
+using vantaline::HistoryBPTableViewCell;
+using vantaline::HistoryBPViewController;
+
+// The compact screen of a STANDARD region, opened by the history tab.
+class HistoryBPCompactScreenTest : public HistoryBPReadingActionsTest {
+ protected:
+  void TearDown() override {
+    app().rotate(platform::ui::InterfaceOrientation::portrait);
+    HistoryBPReadingActionsTest::TearDown();
+  }
+  void openCompact() {
+    useHistoryType("STANDARD");
+    auto tab =
+        platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
+            "HistoryViewController");
+    ASSERT_TRUE(tab);
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({tab}, false);
+    app().show(navigation_);
+    app().settle();
+    auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
+    ASSERT_TRUE(shipped);
+    tab->historyOptions.clear();
+    for (const auto& item : *shipped)
+      if (*item.find("key")->asString() == "bp")
+        tab->historyOptions.push_back(item);
+    tab->historyCollectionView->reloadData();
+    app().settle();
+    tab->historyCollectionView->userSelectItem({0, 0});
+    app().advance(1);
+    compact_ = std::dynamic_pointer_cast<HistoryBPViewController>(app().topViewController());
+    ASSERT_TRUE(compact_) << "a STANDARD region's tab opens the compact screen";
+    settleRunLoop(app(), 1);
+    standIn_->clearJournal();
+  }
+  std::shared_ptr<HistoryBPTableViewCell> row(platform::ui::IndexPath path) {
+    return std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+        compact_->cellForRowAt(*compact_->readingsTableView, path));
+  }
+  static void storeSymptoms(int64_t seconds, int manualCount) {
+    platform::Array manual;
+    for (int i = 0; i < manualCount; ++i)
+      manual.push_back(platform::Value("symptom " + std::to_string(i)));
+    auto record = vantaline::Symptoms::make(
+        platform::Dictionary{{"createdDate", platform::Value(seconds * 1000)},
+                             {"manualSymptoms", platform::Value(manual)}});
+    storeRecord(record);
+  }
+  void choose(RF type) {
+    compact_->fetchTypeSegmentedControl->selectedSegmentIndex = static_cast<int64_t>(type);
+    compact_->didChangeHistoryReadingsOption(*compact_->fetchTypeSegmentedControl);
+    app().settle();
+  }
+
+  std::shared_ptr<HistoryBPViewController> compact_;
+};
+
+TEST_F(HistoryBPCompactScreenTest, NoReadingsShowTheGraphAndOnePlaceholderRow) {
+  openCompact();
+  auto& table = *compact_->readingsTableView;
+  ASSERT_EQ(table.numberOfSections(), 2);
+  EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+  EXPECT_EQ(table.numberOfRowsInSection(1), 1);
+  EXPECT_EQ(compact_->heightForHeaderInSection(table, 1), 0);
+  EXPECT_EQ(compact_->heightForRowAt(table, {0, 0}), compact_->graphHeight);
+  auto graphRow = table.cellForRow({0, 0});
+  ASSERT_TRUE(graphRow);
+  EXPECT_TRUE(compact_->graphView->isDescendantOf(graphRow.get()));
+  auto placeholder = row({1, 0});
+  ASSERT_TRUE(placeholder);
+  EXPECT_FALSE(placeholder->bloodPressureReading);
+  EXPECT_TRUE(placeholder->rightButtons().empty());
+  EXPECT_EQ(placeholder->systolicValueLabel->text().substr(0, 3), "-- ");
+  picture(*navigation_->view(), "CompactEmpty");
+}
+
+TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOncePerDay) {
+  // This week (Wednesday 2025-01-08): two readings on Tuesday, none on Monday but symptoms.
+  storeReadings({{kNow - kDay}, {kNow - kDay - kHour}, {kNow}});
+  storeSymptoms(kNow - kDay + 60, 2);
+  storeSymptoms(kNow - 2 * kDay, 1);
+  openCompact();
+  auto& table = *compact_->readingsTableView;
+  ASSERT_EQ(table.numberOfSections(), 4) << "graph, today, Tuesday, Monday";
+  EXPECT_EQ(compact_->heightForHeaderInSection(table, 1), 30);
+  // The diary records hold no symptom lists yet: every row is 90 points high, the
+  // symptoms-only day among them.
+  for (const platform::ui::IndexPath path : {platform::ui::IndexPath{1, 0}, {2, 0}, {2, 1}, {3, 0}})
+    EXPECT_EQ(compact_->heightForRowAt(table, path), 90);
+  auto symptomsOnly = row({3, 0});
+  ASSERT_TRUE(symptomsOnly);
+  EXPECT_FALSE(symptomsOnly->bloodPressureReading);
+  EXPECT_TRUE(symptomsOnly->rightButtons().empty()) << "a symptoms-only day cannot be swiped";
+  auto reading = row({2, 0});
+  ASSERT_TRUE(reading && reading->bloodPressureReading);
+  ASSERT_EQ(reading->rightButtons().size(), 2u) << "delete, then edit note";
+  const size_t before = compact_->daySymptoms.lookups();
+  compact_->updateView();
+  for (int s = 1; s < table.numberOfSections(); ++s)
+    for (int r = 0; r < table.numberOfRowsInSection(s); ++r)
+      compact_->heightForRowAt(table, {s, r});
+  EXPECT_EQ(compact_->daySymptoms.lookups() - before, 3u) << "one lookup per day, not per row";
+  picture(*navigation_->view(), "CompactPortrait");
+}
+
+TEST_F(HistoryBPCompactScreenTest, TheCustomTypeAppliesTheSavedRangeAtOnceElseShowsTheEntry) {
+  openCompact();
+  actions_.clear();
+  for (RF type : {RF::all, RF::yearly, RF::halfYearly})
+    choose(type);
+  EXPECT_TRUE(actions_.empty()) << "all, yearly and half-yearly record nothing";
+
+  platform::UserDefaults::standard()->removeObjectForKey(
+      HistoryBPViewController::customStartDateKey);
+  platform::UserDefaults::standard()->removeObjectForKey(HistoryBPViewController::customEndDateKey);
+  choose(RF::custom);
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION");
+  EXPECT_FALSE(compact_->customReadingsDateSetView->isHidden());
+  EXPECT_TRUE(compact_->parentStackView->isHidden());
+  EXPECT_FALSE(compact_->shouldAutorotate());
+  compact_->customReadingsDateSetView->didCancelDateSetView();
+  EXPECT_TRUE(compact_->customReadingsDateSetView->isHidden());
+  EXPECT_FALSE(compact_->parentStackView->isHidden());
+  EXPECT_EQ(compact_->viewModel->fetchType, RF::custom);
+
+  // A saved range wins over the one in memory and is applied without the entry.
+  const platform::Date start(static_cast<double>(kNow - 20 * kDay));
+  const platform::Date end(static_cast<double>(kNow - 10 * kDay));
+  vantaline::Utilities::saveTimestamp(start, HistoryBPViewController::customStartDateKey);
+  vantaline::Utilities::saveTimestamp(end, HistoryBPViewController::customEndDateKey);
+  compact_->customReadingStartDate = platform::Date(static_cast<double>(kNow - 5 * kDay));
+  compact_->customReadingEndDate = platform::Date(static_cast<double>(kNow));
+  choose(RF::weekly);
+  choose(RF::custom);
+  EXPECT_TRUE(compact_->customReadingsDateSetView->isHidden());
+  EXPECT_EQ(compact_->viewModel->readingStartDate.timeIntervalSince1970,
+            start.timeIntervalSince1970);
+  EXPECT_EQ(compact_->viewModel->readingEndDate.timeIntervalSince1970, end.timeIntervalSince1970);
+}
+
+TEST_F(HistoryBPCompactScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
+  storeReadings({{kNow - kHour}});
+  openCompact();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(compact_->readingsContentView->isHidden());
+  EXPECT_TRUE(compact_->readingsTypeSelectionView->isHidden());
+  EXPECT_EQ(compact_->graphView->superview(), compact_->readingsStackView);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_FALSE(compact_->readingsContentView->isHidden());
+}
+
+TEST_F(HistoryBPCompactScreenTest, APadInLandscapeShowsGraphAndListSideBySide) {
+  auto& screen = platform::ui::Screen::main();
+  const auto phone = screen.profile();
+  screen.apply(*platform::ui::DeviceProfile::named("tablet"));
+  storeReadings({{kNow - kHour}, {kNow - kDay}});
+  openCompact();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_FALSE(compact_->graphInTable);
+  EXPECT_EQ(compact_->readingsTableView->numberOfSections(), 2) << "no graph section";
+  const double width = compact_->readingsStackView->bounds().width();
+  EXPECT_NEAR(compact_->graphView->frame().width(), width * 0.65, 1)
+      << compact_->graphView->frame().width() << " of " << width << " in "
+      << (compact_->graphView->superview() == compact_->readingsStackView);
+  EXPECT_NEAR(compact_->readingsContentView->frame().width(), width * 0.35, 1);
+  picture(*navigation_->view(), "CompactPadLandscape");
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  screen.apply(phone);
+}
+
+TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
+  openCompact();
+  auto first = row({1, 0});
+  ASSERT_TRUE(first && first->bloodPressureReading);
+  const int64_t deleted = first->bloodPressureReading->startDate();
+  ASSERT_TRUE(first->swipe(platform::ui::SwipeDirection::rightToLeft));
+  EXPECT_EQ(compact_->swipedCell.lock(), first);
+  first->rightButtons()[0]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  EXPECT_FALSE(compact_->shouldAutorotate());
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_TRUE(compact_->shouldAutorotate());
+  EXPECT_TRUE(stored(deleted)->isDeleted());
+  EXPECT_EQ(bpPosts(), 1);
+  EXPECT_EQ(compact_->readingsTableView->numberOfRowsInSection(1), 1);
+
+  // The edit-note button: stored, then uploaded; a failed write sends nothing.
+  standIn_->clearJournal();
+  auto kept = row({1, 0});
+  ASSERT_TRUE(kept && kept->bloodPressureReading);
+  const int64_t noted = kept->bloodPressureReading->startDate();
+  kept->rightButtons()[1]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto notes = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->noteCharactersLimit, 200);
+  notes->didAddNotes("morning");
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_EQ(stored(noted)->notes(), "morning");
+  EXPECT_EQ(bpPosts(), 1);
+  standIn_->clearJournal();
+  compact_->showEditNotes(*stored(noted));
+  auto again = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(again);
+  withUnopenableDatabase([&] {
+    again->didAddNotes("evening");
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app());
+  });
+  EXPECT_EQ(bpPosts(), 0);
+  EXPECT_EQ(stored(noted)->notes(), "morning");
+  EXPECT_TRUE(compact_->shouldAutorotate());
+
+  // The region's guideline picks the explanation.
+  useRegion([](platform::Dictionary& c) {
+    c.set("BP_CONFIGURATION", platform::Value(platform::Dictionary{{"BP_GUIDELINES", "ESH"}}));
+    setDisplay(c, "HISTORY_FEATURE",
+               platform::Value(platform::Dictionary{{"BLOODPRESSURE", "STANDARD"}}));
+  });
+  compact_->showUnderstandReadings(nullptr);
+  app().settle();
+  EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(),
+            "UnderstandESHBPReadingsViewController");
 }
 
 }  // namespace

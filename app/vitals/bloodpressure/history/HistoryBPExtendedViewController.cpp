@@ -36,7 +36,10 @@
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
 #include "vitals/bloodpressure/history/BloodPressureItem.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
 namespace vantaline {
@@ -46,15 +49,6 @@ namespace historybpextendedscreen {
 constexpr const char* kScreen = "HISTORY_BP";
 constexpr const char* kUnit = "HistoryBPExtendedViewController";
 constexpr const char* kNoteEditor = "HistoryAddNotesViewController";
-
-// The reading a notification carries under "selectedItem".
-std::optional<BloodPressure> selectedItem(const platform::Notification& notification) {
-  if (!notification.userInfo.isDictionary())
-    return std::nullopt;
-  if (auto item = notification.userInfo["selectedItem"].objectAs<BloodPressureItem>())
-    return item->reading;
-  return std::nullopt;
-}
 
 }  // namespace historybpextendedscreen
 
@@ -182,18 +176,12 @@ void HistoryBPExtendedViewController::configureReadingRow(
     platform::ui::IndexPath path,
     const BloodPressure& reading) {
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  auto button = cell.addRightButton("", [weak, path, reading](platform::ui::SwipeTableViewCell&) {
-    if (auto screen = weak.lock())
-      return screen->deleteButtonTapped(path, reading);
-    return true;
-  });
-  auto icon = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
-  button->setImage(icon ? icon : platform::ui::imageNamed("Delete"));
-  button->setBackgroundColor(colorFromHexString("#BF1919", 1));
-  button->layer()->borderWidth = 2;
-  button->layer()->borderColor = colorFromHexString("#FFFFFF", 1);
-  button->layer()->cornerRadius = 4;
-  cell.buttonWidth = 50;
+  addHistorySwipeButton(cell, "Delete", "#BF1919",
+                        [weak, path, reading](platform::ui::SwipeTableViewCell&) {
+                          if (auto screen = weak.lock())
+                            return screen->deleteButtonTapped(path, reading);
+                          return true;
+                        });
   cell.didPressNotesIcon = [weak](const BloodPressure& r) {
     if (auto screen = weak.lock())
       screen->openNoteEditor(r);
@@ -379,14 +367,10 @@ bool HistoryBPExtendedViewController::deleteButtonTapped(platform::ui::IndexPath
 
 void HistoryBPExtendedViewController::showDeleteConfirmation() {
   analyticsEvents().trackAction("HISTORY_BP_DELETE_ACTION", historybpextendedscreen::kScreen);
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
-                   std::nullopt, std::string(), false);
-  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
-      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::deleteSelectedReading() {
@@ -571,7 +555,7 @@ void HistoryBPExtendedViewController::showDeviceModel(const BloodPressure& readi
 }
 
 void HistoryBPExtendedViewController::addNoteAction(const platform::Notification& notification) {
-  if (auto reading = historybpextendedscreen::selectedItem(notification))
+  if (auto reading = selectedBloodPressure(notification))
     showNotesPopup(*reading);
 }
 
@@ -610,19 +594,15 @@ void HistoryBPExtendedViewController::saveNotes(const std::string& text,
 void HistoryBPExtendedViewController::deleteReadingAction(
     const platform::Notification& notification) {
   if (notification.userInfo.isDictionary()) {
-    auto reading = historybpextendedscreen::selectedItem(notification);
+    auto reading = selectedBloodPressure(notification);
     if (!reading)
       return;
     selectedBPData = *reading;
   }
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
-                   std::nullopt, std::string(), false);
-  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
-      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::shareAction() {
@@ -665,6 +645,7 @@ void HistoryBPExtendedViewController::shareAction() {
 }
 
 void registerHistoryBPExtendedScreenClasses(platform::ui::ClassRegistry& registry) {
+  registerHistoryBPScreenClasses(registry);
   registry.registerClass<HistoryBPExtendedViewController>(
       HistoryBPExtendedViewController::identifier);
 }

@@ -53,6 +53,8 @@ void CollectionViewFlowLayout::prepare() {
   int sections = ds ? std::max(0, ds->numberOfSections(*cv)) : 0;
   double maxAcross = 0;
   for (int s = 0; s < sections; ++s) {
+    std::optional<EdgeInsets> own = d ? d->insetForSectionAt(*cv, s) : std::nullopt;
+    const EdgeInsets sectionInset = own.value_or(this->sectionInset);
     depth += vertical ? sectionInset.top : sectionInset.left;
     double startAcross = vertical ? sectionInset.left : sectionInset.top;
     double endAcross = extentAcross - (vertical ? sectionInset.right : sectionInset.bottom);

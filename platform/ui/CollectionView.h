@@ -85,6 +85,10 @@ class CollectionViewDelegate : public ScrollViewDelegate {
   virtual void didEndDisplayingCell(CollectionView&, CollectionViewCell&, IndexPath) {}
   // Flow layout: a size with a negative width means "the layout's item size".
   virtual Size sizeForItemAt(CollectionView&, IndexPath) { return {-1, -1}; }
+  // Flow layout: the insets of one section; none means the layout's sectionInset.
+  virtual std::optional<EdgeInsets> insetForSectionAt(CollectionView&, int /*section*/) {
+    return std::nullopt;
+  }
 };
 
 class CollectionViewFlowLayout : public CollectionViewLayout {

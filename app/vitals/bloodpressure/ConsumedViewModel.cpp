@@ -1,8 +1,61 @@
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/DiaryEntryLists.h"
 
 namespace vantaline {
+
+void ConsumedViewModel::loadConsumedItems() {
+  currentConsumed.reset();
+  auto database = platform::db::Database::open();
+  if (!database)
+    platform::Log::write(platform::LogLevel::Error, "ConsumedViewModel",
+                         "consumed items not loaded: " + database.error().description());
+  else if (auto latest = BloodPressure::fetchLatestValidReading(**database))
+    currentConsumed = BloodPressure(latest->detachedCopy());
+  if (!currentConsumed) {
+    manualConsumed.clear();
+    return;
+  }
+  diarylists::applyEntries(availableConsumed, manualConsumed,
+                           diarylists::keyedFlags(currentConsumed->normalConsumed()),
+                           diarylists::keyedFlags(currentConsumed->manualConsumed()));
+}
+
+DiaryGridLayout ConsumedViewModel::layout() const {
+  return DiaryGridLayout{diarylists::chosen(availableConsumed).size(), manualConsumed.size()};
+}
+
+int ConsumedViewModel::numberOfSections(bool forAvailable) const {
+  return diarylists::itemSections(availableConsumed, manualConsumed, forAvailable);
+}
+
+int ConsumedViewModel::numberOfItems(int section, bool forAvailable) const {
+  return diarylists::itemsInSection(availableConsumed, manualConsumed, section, forAvailable);
+}
+
+std::optional<WhatIConsumed> ConsumedViewModel::consumedItem(int section, int row) const {
+  return diarylists::itemAt(availableConsumed, manualConsumed, section, row);
+}
+
+DiaryGridLayout ConsumedViewModel::layout(const BloodPressure& reading) {
+  return diarylists::readingLayout(reading.normalConsumed(), reading.manualConsumed());
+}
+
+int ConsumedViewModel::numberOfSections(const BloodPressure& reading) {
+  return diarylists::sectionCount(layout(reading));
+}
+
+int ConsumedViewModel::numberOfItems(int section, const BloodPressure& reading) {
+  return diarylists::itemCount(layout(reading), section);
+}
+
+std::optional<std::string> ConsumedViewModel::consumedItem(int section,
+                                                           int row,
+                                                           const BloodPressure& reading) {
+  return diarylists::readingKeyAt(reading.normalConsumed(), reading.manualConsumed(), section, row);
+}
 
 std::optional<size_t> ConsumedViewModel::indexOfNormalConsumed(const std::string& key,
                                                                const BloodPressure& reading) {

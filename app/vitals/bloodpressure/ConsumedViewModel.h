@@ -1,5 +1,8 @@
-// ConsumedViewModel: the diary screen's consumed items of a reading. So far it holds the look-ups
-// of a reading's consumed entries and the list of typed entries with one item added.
+// ConsumedViewModel: the consumed items a diary view offers and shows. It keeps the catalogue
+// (handed in by its maker, each item flagged when chosen), the typed-in items and the reading
+// they belong to: the latest valid blood-pressure reading. It counts the chosen items for the
+// grids (standard ones three to a row, then one section of typed-in ones), for its own lists and
+// for a stored reading's. Main thread.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +12,38 @@
 
 #include "data/DiaryEntries.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/DiaryGridLayout.h"
 
 namespace vantaline {
 
 class ConsumedViewModel {
  public:
+  ConsumedViewModel() = default;
+  explicit ConsumedViewModel(std::vector<WhatIConsumed> available)
+      : availableConsumed(std::move(available)) {}
+
+  std::vector<WhatIConsumed> availableConsumed;
+  std::vector<WhatIConsumed> manualConsumed;
+  std::optional<BloodPressure> currentConsumed;
+
+  // Binds the latest valid blood-pressure reading: the catalogue items it records are flagged,
+  // its typed-in items listed.
+  void loadConsumedItems();
+
+  DiaryGridLayout layout() const;
+  int numberOfSections(bool forAvailable) const;
+  int numberOfItems(int section, bool forAvailable) const;
+  // The chosen item at the position of the chosen grid; none past an end.
+  std::optional<WhatIConsumed> consumedItem(int section, int row) const;
+
+  static DiaryGridLayout layout(const BloodPressure& reading);
+  static int numberOfSections(const BloodPressure& reading);
+  static int numberOfItems(int section, const BloodPressure& reading);
+  // The key of the reading's entry at the position; none past an end.
+  static std::optional<std::string> consumedItem(int section,
+                                                 int row,
+                                                 const BloodPressure& reading);
+
   // The position of the first catalogue entry whose key is exactly `key`.
   static std::optional<size_t> indexOfNormalConsumed(const std::string& key,
                                                      const BloodPressure& reading);

@@ -1,5 +1,9 @@
-// SymptomsViewModel: the diary screen's symptoms of a reading. So far it holds the look-ups of a
-// reading's symptom entries and the list of typed entries with one item added.
+// SymptomsViewModel: the symptoms a diary view offers and shows. It keeps the offered symptoms
+// (the bundle's "Symptoms" table, each flagged when chosen), the typed-in symptoms, and where they
+// come from: with the region's symptom feature on, the day's symptom-diary record ("Symptoms");
+// otherwise the latest valid blood-pressure reading. It counts the chosen symptoms for the grids
+// (standard ones three to a row, then one section of typed-in ones), for its own lists and for a
+// stored reading's. Main thread.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +13,56 @@
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
+#include "platform/db/Object.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/DiaryGridLayout.h"
 
 namespace vantaline {
 
 class SymptomsViewModel {
  public:
+  // Loads the offered symptoms, then today's record (symptom feature on) or the latest valid
+  // reading (off).
+  SymptomsViewModel();
+  // Nothing loaded (the lists empty): for callers that fill the lists themselves.
+  struct Empty {};
+  explicit SymptomsViewModel(Empty) {}
+
+  std::vector<SymptomInfo> availableSymptoms;
+  std::vector<SymptomInfo> manualSymptoms;
+  // The day's symptom-diary record (feature on).
+  std::optional<platform::db::Object> currentSymptoms;
+  // The reading whose symptoms are shown (feature off).
+  std::optional<BloodPressure> currentReading;
+
+  // The symptom of one dictionary of the "Symptoms" table (title localised).
+  static SymptomInfo symptomInfo(const platform::Value& dictionary);
+  // The dictionaries of the bundle's "Symptoms" table; empty when missing or malformed.
+  static std::vector<platform::Value> symptomDictionaries();
+  void loadAvailableSymptoms();
+  // The record of the calendar day of `date`: its chosen symptoms flagged, its typed-in symptoms
+  // listed. Without a record the flags stay and the typed-in list empties.
+  void loadSymptoms(platform::Date forReading);
+  // The latest valid blood-pressure reading, applied the same way.
+  void loadSymptomsOfLatestReading();
+
+  // The grid of the view model's lists: with forAvailable one section of the unchosen offered
+  // symptoms, else the chosen ones in rows of three and then the typed-in ones.
+  DiaryGridLayout layout() const;
+  int numberOfSections(bool forAvailable) const;
+  int numberOfItems(int section, bool forAvailable) const;
+  // The chosen symptom at the position of the chosen grid; none past an end.
+  std::optional<SymptomInfo> symptom(int section, int row) const;
+
+  // The grid of a stored reading's selected entries.
+  static DiaryGridLayout layout(const BloodPressure& reading);
+  static int numberOfSections(const BloodPressure& reading);
+  static int numberOfItems(int section, const BloodPressure& reading);
+  // The key of the reading's entry at the position; none past an end.
+  static std::optional<std::string> symptom(int section, int row, const BloodPressure& reading);
+
   // The position of the first catalogue entry whose key is exactly `key`.
   static std::optional<size_t> indexOfNormalSymptom(const std::string& key,
                                                     const BloodPressure& reading);
@@ -26,6 +74,11 @@ class SymptomsViewModel {
   // matches its title already; empty without a reading.
   static std::vector<ManualSymptom> manualSymptomList(const SymptomInfo& item,
                                                       const std::optional<BloodPressure>& reading);
+
+ private:
+  // Flags the offered symptoms from the standard entries and lists the typed-in ones.
+  void apply(const std::vector<std::pair<std::string, bool>>& standard,
+             const std::vector<std::pair<std::string, bool>>& typed);
 };
 
 }  // namespace vantaline

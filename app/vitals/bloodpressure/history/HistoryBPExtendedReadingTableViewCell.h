@@ -22,6 +22,7 @@
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/UiTypes.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/diary/MyDiaryOptionType.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 
 namespace platform::ui {
@@ -38,8 +39,6 @@ namespace vantaline {
 
 class HistoryBPDaySymptoms;
 class HistoryQuorelView;
-
-enum class MyDiaryOptionType { consumed, symptoms };
 
 class HistoryBPExtendedReadingTableViewCellViewModel {
  public:

@@ -1,0 +1,44 @@
+// SymptomCollectionViewCell: one chip of a diary grid: a picture above a title. It shows a
+// symptom or consumed item as the views offer it, or a reading's stored entry by its key (a
+// catalogue entry takes the catalogue's title and picture, a typed entry its text). Its content is
+// the nib "SymptomCollectionViewCell".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/DiaryEntries.h"
+#include "data/SymptomInfo.h"
+#include "platform/ui/CollectionView.h"
+
+namespace platform::ui {
+class ImageView;
+class Label;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
+ public:
+  static constexpr const char* reuseIdentifier = "SymptomCollectionViewCell";
+  SymptomCollectionViewCell();
+
+  std::shared_ptr<platform::ui::ImageView> symptomImageView;
+  std::shared_ptr<platform::ui::Label> symptomTitleLabel;
+
+  void configure(const SymptomInfo& symptom);
+  void configure(const WhatIConsumed& item);
+  // A stored entry by its key, as a symptom or as a consumed item.
+  void configure(const std::string& key, bool isSymptom);
+  // Shows nothing (a position with no entry, a reused chip).
+  void clear() { show(std::string(), std::string()); }
+  void prepareForReuse() override { clear(); }
+  // The title shown last (also its accessibility label).
+  const std::string& shownTitle() const { return title_; }
+
+ private:
+  void show(const std::string& title, const std::string& image);
+  std::string title_;
+};
+
+}  // namespace vantaline

@@ -34,9 +34,12 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
-#include "vitals/bloodpressure/history/BloodPressureItem.h"
+#include "vitals/bloodpressure/diary/BPSymptomsView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
@@ -247,11 +250,10 @@ TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSen
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");
   const BloodPressure first = readingAt({0, 0});
-  platform::NotificationCenter::defaultCenter().post(
-      vantaline::notificationname::addNoteAction(), platform::Value(),
-      platform::Value(platform::Dictionary{
-          {"selectedItem", platform::Value(std::static_pointer_cast<platform::Object>(
-                               std::make_shared<vantaline::BloodPressureItem>(first)))}}));
+  // The graph's bubble asks for the note.
+  auto bubble = vantaline::CustomAccessoryView::create();
+  bubble->selectedItem = first;
+  bubble->addNotesAction();
   app().settle();
   auto popup = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
       platform::ui::MessagePresenter::shared().current());
@@ -380,6 +382,34 @@ TEST_F(HistoryBPReadingActionsTest, ECGHistoryAndDevicePopUpOfAReading) {
   EXPECT_EQ(ecg->selectedDateSelectionType, vantaline::DateSelectionType::custom);
   ASSERT_TRUE(ecg->selectedBpAndEKGReading);
   EXPECT_EQ(ecg->selectedBpAndEKGReading->startDate(), reading.startDate());
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheRowsDiaryButtonsOpenTheDiaryView) {
+  storeReadings({{kNow - kHour}});
+  open("EXTENDED");
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->cellForRowAt(*screen_->readingsTableView, {0, 0}));
+  ASSERT_TRUE(cell && cell->bloodPressureReading);
+  auto shownDiary = [] {
+    return std::dynamic_pointer_cast<vantaline::BPSymptomsView>(
+        platform::ui::MessagePresenter::shared().current());
+  };
+  cell->consumedButtonAction();
+  app().settle();
+  auto consumed = shownDiary();
+  ASSERT_TRUE(consumed);
+  EXPECT_EQ(consumed->diaryOptionType, vantaline::MyDiaryOptionType::consumed);
+  EXPECT_EQ(consumed->bpReading.startDate(), cell->bloodPressureReading->startDate());
+  platform::ui::MessagePresenter::shared().hideAll();
+  // A reading without symptoms of its own shows its day's.
+  cell->symptomsButtonAction();
+  app().settle();
+  auto symptoms = shownDiary();
+  ASSERT_TRUE(symptoms);
+  EXPECT_EQ(symptoms->diaryOptionType, vantaline::MyDiaryOptionType::symptoms);
+  EXPECT_EQ(symptoms->bpReadingSymptomsCount, 0);
+  EXPECT_EQ(actions_,
+            (std::vector<std::string>{"HISTORY_BP_TAGS_ACTION", "HISTORY_BP_SYMPTOMS_ACTION"}));
 }
 
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {
@@ -571,6 +601,24 @@ TEST_F(HistoryBPCompactScreenTest, TheCustomTypeAppliesTheSavedRangeAtOnceElseSh
   EXPECT_EQ(compact_->viewModel->readingStartDate.timeIntervalSince1970,
             start.timeIntervalSince1970);
   EXPECT_EQ(compact_->viewModel->readingEndDate.timeIntervalSince1970, end.timeIntervalSince1970);
+}
+
+TEST_F(HistoryBPCompactScreenTest, ADaysSymptomsOpenInTheDiaryViewAndHoldTheRotation) {
+  storeReadings({{kNow - kHour}, {kNow - kDay}, {kNow - 3 * kDay}});
+  storeSymptoms(kNow - 2 * kDay, 1);
+  openCompact();
+  auto day = compact_->viewModel->reading({2, 0});
+  ASSERT_TRUE(day && std::holds_alternative<vantaline::HistorySymptom>(*day));
+  compact_->showSymptoms(std::get<vantaline::HistorySymptom>(*day));
+  app().settle();
+  auto diary = std::dynamic_pointer_cast<vantaline::BPSymptomsView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(diary);
+  EXPECT_FALSE(compact_->shouldAutorotate());
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_SYMPTOMS_ACTION");
+  diary->closeButtonPressed();
+  app().settle();
+  EXPECT_TRUE(compact_->shouldAutorotate());
 }
 
 TEST_F(HistoryBPCompactScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {

@@ -21,10 +21,12 @@
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
@@ -486,8 +488,22 @@ void HistoryBPExtendedReadingTableViewCell::actionNotesEdit() {
 
 void HistoryBPExtendedReadingTableViewCell::symptomsButtonAction() {
   analyticsEvents().trackAction("HISTORY_BP_SYMPTOMS_ACTION", historybpextendedcell::kScreen);
-  if (bloodPressureReading)
+  if (bloodPressureReading && selectedSymptomCount(*bloodPressureReading) >= 1) {
     showDiary(MyDiaryOptionType::symptoms, *bloodPressureReading);
+    return;
+  }
+  // Without symptoms of its own the reading's day shows; a diary row shows its day.
+  std::optional<int64_t> milliseconds;
+  if (bloodPressureReading)
+    milliseconds = bloodPressureReading->startDate();
+  else if (symptomReading)
+    milliseconds = symptomReading->createdDate();
+  if (!milliseconds)
+    return;
+  auto diary = BPSymptomsView::create();
+  diary->diaryOptionType = MyDiaryOptionType::symptoms;
+  diary->showSymptoms(platform::Date(static_cast<double>(*milliseconds / 1000)));
+  SwiftCustomMessage::show(diary);
 }
 
 void HistoryBPExtendedReadingTableViewCell::consumedButtonAction() {
@@ -498,8 +514,12 @@ void HistoryBPExtendedReadingTableViewCell::consumedButtonAction() {
 
 void HistoryBPExtendedReadingTableViewCell::showDiary(MyDiaryOptionType optionType,
                                                       const BloodPressure& reading) {
-  if (showDiaryView)
-    showDiaryView(optionType, reading);
+  auto diary = BPSymptomsView::create();
+  diary->diaryOptionType = optionType;
+  diary->show(reading);
+  diary->bpReadingSymptomsCount = selectedSymptomCount(reading);
+  diary->bpReading = reading;
+  SwiftCustomMessage::show(diary);
 }
 
 void HistoryBPExtendedReadingTableViewCell::ekgReadingButtonAction() {

@@ -100,8 +100,6 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   std::optional<HistorySymptom> symptomReading;
   // Where a day's symptom record is looked up (the list's per-reload lookup); none: the cell's own.
   HistoryBPDaySymptoms* daySymptoms = nullptr;
-  // Presents a diary list for the reading (the diary screen is another feature's).
-  std::function<void(MyDiaryOptionType, const BloodPressure&)> showDiaryView;
 
   void awakeFromNib() override;
   void configureReading();

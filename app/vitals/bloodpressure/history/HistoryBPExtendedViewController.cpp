@@ -33,8 +33,8 @@
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/QuorelView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
-#include "vitals/bloodpressure/history/BloodPressureItem.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
@@ -555,7 +555,7 @@ void HistoryBPExtendedViewController::showDeviceModel(const BloodPressure& readi
 }
 
 void HistoryBPExtendedViewController::addNoteAction(const platform::Notification& notification) {
-  if (auto reading = selectedBloodPressure(notification))
+  if (auto reading = CustomAccessoryView::reading(notification))
     showNotesPopup(*reading);
 }
 
@@ -594,7 +594,7 @@ void HistoryBPExtendedViewController::saveNotes(const std::string& text,
 void HistoryBPExtendedViewController::deleteReadingAction(
     const platform::Notification& notification) {
   if (notification.userInfo.isDictionary()) {
-    auto reading = selectedBloodPressure(notification);
+    auto reading = CustomAccessoryView::reading(notification);
     if (!reading)
       return;
     selectedBPData = *reading;

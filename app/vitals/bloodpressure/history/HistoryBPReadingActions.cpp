@@ -2,21 +2,11 @@
 
 #include <string>
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/MessagePresenter.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
-#include "vitals/bloodpressure/history/BloodPressureItem.h"
 
 namespace vantaline {
-
-std::optional<BloodPressure> selectedBloodPressure(const platform::Notification& notification) {
-  if (!notification.userInfo.isDictionary())
-    return std::nullopt;
-  if (auto item = notification.userInfo["selectedItem"].objectAs<BloodPressureItem>())
-    return item->reading;
-  return std::nullopt;
-}
 
 void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
                                    bool shouldAutorotate) {

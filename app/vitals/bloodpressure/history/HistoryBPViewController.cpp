@@ -34,11 +34,13 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ShellServices.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
-#include "vitals/bloodpressure/history/BloodPressureItem.h"
+#include "vitals/bloodpressure/diary/BPSymptomsView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
@@ -71,7 +73,6 @@ bool isLandscape(platform::ui::InterfaceOrientation orientation) {
          orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
-
 }  // namespace historybpscreen
 
 namespace hbs = historybpscreen;
@@ -90,9 +91,8 @@ std::shared_ptr<HistoryBPViewController> HistoryBPViewController::self() {
 void HistoryBPViewController::buildLayout() {
   auto root = view();
   if (!parentStackView) {
-    parentStackView = std::make_shared<platform::ui::StackView>(
-        platform::ui::Rect(0, 0, root->bounds().width(),
-                           hbs::kFetchTypeHeight + hbs::kSelectionHeight));
+    parentStackView = std::make_shared<platform::ui::StackView>(platform::ui::Rect(
+        0, 0, root->bounds().width(), hbs::kFetchTypeHeight + hbs::kSelectionHeight));
     parentStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
     root->addSubview(parentStackView);
   }
@@ -165,7 +165,8 @@ void HistoryBPViewController::viewDidLoad() {
             ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
   });
   auto me = self();
-  readingsTableView->setDataSource(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
+  readingsTableView->setDataSource(
+      std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
   readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
   setUpSelectionView();
   setUpCustomReadingsDateSetView();
@@ -177,8 +178,8 @@ void HistoryBPViewController::viewDidLoad() {
 
 void HistoryBPViewController::addGraphView() {
   graphHeight = platform::ui::Screen::main().bounds().height() / 2.8;
-  graphView = HistoryBPGraphView::create(
-      platform::ui::Rect(0, 0, view()->frame().width(), graphHeight));
+  graphView =
+      HistoryBPGraphView::create(platform::ui::Rect(0, 0, view()->frame().width(), graphHeight));
   graphContainerView = graphView;
   std::weak_ptr<HistoryBPViewController> weak = self();
   graphView->didSelectUnderstandReadingsAction = [weak](platform::Object* sender) {
@@ -210,8 +211,7 @@ void HistoryBPViewController::viewWillAppear(bool animated) {
   addHistoryObservers();
   updateView();
   if (hbs::isPad())
-    updateLayout(
-        hbs::isLandscape(platform::ui::Application::shared().statusBarOrientation()));
+    updateLayout(hbs::isLandscape(platform::ui::Application::shared().statusBarOrientation()));
   std::weak_ptr<HistoryBPViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
     if (auto screen = weak.lock())
@@ -279,9 +279,8 @@ void HistoryBPViewController::viewDidLayoutSubviews() {
   const auto bounds = view()->bounds();
   double y = 0;
   if (!parentStackView->isHidden()) {
-    const double header =
-        (readingsTypeSelectionView->isHidden() ? 0 : hbs::kFetchTypeHeight) +
-        (selectionView->isHidden() ? 0 : hbs::kSelectionHeight);
+    const double header = (readingsTypeSelectionView->isHidden() ? 0 : hbs::kFetchTypeHeight) +
+                          (selectionView->isHidden() ? 0 : hbs::kSelectionHeight);
     parentStackView->setFrame(platform::ui::Rect(0, 0, bounds.width(), header));
     y = header;
   }
@@ -289,9 +288,8 @@ void HistoryBPViewController::viewDidLayoutSubviews() {
   if (!customReadingsDateSetView->isHidden())
     y = std::max(y, 300.0);
   const bool full = readingsContentView->isHidden();
-  readingsStackView->setFrame(full ? bounds
-                                   : platform::ui::Rect(0, y, bounds.width(),
-                                                        std::max(0.0, bounds.height() - y)));
+  readingsStackView->setFrame(
+      full ? bounds : platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
   const auto area = readingsStackView->bounds();
   const bool graphInStack = graphView && graphView->superview() == readingsStackView;
   if (full) {
@@ -674,7 +672,7 @@ void HistoryBPViewController::showDeleteConfirmation() {
 void HistoryBPViewController::deleteReadingAction(const platform::Notification& notification) {
   isRotationRequired = true;
   if (notification.userInfo.isDictionary()) {
-    auto reading = selectedBloodPressure(notification);
+    auto reading = CustomAccessoryView::reading(notification);
     if (!reading)
       return;
     selectedBPData = *reading;
@@ -709,8 +707,7 @@ void HistoryBPViewController::deleteSelectedReading() {
                          "delete: " + database.error().description());
     return;
   }
-  if (!BloodPressure::markDeleted(*selectedBPData, BloodPressureSyncTimeModifierCase(),
-                                  **database))
+  if (!BloodPressure::markDeleted(*selectedBPData, BloodPressureSyncTimeModifierCase(), **database))
     return;
   HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
   selectedBPData.reset();
@@ -720,7 +717,7 @@ void HistoryBPViewController::deleteSelectedReading() {
 // --- notes
 
 void HistoryBPViewController::addNoteAction(const platform::Notification& notification) {
-  if (auto reading = selectedBloodPressure(notification))
+  if (auto reading = CustomAccessoryView::reading(notification))
     showEditNotes(*reading);
 }
 
@@ -765,7 +762,15 @@ void HistoryBPViewController::saveNotes(const std::string& text, const BloodPres
 
 void HistoryBPViewController::showSymptoms(const HistorySymptom& symptoms) {
   hbs::track("HISTORY_BP_SYMPTOMS_ACTION");
-  (void)symptoms;
+  auto diary = BPSymptomsView::create();
+  diary->showSymptoms(platform::Date(static_cast<double>(symptoms.createdDate() / 1000)));
+  isRotationRequired = false;
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  diary->didDismissSymptomsView = [weak] {
+    if (auto screen = weak.lock())
+      screen->isRotationRequired = true;
+  };
+  SwiftCustomMessage::show(diary);
 }
 
 void HistoryBPViewController::showUnderstandReadings(platform::Object* sender) {

@@ -564,7 +564,7 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   for (int s = 1; s < table.numberOfSections(); ++s)
     for (int r = 0; r < table.numberOfRowsInSection(s); ++r)
       compact_->heightForRowAt(table, {s, r});
-  EXPECT_EQ(compact_->daySymptoms.lookups() - before, 3u) << "one lookup per day, not per row";
+  EXPECT_EQ(compact_->daySymptoms.lookups() - before, 1u) << "one read of the diary per reload";
   picture(*navigation_->view(), "CompactPortrait");
 }
 

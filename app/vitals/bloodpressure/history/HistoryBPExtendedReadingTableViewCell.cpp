@@ -141,6 +141,15 @@ HistoryBPExtendedReadingTableViewCell::create() {
           ->instantiateNib(reuseIdentifier, nullptr));
 }
 
+HistoryBPRowContext HistoryBPRowContext::current(const HistoryBloodPressureViewModel* viewModel) {
+  HistoryBPRowContext context;
+  context.is24Hour = UserProfileManager::is24HourTime();
+  context.severalDevices = viewModel && viewModel->hasReadingsFromSeveralDevices();
+  context.syncOffered =
+      UserProfileManager::isCloudFeatureEnabled() && !UserProfileManager::isFullOfflineUser();
+  return context;
+}
+
 bool HistoryBPExtendedReadingTableViewCell::isPPWAfibReading(const BloodPressure& reading) {
   return reading.deviceSeries() == "ppw" && reading.atrialFibrillationDetection() >= 1;
 }
@@ -244,8 +253,9 @@ void HistoryBPExtendedReadingTableViewCell::configureReading() {
 
   const bool outOfStep =
       reading.syncTimestamp() >= 0 && reading.syncTimestamp() < reading.updatedTimestamp();
-  const bool showSync = UserProfileManager::isCloudFeatureEnabled() &&
-                        !UserProfileManager::isFullOfflineUser() && outOfStep;
+  const HistoryBPRowContext context =
+      rowContext ? *rowContext : HistoryBPRowContext::current(historyBloodPressureViewModel.get());
+  const bool showSync = context.syncOffered && outOfStep;
   requiredOutlet(syncBtnView, historybpextendedcell::kCell, "syncBtnView").setHidden(!showSync);
   if (showSync)
     symptomsViewHeightConstraints->setConstant(32);
@@ -261,8 +271,9 @@ void HistoryBPExtendedReadingTableViewCell::configureReading() {
 
   const int offset = static_cast<int>(integerValue(reading.timeZone()));
   auto& time = requiredOutlet(timeLabel, historybpextendedcell::kCell, "timeLabel");
-  time.setText(historyBloodPressureViewModel ? readingDateTimeText(offset, reading.startDate())
-                                             : std::string());
+  time.setText(historyBloodPressureViewModel
+                   ? readingDateTimeText(offset, reading.startDate(), " ", context.is24Hour)
+                   : std::string());
   if (withheld)
     configureWithheld(reading);
   else
@@ -312,8 +323,11 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
     quorel.applyEmbeddedLayout();
     shownMoment = BloodPressureDataManager::lastQuorelSubReadingStartDate(reading);
   }
-  time.setText(historyBloodPressureViewModel ? readingDateTimeText(offset, shownMoment)
-                                             : std::string());
+  const std::optional<bool> is24Hour =
+      rowContext ? rowContext->is24Hour : UserProfileManager::is24HourTime();
+  time.setText(historyBloodPressureViewModel
+                   ? readingDateTimeText(offset, shownMoment, " ", is24Hour)
+                   : std::string());
 
   const bool ppwAfib = isPPWAfibReading(reading);
   const bool irregular = showsIrregularHeartBeat(reading);
@@ -360,9 +374,11 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
 }
 
 void HistoryBPExtendedReadingTableViewCell::configureDeviceIcon(const BloodPressure& reading) {
-  const bool show = historyBloodPressureViewModel &&
-                    historyBloodPressureViewModel->hasReadingsFromSeveralDevices() &&
-                    !reading.deviceLocalName().empty();
+  const bool several = rowContext
+                           ? rowContext->severalDevices
+                           : historyBloodPressureViewModel &&
+                                 historyBloodPressureViewModel->hasReadingsFromSeveralDevices();
+  const bool show = historyBloodPressureViewModel && several && !reading.deviceLocalName().empty();
   requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").setHidden(!show);
 }
 

@@ -115,6 +115,7 @@ HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
 
 void HistoryBPExtendedViewController::reloadList() {
   daySymptoms.clear();
+  rowContext.reset();
   if (readingsTableView)
     readingsTableView->reloadData();
 }
@@ -224,6 +225,9 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
     return std::make_shared<platform::ui::TableViewCell>();
   cell->historyBloodPressureViewModel = viewModel;
   cell->daySymptoms = &daySymptoms;
+  if (!rowContext)
+    rowContext = HistoryBPRowContext::current(viewModel.get());
+  cell->rowContext = &*rowContext;
   if (viewModel->readings.empty())
     cell->readingsNotDisplayedLabel->setText("");
   // A reused cell starts without buttons or callbacks of its earlier row.
@@ -385,8 +389,9 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
     platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
                          "delete: " + database.error().description());
   } else {
-    marked = BloodPressure::markDeleted(*selectedBPData, BloodPressureSyncTimeModifierCase(),
-                                        **database);
+    // A copy of its own is marked: the listed readings stay readable until they leave the lists.
+    marked = BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
+                                        BloodPressureSyncTimeModifierCase(), **database);
     if (!marked)
       platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
                            "delete: the reading could not be marked");

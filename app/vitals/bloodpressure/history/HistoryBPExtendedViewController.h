@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 
 namespace platform {
@@ -55,6 +56,8 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // The start (ms) of the reading the open sync prompt asks to upload.
   std::optional<int64_t> promptedReadingStart;
   HistoryBPDaySymptoms daySymptoms;
+  // The rows' shared answers, asked again at every reload.
+  std::optional<HistoryBPRowContext> rowContext;
 
   void viewDidLoad() override;
   // Reloads the list with fresh day lookups.

@@ -707,7 +707,8 @@ void HistoryBPViewController::deleteSelectedReading() {
                          "delete: " + database.error().description());
     return;
   }
-  if (!BloodPressure::markDeleted(*selectedBPData, BloodPressureSyncTimeModifierCase(), **database))
+  if (!BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
+                                  BloodPressureSyncTimeModifierCase(), **database))
     return;
   HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
   selectedBPData.reset();

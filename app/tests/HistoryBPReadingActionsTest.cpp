@@ -412,6 +412,54 @@ TEST_F(HistoryBPReadingActionsTest, TheRowsDiaryButtonsOpenTheDiaryView) {
             (std::vector<std::string>{"HISTORY_BP_TAGS_ACTION", "HISTORY_BP_SYMPTOMS_ACTION"}));
 }
 
+TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAndASwipeOpen) {
+  storeReadings({{kNow - kHour, 150, 95}, {kNow - 2 * kHour}, {kNow - 3 * kHour, 118, 76}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto quorel = (*database)->object<BloodPressure>(platform::Value((kNow - kHour) * 1000));
+      std::vector<vantaline::BloodPressureWithQuorel> subs(3);
+      for (size_t i = 0; i < subs.size(); ++i) {
+        subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
+        subs[i].setStartDate((kNow - kHour) * 1000 + static_cast<int64_t>(i) * 60'000);
+        subs[i].setSystolic(148 + static_cast<int64_t>(i));
+        subs[i].setDiastolic(94);
+        subs[i].setPulse(70);
+      }
+      quorel->setQuorel(subs);
+      quorel->setNotes("Three readings after climbing the stairs");
+      auto withheld =
+          (*database)->object<BloodPressure>(platform::Value((kNow - 2 * kHour) * 1000));
+      withheld->setDeviceSeries("ppw");
+      withheld->setAtrialFibrillationDetection(1);
+    }));
+  }
+  open("EXTENDED");
+  // The region asks for the pulse-wave consent: AFib results of that series are withheld.
+  useRegion([](platform::Dictionary& c) {
+    c.set("IS_PPW_CONSENT_REQUIRED", platform::Value(true));
+    setDisplay(c, "HISTORY_FEATURE",
+               platform::Value(platform::Dictionary{{"BLOODPRESSURE", "EXTENDED"}}));
+  });
+  screen_->setExpandedCell(platform::ui::IndexPath{0, 0});
+  auto first = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  screen_->toggleNotes(*first, {0, 0});
+  screen_->readingsTableView->layoutIfNeeded();
+  auto withheld = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(withheld);
+  EXPECT_TRUE(withheld->systolicDiastolicValueLabel->isHidden()) << "withheld AFib values";
+  auto last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 2}));
+  ASSERT_TRUE(last);
+  ASSERT_TRUE(last->swipe(platform::ui::SwipeDirection::rightToLeft));
+  app().settle();
+  picture(*navigation_->view(), "ExtendedListOpen");
+}
+
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {
   auto shared = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
     app().settle();

@@ -29,6 +29,7 @@
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
+#include "ui/TableViewSync.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
@@ -295,14 +296,10 @@ void HistoryBPExtendedViewController::toggleNotes(HistoryBPExtendedReadingTableV
                                                   platform::ui::IndexPath path) {
   const bool keep = cell.bloodPressureReading && cell.bloodPressureReading->notes().empty();
   viewModel->toggleNotesExpansion(path, keep);
-  auto& table = *readingsTableView;
-  bool outOfSync = table.numberOfSections() != numberOfSections(table);
-  for (int s = 0; !outOfSync && s < table.numberOfSections(); ++s)
-    outOfSync = table.numberOfRowsInSection(s) != numberOfRowsInSection(table, s);
-  if (outOfSync)
+  if (isOutOfSyncWithDataSource(*readingsTableView))
     reloadList();
   else
-    table.reloadRows({path});
+    readingsTableView->reloadRows({path});
   cellIndexPathToShowEditOverlay = path;
 }
 

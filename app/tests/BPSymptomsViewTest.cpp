@@ -44,9 +44,8 @@ using vantaline::MyDiaryOptionType;
 using vantaline::SymptomInfo;
 
 // The first view below `root` (itself included) with that accessibility identifier.
-std::shared_ptr<platform::ui::View> viewWithIdentifier(
-    const std::shared_ptr<platform::ui::View>& root,
-    const std::string& identifier) {
+std::shared_ptr<platform::ui::View> viewWithIdentifier(const std::shared_ptr<platform::ui::View>& root,
+                                                       const std::string& identifier) {
   if (!root || root->accessibilityIdentifier == identifier)
     return root;
   for (const auto& child : root->subviews())
@@ -292,12 +291,14 @@ TEST_F(BPSymptomsViewTest, CloseTakesThePopUpDownThenCallsBack) {
     EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
     ++dismissed;
   };
-  vantaline::SwiftCustomMessage::show(
-      view, std::nullopt, [&](const std::shared_ptr<platform::ui::View>&) { ++willDismiss; });
+  vantaline::SwiftCustomMessage::show(view, std::nullopt,
+                                      [&](const std::shared_ptr<platform::ui::View>&) {
+                                        ++willDismiss;
+                                      });
   app().settle();
   ASSERT_EQ(platform::ui::MessagePresenter::shared().current(), view);
-  auto close =
-      std::dynamic_pointer_cast<platform::ui::Button>(viewWithIdentifier(view, "symptomsClose"));
+  auto close = std::dynamic_pointer_cast<platform::ui::Button>(
+      viewWithIdentifier(view, "symptomsClose"));
   ASSERT_TRUE(close);
   ASSERT_TRUE(app().tap(close));
   app().settle();
@@ -313,12 +314,14 @@ class CustomAccessoryViewTest : public AnalyticsAppTest {
     auto& center = platform::NotificationCenter::defaultCenter();
     for (const auto& name : {vantaline::notificationname::addNoteAction(),
                              vantaline::notificationname::deleteReadingAction()})
-      tokens_.push_back(center.addObserver(
-          name, platform::Value(), nullptr, [this, name](const platform::Notification& n) {
-            auto reading = CustomAccessoryView::reading(n);
-            posts_.push_back(name + ":" +
-                             (reading ? std::to_string(reading->startDate()) : "none"));
-          }));
+      tokens_.push_back(center.addObserver(name, platform::Value(), nullptr,
+                                           [this, name](const platform::Notification& n) {
+                                             auto reading = CustomAccessoryView::reading(n);
+                                             posts_.push_back(name + ":" +
+                                                              (reading ? std::to_string(
+                                                                             reading->startDate())
+                                                                       : "none"));
+                                           }));
   }
   void TearDown() override {
     for (const auto& token : tokens_)
@@ -347,7 +350,7 @@ TEST_F(CustomAccessoryViewTest, BothButtonsCarryTheReadingAndNothingGoesOutWitho
   ASSERT_TRUE(app().tap(bubble->addNotesButton));
   ASSERT_TRUE(app().tap(bubble->deleteReadingsButton));
   EXPECT_EQ(posts_, (std::vector<std::string>{"addNoteAction:1736330000000",
-                                              "deleteReadingAction:1736330000000"}));
+                                               "deleteReadingAction:1736330000000"}));
   // The bubble stays where it is.
   EXPECT_EQ(bubble->superview(), host->view());
   EXPECT_EQ(bubble->addNotesView->layer()->borderWidth, 1);
@@ -360,8 +363,8 @@ TEST_F(CustomAccessoryViewTest, ThePointerReachesThePointFromAboveAndBelow) {
   app().show(host);
   host->view()->setBackgroundColor(vantaline::colorFromHexString("#21223A", 1));
   const platform::ui::Point point{180, 300};
-  auto dot =
-      std::make_shared<platform::ui::View>(platform::ui::Rect(point.x - 3, point.y - 3, 6, 6));
+  auto dot = std::make_shared<platform::ui::View>(
+      platform::ui::Rect(point.x - 3, point.y - 3, 6, 6));
   dot->setBackgroundColor(vantaline::colorFromHexString("#0168B5", 1));
   host->view()->addSubview(dot);
   vantaline::BloodPressure reading;
@@ -386,8 +389,7 @@ TEST_F(CustomAccessoryViewTest, ThePointerReachesThePointFromAboveAndBelow) {
     app().settle();
     auto image = platform::ui::snapshotImage(*host->view(), 1);
     ASSERT_TRUE(image);
-    ASSERT_TRUE(
-        platform::ui::snapshot(*app().window(), gallery(below ? "bubble-below" : "bubble-above")));
+    ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery(below ? "bubble-below" : "bubble-above")));
     // Just inside the pointer, between the box and the point, the bubble is white.
     const int probeY = static_cast<int>(below ? point.y + 6 : point.y - 6);
     auto inside = image->pixel(static_cast<int>(point.x), probeY);

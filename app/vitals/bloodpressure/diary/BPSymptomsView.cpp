@@ -14,7 +14,8 @@
 
 namespace vantaline {
 
-BPSymptomsView::BPSymptomsView() : consumedViewModel(MyDiaryManager::shared().loadConsumedItems()) {
+BPSymptomsView::BPSymptomsView()
+    : consumedViewModel(MyDiaryManager::shared().loadConsumedItems()) {
   consumedViewModel.loadConsumedItems();
   declareOutlet("symptomsViewWidthConstraint", symptomsViewWidthConstraint);
   declareOutlet("symptomCollectionView", symptomCollectionView);
@@ -125,8 +126,8 @@ platform::ui::Size BPSymptomsView::chipSize(platform::ui::IndexPath indexPath) c
   if (indexPath.section < 0 || !grid.isFreeTextSection(static_cast<size_t>(indexPath.section)))
     return {w, chipHeight};
   const size_t section = static_cast<size_t>(indexPath.section);
-  const bool wide =
-      grid.numberOfSections() >= 2 && section >= 1 && grid.numberOfItems(section - 1) >= 3;
+  const bool wide = grid.numberOfSections() >= 2 && section >= 1 &&
+                    grid.numberOfItems(section - 1) >= 3;
   return {wide ? 3 * w + 2 : 2 * w + 1, freeTextChipHeight};
 }
 

@@ -124,8 +124,8 @@ std::optional<BloodPressure> CustomAccessoryView::reading(
     const platform::Notification& notification) {
   if (!notification.userInfo.isDictionary())
     return std::nullopt;
-  auto item = std::dynamic_pointer_cast<BloodPressureItem>(
-      notification.userInfo["selectedItem"].asObject());
+  auto item =
+      std::dynamic_pointer_cast<BloodPressureItem>(notification.userInfo["selectedItem"].asObject());
   if (!item)
     return std::nullopt;
   return BloodPressure(item->reading.detachedCopy());

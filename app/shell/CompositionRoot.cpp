@@ -26,6 +26,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
 #include "shell/AppEKGRecordingServices.h"
+#include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/AppMyDiaryServices.h"
@@ -72,6 +73,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
   HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
   HistoryEKGScreenServices::install(historyEKGScreenServices());
+  HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());

@@ -3,6 +3,7 @@
 // 50 on the list side only, swipe-to-delete on reading rows and the deletion after "yes".
 #include <gtest/gtest.h>
 
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Button.h"
@@ -163,13 +164,25 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
   EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
             (std::vector<platform::ui::IndexPath>{{0, 1}}));
   EXPECT_EQ(cellAt({0, 1})->notesLabel->text(), "after the walk");
-  // A note-less row's notes stay open, and it asks for the editor.
-  int editor = 0;
-  screen_->openNoteEditor = [&](const vantaline::BloodPressure&) { ++editor; };
+  // A note-less row's notes stay open, and it opens the note editor for its reading (tile 101).
+  app().show(screen_);
+  app().settle();
   screen_->reloadList();
-  cellAt({1, 0})->actionNotesCollapse();
-  cellAt({1, 0})->actionNotesCollapse();
-  EXPECT_EQ(editor, 2);
+  const int64_t noteless = cellAt({1, 0})->bloodPressureReading->startDate();
+  for (int tap = 0; tap < 2; ++tap) {
+    cellAt({1, 0})->actionNotesCollapse();
+    app().settle();
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        screen_->presentedViewController());
+    ASSERT_TRUE(navigation && !navigation->viewControllers().empty());
+    auto editor = std::dynamic_pointer_cast<vantaline::HistoryAddNotesViewController>(
+        navigation->viewControllers().front());
+    ASSERT_TRUE(editor && editor->reading);
+    EXPECT_EQ(editor->reading->startDate, noteless);
+    EXPECT_EQ(editor->currentTileIndex, 101);
+    navigation->dismiss(false);
+    app().settle();
+  }
   EXPECT_EQ(screen_->viewModel->expandedNotesCellIndexPaths,
             (std::vector<platform::ui::IndexPath>{{0, 1}, {1, 0}}));
   cellAt({0, 1})->actionNotesCollapse();

@@ -69,7 +69,11 @@ void DashboardAddNotesView::wireButtons() {
       "positiveButtonAction:");
   destructiveButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
-      [](platform::ui::Control&) { platform::ui::MessagePresenter::shared().hide(); },
+      [weak](platform::ui::Control&) {
+        platform::ui::MessagePresenter::shared().hide();
+        if (auto self = weak.lock(); self && self->didCancelNotes)
+          self->didCancelNotes();
+      },
       "destructiveButtonAction:");
 }
 

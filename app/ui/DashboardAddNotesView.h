@@ -32,6 +32,8 @@ class DashboardAddNotesView : public platform::ui::MessageView {
   int noteCharactersLimit = 0;
   std::string noteText;
   std::function<void(const std::string&)> didAddNotes;
+  // Runs after cancel took the pop-up down.
+  std::function<void()> didCancelNotes;
 
   // The note into the text view and the count of its characters against the limit.
   void refreshNoteText();

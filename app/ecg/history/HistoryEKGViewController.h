@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
 
 namespace platform::ui {
@@ -56,6 +57,7 @@ struct HistoryEKGScreenServices {
 
 class HistoryEKGViewController : public HistoryExtendedBaseViewController,
                                  public HistoryEKGViewTypeReceiver,
+                                 public HistoryEKGReadingReceiver,
                                  public platform::ui::TableViewDataSource,
                                  public platform::ui::TableViewDelegate,
                                  public EKGFiltersSelectionViewDelegate,
@@ -94,6 +96,11 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
 
   void setShowsEKGOnly(bool ekgOnly) override {
     viewType = ekgOnly ? EKGViewType::ekg : EKGViewType::bpAndEKG;
+  }
+  // Opened from a blood-pressure reading: that reading's range and row.
+  void showBpAndEKGReading(DateSelectionType selection, const BloodPressure& reading) override {
+    viewModel->selectedDateSelectionType = selection;
+    viewModel->selectedBpAndEKGReading = reading;
   }
 
   // --- screen (life cycle, list, share, filter) ---

@@ -10,34 +10,26 @@ namespace historybpdaysymptoms {
 
 constexpr const char* kUnit = "HistoryBPDaySymptoms";
 
-std::optional<HistorySymptom> fetchDay(platform::Date date) {
+// Every diary record, oldest first; none when the database cannot be opened (logged).
+std::vector<HistorySymptom> fetchAll() {
+  std::vector<HistorySymptom> records;
   auto database = platform::db::Database::open();
   if (!database) {
     platform::Log::write(platform::LogLevel::Error, kUnit,
                          "day symptoms: " + database.error().description());
-    return std::nullopt;
+    return records;
   }
   auto& db = **database;
   if (!db.configuration().records()->find("Symptoms"))
-    return std::nullopt;
-  const auto calendar = platform::Calendar::current();
-  const platform::Date start = calendar.startOfDay(date);
-  const auto from = static_cast<int64_t>(start.timeIntervalSince1970 * 1000);
-  const auto to = from + 86'400'000 - 1;
-  using platform::Value;
-  using platform::db::field;
-  auto found = db.objects("Symptoms")
-                   .filter(field("createdDate") >= Value(from) && field("createdDate") <= Value(to))
-                   .sorted("createdDate", true)
-                   .toVector();
-  if (found.empty())
-    return std::nullopt;
-  return HistorySymptom(std::move(found.front()));
+    return records;
+  for (auto& record : db.objects("Symptoms").sorted("createdDate", true).toVector())
+    records.emplace_back(std::move(record));
+  return records;
 }
 
 }  // namespace historybpdaysymptoms
 
-using historybpdaysymptoms::fetchDay;
+using historybpdaysymptoms::fetchAll;
 
 int64_t HistoryBPDaySymptoms::symptomCount(const HistorySymptom& record) {
   int64_t count = 0;
@@ -52,17 +44,22 @@ int64_t HistoryBPDaySymptoms::symptomCount(const HistorySymptom& record) {
 }
 
 const HistoryBPDaySymptoms::Day& HistoryBPDaySymptoms::day(platform::Date date) {
-  const auto key = HistoryBloodPressureViewModel::deviceDayKey(
-      static_cast<int64_t>(date.timeIntervalSince1970 * 1000));
-  auto found = days_.find(key);
-  if (found != days_.end())
-    return found->second;
-  ++lookups_;
-  Day made;
-  made.record = fetchDay(date);
-  if (made.record)
-    made.count = symptomCount(*made.record);
-  return days_.emplace(key, std::move(made)).first->second;
+  static const Day none;
+  if (!loaded_) {
+    // One read of every record serves all days until clear(): the first record of a day counts.
+    ++lookups_;
+    loaded_ = true;
+    for (auto& record : fetchAll()) {
+      const auto key = HistoryBloodPressureViewModel::deviceDayKey(record.createdDate());
+      if (days_.count(key))
+        continue;
+      Day made{record, symptomCount(record)};
+      days_.emplace(key, std::move(made));
+    }
+  }
+  const auto found = days_.find(HistoryBloodPressureViewModel::deviceDayKey(
+      static_cast<int64_t>(date.timeIntervalSince1970 * 1000)));
+  return found == days_.end() ? none : found->second;
 }
 
 }  // namespace vantaline

@@ -1,12 +1,14 @@
 // HistoryBPDaySymptoms: the symptom-diary record of a calendar day (the device's zone) and how many
-// symptoms it records (selected catalogue entries plus typed ones). One lookup per day is kept
-// until clear(), so the row heights and cells of a long list ask the database once per day. A
-// database that cannot be opened is logged and answers no record. Main thread.
+// symptoms it records (selected catalogue entries plus typed ones). The first lookup after clear()
+// reads every diary record once (one a day at most is kept, the day's first), so the row heights
+// and cells of a long list ask the database once per reload. A database that cannot be opened is
+// logged and answers no record. Main thread.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/foundation/Date.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
@@ -24,7 +26,10 @@ class HistoryBPDaySymptoms {
   const Day& day(platform::Date date);
   // True when the day's record holds at least one symptom.
   bool hasSymptoms(platform::Date date) { return day(date).count >= 1; }
-  void clear() { days_.clear(); }
+  void clear() {
+    days_.clear();
+    loaded_ = false;
+  }
   size_t lookups() const { return lookups_; }
 
   // Selected catalogue symptoms plus typed symptoms of a diary record.
@@ -33,6 +38,7 @@ class HistoryBPDaySymptoms {
  private:
   std::unordered_map<int64_t, Day> days_;
   size_t lookups_ = 0;
+  bool loaded_ = false;
 };
 
 }  // namespace vantaline

@@ -21,10 +21,12 @@
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
@@ -139,6 +141,15 @@ HistoryBPExtendedReadingTableViewCell::create() {
           ->instantiateNib(reuseIdentifier, nullptr));
 }
 
+HistoryBPRowContext HistoryBPRowContext::current(const HistoryBloodPressureViewModel* viewModel) {
+  HistoryBPRowContext context;
+  context.is24Hour = UserProfileManager::is24HourTime();
+  context.severalDevices = viewModel && viewModel->hasReadingsFromSeveralDevices();
+  context.syncOffered =
+      UserProfileManager::isCloudFeatureEnabled() && !UserProfileManager::isFullOfflineUser();
+  return context;
+}
+
 bool HistoryBPExtendedReadingTableViewCell::isPPWAfibReading(const BloodPressure& reading) {
   return reading.deviceSeries() == "ppw" && reading.atrialFibrillationDetection() >= 1;
 }
@@ -242,8 +253,9 @@ void HistoryBPExtendedReadingTableViewCell::configureReading() {
 
   const bool outOfStep =
       reading.syncTimestamp() >= 0 && reading.syncTimestamp() < reading.updatedTimestamp();
-  const bool showSync = UserProfileManager::isCloudFeatureEnabled() &&
-                        !UserProfileManager::isFullOfflineUser() && outOfStep;
+  const HistoryBPRowContext context =
+      rowContext ? *rowContext : HistoryBPRowContext::current(historyBloodPressureViewModel.get());
+  const bool showSync = context.syncOffered && outOfStep;
   requiredOutlet(syncBtnView, historybpextendedcell::kCell, "syncBtnView").setHidden(!showSync);
   if (showSync)
     symptomsViewHeightConstraints->setConstant(32);
@@ -259,8 +271,9 @@ void HistoryBPExtendedReadingTableViewCell::configureReading() {
 
   const int offset = static_cast<int>(integerValue(reading.timeZone()));
   auto& time = requiredOutlet(timeLabel, historybpextendedcell::kCell, "timeLabel");
-  time.setText(historyBloodPressureViewModel ? readingDateTimeText(offset, reading.startDate())
-                                             : std::string());
+  time.setText(historyBloodPressureViewModel
+                   ? readingDateTimeText(offset, reading.startDate(), " ", context.is24Hour)
+                   : std::string());
   if (withheld)
     configureWithheld(reading);
   else
@@ -310,8 +323,11 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
     quorel.applyEmbeddedLayout();
     shownMoment = BloodPressureDataManager::lastQuorelSubReadingStartDate(reading);
   }
-  time.setText(historyBloodPressureViewModel ? readingDateTimeText(offset, shownMoment)
-                                             : std::string());
+  const std::optional<bool> is24Hour =
+      rowContext ? rowContext->is24Hour : UserProfileManager::is24HourTime();
+  time.setText(historyBloodPressureViewModel
+                   ? readingDateTimeText(offset, shownMoment, " ", is24Hour)
+                   : std::string());
 
   const bool ppwAfib = isPPWAfibReading(reading);
   const bool irregular = showsIrregularHeartBeat(reading);
@@ -358,9 +374,11 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
 }
 
 void HistoryBPExtendedReadingTableViewCell::configureDeviceIcon(const BloodPressure& reading) {
-  const bool show = historyBloodPressureViewModel &&
-                    historyBloodPressureViewModel->hasReadingsFromSeveralDevices() &&
-                    !reading.deviceLocalName().empty();
+  const bool several = rowContext
+                           ? rowContext->severalDevices
+                           : historyBloodPressureViewModel &&
+                                 historyBloodPressureViewModel->hasReadingsFromSeveralDevices();
+  const bool show = historyBloodPressureViewModel && several && !reading.deviceLocalName().empty();
   requiredOutlet(modelIconButton, historybpextendedcell::kCell, "modelIconButton").setHidden(!show);
 }
 
@@ -486,8 +504,22 @@ void HistoryBPExtendedReadingTableViewCell::actionNotesEdit() {
 
 void HistoryBPExtendedReadingTableViewCell::symptomsButtonAction() {
   analyticsEvents().trackAction("HISTORY_BP_SYMPTOMS_ACTION", historybpextendedcell::kScreen);
-  if (bloodPressureReading)
+  if (bloodPressureReading && selectedSymptomCount(*bloodPressureReading) >= 1) {
     showDiary(MyDiaryOptionType::symptoms, *bloodPressureReading);
+    return;
+  }
+  // Without symptoms of its own the reading's day shows; a diary row shows its day.
+  std::optional<int64_t> milliseconds;
+  if (bloodPressureReading)
+    milliseconds = bloodPressureReading->startDate();
+  else if (symptomReading)
+    milliseconds = symptomReading->createdDate();
+  if (!milliseconds)
+    return;
+  auto diary = BPSymptomsView::create();
+  diary->diaryOptionType = MyDiaryOptionType::symptoms;
+  diary->showSymptoms(platform::Date(static_cast<double>(*milliseconds / 1000)));
+  SwiftCustomMessage::show(diary);
 }
 
 void HistoryBPExtendedReadingTableViewCell::consumedButtonAction() {
@@ -498,8 +530,12 @@ void HistoryBPExtendedReadingTableViewCell::consumedButtonAction() {
 
 void HistoryBPExtendedReadingTableViewCell::showDiary(MyDiaryOptionType optionType,
                                                       const BloodPressure& reading) {
-  if (showDiaryView)
-    showDiaryView(optionType, reading);
+  auto diary = BPSymptomsView::create();
+  diary->diaryOptionType = optionType;
+  diary->show(reading);
+  diary->bpReadingSymptomsCount = selectedSymptomCount(reading);
+  diary->bpReading = reading;
+  SwiftCustomMessage::show(diary);
 }
 
 void HistoryBPExtendedReadingTableViewCell::ekgReadingButtonAction() {

@@ -47,6 +47,18 @@ class HistoryBPExtendedReadingTableViewCellViewModel {
   bool hasEKGReading(const std::optional<BloodPressure>& reading) const;
 };
 
+// What every row of one list reload shares, asked once for the reload rather than once a row.
+struct HistoryBPRowContext {
+  // The user's 12- or 24-hour choice.
+  std::optional<bool> is24Hour;
+  // The readings come from more than one device (the device icon shows).
+  bool severalDevices = false;
+  // A cloud user who is not fully offline (the sync-failed button may show).
+  bool syncOffered = false;
+
+  static HistoryBPRowContext current(const HistoryBloodPressureViewModel* viewModel);
+};
+
 class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableViewCell {
  public:
   static constexpr const char* reuseIdentifier = "HistoryBPExtendedReadingTableViewCell";
@@ -100,8 +112,8 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   std::optional<HistorySymptom> symptomReading;
   // Where a day's symptom record is looked up (the list's per-reload lookup); none: the cell's own.
   HistoryBPDaySymptoms* daySymptoms = nullptr;
-  // Presents a diary list for the reading (the diary screen is another feature's).
-  std::function<void(MyDiaryOptionType, const BloodPressure&)> showDiaryView;
+  // The list's shared answers for this reload; none: the cell asks itself.
+  const HistoryBPRowContext* rowContext = nullptr;
 
   void awakeFromNib() override;
   void configureReading();

@@ -5,12 +5,15 @@
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -19,15 +22,25 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomMessageOverlay.h"
+#include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
+#include "ui/TableViewSync.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/QuorelView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
 namespace vantaline {
@@ -36,6 +49,7 @@ namespace historybpextendedscreen {
 
 constexpr const char* kScreen = "HISTORY_BP";
 constexpr const char* kUnit = "HistoryBPExtendedViewController";
+constexpr const char* kNoteEditor = "HistoryAddNotesViewController";
 
 }  // namespace historybpextendedscreen
 
@@ -78,6 +92,22 @@ void HistoryBPExtendedViewController::viewDidLoad() {
         if (auto screen = weak.lock())
           screen->reloadList();
       });
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, notificationname::addNoteAction(), platform::Value(), platform::DispatchQueue::main(),
+      [weak](const platform::Notification& notification) {
+        if (auto screen = weak.lock())
+          screen->addNoteAction(notification);
+      });
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, notificationname::deleteReadingAction(), platform::Value(),
+      platform::DispatchQueue::main(), [weak](const platform::Notification& notification) {
+        if (auto screen = weak.lock())
+          screen->deleteReadingAction(notification);
+      });
+}
+
+std::shared_ptr<HistoryBPExtendedViewController> HistoryBPExtendedViewController::self() {
+  return std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
 }
 
 HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
@@ -86,6 +116,7 @@ HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
 
 void HistoryBPExtendedViewController::reloadList() {
   daySymptoms.clear();
+  rowContext.reset();
   if (readingsTableView)
     readingsTableView->reloadData();
 }
@@ -146,26 +177,19 @@ void HistoryBPExtendedViewController::configureReadingRow(
     HistoryBPExtendedReadingTableViewCell& cell,
     platform::ui::IndexPath path,
     const BloodPressure& reading) {
-  std::weak_ptr<HistoryBPExtendedViewController> weak =
-      std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
-  auto button = cell.addRightButton("", [weak, path, reading](platform::ui::SwipeTableViewCell&) {
-    if (auto screen = weak.lock())
-      return screen->deleteButtonTapped(path, reading);
-    return true;
-  });
-  auto icon = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
-  button->setImage(icon ? icon : platform::ui::imageNamed("Delete"));
-  button->setBackgroundColor(colorFromHexString("#BF1919", 1));
-  button->layer()->borderWidth = 2;
-  button->layer()->borderColor = colorFromHexString("#FFFFFF", 1);
-  button->layer()->cornerRadius = 4;
-  cell.buttonWidth = 50;
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  addHistorySwipeButton(cell, "Delete", "#BF1919",
+                        [weak, path, reading](platform::ui::SwipeTableViewCell&) {
+                          if (auto screen = weak.lock())
+                            return screen->deleteButtonTapped(path, reading);
+                          return true;
+                        });
   cell.didPressNotesIcon = [weak](const BloodPressure& r) {
-    if (auto screen = weak.lock(); screen && screen->openNoteEditor)
+    if (auto screen = weak.lock())
       screen->openNoteEditor(r);
   };
   cell.didPressEKGReading = [weak, reading] {
-    if (auto screen = weak.lock(); screen && screen->openECGHistory)
+    if (auto screen = weak.lock())
       screen->openECGHistory(reading);
   };
   cell.collapseClickActionBlock = [weak](std::optional<platform::ui::IndexPath> expanded) {
@@ -202,6 +226,9 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
     return std::make_shared<platform::ui::TableViewCell>();
   cell->historyBloodPressureViewModel = viewModel;
   cell->daySymptoms = &daySymptoms;
+  if (!rowContext)
+    rowContext = HistoryBPRowContext::current(viewModel.get());
+  cell->rowContext = &*rowContext;
   if (viewModel->readings.empty())
     cell->readingsNotDisplayedLabel->setText("");
   // A reused cell starts without buttons or callbacks of its earlier row.
@@ -228,10 +255,9 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
   }
   cell->applyExpansionState(path, viewModel->expandedCellIndexPath,
                             viewModel->expandedNotesCellIndexPaths);
-  std::weak_ptr<HistoryBPExtendedViewController> weak =
-      std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
   cell->deviceModelPressIcon = [weak](const BloodPressure& r) {
-    if (auto screen = weak.lock(); screen && screen->showDeviceModel)
+    if (auto screen = weak.lock())
       screen->showDeviceModel(r);
   };
   cell->syncButtonPressed = [weak, path] {
@@ -270,14 +296,10 @@ void HistoryBPExtendedViewController::toggleNotes(HistoryBPExtendedReadingTableV
                                                   platform::ui::IndexPath path) {
   const bool keep = cell.bloodPressureReading && cell.bloodPressureReading->notes().empty();
   viewModel->toggleNotesExpansion(path, keep);
-  auto& table = *readingsTableView;
-  bool outOfSync = table.numberOfSections() != numberOfSections(table);
-  for (int s = 0; !outOfSync && s < table.numberOfSections(); ++s)
-    outOfSync = table.numberOfRowsInSection(s) != numberOfRowsInSection(table, s);
-  if (outOfSync)
+  if (isOutOfSyncWithDataSource(*readingsTableView))
     reloadList();
   else
-    table.reloadRows({path});
+    readingsTableView->reloadRows({path});
   cellIndexPathToShowEditOverlay = path;
 }
 
@@ -346,14 +368,10 @@ bool HistoryBPExtendedViewController::deleteButtonTapped(platform::ui::IndexPath
 
 void HistoryBPExtendedViewController::showDeleteConfirmation() {
   analyticsEvents().trackAction("HISTORY_BP_DELETE_ACTION", historybpextendedscreen::kScreen);
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
-                   std::nullopt, std::string(), false);
-  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
-      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::deleteSelectedReading() {
@@ -368,8 +386,9 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
     platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
                          "delete: " + database.error().description());
   } else {
-    marked = BloodPressure::markDeleted(*selectedBPData, BloodPressureSyncTimeModifierCase(),
-                                        **database);
+    // A copy of its own is marked: the listed readings stay readable until they leave the lists.
+    marked = BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
+                                        BloodPressureSyncTimeModifierCase(), **database);
     if (!marked)
       platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
                            "delete: the reading could not be marked");
@@ -381,13 +400,16 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [start](const BloodPressure& r) { return r.startDate() == start; }),
                list.end());
-    if (auto services = HistoryNotesServices::shared())
-      services->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+    platform::DispatchQueue::global()->async([] {
+      HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+    });
     selectedBPData.reset();
-    if (auto compressed =
-            std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
-        compressed && isCompressed())
-      compressed->graphLoading = true;
+    if (isCompressed()) {
+      if (auto compressed =
+              std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel))
+        compressed->graphLoading = true;
+      viewModel->loadLatestReading();
+    }
   }
   if (bloodPressureHistoryViewType() == FeatureType::EXTENDED)
     viewModel->computeListAverages();
@@ -400,6 +422,12 @@ void HistoryBPExtendedViewController::syncButtonTapped(platform::ui::IndexPath p
 }
 
 void HistoryBPExtendedViewController::showSyncPrompt() {
+  promptedReadingStart.reset();
+  if (selectedIndexPath) {
+    const auto item = viewModel->reading(*selectedIndexPath);
+    if (const auto* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
+      promptedReadingStart = reading->startDate();
+  }
   auto alert = CustomAlertView::create();
   alert->setTag(syncPromptTag);
   alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
@@ -407,15 +435,219 @@ void HistoryBPExtendedViewController::showSyncPrompt() {
   alert->configure(localized("pull_to_refresh_alart_body_message"), localized("sync_now"),
                    localized("def_close_button"), CustomAlertButtons::positiveAndDestructive,
                    std::nullopt, std::nullopt, localized("sync_failed_alert_message"), false);
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  platform::DispatchQueue::main()->async(
+      [alert] { platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig); });
 }
 
 void HistoryBPExtendedViewController::positiveButtonActionInView(CustomAlertView& view) {
-  if (view.tag() != syncPromptTag)
+  if (view.tag() != syncPromptTag) {
     deleteSelectedReading();
+    return;
+  }
+  auto monitor = platform::net::NetworkReachabilityManager::create();
+  if (monitor && monitor->isReachable()) {
+    if (selectedIndexPath)
+      syncPromptedReading();
+    return;
+  }
+  const std::string message = localized(HistoryBPReadingServices::shared()->errorMessageKey(
+      "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.1, [weak, message] {
+    if (auto screen = weak.lock())
+      screen->showAlert(message);
+  });
+}
+
+void HistoryBPExtendedViewController::syncPromptedReading() {
+  if (!promptedReadingStart)
+    return;
+  auto reading = BloodPressure::fetch(*promptedReadingStart);
+  if (!reading) {
+    platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
+                         "sync: the prompted reading is no longer stored");
+    return;
+  }
+  // The indicator starts before the request, so that every answer finds it to stop.
+  startLoadingIndicator();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  const BloodPressure sent = *reading;
+  HistoryBPReadingServices::shared()->uploadSingleReading(
+      sent, [weak, start = sent.startDate()](const platform::Dictionary& response) {
+        platform::DispatchQueue::main()->async([weak, response, start] {
+          auto screen = weak.lock();
+          if (!screen)
+            return;
+          auto uploaded = BloodPressure::fetch(start);
+          BloodPressure reading = uploaded ? *uploaded : BloodPressure();
+          screen->handleSyncResult(response, reading);
+        });
+      });
+}
+
+void HistoryBPExtendedViewController::handleSyncResult(const platform::Dictionary& response,
+                                                       const BloodPressure& reading) {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+  const platform::Value* success = response.find("success");
+  if (success && success->isBool() && success->boolValue()) {
+    viewModel->loadReadings();
+    reloadList();
+    showSyncResultPopupWithMessage(localized("sync_successful_message"));
+    return;
+  }
+  HistoryBPReadingServices::shared()->logUploadFailure(response, reading);
+  showSyncResultPopupWithMessage(localized("sync_unsuccessful"));
+}
+
+void HistoryBPExtendedViewController::showSyncResultPopupWithMessage(const std::string& message) {
+  auto alert = CustomAlertView::create();
+  alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
+                   std::nullopt, localized("home_menu_sync"), false);
+  CustomMessageOverlay::show(alert);
+}
+
+void HistoryBPExtendedViewController::openNoteEditor(const BloodPressure& reading) {
+  auto editor = platform::ui::Storyboard::named("History")->instantiateViewController(
+      historybpextendedscreen::kNoteEditor);
+  if (!editor)
+    return;
+  auto navigation = std::make_shared<BaseNavigationController>();
+  navigation->setViewControllers({editor}, false);
+  platform::ui::StoryboardSegue segue{historybpextendedscreen::kNoteEditor, self(), navigation};
+  BloodPressureItem sender(reading);
+  prepareForSegue(segue, &sender);
+  present(navigation, true);
+}
+
+void HistoryBPExtendedViewController::prepareForSegue(platform::ui::StoryboardSegue& segue,
+                                                      platform::Object* sender) {
+  auto navigation =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(segue.destination);
+  auto* reading = dynamic_cast<BloodPressureItem*>(sender);
+  if (!navigation || navigation->viewControllers().empty() || !reading)
+    return;
+  auto editor =
+      std::dynamic_pointer_cast<HistoryAddNotesViewController>(navigation->viewControllers()[0]);
+  if (!editor)
+    return;
+  editor->reading = HistoryAddNotesViewController::NotesReading{reading->reading.startDate(),
+                                                                reading->reading.notes()};
+  editor->currentTileIndex = HistoryAddNotesViewController::bloodPressureTile;
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  editor->saveNotesActionBlock = [weak] {
+    // The list reads the stored note again.
+    if (auto screen = weak.lock())
+      screen->viewModel->loadReadings();
+  };
+}
+
+void HistoryBPExtendedViewController::openECGHistory(const BloodPressure& reading) {
+  auto screen = platform::ui::Storyboard::named("History")->instantiateViewController(
+      "HistoryEKGViewController");
+  auto* receiver = dynamic_cast<HistoryEKGReadingReceiver*>(screen.get());
+  if (!receiver)
+    return;
+  receiver->showBpAndEKGReading(DateSelectionType::custom, reading);
+  if (auto* navigation = navigationController())
+    navigation->pushViewController(screen, true);
+}
+
+void HistoryBPExtendedViewController::showDeviceModel(const BloodPressure& reading) {
+  HistoryBPReadingServices::shared()->showDeviceModel(reading, shouldAutorotate());
+}
+
+void HistoryBPExtendedViewController::addNoteAction(const platform::Notification& notification) {
+  if (auto reading = CustomAccessoryView::reading(notification))
+    showNotesPopup(*reading);
+}
+
+void HistoryBPExtendedViewController::showNotesPopup(const BloodPressure& reading) {
+  analyticsEvents().trackAction("HISTORY_BP_EDIT_ACTION", historybpextendedscreen::kScreen);
+  auto popup = std::make_shared<DashboardAddNotesView>();
+  popup->noteCharactersLimit = HistoryAddNotesViewController::notesLimit;
+  popup->popupConfig.shouldAutorotate = shouldAutorotate();
+  popup->noteText = reading.notes();
+  popup->refreshNoteText();
+  popup->positiveButton->setTitle(localized("def_add"));
+  popup->destructiveButton->setTitle(localized("def_cancel"));
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  popup->didAddNotes = [weak, reading](const std::string& text) {
+    if (auto screen = weak.lock())
+      screen->saveNotes(text, reading);
+  };
+}
+
+void HistoryBPExtendedViewController::saveNotes(const std::string& text,
+                                                const BloodPressure& reading) {
+  auto services = HistoryNotesServices::shared();
+  const bool stored = services->updateBloodPressureNotes(reading.startDate(), text);
+  analyticsEvents().trackAction("HISTORY_BP_EDIT_ADD_POPUP_ACTION",
+                                historybpextendedscreen::kScreen);
+  if (stored)
+    services->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+  else
+    platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
+                         "notes: the note could not be stored");
+  // The list shows the stored note, whether or not this one was written.
+  viewModel->loadReadings();
+}
+
+void HistoryBPExtendedViewController::deleteReadingAction(
+    const platform::Notification& notification) {
+  if (notification.userInfo.isDictionary()) {
+    auto reading = CustomAccessoryView::reading(notification);
+    if (!reading)
+      return;
+    selectedBPData = *reading;
+  }
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
+}
+
+void HistoryBPExtendedViewController::shareAction() {
+  analyticsEvents().trackAction("HISTORY_TAB_SHARE_ACTION", historybpextendedscreen::kScreen);
+  std::optional<platform::Date> start;
+  std::optional<platform::Date> end;
+  if (!isCompressed()) {
+    if (viewModel->fetchType != ReadingFetchType::all)
+      start = viewModel->readingStartDate;
+    end = viewModel->readingEndDate;
+  } else if (!graphView || !graphView->isHidden()) {
+    start = viewModel->readingStartDate;
+    end = viewModel->readingEndDate;
+  } else {
+    start = platform::Date::now();
+    end = start;
+    const auto& readings = viewModel->readings;
+    if (!readings.empty() && readingsTableView) {
+      // Rows count newest first; readings are kept oldest first.
+      const auto visible = readingsTableView->indexPathsForVisibleRows();
+      const int64_t last = static_cast<int64_t>(readings.size()) - 1;
+      const int64_t bottom = visible.empty() ? last : visible.back().row;
+      const int64_t top = visible.empty() ? 0 : visible.front().row;
+      auto dateAt = [&](int64_t index) -> std::optional<platform::Date> {
+        if (index < 0 || index > last)
+          return std::nullopt;
+        return platform::Date(
+            static_cast<double>(readings[static_cast<size_t>(index)].startDate() / 1000));
+      };
+      if (auto date = dateAt(last - bottom))
+        start = date;
+      if (auto date = dateAt(last - top))
+        end = date;
+    }
+  }
+  if (UserProfileManager::isCloudFeatureEnabled())
+    showReportOptions(start, end, 0);
+  else
+    showShareReport(start, end, ShareType::BP, false);
 }
 
 void registerHistoryBPExtendedScreenClasses(platform::ui::ClassRegistry& registry) {
+  registerHistoryBPScreenClasses(registry);
   registry.registerClass<HistoryBPExtendedViewController>(
       HistoryBPExtendedViewController::identifier);
 }

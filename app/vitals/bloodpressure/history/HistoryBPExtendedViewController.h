@@ -9,13 +9,19 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "history/HistoryExtendedBaseViewController.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+
+namespace platform {
+class Notification;
+}
 
 namespace platform::ui {
 class ClassRegistry;
@@ -47,7 +53,11 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   std::optional<platform::ui::IndexPath> selectedIndexPath;
   std::optional<BloodPressure> selectedBPData;
   std::optional<platform::ui::IndexPath> cellIndexPathToShowEditOverlay;
+  // The start (ms) of the reading the open sync prompt asks to upload.
+  std::optional<int64_t> promptedReadingStart;
   HistoryBPDaySymptoms daySymptoms;
+  // The rows' shared answers, asked again at every reload.
+  std::optional<HistoryBPRowContext> rowContext;
 
   void viewDidLoad() override;
   // Reloads the list with fresh day lookups.
@@ -77,18 +87,36 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // --- reading actions ---
   bool deleteButtonTapped(platform::ui::IndexPath path, const BloodPressure& reading);
   void showDeleteConfirmation();
+  // Marks selectedBPData deleted; only once the mark is stored does it leave the lists and is
+  // the deletion uploaded. A refused mark keeps it listed and selected.
   void deleteSelectedReading();
   void showSyncPrompt();
   void syncButtonTapped(platform::ui::IndexPath path);
+  // Uploads the reading the sync prompt was shown for (kept by its start, so a reload between
+  // prompt and confirmation uploads that very reading).
+  void syncPromptedReading();
+  void handleSyncResult(const platform::Dictionary& response, const BloodPressure& reading);
+  void showSyncResultPopupWithMessage(const std::string& message);
   void positiveButtonActionInView(CustomAlertView& view) override;
 
-  // Hooks of the other reading actions (note editor, ECG, device pop-up), set by the screen.
-  std::function<void(const BloodPressure&)> openNoteEditor;
-  std::function<void(const BloodPressure&)> openECGHistory;
-  std::function<void(const BloodPressure&)> showDeviceModel;
+  // The note editor (storyboard "History") in a navigation controller, prepared for the reading.
+  void openNoteEditor(const BloodPressure& reading);
+  void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::Object* sender) override;
+  // The ECG history focused on the reading, pushed.
+  void openECGHistory(const BloodPressure& reading);
+  void showDeviceModel(const BloodPressure& reading);
+
+  // Notes pop-up ("addNoteAction") and the deletion asked by another view ("deleteReadingAction").
+  void addNoteAction(const platform::Notification& notification);
+  void showNotesPopup(const BloodPressure& reading);
+  // Stores the note; only a stored note is uploaded. The list shows what is stored.
+  void saveNotes(const std::string& text, const BloodPressure& reading);
+  void deleteReadingAction(const platform::Notification& notification);
+  void shareAction() override;
 
  private:
   bool isCompressed() const;
+  std::shared_ptr<HistoryBPExtendedViewController> self();
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,
                            platform::ui::IndexPath path,
                            const BloodPressure& reading);

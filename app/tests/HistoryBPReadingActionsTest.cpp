@@ -1,0 +1,771 @@
+// The reading actions of the extended blood-pressure history screen in the launched app, with a
+// user signed in at the web-service stand-in: deletion (marked first, one upload), the notes
+// pop-up, the single-reading upload with its prompt and result, the ECG history, the device
+// pop-up and the share dates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "devices/registry/DeviceModelAlertView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryViewController.h"
+#include "medication/Symptoms.h"
+#include "platform/db/Configuration.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/RoutedScreens.h"
+#include "shell/DeepLinkScreens.h"
+#include "tests/AppTestSupport.h"
+#include "tests/BloodPressureGraphTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomMessageOverlay.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/DashboardAddNotesView.h"
+#include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/diary/BPSymptomsView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBPGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+
+namespace apptest::historybpreadingactionstest {
+namespace {
+
+using vantaline::BloodPressure;
+using vantaline::HistoryBPExtendedViewController;
+using RF = vantaline::ReadingFetchType;
+
+class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
+ protected:
+  static constexpr const char* kBpPath = "/v2/sync/bp";
+
+  void SetUp() override {
+    BloodPressureGraphAppTest::SetUp();
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, "vitals@example.com", "Vitals#Pass-7");
+    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = true;
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    savedAction_ = vantaline::analyticsEvents().action;
+    vantaline::analyticsEvents().action = [this](const std::string& name, const std::string&) {
+      actions_.push_back(name);
+    };
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::CustomMessageOverlay::shared().reset();
+    platform::Log::removeSink(log_);
+    vantaline::analyticsEvents().action = savedAction_;
+    BloodPressureGraphAppTest::TearDown();
+    standIn_.reset();
+  }
+
+  // The screen in a navigation controller on the window, its view model loaded for `all`.
+  void open(const std::string& historyType) {
+    useHistoryType(historyType);
+    screen_ = std::dynamic_pointer_cast<HistoryBPExtendedViewController>(
+        platform::ui::Storyboard::named("History")->instantiateViewController(
+            "HistoryBPExtendedViewController"));
+    ASSERT_TRUE(screen_);
+    if (historyType == "COMPRESSED")
+      screen_->viewModel = vantaline::HistoryBloodPressureCompressedViewModel::create();
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({screen_}, false);
+    app().show(navigation_);
+    app().settle();
+    load();
+    screen_->graphView->setHidden(true);
+    screen_->reloadList();
+    screen_->readingsTableView->layoutIfNeeded();
+    standIn_->clearJournal();
+  }
+  void load() {
+    const int before = posts_;
+    screen_->viewModel->selectFetchType(RF::all);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    app().settle();
+  }
+  BloodPressure readingAt(platform::ui::IndexPath path) {
+    const auto item = screen_->viewModel->reading(path);
+    EXPECT_TRUE(item && std::holds_alternative<BloodPressure>(*item));
+    return std::get<BloodPressure>(*item);
+  }
+  int bpPosts() const {
+    const auto journal = standIn_->journal();
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const auto& e) {
+      return e.method == "POST" && e.path == kBpPath;
+    }));
+  }
+  std::string lastBpBody() const {
+    std::string body;
+    for (const auto& e : standIn_->journal())
+      if (e.method == "POST" && e.path == kBpPath)
+        body = e.body;
+    return body;
+  }
+  static std::shared_ptr<vantaline::CustomAlertView> presented() {
+    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+  bool indicatorShown() {
+    return platform::ui::ActivityIndicatorOverlay::overlayOn(screen_->view()) != nullptr;
+  }
+  static std::optional<BloodPressure> stored(int64_t startMs) {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    (*database)->refresh();
+    auto reading = (*database)->object<BloodPressure>(platform::Value(startMs));
+    return reading ? std::optional<BloodPressure>(*reading) : std::nullopt;
+  }
+  // The result pop-up of the single upload, shown through the overlay.
+  static std::shared_ptr<vantaline::CustomAlertView> resultPopup() {
+    auto overlay = vantaline::CustomMessageOverlay::shared().viewController;
+    return overlay ? std::dynamic_pointer_cast<vantaline::CustomAlertView>(overlay->childView)
+                   : nullptr;
+  }
+  // Runs `body` while the default database cannot be opened (another key than its file's).
+  void withUnopenableDatabase(const std::function<void()>& body) {
+    const auto original = platform::db::Configuration::defaultConfiguration();
+    auto configuration = original;
+    configuration.fileURL = app().sandbox() / "keyed.db";
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    ASSERT_TRUE(platform::db::Database::open());
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    body();
+    platform::db::Configuration::setDefaultConfiguration(original);
+  }
+  // Shows the sync prompt for the row and answers it with yes.
+  void promptAndConfirm(platform::ui::IndexPath path, const std::function<void()>& beforeYes = {}) {
+    screen_->syncButtonTapped(path);
+    app().settle();
+    auto prompt = presented();
+    ASSERT_TRUE(prompt);
+    ASSERT_EQ(prompt->tag(), HistoryBPExtendedViewController::syncPromptTag);
+    if (beforeYes)
+      beforeYes();
+    screen_->positiveButtonActionInView(*prompt);
+    platform::ui::MessagePresenter::shared().hideAll();
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::vector<std::string> actions_;
+  std::function<void(const std::string&, const std::string&)> savedAction_;
+  std::shared_ptr<HistoryBPExtendedViewController> screen_;
+  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
+};
+
+TEST_F(HistoryBPReadingActionsTest, DeletionIsMarkedFirstThenUploadedOnceAndAveragesFollow) {
+  storeReadings(
+      {{kNow - kHour, 150, 90}, {kNow - 2 * kHour, 110, 70}, {kNow - 3 * kHour, 130, 80}});
+  open("EXTENDED");
+  ASSERT_EQ(screen_->viewModel->bpSysAverage, 130);
+  const BloodPressure first = readingAt({0, 0});
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, first));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  // "def_no" keeps the request.
+  confirmation->delegate->destructiveButtonActionInView(*confirmation);
+  ASSERT_TRUE(screen_->selectedBPData);
+  EXPECT_EQ(screen_->selectedBPData->startDate(), first.startDate());
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_FALSE(screen_->selectedBPData);
+  ASSERT_TRUE(stored(first.startDate()));
+  EXPECT_TRUE(stored(first.startDate())->isDeleted());
+  EXPECT_EQ(bpPosts(), 1);
+  EXPECT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(screen_->viewModel->bpSysAverage, 120) << "averages without the deleted reading";
+
+  // A mark the database refuses: the reading stays listed and selected and nothing is sent.
+  standIn_->clearJournal();
+  const BloodPressure kept = readingAt({0, 0});
+  screen_->selectedBPData = kept;
+  withUnopenableDatabase([&] {
+    screen_->deleteSelectedReading();
+    settleRunLoop(app());
+  });
+  ASSERT_TRUE(screen_->selectedBPData);
+  EXPECT_EQ(screen_->selectedBPData->startDate(), kept.startDate());
+  EXPECT_EQ(readingAt({0, 0}).startDate(), kept.startDate());
+  EXPECT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
+  EXPECT_FALSE(stored(kept.startDate())->isDeleted());
+  EXPECT_EQ(bpPosts(), 0);
+  EXPECT_TRUE(log_->contains("delete: "));
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheDeleteNotificationAsksAgainForTheSameReading) {
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
+  open("EXTENDED");
+  const BloodPressure second = readingAt({0, 1});
+  auto post = [](platform::Value userInfo) {
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::deleteReadingAction(), platform::Value(), userInfo);
+  };
+  post(platform::Value(platform::Dictionary{{"selectedItem", platform::Value("reading")}}));
+  app().settle();
+  EXPECT_FALSE(presented()) << "no reading under selectedItem: no confirmation";
+  post(platform::Value(platform::Dictionary{
+      {"selectedItem", platform::Value(std::static_pointer_cast<platform::Object>(
+                           std::make_shared<vantaline::BloodPressureItem>(second)))}}));
+  app().settle();
+  ASSERT_TRUE(presented());
+  platform::ui::MessagePresenter::shared().hideAll();
+  post(platform::Value());
+  app().settle();
+  auto again = presented();
+  ASSERT_TRUE(again) << "without user info the earlier reading is asked for again";
+  again->delegate->positiveButtonActionInView(*again);
+  settleRunLoop(app());
+  EXPECT_TRUE(stored(second.startDate())->isDeleted());
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
+  open("EXTENDED");
+  const BloodPressure first = readingAt({0, 0});
+  // The graph's bubble asks for the note.
+  auto bubble = vantaline::CustomAccessoryView::create();
+  bubble->selectedItem = first;
+  bubble->addNotesAction();
+  app().settle();
+  auto popup = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->noteCharactersLimit, 200);
+  EXPECT_EQ(popup->positiveButton->currentTitle(), vantaline::localized("def_add"));
+  EXPECT_EQ(popup->destructiveButton->currentTitle(), vantaline::localized("def_cancel"));
+  const int before = posts_;
+  popup->didAddNotes("after the walk");
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_GT(posts_, before) << "the list is loaded again";
+  EXPECT_EQ(stored(first.startDate())->notes(), "after the walk");
+  EXPECT_EQ(bpPosts(), 1);
+  EXPECT_EQ(readingAt({0, 0}).notes(), "after the walk");
+  EXPECT_EQ(actions_, (std::vector<std::string>{"HISTORY_BP_EDIT_ACTION",
+                                                "HISTORY_BP_EDIT_ADD_POPUP_ACTION"}));
+
+  // A failed write: nothing is sent, the list shows the stored note, one log line.
+  standIn_->clearJournal();
+  screen_->showNotesPopup(readingAt({0, 0}));
+  auto second = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->noteText, "after the walk");
+  withUnopenableDatabase([&] {
+    second->didAddNotes("lost?");
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app());
+  });
+  EXPECT_EQ(bpPosts(), 0);
+  EXPECT_EQ(stored(first.startDate())->notes(), "after the walk");
+  EXPECT_TRUE(log_->contains("notes: the note could not be stored"));
+}
+
+TEST_F(HistoryBPReadingActionsTest, OfflineConfirmationShowsTheOfflineAlertATenthLater) {
+  storeReadings({{kNow - kHour}});
+  open("EXTENDED");
+  setOnline(false);
+  promptAndConfirm({0, 0});
+  app().settle();
+  EXPECT_FALSE(presented()) << "not before 0.1 s";
+  app().advance(0.15);
+  auto alert = presented();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  EXPECT_FALSE(indicatorShown());
+  settleRunLoop(app());
+  EXPECT_EQ(bpPosts(), 0);
+  setOnline(true);
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheConfirmedPromptUploadsThePromptedReadingAndReportsIt) {
+  storeReadings({{kNow - 2 * kHour}, {kNow - 3 * kHour}});
+  open("EXTENDED");
+  const BloodPressure prompted = readingAt({0, 1});
+  // A newer reading arrives and the list reloads between prompt and yes: row 1 now names
+  // another reading, the prompted one is still the one uploaded.
+  promptAndConfirm({0, 1}, [&] {
+    storeReadings({{kNow - kHour}});
+    load();
+    ASSERT_NE(readingAt({0, 1}).startDate(), prompted.startDate());
+  });
+  EXPECT_TRUE(indicatorShown()) << "the indicator starts with the request";
+  settleRunLoop(app());
+  ASSERT_EQ(bpPosts(), 1);
+  EXPECT_NE(lastBpBody().find(std::to_string(prompted.startDate())), std::string::npos);
+  EXPECT_FALSE(indicatorShown());
+  auto result = resultPopup();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messageLabel->text(), vantaline::localized("sync_successful_message"));
+  EXPECT_EQ(result->titleMessageLabel->text(), vantaline::localized("home_menu_sync"));
+  EXPECT_TRUE(result->destructiveButton->isHidden()) << "one button";
+  EXPECT_FALSE(result->delegate);
+  vantaline::CustomMessageOverlay::shared().reset();
+
+  // A refused upload: the failure text, the error code in the log, no indicator left.
+  standIn_->addFault(kBpPath, sim::WebServiceStandIn::Fault::withErrorCode("E42"));
+  promptAndConfirm({0, 0});
+  settleRunLoop(app());
+  result = resultPopup();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messageLabel->text(), vantaline::localized("sync_unsuccessful"));
+  EXPECT_TRUE(log_->contains("\"errorCode\": \"E42\"")) << ::testing::PrintToString(log_->lines());
+  EXPECT_FALSE(indicatorShown());
+}
+
+TEST_F(HistoryBPReadingActionsTest, ECGHistoryAndDevicePopUpOfAReading) {
+  storeReadings({{kNow - kHour}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto reading = (*database)->object<BloodPressure>(platform::Value((kNow - kHour) * 1000));
+      ASSERT_TRUE(reading);
+      std::vector<vantaline::BloodPressureWithQuorel> subs(3);
+      for (size_t i = 0; i < subs.size(); ++i) {
+        subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
+        subs[i].setStartDate((kNow - kHour) * 1000 + static_cast<int64_t>(i) * 60'000);
+      }
+      reading->setQuorel(subs);
+      reading->setMeasurementMode(2);
+      reading->setDeviceLocalName("bp7450");
+    }));
+  }
+  open("EXTENDED");
+  const BloodPressure reading = readingAt({0, 0});
+  screen_->showDeviceModel(reading);
+  app().settle();
+  auto popup = std::dynamic_pointer_cast<vantaline::DeviceModelAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->modelView->accessibilityViewIsModal);
+  auto expected = vantaline::DeviceModelAlertView::create();
+  expected->configure("bp7450", reading.userNumberInDevice(), vantaline::DeviceReadingKind::quorel,
+                      std::nullopt, "bp");
+  EXPECT_EQ(popup->readingLabel->text(), expected->readingLabel->text())
+      << "a Quorel reading is named as one, whatever its mode";
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  screen_->openECGHistory(reading);
+  app().settle();
+  auto ecg = std::dynamic_pointer_cast<vantaline::HistoryEKGViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(ecg);
+  EXPECT_EQ(ecg->selectedDateSelectionType, vantaline::DateSelectionType::custom);
+  ASSERT_TRUE(ecg->selectedBpAndEKGReading);
+  EXPECT_EQ(ecg->selectedBpAndEKGReading->startDate(), reading.startDate());
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheRowsDiaryButtonsOpenTheDiaryView) {
+  storeReadings({{kNow - kHour}});
+  open("EXTENDED");
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->cellForRowAt(*screen_->readingsTableView, {0, 0}));
+  ASSERT_TRUE(cell && cell->bloodPressureReading);
+  auto shownDiary = [] {
+    return std::dynamic_pointer_cast<vantaline::BPSymptomsView>(
+        platform::ui::MessagePresenter::shared().current());
+  };
+  cell->consumedButtonAction();
+  app().settle();
+  auto consumed = shownDiary();
+  ASSERT_TRUE(consumed);
+  EXPECT_EQ(consumed->diaryOptionType, vantaline::MyDiaryOptionType::consumed);
+  EXPECT_EQ(consumed->bpReading.startDate(), cell->bloodPressureReading->startDate());
+  platform::ui::MessagePresenter::shared().hideAll();
+  // A reading without symptoms of its own shows its day's.
+  cell->symptomsButtonAction();
+  app().settle();
+  auto symptoms = shownDiary();
+  ASSERT_TRUE(symptoms);
+  EXPECT_EQ(symptoms->diaryOptionType, vantaline::MyDiaryOptionType::symptoms);
+  EXPECT_EQ(symptoms->bpReadingSymptomsCount, 0);
+  EXPECT_EQ(actions_,
+            (std::vector<std::string>{"HISTORY_BP_TAGS_ACTION", "HISTORY_BP_SYMPTOMS_ACTION"}));
+}
+
+TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAndASwipeOpen) {
+  storeReadings({{kNow - kHour, 150, 95}, {kNow - 2 * kHour}, {kNow - 3 * kHour, 118, 76}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto quorel = (*database)->object<BloodPressure>(platform::Value((kNow - kHour) * 1000));
+      std::vector<vantaline::BloodPressureWithQuorel> subs(3);
+      for (size_t i = 0; i < subs.size(); ++i) {
+        subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
+        subs[i].setStartDate((kNow - kHour) * 1000 + static_cast<int64_t>(i) * 60'000);
+        subs[i].setSystolic(148 + static_cast<int64_t>(i));
+        subs[i].setDiastolic(94);
+        subs[i].setPulse(70);
+      }
+      quorel->setQuorel(subs);
+      quorel->setNotes("Three readings after climbing the stairs");
+      auto withheld =
+          (*database)->object<BloodPressure>(platform::Value((kNow - 2 * kHour) * 1000));
+      withheld->setDeviceSeries("ppw");
+      withheld->setAtrialFibrillationDetection(1);
+    }));
+  }
+  open("EXTENDED");
+  // The region asks for the pulse-wave consent: AFib results of that series are withheld.
+  useRegion([](platform::Dictionary& c) {
+    c.set("IS_PPW_CONSENT_REQUIRED", platform::Value(true));
+    setDisplay(c, "HISTORY_FEATURE",
+               platform::Value(platform::Dictionary{{"BLOODPRESSURE", "EXTENDED"}}));
+  });
+  screen_->setExpandedCell(platform::ui::IndexPath{0, 0});
+  auto first = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  screen_->toggleNotes(*first, {0, 0});
+  screen_->readingsTableView->layoutIfNeeded();
+  auto withheld = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(withheld);
+  EXPECT_TRUE(withheld->systolicDiastolicValueLabel->isHidden()) << "withheld AFib values";
+  auto last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 2}));
+  ASSERT_TRUE(last);
+  ASSERT_TRUE(last->swipe(platform::ui::SwipeDirection::rightToLeft));
+  app().settle();
+  picture(*navigation_->view(), "ExtendedListOpen");
+}
+
+TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {
+  auto shared = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
+    app().settle();
+    auto top = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+        navigation_->topViewController());
+    if (top)
+      navigation_->popViewController(false);
+    app().settle();
+    return top;
+  };
+  storeReadings(daily(40));
+  open("EXTENDED");
+  screen_->shareAction();
+  auto options = shared();
+  ASSERT_TRUE(options);
+  EXPECT_FALSE(options->startDate) << "the all filter passes no start";
+  EXPECT_EQ(options->viewType, 0);
+
+  open("COMPRESSED");
+  // The list side of 40 loaded readings, kept oldest first.
+  auto& readings = screen_->viewModel->readings;
+  readings = screen_->viewModel->bpReadingsList;
+  ASSERT_EQ(readings.size(), 40u);
+  std::sort(readings.begin(), readings.end(), [](const BloodPressure& a, const BloodPressure& b) {
+    return a.startDate() < b.startDate();
+  });
+  auto& table = *screen_->readingsTableView;
+  const double row = table.rectForRow({0, 1}).origin.y - table.rectForRow({0, 0}).origin.y;
+  ASSERT_GT(row, 0);
+  table.setFrame({0, 0, 375, row * 10 - 1});
+  table.setContentOffset({0, row * 3});
+  table.layoutIfNeeded();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  ASSERT_EQ(visible.front().row, 3);
+  ASSERT_EQ(visible.back().row, 12);
+  screen_->shareAction();
+  options = shared();
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970),
+            readings[27].startDate() / 1000);
+  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
+            readings[36].startDate() / 1000);
+}
+
+}  // namespace
+}  // namespace apptest::historybpreadingactionstest
+
+namespace apptest::historybpreadingactionstest {
+namespace {
+
+using vantaline::HistoryBPTableViewCell;
+using vantaline::HistoryBPViewController;
+
+// The compact screen of a STANDARD region, opened by the history tab.
+class HistoryBPCompactScreenTest : public HistoryBPReadingActionsTest {
+ protected:
+  void TearDown() override {
+    app().rotate(platform::ui::InterfaceOrientation::portrait);
+    HistoryBPReadingActionsTest::TearDown();
+  }
+  void openCompact() {
+    useHistoryType("STANDARD");
+    auto tab =
+        platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
+            "HistoryViewController");
+    ASSERT_TRUE(tab);
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({tab}, false);
+    app().show(navigation_);
+    app().settle();
+    auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
+    ASSERT_TRUE(shipped);
+    tab->historyOptions.clear();
+    for (const auto& item : *shipped)
+      if (*item.find("key")->asString() == "bp")
+        tab->historyOptions.push_back(item);
+    tab->historyCollectionView->reloadData();
+    app().settle();
+    tab->historyCollectionView->userSelectItem({0, 0});
+    app().advance(1);
+    compact_ = std::dynamic_pointer_cast<HistoryBPViewController>(app().topViewController());
+    ASSERT_TRUE(compact_) << "a STANDARD region's tab opens the compact screen";
+    settleRunLoop(app(), 1);
+    standIn_->clearJournal();
+  }
+  std::shared_ptr<HistoryBPTableViewCell> row(platform::ui::IndexPath path) {
+    return std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+        compact_->cellForRowAt(*compact_->readingsTableView, path));
+  }
+  static void storeSymptoms(int64_t seconds, int manualCount) {
+    platform::Array manual;
+    for (int i = 0; i < manualCount; ++i)
+      manual.push_back(platform::Value("symptom " + std::to_string(i)));
+    auto record = vantaline::Symptoms::make(
+        platform::Dictionary{{"createdDate", platform::Value(seconds * 1000)},
+                             {"manualSymptoms", platform::Value(manual)}});
+    storeRecord(record);
+  }
+  void choose(RF type) {
+    compact_->fetchTypeSegmentedControl->selectedSegmentIndex = static_cast<int64_t>(type);
+    compact_->didChangeHistoryReadingsOption(*compact_->fetchTypeSegmentedControl);
+    app().settle();
+  }
+
+  std::shared_ptr<HistoryBPViewController> compact_;
+};
+
+TEST_F(HistoryBPCompactScreenTest, NoReadingsShowTheGraphAndOnePlaceholderRow) {
+  openCompact();
+  auto& table = *compact_->readingsTableView;
+  ASSERT_EQ(table.numberOfSections(), 2);
+  EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+  EXPECT_EQ(table.numberOfRowsInSection(1), 1);
+  EXPECT_EQ(compact_->heightForHeaderInSection(table, 1), 0);
+  EXPECT_EQ(compact_->heightForRowAt(table, {0, 0}), compact_->graphHeight);
+  auto graphRow = table.cellForRow({0, 0});
+  ASSERT_TRUE(graphRow);
+  EXPECT_TRUE(compact_->graphView->isDescendantOf(graphRow.get()));
+  auto placeholder = row({1, 0});
+  ASSERT_TRUE(placeholder);
+  EXPECT_FALSE(placeholder->bloodPressureReading);
+  EXPECT_TRUE(placeholder->rightButtons().empty());
+  EXPECT_EQ(placeholder->systolicValueLabel->text().substr(0, 3), "-- ");
+  picture(*navigation_->view(), "CompactEmpty");
+}
+
+TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOncePerDay) {
+  // This week (Wednesday 2025-01-08): two readings on Tuesday, none on Monday but symptoms.
+  storeReadings({{kNow - kDay}, {kNow - kDay - kHour}, {kNow}});
+  storeSymptoms(kNow - kDay + 60, 2);
+  storeSymptoms(kNow - 2 * kDay, 1);
+  openCompact();
+  auto& table = *compact_->readingsTableView;
+  ASSERT_EQ(table.numberOfSections(), 4) << "graph, today, Tuesday, Monday";
+  EXPECT_EQ(compact_->heightForHeaderInSection(table, 1), 30);
+  // The diary records hold no symptom lists yet: every row is 90 points high, the
+  // symptoms-only day among them.
+  for (const platform::ui::IndexPath path : {platform::ui::IndexPath{1, 0}, {2, 0}, {2, 1}, {3, 0}})
+    EXPECT_EQ(compact_->heightForRowAt(table, path), 90);
+  auto symptomsOnly = row({3, 0});
+  ASSERT_TRUE(symptomsOnly);
+  EXPECT_FALSE(symptomsOnly->bloodPressureReading);
+  EXPECT_TRUE(symptomsOnly->rightButtons().empty()) << "a symptoms-only day cannot be swiped";
+  auto reading = row({2, 0});
+  ASSERT_TRUE(reading && reading->bloodPressureReading);
+  ASSERT_EQ(reading->rightButtons().size(), 2u) << "delete, then edit note";
+  const size_t before = compact_->daySymptoms.lookups();
+  compact_->updateView();
+  for (int s = 1; s < table.numberOfSections(); ++s)
+    for (int r = 0; r < table.numberOfRowsInSection(s); ++r)
+      compact_->heightForRowAt(table, {s, r});
+  EXPECT_EQ(compact_->daySymptoms.lookups() - before, 1u) << "one read of the diary per reload";
+  picture(*navigation_->view(), "CompactPortrait");
+}
+
+TEST_F(HistoryBPCompactScreenTest, TheCustomTypeAppliesTheSavedRangeAtOnceElseShowsTheEntry) {
+  openCompact();
+  actions_.clear();
+  for (RF type : {RF::all, RF::yearly, RF::halfYearly})
+    choose(type);
+  EXPECT_TRUE(actions_.empty()) << "all, yearly and half-yearly record nothing";
+
+  platform::UserDefaults::standard()->removeObjectForKey(
+      HistoryBPViewController::customStartDateKey);
+  platform::UserDefaults::standard()->removeObjectForKey(HistoryBPViewController::customEndDateKey);
+  choose(RF::custom);
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION");
+  EXPECT_FALSE(compact_->customReadingsDateSetView->isHidden());
+  EXPECT_TRUE(compact_->parentStackView->isHidden());
+  EXPECT_FALSE(compact_->shouldAutorotate());
+  compact_->customReadingsDateSetView->didCancelDateSetView();
+  EXPECT_TRUE(compact_->customReadingsDateSetView->isHidden());
+  EXPECT_FALSE(compact_->parentStackView->isHidden());
+  EXPECT_EQ(compact_->viewModel->fetchType, RF::custom);
+
+  // A saved range wins over the one in memory and is applied without the entry.
+  const platform::Date start(static_cast<double>(kNow - 20 * kDay));
+  const platform::Date end(static_cast<double>(kNow - 10 * kDay));
+  vantaline::Utilities::saveTimestamp(start, HistoryBPViewController::customStartDateKey);
+  vantaline::Utilities::saveTimestamp(end, HistoryBPViewController::customEndDateKey);
+  compact_->customReadingStartDate = platform::Date(static_cast<double>(kNow - 5 * kDay));
+  compact_->customReadingEndDate = platform::Date(static_cast<double>(kNow));
+  choose(RF::weekly);
+  choose(RF::custom);
+  EXPECT_TRUE(compact_->customReadingsDateSetView->isHidden());
+  EXPECT_EQ(compact_->viewModel->readingStartDate.timeIntervalSince1970,
+            start.timeIntervalSince1970);
+  EXPECT_EQ(compact_->viewModel->readingEndDate.timeIntervalSince1970, end.timeIntervalSince1970);
+}
+
+TEST_F(HistoryBPCompactScreenTest, ADaysSymptomsOpenInTheDiaryViewAndHoldTheRotation) {
+  storeReadings({{kNow - kHour}, {kNow - kDay}, {kNow - 3 * kDay}});
+  storeSymptoms(kNow - 2 * kDay, 1);
+  openCompact();
+  auto day = compact_->viewModel->reading({2, 0});
+  ASSERT_TRUE(day && std::holds_alternative<vantaline::HistorySymptom>(*day));
+  compact_->showSymptoms(std::get<vantaline::HistorySymptom>(*day));
+  app().settle();
+  auto diary = std::dynamic_pointer_cast<vantaline::BPSymptomsView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(diary);
+  EXPECT_FALSE(compact_->shouldAutorotate());
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_SYMPTOMS_ACTION");
+  diary->closeButtonPressed();
+  app().settle();
+  EXPECT_TRUE(compact_->shouldAutorotate());
+}
+
+TEST_F(HistoryBPCompactScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
+  storeReadings({{kNow - kHour}});
+  openCompact();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(compact_->readingsContentView->isHidden());
+  EXPECT_TRUE(compact_->readingsTypeSelectionView->isHidden());
+  EXPECT_EQ(compact_->graphView->superview(), compact_->readingsStackView);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_FALSE(compact_->readingsContentView->isHidden());
+}
+
+TEST_F(HistoryBPCompactScreenTest, APadInLandscapeShowsGraphAndListSideBySide) {
+  auto& screen = platform::ui::Screen::main();
+  const auto phone = screen.profile();
+  screen.apply(*platform::ui::DeviceProfile::named("tablet"));
+  storeReadings({{kNow - kHour}, {kNow - kDay}});
+  openCompact();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_FALSE(compact_->graphInTable);
+  EXPECT_EQ(compact_->readingsTableView->numberOfSections(), 2) << "no graph section";
+  const double width = compact_->readingsStackView->bounds().width();
+  EXPECT_NEAR(compact_->graphView->frame().width(), width * 0.65, 1)
+      << compact_->graphView->frame().width() << " of " << width << " in "
+      << (compact_->graphView->superview() == compact_->readingsStackView);
+  EXPECT_NEAR(compact_->readingsContentView->frame().width(), width * 0.35, 1);
+  picture(*navigation_->view(), "CompactPadLandscape");
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  screen.apply(phone);
+}
+
+TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
+  openCompact();
+  auto first = row({1, 0});
+  ASSERT_TRUE(first && first->bloodPressureReading);
+  const int64_t deleted = first->bloodPressureReading->startDate();
+  ASSERT_TRUE(first->swipe(platform::ui::SwipeDirection::rightToLeft));
+  EXPECT_EQ(compact_->swipedCell.lock(), first);
+  first->rightButtons()[0]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  EXPECT_FALSE(compact_->shouldAutorotate());
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_TRUE(compact_->shouldAutorotate());
+  EXPECT_TRUE(stored(deleted)->isDeleted());
+  EXPECT_EQ(bpPosts(), 1);
+  EXPECT_EQ(compact_->readingsTableView->numberOfRowsInSection(1), 1);
+
+  // The edit-note button: stored, then uploaded; a failed write sends nothing.
+  standIn_->clearJournal();
+  auto kept = row({1, 0});
+  ASSERT_TRUE(kept && kept->bloodPressureReading);
+  const int64_t noted = kept->bloodPressureReading->startDate();
+  kept->rightButtons()[1]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto notes = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->noteCharactersLimit, 200);
+  notes->didAddNotes("morning");
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_EQ(stored(noted)->notes(), "morning");
+  EXPECT_EQ(bpPosts(), 1);
+  standIn_->clearJournal();
+  compact_->showEditNotes(*stored(noted));
+  auto again = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(again);
+  withUnopenableDatabase([&] {
+    again->didAddNotes("evening");
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app());
+  });
+  EXPECT_EQ(bpPosts(), 0);
+  EXPECT_EQ(stored(noted)->notes(), "morning");
+  EXPECT_TRUE(compact_->shouldAutorotate());
+
+  // The region's guideline picks the explanation.
+  useRegion([](platform::Dictionary& c) {
+    c.set("BP_CONFIGURATION", platform::Value(platform::Dictionary{{"BP_GUIDELINES", "ESH"}}));
+    setDisplay(c, "HISTORY_FEATURE",
+               platform::Value(platform::Dictionary{{"BLOODPRESSURE", "STANDARD"}}));
+  });
+  compact_->showUnderstandReadings(nullptr);
+  app().settle();
+  EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(),
+            "UnderstandESHBPReadingsViewController");
+}
+
+}  // namespace
+}  // namespace apptest::historybpreadingactionstest

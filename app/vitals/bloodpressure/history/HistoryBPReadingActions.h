@@ -1,0 +1,15 @@
+// What both blood-pressure history screens do alike for a reading: ask to confirm its deletion.
+#pragma once
+
+#include <memory>
+
+namespace vantaline {
+
+class CustomAlertViewActionDelegate;
+
+// The "delete_reading_alert_message" confirmation ("def_yes", "def_no"), rotating as the screen
+// allows, answered to the delegate.
+void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                                   bool shouldAutorotate);
+
+}  // namespace vantaline

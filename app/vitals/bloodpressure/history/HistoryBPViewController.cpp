@@ -1,0 +1,796 @@
+#include "vitals/bloodpressure/history/HistoryBPViewController.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/AppLanguage.h"
+#include "base/NotificationExtensions.h"
+#include "base/VitalDataCategory.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryEmptyStateViews.h"
+#include "history/HistoryNotesServices.h"
+#include "platform/charts/LineChartView.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/RoutedScreens.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/DashboardAddNotesView.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/RequiredOutlet.h"
+#include "ui/ShellServices.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
+#include "vitals/bloodpressure/diary/BPSymptomsView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
+#include "vitals/bloodpressure/history/DateTypeSelectionView.h"
+#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
+
+namespace vantaline {
+
+namespace historybpscreen {
+
+constexpr const char* kScreen = "HISTORY_BP";
+constexpr const char* kUnit = "HistoryBPViewController";
+constexpr double kFetchTypeHeight = 44;
+constexpr double kSelectionHeight = 90;
+
+void track(const char* action) {
+  analyticsEvents().trackAction(action, kScreen);
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+bool isPhone() {
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
+}
+
+bool isLandscape(platform::ui::InterfaceOrientation orientation) {
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+}
+
+}  // namespace historybpscreen
+
+namespace hbs = historybpscreen;
+
+HistoryBPViewController::HistoryBPViewController()
+    : viewModel(HistoryBloodPressureViewModel::create()) {}
+
+HistoryBPViewController::~HistoryBPViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::shared_ptr<HistoryBPViewController> HistoryBPViewController::self() {
+  return std::static_pointer_cast<HistoryBPViewController>(shared_from_this());
+}
+
+void HistoryBPViewController::buildLayout() {
+  auto root = view();
+  if (!parentStackView) {
+    parentStackView = std::make_shared<platform::ui::StackView>(platform::ui::Rect(
+        0, 0, root->bounds().width(), hbs::kFetchTypeHeight + hbs::kSelectionHeight));
+    parentStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
+    root->addSubview(parentStackView);
+  }
+  if (!readingsTypeSelectionView) {
+    readingsTypeSelectionView = std::make_shared<platform::ui::View>(
+        platform::ui::Rect(0, 0, root->bounds().width(), hbs::kFetchTypeHeight));
+    parentStackView->addArrangedSubview(readingsTypeSelectionView);
+  }
+  if (!fetchTypeSegmentedControl) {
+    fetchTypeSegmentedControl = std::make_shared<CustomSegmentedControl>(
+        platform::ui::Rect(16, 6, root->bounds().width() - 32, 32));
+    fetchTypeSegmentedControl->setOptions(
+        "day_history_label|week_history_label|month_history_label|custom_history_label");
+    readingsTypeSelectionView->addSubview(fetchTypeSegmentedControl);
+  }
+  if (!selectionView) {
+    selectionView = DateTypeSelectionView::create(
+        platform::ui::Rect(0, 0, root->bounds().width(), hbs::kSelectionHeight));
+    parentStackView->addArrangedSubview(selectionView);
+  }
+  if (!customReadingsDateSetView) {
+    customReadingsDateSetView = CustomReadingsDateSelectionView::create(
+        platform::ui::Rect(0, 0, root->bounds().width(), 300));
+    root->addSubview(customReadingsDateSetView);
+  }
+  if (!readingsStackView) {
+    readingsStackView = std::make_shared<platform::ui::StackView>(root->bounds());
+    readingsStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
+    root->addSubview(readingsStackView);
+  }
+  if (!readingsContentView) {
+    readingsContentView = std::make_shared<platform::ui::View>(root->bounds());
+    readingsStackView->addArrangedSubview(readingsContentView);
+  }
+  if (!readingsTableView) {
+    readingsTableView = std::make_shared<platform::ui::TableView>(readingsContentView->bounds());
+    readingsTableView->setAutoresizingMask(platform::ui::flexibleWidth |
+                                           platform::ui::flexibleHeight);
+    readingsContentView->addSubview(readingsTableView);
+  }
+}
+
+void HistoryBPViewController::viewDidLoad() {
+  HistoryBaseViewController::viewDidLoad();
+  buildLayout();
+  navigationItem().title = localized("blood_pressure_history_title");
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  fetchTypeSegmentedControl->font = fontNamed("Lato-Bold", 13);
+  fetchTypeSegmentedControl->updateView();
+  fetchTypeSegmentedControl->setSelectedIndex(static_cast<int64_t>(viewModel->fetchType));
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  fetchTypeSegmentedControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control& control) {
+        auto screen = weak.lock();
+        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
+          screen->didChangeHistoryReadingsOption(*segments);
+      },
+      "didChangeHistoryReadingsOption:");
+  readingsTableView->registerCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, [] {
+    return std::static_pointer_cast<platform::ui::TableViewCell>(HistoryBPTableViewCell::create());
+  });
+  readingsTableView->registerCell(HistoryBPGraphTableViewCell::reuseIdentifier, [] {
+    return std::static_pointer_cast<platform::ui::TableViewCell>(
+        std::make_shared<HistoryBPGraphTableViewCell>());
+  });
+  readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
+    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
+        platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
+            ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
+  });
+  auto me = self();
+  readingsTableView->setDataSource(
+      std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
+  readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
+  setUpSelectionView();
+  setUpCustomReadingsDateSetView();
+  viewModel->loadRoutines();
+  viewModel->updateDateRange(viewModel->fetchType);
+  viewModel->loadReadings();
+  addGraphView();
+}
+
+void HistoryBPViewController::addGraphView() {
+  graphHeight = platform::ui::Screen::main().bounds().height() / 2.8;
+  graphView =
+      HistoryBPGraphView::create(platform::ui::Rect(0, 0, view()->frame().width(), graphHeight));
+  graphContainerView = graphView;
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  graphView->didSelectUnderstandReadingsAction = [weak](platform::Object* sender) {
+    if (auto screen = weak.lock())
+      screen->showUnderstandReadings(sender);
+  };
+  requiredOutlet(readingsStackView, hbs::kUnit, "readingsStackView")
+      .insertArrangedSubview(graphView, 0);
+}
+
+void HistoryBPViewController::moveGraphIntoStackView() {
+  requiredOutlet(graphView, hbs::kUnit, "graphView");
+  // The list's graph row may already have left the list with a reload: whatever holds the graph
+  // now, it goes to the stack view.
+  if (graphView->superview() == readingsStackView)
+    return;
+  auto moved = graphView;
+  moved->removeFromSuperview();
+  requiredOutlet(readingsStackView, hbs::kUnit, "readingsStackView")
+      .insertArrangedSubview(moved, 0);
+}
+
+void HistoryBPViewController::viewWillAppear(bool animated) {
+  HistoryBaseViewController::viewWillAppear(animated);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  addHistoryObservers();
+  updateView();
+  if (hbs::isPad())
+    updateLayout(hbs::isLandscape(platform::ui::Application::shared().statusBarOrientation()));
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->loadLatest();
+  });
+}
+
+void HistoryBPViewController::viewWillDisappear(bool animated) {
+  HistoryBaseViewController::viewWillDisappear(animated);
+  removeHistoryObservers();
+}
+
+void HistoryBPViewController::addHistoryObservers() {
+  if (observing_)
+    return;
+  observing_ = true;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  auto main = platform::DispatchQueue::main();
+  center.addObserver(this, notificationname::addNoteAction(), platform::Value(), main,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->addNoteAction(n);
+                     });
+  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), main,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->deleteReadingAction(n);
+                     });
+  center.addObserver(this, notificationname::updateHistoryBloodPressureView(), platform::Value(),
+                     main, [weak](const platform::Notification&) {
+                       if (auto screen = weak.lock())
+                         screen->updateView();
+                     });
+  center.addObserver(this, notificationname::bloodPressureGraphExpand(), platform::Value(), main,
+                     [weak](const platform::Notification& n) {
+                       if (auto screen = weak.lock())
+                         screen->expandView(n);
+                     });
+}
+
+void HistoryBPViewController::removeHistoryObservers() {
+  observing_ = false;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (const auto& name :
+       {notificationname::addNoteAction(), notificationname::deleteReadingAction(),
+        notificationname::updateHistoryBloodPressureView(),
+        notificationname::bloodPressureGraphExpand()})
+    center.removeObserver(this, name);
+}
+
+void HistoryBPViewController::viewWillLayoutSubviews() {
+  HistoryBaseViewController::viewWillLayoutSubviews();
+  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
+  const auto size = view()->bounds().size;
+  const bool wide = size.width > size.height;
+  if (lastWide_ && *lastWide_ != wide)
+    viewWillTransitionToSize(size);
+  lastWide_ = wide;
+}
+
+void HistoryBPViewController::viewDidLayoutSubviews() {
+  HistoryBaseViewController::viewDidLayoutSubviews();
+  updateSpaceConstraints();
+  const auto bounds = view()->bounds();
+  double y = 0;
+  if (!parentStackView->isHidden()) {
+    const double header = (readingsTypeSelectionView->isHidden() ? 0 : hbs::kFetchTypeHeight) +
+                          (selectionView->isHidden() ? 0 : hbs::kSelectionHeight);
+    parentStackView->setFrame(platform::ui::Rect(0, 0, bounds.width(), header));
+    y = header;
+  }
+  customReadingsDateSetView->setFrame(platform::ui::Rect(0, 0, bounds.width(), 300));
+  if (!customReadingsDateSetView->isHidden())
+    y = std::max(y, 300.0);
+  const bool full = readingsContentView->isHidden();
+  readingsStackView->setFrame(
+      full ? bounds : platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
+  const auto area = readingsStackView->bounds();
+  const bool graphInStack = graphView && graphView->superview() == readingsStackView;
+  if (full) {
+    if (graphInStack)
+      graphView->setFrame(area);
+  } else if (graphInStack && !graphInTable) {
+    // Side by side: the graph takes ratioOfGraphAndTable of the width.
+    const double graphWidth = area.width() * ratioOfGraphAndTable;
+    graphView->setFrame(platform::ui::Rect(0, 0, graphWidth, area.height()));
+    readingsContentView->setFrame(
+        platform::ui::Rect(graphWidth, 0, area.width() - graphWidth, area.height()));
+  } else {
+    readingsContentView->setFrame(area);
+  }
+  readingsTableView->setFrame(readingsContentView->bounds());
+}
+
+void HistoryBPViewController::updateSpaceConstraints() {
+  const double width = platform::ui::Screen::main().bounds().width();
+  const double space = hbs::isPad() ? (width - width * 0.67) * 0.5 : 16;
+  for (const auto& constraint : spaceConstraints)
+    constraint->setConstant(space);
+}
+
+void HistoryBPViewController::viewWillTransitionToSize(platform::ui::Size size) {
+  if (!hbs::isPhone())
+    updateLayout(size.height < size.width);
+  else
+    setGraphFullScreen(hbs::isLandscape(platform::ui::Screen::main().orientation()));
+  if (auto cell = swipedCell.lock())
+    cell->hideSwipe();
+}
+
+void HistoryBPViewController::setUpSelectionView() {
+  auto& header = requiredOutlet(selectionView, hbs::kUnit, "selectionView");
+  header.dateLabel->setText(viewModel->dateRangeText());
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  header.didSelectCustomReadingsDateAction = [weak](platform::ui::View*) {
+    if (auto screen = weak.lock())
+      screen->showCustomDateEntry();
+  };
+  header.didChangeBloodPressurePulseSegment = [weak](bool pulse) {
+    if (auto screen = weak.lock())
+      screen->switchGraph(pulse);
+  };
+}
+
+void HistoryBPViewController::setUpCustomReadingsDateSetView() {
+  auto& entry = requiredOutlet(customReadingsDateSetView, hbs::kUnit, "customReadingsDateSetView");
+  entry.setHidden(true);
+  isRotationRequired = true;
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
+    if (auto screen = weak.lock())
+      screen->applyCustomDateRange(start, end);
+  };
+  entry.didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock())
+      screen->showCustomReadingsDateSetView(false);
+  };
+}
+
+void HistoryBPViewController::updateView() {
+  auto& graph = requiredOutlet(graphView, hbs::kUnit, "graphView");
+  graph.viewModel = viewModel;
+  selectionView->viewModel = viewModel;
+  graph.bloodPressureGraphView->bloodPressureViewModel = viewModel;
+  graph.refreshGraph();
+  selectionView->dateLabel->setText(viewModel->dateRangeText());
+  if (!readingsContentView->isHidden())
+    reloadList();
+}
+
+void HistoryBPViewController::reloadList() {
+  daySymptoms.clear();
+  readingsTableView->reloadData();
+}
+
+void HistoryBPViewController::loadLatest() {
+  auto& chart = *graphView->bloodPressureGraphView;
+  auto model = chart.bloodPressureViewModel;
+  if (!model || model->readings.empty() || !chart.chartView)
+    return;
+  chart.chartView->moveViewToX(static_cast<double>(model->readings.size()));
+}
+
+void HistoryBPViewController::didChangeHistoryReadingsOption(CustomSegmentedControl& sender) {
+  const int64_t raw = sender.selectedSegmentIndex;
+  if (raw < 1 || raw > 7)
+    return;
+  const auto type = static_cast<ReadingFetchType>(raw);
+  switch (type) {
+    case ReadingFetchType::daily:
+    case ReadingFetchType::weekly:
+    case ReadingFetchType::monthly: {
+      viewModel->selectFetchType(type);
+      hbs::track(type == ReadingFetchType::daily    ? "HISTORY_BP_DAILY_TAB_SEGMENT_ACTION"
+                 : type == ReadingFetchType::weekly ? "HISTORY_BP_WEEKLY_TAB_SEGMENT_ACTION"
+                                                    : "HISTORY_BP_MONTHLY_TAB_SEGMENT_ACTION");
+      showCustomReadingsDateSetView(false);
+      return;
+    }
+    case ReadingFetchType::custom:
+      break;
+    default:
+      viewModel->selectFetchType(type);
+      showCustomReadingsDateSetView(false);
+      return;
+  }
+  viewModel->selectFetchType(ReadingFetchType::custom);
+  auto savedStart = savedDate(customStartDateKey);
+  auto savedEnd = savedDate(customEndDateKey);
+  if (savedStart && savedEnd) {
+    customReadingStartDate = savedStart;
+    customReadingEndDate = savedEnd;
+  }
+  if (customReadingStartDate && customReadingEndDate) {
+    viewModel->readingStartDate = *customReadingStartDate;
+    viewModel->readingEndDate = *customReadingEndDate;
+    viewModel->loadReadings();
+    Utilities::saveTimestamp(*customReadingStartDate, customStartDateKey);
+    Utilities::saveTimestamp(*customReadingEndDate, customEndDateKey);
+    selectionView->configureButtons();
+    return;
+  }
+  hbs::track("HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION");
+  showCustomReadingsDateSetView(true);
+}
+
+void HistoryBPViewController::showCustomReadingsDateSetView(bool show) {
+  requiredOutlet(parentStackView, hbs::kUnit, "parentStackView").setHidden(show);
+  auto& entry = requiredOutlet(customReadingsDateSetView, hbs::kUnit, "customReadingsDateSetView");
+  entry.setHidden(!show);
+  isRotationRequired = !show;
+  if (show)
+    entry.setDateRange(customReadingStartDate, customReadingEndDate);
+  selectionView->configureButtons();
+  view()->setNeedsLayout();
+}
+
+void HistoryBPViewController::applyCustomDateRange(platform::Date start, platform::Date end) {
+  customReadingStartDate = start;
+  customReadingEndDate = end;
+  viewModel->readingStartDate = start;
+  viewModel->readingEndDate = end;
+  viewModel->loadReadings();
+  Utilities::saveTimestamp(start, customStartDateKey);
+  Utilities::saveTimestamp(end, customEndDateKey);
+  showCustomReadingsDateSetView(false);
+}
+
+void HistoryBPViewController::showCustomDateEntry() {
+  auto& entry = requiredOutlet(customReadingsDateSetView, hbs::kUnit, "customReadingsDateSetView");
+  requiredOutlet(entry.cancelButton, hbs::kUnit, "cancelButton").setHidden(false);
+  showCustomReadingsDateSetView(true);
+}
+
+void HistoryBPViewController::switchGraph(bool toPulse) {
+  hbs::track(toPulse ? "HISTORY_BP_PULSE_TAB_SEGMENT_ACTION"
+                     : "HISTORY_BP_BLOOD_PRESURE_TAB_SEGMENT_ACTION");
+  graphView->bloodPressureGraphView->graphViewType =
+      toPulse ? GraphType::pulse : GraphType::bloodPressure;
+  graphView->refreshGraph();
+}
+
+void HistoryBPViewController::expandView(const platform::Notification& notification) {
+  auto button = notification.object.objectAs<platform::ui::Button>();
+  if (!button)
+    return;
+  graphIsFullScreen = button->isSelected();
+  hbs::track(graphIsFullScreen ? "HISTORY_BP_EXPAND_GRAPH_ACTION"
+                               : "HISTORY_BP_COLLAPSE_GRAPH_ACTION");
+  setGraphFullScreen(button->isSelected());
+}
+
+void HistoryBPViewController::setGraphFullScreen(bool fullScreen) {
+  platform::ui::MessagePresenter::shared().hideAll();
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(fullScreen, false);
+  readingsContentView->setHidden(fullScreen);
+  readingsTypeSelectionView->setHidden(fullScreen);
+  selectionView->setHidden(fullScreen);
+  if (fullScreen) {
+    moveGraphIntoStackView();
+  } else {
+    readingsTableView->reloadData();
+  }
+  view()->setNeedsLayout();
+}
+
+// --- list
+
+int HistoryBPViewController::updateGraphIndex() {
+  graphIndex = graphInTable ? 1 : 0;
+  return graphIndex;
+}
+
+int HistoryBPViewController::numberOfSections(platform::ui::TableView&) {
+  const int index = updateGraphIndex();
+  return std::max<int>(1, static_cast<int>(viewModel->historyReadings.size())) + index;
+}
+
+int HistoryBPViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
+  const int index = updateGraphIndex();
+  if (index == 1 && section == 0)
+    return 1;
+  const auto& days = viewModel->historyReadings;
+  const int day = section - index;
+  if (days.empty())
+    return 1;
+  if (day < 0 || static_cast<size_t>(day) >= days.size())
+    return 0;
+  return static_cast<int>(days[static_cast<size_t>(day)].size());
+}
+
+double HistoryBPViewController::heightForHeaderInSection(platform::ui::TableView&, int section) {
+  const int index = updateGraphIndex();
+  if (index == 1 && section == 0)
+    return 0;
+  return viewModel->historyReadings.empty() ? 0 : headerHeight;
+}
+
+std::shared_ptr<platform::ui::View> HistoryBPViewController::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int section) {
+  const int index = updateGraphIndex();
+  if (index == 1 && section == 0)
+    return nullptr;
+  auto header = std::make_shared<platform::ui::View>();
+  header->setBackgroundColor(colorFromHexString("#ffffff", 1));
+  const double x = hbs::isPad() ? graphSideMargin() : 10;
+  auto label = std::make_shared<platform::ui::Label>(
+      platform::ui::Rect(x, 0, platform::ui::Screen::main().bounds().width(),
+                         heightForHeaderInSection(table, section)));
+  label->setBackgroundColor(platform::graphics::Color::clear());
+  label->setFont(fontNamed("Lato-Bold", 15));
+  label->setTextColor(colorFromHexString("#0A1F44", 1));
+  const int day = section - index;
+  if (day >= 0 && static_cast<size_t>(day) < viewModel->historyReadings.size())
+    label->setText(reformatDateString(viewModel->sectionTitle(static_cast<size_t>(day)),
+                                      appLocalizedLanguage(), false, false, false, false));
+  header->addSubview(label);
+  return header;
+}
+
+platform::Date HistoryBPViewController::dayOfItem(const std::optional<HistoryItem>& item) const {
+  if (item) {
+    if (const auto* reading = std::get_if<BloodPressure>(&*item))
+      return platform::Date(static_cast<double>(reading->startDate() / 1000));
+    if (const auto* symptom = std::get_if<HistorySymptom>(&*item))
+      return platform::Date(static_cast<double>(symptom->createdDate() / 1000));
+  }
+  return platform::Date::now();
+}
+
+double HistoryBPViewController::heightForRowAt(platform::ui::TableView&,
+                                               platform::ui::IndexPath path) {
+  const int index = updateGraphIndex();
+  if (index == 1 && path.section == 0)
+    return graphHeight;
+  const auto item = viewModel->reading({path.section - index, path.row});
+  if (!item)
+    return readingRowHeight;
+  return daySymptoms.hasSymptoms(dayOfItem(item)) ? symptomsRowHeight : readingRowHeight;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoryBPViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath path) {
+  const int index = updateGraphIndex();
+  if (index == 1 && path.section == 0) {
+    auto cell = std::dynamic_pointer_cast<HistoryBPGraphTableViewCell>(
+        table.dequeueReusableCell(HistoryBPGraphTableViewCell::reuseIdentifier, path));
+    requiredOutlet(cell, hbs::kUnit, "HistoryBPGraphTableViewCell");
+    cell->addGraph(graphView, readingsStackView);
+    // The row is as high as the graph: its content is laid out at that size from the start.
+    graphView->setFrame(platform::ui::Rect(0, 0, table.bounds().width(), graphHeight));
+    graphView->setNeedsLayout();
+    return cell;
+  }
+  const auto item = viewModel->reading({path.section - index, path.row});
+  if (const auto* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
+    return readingCell(table, path, *reading);
+  if (const auto* tags = item ? std::get_if<HistoryUserTag>(&*item) : nullptr) {
+    auto row = std::dynamic_pointer_cast<HistoryDailyReadingsTableViewCell>(
+        table.dequeueReusableCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, path));
+    requiredOutlet(row, hbs::kUnit, "HistoryDailyReadingsTableViewCell");
+    row->dailyTags = tags->tags;
+    row->dailyReadingCollectionView->reloadData();
+    for (const auto& constraint : row->contentViewSpaceConstraints)
+      constraint->setConstant(graphSideMargin());
+    return row;
+  }
+  auto cell = std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+      table.dequeueReusableCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, path));
+  requiredOutlet(cell, hbs::kUnit, IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL.c_str());
+  cell->daySymptoms = &daySymptoms;
+  cell->removeRightButtons();
+  cell->bloodPressureReading.reset();
+  cell->didPressNotesIcon = nullptr;
+  if (item && std::holds_alternative<HistorySymptom>(*item)) {
+    const platform::Date day = dayOfItem(item);
+    cell->hasSymptoms = daySymptoms.hasSymptoms(day);
+    cell->configureCell();
+    cell->loadSymptoms(day);
+    cell->historyBPCelldelegate = std::shared_ptr<HistoryBPTableViewCellDelegate>(
+        shared_from_this(), static_cast<HistoryBPTableViewCellDelegate*>(this));
+  } else {
+    cell->hasSymptoms = false;
+    cell->symptomsView->setHidden(true);
+    cell->configureCell();
+  }
+  for (const auto& constraint : cell->contentViewSpaceConstraints)
+    constraint->setConstant(graphSideMargin());
+  return cell;
+}
+
+std::shared_ptr<HistoryBPTableViewCell> HistoryBPViewController::readingCell(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath path,
+    const BloodPressure& reading) {
+  auto cell = std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+      table.dequeueReusableCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, path));
+  requiredOutlet(cell, hbs::kUnit, IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL.c_str());
+  cell->daySymptoms = &daySymptoms;
+  cell->hasSymptoms = daySymptoms.hasSymptoms(dayOfItem(HistoryItem(reading)));
+  cell->bloodPressureReading = reading;
+  cell->configureCell();
+  auto me = shared_from_this();
+  cell->setSwipeDelegate(std::shared_ptr<platform::ui::SwipeTableViewCellDelegate>(
+      me, static_cast<platform::ui::SwipeTableViewCellDelegate*>(this)));
+  cell->historyBPCelldelegate = std::shared_ptr<HistoryBPTableViewCellDelegate>(
+      me, static_cast<HistoryBPTableViewCellDelegate*>(this));
+  cell->removeRightButtons();
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  addHistorySwipeButton(*cell, "Delete", "#BF1919",
+                        [weak, reading](platform::ui::SwipeTableViewCell&) {
+                          if (auto screen = weak.lock()) {
+                            screen->selectedBPData = reading;
+                            screen->showDeleteConfirmation();
+                          }
+                          return true;
+                        });
+  addHistorySwipeButton(*cell, "EditViewNotes", "#0168B5",
+                        [weak, reading](platform::ui::SwipeTableViewCell&) {
+                          if (auto screen = weak.lock())
+                            screen->showEditNotes(reading);
+                          return true;
+                        });
+  for (const auto& constraint : cell->contentViewSpaceConstraints)
+    constraint->setConstant(graphSideMargin());
+  cell->didPressNotesIcon = [weak](const BloodPressure& r) {
+    if (auto screen = weak.lock())
+      screen->showEditNotes(r);
+  };
+  return cell;
+}
+
+void HistoryBPViewController::swipeTableCellDidChangeSwipeState(
+    platform::ui::SwipeTableViewCell& cell,
+    platform::ui::SwipeState state) {
+  if (state == platform::ui::SwipeState::none)
+    swipedCell.reset();
+  else
+    swipedCell =
+        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+}
+
+// --- delete
+
+void HistoryBPViewController::showDeleteConfirmation() {
+  hbs::track("HISTORY_BP_DELETE_ACTION");
+  isRotationRequired = false;
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
+}
+
+void HistoryBPViewController::deleteReadingAction(const platform::Notification& notification) {
+  isRotationRequired = true;
+  if (notification.userInfo.isDictionary()) {
+    auto reading = CustomAccessoryView::reading(notification);
+    if (!reading)
+      return;
+    selectedBPData = *reading;
+  }
+  isRotationRequired = false;
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
+}
+
+void HistoryBPViewController::positiveButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+  deleteSelectedReading();
+}
+
+void HistoryBPViewController::closeButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+}
+
+void HistoryBPViewController::destructiveButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+}
+
+void HistoryBPViewController::deleteSelectedReading() {
+  hbs::track("HISTORY_BP_DELETE_YES_POPUP_ACTION");
+  if (!selectedBPData)
+    return;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, hbs::kUnit,
+                         "delete: " + database.error().description());
+    return;
+  }
+  if (!BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
+                                  BloodPressureSyncTimeModifierCase(), **database))
+    return;
+  HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+  selectedBPData.reset();
+  viewModel->loadReadings();
+}
+
+// --- notes
+
+void HistoryBPViewController::addNoteAction(const platform::Notification& notification) {
+  if (auto reading = CustomAccessoryView::reading(notification))
+    showEditNotes(*reading);
+}
+
+void HistoryBPViewController::showEditNotes(const BloodPressure& reading) {
+  hbs::track("HISTORY_BP_EDIT_ACTION");
+  isRotationRequired = false;
+  auto popup = std::make_shared<DashboardAddNotesView>();
+  popup->popupConfig.shouldAutorotate = shouldAutorotate();
+  popup->noteCharactersLimit = 200;
+  popup->noteText = reading.notes();
+  popup->refreshNoteText();
+  popup->positiveButton->setTitle(localized("def_add"));
+  popup->destructiveButton->setTitle(localized("def_cancel"));
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  popup->didAddNotes = [weak, reading](const std::string& text) {
+    if (auto screen = weak.lock())
+      screen->saveNotes(text, reading);
+  };
+  popup->didCancelNotes = [weak] {
+    if (auto screen = weak.lock())
+      screen->isRotationRequired = true;
+  };
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+}
+
+void HistoryBPViewController::saveNotes(const std::string& text, const BloodPressure& reading) {
+  isRotationRequired = true;
+  auto services = HistoryNotesServices::shared();
+  const bool stored = services->updateBloodPressureNotes(reading.startDate(), text);
+  hbs::track("HISTORY_BP_EDIT_ADD_POPUP_ACTION");
+  if (stored)
+    services->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+  else
+    platform::Log::write(platform::LogLevel::Error, hbs::kUnit,
+                         "notes: the note could not be stored");
+  viewModel->loadRoutines();
+  viewModel->updateDateRange(viewModel->fetchType);
+  viewModel->loadReadings();
+}
+
+// --- symptoms, explanations, share
+
+void HistoryBPViewController::showSymptoms(const HistorySymptom& symptoms) {
+  hbs::track("HISTORY_BP_SYMPTOMS_ACTION");
+  auto diary = BPSymptomsView::create();
+  diary->showSymptoms(platform::Date(static_cast<double>(symptoms.createdDate() / 1000)));
+  isRotationRequired = false;
+  std::weak_ptr<HistoryBPViewController> weak = self();
+  diary->didDismissSymptomsView = [weak] {
+    if (auto screen = weak.lock())
+      screen->isRotationRequired = true;
+  };
+  SwiftCustomMessage::show(diary);
+}
+
+void HistoryBPViewController::showUnderstandReadings(platform::Object* sender) {
+  std::string guideline = "AHA";
+  if (auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+      settings && settings->bpConfiguration)
+    guideline = settings->bpConfiguration->bpGuidelines;
+  const std::string& segue = guideline == "ESH"   ? IDENTIFIER_UNDERSTAND_ESH_BP_READINGS
+                             : guideline == "JSH" ? IDENTIFIER_UNDERSTAND_JSH_BP_READINGS
+                                                  : IDENTIFIER_UNDERSTAND_AHA_BP_READINGS;
+  performSegue(segue, sender);
+}
+
+void HistoryBPViewController::shareAction() {
+  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, 0);
+}
+
+void registerHistoryBPScreenClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryBPViewController>(HistoryBPViewController::identifier);
+}
+
+}  // namespace vantaline

@@ -23,8 +23,9 @@ class RecordingGraphDelegate : public DashboardWeightGraphViewDelegate {
 
 class DashboardWeightGraphTest : public WeightDashboardAppTest {
  protected:
-  std::shared_ptr<DashboardWeightGraphView> show(FeatureType style,
-                                                 WeightGraphViewType type = WeightGraphViewType::weight) {
+  std::shared_ptr<DashboardWeightGraphView> show(
+      FeatureType style,
+      WeightGraphViewType type = WeightGraphViewType::weight) {
     auto graph = DashboardWeightGraphView::create(platform::ui::Rect(0, 0, 375, 250));
     graph->featureType = style;
     graph->graphViewType = type;

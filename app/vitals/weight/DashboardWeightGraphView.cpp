@@ -147,7 +147,8 @@ DashboardWeightGraphView::DashboardWeightGraphView(Rect frame) : View(frame) {
   noReadingsView->setHidden(true);
   expandButton =
       std::make_shared<platform::ui::Button>(Rect(b.width() - 34, 0, kButtonSize, kButtonSize));
-  expandButtonOnLeft = std::make_shared<platform::ui::Button>(Rect(10, 0, kButtonSize, kButtonSize));
+  expandButtonOnLeft =
+      std::make_shared<platform::ui::Button>(Rect(10, 0, kButtonSize, kButtonSize));
   for (auto* button : {expandButton.get(), expandButtonOnLeft.get()})
     button->setImage(platform::ui::imageNamed("HistoryExpand"));
   expandButtonOnLeft->setHidden(true);
@@ -218,9 +219,9 @@ void DashboardWeightGraphView::configureMarker() {
     const platform::ui::EdgeInsets insets{kTapInset, 0, 0, 0};
     std::shared_ptr<GraphToolTipBase> tip;
     if (isBodyComposition())
-      tip = std::make_shared<BodyCompositionToolTipView>(
-          hex("#0A1F44"), fontNamed("Lato-Bold", 11), platform::graphics::Color::whiteColor(),
-          insets);
+      tip = std::make_shared<BodyCompositionToolTipView>(hex("#0A1F44"), fontNamed("Lato-Bold", 11),
+                                                         platform::graphics::Color::whiteColor(),
+                                                         insets);
     else
       tip = std::make_shared<GraphToolTipBase>(hex("#0A1F44"), fontNamed("Lato-Bold", 11),
                                                platform::graphics::Color::whiteColor(), insets);
@@ -228,8 +229,8 @@ void DashboardWeightGraphView::configureMarker() {
     marker = tip;
   } else {
     auto tip = ExtendedWeightGraphToolTipView::create();
-    tip->upperDirectionDataSet = viewModel ? viewModel->maximumValue(true).first
-                                           : WeightDataSetType::skeletalMuscle;
+    tip->upperDirectionDataSet =
+        viewModel ? viewModel->maximumValue(true).first : WeightDataSetType::skeletalMuscle;
     tip->graphType = graphViewType;
     marker = tip;
   }
@@ -255,8 +256,8 @@ std::shared_ptr<WeightGraphViewModel> DashboardWeightGraphView::workingCopy() co
 std::shared_ptr<platform::charts::LineDataSet> DashboardWeightGraphView::dataSet(
     const WeightGraphViewModel& copy,
     WeightDataSetType set) const {
-  auto data = std::make_shared<platform::charts::LineDataSet>(
-      copy.chartDataEntries(set, featureType), "");
+  auto data =
+      std::make_shared<platform::charts::LineDataSet>(copy.chartDataEntries(set, featureType), "");
   data->axisDependency = platform::charts::AxisDependency::left;
   data->drawCirclesEnabled = true;
   data->drawCircleHoleEnabled = true;
@@ -454,7 +455,8 @@ void DashboardWeightGraphView::updateGoalLine() {
     } else {
       axis.addLimitLine(limitLine(limitLineColor, *goal));
       for (int i = 0; i <= 6; ++i) {
-        auto guide = limitLine(gridColor, std::floor(axis.axisMinimum() + axis.axisRange() / 6 * i));
+        auto guide =
+            limitLine(gridColor, std::floor(axis.axisMinimum() + axis.axisRange() / 6 * i));
         guide->lineDashLengths = {3, 2};
         axis.addLimitLine(guide);
       }
@@ -596,9 +598,8 @@ void DashboardWeightGraphView::singleTapOnGraph(platform::ui::Point point) {
 
 void DashboardWeightGraphView::chartTranslated(platform::charts::ChartViewBase&, double, double) {
   const auto content = chartView->viewPortHandler()->contentRect();
-  const auto value =
-      chartView->valueForTouchPoint({content.minX(), content.minY()},
-                                    platform::charts::AxisDependency::left);
+  const auto value = chartView->valueForTouchPoint({content.minX(), content.minY()},
+                                                   platform::charts::AxisDependency::left);
   if (value.x >= 2)
     return;
   if (auto listener = delegate.lock(); listener && listener->paginates())
@@ -623,10 +624,10 @@ void DashboardWeightGraphView::layoutSubviews() {
     setExpandLabels(landscape);
   }
   const Rect b = bounds();
-  const double legend =
-      isBodyComposition() && featureType != FeatureType::STANDARD && !extendedLegendsView->isHidden()
-          ? 20
-          : 0;
+  const double legend = isBodyComposition() && featureType != FeatureType::STANDARD &&
+                                !extendedLegendsView->isHidden()
+                            ? 20
+                            : 0;
   extendedLegendsView->setFrame(Rect(0, kButtonSize, b.width(), legend));
   bodyFatLegendButton->setFrame(Rect(15, 0, 140, kButtonSize));
   skeletalLegendButton->setFrame(Rect(170, 0, 180, kButtonSize));

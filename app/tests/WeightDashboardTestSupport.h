@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/Weight.h"
 #include "insights/UserGoals.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "user/UserProfileManager.h"
 
@@ -22,6 +24,20 @@ inline std::filesystem::path weightGallery(const std::string& name) {
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   return folder / ("WeightDashboard-" + name + ".png");
+}
+
+// The view alone, drawn into the gallery.
+inline bool drawToGallery(platform::ui::View& view, const std::string& name) {
+  view.layoutIfNeeded();
+  auto image = platform::ui::snapshotImage(view);
+  if (!image)
+    return false;
+  auto png = image->pngData();
+  if (!png)
+    return false;
+  std::ofstream out(weightGallery(name), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->size()));
+  return static_cast<bool>(out);
 }
 
 class WeightDashboardAppTest : public BloodPressureGraphAppTest {

@@ -80,9 +80,8 @@ std::string DashboardMuscleFatViewModel::valueText(std::optional<double> value,
                                                    const std::string& suffix) {
   if (!value || !std::isfinite(*value) || *value <= 0 || *value > 1e15)
     return "--";
-  const double rounded = *value == std::trunc(*value)
-                             ? *value
-                             : HistroyWeightCellViewModel::roundedTo(*value, 2);
+  const double rounded =
+      *value == std::trunc(*value) ? *value : HistroyWeightCellViewModel::roundedTo(*value, 2);
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded).ptr;
   std::string text(buffer, end);
@@ -92,22 +91,22 @@ std::string DashboardMuscleFatViewModel::valueText(std::optional<double> value,
 }
 
 std::string DashboardMuscleFatViewModel::bodyFatText() const {
-  return valueText(selectedReading ? std::optional<double>(selectedReading->bodyFatPercentage())
-                                   : std::nullopt,
-                   "%");
-}
-
-std::string DashboardMuscleFatViewModel::skeletalMuscleText() const {
   return valueText(
-      selectedReading ? std::optional<double>(selectedReading->skeletalMusclePercentage())
-                      : std::nullopt,
+      selectedReading ? std::optional<double>(selectedReading->bodyFatPercentage()) : std::nullopt,
       "%");
 }
 
+std::string DashboardMuscleFatViewModel::skeletalMuscleText() const {
+  return valueText(selectedReading
+                       ? std::optional<double>(selectedReading->skeletalMusclePercentage())
+                       : std::nullopt,
+                   "%");
+}
+
 std::string DashboardMuscleFatViewModel::visceralFatText() const {
-  return valueText(selectedReading ? std::optional<double>(selectedReading->visceralFatLevel())
-                                   : std::nullopt,
-                   "");
+  return valueText(
+      selectedReading ? std::optional<double>(selectedReading->visceralFatLevel()) : std::nullopt,
+      "");
 }
 
 void DashboardMuscleFatViewModel::showNextTutorialOverlay(TutorialFetchType fetchType,
@@ -159,10 +158,11 @@ void DashboardMuscleFatView::setUpView() {
   graphView->graphViewType = WeightGraphViewType::otherBodyCompositions;
   // Every step the model publishes is shown (or, for none, nothing happens).
   std::weak_ptr<DashboardMuscleFatView> weak = self;
-  viewModel->tutorialOverlayListener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
-    if (auto view = weak.lock(); view && item)
-      view->showTutorialOverlay(item);
-  };
+  viewModel->tutorialOverlayListener =
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        if (auto view = weak.lock(); view && item)
+          view->showTutorialOverlay(item);
+      };
   reloadView();
   muscleFatLabel->setText(localized("muscle_fat_title"));
 }
@@ -221,8 +221,8 @@ void DashboardMuscleFatView::loadTutorialOverlays(TutorialFetchType fetchType) {
   tutorialFetchType = fetchType;
   if (fetchType == TutorialFetchType::data && !viewModel->readingsArr.empty())
     return;
-  viewModel->muscleFatTutorialOverlays = SyncDashboardTutorialManager::shared().prepareOverlays(
-      fetchType == TutorialFetchType::data);
+  viewModel->muscleFatTutorialOverlays =
+      SyncDashboardTutorialManager::shared().prepareOverlays(fetchType == TutorialFetchType::data);
 }
 
 void DashboardMuscleFatView::getNextTutorialOverlay(bool isDismissed) {

@@ -119,7 +119,8 @@ void DashboardWeightExtendedView::wireActions() {
         ((*self).*action)();
     });
   };
-  wire(*checkDiscaredReadingButton, &DashboardWeightExtendedView::actionCheckDiscardedReadingButton);
+  wire(*checkDiscaredReadingButton,
+       &DashboardWeightExtendedView::actionCheckDiscardedReadingButton);
   wire(*seeYourTrendButton, &DashboardWeightExtendedView::seeYourTrendAction);
   wire(*editGoalButton, &DashboardWeightExtendedView::editGoalButtonPressed);
   wire(*myDiaryButton, &DashboardWeightExtendedView::myDiaryButtonAction);
@@ -262,9 +263,9 @@ void DashboardWeightExtendedView::seeYourTrendAction() {
   WQAnalytics::shared().trackAction("WEIGHT_HISTORY_TAP_FROM_DASHBOARD_ACTION", analyticsScreen,
                                     {});
   auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
-  auto history =
-      storyboard ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
-                 : nullptr;
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
+                     : nullptr;
   if (!history)
     return;
   for (auto view = shared_from_this(); view; view = view->superview())

@@ -98,12 +98,12 @@ DashboardWeightView::DashboardWeightView(Rect frame)
   details.addSubview(weightReadingWithoutMuscleFatBorderView);
   weightTitleLabel = label(WQFonts::latoRegular(13), *weightReadingWithoutMuscleFatBorderView);
   weightTitleLabel->setText(localized("def_weight"));
-  weightValueLabel =
-      label<platform::ui::Label>(WQFonts::latoRegular(22), *weightReadingWithoutMuscleFatBorderView);
+  weightValueLabel = label<platform::ui::Label>(WQFonts::latoRegular(22),
+                                                *weightReadingWithoutMuscleFatBorderView);
   bmititleLabel = label(WQFonts::latoRegular(13), *weightReadingWithoutMuscleFatBorderView);
   bmititleLabel->setText(localized("def_bmi"));
-  bmiValueLabel =
-      label<platform::ui::Label>(WQFonts::latoRegular(22), *weightReadingWithoutMuscleFatBorderView);
+  bmiValueLabel = label<platform::ui::Label>(WQFonts::latoRegular(22),
+                                             *weightReadingWithoutMuscleFatBorderView);
   addGoalButton = goalButton(details, true);
   addGoalImageButton = goalButton(details, false);
   addWeightButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 160, 40));
@@ -130,7 +130,7 @@ DashboardWeightView::DashboardWeightView(Rect frame)
   addGoalImageBodyCompositionButton = goalButton(*weightAndGoalButtonStackView, false);
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{titleView, graphView,
-                                                                   weightDetailsView})
+                                                                  weightDetailsView})
     addSubview(view);
 }
 
@@ -163,10 +163,17 @@ void DashboardWeightView::setUpView() {
 }
 
 std::vector<std::shared_ptr<platform::ui::View>> DashboardWeightView::plainLayoutViews() const {
-  return {lastReadingLabel,     isManualReadingLabel,   weightValueLabel,
-          bmiValueLabel,        addGoalButton,          addGoalImageButton,
-          addWeightButton,      weightTitleLabel,       bmititleLabel,
-          addWeightReadingImageButton, weightReadingWithoutMuscleFatBorderView};
+  return {lastReadingLabel,
+          isManualReadingLabel,
+          weightValueLabel,
+          bmiValueLabel,
+          addGoalButton,
+          addGoalImageButton,
+          addWeightButton,
+          weightTitleLabel,
+          bmititleLabel,
+          addWeightReadingImageButton,
+          weightReadingWithoutMuscleFatBorderView};
 }
 
 std::vector<std::shared_ptr<platform::ui::View>> DashboardWeightView::bodyCompositionLayoutViews()
@@ -202,8 +209,9 @@ void DashboardWeightView::reloadView() {
 
 void DashboardWeightView::updateReadingLabels() {
   const bool hasGoal = DashboardWeightViewModel::goalWeight().has_value();
-  for (auto* button : {addGoalImageButton.get(), addGoalButton.get(),
-                       addGoalImageBodyCompositionButton.get(), addGoalBodyCompositionButton.get()}) {
+  for (auto* button :
+       {addGoalImageButton.get(), addGoalButton.get(), addGoalImageBodyCompositionButton.get(),
+        addGoalBodyCompositionButton.get()}) {
     button->setIsAdd(!hasGoal);
     if (hasGoal)
       button->showEditMode();
@@ -215,7 +223,8 @@ void DashboardWeightView::updateReadingLabels() {
   link.underline = true;
   addWeightButton->setAttributedTitle(
       platform::graphics::AttributedString(localized("weight_add_weight_reading_title"), link));
-  for (auto* button : {addWeightButton.get(), static_cast<platform::ui::Button*>(addGoalButton.get())}) {
+  for (auto* button :
+       {addWeightButton.get(), static_cast<platform::ui::Button*>(addGoalButton.get())}) {
     button->titleLabel()->setNumberOfLines(2);
     button->titleLabel()->adjustsFontSizeToFitWidth = true;
   }
@@ -234,7 +243,8 @@ void DashboardWeightView::updateReadingLabels() {
   histroyWeightCellViewModel.weight = viewModel->selectedReading;
   weightBodyCompositionValueLabel->setAttributedText(
       histroyWeightCellViewModel.weightAttributedText(false));
-  bmiCategoryValueLabel->setText(WeightDataManager::shared().bmiCategory(viewModel->selectedReading));
+  bmiCategoryValueLabel->setText(
+      WeightDataManager::shared().bmiCategory(viewModel->selectedReading));
   bmiValueLabel->setFont(viewModel->bmiValueFont());
   bmiBodyCompositionValueLabel->setFont(viewModel->bmiValueFont());
   restingMetabolismValueLabel->setFont(viewModel->restingMetabolismValueFont());
@@ -427,17 +437,16 @@ void MuscleFatReadingView::layoutSubviews() {
   visceralFalLevelLabel->setFrame(Rect(m + half, 90, half, 20));
   visceralFatLevelValue->setFrame(Rect(m + half, 110, half, 32));
   seeYourTrendButton->setFrame(Rect(m, 146, w, seeYourTrendButtonHeightConstraint));
-  understandYourReadingButton->setFrame(
-      Rect(m, 146 + seeYourTrendButtonHeightConstraint, w, 36));
+  understandYourReadingButton->setFrame(Rect(m, 146 + seeYourTrendButtonHeightConstraint, w, 36));
 }
 
 void MuscleFatReadingView::seeYourTrendAction() {
   WQAnalytics::shared().trackAction("MUSCLE_AND_FAT_HISTORY_TAP_FROM_DASHBOARD_ACTION",
                                     analyticsScreen, {});
   auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
-  auto history =
-      storyboard ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
-                 : nullptr;
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
+                     : nullptr;
   auto controller = owner(shared_from_this());
   if (!history || !controller || !controller->navigationController())
     return;
@@ -446,8 +455,8 @@ void MuscleFatReadingView::seeYourTrendAction() {
 }
 
 void MuscleFatReadingView::understandYourReadingAction() {
-  WQAnalytics::shared().trackAction("DASHBOARD_UNDERSTANDING_YOUR_READINGS_ACTION",
-                                    analyticsScreen, {});
+  WQAnalytics::shared().trackAction("DASHBOARD_UNDERSTANDING_YOUR_READINGS_ACTION", analyticsScreen,
+                                    {});
   auto card = delegate.lock();
   if (auto target = card ? card->dashboardDelegate() : nullptr)
     target->showUnderstandWeightReadings();

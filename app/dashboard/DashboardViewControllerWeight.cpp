@@ -35,8 +35,8 @@ std::shared_ptr<BaseNavigationController> wrapped(
   auto navigation = BaseNavigationController::make(root);
   auto bar = navigation->navigationBar();
   bar->barTintColor = platform::graphics::Color::whiteColor();
-  bar->titleTextAttributes = platform::graphics::TextAttributes(
-      WQFonts::latoRegular(15), colorFromHexString("#0A1F44", 1));
+  bar->titleTextAttributes = platform::graphics::TextAttributes(WQFonts::latoRegular(15),
+                                                                colorFromHexString("#0A1F44", 1));
   bar->shadowImage = platform::graphics::Image();
   navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   return navigation;
@@ -58,13 +58,13 @@ void DashboardViewController::setUpWeightViews() {
                                  std::max(0.0, bounds.height() - dashboardweight::kTop));
   dashboardWeightView = DashboardWeightBaseView::create(frame);
   dashboardWeightView->setDelegate(shared_from_this());
-  muscleFatView = DashboardMuscleFatView::create(platform::ui::Rect(
-      0, frame.maxY(), bounds.width(), dashboardweight::kMuscleFatHeight));
-  muscleFatView->delegate = std::dynamic_pointer_cast<DashboardWeightViewDelegate>(
-      shared_from_this());
+  muscleFatView = DashboardMuscleFatView::create(
+      platform::ui::Rect(0, frame.maxY(), bounds.width(), dashboardweight::kMuscleFatHeight));
+  muscleFatView->delegate =
+      std::dynamic_pointer_cast<DashboardWeightViewDelegate>(shared_from_this());
   for (const std::shared_ptr<platform::ui::View>& card :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{dashboardWeightView,
-                                                                   muscleFatView}) {
+                                                                  muscleFatView}) {
     card->setHidden(selectedTile != weightTile);
     view()->addSubview(card);
   }

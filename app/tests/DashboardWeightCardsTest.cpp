@@ -4,6 +4,7 @@
 // each empty state, the one-time body-composition disclaimer, and pictures of the three cards.
 #include <gtest/gtest.h>
 
+#include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -37,9 +38,14 @@ class DashboardWeightCardsTest : public WeightDashboardAppTest {
     app().show(BaseNavigationController::make(dashboard_));
     app().settle();
     ASSERT_TRUE(dashboard_->dashboardWeightView);
+    // The tile bar's choice of the weight tile shows both cards.
+    CustomTileButton tile;
+    dashboard_->didSelectTile(tile, DashboardViewController::weightTile, false);
+    ASSERT_FALSE(dashboard_->muscleFatView->isHidden());
   }
   std::shared_ptr<DashboardWeightView> standardCard() const {
-    return std::dynamic_pointer_cast<DashboardWeightView>(dashboard_->dashboardWeightView->weightView);
+    return std::dynamic_pointer_cast<DashboardWeightView>(
+        dashboard_->dashboardWeightView->weightView);
   }
   std::shared_ptr<DashboardWeightExtendedView> extendedCard() const {
     return std::dynamic_pointer_cast<DashboardWeightExtendedView>(
@@ -105,8 +111,19 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   useDashboardWeightType("EXTENDED");
   storeGoal(70);
   storeTwelve();
-  storeWeights({{90, 0, 0, false, true}, {82}, {81}, {80}, {79}, {78}, {77}, {76}, {75}, {74},
-                {73}, {72}, {71}});  // a discarded reading before the twelve
+  storeWeights({{90, 0, 0, false, true},
+                {82},
+                {81},
+                {80},
+                {79},
+                {78},
+                {77},
+                {76},
+                {75},
+                {74},
+                {73},
+                {72},
+                {71}});  // a discarded reading before the twelve
   showDashboard();
   auto card = extendedCard();
   ASSERT_TRUE(card);
@@ -145,8 +162,8 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
   app().settle();
   ASSERT_TRUE(DashboardWeightViewModel::bodyCompositionScalePaired()());
   {
-    auto alert =
-        std::dynamic_pointer_cast<CustomAlertView>(platform::ui::MessagePresenter::shared().current());
+    auto alert = std::dynamic_pointer_cast<CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->titleMessageLabel->text(), localized("bcm_usage_disclaimer_title"));
     platform::ui::MessagePresenter::shared().hideAll();
@@ -177,6 +194,8 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), localized("def_manual"));
   EXPECT_FALSE(card->readingView->seeYourTrendButton->isHidden());
   EXPECT_EQ(card->graphView->chartView->data()->dataSetCount(), 2u);
+  EXPECT_FALSE(card->isHidden());
+  EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
   EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
 
   card->graphViewDidSelectReading(*card->graphView, card->viewModel->readingsArr.front());
@@ -202,9 +221,9 @@ TEST_F(DashboardWeightCardsTest, ValueTextsOfTheMuscleFatModel) {
     const char* suffix;
     const char* text;
   };
-  for (const Case& c : {Case{18.0, "%", "18%"}, Case{18.456, "%", "18.46%"}, Case{23.5, "%", "23.5%"},
-                        Case{0.0, "%", "--"}, Case{-1.0, "%", "--"}, Case{9.0, "", "9"},
-                        Case{std::nullopt, "%", "--"}})
+  for (const Case& c : {Case{18.0, "%", "18%"}, Case{18.456, "%", "18.46%"},
+                        Case{23.5, "%", "23.5%"}, Case{0.0, "%", "--"}, Case{-1.0, "%", "--"},
+                        Case{9.0, "", "9"}, Case{std::nullopt, "%", "--"}})
     EXPECT_EQ(DashboardMuscleFatViewModel::valueText(c.value, c.suffix), c.text);
 }
 
@@ -221,10 +240,9 @@ TEST_F(DashboardWeightCardsTest, BaseTileFollowsTheRegionType) {
     bool standard;
     bool extended;
   };
-  for (const Case& c : {Case{FeatureType::STANDARD, true, false},
-                        Case{FeatureType::EXTENDED, false, true},
-                        Case{FeatureType::COMPRESSED, false, false},
-                        Case{std::nullopt, true, false}}) {
+  for (const Case& c :
+       {Case{FeatureType::STANDARD, true, false}, Case{FeatureType::EXTENDED, false, true},
+        Case{FeatureType::COMPRESSED, false, false}, Case{std::nullopt, true, false}}) {
     auto tile = DashboardWeightBaseView::create(platform::ui::Rect(0, 0, 375, 700), c.type);
     EXPECT_EQ(static_cast<bool>(std::dynamic_pointer_cast<DashboardWeightView>(tile->weightView)),
               c.standard);

@@ -310,7 +310,9 @@ void DashboardWeightExtendedView::layoutContent() {
   const double m = spaceConstraint + 16;
   const double w = std::max(0.0, bounds().width() - 2 * m);
   scrollView->setFrame(bounds());
-  double y = 12;
+  // Without readings the empty panel and the add button come first.
+  const bool empty = !noReadingsView->isHidden();
+  double y = empty ? 312 : 12;
   currentReadingView->setFrame(Rect(m, y, w, 150));
   currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
   appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
@@ -346,7 +348,7 @@ void DashboardWeightExtendedView::layoutContent() {
   addWeightButton->setFrame(Rect(m, y + 44, w / 2, 40));
   myDiaryButton->setFrame(Rect(m + w / 2, y + 44, w / 2, 40));
   noReadingsView->setFrame(Rect(m, 12, w, 240));
-  if (!noReadingsView->isHidden())
+  if (empty)
     addWeightButton->setFrame(Rect(m, 260, w, 40));
   scrollView->setContentSize({bounds().width(), y + 100});
 }

@@ -152,6 +152,7 @@ DashboardWeightGraphView::DashboardWeightGraphView(Rect frame) : View(frame) {
   for (auto* button : {expandButton.get(), expandButtonOnLeft.get()})
     button->setImage(platform::ui::imageNamed("HistoryExpand"));
   expandButtonOnLeft->setHidden(true);
+  extendedLegendsView->setHidden(true);
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
            chartView, noReadingsView, extendedLegendsView, bodyFatLegendButton,
@@ -537,6 +538,7 @@ void DashboardWeightGraphView::updateLegendVisibility(bool hidden) {
   if (featureType == FeatureType::STANDARD) {
     bodyFatLegendButton->setHidden(hidden);
     skeletalLegendButton->setHidden(hidden);
+    extendedLegendsView->setHidden(true);
     return;
   }
   bodyFatLegendButton->setHidden(true);

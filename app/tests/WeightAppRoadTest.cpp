@@ -11,8 +11,8 @@
 #include "data/TransferredModels.h"
 #include "data/Weight.h"
 #include "data/WeightVitalDataModel.h"
-#include "platform/dispatch/RunLoop.h"
 #include "platform/charts/ChartData.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
@@ -138,7 +138,6 @@ TEST_F(WeightAppRoadTest, TheDashboardSectionReadsTheAppDatabase) {
   EXPECT_FALSE(model.weightChangeText().isGain);
   EXPECT_FALSE(model.shouldShowBCMDisclaimer(true)) << "no scale paired";
 }
-
 
 // The dashboard of the started app reaches the weight cards: the tile, the muscle-and-fat card
 // and their graphs read the readings of the signed-in user's database.

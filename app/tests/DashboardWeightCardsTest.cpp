@@ -17,8 +17,10 @@
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/WeightUnitLabel.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightView.h"
+#include "vitals/weight/WeightImageView.h"
 
 namespace apptest {
 namespace {
@@ -254,6 +256,40 @@ TEST_F(DashboardWeightCardsTest, BaseTileFollowsTheRegionType) {
     if (!c.standard && !c.extended)
       EXPECT_TRUE(tile->weightView->subviews().empty()) << "COMPRESSED leaves the tile empty";
   }
+}
+
+TEST_F(DashboardWeightCardsTest, WeightImageShowsTheToleranceInTheUsersUnit) {
+  struct Case {
+    const char* unit;
+    std::string left;
+    std::string right;
+  };
+  for (const Case& c :
+       {Case{"kg", "-5 " + weightUnitLabel(1), "+5 " + weightUnitLabel(1)},
+        Case{"lbs", "-11 " + weightUnitLabel(0), "+11 " + weightUnitLabel(0)},
+        Case{"st", "-11.02 " + localized("def_lb"), "+11.02 " + localized("def_lb")}}) {
+    useUnit(c.unit);
+    auto image = std::make_shared<WeightImageView>(platform::ui::Rect(0, 0, 340, 284));
+    image->configure(5);
+    EXPECT_EQ(image->leftWeightLabel->attributedText().string(), c.left) << c.unit;
+    EXPECT_EQ(image->rightWeightLabel->attributedText().string(), c.right) << c.unit;
+    EXPECT_FALSE(image->leftWeightLabel->isHidden());
+    EXPECT_EQ(image->latestWeightLabel->text(),
+              localized("weight_filtering_scale_view_your_last_weight"));
+  }
+  auto image = std::make_shared<WeightImageView>(platform::ui::Rect(0, 0, 340, 284));
+  for (int range : {-1, 0}) {
+    image->configure(range);
+    EXPECT_TRUE(image->leftWeightLabel->isHidden());
+    EXPECT_TRUE(image->rightWeightLabel->isHidden());
+    EXPECT_TRUE(image->latestWeightLabel->isHidden());
+  }
+  // Without a picture the amounts sit 57/340 of the width in from each side.
+  image->configure(10);
+  image->layoutSubviews();
+  EXPECT_NEAR(image->leftWeightLabel->frame().midX(), 57, 0.01);
+  EXPECT_NEAR(image->rightWeightLabel->frame().midX(), 340 - 57, 0.01);
+  EXPECT_NEAR(image->leftWeightLabel->frame().midY(), 284 - 284.0 * 30 / 71, 0.01);
 }
 
 }  // namespace

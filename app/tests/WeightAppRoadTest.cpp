@@ -40,6 +40,34 @@ class WeightAppRoadTest : public AnalyticsAppTest {
     platform::ui::Application::shared().setDelegate(nullptr);
     AnalyticsAppTest::TearDown();
   }
+  // A signed-in kilogram user in the started app.
+  void startSignedIn() {
+    auto kilograms = [](vantaline::UserProfile& profile) { profile.setWeightUnit("kg"); };
+    signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);  // the profile in the user's file
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // Twelve daily readings from 80 kg down; the last five with body composition when asked.
+  static void storeTwelve(bool bodyComposition) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (int i = 0; i < 12; ++i) {
+        Weight w;
+        w.setStartDate(int64_t{1'699'000'000'000} + i * int64_t{86'400'000});
+        w.setTimeZone("0");
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(80 - i);
+        if (bodyComposition && i >= 7) {
+          w.setBodyFatPercentage(20 + i);
+          w.setSkeletalMusclePercentage(30 + i);
+        }
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
   static std::vector<Weight> stored() {
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
@@ -107,28 +135,12 @@ TEST_F(WeightAppRoadTest, ATransferIsFilteredUploadedAndMarked) {
 }
 
 TEST_F(WeightAppRoadTest, TheDashboardSectionReadsTheAppDatabase) {
-  auto kilograms = [](vantaline::UserProfile& profile) { profile.setWeightUnit("kg"); };
-  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
-  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);  // the profile in the user's own file
-  vantaline::launchApplication();
-  settleRunLoop(app());
+  startSignedIn();
   auto& installed = vantaline::DashboardWeightViewModel::bodyCompositionScalePaired();
   ASSERT_NE(installed.target<bool (*)()>(), nullptr);
   EXPECT_EQ(*installed.target<bool (*)()>(), &vantaline::isBodyCompositionScalePaired);
 
-  auto database = platform::db::Database::open();
-  ASSERT_TRUE(database);
-  ASSERT_TRUE((*database)->write([&] {
-    for (int i = 0; i < 12; ++i) {
-      Weight w;
-      w.setStartDate(int64_t{1'699'000'000'000} + i * int64_t{86'400'000});
-      w.setTimeZone("0");
-      w.updateMeasurementLocalDate();
-      w.setMeasurement(80 - i);
-      (*database)->add(w, platform::db::UpdatePolicy::all);
-    }
-  }));
+  storeTwelve(false);
   vantaline::DashboardWeightViewModel model;
   const bool standard =
       vantaline::RegionAppDisplaySettingsConfiguration::selected()->dashboardFeatures.weight ==
@@ -142,26 +154,8 @@ TEST_F(WeightAppRoadTest, TheDashboardSectionReadsTheAppDatabase) {
 // The dashboard of the started app reaches the weight cards: the tile, the muscle-and-fat card
 // and their graphs read the readings of the signed-in user's database.
 TEST_F(WeightAppRoadTest, TheDashboardScreenShowsTheWeightCards) {
-  auto kilograms = [](vantaline::UserProfile& profile) { profile.setWeightUnit("kg"); };
-  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
-  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
-  vantaline::launchApplication();
-  settleRunLoop(app());
-  auto database = platform::db::Database::open();
-  ASSERT_TRUE(database);
-  ASSERT_TRUE((*database)->write([&] {
-    for (int i = 0; i < 12; ++i) {
-      Weight w;
-      w.setStartDate(int64_t{1'699'000'000'000} + i * int64_t{86'400'000});
-      w.setTimeZone("0");
-      w.updateMeasurementLocalDate();
-      w.setMeasurement(80 - i);
-      w.setBodyFatPercentage(i < 7 ? -1 : 20 + i);
-      w.setSkeletalMusclePercentage(i < 7 ? -1 : 30 + i);
-      (*database)->add(w, platform::db::UpdatePolicy::all);
-    }
-  }));
+  startSignedIn();
+  storeTwelve(true);
   auto board = platform::ui::Storyboard::named("Dashboard");
   ASSERT_TRUE(board);
   auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(

@@ -4,11 +4,13 @@
 // each empty state, the one-time body-composition disclaimer, and pictures of the three cards.
 #include <gtest/gtest.h>
 
+#include "account/ProfileScreens.h"
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -93,6 +95,46 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
             std::string::npos)
       << "an older reading stands alone";
   EXPECT_TRUE(drawToGallery(*card, "standard-card"));
+}
+
+TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFullScreenGraph) {
+  useDashboardWeightType("STANDARD");
+  storeWeights({{80}});
+  showDashboard();
+  auto card = standardCard();
+  ASSERT_TRUE(card);
+  card->graphViewDidSelectGraphExpandButton(*card->graphView);
+  EXPECT_TRUE(dashboard_->isGraphInFullScreen());
+  // A phone in portrait lays the details out again; the turn to landscape hides them.
+  card->graphViewDidSelectGraphCollapseButton(*card->graphView);
+  EXPECT_FALSE(dashboard_->isGraphInFullScreen());
+  EXPECT_FALSE(card->weightDetailsView->isHidden());
+
+  card->addWeightButtonClicked();
+  app().settle();
+  auto presented = [&]() -> std::shared_ptr<platform::ui::ViewController> {
+    auto shown = dashboard_->presentedViewController();
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(shown);
+    return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers()[0]
+                                                                : shown;
+  };
+  ASSERT_TRUE(presented());
+  EXPECT_EQ(presented()->storyboardIdentifier(), "AddWeightViewController");
+  ASSERT_TRUE(dashboard_->pendingPreviousWeightReading);
+  EXPECT_DOUBLE_EQ(*dashboard_->pendingPreviousWeightReading, 80);
+  dashboard_->dismiss(false);
+  app().settle();
+
+  card->addGoalButtonClicked();
+  app().settle();
+  auto goals = std::dynamic_pointer_cast<GoalsViewController>(presented());
+  ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
+  EXPECT_EQ(goals->viewType, GoalsViewType::profile) << "set up by the shell";
+  EXPECT_EQ(goals->checkRepeatedView, "DashBoardEditGoalScreen");
+  ASSERT_TRUE(goals->delegate.lock());
+  goals->delegate.lock()->dismissGoalsViewController();
+  app().settle();
+  EXPECT_FALSE(dashboard_->presentedViewController());
 }
 
 TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {

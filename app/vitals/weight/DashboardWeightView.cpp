@@ -50,8 +50,8 @@ std::shared_ptr<CustomAddOrEditButton> goalButton(platform::ui::View& parent, bo
     button->setAddTitle("def_add_goal");
     button->setEditTitle("def_edit_goal");
   } else {
-    button->setAddDayImage("AddGoalIcon");
-    button->setEditDayImage("EditGoalIcon");
+    button->setAddDayImage("ProfileGoalsIcon");
+    button->setEditDayImage("ConnectedDeviceEdit");
   }
   parent.addSubview(button);
   return button;
@@ -108,7 +108,7 @@ DashboardWeightView::DashboardWeightView(Rect frame)
   addGoalImageButton = goalButton(details, false);
   addWeightButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 160, 40));
   addWeightReadingImageButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 32, 32));
-  addWeightReadingImageButton->setImage(platform::ui::imageNamed("AddWeightIcon"));
+  addWeightReadingImageButton->setImage(platform::ui::imageNamed("AddMedicationBarButton"));
   details.addSubview(addWeightButton);
   details.addSubview(addWeightReadingImageButton);
   // Body-composition layout.

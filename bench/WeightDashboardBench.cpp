@@ -2,11 +2,13 @@
 // signed-in kilogram user with a goal. Measured, in ms per call: the section model's reload
 // (loadReadings(): the sorted, limited query and the graph model's newest reading) followed by
 // the texts a card asks for, for a region without display settings (STANDARD: the newest ten)
-// and for "US" (EXTENDED: every reading).
+// and for "US" (EXTENDED: every reading); and the reload of each dashboard card (standard,
+// extended, muscle and fat: every third reading carries body composition) with its graph.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -16,8 +18,12 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
 #include "shell/AppRecords.h"
 #include "user/UserProfileManager.h"
+#include "vitals/weight/DashboardMuscleFatView.h"
+#include "vitals/weight/DashboardWeightExtendedView.h"
+#include "vitals/weight/DashboardWeightView.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
 
 namespace {
@@ -37,6 +43,8 @@ void prepare() {
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
     vantaline::UserProfileManager::setCurrentUserEmail(kEmail);
+    // The cards' nib-made parts (the progress bar) name the app's view classes.
+    vantaline::registerAppClasses();
     const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
     auto database = *platform::db::Database::open();
     auto written = database->writeSilently([&] {
@@ -54,6 +62,10 @@ void prepare() {
         w.setTimeZone("32400");
         w.updateMeasurementLocalDate();
         w.setMeasurement(68 + (i % 40) * 0.25);
+        if (i % 3 == 0) {
+          w.setBodyFatPercentage(20 + (i % 11) * 0.5);
+          w.setSkeletalMusclePercentage(30 + (i % 7) * 0.5);
+        }
         database->add(w, platform::db::UpdatePolicy::all);
       }
     });
@@ -78,7 +90,35 @@ void BM_DashboardWeightReload(benchmark::State& state) {
   }
   state.counters["readings"] = static_cast<double>(model.readings.size());
 }
+
+// One card's reload: the model's load, the texts and the graph's refresh sequence.
+template <class Card>
+void reloadCard(benchmark::State& state, const std::optional<std::string>& country) {
+  prepare();
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(country);
+  auto card = Card::create();
+  for (auto _ : state) {
+    if constexpr (std::is_same_v<Card, vantaline::DashboardWeightExtendedView>)
+      card->reloadView(false, false);
+    else
+      card->reloadView();
+  }
+}
+
+void BM_StandardWeightCardReload(benchmark::State& state) {
+  reloadCard<vantaline::DashboardWeightView>(state, std::nullopt);
+}
+void BM_ExtendedWeightCardReload(benchmark::State& state) {
+  reloadCard<vantaline::DashboardWeightExtendedView>(state, "US");
+}
+void BM_MuscleFatCardReload(benchmark::State& state) {
+  reloadCard<vantaline::DashboardMuscleFatView>(state, "US");
+}
+// The region stays "US" once chosen here: the card of a region without settings goes first.
+BENCHMARK(BM_StandardWeightCardReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DashboardWeightReload)->ArgName("us")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedWeightCardReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MuscleFatCardReload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

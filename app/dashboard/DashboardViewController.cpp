@@ -45,6 +45,7 @@ void DashboardViewController::viewDidLoad() {
   observePairingUnmatched();
   setUpTilesView();
   setUpOverview();
+  setUpWeightViews();
 }
 
 void DashboardViewController::viewWillAppear(bool animated) {
@@ -52,6 +53,7 @@ void DashboardViewController::viewWillAppear(bool animated) {
   reloadTilesView();
   if (overView)
     overView->reloadView(false);
+  reloadWeightViews(false);
 }
 
 void DashboardViewController::viewDidAppear(bool animated) {

@@ -18,6 +18,9 @@
 #include "dashboard/overview/SnapshotView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "vitals/weight/DashboardMuscleFatView.h"
+#include "vitals/weight/DashboardWeightBaseView.h"
+#include "vitals/weight/DashboardWeightViewDelegate.h"
 
 namespace vantaline {
 
@@ -25,7 +28,9 @@ class DashboardViewController : public BaseViewController,
                                 public DashboardTilesViewDelegate,
                                 public OverviewDelegate,
                                 public SnapshotDelegate,
-                                public RepositionMeasurementDelegate {
+                                public RepositionMeasurementDelegate,
+                                public DashboardWeightViewDelegate,
+                                public DashboardWeightExtendedViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -77,6 +82,35 @@ class DashboardViewController : public BaseViewController,
   }
   // --- End of ECG recording ---
 
+  // --- The weight cards (DashboardViewControllerWeight.cpp) ---
+  // Made when the screen loads, shown while the weight tile is selected.
+  std::shared_ptr<DashboardWeightBaseView> dashboardWeightView;
+  std::shared_ptr<DashboardMuscleFatView> muscleFatView;
+  // The previous weight handed to the manual entry screen last.
+  std::optional<double> pendingPreviousWeightReading;
+  void reloadWeightViews(bool isManual);
+  void showAddWeight(std::optional<double> previousWeightReading) override;
+  void showEditGoal() override;
+  void showDiscardedReadings() override;
+  void showMyDiary(const Weight& reading) override;
+  void showUnderstandWeightReadings() override;
+  // After a manual save: both cards reload (the extended card with the manual flag).
+  void weightReadingAdded();
+  bool isGraphInFullScreen() const override { return isGraphInFullScreen_; }
+  void setGraphInFullScreen(bool on) override { isGraphInFullScreen_ = on; }
+  // With the dashboard (or the ECG monitor or combined-device result) on top: the tab and
+  // navigation bars follow isGraphInFullScreen.
+  void applyFullScreenGraphState() override;
+  // On a phone: both bars hidden or shown.
+  void setBarsHidden(bool hidden) override;
+  void layoutRootViewNow() override;
+  // Gives the goals screen its view type and delegate; the shell installs it (the goals screen
+  // lives beside this folder).
+  static std::function<void(platform::ui::ViewController&,
+                            const std::shared_ptr<DashboardViewController>&)>&
+  goalsScreenSetUp();
+  // --- End of the weight cards ---
+
   // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile code of the
   // type (medication and appointment reminders open no tile) and removes
   // "tabToLoadAfterNotification".
@@ -103,6 +137,8 @@ class DashboardViewController : public BaseViewController,
   // Reloads the bar and watches the user's settings with the view model the reload made.
   void reloadTilesView();
   void setUpOverview();
+  void setUpWeightViews();
+  bool isGraphInFullScreen_ = false;
   std::shared_ptr<DisabledView> disabledView_;
 
   // Coming on screen: the pending pairing-unmatched banner, unless the partner-account banner or

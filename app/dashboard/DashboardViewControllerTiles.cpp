@@ -42,6 +42,10 @@ void DashboardViewController::reloadTilesView() {
 
 void DashboardViewController::didSelectTile(CustomTileButton&, int tileID, bool) {
   selectedTile = tileID;
+  for (auto* card : {static_cast<platform::ui::View*>(dashboardWeightView.get()),
+                     static_cast<platform::ui::View*>(muscleFatView.get())})
+    if (card)
+      card->setHidden(tileID != weightTile);
 }
 
 }  // namespace vantaline

@@ -89,6 +89,7 @@ void installApplicationServices(const ServiceOverrides& overrides) {
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
   installConsentAnalytics();
   DashboardWeightViewModel::bodyCompositionScalePaired() = isBodyCompositionScalePaired;
+  installDashboardGoalsScreen();
   bodyCompositionDevicePaired() = [] {
     return ConnectedDeviceManager::shared().hasBCMDevicePaired();
   };

@@ -5,17 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "VelmoCommunicationLib.h"
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/TransferWriter.h"
 #include "data/TransferredModels.h"
 #include "data/Weight.h"
 #include "data/WeightVitalDataModel.h"
+#include "platform/charts/ChartData.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppWeightDashboardServices.h"
 #include "shell/CompositionRoot.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "vitals/weight/DashboardWeightExtendedView.h"
+#include "vitals/weight/DashboardWeightView.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
 
 namespace apptest {
@@ -33,6 +39,34 @@ class WeightAppRoadTest : public AnalyticsAppTest {
   void TearDown() override {
     platform::ui::Application::shared().setDelegate(nullptr);
     AnalyticsAppTest::TearDown();
+  }
+  // A signed-in kilogram user in the started app.
+  void startSignedIn() {
+    auto kilograms = [](vantaline::UserProfile& profile) { profile.setWeightUnit("kg"); };
+    signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);  // the profile in the user's file
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // Twelve daily readings from 80 kg down; the last five with body composition when asked.
+  static void storeTwelve(bool bodyComposition) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (int i = 0; i < 12; ++i) {
+        Weight w;
+        w.setStartDate(int64_t{1'699'000'000'000} + i * int64_t{86'400'000});
+        w.setTimeZone("0");
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(80 - i);
+        if (bodyComposition && i >= 7) {
+          w.setBodyFatPercentage(20 + i);
+          w.setSkeletalMusclePercentage(30 + i);
+        }
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
   }
   static std::vector<Weight> stored() {
     auto database = platform::db::Database::open();
@@ -101,28 +135,12 @@ TEST_F(WeightAppRoadTest, ATransferIsFilteredUploadedAndMarked) {
 }
 
 TEST_F(WeightAppRoadTest, TheDashboardSectionReadsTheAppDatabase) {
-  auto kilograms = [](vantaline::UserProfile& profile) { profile.setWeightUnit("kg"); };
-  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);
-  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-  signIn("road@example.com", "0a1b-2c3d-4e5f", kilograms);  // the profile in the user's own file
-  vantaline::launchApplication();
-  settleRunLoop(app());
+  startSignedIn();
   auto& installed = vantaline::DashboardWeightViewModel::bodyCompositionScalePaired();
   ASSERT_NE(installed.target<bool (*)()>(), nullptr);
   EXPECT_EQ(*installed.target<bool (*)()>(), &vantaline::isBodyCompositionScalePaired);
 
-  auto database = platform::db::Database::open();
-  ASSERT_TRUE(database);
-  ASSERT_TRUE((*database)->write([&] {
-    for (int i = 0; i < 12; ++i) {
-      Weight w;
-      w.setStartDate(int64_t{1'699'000'000'000} + i * int64_t{86'400'000});
-      w.setTimeZone("0");
-      w.updateMeasurementLocalDate();
-      w.setMeasurement(80 - i);
-      (*database)->add(w, platform::db::UpdatePolicy::all);
-    }
-  }));
+  storeTwelve(false);
   vantaline::DashboardWeightViewModel model;
   const bool standard =
       vantaline::RegionAppDisplaySettingsConfiguration::selected()->dashboardFeatures.weight ==
@@ -131,6 +149,32 @@ TEST_F(WeightAppRoadTest, TheDashboardSectionReadsTheAppDatabase) {
   EXPECT_EQ(model.selectedWeightText(), "69.0 kg");
   EXPECT_FALSE(model.weightChangeText().isGain);
   EXPECT_FALSE(model.shouldShowBCMDisclaimer(true)) << "no scale paired";
+}
+
+// The dashboard of the started app reaches the weight cards: the tile, the muscle-and-fat card
+// and their graphs read the readings of the signed-in user's database.
+TEST_F(WeightAppRoadTest, TheDashboardScreenShowsTheWeightCards) {
+  startSignedIn();
+  storeTwelve(true);
+  auto board = platform::ui::Storyboard::named("Dashboard");
+  ASSERT_TRUE(board);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      board->instantiateViewController("DashboardViewController"));
+  ASSERT_TRUE(dashboard);
+  dashboard->selectedTile = vantaline::DashboardViewController::weightTile;
+  app().show(vantaline::BaseNavigationController::make(dashboard));
+  settleRunLoop(app());
+  ASSERT_TRUE(dashboard->dashboardWeightView);
+  ASSERT_TRUE(dashboard->muscleFatView);
+  EXPECT_EQ(dashboard->muscleFatView->viewModel->readingsArr.size(), 5u);
+  EXPECT_EQ(dashboard->muscleFatView->graphView->chartView->data()->dataSetCount(), 2u);
+  auto* weightView = dashboard->dashboardWeightView->weightView.get();
+  if (auto* standard = dynamic_cast<vantaline::DashboardWeightView*>(weightView))
+    EXPECT_TRUE(standard->showsBodyCompositionLayout());
+  else if (auto* extended = dynamic_cast<vantaline::DashboardWeightExtendedView*>(weightView))
+    EXPECT_EQ(extended->viewModel->readings.size(), 12u);
+  else
+    ADD_FAILURE() << "no weight card";
 }
 
 }  // namespace

@@ -518,8 +518,10 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::cellForRo
       return messageCell(tableView, indexPath, texts.noReadingsMessage("musclefat"));
     auto cell = sectioncell::dequeue<MuscleAndFatDetailCell>(tableView, "MuscleAndFatDetailCell",
                                                              indexPath);
-    auto [title, value] =
-        SnapshotSectionTitleCellViewModel::muscleFatRow(indexPath.row, muscleFatViewModel.texts());
+    auto [title, value] = SnapshotSectionTitleCellViewModel::muscleFatRow(
+        indexPath.row,
+        MuscleFatTexts{muscleFatViewModel.bodyFatText(), muscleFatViewModel.skeletalMuscleText(),
+                       muscleFatViewModel.visceralFatText()});
     requiredOutlet(cell->muscleFatTitleLabel, "MuscleAndFatDetailCell", "muscleFatTitleLabel")
         .setText(title);
     requiredOutlet(cell->muscleFatPercentageLabel, "MuscleAndFatDetailCell",

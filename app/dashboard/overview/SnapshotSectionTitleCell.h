@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "dashboard/overview/DashboardMuscleFatViewModel.h"
 #include "dashboard/overview/SnapshotSectionTitleCellViewModel.h"
 #include "dashboard/overview/SnapshotViewModel.h"
 #include "ecg/EKGViewModel.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "vitals/weight/DashboardMuscleFatView.h"
 
 namespace vantaline {
 

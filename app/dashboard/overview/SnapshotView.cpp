@@ -119,7 +119,7 @@ void SnapshotView::reloadView() {
   loadWeights(split);
   sleepDetailsViewModel = SleepDetailsViewModel::forLatestSleep();
   ekgViewModel.loadLatestEKGReadingForCurrentDate();
-  muscleFatViewModel.loadReading(startOfDay(now), endOfDay(now));
+  muscleFatViewModel.selectReading(startOfDay(now), endOfDay(now));
   std::weak_ptr<SnapshotView> weak = std::static_pointer_cast<SnapshotView>(shared_from_this());
   platform::DispatchQueue::main()->async([weak] {
     if (auto view = weak.lock())

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "dashboard/overview/DashboardMuscleFatViewModel.h"
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 #include "dashboard/overview/SnapshotViewModel.h"
 #include "ecg/EKGViewModel.h"
@@ -29,6 +28,7 @@
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
 #include "vitals/activity/DashboardActivityViewModel.h"
+#include "vitals/weight/DashboardMuscleFatView.h"
 
 namespace vantaline {
 

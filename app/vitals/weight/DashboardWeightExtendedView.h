@@ -1,12 +1,37 @@
-// DashboardWeightExtendedView: the constants of the health-store marker of the extended weight
-// tile: its icon is 25 wide with a leading space of 10 while the marker is shown; both constraints
-// are 0 while it is hidden.
+// DashboardWeightExtendedView: the weight card of regions whose dashboard weight type is
+// EXTENDED: in a scrolling card the current (newest) reading with its date, weight, BMI and
+// health-store mark, the goal with its BMI and a progress bar from the starting weight (only a
+// loss fills its header; the goal reached replaces the distance), the previous and the starting
+// readings, and the buttons to add a reading, edit the goal, open the diary, the history and the
+// discarded readings, and to read the body-composition note. Without readings it shows its
+// WeightNoReadingView. After the first reading added by hand with a body-composition scale
+// paired it shows the one-time disclaimer (never on the reload at creation).
+//
+// The health-store mark's icon is 25 wide with a leading space of 10 while shown; both
+// constraints are 0 while hidden. Built in code; main thread only.
 #pragma once
+
+#include <memory>
+
+#include "platform/ui/View.h"
+#include "vitals/weight/DashboardWeightViewDelegate.h"
+#include "vitals/weight/DashboardWeightViewModel.h"
+
+namespace platform::ui {
+class Button;
+class Label;
+class ScrollView;
+}  // namespace platform::ui
 
 namespace vantaline {
 
-class DashboardWeightExtendedView {
+class CustomImageTextColorThemeButton;
+class CustomProgressBarView;
+class WeightNoReadingView;
+
+class DashboardWeightExtendedView : public platform::ui::View {
  public:
+  static constexpr const char* analyticsScreen = "DASHBOARD_WEIGHT";
   static constexpr double appleHealthIconWidth = 25;
   static constexpr double appleHealthIconLeadingSpace = 10;
 
@@ -17,6 +42,69 @@ class DashboardWeightExtendedView {
   static constexpr double ahIconLeadingConst(bool appleHealthDataViewShown) {
     return appleHealthDataViewShown ? appleHealthIconLeadingSpace : 0;
   }
+
+  static std::shared_ptr<DashboardWeightExtendedView> create(
+      platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 760));
+  explicit DashboardWeightExtendedView(platform::ui::Rect frame);
+
+  std::shared_ptr<DashboardWeightViewModel> viewModel;
+  std::shared_ptr<platform::ui::ScrollView> scrollView;
+  std::shared_ptr<CustomImageTextColorThemeButton> seeYourTrendButton;
+  std::shared_ptr<platform::ui::View> currentReadingView;
+  std::shared_ptr<platform::ui::Label> currentReadingDateLabel;
+  std::shared_ptr<platform::ui::Button> readThisFirstButton;
+  std::shared_ptr<platform::ui::Label> currentWeightLabel;
+  std::shared_ptr<platform::ui::Label> currentBMILabel;
+  std::shared_ptr<platform::ui::Button> checkDiscaredReadingButton;
+  std::shared_ptr<platform::ui::View> goalView;
+  std::shared_ptr<platform::ui::Label> goalWeightLabel;
+  std::shared_ptr<platform::ui::Label> goalBMILabel;
+  std::shared_ptr<platform::ui::View> lastReadingView;
+  std::shared_ptr<platform::ui::Label> lastReadingLabel;
+  std::shared_ptr<platform::ui::Label> lastBMILabel;
+  std::shared_ptr<platform::ui::Label> lastReadingDateLabel;
+  std::shared_ptr<platform::ui::View> startingReadingView;
+  std::shared_ptr<platform::ui::Label> startingWeightLabel;
+  std::shared_ptr<platform::ui::Label> startingDateLabel;
+  std::shared_ptr<platform::ui::Label> startingBMILabel;
+  std::shared_ptr<CustomImageTextColorThemeButton> editGoalButton;
+  std::shared_ptr<CustomImageTextColorThemeButton> addWeightButton;
+  std::shared_ptr<CustomProgressBarView> progressView;
+  std::shared_ptr<WeightNoReadingView> noReadingsView;
+  double spaceConstraint = 0;
+  double ahIconWeightConstant = 0;
+  double ahIconLeadingConstant = 0;
+  std::shared_ptr<platform::ui::Label> startingWeightDashLabel;
+  std::shared_ptr<platform::ui::View> appleHealthDataView;
+  std::shared_ptr<platform::ui::Label> goalLabel;
+  std::shared_ptr<platform::ui::Label> lastReadingTitleLabel;
+  std::shared_ptr<CustomImageTextColorThemeButton> myDiaryButton;
+  std::weak_ptr<DashboardWeightExtendedViewDelegate> delegate;
+
+  void reloadView(bool isUpdate, bool isManualReadingAdded);
+  void layoutSubviews() override;
+
+  void actionCheckDiscardedReadingButton();
+  void seeYourTrendAction();
+  void editGoalButtonPressed();
+  void myDiaryButtonAction();
+  void addManualWeight();
+  void readThisFirstButtonAction();
+  // The one-time body-composition note in a pop-up with only its OK button.
+  void showBCMDisclaimer();
+
+ private:
+  void wireActions();
+  void updateEmptyState();
+  void updateCurrentReading();
+  // "first" or "last" into the date, BMI and weight labels.
+  void updateOtherReading(const std::string& type,
+                          platform::ui::Label& date,
+                          platform::ui::Label& bmi,
+                          platform::ui::Label& weight);
+  void updateFixedTexts();
+  void updateGoal();
+  void layoutContent();
 };
 
 }  // namespace vantaline

@@ -280,15 +280,20 @@ std::string DashboardWeightViewModel::selectedReadingDateText() const {
 }
 
 std::string DashboardWeightViewModel::lastReadingDateTimeText() const {
+  return lastReadingDateTimeText(selectedReading, isNewestSelected());
+}
+
+std::string DashboardWeightViewModel::lastReadingDateTimeText(const std::optional<Weight>& reading,
+                                                              bool isNewest) {
   const std::string format = localized("weight_last_weight_reading_label");
-  if (!selectedReading)
+  if (!reading)
     return Utilities::formatted(format, {"-"});
   const std::string language = appLocalizedLanguage();
   const std::string time =
-      convertTimeString(timeString(dwReadingDate(*selectedReading), dwOffsetOf(*selectedReading)),
+      convertTimeString(timeString(dwReadingDate(*reading), dwOffsetOf(*reading)),
                         UserProfileManager::is24HourTime(), language);
-  const std::string text = dwDateText(*selectedReading) + ", " + time;
-  return isNewestSelected() ? Utilities::formatted(format, {text}) : text;
+  const std::string text = dwDateText(*reading) + ", " + time;
+  return isNewest ? Utilities::formatted(format, {text}) : text;
 }
 
 std::string DashboardWeightViewModel::bmiText() const {

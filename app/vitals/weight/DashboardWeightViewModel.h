@@ -50,11 +50,17 @@ class DashboardWeightViewModel {
   std::string awayFromGoalText() const;
   std::string selectedReadingDateText() const;
   std::string lastReadingDateTimeText() const;
+  // The reading's date and time at its own offset, inside "weight_last_weight_reading_label" for
+  // the newest reading; that format with "-" without a reading.
+  static std::string lastReadingDateTimeText(const std::optional<Weight>& reading, bool isNewest);
   std::string bmiText() const;
   std::string restingMetabolismText() const;
   platform::graphics::Font bmiValueFont() const;
   platform::graphics::Font restingMetabolismValueFont() const;
   std::optional<double> selectedWeightValue() const;
+  // The selected weight for the manual entry screen: pounds to 1 decimal for "lbs" and "st",
+  // kilograms to 2 otherwise; none without profile or selection.
+  std::optional<double> previousWeightForEntry() const { return selectedWeightValue(); }
   std::string selectedWeightText() const;
   platform::graphics::AttributedString selectedWeightAttributedText() const;
   // True once: after the first reading was added by hand with a body-composition scale paired.

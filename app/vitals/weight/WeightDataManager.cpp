@@ -158,6 +158,23 @@ std::vector<Weight> WeightDataManager::dashboardWeightReadings() {
   return results.sorted("measurementLocalDate", true).toVector();
 }
 
+std::vector<Weight> WeightDataManager::muscleFatDashboardReadings() {
+  auto database = openDefault("muscle and fat readings");
+  if (!database)
+    return {};
+  auto newest =
+      database->objects<Weight>()
+          .filter(FieldRef("isDeleted") != Value(true) && FieldRef("isDiscarded") != Value(true) &&
+                  notAfterTomorrow() && FieldRef("measurement") > Value(0.0) &&
+                  FieldRef("bodyFatPercentage") > Value(0.0) &&
+                  FieldRef("skeletalMusclePercentage") > Value(0.0))
+          .sorted("measurementLocalDate", false)
+          .prefix(10)
+          .toVector();
+  std::reverse(newest.begin(), newest.end());
+  return newest;
+}
+
 std::optional<std::vector<Weight>> WeightDataManager::fetchReadings(int64_t fromMilliseconds,
                                                                     int64_t toMilliseconds,
                                                                     bool ascending,

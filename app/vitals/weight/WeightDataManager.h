@@ -56,6 +56,9 @@ class WeightDataManager : public VitalDataQueryInterface {
   // The kept readings of a weight above 0 measured up to the end of today, oldest first; only the
   // newest 10 when the region shows the weight tile STANDARD. Empty when none.
   std::vector<Weight> dashboardWeightReadings();
+  // The newest 10 kept readings of a weight above 0 up to the end of today whose body fat and
+  // skeletal muscle are both above 0, oldest first.
+  std::vector<Weight> muscleFatDashboardReadings();
   // The kept readings between two UTC times (turned into local wall-clock times; both bounds
   // included) by measurementLocalDate; none when no reading is stored at all.
   std::optional<std::vector<Weight>> fetchReadings(int64_t fromMilliseconds,

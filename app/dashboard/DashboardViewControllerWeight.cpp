@@ -1,0 +1,156 @@
+// The dashboard's weight cards: the weight tile (standard or extended card by region) and the
+// muscle-and-fat card, shown while the weight tile is selected; the manual entry, goal, diary,
+// discarded-readings and explanation screens they open; the full-screen state of an expanded
+// graph.
+
+#include "analytics/WQAnalytics.h"
+#include "dashboard/DashboardViewController.h"
+#include "devices/connectivity/DiscardedReadingViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "screen/BaseNavigationController.h"
+#include "ui/ColorHelpers.h"
+#include "ui/TopViewController.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+
+namespace vantaline {
+
+namespace dashboardweight {
+
+constexpr double kTop = 76;
+constexpr double kMuscleFatHeight = 560;
+
+std::shared_ptr<platform::ui::ViewController> scene(const std::string& storyboard,
+                                                    const std::string& identifier) {
+  auto board = platform::ui::Storyboard::named(storyboard);
+  return board ? board->instantiateViewController(identifier) : nullptr;
+}
+
+// White bar, "#0A1F44" title in "Lato-Regular" 15, no shadow line; full screen.
+std::shared_ptr<BaseNavigationController> wrapped(
+    const std::shared_ptr<platform::ui::ViewController>& root) {
+  auto navigation = BaseNavigationController::make(root);
+  auto bar = navigation->navigationBar();
+  bar->barTintColor = platform::graphics::Color::whiteColor();
+  bar->titleTextAttributes = platform::graphics::TextAttributes(WQFonts::latoRegular(15),
+                                                                colorFromHexString("#0A1F44", 1));
+  bar->shadowImage = platform::graphics::Image();
+  navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  return navigation;
+}
+
+}  // namespace dashboardweight
+
+std::function<void(platform::ui::ViewController&, const std::shared_ptr<DashboardViewController>&)>&
+DashboardViewController::goalsScreenSetUp() {
+  static std::function<void(platform::ui::ViewController&,
+                            const std::shared_ptr<DashboardViewController>&)>
+      setUp;
+  return setUp;
+}
+
+void DashboardViewController::setUpWeightViews() {
+  const auto bounds = view()->bounds();
+  const platform::ui::Rect frame(0, dashboardweight::kTop, bounds.width(),
+                                 std::max(0.0, bounds.height() - dashboardweight::kTop));
+  dashboardWeightView = DashboardWeightBaseView::create(frame);
+  dashboardWeightView->setDelegate(shared_from_this());
+  muscleFatView = DashboardMuscleFatView::create(
+      platform::ui::Rect(0, frame.maxY(), bounds.width(), dashboardweight::kMuscleFatHeight));
+  muscleFatView->delegate =
+      std::dynamic_pointer_cast<DashboardWeightViewDelegate>(shared_from_this());
+  for (const std::shared_ptr<platform::ui::View>& card :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{dashboardWeightView,
+                                                                  muscleFatView}) {
+    card->setHidden(selectedTile != weightTile);
+    view()->addSubview(card);
+  }
+}
+
+void DashboardViewController::reloadWeightViews(bool isManual) {
+  if (dashboardWeightView)
+    dashboardWeightView->reloadView(false, isManual);
+  if (muscleFatView)
+    muscleFatView->reloadView();
+}
+
+void DashboardViewController::showAddWeight(std::optional<double> previousWeightReading) {
+  auto entry = dashboardweight::scene("Weight", "AddWeightViewController");
+  if (!entry)
+    return;
+  // The entry screen hands the value and its save back once it replaces the plain scene.
+  pendingPreviousWeightReading = previousWeightReading;
+  auto navigation = dashboardweight::wrapped(entry);
+  if (auto* own = navigationController())
+    own->present(navigation, true);
+  else
+    present(navigation, true);
+}
+
+void DashboardViewController::showEditGoal() {
+  auto goals = dashboardweight::scene("Profile", "GoalsViewController");
+  if (!goals)
+    return;
+  if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
+    base->checkRepeatedView = "DashBoardEditGoalScreen";
+  if (auto& setUp = goalsScreenSetUp())
+    setUp(*goals, std::static_pointer_cast<DashboardViewController>(shared_from_this()));
+  present(dashboardweight::wrapped(goals), true);
+}
+
+void DashboardViewController::showDiscardedReadings() {
+  auto screen = dashboardweight::scene("Weight", "DiscardedReadingViewController");
+  if (auto* navigation = navigationController(); screen && navigation)
+    navigation->pushViewController(screen, true);
+}
+
+void DashboardViewController::showMyDiary(const Weight& reading) {
+  auto diary = std::dynamic_pointer_cast<MyDiaryViewController>(
+      dashboardweight::scene("MyDiary", "MyDiaryViewController"));
+  if (!diary)
+    return;
+  diary->weight = reading;
+  diary->currentTileIndex = MyDiaryViewController::weightTile;
+  present(dashboardweight::wrapped(diary), true);
+}
+
+void DashboardViewController::showUnderstandWeightReadings() {
+  auto screen = dashboardweight::scene("History", "UnderstandWeightReadingsViewController");
+  if (auto* navigation = navigationController(); screen && navigation)
+    navigation->pushViewController(screen, true);
+}
+
+void DashboardViewController::weightReadingAdded() {
+  reloadWeightViews(true);
+}
+
+void DashboardViewController::applyFullScreenGraphState() {
+  auto top = topViewController(keyWindowRootViewController());
+  const std::string shown = top ? top->className() : std::string();
+  if (shown != "DashboardViewController" && shown != "EKGMonitorViewController" &&
+      shown != "CombinedDeviceResultViewController")
+    return;
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = isGraphInFullScreen_;
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(isGraphInFullScreen_, false);
+}
+
+void DashboardViewController::setBarsHidden(bool hidden) {
+  if (!bpgraph::isPhone())
+    return;
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(hidden, false);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = hidden;
+}
+
+void DashboardViewController::layoutRootViewNow() {
+  view()->setNeedsLayout();
+  view()->layoutIfNeeded();
+}
+
+}  // namespace vantaline

@@ -1,0 +1,338 @@
+// The dashboard's weight cards in the launched app with the dashboard screen as their delegate:
+// the standard card's layouts and its tap, the extended card's sections, progress and discarded
+// button, the muscle-and-fat card's newest ten and value texts, the base tile by region type,
+// each empty state, the one-time body-composition disclaimer, and pictures of the three cards.
+#include <gtest/gtest.h>
+
+#include "account/ProfileScreens.h"
+#include "dashboard/CustomTileButton.h"
+#include "dashboard/DashboardViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ProgressViews.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "ui/WeightUnitLabel.h"
+#include "vitals/weight/DashboardWeightExtendedView.h"
+#include "vitals/weight/DashboardWeightView.h"
+#include "vitals/weight/WeightImageView.h"
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+
+class DashboardWeightCardsTest : public WeightDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    dashboard_.reset();
+    WeightDashboardAppTest::TearDown();
+  }
+  void showDashboard() {
+    dashboard_ = std::make_shared<DashboardViewController>();
+    dashboard_->selectedTile = DashboardViewController::weightTile;
+    app().show(BaseNavigationController::make(dashboard_));
+    app().settle();
+    ASSERT_TRUE(dashboard_->dashboardWeightView);
+    // The tile bar's choice of the weight tile shows both cards.
+    CustomTileButton tile;
+    dashboard_->didSelectTile(tile, DashboardViewController::weightTile, false);
+    ASSERT_FALSE(dashboard_->muscleFatView->isHidden());
+  }
+  std::shared_ptr<DashboardWeightView> standardCard() const {
+    return std::dynamic_pointer_cast<DashboardWeightView>(
+        dashboard_->dashboardWeightView->weightView);
+  }
+  std::shared_ptr<DashboardWeightExtendedView> extendedCard() const {
+    return std::dynamic_pointer_cast<DashboardWeightExtendedView>(
+        dashboard_->dashboardWeightView->weightView);
+  }
+  // Twelve readings from 82 down to 71 kg, the last five with body composition.
+  static void storeTwelve() {
+    std::vector<Entry> list;
+    for (int i = 0; i < 12; ++i)
+      list.push_back(i < 7 ? Entry{82.0 - i} : Entry{82.0 - i, 20.0 + i, 30.0 + i});
+    list.back().bodyFat = 18.456;
+    list.back().manual = true;
+    storeWeights(list);
+  }
+  std::shared_ptr<DashboardViewController> dashboard_;
+};
+
+TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFollowsATap) {
+  useDashboardWeightType("STANDARD");
+  storeGoal(70);
+  storeTwelve();
+  showDashboard();
+  auto card = standardCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->delegate.lock().get(),
+            static_cast<DashboardWeightViewDelegate*>(dashboard_.get()));
+  EXPECT_EQ(card->viewModel->readings.size(), 10u) << "STANDARD: the newest ten";
+  EXPECT_TRUE(card->showsBodyCompositionLayout()) << "stored body-composition readings";
+  EXPECT_DOUBLE_EQ(card->weightViewHeightConstraint, 300);
+  for (const auto& view : card->plainLayoutViews())
+    EXPECT_TRUE(view->isHidden());
+  EXPECT_EQ(card->manualValueLabel->text(), localized("def_manual"));
+  EXPECT_EQ(card->lastReadingValueLabel->text().find(
+                localized("weight_last_weight_reading_label").substr(0, 4)),
+            0u);
+  EXPECT_FALSE(card->addGoalBodyCompositionButton->isAdd()) << "goal set: edit style";
+  EXPECT_EQ(card->graphView->chartView->leftAxis()->limitLines().size(), 8u);
+
+  card->graphViewDidSelectReading(*card->graphView, card->viewModel->readings.front());
+  EXPECT_EQ(card->manualValueLabel->text(), "");
+  EXPECT_EQ(card->lastReadingValueLabel->text().find(
+                localized("weight_last_weight_reading_label").substr(0, 4)),
+            std::string::npos)
+      << "an older reading stands alone";
+  EXPECT_TRUE(drawToGallery(*card, "standard-card"));
+}
+
+TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFullScreenGraph) {
+  useDashboardWeightType("STANDARD");
+  storeWeights({{80}});
+  showDashboard();
+  auto card = standardCard();
+  ASSERT_TRUE(card);
+  card->graphViewDidSelectGraphExpandButton(*card->graphView);
+  EXPECT_TRUE(dashboard_->isGraphInFullScreen());
+  // A phone in portrait lays the details out again; the turn to landscape hides them.
+  card->graphViewDidSelectGraphCollapseButton(*card->graphView);
+  EXPECT_FALSE(dashboard_->isGraphInFullScreen());
+  EXPECT_FALSE(card->weightDetailsView->isHidden());
+
+  card->addWeightButtonClicked();
+  app().settle();
+  auto presented = [&]() -> std::shared_ptr<platform::ui::ViewController> {
+    auto shown = dashboard_->presentedViewController();
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(shown);
+    return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers()[0]
+                                                                : shown;
+  };
+  ASSERT_TRUE(presented());
+  EXPECT_EQ(presented()->storyboardIdentifier(), "AddWeightViewController");
+  ASSERT_TRUE(dashboard_->pendingPreviousWeightReading);
+  EXPECT_DOUBLE_EQ(*dashboard_->pendingPreviousWeightReading, 80);
+  dashboard_->dismiss(false);
+  app().settle();
+
+  card->addGoalButtonClicked();
+  app().settle();
+  auto goals = std::dynamic_pointer_cast<GoalsViewController>(presented());
+  ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
+  EXPECT_EQ(goals->viewType, GoalsViewType::profile) << "set up by the shell";
+  EXPECT_EQ(goals->checkRepeatedView, "DashBoardEditGoalScreen");
+  ASSERT_TRUE(goals->delegate.lock());
+  goals->delegate.lock()->dismissGoalsViewController();
+  app().settle();
+  EXPECT_FALSE(dashboard_->presentedViewController());
+}
+
+TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {
+  useDashboardWeightType("STANDARD");
+  showDashboard();
+  auto card = standardCard();
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->showsBodyCompositionLayout());
+  EXPECT_EQ(card->weightValueLabel->text(), "--");
+  EXPECT_EQ(card->bmiValueLabel->text(), "--");
+  EXPECT_EQ(card->isManualReadingLabel->text(), "");
+  EXPECT_TRUE(card->addGoalButton->isAdd());
+  EXPECT_FALSE(card->graphView->noReadingsView->isHidden());
+  EXPECT_TRUE(drawToGallery(*card, "standard-card-empty"));
+}
+
+TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProgress) {
+  useDashboardWeightType("EXTENDED");
+  storeGoal(70);
+  storeTwelve();
+  storeWeights({{90, 0, 0, false, true},
+                {82},
+                {81},
+                {80},
+                {79},
+                {78},
+                {77},
+                {76},
+                {75},
+                {74},
+                {73},
+                {72},
+                {71}});  // a discarded reading before the twelve
+  showDashboard();
+  auto card = extendedCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->viewModel->readings.size(), 12u) << "EXTENDED: every reading";
+  EXPECT_TRUE(card->noReadingsView->isHidden());
+  EXPECT_EQ(card->currentReadingDateLabel->text().rfind(localized("def_current_reading") + " ", 0),
+            0u);
+  EXPECT_EQ(card->currentWeightLabel->attributedText().string().rfind("71", 0), 0u);
+  EXPECT_EQ(card->lastReadingLabel->text(), card->viewModel->formatWeightDifference("kg", 72));
+  EXPECT_EQ(card->startingWeightLabel->text(), card->viewModel->formatWeightDifference("kg", 82));
+  EXPECT_FALSE(card->progressView->isHidden());
+  EXPECT_FALSE(card->progressView->headerLabel->isHidden()) << "a loss fills the header";
+  EXPECT_FLOAT_EQ(card->progressView->progress(), 11.0f / 12.0f);
+  EXPECT_FALSE(card->checkDiscaredReadingButton->isHidden());
+  EXPECT_EQ(card->delegate.lock().get(),
+            static_cast<DashboardWeightExtendedViewDelegate*>(dashboard_.get()));
+  EXPECT_TRUE(drawToGallery(*card, "extended-card"));
+}
+
+TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
+  useDashboardWeightType("EXTENDED");
+  pair("Nodarvix_00010110W1");  // a body-composition scale (group 1, included 272)
+  showDashboard();
+  auto card = extendedCard();
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->noReadingsView->isHidden());
+  EXPECT_EQ(card->noReadingsView->lblTitle->text(), localized("def_welcome_no_readings_message"));
+  EXPECT_TRUE(card->seeYourTrendButton->isHidden());
+  EXPECT_TRUE(card->progressView->isHidden());
+  EXPECT_TRUE(card->myDiaryButton->isHidden());
+  EXPECT_TRUE(drawToGallery(*card, "extended-card-empty"));
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "none at creation";
+
+  storeWeights({{80, 0, 0, true}});
+  dashboard_->weightReadingAdded();
+  app().settle();
+  ASSERT_TRUE(DashboardWeightViewModel::bodyCompositionScalePaired()());
+  {
+    auto alert = std::dynamic_pointer_cast<CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleMessageLabel->text(), localized("bcm_usage_disclaimer_title"));
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
+  dashboard_->weightReadingAdded();
+  app().settle();
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "only once";
+}
+
+TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
+  std::vector<Entry> list;
+  for (int i = 0; i < 12; ++i)
+    list.push_back({80.0 - i, 20.0 + i, 30.0 + i});
+  list.back().bodyFat = 18.456;
+  list.back().manual = true;
+  storeWeights(list);
+  showDashboard();
+  auto card = dashboard_->muscleFatView;
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->delegate.lock().get(),
+            static_cast<DashboardWeightViewDelegate*>(dashboard_.get()));
+  ASSERT_EQ(card->viewModel->readingsArr.size(), 10u);
+  EXPECT_DOUBLE_EQ(card->viewModel->readingsArr.front().measurement(), 78);
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "18.46%");
+  EXPECT_EQ(card->readingView->skeletalMuscleValue->text(), "41%");
+  EXPECT_EQ(card->readingView->visceralFatLevelValue->text(), "--");
+  EXPECT_EQ(card->readingView->manualReadingLabel->text(), localized("def_manual"));
+  EXPECT_FALSE(card->readingView->seeYourTrendButton->isHidden());
+  EXPECT_EQ(card->graphView->chartView->data()->dataSetCount(), 2u);
+  EXPECT_FALSE(card->isHidden());
+  EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
+  EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
+
+  card->graphViewDidSelectReading(*card->graphView, card->viewModel->readingsArr.front());
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "22%");
+  EXPECT_EQ(card->readingView->manualReadingLabel->text(), "") << "the mark follows the reading";
+  card->reloadView();
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "18.46%");
+}
+
+TEST_F(DashboardWeightCardsTest, MuscleFatCardWithoutReadings) {
+  showDashboard();
+  auto card = dashboard_->muscleFatView;
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "--");
+  EXPECT_TRUE(card->readingView->seeYourTrendButton->isHidden());
+  EXPECT_DOUBLE_EQ(card->readingView->seeYourTrendButtonHeightConstraint, 0);
+  EXPECT_FALSE(card->graphView->noReadingsView->isHidden());
+}
+
+TEST_F(DashboardWeightCardsTest, ValueTextsOfTheMuscleFatModel) {
+  struct Case {
+    std::optional<double> value;
+    const char* suffix;
+    const char* text;
+  };
+  for (const Case& c : {Case{18.0, "%", "18%"}, Case{18.456, "%", "18.46%"},
+                        Case{23.5, "%", "23.5%"}, Case{0.0, "%", "--"}, Case{-1.0, "%", "--"},
+                        Case{9.0, "", "9"}, Case{std::nullopt, "%", "--"}})
+    EXPECT_EQ(DashboardMuscleFatViewModel::valueText(c.value, c.suffix), c.text);
+}
+
+TEST_F(DashboardWeightCardsTest, BaseTileFollowsTheRegionType) {
+  // A region without dashboard types: the standard card.
+  useRegion([](platform::Dictionary& c) {
+    platform::Dictionary display = *c.get("DISPLAY_CONFIGURATION").asDictionary();
+    display.erase("DASHBOARD_FEATURE");
+    c.set("DISPLAY_CONFIGURATION", display);
+  });
+  storeWeights({{80}});
+  struct Case {
+    std::optional<FeatureType> type;
+    bool standard;
+    bool extended;
+  };
+  for (const Case& c :
+       {Case{FeatureType::STANDARD, true, false}, Case{FeatureType::EXTENDED, false, true},
+        Case{FeatureType::COMPRESSED, false, false}, Case{std::nullopt, true, false}}) {
+    auto tile = DashboardWeightBaseView::create(platform::ui::Rect(0, 0, 375, 700), c.type);
+    EXPECT_EQ(static_cast<bool>(std::dynamic_pointer_cast<DashboardWeightView>(tile->weightView)),
+              c.standard);
+    EXPECT_EQ(
+        static_cast<bool>(std::dynamic_pointer_cast<DashboardWeightExtendedView>(tile->weightView)),
+        c.extended);
+    tile->reloadView(true, false);
+    tile->setDelegate(nullptr);
+    if (!c.standard && !c.extended)
+      EXPECT_TRUE(tile->weightView->subviews().empty()) << "COMPRESSED leaves the tile empty";
+  }
+}
+
+TEST_F(DashboardWeightCardsTest, WeightImageShowsTheToleranceInTheUsersUnit) {
+  struct Case {
+    const char* unit;
+    std::string left;
+    std::string right;
+  };
+  for (const Case& c :
+       {Case{"kg", "-5 " + weightUnitLabel(1), "+5 " + weightUnitLabel(1)},
+        Case{"lbs", "-11 " + weightUnitLabel(0), "+11 " + weightUnitLabel(0)},
+        Case{"st", "-11.02 " + localized("def_lb"), "+11.02 " + localized("def_lb")}}) {
+    useUnit(c.unit);
+    auto image = std::make_shared<WeightImageView>(platform::ui::Rect(0, 0, 340, 284));
+    image->configure(5);
+    EXPECT_EQ(image->leftWeightLabel->attributedText().string(), c.left) << c.unit;
+    EXPECT_EQ(image->rightWeightLabel->attributedText().string(), c.right) << c.unit;
+    EXPECT_FALSE(image->leftWeightLabel->isHidden());
+    EXPECT_EQ(image->latestWeightLabel->text(),
+              localized("weight_filtering_scale_view_your_last_weight"));
+  }
+  auto image = std::make_shared<WeightImageView>(platform::ui::Rect(0, 0, 340, 284));
+  for (int range : {-1, 0}) {
+    image->configure(range);
+    EXPECT_TRUE(image->leftWeightLabel->isHidden());
+    EXPECT_TRUE(image->rightWeightLabel->isHidden());
+    EXPECT_TRUE(image->latestWeightLabel->isHidden());
+  }
+  // Without a picture the amounts sit 57/340 of the width in from each side.
+  image->configure(10);
+  image->layoutSubviews();
+  EXPECT_NEAR(image->leftWeightLabel->frame().midX(), 57, 0.01);
+  EXPECT_NEAR(image->rightWeightLabel->frame().midX(), 340 - 57, 0.01);
+  EXPECT_NEAR(image->leftWeightLabel->frame().midY(), 284 - 284.0 * 30 / 71, 0.01);
+}
+
+}  // namespace
+}  // namespace apptest

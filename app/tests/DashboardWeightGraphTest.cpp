@@ -1,0 +1,129 @@
+// The dashboard weight graph in the launched app over the user's stored readings: the value
+// axis arithmetic of the weight and body-composition graphs in each style, the goal and guide
+// lines, a single reading's x range, taps on and above a point, and the empty state.
+#include <gtest/gtest.h>
+
+#include "platform/charts/ChartData.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "vitals/weight/DashboardWeightGraphView.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+
+class RecordingGraphDelegate : public DashboardWeightGraphViewDelegate {
+ public:
+  void graphViewDidSelectReading(DashboardWeightGraphView&, const Weight& reading) override {
+    selected.push_back(reading.measurement());
+  }
+  std::vector<double> selected;
+};
+
+class DashboardWeightGraphTest : public WeightDashboardAppTest {
+ protected:
+  std::shared_ptr<DashboardWeightGraphView> show(
+      FeatureType style,
+      WeightGraphViewType type = WeightGraphViewType::weight) {
+    auto graph = DashboardWeightGraphView::create(platform::ui::Rect(0, 0, 375, 250));
+    graph->featureType = style;
+    graph->graphViewType = type;
+    auto model = std::make_shared<WeightGraphViewModel>();
+    model->readings = WeightDataManager::shared().dashboardWeightReadings();
+    model->loadLatestReading();
+    graph->viewModel = model;
+    graph->layoutSubviews();
+    graph->refresh();
+    return graph;
+  }
+};
+
+TEST_F(DashboardWeightGraphTest, ExtendedWeightAxisDropsToTheGoalWhenReadingsLieFarAbove) {
+  storeGoal(60);
+  storeWeights({{70}, {75}, {80}});
+  auto near = show(FeatureType::EXTENDED);
+  EXPECT_DOUBLE_EQ(near->chartView->leftAxis()->axisMinimum(), 50) << "70 - 20 < goal 60";
+  EXPECT_DOUBLE_EQ(near->chartView->leftAxis()->axisMaximum(), 80 + 20 + 80);
+  ASSERT_EQ(near->chartView->leftAxis()->limitLines().size(), 1u) << "goal line only";
+  EXPECT_TRUE(near->chartView->leftAxis()->limitLines()[0]->lineDashLengths.empty());
+
+  storeWeights({{85}, {88}, {90}});  // replaces the three days
+  auto far = show(FeatureType::EXTENDED);
+  EXPECT_DOUBLE_EQ(far->chartView->leftAxis()->axisMinimum(), 40) << "goal - 20";
+}
+
+TEST_F(DashboardWeightGraphTest, StandardWeightAxisWithGoalAndSevenGuideLines) {
+  storeGoal(70);
+  storeWeights({{72}, {80}, {76}});
+  auto graph = show(FeatureType::STANDARD);
+  const auto& axis = *graph->chartView->leftAxis();
+  EXPECT_DOUBLE_EQ(axis.axisMaximum(), 120) << "g = 80 + 20, plus 20";
+  EXPECT_DOUBLE_EQ(axis.axisMinimum(), 52);
+  EXPECT_EQ(axis.labelCount(), 120);
+  ASSERT_EQ(axis.limitLines().size(), 8u);
+  EXPECT_DOUBLE_EQ(axis.limitLines()[0]->limit, 70);
+  for (int i = 0; i <= 6; ++i)
+    EXPECT_DOUBLE_EQ(axis.limitLines()[static_cast<size_t>(i) + 1]->limit,
+                     std::floor(52 + 68.0 / 6 * i));
+  EXPECT_EQ(axis.limitLines()[1]->lineDashLengths, (std::vector<double>{3, 2}));
+  ASSERT_EQ(graph->chartView->data()->dataSetCount(), 1u);
+  EXPECT_EQ(graph->chartView->highlighted().size(), 3u) << "every point carries its marker";
+}
+
+TEST_F(DashboardWeightGraphTest, BodyCompositionAxisInEachStyle) {
+  storeWeights({{70, 20, 30}, {71, 0, 0}, {72, 25, 35}});
+  struct Case {
+    FeatureType style;
+    double maximum;
+    double minimum;
+  };
+  for (const Case& c : {Case{FeatureType::STANDARD, 65, 18}, Case{FeatureType::EXTENDED, 75, 8}}) {
+    auto graph = show(c.style, WeightGraphViewType::otherBodyCompositions);
+    const auto& axis = *graph->chartView->leftAxis();
+    EXPECT_DOUBLE_EQ(axis.axisMaximum(), c.maximum);
+    EXPECT_DOUBLE_EQ(axis.axisMinimum(), c.minimum);
+    EXPECT_EQ(axis.labelCount(), 6);
+    EXPECT_TRUE(axis.limitLines().empty());
+    ASSERT_EQ(graph->chartView->data()->dataSetCount(), 2u);
+    EXPECT_EQ(graph->chartView->data()->dataSet(0)->entryCount(), 2u) << "the reading without "
+                                                                         "values is skipped";
+    EXPECT_DOUBLE_EQ(graph->chartView->xAxis()->axisMaximum(), 2);
+  }
+}
+
+TEST_F(DashboardWeightGraphTest, OneReadingRunsFromMinusOneToOne) {
+  storeWeights({{70}});
+  auto graph = show(FeatureType::STANDARD);
+  EXPECT_DOUBLE_EQ(graph->chartView->xAxis()->axisMinimum(), -1);
+  EXPECT_DOUBLE_EQ(graph->chartView->xAxis()->axisMaximum(), 1);
+  EXPECT_FALSE(graph->chartView->isHidden());
+  EXPECT_TRUE(graph->noReadingsView->isHidden());
+}
+
+TEST_F(DashboardWeightGraphTest, ATapOnAPointSelectsItAndThirtyAboveSelectsNothing) {
+  EXPECT_FALSE(DashboardWeightGraphView::tapSelects({5, 100.5}, {5, 70, 0}));
+  EXPECT_TRUE(DashboardWeightGraphView::tapSelects({5, 70}, {5, 70, 0}));
+  EXPECT_TRUE(DashboardWeightGraphView::tapSelects({5, 67.5}, {5, 70, 0}));
+  EXPECT_FALSE(DashboardWeightGraphView::tapSelects({5, 67.4}, {5, 70, 0}));
+
+  storeWeights({{70}, {71}, {72}});
+  auto graph = show(FeatureType::STANDARD);
+  auto listener = std::make_shared<RecordingGraphDelegate>();
+  graph->delegate = listener;
+  const auto& chart = *graph->chartView;
+  graph->singleTapOnGraph(chart.pixelForValues(1, 71, platform::charts::AxisDependency::left));
+  graph->singleTapOnGraph(chart.pixelForValues(1, 101, platform::charts::AxisDependency::left));
+  EXPECT_EQ(listener->selected, (std::vector<double>{71}));
+}
+
+TEST_F(DashboardWeightGraphTest, WithoutReadingsTheWelcomeShows) {
+  auto graph = show(FeatureType::STANDARD);
+  EXPECT_TRUE(graph->chartView->isHidden());
+  EXPECT_FALSE(graph->noReadingsView->isHidden());
+  EXPECT_TRUE(graph->expandButton->isHidden());
+  EXPECT_EQ(graph->noReadingsView->type(), NoReadingViewType::welcome);
+}
+
+}  // namespace
+}  // namespace apptest

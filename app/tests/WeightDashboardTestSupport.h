@@ -1,0 +1,98 @@
+// The launched app with weight readings in the signed-in user's database, for the tests of the
+// dashboard's weight cards and graph: readings a day apart ending a day before the virtual now,
+// the user's unit and goal, and the region's dashboard weight type.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/UserProfile.h"
+#include "data/Weight.h"
+#include "insights/UserGoals.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Snapshot.h"
+#include "tests/BloodPressureGraphTestSupport.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+
+inline std::filesystem::path weightGallery(const std::string& name) {
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  return folder / ("WeightDashboard-" + name + ".png");
+}
+
+// The view alone, drawn into the gallery.
+inline bool drawToGallery(platform::ui::View& view, const std::string& name) {
+  view.layoutIfNeeded();
+  auto image = platform::ui::snapshotImage(view);
+  if (!image)
+    return false;
+  auto png = image->pngData();
+  if (!png)
+    return false;
+  std::ofstream out(weightGallery(name), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->size()));
+  return static_cast<bool>(out);
+}
+
+class WeightDashboardAppTest : public BloodPressureGraphAppTest {
+ protected:
+  struct Entry {
+    double kg;
+    double bodyFat = 0;
+    double skeletalMuscle = 0;
+    bool manual = false;
+    bool discarded = false;
+  };
+
+  void SetUp() override {
+    BloodPressureGraphAppTest::SetUp();
+    useUnit("kg");
+  }
+  static void useUnit(const std::string& unit) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(vantaline::UserProfileManager::currentUserEmail());
+    profile.setWeightUnit(unit);
+    store(profile);
+  }
+  static void storeGoal(double kg) {
+    vantaline::UserGoals goals;
+    goals.setEmailAddress(vantaline::UserProfileManager::currentUserEmail());
+    goals.setWeight(kg);
+    store(goals);
+  }
+  // Oldest first, one a day; the last a day before now.
+  static void storeWeights(const std::vector<Entry>& list) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      const auto count = static_cast<int64_t>(list.size());
+      for (int64_t i = 0; i < count; ++i) {
+        const Entry& e = list[static_cast<size_t>(i)];
+        vantaline::Weight w;
+        w.setStartDate((kNow - kDay * (count - i)) * 1000);
+        w.setTimeZone("0");
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(e.kg);
+        w.setBodyFatPercentage(e.bodyFat);
+        w.setSkeletalMusclePercentage(e.skeletalMuscle);
+        w.setIsManual(e.manual);
+        w.setIsDiscarded(e.discarded);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  void useDashboardWeightType(const std::string& type) {
+    useRegion([&](platform::Dictionary& c) {
+      setDisplay(c, "DASHBOARD_FEATURE",
+                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value(type)}}));
+    });
+  }
+};
+
+}  // namespace apptest

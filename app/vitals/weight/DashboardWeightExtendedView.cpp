@@ -1,0 +1,356 @@
+#include "vitals/weight/DashboardWeightExtendedView.h"
+
+#include <algorithm>
+
+#include "analytics/WQAnalytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ProgressViews.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "vitals/weight/DashboardWeightBaseView.h"
+#include "vitals/weight/HistroyWeightCellViewModel.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace vantaline {
+
+namespace dashboardweightextended {
+
+using platform::ui::Rect;
+
+constexpr double kRow = 24;
+
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
+                                              const platform::graphics::Font& font) {
+  auto label = std::make_shared<platform::ui::Label>(Rect(0, 0, 100, kRow));
+  label->setFont(font);
+  label->setTextColor(colorFromHexString("#0A1F44", 1));
+  label->setNumberOfLines(0);
+  parent.addSubview(label);
+  return label;
+}
+
+std::shared_ptr<CustomImageTextColorThemeButton> addButton(platform::ui::View& parent) {
+  auto button = std::make_shared<CustomImageTextColorThemeButton>(Rect(0, 0, 100, 40));
+  button->setTitleColor(colorFromHexString("#0168B5", 1));
+  parent.addSubview(button);
+  return button;
+}
+
+std::string bmiLine(const std::string& value) {
+  return Utilities::formatted("%@ %@", {localized("def_bmi"), value});
+}
+
+}  // namespace dashboardweightextended
+using namespace dashboardweightextended;
+
+std::shared_ptr<DashboardWeightExtendedView> DashboardWeightExtendedView::create(Rect frame) {
+  auto view = std::make_shared<DashboardWeightExtendedView>(frame);
+  view->wireActions();
+  view->reloadView(false, false);
+  return view;
+}
+
+DashboardWeightExtendedView::DashboardWeightExtendedView(Rect frame)
+    : View(frame), viewModel(std::make_shared<DashboardWeightViewModel>()) {
+  scrollView = std::make_shared<platform::ui::ScrollView>(bounds());
+  scrollView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(scrollView);
+  auto& content = *scrollView;
+  currentReadingView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  content.addSubview(currentReadingView);
+  currentReadingDateLabel = addLabel(*currentReadingView, WQFonts::latoRegular(13));
+  currentWeightLabel = addLabel(*currentReadingView, WQFonts::latoRegular(40));
+  currentBMILabel = addLabel(*currentReadingView, WQFonts::latoRegular(15));
+  appleHealthDataView = std::make_shared<platform::ui::View>(Rect(0, 0, 0, 25));
+  currentReadingView->addSubview(appleHealthDataView);
+  readThisFirstButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 100, 30));
+  readThisFirstButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  currentReadingView->addSubview(readThisFirstButton);
+  checkDiscaredReadingButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 100, 30));
+  checkDiscaredReadingButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  currentReadingView->addSubview(checkDiscaredReadingButton);
+  goalView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  content.addSubview(goalView);
+  goalLabel = addLabel(*goalView, WQFonts::latoRegular(13));
+  goalWeightLabel = addLabel(*goalView, WQFonts::latoRegular(20));
+  goalBMILabel = addLabel(*goalView, WQFonts::latoRegular(13));
+  editGoalButton = addButton(*goalView);
+  progressView = std::make_shared<CustomProgressBarView>(Rect(0, 0, 340, 90));
+  content.addSubview(progressView);
+  lastReadingView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  content.addSubview(lastReadingView);
+  lastReadingTitleLabel = addLabel(*lastReadingView, WQFonts::latoRegular(13));
+  lastReadingDateLabel = addLabel(*lastReadingView, WQFonts::latoRegular(13));
+  lastReadingLabel = addLabel(*lastReadingView, WQFonts::latoRegular(20));
+  lastBMILabel = addLabel(*lastReadingView, WQFonts::latoRegular(13));
+  startingReadingView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  content.addSubview(startingReadingView);
+  startingWeightDashLabel = addLabel(*startingReadingView, WQFonts::latoRegular(13));
+  startingDateLabel = addLabel(*startingReadingView, WQFonts::latoRegular(13));
+  startingWeightLabel = addLabel(*startingReadingView, WQFonts::latoRegular(20));
+  startingBMILabel = addLabel(*startingReadingView, WQFonts::latoRegular(13));
+  seeYourTrendButton = addButton(content);
+  addWeightButton = addButton(content);
+  myDiaryButton = addButton(content);
+  noReadingsView = std::make_shared<WeightNoReadingView>(Rect(0, 0, frame.width(), 200));
+  content.addSubview(noReadingsView);
+}
+
+void DashboardWeightExtendedView::wireActions() {
+  std::weak_ptr<DashboardWeightExtendedView> weak =
+      std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
+  auto wire = [&](platform::ui::Button& button, void (DashboardWeightExtendedView::*action)()) {
+    button.addTarget(platform::ui::ControlEvent::touchUpInside, [weak, action](auto&) {
+      if (auto self = weak.lock())
+        ((*self).*action)();
+    });
+  };
+  wire(*checkDiscaredReadingButton,
+       &DashboardWeightExtendedView::actionCheckDiscardedReadingButton);
+  wire(*seeYourTrendButton, &DashboardWeightExtendedView::seeYourTrendAction);
+  wire(*editGoalButton, &DashboardWeightExtendedView::editGoalButtonPressed);
+  wire(*myDiaryButton, &DashboardWeightExtendedView::myDiaryButtonAction);
+  wire(*addWeightButton, &DashboardWeightExtendedView::addManualWeight);
+  wire(*readThisFirstButton, &DashboardWeightExtendedView::readThisFirstButtonAction);
+}
+
+void DashboardWeightExtendedView::reloadView(bool, bool isManualReadingAdded) {
+  viewModel->loadReadings();
+  updateEmptyState();
+  updateOtherReading("first", *startingDateLabel, *startingBMILabel, *startingWeightLabel);
+  updateOtherReading("last", *lastReadingDateLabel, *lastBMILabel, *lastReadingLabel);
+  updateCurrentReading();
+  updateFixedTexts();
+  updateGoal();
+  myDiaryButton->setHidden(viewModel->readings.empty() && !viewModel->selectedReading);
+  if (!RegionAppDisplaySettingsConfiguration::selected()->weightAddEnabled)
+    addWeightButton->setHidden(true);
+  setNeedsLayout();
+  if (viewModel->shouldShowBCMDisclaimer(isManualReadingAdded))
+    showBCMDisclaimer();
+}
+
+void DashboardWeightExtendedView::updateEmptyState() {
+  const bool empty = viewModel->readings.empty();
+  seeYourTrendButton->setHidden(empty);
+  noReadingsView->setHidden(!empty);
+  if (!empty)
+    return;
+  progressView->setHidden(true);
+  noReadingsView->lblTitle->setText(localized("def_welcome_no_readings_message"));
+  noReadingsView->lblDescription->setAttributedText(
+      DashboardWeightViewModel::noReadingsMessage(true));
+}
+
+void DashboardWeightExtendedView::updateCurrentReading() {
+  viewModel->selectReading("current");
+  currentReadingDateLabel->setText(localized("def_current_reading") + " " +
+                                   viewModel->selectedReadingDateText());
+  const std::string bmi = viewModel->bmiText();
+  const std::string noHeight = localized("extended_weight_bmi_value_no_height_set");
+  currentBMILabel->setText(bmi == noHeight ? noHeight : bmiLine(bmi));
+  if (viewModel->selectedReading) {
+    const bool shown = viewModel->selectedReading->appData() == "AH";
+    appleHealthDataView->setHidden(!shown);
+    ahIconWeightConstant = ahIconWeightConst(shown);
+    ahIconLeadingConstant = ahIconLeadingConst(shown);
+  }
+  readThisFirstButton->setTitle(localized("read_this_first_label"));
+  setUnderlinedTitle(*readThisFirstButton, localized("read_this_first_label"));
+  readThisFirstButton->setHidden(!DashboardWeightViewModel::bodyCompositionScalePaired()());
+  currentWeightLabel->setAttributedText(viewModel->selectedWeightAttributedText());
+}
+
+void DashboardWeightExtendedView::updateOtherReading(const std::string& type,
+                                                     platform::ui::Label& date,
+                                                     platform::ui::Label& bmi,
+                                                     platform::ui::Label& weight) {
+  viewModel->selectReading(type);
+  date.setText(viewModel->selectedReadingDateText());
+  const std::string value = viewModel->bmiText();
+  bmi.setText(
+      bmiLine(value == localized("extended_weight_bmi_value_no_height_set") ? "--" : value));
+  weight.setText(viewModel->selectedWeightText());
+}
+
+void DashboardWeightExtendedView::updateFixedTexts() {
+  addWeightButton->setTitle(localized("def_add_weight_with_plus"));
+  startingWeightDashLabel->setText(localized("def_starting_weight"));
+  editGoalButton->setClipsToBounds(true);
+  addWeightButton->setClipsToBounds(true);
+  editGoalButton->setTitle(localized("def_edit_goal"));
+  checkDiscaredReadingButton->setTitle(localized("check_discarded_readings_button_title"));
+  checkDiscaredReadingButton->setHidden(
+      WeightDataManager::shared().fetchPositiveReadings(true, false, true).empty());
+  goalLabel->setText(localized("def_goal"));
+  lastReadingTitleLabel->setText(localized("def_last_reading"));
+  seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+  setUnderlinedTitle(*seeYourTrendButton, "  " + localized("def_see_your_trend"));
+  myDiaryButton->setTitle(localized("bp_my_diary"));
+}
+
+void DashboardWeightExtendedView::updateGoal() {
+  const auto goal = DashboardWeightViewModel::goalWeight();
+  if (!goal) {
+    progressView->setHidden(true);
+    goalWeightLabel->setText("--");
+    goalBMILabel->setHidden(true);
+    return;
+  }
+  const bool hasReadings = !viewModel->readings.empty();
+  progressView->setHidden(!hasReadings);
+  goalBMILabel->setHidden(false);
+  const double bmi = Weight::calculateBMI(*goal);
+  goalBMILabel->setText(bmiLine(bmi > 0 ? HistroyWeightCellViewModel::displayNumber(bmi) : "--"));
+  goalWeightLabel->setText(DashboardWeightViewModel::goalWeightText());
+  if (!hasReadings)
+    return;
+  auto& bar = *progressView;
+  bar.topLeftLabelString = localized("def_starting_weight") + " " + startingWeightLabel->text();
+  bar.topRightLabelString = DashboardWeightViewModel::goalWeightText();
+  if (bar.topLeftLabel)
+    bar.topLeftLabel->setText(bar.topLeftLabelString);
+  if (bar.topRightLabel)
+    bar.topRightLabel->setText(bar.topRightLabelString);
+  const float progress = viewModel->goalProgress();
+  bar.setProgress(progress);
+  bar.updateProgress();
+  bar.setTopLabelsFont(fontNamed("Lato-Regular", 13));
+  bar.setHeaderLabelFont(fontNamed("Lato-Regular", 16));
+  if (bar.belowLabel)
+    bar.belowLabel->setFont(fontNamed("Lato-Regular", 13));
+  const auto change = viewModel->weightChangeText();
+  bar.setHeaderLabelString(change.text);
+  if (bar.headerLabel) {
+    bar.headerLabel->setText(change.text);
+    bar.headerLabel->setHidden(change.isGain);
+  }
+  bar.belowLabelString = progress == 1.0f ? localized("extended_weight_goal_reached_message")
+                                          : viewModel->awayFromGoalText();
+  if (bar.belowLabel)
+    bar.belowLabel->setText(bar.belowLabelString);
+}
+
+void DashboardWeightExtendedView::showBCMDisclaimer() {
+  auto alert = CustomAlertView::create();
+  alert->configure(std::string(), localized("def_ok"), std::string(),
+                   CustomAlertButtons::positiveOnly);
+  alert->messageLabel->setAttributedText(DashboardWeightViewModel::noReadingsMessage(false));
+  alert->titleMessageLabel->setText(localized("bcm_usage_disclaimer_title"));
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void DashboardWeightExtendedView::actionCheckDiscardedReadingButton() {
+  if (auto target = delegate.lock())
+    target->showDiscardedReadings();
+}
+
+void DashboardWeightExtendedView::seeYourTrendAction() {
+  WQAnalytics::shared().trackAction("WEIGHT_HISTORY_TAP_FROM_DASHBOARD_ACTION", analyticsScreen,
+                                    {});
+  auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
+                     : nullptr;
+  if (!history)
+    return;
+  for (auto view = shared_from_this(); view; view = view->superview())
+    if (auto owner = view->owningViewController()) {
+      if (auto* navigation = owner->navigationController())
+        navigation->pushViewController(history, true);
+      return;
+    }
+}
+
+void DashboardWeightExtendedView::editGoalButtonPressed() {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_EDIT_GOAL_ACTION", analyticsScreen, {});
+  if (auto target = delegate.lock())
+    target->showEditGoal();
+}
+
+void DashboardWeightExtendedView::myDiaryButtonAction() {
+  WQAnalytics::shared().trackAction("WEIGHT_MY_DIARY_ACTION", analyticsScreen, {});
+  auto target = delegate.lock();
+  if (target && viewModel->selectedReading)
+    target->showMyDiary(*viewModel->selectedReading);
+}
+
+void DashboardWeightExtendedView::addManualWeight() {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_ADD_WEIGHT_READING_ACTION", analyticsScreen,
+                                    {});
+  if (auto target = delegate.lock())
+    target->showAddWeight(viewModel->selectedWeightValue());
+}
+
+void DashboardWeightExtendedView::readThisFirstButtonAction() {
+  showBCMDisclaimer();
+}
+
+void DashboardWeightExtendedView::layoutSubviews() {
+  View::layoutSubviews();
+  spaceConstraint = padHorizontalMargin(0.5, 0);
+  layoutContent();
+}
+
+void DashboardWeightExtendedView::layoutContent() {
+  const double m = spaceConstraint + 16;
+  const double w = std::max(0.0, bounds().width() - 2 * m);
+  scrollView->setFrame(bounds());
+  // Without readings the empty panel and the add button come first.
+  const bool empty = !noReadingsView->isHidden();
+  double y = empty ? 312 : 12;
+  currentReadingView->setFrame(Rect(m, y, w, 150));
+  currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
+  appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
+  currentWeightLabel->setFrame(Rect(0, 28, w, 56));
+  currentBMILabel->setFrame(Rect(0, 86, w / 2, kRow));
+  readThisFirstButton->setFrame(Rect(w / 2, 84, w / 2, 28));
+  checkDiscaredReadingButton->setFrame(Rect(0, 116, w, 30));
+  y += 160;
+  goalView->setFrame(Rect(m, y, w, 80));
+  goalLabel->setFrame(Rect(0, 0, w / 2, kRow));
+  editGoalButton->setFrame(Rect(w / 2, 0, w / 2, 30));
+  goalWeightLabel->setFrame(Rect(0, 26, w, 28));
+  goalBMILabel->setFrame(Rect(0, 54, w, kRow));
+  y += 86;
+  if (!progressView->isHidden()) {
+    progressView->setFrame(Rect(m, y, w, 90));
+    y += 98;
+  }
+  auto place = [&](platform::ui::View& box, platform::ui::Label& title, platform::ui::Label& date,
+                   platform::ui::Label& weight, platform::ui::Label& bmi) {
+    box.setFrame(Rect(m, y, w, 84));
+    title.setFrame(Rect(0, 0, w / 2, kRow));
+    date.setFrame(Rect(w / 2, 0, w / 2, kRow));
+    weight.setFrame(Rect(0, 26, w, 28));
+    bmi.setFrame(Rect(0, 56, w, kRow));
+    y += 90;
+  };
+  place(*lastReadingView, *lastReadingTitleLabel, *lastReadingDateLabel, *lastReadingLabel,
+        *lastBMILabel);
+  place(*startingReadingView, *startingWeightDashLabel, *startingDateLabel, *startingWeightLabel,
+        *startingBMILabel);
+  seeYourTrendButton->setFrame(Rect(m, y, w, 40));
+  addWeightButton->setFrame(Rect(m, y + 44, w / 2, 40));
+  myDiaryButton->setFrame(Rect(m + w / 2, y + 44, w / 2, 40));
+  noReadingsView->setFrame(Rect(m, 12, w, 240));
+  if (empty)
+    addWeightButton->setFrame(Rect(m, 260, w, 40));
+  scrollView->setContentSize({bounds().width(), y + 100});
+}
+
+}  // namespace vantaline

@@ -1,0 +1,465 @@
+#include "vitals/weight/DashboardWeightView.h"
+
+#include <algorithm>
+
+#include "analytics/WQAnalytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "settings/BodyCompositionUser.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DecorativeViews.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace vantaline {
+
+namespace dashboardweightcard {
+
+using platform::ui::Rect;
+
+constexpr double kTitleHeight = 44;
+constexpr double kPlainDetailsHeight = 190;
+constexpr double kRow = 24;
+
+template <class L = DefaultLabel>
+std::shared_ptr<L> label(const platform::graphics::Font& font, platform::ui::View& parent) {
+  auto made = std::make_shared<L>(Rect(0, 0, 100, kRow));
+  made->setFont(font);
+  made->setTextColor(colorFromHexString("#0A1F44", 1));
+  made->setNumberOfLines(0);
+  parent.addSubview(made);
+  return made;
+}
+
+std::shared_ptr<CustomAddOrEditButton> goalButton(platform::ui::View& parent, bool withTitle) {
+  auto button = std::make_shared<CustomAddOrEditButton>(Rect(0, 0, 120, 32));
+  if (withTitle) {
+    button->setAddTitle("def_add_goal");
+    button->setEditTitle("def_edit_goal");
+  } else {
+    button->setAddDayImage("ProfileGoalsIcon");
+    button->setEditDayImage("ConnectedDeviceEdit");
+  }
+  parent.addSubview(button);
+  return button;
+}
+
+bool isLandscape() {
+  return bpgraph::statusBarIsLandscape();
+}
+
+// The first view controller up the view's chain.
+std::shared_ptr<platform::ui::ViewController> owner(const std::shared_ptr<platform::ui::View>& v) {
+  for (auto view = v; view; view = view->superview())
+    if (auto controller = view->owningViewController())
+      return controller;
+  return nullptr;
+}
+
+}  // namespace dashboardweightcard
+using namespace dashboardweightcard;
+
+// ---- DashboardWeightView ----
+
+std::shared_ptr<DashboardWeightView> DashboardWeightView::create(Rect frame) {
+  auto view = std::make_shared<DashboardWeightView>(frame);
+  view->setUpView();
+  return view;
+}
+
+DashboardWeightView::DashboardWeightView(Rect frame)
+    : View(frame),
+      viewModel(std::make_shared<DashboardWeightViewModel>()),
+      weightViewHeightConstraint(kPlainDetailsHeight) {
+  titleView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), kTitleHeight));
+  auto title = label(WQFonts::latoBold18(), *titleView);
+  title->setText(localized("def_weight"));
+  title->setFrame(Rect(16, 10, 240, kRow));
+  graphView = DashboardWeightGraphView::create(Rect(0, kTitleHeight, frame.width(), 250));
+  weightDetailsView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), 190));
+  auto& details = *weightDetailsView;
+  // Plain layout.
+  lastReadingLabel = label<platform::ui::Label>(WQFonts::latoRegular(13), details);
+  isManualReadingLabel = label<platform::ui::Label>(WQFonts::latoRegular(13), details);
+  weightReadingWithoutMuscleFatBorderView = std::make_shared<CustomBorderView>(Rect(0, 0, 10, 10));
+  details.addSubview(weightReadingWithoutMuscleFatBorderView);
+  weightTitleLabel = label(WQFonts::latoRegular(13), *weightReadingWithoutMuscleFatBorderView);
+  weightTitleLabel->setText(localized("def_weight"));
+  weightValueLabel = label<platform::ui::Label>(WQFonts::latoRegular(22),
+                                                *weightReadingWithoutMuscleFatBorderView);
+  bmititleLabel = label(WQFonts::latoRegular(13), *weightReadingWithoutMuscleFatBorderView);
+  bmititleLabel->setText(localized("def_bmi"));
+  bmiValueLabel = label<platform::ui::Label>(WQFonts::latoRegular(22),
+                                             *weightReadingWithoutMuscleFatBorderView);
+  addGoalButton = goalButton(details, true);
+  addGoalImageButton = goalButton(details, false);
+  addWeightButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 160, 40));
+  addWeightReadingImageButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 32, 32));
+  addWeightReadingImageButton->setImage(platform::ui::imageNamed("AddMedicationBarButton"));
+  details.addSubview(addWeightButton);
+  details.addSubview(addWeightReadingImageButton);
+  // Body-composition layout.
+  lastReadingView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  details.addSubview(lastReadingView);
+  lastReadingValueLabel = label(WQFonts::latoRegular(13), *lastReadingView);
+  manualValueLabel = label(WQFonts::latoRegular(13), *lastReadingView);
+  displahyReadingView = std::make_shared<CustomBorderView>(Rect(0, 0, 10, 10));
+  details.addSubview(displahyReadingView);
+  weightBodyCompositionValueLabel = label(WQFonts::latoRegular(22), *displahyReadingView);
+  bmiBodyCompositionValueLabel = label(WQFonts::latoRegular(22), *displahyReadingView);
+  bmiCategoryValueLabel = label(WQFonts::latoRegular(13), *displahyReadingView);
+  restingMetabolismValueLabel = label(WQFonts::latoRegular(22), *displahyReadingView);
+  understandYourReadingView = std::make_shared<CustomBorderView>(Rect(0, 0, 10, 10));
+  details.addSubview(understandYourReadingView);
+  weightAndGoalButtonStackView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  details.addSubview(weightAndGoalButtonStackView);
+  addGoalBodyCompositionButton = goalButton(*weightAndGoalButtonStackView, true);
+  addGoalImageBodyCompositionButton = goalButton(*weightAndGoalButtonStackView, false);
+  for (const std::shared_ptr<platform::ui::View>& view :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{titleView, graphView,
+                                                                  weightDetailsView})
+    addSubview(view);
+}
+
+void DashboardWeightView::setUpView() {
+  graphView->viewModel =
+      std::shared_ptr<WeightGraphViewModel>(viewModel, &viewModel->graphViewModel);
+  graphView->delegate = std::static_pointer_cast<DashboardWeightView>(shared_from_this());
+  graphView->graphType = WeightGraphType::dashboard;
+  std::weak_ptr<DashboardWeightView> weak =
+      std::static_pointer_cast<DashboardWeightView>(shared_from_this());
+  auto wire = [&](platform::ui::Button& button, void (DashboardWeightView::*action)()) {
+    button.addTarget(platform::ui::ControlEvent::touchUpInside, [weak, action](auto&) {
+      if (auto self = weak.lock())
+        ((*self).*action)();
+    });
+  };
+  wire(*addWeightButton, &DashboardWeightView::addWeightButtonClicked);
+  wire(*addWeightReadingImageButton, &DashboardWeightView::addWeightButtonClicked);
+  for (auto* button : {addGoalButton.get(), addGoalImageButton.get(),
+                       addGoalBodyCompositionButton.get(), addGoalImageBodyCompositionButton.get()})
+    wire(*button, &DashboardWeightView::addGoalButtonClicked);
+  auto understand = std::make_shared<platform::ui::Button>(understandYourReadingView->bounds());
+  understand->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  understand->setTitle(localized("def_understanding_your_reading"));
+  understand->setTitleColor(colorFromHexString("#0168B5", 1));
+  understandYourReadingView->addSubview(understand);
+  wire(*understand, &DashboardWeightView::understandingYourReadingButtonClicked);
+  reloadView();
+  applySpacing();
+}
+
+std::vector<std::shared_ptr<platform::ui::View>> DashboardWeightView::plainLayoutViews() const {
+  return {lastReadingLabel,
+          isManualReadingLabel,
+          weightValueLabel,
+          bmiValueLabel,
+          addGoalButton,
+          addGoalImageButton,
+          addWeightButton,
+          weightTitleLabel,
+          bmititleLabel,
+          addWeightReadingImageButton,
+          weightReadingWithoutMuscleFatBorderView};
+}
+
+std::vector<std::shared_ptr<platform::ui::View>> DashboardWeightView::bodyCompositionLayoutViews()
+    const {
+  return {lastReadingView, displahyReadingView, understandYourReadingView,
+          weightAndGoalButtonStackView};
+}
+
+bool DashboardWeightView::showsBodyCompositionLayout() const {
+  return !lastReadingView->isHidden();
+}
+
+void DashboardWeightView::reloadView() {
+  graphView->setBackgroundColor(colorFromHexString("#ffffff", 1));
+  viewModel->loadReadings();
+  updateReadingLabels();
+  const auto display = RegionAppDisplaySettingsConfiguration::selected();
+  graphView->featureType = display->dashboardFeatures.weight;
+  graphView->refresh();
+  const bool bodyComposition = isBodyCompositionUser();
+  for (const auto& view : plainLayoutViews())
+    view->setHidden(bodyComposition);
+  for (const auto& view : bodyCompositionLayoutViews())
+    view->setHidden(!bodyComposition);
+  if (bodyComposition)
+    weightViewHeightConstraint = bodyCompositionHeight;
+  if (!display->weightAddEnabled) {
+    addWeightButton->setHidden(true);
+    addWeightReadingImageButton->setHidden(true);
+  }
+  setNeedsLayout();
+}
+
+void DashboardWeightView::updateReadingLabels() {
+  const bool hasGoal = DashboardWeightViewModel::goalWeight().has_value();
+  for (auto* button :
+       {addGoalImageButton.get(), addGoalButton.get(), addGoalImageBodyCompositionButton.get(),
+        addGoalBodyCompositionButton.get()}) {
+    button->setIsAdd(!hasGoal);
+    if (hasGoal)
+      button->showEditMode();
+    else
+      button->showAddMode();
+  }
+  platform::graphics::TextAttributes link(fontNamed("Lato-Bold", 13),
+                                          colorFromHexString("#0168B5", 1));
+  link.underline = true;
+  addWeightButton->setAttributedTitle(
+      platform::graphics::AttributedString(localized("weight_add_weight_reading_title"), link));
+  for (auto* button :
+       {addWeightButton.get(), static_cast<platform::ui::Button*>(addGoalButton.get())}) {
+    button->titleLabel()->setNumberOfLines(2);
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+  }
+  const std::string date = viewModel->lastReadingDateTimeText();
+  lastReadingLabel->setText(date);
+  lastReadingValueLabel->setText(date);
+  // The model writes its numbers with the locale's separator already.
+  const std::string bmi = viewModel->bmiText();
+  bmiValueLabel->setText(bmi);
+  bmiBodyCompositionValueLabel->setText(bmi);
+  weightValueLabel->setText(viewModel->selectedWeightText());
+  const bool manual = viewModel->selectedReading && viewModel->selectedReading->isManual();
+  isManualReadingLabel->setText(manual ? localized("def_manual") : "");
+  manualValueLabel->setText(manual ? localized("def_manual") : "");
+  restingMetabolismValueLabel->setText(viewModel->restingMetabolismText());
+  histroyWeightCellViewModel.weight = viewModel->selectedReading;
+  weightBodyCompositionValueLabel->setAttributedText(
+      histroyWeightCellViewModel.weightAttributedText(false));
+  bmiCategoryValueLabel->setText(
+      WeightDataManager::shared().bmiCategory(viewModel->selectedReading));
+  bmiValueLabel->setFont(viewModel->bmiValueFont());
+  bmiBodyCompositionValueLabel->setFont(viewModel->bmiValueFont());
+  restingMetabolismValueLabel->setFont(viewModel->restingMetabolismValueFont());
+}
+
+double DashboardWeightView::sideMargin() {
+  const auto& screen = platform::ui::Screen::main();
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad && !isLandscape()) {
+    const double width = screen.bounds().width();
+    return (width - 0.67 * width) / 2;
+  }
+  return 16;
+}
+
+void DashboardWeightView::applySpacing() {
+  spaceConstraint = sideMargin();
+}
+
+void DashboardWeightView::layoutSubviews() {
+  View::layoutSubviews();
+  applySpacing();
+  const bool phone = bpgraph::isPhone();
+  const bool landscape = isLandscape();
+  double graphHeight = graphView->frame().height();
+  if (phone) {
+    weightDetailsView->setHidden(landscape);
+    titleView->setHidden(landscape);
+    graphHeight = landscape ? bounds().height() : DashboardWeightGraphView::graphViewDefaultHeight;
+  } else if (!landscape) {
+    graphHeight = weightDetailsView->isHidden() ? bounds().height() - 20 : 500;
+  }
+  layoutContent();
+  const Rect b = bounds();
+  const double top = titleView->isHidden() ? 0 : kTitleHeight;
+  graphView->setFrame(Rect(0, top, b.width(), graphHeight));
+  weightDetailsView->setFrame(Rect(0, top + graphHeight, b.width(), weightViewHeightConstraint));
+  bmiValueLabel->setFont(viewModel->bmiValueFont());
+  bmiBodyCompositionValueLabel->setFont(viewModel->bmiValueFont());
+  restingMetabolismValueLabel->setFont(viewModel->restingMetabolismValueFont());
+}
+
+void DashboardWeightView::layoutContent() {
+  const double m = spaceConstraint;
+  const double w = std::max(0.0, bounds().width() - 2 * m);
+  titleView->setFrame(Rect(0, 0, bounds().width(), kTitleHeight));
+  // Plain layout.
+  lastReadingLabel->setFrame(Rect(m, 8, w * 0.7, kRow));
+  isManualReadingLabel->setFrame(Rect(m + w * 0.7, 8, w * 0.3, kRow));
+  weightReadingWithoutMuscleFatBorderView->setFrame(Rect(m, 40, w, 80));
+  weightTitleLabel->setFrame(Rect(12, 8, w / 2 - 12, 20));
+  weightValueLabel->setFrame(Rect(12, 32, w / 2 - 12, 40));
+  bmititleLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 20));
+  bmiValueLabel->setFrame(Rect(w / 2 + 12, 32, w / 2 - 24, 40));
+  addWeightReadingImageButton->setFrame(Rect(m, 136, 32, 32));
+  addWeightButton->setFrame(Rect(m + 36, 132, w / 2 - 40, 40));
+  addGoalImageButton->setFrame(Rect(m + w / 2, 136, 32, 32));
+  addGoalButton->setFrame(Rect(m + w / 2 + 36, 132, w / 2 - 36, 40));
+  // Body-composition layout.
+  lastReadingView->setFrame(Rect(m, 8, w, kRow));
+  lastReadingValueLabel->setFrame(Rect(0, 0, w * 0.7, kRow));
+  manualValueLabel->setFrame(Rect(w * 0.7, 0, w * 0.3, kRow));
+  displahyReadingView->setFrame(Rect(m, 40, w, 150));
+  weightBodyCompositionValueLabel->setFrame(Rect(12, 8, w / 2 - 12, 44));
+  bmiBodyCompositionValueLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 44));
+  bmiCategoryValueLabel->setFrame(Rect(w / 2 + 12, 56, w / 2 - 24, 20));
+  restingMetabolismValueLabel->setFrame(Rect(12, 90, w - 24, 44));
+  understandYourReadingView->setFrame(Rect(m, 200, w, 40));
+  weightAndGoalButtonStackView->setFrame(Rect(m, 250, w, 40));
+  addGoalImageBodyCompositionButton->setFrame(Rect(0, 4, 32, 32));
+  addGoalBodyCompositionButton->setFrame(Rect(36, 0, w - 36, 40));
+}
+
+void DashboardWeightView::addWeightButtonClicked() {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_ADD_WEIGHT_READING_ACTION", analyticsScreen,
+                                    {});
+  if (auto target = delegate.lock())
+    target->showAddWeight(viewModel->previousWeightForEntry());
+}
+
+void DashboardWeightView::addGoalButtonClicked() {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_EDIT_GOAL_ACTION", analyticsScreen, {});
+  if (auto target = delegate.lock())
+    target->showEditGoal();
+}
+
+void DashboardWeightView::understandingYourReadingButtonClicked() {
+  if (auto target = delegate.lock())
+    target->showUnderstandWeightReadings();
+}
+
+void DashboardWeightView::setFullScreen(const std::weak_ptr<DashboardWeightViewDelegate>& delegate,
+                                        bool on) {
+  auto target = delegate.lock();
+  if (!target)
+    return;
+  target->setGraphInFullScreen(on);
+  target->applyFullScreenGraphState();
+  target->setBarsHidden(on);
+  target->layoutRootViewNow();
+}
+
+void DashboardWeightView::graphViewDidSelectGraphExpandButton(DashboardWeightGraphView&) {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_EXPAND_GRAPH_ACTION", analyticsScreen, {});
+  weightDetailsView->setHidden(true);
+  titleView->setHidden(true);
+  setFullScreen(delegate, true);
+}
+
+void DashboardWeightView::graphViewDidSelectGraphCollapseButton(DashboardWeightGraphView&) {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_COLLAPSE_GRAPH_ACTION", analyticsScreen, {});
+  weightDetailsView->setHidden(false);
+  titleView->setHidden(false);
+  setFullScreen(delegate, false);
+}
+
+void DashboardWeightView::graphViewDidSelectReading(DashboardWeightGraphView&,
+                                                    const Weight& reading) {
+  WQAnalytics::shared().trackAction("DASHBOARD_WEIGHT_GRAPH_TAP_ACTION", analyticsScreen, {});
+  viewModel->selectedReading = reading;
+  updateReadingLabels();
+}
+
+// ---- MuscleFatReadingView ----
+
+std::shared_ptr<MuscleFatReadingView> MuscleFatReadingView::create(Rect frame) {
+  auto view = std::make_shared<MuscleFatReadingView>(frame);
+  view->setUpView();
+  return view;
+}
+
+MuscleFatReadingView::MuscleFatReadingView(Rect frame) : View(frame) {
+  lastReadingLabel = label(WQFonts::latoRegular(13), *this);
+  manualReadingLabel = label(WQFonts::latoRegular(13), *this);
+  weightLabel = label(WQFonts::latoRegular(13), *this);
+  weightValue = label(WQFonts::latoRegular(22), *this);
+  bodyFatLabel = label(WQFonts::latoRegular(13), *this);
+  bodyFatValue = label(WQFonts::latoRegular(22), *this);
+  skeletalMuscleLabel = label(WQFonts::latoRegular(13), *this);
+  skeletalMuscleValue = label(WQFonts::latoRegular(22), *this);
+  visceralFalLevelLabel = label(WQFonts::latoRegular(13), *this);
+  visceralFatLevelValue = label(WQFonts::latoRegular(22), *this);
+  seeYourTrendButton = std::make_shared<CustomImageTextColorThemeButton>(Rect(0, 0, 200, 50));
+  seeYourTrendButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  understandYourReadingButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 200, 40));
+  understandYourReadingButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  addSubview(seeYourTrendButton);
+  addSubview(understandYourReadingButton);
+}
+
+void MuscleFatReadingView::setUpView() {
+  applySpacing();
+  weightLabel->setText(localized("def_weight"));
+  bodyFatLabel->setText(localized("def_body_fat"));
+  skeletalMuscleLabel->setText(localized("muscle_fat_dashboard_skeletal_muscle_label"));
+  visceralFalLevelLabel->setText(localized("weight_visceral_fat_level_label"));
+  seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+  seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
+  setUnderlinedTitle(*seeYourTrendButton, seeYourTrendButton->currentTitle());
+  understandYourReadingButton->setTitle(localized("def_understanding_your_reading"));
+  std::weak_ptr<MuscleFatReadingView> weak =
+      std::static_pointer_cast<MuscleFatReadingView>(shared_from_this());
+  seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+    if (auto self = weak.lock())
+      self->seeYourTrendAction();
+  });
+  understandYourReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
+    if (auto self = weak.lock())
+      self->understandYourReadingAction();
+  });
+}
+
+void MuscleFatReadingView::applySpacing() {
+  spaceConstraint = DashboardWeightView::sideMargin();
+}
+
+void MuscleFatReadingView::layoutSubviews() {
+  View::layoutSubviews();
+  applySpacing();
+  const double m = spaceConstraint;
+  const double w = std::max(0.0, bounds().width() - 2 * m);
+  lastReadingLabel->setFrame(Rect(m, 4, w * 0.7, kRow));
+  manualReadingLabel->setFrame(Rect(m + w * 0.7, 4, w * 0.3, kRow));
+  const double half = w / 2;
+  weightLabel->setFrame(Rect(m, 32, half, 20));
+  weightValue->setFrame(Rect(m, 52, half, 32));
+  bodyFatLabel->setFrame(Rect(m + half, 32, half, 20));
+  bodyFatValue->setFrame(Rect(m + half, 52, half, 32));
+  skeletalMuscleLabel->setFrame(Rect(m, 90, half, 20));
+  skeletalMuscleValue->setFrame(Rect(m, 110, half, 32));
+  visceralFalLevelLabel->setFrame(Rect(m + half, 90, half, 20));
+  visceralFatLevelValue->setFrame(Rect(m + half, 110, half, 32));
+  seeYourTrendButton->setFrame(Rect(m, 146, w, seeYourTrendButtonHeightConstraint));
+  understandYourReadingButton->setFrame(Rect(m, 146 + seeYourTrendButtonHeightConstraint, w, 36));
+}
+
+void MuscleFatReadingView::seeYourTrendAction() {
+  WQAnalytics::shared().trackAction("MUSCLE_AND_FAT_HISTORY_TAP_FROM_DASHBOARD_ACTION",
+                                    analyticsScreen, {});
+  auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
+  auto history = storyboard
+                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
+                     : nullptr;
+  auto controller = owner(shared_from_this());
+  if (!history || !controller || !controller->navigationController())
+    return;
+  // The plain scene takes the body-composition chart once the history screen replaces it.
+  controller->navigationController()->pushViewController(history, true);
+}
+
+void MuscleFatReadingView::understandYourReadingAction() {
+  WQAnalytics::shared().trackAction("DASHBOARD_UNDERSTANDING_YOUR_READINGS_ACTION", analyticsScreen,
+                                    {});
+  auto card = delegate.lock();
+  if (auto target = card ? card->dashboardDelegate() : nullptr)
+    target->showUnderstandWeightReadings();
+}
+
+}  // namespace vantaline

@@ -13,6 +13,7 @@
 #include "tests/VitalDataTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "vitals/temperature/AddManualTemperatureViewController.h"
 
 namespace apptest::temperature {

@@ -137,15 +137,17 @@ TEST_F(EcgResultScreenLayoutTest, SingleLeadLayoutMenuAndFindings) {
   auto* navigation = result->navigationController();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
-    (result->menuOptionView.get()->*c.button)->sendActions(platform::ui::ControlEvent::touchUpInside);
+    (result->menuOptionView.get()->*c.button)
+        ->sendActions(platform::ui::ControlEvent::touchUpInside);
     app().settle();
     auto actions = actionsSince(seen);
     EXPECT_NE(std::find(actions.begin(), actions.end(), c.action), actions.end());
     auto presented = navigation->presentedViewController();
     auto flow = std::dynamic_pointer_cast<platform::ui::NavigationController>(presented);
     if (!c.editor) {
-      EXPECT_FALSE(flow && std::dynamic_pointer_cast<vantaline::EKGSymptomsAndOtherOptionsViewController>(
-                               flow->topViewController()));
+      EXPECT_FALSE(flow &&
+                   std::dynamic_pointer_cast<vantaline::EKGSymptomsAndOtherOptionsViewController>(
+                       flow->topViewController()));
       if (presented)  // the report's preview
         navigation->dismiss(false);
       app().settle();
@@ -169,8 +171,8 @@ TEST_F(EcgResultScreenLayoutTest, SingleLeadLayoutMenuAndFindings) {
   app().advance(1.0);
   EXPECT_EQ(actionsSince(seen),
             std::vector<std::string>{"RESULT_PULSORMOBILE_ALGORITHM_INFO_ACTION"});
-  auto findings = std::dynamic_pointer_cast<vantaline::LumetricViewController>(
-      navigation->topViewController());
+  auto findings =
+      std::dynamic_pointer_cast<vantaline::LumetricViewController>(navigation->topViewController());
   ASSERT_TRUE(findings);
   ASSERT_EQ(findings->viewModel->lumetricList.size(), 3u);
   auto plain = std::dynamic_pointer_cast<vantaline::LumetricCell>(

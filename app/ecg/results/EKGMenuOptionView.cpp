@@ -59,14 +59,12 @@ void EKGMenuOptionView::setUpView() {
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
   const std::pair<std::shared_ptr<platform::ui::Button>*, std::shared_ptr<platform::ui::Button>*>
-      options[] = {{&sharePdfButton, &sharePdfContainerButton},
-                   {&symptomsButton, &symptomsContainerButton},
-                   {&activityButton, &activityContainerButton},
-                   {&notesButton, &notesContainerButton},
-                   {&othersButton, &othersContainerButton},
-                   {&dietButton, &dietContainerButton}};
-  const char* keys[] = {"ekg_share_pdf_button_title", "symptoms_title", "def_activity",
-                        "def_notes",                  "ekg_symptom_screen_title", "def_diet"};
+      options[] = {
+          {&sharePdfButton, &sharePdfContainerButton}, {&symptomsButton, &symptomsContainerButton},
+          {&activityButton, &activityContainerButton}, {&notesButton, &notesContainerButton},
+          {&othersButton, &othersContainerButton},     {&dietButton, &dietContainerButton}};
+  const char* keys[] = {"ekg_share_pdf_button_title", "symptoms_title", "def_activity", "def_notes",
+                        "ekg_symptom_screen_title",   "def_diet"};
   for (size_t i = 0; i < std::size(keys); ++i) {
     const std::string text = localized(keys[i]);
     if (*options[i].first)
@@ -100,8 +98,8 @@ void EKGMenuOptionView::notesBtnAction() {
   if (hasBpData)
     viewModel->showNotesPopUp(record, bloodPressure);
   else
-    viewModel->showAddNote(false, viewModel->ekgRecord ? viewModel->ekgRecord->notes() : "",
-                           record, bloodPressure);
+    viewModel->showAddNote(false, viewModel->ekgRecord ? viewModel->ekgRecord->notes() : "", record,
+                           bloodPressure);
 }
 
 }  // namespace vantaline

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "RitmovaKitLite.h"
 #include "data/EKGRecord.h"
 #include "platform/ui/View.h"
-#include "RitmovaKitLite.h"
 
 namespace vantaline {
 

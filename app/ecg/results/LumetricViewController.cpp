@@ -113,7 +113,8 @@ void LumetricCell::configure() {
     return;
   }
   platform::graphics::AttributedString attributed(
-      text, platform::graphics::TextAttributes(descriptionLabel->font(), descriptionLabel->textColor()));
+      text,
+      platform::graphics::TextAttributes(descriptionLabel->font(), descriptionLabel->textColor()));
   attributed.modifyAttributes(*at, link.size(), [](platform::graphics::TextAttributes& attributes) {
     attributes.foregroundColor = colorFromHexString("#0168B5", 1);
     attributes.font = lumetric::linkFont();
@@ -135,7 +136,8 @@ void LumetricCell::configure() {
 }
 
 void LumetricCell::learnToRecordLabelTapped(const platform::ui::TapGestureRecognizer& tap) {
-  if (!linkRange_ || !descriptionLabel || !didTapAttributedText(tap, *descriptionLabel, *linkRange_))
+  if (!linkRange_ || !descriptionLabel ||
+      !didTapAttributedText(tap, *descriptionLabel, *linkRange_))
     return;
   if (!delegate.lock())
     return;
@@ -162,7 +164,8 @@ void LumetricCell::layoutSubviews() {
   const double width = b.size.width - 2 * lumetric::kMargin;
   titleLabel->setFrame({lumetric::kMargin, lumetric::kMargin, width, lumetric::kTitleHeight});
   const double top = lumetric::kMargin + lumetric::kTitleHeight + 6;
-  descriptionLabel->setFrame({lumetric::kMargin, top, width, b.size.height - top - lumetric::kMargin});
+  descriptionLabel->setFrame(
+      {lumetric::kMargin, top, width, b.size.height - top - lumetric::kMargin});
 }
 
 LumetricViewController::LumetricViewController()

@@ -57,8 +57,7 @@ std::optional<EKGCategories::Field> listField(EKGRecordingAssociatesTypes kind) 
 
 }  // namespace
 
-EKGSymptomsAndOtherOptionInfo::EKGSymptomsAndOtherOptionInfo(
-    const platform::Dictionary& dictionary)
+EKGSymptomsAndOtherOptionInfo::EKGSymptomsAndOtherOptionInfo(const platform::Dictionary& dictionary)
     : type(textOf(dictionary, "type")),
       id(textOf(dictionary, "id")),
       title(localized(textOf(dictionary, "title"))) {
@@ -96,8 +95,8 @@ void EKGSymptomsAndOtherOptionsViewModel::filterOptions(EKGRecordingAssociatesTy
 void EKGSymptomsAndOtherOptionsViewModel::loadSavedOptions(EKGRecordingAssociatesTypes kind) {
   const EKGRecord record = storedRecord(ekgUUID).value_or(EKGRecord());
   const auto categories = record.categories();
-  const platform::Dictionary stored = categories ? categories->toDictionary()
-                                                 : platform::Dictionary();
+  const platform::Dictionary stored =
+      categories ? categories->toDictionary() : platform::Dictionary();
   const platform::Value* list = stored.find(categoryKey(kind));
   if (list && list->asArray()) {
     for (const auto& entry : *list->asArray()) {
@@ -151,9 +150,10 @@ void EKGSymptomsAndOtherOptionsViewModel::updateSelectedOptions() {
     if (option->selected)
       options.push_back(option);
   options.insert(options.end(), manualOptions.begin(), manualOptions.end());
-  std::stable_sort(options.begin(), options.end(), [](const EKGOptionPtr& a, const EKGOptionPtr& b) {
-    return platform::graphemeCount(a->title) < platform::graphemeCount(b->title);
-  });
+  std::stable_sort(options.begin(), options.end(),
+                   [](const EKGOptionPtr& a, const EKGOptionPtr& b) {
+                     return platform::graphemeCount(a->title) < platform::graphemeCount(b->title);
+                   });
   selectedOptions = std::move(options);
 }
 
@@ -180,9 +180,9 @@ void EKGSymptomsAndOtherOptionsViewModel::saveOptions(EKGRecordingAssociatesType
   if (auto field = listField(kind)) {
     std::vector<EKGCategoryData> list;
     for (const auto& option : selectedOptions) {
-      auto item = EKGCategoryData::fromDictionary(platform::Value(platform::Dictionary{
-          {"displayName", platform::Value(option->title)},
-          {"isManual", platform::Value(option->isManual())}}));
+      auto item = EKGCategoryData::fromDictionary(
+          platform::Value(platform::Dictionary{{"displayName", platform::Value(option->title)},
+                                               {"isManual", platform::Value(option->isManual())}}));
       if (item)
         list.push_back(*item);
     }

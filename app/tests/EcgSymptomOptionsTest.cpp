@@ -41,9 +41,9 @@ class EcgSymptomOptionsTest : public EcgRecordingAppTest {
     record.setUuid(kUuid);
     record.setSyncTimestamp(5);
     record.setUpdatedTimestamp(5);
-    record.setCategories(vantaline::EKGCategories::fromDictionary(platform::Value(
-        platform::Dictionary{{"symptoms", platform::Value(std::move(symptoms))},
-                             {"diet", platform::Value(std::move(diet))}})));
+    record.setCategories(vantaline::EKGCategories::fromDictionary(
+        platform::Value(platform::Dictionary{{"symptoms", platform::Value(std::move(symptoms))},
+                                             {"diet", platform::Value(std::move(diet))}})));
     storeRecord(record);
   }
   static EKGRecord stored() {
@@ -144,30 +144,39 @@ TEST_F(EcgSymptomOptionsTest, EditingAndSaving) {
     };
   };
   const std::vector<Case> cases = {
-      {"typed twice is stored twice", {},
+      {"typed twice is stored twice",
+       {},
        [](auto& m) {
          m.updateManualOption(typed("Cough"));
          m.updateManualOption(typed("Cough"));
        },
-       true, {"Cough*", "Cough*"}},
-      {"deselecting a typed text removes both", {entry("Cough", true), entry("Cough", true)},
+       true,
+       {"Cough*", "Cough*"}},
+      {"deselecting a typed text removes both",
+       {entry("Cough", true), entry("Cough", true)},
        [](auto& m) {
          auto first = m.manualOptions.front();
          m.toggleSelection(first);
          m.updateManualOption(first);
        },
-       true, {}},
+       true,
+       {}},
       {"nothing stored, nothing chosen", {}, [](auto&) {}, false, {}},
       {"unchanged selection", {entry(dizziness, false)}, [](auto&) {}, false, {dizziness}},
-      {"entry without isManual dropped on save", {entry("Old", std::nullopt), entry("Cold", true)},
-       [](auto&) {}, true, {"Cold*"}},
-      {"ordered by length", {},
+      {"entry without isManual dropped on save",
+       {entry("Old", std::nullopt), entry("Cold", true)},
+       [](auto&) {},
+       true,
+       {"Cold*"}},
+      {"ordered by length",
+       {},
        [&](auto& m) {
          m.updateManualOption(typed("Shaking"));
          select(dizziness)(m);
          m.updateManualOption(typed("Ache"));
        },
-       true, {"Ache*", "Shaking*", dizziness}},
+       true,
+       {"Ache*", "Shaking*", dizziness}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

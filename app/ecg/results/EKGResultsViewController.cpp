@@ -1,10 +1,6 @@
 #include "ecg/results/EKGResultsViewController.h"
 
-#include "analytics/WQAnalytics.h"
 #include "base/VitalDataCategory.h"
-#include "ecg/EKGRecordParts.h"
-#include "ecg/results/LumetricViewController.h"
-#include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -12,9 +8,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
-#include "screen/BaseNavigationController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -44,7 +38,7 @@ EKGResultsViewController::EKGResultsViewController() {
 }
 
 void EKGResultsViewController::track(const std::string& action) const {
-  WQAnalytics::shared().trackAction(action, kScreenName, {});
+  trackAction(action, kScreenName);
 }
 
 void EKGResultsViewController::viewDidLoad() {
@@ -135,70 +129,27 @@ void EKGResultsViewController::expandAndCollapseBtnAction() {
 
 void EKGResultsViewController::didPressAlgorithmInfo() {
   track("RESULT_PULSORMOBILE_ALGORITHM_INFO_ACTION");
-  auto lumetric = platform::ui::Storyboard::named("EKGRecording")
-                      ->instantiate<LumetricViewController>("LumetricViewController");
-  if (auto* navigation = navigationController(); lumetric && navigation)
-    navigation->pushViewController(lumetric, true);
+  showAlgorithmInfo();
 }
 
 void EKGResultsViewController::didPressInvertEcg() {
-  if (!viewModel || !viewModel->ekgRecord || !viewModel->ekgRecord->evaluationResult())
-    return;
-  const bool inverted = viewModel->ekgRecord->evaluationResult()->isInverted();
-  track(inverted ? "EKG_GRAPH_INVERT_OFF_ACTION" : "EKG_GRAPH_INVERT_ON_ACTION");
-  changeStoredRecord([inverted](EKGRecord& record) {
-    if (auto evaluation = record.evaluationResult()) {
-      evaluation->setIsInverted(!inverted);
-      record.setEvaluationResult(evaluation);
-    }
-  });
+  storeInvertedTrace();
 }
 
 void EKGResultsViewController::didSelectMenuOption(EKGRecordingAssociatesTypes option,
                                                    const std::string& recordUUID) {
-  using Kind = EKGRecordingAssociatesTypes;
-  switch (option) {
-    case Kind::Symptoms:
-      track("EKG_SYMPTOMS_SELECTION_ACTION");
-      break;
-    case Kind::Activities:
-      track("EKG_ACTIVITIES_SELECTION_ACTION");
-      break;
-    case Kind::Diet:
-      track("EKG_DIET_SELECTION_ACTION");
-      break;
-    case Kind::SharePDF:
-      track("EKG_SHARE_PDF_ACTION");
-      break;
-    case Kind::Other:
-      track("EKG_OTHER_SELECTION_ACTION");
-      break;
-  }
-  if (option == Kind::SharePDF) {
-    if (viewModel && viewModel->ekgRecord)
-      generatePDFReport(*viewModel->ekgRecord, std::nullopt, false);
+  track(menuAction(option));
+  if (option != EKGRecordingAssociatesTypes::SharePDF) {
+    openOptionEditor(option, recordUUID);
     return;
   }
-  auto editor = platform::ui::Storyboard::named("EKGRecording")
-                    ->instantiate<EKGSymptomsAndOtherOptionsViewController>(
-                        "EKGSymptomsAndOtherOptionsViewController");
-  auto* navigation = navigationController();
-  if (!editor || !navigation)
-    return;
-  editor->viewType = option;
-  editor->viewModel->ekgUUID = recordUUID;
-  editor->navigateFromResultScreen = true;
-  auto flow = BaseNavigationController::make(editor);
-  flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  navigation->present(flow, true);
+  if (viewModel && viewModel->ekgRecord)
+    generatePDFReport(*viewModel->ekgRecord, std::nullopt, false);
 }
 
 void EKGResultsViewController::didTapLearnMore() {
   track("RESULT_PULSORMOBILE_LEARN_MORE_ACTION");
-  if (!viewModel)
-    return;
-  if (auto link = viewModel->learnMoreLink())
-    openExternalURL(*link);
+  openLearnMoreLink();
 }
 
 void EKGResultsViewController::positiveButtonActionInView(CustomAlertView&) {

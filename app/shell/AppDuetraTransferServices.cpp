@@ -24,8 +24,8 @@ std::optional<std::string> modelCode(const std::string& localName) {
   if (first == std::string::npos)
     return std::nullopt;
   const auto next = localName.find('_', first + 1);
-  const std::string part = localName.substr(
-      first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
+  const std::string part =
+      localName.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
   if (part.size() <= 7)
     return std::nullopt;
   return part.substr(0, 8);

@@ -14,8 +14,9 @@ class AppDuetraTransferServices : public DuetraTransferServices {
   bool startTransfer(bool emea, std::weak_ptr<DuetraTransferListener> listener) override;
   std::optional<std::string> errorInfoText(const platform::Value& value) override;
   bool isDuetraDevice(const std::string& localName) override;
-  void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
-                                      BaseViewController& presenter) override;
+  void showBluetoothUnauthorizedAlert(
+      const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+      BaseViewController& presenter) override;
   void resetConnectivityMode() override;
   void clearTransferDelegate() override;
 

@@ -5,12 +5,12 @@
 // status notification, the rate-the-app counter, the reading linked to the recording, and Done.
 #include <gtest/gtest.h>
 
-#include "analytics/AnalyticsClient.h"
 #include "VelmoCommunicationLib.h"
+#include "analytics/AnalyticsClient.h"
+#include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "ecg/recording/EKGResultScenes.h"
-#include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/ErrorObject.h"
 #include "platform/foundation/UserDefaults.h"
@@ -169,8 +169,8 @@ TEST_F(EcgDuetraResultRoadTest, WithoutAPairedMonitorTheTransferFails) {
 }
 
 TEST_F(EcgDuetraResultRoadTest, TwoMonitorsSharingAModelCodeTransferThroughAScan) {
-  auto result = showResult(platform::bluetooth::ManagerState::PoweredOn,
-                           {kMonitor, "Nodarvix_00000151D2"});
+  auto result =
+      showResult(platform::bluetooth::ManagerState::PoweredOn, {kMonitor, "Nodarvix_00000151D2"});
   ASSERT_TRUE(result);
   EXPECT_EQ(result->panelState(), State::loading);
   EXPECT_EQ(vantaline::ConnectivityManager::shared().connectivityMode,
@@ -279,9 +279,10 @@ TEST_F(EcgDuetraResultRoadTest, TheStatusNotificationDecidesSuccessOrFailure) {
   ASSERT_TRUE(result);
   auto& center = platform::NotificationCenter::defaultCenter();
   const std::string name = vantaline::ConnectedDevice::lowercasedLocalName(kMonitor);
-  center.post("dataTransferSyncStatusNotifyAction",
-              platform::Value(platform::Dictionary{
-                  {"error", platform::Value(platform::Dictionary{{name, platform::Value::null()}})}}));
+  center.post(
+      "dataTransferSyncStatusNotifyAction",
+      platform::Value(platform::Dictionary{
+          {"error", platform::Value(platform::Dictionary{{name, platform::Value::null()}})}}));
   EXPECT_EQ(result->panelState(), State::loading) << "an entry without an error";
   center.post("dataTransferSyncStatusNotifyAction",
               platform::Value(platform::Dictionary{
@@ -290,8 +291,9 @@ TEST_F(EcgDuetraResultRoadTest, TheStatusNotificationDecidesSuccessOrFailure) {
                                            velmo::ErrorInfo::LAYER_BLE_CORE | 0x16))}})}}));
   EXPECT_EQ(result->panelState(), State::error) << "6128 is not retried";
   result->errorViewTryAgainBtnAction();
-  center.post("dataTransferSyncStatusNotifyAction",
-              platform::Value(platform::Dictionary{{"data", platform::Value(platform::Dictionary{})}}));
+  center.post(
+      "dataTransferSyncStatusNotifyAction",
+      platform::Value(platform::Dictionary{{"data", platform::Value(platform::Dictionary{})}}));
   EXPECT_EQ(result->panelState(), State::noNewReading);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/WQAnalytics.h"
 #include "base/Milliseconds.h"
 #include "base/VitalDataCategory.h"
 #include "ecg/EKGDeviceModel.h"
@@ -23,7 +24,6 @@
 #include "region/AppStoreReviewManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "analytics/WQAnalytics.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -111,8 +111,8 @@ void VelmoDuetraResultViewController::viewDidLoad() {
     analysis.algorithmAnalysisLabel->setText(
         viewModel ? viewModel->analysisDescription().value_or("") : std::string());
   if (analysis.algorithmDisclaimerTextLabel)
-    analysis.algorithmDisclaimerTextLabel->setText(
-        viewModel ? viewModel->disclaimer().value_or("") : std::string());
+    analysis.algorithmDisclaimerTextLabel->setText(viewModel ? viewModel->disclaimer().value_or("")
+                                                             : std::string());
   if (viewModel && !isNorthAmericaRegion()) {
     // Only the disclaimer stays, over the whole scroll area.
     if (analysis.algorithmAnalysisLabel)
@@ -121,7 +121,8 @@ void VelmoDuetraResultViewController::viewDidLoad() {
       analysis.learnMoreBtn->removeFromSuperview();
     analysis.algorithmAnalysisLabel.reset();
     analysis.learnMoreBtn.reset();
-    if (auto disclaimer = analysis.algorithmDisclaimerTextLabel; disclaimer && analysis.ekgScrollView)
+    if (auto disclaimer = analysis.algorithmDisclaimerTextLabel;
+        disclaimer && analysis.ekgScrollView)
       disclaimer->setFrame({disclaimer->frame().origin.x, 0, disclaimer->frame().size.width,
                             analysis.ekgScrollView->bounds().size.height});
   }
@@ -137,8 +138,7 @@ void VelmoDuetraResultViewController::configureStaticContent() {
   if (viewModel)
     ekgTitleLabel->setAttributedText(viewModel->guestLabelText(false));
   bpTitleLabel->setText(localized("ekg_reading_result_blood_pressure"));
-  ekgGraphView->configure(viewModel ? viewModel->ekgRecord : std::nullopt, 100, graphYScale,
-                          false);
+  ekgGraphView->configure(viewModel ? viewModel->ekgRecord : std::nullopt, 100, graphYScale, false);
   ekgGraphView->delegate = std::static_pointer_cast<EKGResultTraceViewDelegate>(
       std::dynamic_pointer_cast<VelmoDuetraResultViewController>(shared_from_this()));
   systolicTitleLabel->setText(localized("def_systolic"));
@@ -237,8 +237,8 @@ void VelmoDuetraResultViewController::showReading(const BloodPressure& reading) 
   updateCategoryTip();
   if (!guidelinesTap_) {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-    guidelinesTap_ =
-        std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+    guidelinesTap_ = std::make_shared<platform::ui::TapGestureRecognizer>(
+        [weak](platform::ui::GestureRecognizer&) {
           if (auto self = std::dynamic_pointer_cast<VelmoDuetraResultViewController>(weak.lock()))
             self->showGuidelinesView();
         });
@@ -394,9 +394,8 @@ void VelmoDuetraResultViewController::onSyncStatus(const platform::Notification&
     return;
   const int64_t code = *text == "0x0000000200000016"   ? 6128
                        : *text == "0x0000000200000008" ? 6021
-                                                        : 6019;
-  onTransferFailureWithError(
-      platform::Error(platform::Bundle::main().bundleIdentifier(), code));
+                                                       : 6019;
+  onTransferFailureWithError(platform::Error(platform::Bundle::main().bundleIdentifier(), code));
 }
 
 void VelmoDuetraResultViewController::loadingViewTryAgainBtnAction() {

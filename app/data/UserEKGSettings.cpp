@@ -71,7 +71,22 @@ std::optional<UserEKGSettings> UserEKGSettings::current() {
   auto database = openDatabase();
   if (!database)
     return std::nullopt;
-  return database->object<UserEKGSettings>(platform::Value(storedUserEmail()));
+  auto found = database->object<UserEKGSettings>(platform::Value(storedUserEmail()));
+  if (!found)
+    return std::nullopt;
+  // Detached while the database is open, so that the reminder and its days stay readable
+  // afterwards.
+  UserEKGSettings copy(found->detachedCopy());
+  if (auto linked = found->reminders())
+    if (auto reminder = database->object<UserReminder>(platform::Value(linked->id()))) {
+      UserReminder detached(reminder->detachedCopy());
+      std::vector<ReminderDay> days;
+      for (const auto& day : reminder->days())
+        days.emplace_back(day.detachedCopy());
+      detached.setDays(days);
+      copy.setReminders(detached);
+    }
+  return copy;
 }
 
 platform::Result<UserEKGSettings> UserEKGSettings::save(UserEKGSettings settings) {

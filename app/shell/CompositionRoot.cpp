@@ -25,6 +25,7 @@
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
+#include "shell/AppDuetraTransferServices.h"
 #include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
@@ -77,6 +78,7 @@ void installServices(const ServiceOverrides& overrides) {
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
+  DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
   verifyApplicationServices();
 }
 

@@ -6,6 +6,7 @@
 #include "ecg/recording/EKGResultScenes.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
 #include "ecg/recording/PulsorMobileIntroductionCell.h"
+#include "ecg/results/EKGResultClasses.h"
 #include "ecg/results/EKGVelmoDuetraIntroCell.h"
 #include "platform/ui/ClassRegistry.h"
 #include "settings/VideoPlayListViewController.h"
@@ -24,6 +25,7 @@ void registerEKGRecordingClasses() {
   registry.registerClass<EKGVelmoDuetraDisclaimerCell>("EKGVelmoDuetraDisclaimerCell");
   registry.registerClass<PulsorMobileIntroductionCell>("PulsorMobileIntroductionCell");
   registry.registerClass<VideoPlayListViewController>("VideoPlayListViewController");
+  registerEKGResultClasses();
 }
 
 }  // namespace vantaline

@@ -24,6 +24,12 @@ class BloodPressure;
 class DashboardAddNotesView;
 class NotesPopUpView;
 
+namespace ekgrecordingmodel {
+// Byte offset of the first occurrence of `part` in `text`, ASCII letters compared ignoring case;
+// none for an empty part.
+std::optional<size_t> findIgnoringCase(const std::string& text, const std::string& part);
+}  // namespace ekgrecordingmodel
+
 class EKGRecordingViewModel : public std::enable_shared_from_this<EKGRecordingViewModel> {
  public:
   std::optional<EKGDeviceModel> ekgDeviceModel;

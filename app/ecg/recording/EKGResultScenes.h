@@ -5,11 +5,10 @@
 
 #include "ecg/results/EKGResultBaseViewController.h"
 #include "ecg/results/EKGResultsViewController.h"
+#include "ecg/results/VelmoDuetraResultViewController.h"
 
 namespace vantaline {
 
 using EKGRecordingResultScene = EKGResultBaseViewController;
-
-class VelmoDuetraResultViewController : public EKGResultBaseViewController {};
 
 }  // namespace vantaline

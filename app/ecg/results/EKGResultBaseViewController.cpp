@@ -1,15 +1,22 @@
 #include "ecg/results/EKGResultBaseViewController.h"
 
+#include "analytics/WQAnalytics.h"
 #include "base/Milliseconds.h"
 #include "data/EKGRecord.h"
+#include "ecg/EKGRecordParts.h"
+#include "ecg/results/LumetricViewController.h"
+#include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 
 namespace vantaline {
 
@@ -90,6 +97,71 @@ bool EKGResultBaseViewController::changeStoredRecord(
 
 bool EKGResultBaseViewController::storeGuestUser(bool guest) {
   return changeStoredRecord([guest](EKGRecord& record) { record.setIsGuestUser(guest); });
+}
+
+void EKGResultBaseViewController::trackAction(const std::string& action, const char* screen) {
+  WQAnalytics::shared().trackAction(action, screen, {});
+}
+
+const char* EKGResultBaseViewController::menuAction(EKGRecordingAssociatesTypes option) {
+  switch (option) {
+    case EKGRecordingAssociatesTypes::Symptoms:
+      return "EKG_SYMPTOMS_SELECTION_ACTION";
+    case EKGRecordingAssociatesTypes::Activities:
+      return "EKG_ACTIVITIES_SELECTION_ACTION";
+    case EKGRecordingAssociatesTypes::Diet:
+      return "EKG_DIET_SELECTION_ACTION";
+    case EKGRecordingAssociatesTypes::SharePDF:
+      return "EKG_SHARE_PDF_ACTION";
+    case EKGRecordingAssociatesTypes::Other:
+      break;
+  }
+  return "EKG_OTHER_SELECTION_ACTION";
+}
+
+void EKGResultBaseViewController::showAlgorithmInfo() {
+  auto lumetric = platform::ui::Storyboard::named("EKGRecording")
+                      ->instantiate<LumetricViewController>("LumetricViewController");
+  if (auto* navigation = navigationController(); lumetric && navigation)
+    navigation->pushViewController(lumetric, true);
+}
+
+void EKGResultBaseViewController::storeInvertedTrace() {
+  if (!viewModel || !viewModel->ekgRecord || !viewModel->ekgRecord->evaluationResult())
+    return;
+  const bool inverted = viewModel->ekgRecord->evaluationResult()->isInverted();
+  // Both result screens send these under the same screen name.
+  trackAction(inverted ? "EKG_GRAPH_INVERT_OFF_ACTION" : "EKG_GRAPH_INVERT_ON_ACTION",
+              "EKG_RESULT_PULSORMOBILE_SCREEN");
+  changeStoredRecord([inverted](EKGRecord& record) {
+    if (auto evaluation = record.evaluationResult()) {
+      evaluation->setIsInverted(!inverted);
+      record.setEvaluationResult(evaluation);
+    }
+  });
+}
+
+void EKGResultBaseViewController::openOptionEditor(EKGRecordingAssociatesTypes option,
+                                                   const std::string& recordUUID) {
+  auto editor = platform::ui::Storyboard::named("EKGRecording")
+                    ->instantiate<EKGSymptomsAndOtherOptionsViewController>(
+                        "EKGSymptomsAndOtherOptionsViewController");
+  auto* navigation = navigationController();
+  if (!editor || !navigation)
+    return;
+  editor->viewType = option;
+  editor->viewModel->ekgUUID = recordUUID;
+  editor->navigateFromResultScreen = true;
+  auto flow = BaseNavigationController::make(editor);
+  flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  navigation->present(flow, true);
+}
+
+void EKGResultBaseViewController::openLearnMoreLink() {
+  if (!viewModel)
+    return;
+  if (auto link = viewModel->learnMoreLink())
+    openExternalURL(*link);
 }
 
 }  // namespace vantaline

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ecg/recording/EKGRecordingViewModel.h"
+#include "ecg/symptoms/EKGRecordingAssociatesTypes.h"
 #include "screen/EKGBaseViewController.h"
 #include "ui/CustomAlertView.h"
 
@@ -36,6 +37,21 @@ class EKGResultBaseViewController : public EKGBaseViewController,
   bool changeStoredRecord(const std::function<void(EKGRecord&)>& change);
   // The guest answer, stored even when it equals the stored value.
   bool storeGuestUser(bool guest);
+
+ protected:
+  // What both result screens do alike.
+  static void trackAction(const std::string& action, const char* screen);
+  // The analytics action of a menu option.
+  static const char* menuAction(EKGRecordingAssociatesTypes option);
+  // The algorithm findings, pushed on the navigation controller.
+  void showAlgorithmInfo();
+  // The kit's trace view has inverted and redrawn the trace: the recording's evaluation takes the
+  // opposite flag, stored at once, with its analytics action. Nothing without an evaluation.
+  void storeInvertedTrace();
+  // The option editor of the kind for the recording, in its own flow presented full screen.
+  void openOptionEditor(EKGRecordingAssociatesTypes option, const std::string& recordUUID);
+  // Opens the recording's learn-more link, when there is one.
+  void openLearnMoreLink();
 
  private:
   // The overlay keeps the dialog while it is shown; the dialog keeps this screen as its delegate.

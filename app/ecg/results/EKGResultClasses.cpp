@@ -1,0 +1,23 @@
+#include "ecg/results/EKGResultClasses.h"
+
+#include "ecg/results/EKGAlgorithmAnalysisView.h"
+#include "ecg/results/EKGMenuOptionView.h"
+#include "ecg/results/EKGResultTraceView.h"
+#include "ecg/results/LumetricViewController.h"
+#include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerEKGResultClasses() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<EKGAlgorithmAnalysisView>("EKGAlgorithmAnalysisView");
+  registry.registerClass<EKGMenuOptionView>("EKGMenuOptionView");
+  registry.registerClass<EKGResultTraceView>("EKGResultTraceView");
+  registry.registerClass<LumetricViewController>("LumetricViewController");
+  registry.registerClass<LumetricCell>("LumetricCell");
+  registry.registerClass<EKGSymptomsAndOtherOptionsViewController>(
+      "EKGSymptomsAndOtherOptionsViewController");
+}
+
+}  // namespace vantaline

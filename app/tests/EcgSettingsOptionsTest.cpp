@@ -74,19 +74,19 @@ TEST_F(EcgSettingsOptionsTest, DurationTextsAndTheOptionsList) {
   platform::Array entries;
   for (int64_t seconds : {30, 60, 120, 180, 240, 300, 200})
     entries.push_back(platform::Value(platform::Dictionary{
-        {"key", platform::Value(std::string(seconds == 30   ? "ekg_recording_duration_in_seconds"
-                                            : seconds == 60 ? "ekg_recording_duration_in_minute"
-                                                            : "ekg_recording_duration_in_minutes"))},
+        {"key",
+         platform::Value(std::string(seconds == 30   ? "ekg_recording_duration_in_seconds"
+                                     : seconds == 60 ? "ekg_recording_duration_in_minute"
+                                                     : "ekg_recording_duration_in_minutes"))},
         {"value", platform::Value(seconds)}}));
   EXPECT_EQ(EKGSettingsOptionViewModel::displayTexts(entries),
-            (std::vector<std::string>{
-                format("ekg_recording_duration_in_seconds", "30"),
-                format("ekg_recording_duration_in_minute", "1"),
-                format("ekg_recording_duration_in_minutes", "2"),
-                format("ekg_recording_duration_in_minutes", "3"),
-                format("ekg_recording_duration_in_minutes", "4"),
-                format("ekg_recording_duration_in_minutes", "5"),
-                format("ekg_recording_duration_in_minutes", "5")}));
+            (std::vector<std::string>{format("ekg_recording_duration_in_seconds", "30"),
+                                      format("ekg_recording_duration_in_minute", "1"),
+                                      format("ekg_recording_duration_in_minutes", "2"),
+                                      format("ekg_recording_duration_in_minutes", "3"),
+                                      format("ekg_recording_duration_in_minutes", "4"),
+                                      format("ekg_recording_duration_in_minutes", "5"),
+                                      format("ekg_recording_duration_in_minutes", "5")}));
   EXPECT_TRUE(EKGSettingsOptionViewModel::displayTexts(std::nullopt).empty());
   EKGSettingsOptionViewModel model;
   ASSERT_EQ(model.ekgSettingsOptions.size(), 3u);
@@ -117,8 +117,7 @@ TEST_F(EcgSettingsOptionsTest, ReminderChanges) {
       {"nothing", [](auto&) {}, false},
       {"the time to 09:00",
        [](auto& m) {
-         m.ekgUserReminder =
-             EKGSettingsOptionViewModel::reminder(m.ekgUserReminder, std::nullopt);
+         m.ekgUserReminder = EKGSettingsOptionViewModel::reminder(m.ekgUserReminder, std::nullopt);
          m.ekgUserReminder.setHour(9);
          m.ekgUserReminder.setMinute(0);
        },

@@ -379,9 +379,9 @@ TEST_F(HistoryBPReadingActionsTest, ECGHistoryAndDevicePopUpOfAReading) {
   auto ecg = std::dynamic_pointer_cast<vantaline::HistoryEKGViewController>(
       navigation_->topViewController());
   ASSERT_TRUE(ecg);
-  EXPECT_EQ(ecg->selectedDateSelectionType, vantaline::DateSelectionType::custom);
-  ASSERT_TRUE(ecg->selectedBpAndEKGReading);
-  EXPECT_EQ(ecg->selectedBpAndEKGReading->startDate(), reading.startDate());
+  EXPECT_EQ(ecg->viewModel->selectedDateSelectionType, vantaline::DateSelectionType::custom);
+  ASSERT_TRUE(ecg->viewModel->selectedBpAndEKGReading);
+  EXPECT_EQ(ecg->viewModel->selectedBpAndEKGReading->startDate(), reading.startDate());
 }
 
 TEST_F(HistoryBPReadingActionsTest, TheRowsDiaryButtonsOpenTheDiaryView) {

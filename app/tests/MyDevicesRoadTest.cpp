@@ -62,6 +62,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"

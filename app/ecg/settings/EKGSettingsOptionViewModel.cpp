@@ -130,9 +130,9 @@ std::vector<std::string> EKGSettingsOptionViewModel::displayTexts(
       texts.push_back(Utilities::formatted(localized(key), {"1"}));
     } else if (key == "ekg_recording_duration_in_minutes") {
       const auto* value = entry.find("value");
-      const std::string seconds =
-          value && value->isNumber() ? std::to_string(value->longLongValue())
-                                     : (value && value->isString() ? value->stringValue() : "");
+      const std::string seconds = value && value->isNumber()
+                                      ? std::to_string(value->longLongValue())
+                                      : (value && value->isString() ? value->stringValue() : "");
       const std::string minutes = seconds == "120"   ? "2"
                                   : seconds == "180" ? "3"
                                   : seconds == "240" ? "4"
@@ -195,11 +195,10 @@ void EKGSettingsOptionViewModel::scheduleReminderNotifications(
     int64_t minute,
     const std::vector<ReminderDay>& reminderDays) const {
   // The new requests follow the removal, so that requests of the same identifiers stay.
-  WQNotifications::shared().removePendingNotifications(
-      "ekg", [hour, minute, reminderDays](bool) {
-        WQNotifications::shared().scheduleRepeatingReminder(
-            3, static_cast<int>(hour), static_cast<int>(minute), 0, 0, reminderDays, "");
-      });
+  WQNotifications::shared().removePendingNotifications("ekg", [hour, minute, reminderDays](bool) {
+    WQNotifications::shared().scheduleRepeatingReminder(
+        3, static_cast<int>(hour), static_cast<int>(minute), 0, 0, reminderDays, "");
+  });
 }
 
 void EKGSettingsOptionViewModel::storeReminder(const std::vector<ReminderDay>& reminderDays) {
@@ -218,9 +217,7 @@ void EKGSettingsOptionViewModel::storeReminder(const std::vector<ReminderDay>& r
 
 void EKGSettingsOptionViewModel::saveSettings() const {
   auto stored = UserEKGSettings::current();
-  UserEKGSettings settings =
-      stored ? UserEKGSettings(stored->detachedCopy())
-             : UserEKGSettings();
+  UserEKGSettings settings = stored ? UserEKGSettings(stored->detachedCopy()) : UserEKGSettings();
   settings.set(UserEKGSettings::kIsVoiceNotes, platform::Value(isVoiceRecordingNotes));
   settings.set(UserEKGSettings::kMainsFilter, platform::Value(mainsFilter));
   settings.set(UserEKGSettings::kPaperSize, platform::Value(paperSize));
@@ -229,8 +226,9 @@ void EKGSettingsOptionViewModel::saveSettings() const {
   settings.setReminders(ekgUserReminder);
   auto saved = UserEKGSettings::save(settings);
   if (!saved)
-    platform::Log::write(platform::LogLevel::Error, "EKGSettings",
-                         "The ECG settings were not stored: " + saved.error().localizedDescription());
+    platform::Log::write(
+        platform::LogLevel::Error, "EKGSettings",
+        "The ECG settings were not stored: " + saved.error().localizedDescription());
 }
 
 }  // namespace vantaline

@@ -32,11 +32,11 @@ using platform::ui::Rect;
 
 constexpr double kTitleHeight = 44;
 constexpr double kPlainDetailsHeight = 190;
-constexpr double kRow = 24;
+constexpr double kCardRow = 24;
 
 template <class L = DefaultLabel>
 std::shared_ptr<L> label(const platform::graphics::Font& font, platform::ui::View& parent) {
-  auto made = std::make_shared<L>(Rect(0, 0, 100, kRow));
+  auto made = std::make_shared<L>(Rect(0, 0, 100, kCardRow));
   made->setFont(font);
   made->setTextColor(colorFromHexString("#0A1F44", 1));
   made->setNumberOfLines(0);
@@ -87,7 +87,7 @@ DashboardWeightView::DashboardWeightView(Rect frame)
   titleView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), kTitleHeight));
   auto title = label(WQFonts::latoBold18(), *titleView);
   title->setText(localized("def_weight"));
-  title->setFrame(Rect(16, 10, 240, kRow));
+  title->setFrame(Rect(16, 10, 240, kCardRow));
   graphView = DashboardWeightGraphView::create(Rect(0, kTitleHeight, frame.width(), 250));
   weightDetailsView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), 190));
   auto& details = *weightDetailsView;
@@ -291,8 +291,8 @@ void DashboardWeightView::layoutContent() {
   const double w = std::max(0.0, bounds().width() - 2 * m);
   titleView->setFrame(Rect(0, 0, bounds().width(), kTitleHeight));
   // Plain layout.
-  lastReadingLabel->setFrame(Rect(m, 8, w * 0.7, kRow));
-  isManualReadingLabel->setFrame(Rect(m + w * 0.7, 8, w * 0.3, kRow));
+  lastReadingLabel->setFrame(Rect(m, 8, w * 0.7, kCardRow));
+  isManualReadingLabel->setFrame(Rect(m + w * 0.7, 8, w * 0.3, kCardRow));
   weightReadingWithoutMuscleFatBorderView->setFrame(Rect(m, 40, w, 80));
   weightTitleLabel->setFrame(Rect(12, 8, w / 2 - 12, 20));
   weightValueLabel->setFrame(Rect(12, 32, w / 2 - 12, 40));
@@ -303,9 +303,9 @@ void DashboardWeightView::layoutContent() {
   addGoalImageButton->setFrame(Rect(m + w / 2, 136, 32, 32));
   addGoalButton->setFrame(Rect(m + w / 2 + 36, 132, w / 2 - 36, 40));
   // Body-composition layout.
-  lastReadingView->setFrame(Rect(m, 8, w, kRow));
-  lastReadingValueLabel->setFrame(Rect(0, 0, w * 0.7, kRow));
-  manualValueLabel->setFrame(Rect(w * 0.7, 0, w * 0.3, kRow));
+  lastReadingView->setFrame(Rect(m, 8, w, kCardRow));
+  lastReadingValueLabel->setFrame(Rect(0, 0, w * 0.7, kCardRow));
+  manualValueLabel->setFrame(Rect(w * 0.7, 0, w * 0.3, kCardRow));
   displahyReadingView->setFrame(Rect(m, 40, w, 150));
   weightBodyCompositionValueLabel->setFrame(Rect(12, 8, w / 2 - 12, 44));
   bmiBodyCompositionValueLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 44));
@@ -425,8 +425,8 @@ void MuscleFatReadingView::layoutSubviews() {
   applySpacing();
   const double m = spaceConstraint;
   const double w = std::max(0.0, bounds().width() - 2 * m);
-  lastReadingLabel->setFrame(Rect(m, 4, w * 0.7, kRow));
-  manualReadingLabel->setFrame(Rect(m + w * 0.7, 4, w * 0.3, kRow));
+  lastReadingLabel->setFrame(Rect(m, 4, w * 0.7, kCardRow));
+  manualReadingLabel->setFrame(Rect(m + w * 0.7, 4, w * 0.3, kCardRow));
   const double half = w / 2;
   weightLabel->setFrame(Rect(m, 32, half, 20));
   weightValue->setFrame(Rect(m, 52, half, 32));

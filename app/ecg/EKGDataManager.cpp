@@ -82,10 +82,16 @@ std::optional<EKGRecord> changeStored(
   auto database = openDefault();
   if (!database)
     return std::nullopt;
-  auto stored = EKGRecord::find(uuid, *database);
+  // Read inside the write, so that a write of another thread between reading and changing is not
+  // undone.
+  std::optional<EKGRecord> stored;
+  auto written = database->write([&] {
+    stored = EKGRecord::find(uuid, *database);
+    if (stored)
+      change(*stored, *database);
+  });
   if (!stored)
     return std::nullopt;
-  auto written = database->write([&] { change(*stored, *database); });
   if (!written) {
     debugLog(written.error().localizedDescription());
     return std::nullopt;
@@ -353,22 +359,37 @@ void EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool 
     const platform::Dictionary* dictionary = value.asDictionary();
     if (!dictionary)
       continue;
-    EKGRecord record = EKGRecord::fromCloudDictionary(*dictionary);
-    if (auto stored = EKGRecord::find(record.uuid(), *database)) {
-      // A local change still waiting for upload is kept over the cloud's older copy.
-      if (stored->syncTimestamp() == 0 &&
-          stored->updatedTimestamp() > ekgparts::integer(*dictionary, "updatedTimestamp"))
-        continue;
-      // The files already on the phone stay where they are.
-      if (record.originalPath().empty())
-        record.setOriginalPath(stored->originalPath());
-      if (record.enhancedPath().empty())
-        record.setEnhancedPath(stored->enhancedPath());
-      record.setVoiceNotes(stored->voiceNotes());
-      record.setMetaData(stored->metaData());
-    }
-    auto saved = EKGRecord::save(record, markSynced);
-    if (!saved || !download)
+    // The stored record is read and replaced in one write, so that a file upload's answer stored
+    // meanwhile by another thread is merged rather than overwritten.
+    std::optional<EKGRecord> saved;
+    auto written = database->write([&] {
+      EKGRecord record = EKGRecord::fromCloudDictionary(*dictionary);
+      if (auto stored = EKGRecord::find(record.uuid(), *database)) {
+        // A local change still waiting for upload is kept over the cloud's older copy.
+        if (stored->syncTimestamp() == 0 &&
+            stored->updatedTimestamp() > ekgparts::integer(*dictionary, "updatedTimestamp"))
+          return;
+        // The files already on the phone stay where they are.
+        if (record.originalPath().empty())
+          record.setOriginalPath(stored->originalPath());
+        if (record.enhancedPath().empty())
+          record.setEnhancedPath(stored->enhancedPath());
+        record.setVoiceNotes(stored->voiceNotes());
+        record.setMetaData(stored->metaData());
+        // A copy read before the recording's files and trace went up lacks their descriptions:
+        // the stored ones stay.
+        if (!record.originalFile())
+          record.setOriginalFile(stored->originalFile());
+        if (!record.enhancedFile())
+          record.setEnhancedFile(stored->enhancedFile());
+        if (!record.ekgImage())
+          record.setEkgImage(stored->ekgImage());
+      }
+      saved = EKGRecord::save(record, markSynced);
+    });
+    if (!written)
+      ekgdatamanager::debugLog(written.error().localizedDescription());
+    if (!written || !saved || !download)
       continue;
     const platform::Dictionary upload = saved->uploadDictionary();
     const bool onPhone[] = {!saved->enhancedPath().empty(), !saved->originalPath().empty(),

@@ -157,6 +157,12 @@ TEST_F(EcgRoadsTest, ANewRecordingGoesUpWithItsFilesAndASecondPhoneTakesItDown) 
   EXPECT_EQ(after->originalPath(), (kit / "ecg-rec-1.jkw").string());  // the paths stay
   EXPECT_GT(after->syncTimestamp(), 0) << "marked once both files are in the cloud";
   EXPECT_FALSE(platform::files::exists(kit / "rec-1-jkwFile")) << "its own files are not fetched";
+  // A copy of the recording read from the cloud before its files went up leaves them described.
+  vantaline::EKGDataManager::shared().saveDownloadedRecords(Array{sent}, true);
+  auto merged = stored("rec-1");
+  ASSERT_TRUE(merged && merged->originalFile() && merged->enhancedFile());
+  EXPECT_EQ(merged->originalFile()->url(), after->originalFile()->url());
+  EXPECT_EQ(merged->enhancedFile()->key(), after->enhancedFile()->key());
 
   // An edit while an upload's answer is on its way leaves the recording pending.
   auto database = platform::db::Database::open();

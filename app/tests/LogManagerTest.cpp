@@ -204,6 +204,9 @@ TEST_F(LogManagerTest, TheArchiveHoldsBothFilesAndIsNeverStale) {
   LogManager::addLog("", "in the first file");
   advanceMinutes(1);
   LogManager::addLog("", "in the second file");
+  // The second file is begun on the logger's queue, and beginning a file prunes the folder with
+  // strays counted: the stray goes in only once that is done.
+  LogManager::fileLogger()->flush();
   // A file of the folder that is not one of the app's log files stays out of the archive.
   fs::create_directories(LogManager::logsFolder());
   std::ofstream(LogManager::logsFolder() / "notes.txt") << "a@b";

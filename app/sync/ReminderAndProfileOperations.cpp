@@ -8,8 +8,27 @@
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationOperation.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/UserDailyTags.h"
 
 namespace vantaline {
+
+namespace profileoperation {
+
+// Hands the profile's answer on once the days the user tagged and not yet uploaded have gone up
+// with it (the user-tag synchronisation marks them synced only when the server accepts them).
+std::function<void(const platform::Dictionary&)> thenUploadDailyTags(
+    std::function<void(const platform::Dictionary&)> done) {
+  return [done = std::move(done)](const platform::Dictionary& answer) {
+    auto waiting = UserDailyTags::fetchUnsynced();
+    if (!waiting || waiting->empty()) {
+      done(answer);
+      return;
+    }
+    CloudDataManager::syncUserTags([done, answer](const platform::Dictionary&) { done(answer); });
+  };
+}
+
+}  // namespace profileoperation
 
 void MyReminderGetOperation::run(std::function<void(const platform::Dictionary&)> done) {
   CloudDataManager::downloadReminders(std::move(done));
@@ -62,7 +81,8 @@ void ProfileOperation::uploadProfile(std::optional<platform::Dictionary> payload
       WebService::create());
 }
 
-void ProfileOperation::run(std::function<void(const platform::Dictionary&)> done) {
+void ProfileOperation::run(std::function<void(const platform::Dictionary&)> finish) {
+  auto done = profileoperation::thenUploadDailyTags(std::move(finish));
   if (UserProfileManager::hasUnsyncedUserData()) {
     uploadProfile(std::nullopt, consentFlag(), std::move(done));
     return;

@@ -474,6 +474,21 @@ class DailyTagsTest : public MyDiaryScreenTest {
         return true;
     return false;
   }
+  // A profile edited on the phone: the profile synchronisation uploads it before the days.
+  static void storeEditedProfile() {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(std::string("US"));
+    profile.setCloudOpt(true);
+    profile.setIsSynced(false);
+    storeRecord(profile);
+  }
+  size_t tagUploads() const {
+    const auto journal = standIn_->journal();
+    return static_cast<size_t>(std::count_if(journal.begin(), journal.end(), [](const auto& entry) {
+      return entry.path == "/sync/user-tag";
+    }));
+  }
   // Local midnight of 9 January 2025 in Berlin.
   static constexpr int64_t kJan9 = 1736377200000;
   static constexpr int64_t kJan8 = kJan9 - 86400000;
@@ -618,13 +633,7 @@ TEST_F(DailyTagsTest, DoneWithNoAnswersSendsTheEmptyDayWithTheProfile) {
   settleRunLoop(app(), 10);
   standIn_->clearJournal();
   standIn_->addFault("/sync/user-tag", sim::WebServiceStandIn::Fault::withStatus(500));
-  // A profile edited on the phone: the synchronisation uploads it before the day.
-  vantaline::UserProfile profile;
-  profile.setEmailAddress(kEmail);
-  profile.setCountry(std::string("US"));
-  profile.setCloudOpt(true);
-  profile.setIsSynced(false);
-  storeRecord(profile);
+  storeEditedProfile();
   auto screen =
       platform::ui::Storyboard::named("MyDiary")
           ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
@@ -662,6 +671,33 @@ TEST_F(DailyTagsTest, DoneWithNoAnswersSendsTheEmptyDayWithTheProfile) {
   const platform::Dictionary* tags = received.front().get("tag").asDictionary();
   ASSERT_TRUE(tags);
   EXPECT_TRUE(tags->empty());
+  ASSERT_TRUE(day(kJan8));
+  EXPECT_TRUE(day(kJan8)->isSynced());
+}
+
+// A profile synchronisation replaced while its profile request is on the way leaves the day to its
+// successor: with both profile answers arriving together, the day goes up once.
+TEST_F(DailyTagsTest, AReplacedProfileSynchronisationLeavesTheDayToItsSuccessor) {
+  auto delegate = launchSignedIn();
+  settleRunLoop(app(), 10);
+  storeEditedProfile();
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(UserDailyTags().saveToday(**database));
+  }
+  standIn_->clearJournal();
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::held().repeating(2));
+  auto& sync = vantaline::SynchronizationManager::shared();
+  sync.syncProfile();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return standIn_->heldCount() >= 1; },
+                                                 platform::secondsToDuration(30)));
+  sync.syncProfile();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return standIn_->heldCount() >= 2; },
+                                                 platform::secondsToDuration(30)));
+  standIn_->releaseHeld();
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(tagUploads(), 1u);
   ASSERT_TRUE(day(kJan8));
   EXPECT_TRUE(day(kJan8)->isSynced());
 }

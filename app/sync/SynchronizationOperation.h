@@ -142,7 +142,9 @@ class ReminderOperation : public SingleCallSyncOperation {
   void run(std::function<void(const platform::Dictionary&)> done) override;
 };
 
-// The profile: uploaded when something of it is unsynced, else downloaded and stored.
+// The profile: uploaded when something of it is unsynced, else downloaded and stored; then the
+// daily tags waiting for upload go up through the user-tag synchronisation, and the operation
+// finishes with the profile's answer.
 class ProfileOperation : public SingleCallSyncOperation {
  public:
   // Sends the payload (or, without one, the body the profile manager builds) as the save-user

@@ -40,6 +40,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sync/SynchronizationManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -473,6 +474,21 @@ class DailyTagsTest : public MyDiaryScreenTest {
         return true;
     return false;
   }
+  // A profile edited on the phone: the profile synchronisation uploads it before the days.
+  static void storeEditedProfile() {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(std::string("US"));
+    profile.setCloudOpt(true);
+    profile.setIsSynced(false);
+    storeRecord(profile);
+  }
+  size_t tagUploads() const {
+    const auto journal = standIn_->journal();
+    return static_cast<size_t>(std::count_if(journal.begin(), journal.end(), [](const auto& entry) {
+      return entry.path == "/sync/user-tag";
+    }));
+  }
   // Local midnight of 9 January 2025 in Berlin.
   static constexpr int64_t kJan9 = 1736377200000;
   static constexpr int64_t kJan8 = kJan9 - 86400000;
@@ -525,8 +541,8 @@ TEST_F(DailyTagsTest, DoneWritesTheDayOfTheSaveAndTheProfileCarriesIt) {
   ASSERT_TRUE(saved);
   EXPECT_TRUE(saved->tags().empty());
   EXPECT_FALSE(saved->isSynced());
-  // The profile upload waiting for this day is asked for; that the stand-in receives it is not
-  // checked yet (the profile operation sends nothing here).
+  // The stand-in receiving the day with the profile:
+  // DoneWithNoAnswersSendsTheEmptyDayWithTheProfile.
 }
 
 // A failed write keeps the answers and asks for no upload.
@@ -607,6 +623,83 @@ TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
   EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
                        "TELL_US_ABOUT_YOUR_DAY_DONE_ACTION @BP_SET_DAILY_TAGS"),
             2);
+}
+
+// Done on the screen with no answer stores an empty, unsynced day; the profile synchronisation it
+// asks for carries the day to the stand-in after the profile, and only the accepted upload marks
+// it synced: a refused one leaves it waiting for the next synchronisation.
+TEST_F(DailyTagsTest, DoneWithNoAnswersSendsTheEmptyDayWithTheProfile) {
+  auto delegate = launchSignedIn();
+  settleRunLoop(app(), 10);
+  standIn_->clearJournal();
+  standIn_->addFault("/sync/user-tag", sim::WebServiceStandIn::Fault::withStatus(500));
+  storeEditedProfile();
+  auto screen =
+      platform::ui::Storyboard::named("MyDiary")
+          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  ASSERT_TRUE(screen);
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+  app().show(navigation);
+  navigation->pushViewController(screen, false);
+  app().settle();
+  ASSERT_TRUE(screen->footer && screen->footer->footerButton);
+  ASSERT_TRUE(app().tap(screen->footer->footerButton));
+  app().settle();
+  EXPECT_NE(navigation->topViewController(), screen);
+  auto stored = day(kJan8);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->tags().empty());
+  EXPECT_FALSE(stored->isSynced());
+
+  settleRunLoop(app(), 10);
+  std::vector<std::string> order;
+  for (const auto& entry : standIn_->journal())
+    order.push_back(entry.method + " " + entry.path);
+  EXPECT_EQ(order, (std::vector<std::string>{"POST /user", "POST /sync/user-tag"}));
+  EXPECT_TRUE(standInReceivedTags());
+  EXPECT_TRUE(standIn_->records(kEmail, "/sync/user-tag").empty());
+  ASSERT_TRUE(day(kJan8));
+  EXPECT_FALSE(day(kJan8)->isSynced()) << "refused: waits for the next synchronisation";
+
+  standIn_->clearFaults();
+  vantaline::SynchronizationManager::shared().syncProfile();
+  settleRunLoop(app(), 10);
+  const auto received = standIn_->records(kEmail, "/sync/user-tag");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received.front().get("tagDate"), platform::Value(kJan8));
+  const platform::Dictionary* tags = received.front().get("tag").asDictionary();
+  ASSERT_TRUE(tags);
+  EXPECT_TRUE(tags->empty());
+  ASSERT_TRUE(day(kJan8));
+  EXPECT_TRUE(day(kJan8)->isSynced());
+}
+
+// A profile synchronisation replaced while its profile request is on the way leaves the day to its
+// successor: with both profile answers arriving together, the day goes up once.
+TEST_F(DailyTagsTest, AReplacedProfileSynchronisationLeavesTheDayToItsSuccessor) {
+  auto delegate = launchSignedIn();
+  settleRunLoop(app(), 10);
+  storeEditedProfile();
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(UserDailyTags().saveToday(**database));
+  }
+  standIn_->clearJournal();
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::held().repeating(2));
+  auto& sync = vantaline::SynchronizationManager::shared();
+  sync.syncProfile();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return standIn_->heldCount() >= 1; },
+                                                 platform::secondsToDuration(30)));
+  sync.syncProfile();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return standIn_->heldCount() >= 2; },
+                                                 platform::secondsToDuration(30)));
+  standIn_->releaseHeld();
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(tagUploads(), 1u);
+  ASSERT_TRUE(day(kJan8));
+  EXPECT_TRUE(day(kJan8)->isSynced());
 }
 
 // ---- Blood-pressure onboarding ----

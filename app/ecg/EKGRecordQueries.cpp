@@ -144,11 +144,17 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
         predicate && (*guestUser ? platform::db::FieldRef("isGuestUser") == platform::Value(true)
                                  : platform::db::FieldRef("isGuestUser") != platform::Value(true));
   auto all = database.objects<EKGRecord>().sorted("measurementLocalDate", ascending);
-  auto candidates = ekgrecordqueries::withDevice(
-      all.filter(ekgrecordqueries::notDeleted()).toVector(), tessaroOnly);
-  if (candidates.empty())
-    return std::nullopt;
   auto matching = ekgrecordqueries::withDevice(all.filter(predicate).toVector(), tessaroOnly);
+  // None when no record of the device is left at all; a match is one, so only an empty match
+  // reads the rest.
+  if (matching.empty()) {
+    bool anyOfDevice = false;
+    for (const auto& record : all.filter(ekgrecordqueries::notDeleted()))
+      if ((anyOfDevice = ekgrecordqueries::passesDevice(record, tessaroOnly)))
+        break;
+    if (!anyOfDevice)
+      return std::nullopt;
+  }
   // The analysis and the over-reads are embedded in the row: compared here.
   std::erase_if(matching, [&](const EKGRecord& r) {
     if (determination) {

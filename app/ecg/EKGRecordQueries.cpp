@@ -144,21 +144,36 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
         predicate && (*guestUser ? platform::db::FieldRef("isGuestUser") == platform::Value(true)
                                  : platform::db::FieldRef("isGuestUser") != platform::Value(true));
   auto all = database.objects<EKGRecord>().sorted("measurementLocalDate", ascending);
-  auto candidates = ekgrecordqueries::withDevice(
-      all.filter(ekgrecordqueries::notDeleted()).toVector(), tessaroOnly);
-  if (candidates.empty())
-    return std::nullopt;
-  auto matching = ekgrecordqueries::withDevice(all.filter(predicate).toVector(), tessaroOnly);
-  // The analysis and the over-reads are embedded in the row: compared here.
-  std::erase_if(matching, [&](const EKGRecord& r) {
+  const auto loaded = all.filter(predicate).toVector();
+  // The analysis, the over-reads and the device are embedded in the row: compared here, the
+  // device (read for every row otherwise) last.
+  std::vector<EKGRecord> matching;
+  for (const auto& r : loaded) {
     if (determination) {
       auto evaluation = r.evaluationResult();
       if (!evaluation || ekgrecordqueries::lowered(evaluation->paiResult()) !=
                              ekgrecordqueries::lowered(*determination))
-        return true;
+        continue;
     }
-    return withOverReads && r.overReads().empty();
-  });
+    if (withOverReads && r.overReads().empty())
+      continue;
+    if (ekgrecordqueries::passesDevice(r, tessaroOnly))
+      matching.push_back(r);
+  }
+  // None when no record of the device is left at all; a match is one, so only an empty match
+  // looks further.
+  if (matching.empty()) {
+    const auto ofDevice = [&](const EKGRecord& r) {
+      return ekgrecordqueries::passesDevice(r, tessaroOnly);
+    };
+    bool anyOfDevice = std::any_of(loaded.begin(), loaded.end(), ofDevice);
+    if (!anyOfDevice)
+      for (const auto& record : all.filter(ekgrecordqueries::notDeleted()))
+        if ((anyOfDevice = ofDevice(record)))
+          break;
+    if (!anyOfDevice)
+      return std::nullopt;
+  }
   return matching;
 }
 

@@ -75,8 +75,10 @@ std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
       positionOfEkgID.emplace(*ekgID, rows.size());
     rows.push_back(std::move(row));
   }
-  for (const auto& recording : recordings) {
-    auto row = HistoryEKGAndBPCellViewModel::make(recording);
+  auto recordingRows = HistoryEKGAndBPCellViewModel::make(recordings);
+  for (size_t index = 0; index < recordings.size(); ++index) {
+    const auto& recording = recordings[index];
+    auto& row = recordingRows[index];
     row->measurementDate = recording.measurementDate();
     row->measurementLocalDate = recording.measurementLocalDate();
     auto found = positionOfEkgID.find(recording.uuid());

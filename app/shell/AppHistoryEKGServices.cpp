@@ -1,5 +1,9 @@
 #include "shell/AppHistoryEKGServices.h"
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include "RitmovaKitLite.h"
 
 #include "ecg/EKGConnectivityManager.h"
@@ -13,7 +17,13 @@ void AppHistoryEKGServices::prepareEKGFiles(const EKGRecord& record) {
   EKGDataManager::shared().prepareEKGFiles(record);
 }
 
-EKGRecordSummary AppHistoryEKGServices::summary(const EKGRecord& record) {
+namespace historyekgsummaries {
+
+// The kit's result title and colour by determination: the same for every recording of a list.
+using ResultThemes =
+    std::unordered_map<std::string, std::pair<std::string, platform::graphics::Color>>;
+
+EKGRecordSummary summary(const EKGRecord& record, ResultThemes& themes) {
   EKGRecordSummary out;
   if (auto audio = record.audioFile())
     out.audioFileURL = audio->url();
@@ -27,10 +37,33 @@ EKGRecordSummary AppHistoryEKGServices::summary(const EKGRecord& record) {
   }
   if (auto kit = EKGConnectivityManager::shared().kitRecord(record)) {
     if (auto evaluation = kit->evaluationResult()) {
-      out.algorithmResultTitle = evaluation->algorithmResultTitle();
-      out.algorithmResultColor = evaluation->algorithmResultColor();
+      auto theme = themes.find(evaluation->paiResult());
+      if (theme == themes.end())
+        theme = themes
+                    .emplace(evaluation->paiResult(), std::pair{evaluation->algorithmResultTitle(),
+                                                                evaluation->algorithmResultColor()})
+                    .first;
+      out.algorithmResultTitle = theme->second.first;
+      out.algorithmResultColor = theme->second.second;
     }
   }
+  return out;
+}
+
+}  // namespace historyekgsummaries
+
+EKGRecordSummary AppHistoryEKGServices::summary(const EKGRecord& record) {
+  historyekgsummaries::ResultThemes themes;
+  return historyekgsummaries::summary(record, themes);
+}
+
+std::vector<EKGRecordSummary> AppHistoryEKGServices::summaries(
+    const std::vector<EKGRecord>& records) {
+  historyekgsummaries::ResultThemes themes;
+  std::vector<EKGRecordSummary> out;
+  out.reserve(records.size());
+  for (const auto& record : records)
+    out.push_back(historyekgsummaries::summary(record, themes));
   return out;
 }
 

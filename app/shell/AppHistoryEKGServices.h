@@ -11,6 +11,7 @@ class AppHistoryEKGServices : public HistoryEKGServices {
  public:
   void prepareEKGFiles(const EKGRecord& record) override;
   EKGRecordSummary summary(const EKGRecord& record) override;
+  std::vector<EKGRecordSummary> summaries(const std::vector<EKGRecord>& records) override;
   void drawTrace(platform::ui::View& container,
                  const EKGRecord& record,
                  int64_t xScale,

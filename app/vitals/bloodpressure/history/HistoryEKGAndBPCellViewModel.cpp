@@ -2,12 +2,18 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "base/AppLanguage.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
 #include "ui/HistoryDates.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryEKGServices.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 
@@ -31,22 +37,85 @@ std::string capitalizedWords(const std::string& text) {
   return out;
 }
 
-std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make(
-    const EKGRecord& record) {
-  auto services = HistoryEKGServices::shared();
+namespace historyekgrowmodel {
+
+constexpr const char* kUnit = "Vantaline/BloodPressureHistory";
+
+int64_t floorDivision(int64_t value, int64_t by) {
+  return value / by - (value % by < 0 ? 1 : 0);
+}
+
+// What the rows of one list share: read once for the list, not once per row.
+struct RowContext {
+  std::shared_ptr<HistoryEKGServices> services = HistoryEKGServices::shared();
+  std::string language = appLocalizedLanguage();
+  std::optional<bool> to24Hour = UserProfileManager::is24HourTime();
+  // The texts already written, by offset and local day or local minute of the day: at a fixed
+  // offset the same day, or the same minute of a day, reads the same.
+  std::map<int, bool> fixedOffsets;
+  std::map<std::pair<int, int64_t>, std::string> dayTexts;
+  std::map<std::pair<int, int64_t>, std::string> timeTexts;
+
+  std::string dayText(platform::Date date, int offset) const {
+    return reformatDateString(formatDate(date, offset, language, false), language, false, false,
+                              false, false);
+  }
+
+  // "date, time" of a time in whole seconds at the offset.
+  std::string dateText(platform::Date date, int offset) {
+    auto fixed = fixedOffsets.find(offset);
+    if (fixed == fixedOffsets.end())
+      fixed = fixedOffsets
+                  .emplace(offset, platform::TimeZone::createWithSecondsFromGMT(offset).has_value())
+                  .first;
+    if (!fixed->second)
+      return dayText(date, offset) + ", " + graphTimeText(date, offset, to24Hour);
+    const auto local = static_cast<int64_t>(date.timeIntervalSince1970) + offset;
+    const int64_t day = floorDivision(local, 86400);
+    auto& dayPart = dayTexts[{offset, day}];
+    if (dayPart.empty())
+      dayPart = dayText(date, offset);
+    auto& timePart = timeTexts[{offset, (local - day * 86400) / 60}];
+    if (timePart.empty())
+      timePart = graphTimeText(date, offset, to24Hour);
+    return dayPart + ", " + timePart;
+  }
+};
+
+void logUnopenedDatabase(const platform::Error& error) {
+  platform::Log::write(platform::LogLevel::Error, kUnit, "paired reading: " + error.description());
+}
+
+// The first stored valid reading of each ECG link (what BloodPressure::fetchReading finds for
+// that link), read in one query.
+std::unordered_map<std::string, BloodPressure> pairedReadings(platform::db::Database& database) {
+  using platform::Value;
+  using platform::db::field;
+  std::unordered_map<std::string, BloodPressure> byEkgID;
+  const auto linked =
+      database.objects<BloodPressure>()
+          .filter(field("isDeleted") != Value(true) && field("errorCode") == Value(int64_t{0}) &&
+                  field("errorCodeNightMode") == Value(int64_t{0}) && field("ekgID") != Value())
+          .toVector();
+  for (const auto& reading : linked)
+    if (const auto ekgID = reading.ekgID())
+      byEkgID.emplace(*ekgID, reading);
+  return byEkgID;
+}
+
+// The row of a recording whose files were asked for, from its summary and paired reading.
+std::shared_ptr<HistoryEKGAndBPCellViewModel> makeRow(const EKGRecord& record,
+                                                      RowContext& context,
+                                                      const EKGRecordSummary& summary,
+                                                      std::optional<BloodPressure> paired) {
   auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
-  services->prepareEKGFiles(record);
   model->uuid = record.uuid();
   model->ekgRecord = record;
   if (record.measurementDate() >= 1) {
     model->date = platform::Date(static_cast<double>(record.measurementDate() / 1000));
     const auto offset = static_cast<int>(integerValue(record.timeZone()));
-    const std::string language = appLocalizedLanguage();
-    const std::string day = reformatDateString(formatDate(model->date, offset, language, false),
-                                               language, false, false, false, false);
-    model->dateText = day + ", " + graphTimeText(model->date, offset);
+    model->dateText = context.dateText(model->date, offset);
   }
-  const EKGRecordSummary summary = services->summary(record);
   model->audioFileURL = summary.audioFileURL;
   if (summary.algorithmResultColor)
     model->ekgTypeLabelColor = *summary.algorithmResultColor;
@@ -59,18 +128,53 @@ std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make
   }
   model->notes = record.notes();
   model->voiceNotes = record.voiceNotes();
-  if (auto database = platform::db::Database::open()) {
-    if (auto paired = BloodPressure::fetchReading(record.uuid(), **database)) {
-      model->associatedBPValue = paired;
-      model->bpNotes = paired->notes();
-    }
-  } else {
-    platform::Log::write(platform::LogLevel::Error, "Vantaline/BloodPressureHistory",
-                         "paired reading: " + database.error().description());
+  if (paired) {
+    model->bpNotes = paired->notes();
+    model->associatedBPValue = std::move(paired);
   }
   if (summary.overReadCount >= 1)
     model->analysisReportsViewHeight = 30;
   return model;
+}
+
+}  // namespace historyekgrowmodel
+
+std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make(
+    const EKGRecord& record) {
+  historyekgrowmodel::RowContext context;
+  context.services->prepareEKGFiles(record);
+  std::optional<BloodPressure> paired;
+  if (auto database = platform::db::Database::open())
+    paired = BloodPressure::fetchReading(record.uuid(), **database);
+  else
+    historyekgrowmodel::logUnopenedDatabase(database.error());
+  return historyekgrowmodel::makeRow(record, context, context.services->summary(record),
+                                     std::move(paired));
+}
+
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> HistoryEKGAndBPCellViewModel::make(
+    const std::vector<EKGRecord>& records) {
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
+  if (records.empty())
+    return rows;
+  historyekgrowmodel::RowContext context;
+  for (const auto& record : records)
+    context.services->prepareEKGFiles(record);
+  const auto summaries = context.services->summaries(records);
+  std::unordered_map<std::string, BloodPressure> paired;
+  if (auto database = platform::db::Database::open())
+    paired = historyekgrowmodel::pairedReadings(**database);
+  else
+    historyekgrowmodel::logUnopenedDatabase(database.error());
+  rows.reserve(records.size());
+  for (size_t index = 0; index < records.size(); ++index) {
+    const auto& record = records[index];
+    auto found = paired.find(record.uuid());
+    rows.push_back(historyekgrowmodel::makeRow(
+        record, context, summaries.at(index),
+        found != paired.end() ? std::optional<BloodPressure>(found->second) : std::nullopt));
+  }
+  return rows;
 }
 
 }  // namespace vantaline

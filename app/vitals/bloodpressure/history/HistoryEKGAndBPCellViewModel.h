@@ -5,13 +5,16 @@
 // the analysis result title (capitalised) and colour, the average heart rate as whole beats
 // ("---" when the result is too short or unreadable, or the rate is 0 or less), the paired
 // reading, and the analysis-report row height (30 with over-reads). A database that cannot be
-// opened gives no paired reading and is logged. Main thread.
+// opened gives no paired reading and is logged. make(ekgRecords:) builds the rows of a whole list
+// the same way, reading what the rows share (the time format, the database handle and every
+// paired reading, in one query) once for the list. Main thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/EKGRecord.h"
 #include "platform/db/Object.h"
@@ -26,6 +29,9 @@ class HistoryEKGAndBPCellViewModel {
   HistoryEKGAndBPCellViewModel();
 
   static std::shared_ptr<HistoryEKGAndBPCellViewModel> make(const EKGRecord& ekgRecord);
+  // One row per recording, in the same order; each row as make(ekgRecord:) gives it.
+  static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> make(
+      const std::vector<EKGRecord>& ekgRecords);
 
   std::string uuid;
   std::string notes;

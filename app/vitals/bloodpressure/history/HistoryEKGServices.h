@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/EKGRecord.h"
 #include "platform/db/Object.h"
@@ -44,6 +45,9 @@ class HistoryEKGServices {
   // Asks for the downloads of the record's files that the phone lacks; returns at once.
   virtual void prepareEKGFiles(const EKGRecord& record) = 0;
   virtual EKGRecordSummary summary(const EKGRecord& record) = 0;
+  // The summaries of a list's recordings, in order, each as summary() gives it; what the
+  // recordings share (the result titles) is read once for the list.
+  virtual std::vector<EKGRecordSummary> summaries(const std::vector<EKGRecord>& records) = 0;
   // Draws the recording's trace, without scrolling, at the scales in the container (a trace
   // view filling it, made once).
   virtual void drawTrace(platform::ui::View& container,

@@ -1,0 +1,107 @@
+// The rows of a whole ECG history list, built together in the launched app, read the same as rows
+// built one by one: the same texts at every offset (around local midnight, an offset the zones do
+// not know, no time at all), the same result titles and the same paired reading (the first stored
+// valid one).
+#include <gtest/gtest.h>
+
+#include "data/EKGRecord.h"
+#include "ecg/EKGRecordParts.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/TimeZone.h"
+#include "tests/VitalsTestSupport.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+
+namespace apptest::historyekglistrowstest {
+namespace {
+
+using vantaline::BloodPressure;
+using vantaline::EKGRecord;
+using vantaline::HistoryEKGAndBPCellViewModel;
+
+class HistoryEKGListRowsTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    platform::TimeZone::setDefault(platform::TimeZone::gmt());
+    VitalsAppTest::SetUp();
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(1'736'337'600));
+  }
+  void TearDown() override {
+    VitalsAppTest::TearDown();
+    platform::TimeZone::setDefault(std::nullopt);
+  }
+  static EKGRecord recording(const std::string& uuid,
+                             int64_t measurementDate,
+                             const std::string& timeZone,
+                             const std::string& result) {
+    EKGRecord record;
+    record.setUuid(uuid);
+    record.setMeasurementDate(measurementDate);
+    record.setTimeZone(timeZone);
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiResult(result);
+    evaluation.setAverageHeartRate(71);
+    record.setEvaluationResult(evaluation);
+    return record;
+  }
+  static void storeReading(int64_t start,
+                           const std::string& ekgID,
+                           const std::string& notes,
+                           int64_t errorCode = 0,
+                           bool deleted = false) {
+    BloodPressure reading;
+    reading.setStartDate(start);
+    reading.setEkgID(ekgID);
+    reading.setNotes(notes);
+    reading.setErrorCode(errorCode);
+    reading.setIsDeleted(deleted);
+    reading.updateMeasurementLocalDate();
+    store(reading);
+  }
+};
+
+TEST_F(HistoryEKGListRowsTest, AListsRowsReadAsRowsBuiltOneByOne) {
+  // 2025-01-08 04:59:30 and 05:00:10 UTC: either side of midnight at -5 h.
+  const int64_t beforeMidnight = 1'736'312'370'000;
+  const int64_t afterMidnight = 1'736'312'410'000;
+  const std::vector<EKGRecord> records{
+      recording("ecg-a", beforeMidnight, "-18000", "normal"),
+      recording("ecg-b", afterMidnight, "-18000", "afib"),
+      recording("ecg-c", afterMidnight + 50'000, "-18000", "normal"),
+      recording("ecg-d", beforeMidnight, "3600", "too_short"),
+      recording("ecg-e", beforeMidnight, "999999", "normal"),
+      recording("ecg-f", 0, "0", "unreadable")};
+  storeReading(1'000'000, "ecg-a", "has an error", 3);
+  storeReading(2'000'000, "ecg-a", "first valid");
+  storeReading(3'000'000, "ecg-a", "second valid");
+  storeReading(4'000'000, "ecg-b", "deleted", 0, true);
+  storeReading(5'000'000, "ecg-c", "with ECG");
+
+  const auto rows = HistoryEKGAndBPCellViewModel::make(records);
+  ASSERT_EQ(rows.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i].uuid());
+    const auto single = HistoryEKGAndBPCellViewModel::make(records[i]);
+    EXPECT_EQ(rows[i]->uuid, single->uuid);
+    EXPECT_EQ(rows[i]->date, single->date);
+    EXPECT_EQ(rows[i]->dateText, single->dateText);
+    EXPECT_EQ(rows[i]->ekgType, single->ekgType);
+    EXPECT_EQ(rows[i]->ekgTypeLabelColor, single->ekgTypeLabelColor);
+    EXPECT_EQ(rows[i]->pulseRate, single->pulseRate);
+    EXPECT_EQ(rows[i]->bpNotes, single->bpNotes);
+    ASSERT_EQ(rows[i]->associatedBPValue.has_value(), single->associatedBPValue.has_value());
+    if (single->associatedBPValue)
+      EXPECT_EQ(rows[i]->associatedBPValue->startDate(), single->associatedBPValue->startDate());
+  }
+  EXPECT_EQ(rows[0]->dateText, "Jan 07, 2025, 11:59 PM");
+  EXPECT_EQ(rows[1]->dateText, "Jan 08, 2025, 12:00 AM");
+  EXPECT_NE(rows[0]->ekgType, rows[1]->ekgType);
+  EXPECT_EQ(rows[0]->bpNotes, "first valid");
+  EXPECT_FALSE(rows[1]->associatedBPValue) << "a deleted reading pairs with nothing";
+  EXPECT_EQ(rows[2]->bpNotes, "with ECG");
+  EXPECT_EQ(rows[5]->dateText, "");
+  EXPECT_TRUE(HistoryEKGAndBPCellViewModel::make(std::vector<EKGRecord>{}).empty());
+}
+
+}  // namespace
+}  // namespace apptest::historyekglistrowstest

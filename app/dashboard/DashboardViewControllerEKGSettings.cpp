@@ -9,9 +9,10 @@ namespace vantaline {
 
 void DashboardViewController::showEKGSettings() {
   auto storyboard = platform::ui::Storyboard::named("EKGRecording");
-  auto settings = storyboard ? std::dynamic_pointer_cast<EKGSettingViewController>(
-                                   storyboard->instantiateViewController("EKGSettingViewController"))
-                             : nullptr;
+  auto settings = storyboard
+                      ? std::dynamic_pointer_cast<EKGSettingViewController>(
+                            storyboard->instantiateViewController("EKGSettingViewController"))
+                      : nullptr;
   if (!settings)
     return;
   settings->isViewPresented = true;

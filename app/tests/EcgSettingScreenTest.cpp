@@ -14,6 +14,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "region/FeatureManager.h"
 #include "region/OptInTracking.h"
 #include "screen/BaseNavigationController.h"
@@ -110,7 +111,8 @@ TEST_F(EcgSettingScreenTest, OpensFromTheRecordingsSettingsRequestAndCancelStore
   auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       dashboard_->navigationController()->presentedViewController());
   ASSERT_TRUE(wrapper);
-  auto screen = std::dynamic_pointer_cast<EKGSettingViewController>(wrapper->viewControllers().front());
+  auto screen =
+      std::dynamic_pointer_cast<EKGSettingViewController>(wrapper->viewControllers().front());
   ASSERT_TRUE(screen);
   EXPECT_TRUE(screen->isViewPresented);
   EXPECT_EQ(screen->navigationItem().title, vantaline::localized("ekg_settings_title"));
@@ -169,7 +171,8 @@ TEST_F(EcgSettingScreenTest, ValueTexts) {
       {[&] { cell.showDuration(300); }, format("ekg_recording_duration_in_minutes", "5")},
       {[&] { cell.showMainsFilter(0); }, format("ekg_setting_duration_frequency", "60")},
       {[&] { cell.showMainsFilter(50); }, format("ekg_setting_duration_frequency", "50")},
-      {[&] { cell.showPaperSize("KVQPaperSizeA4"); }, vantaline::localized("ekg_setting_paper_size_in_A4")},
+      {[&] { cell.showPaperSize("KVQPaperSizeA4"); },
+       vantaline::localized("ekg_setting_paper_size_in_A4")},
       // Unknown values leave the row as it was.
       {[&] { cell.showPaperSize("A5"); }, vantaline::localized("ekg_setting_paper_size_in_A4")},
       {[&] { cell.showPaperSize("KVQPaperSizeLetter"); },
@@ -298,6 +301,29 @@ TEST_F(EcgSettingScreenTest, ReminderNeedsADayAndSaveStoresIt) {
                             return request.identifier.find("ekg") != std::string::npos;
                           }),
             1);
+}
+
+TEST_F(EcgSettingScreenTest, PushedFromTheProfileSaveStoresAndPops) {
+  auto screen = platform::ui::Storyboard::named("Profile")->instantiate<EKGSettingViewController>(
+      "EKGSettingViewController");
+  ASSERT_TRUE(screen);
+  dashboard_->navigationController()->pushViewController(screen, false);
+  app().settle();
+  EXPECT_FALSE(screen->isViewPresented);
+  auto back = screen->navigationItem().leftBarButtonItem();
+  ASSERT_TRUE(back);
+  EXPECT_NE(back->title, vantaline::localized("def_cancel"));
+  const bool voice = UserEKGSettings::current()->isVoiceNotes();
+  auto cell = row(*screen, 0, 1);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->ekgOptionControlSegment->buttons[voice ? 1 : 0]));
+  app().settle();
+  EXPECT_EQ(screen->viewModel.isVoiceRecordingNotes, !voice);
+  EXPECT_TRUE(screen->navigationItem().rightBarButtonItem()->isEnabled);
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  app().settle();
+  EXPECT_EQ(UserEKGSettings::current()->isVoiceNotes(), !voice);
+  EXPECT_EQ(dashboard_->navigationController()->topViewController(), dashboard_);
 }
 
 }  // namespace

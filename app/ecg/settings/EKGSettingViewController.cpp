@@ -8,6 +8,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -75,11 +76,15 @@ void EKGSettingViewController::viewDidLoad() {
   navigationItem().title = localized("ekg_settings_title");
   if (ekgSettingTableView) {
     auto me = self();
-    ekgSettingTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+    ekgSettingTableView->setDataSource(
+        std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
     ekgSettingTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
-    ekgSettingTableView->registerCell(kOptionCell, [] { return fromNib<EKGSettingsOptionTableViewCell>(kOptionCell); });
-    ekgSettingTableView->registerCell(kHeaderCell, [] { return fromNib<EKGSettingsOptionsHeaderViewCell>(kHeaderCell); });
-    ekgSettingTableView->registerCell(kWeekDayCell, [] { return fromNib<EKGReminderWeekDayCell>(kWeekDayCell); });
+    ekgSettingTableView->registerCell(
+        kOptionCell, [] { return fromNib<EKGSettingsOptionTableViewCell>(kOptionCell); });
+    ekgSettingTableView->registerCell(
+        kHeaderCell, [] { return fromNib<EKGSettingsOptionsHeaderViewCell>(kHeaderCell); });
+    ekgSettingTableView->registerCell(kWeekDayCell,
+                                      [] { return fromNib<EKGReminderWeekDayCell>(kWeekDayCell); });
     ekgSettingTableView->rowHeight = tableViewRowEstimateHeight;
     ekgSettingTableView->sectionHeaderHeight = 35;
   }
@@ -130,12 +135,11 @@ void EKGSettingViewController::viewWillLayoutSubviews() {
 
 void EKGSettingViewController::addSaveButton() {
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-  auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
-                            colorFromHexString("#0168B5", 1), [weak] {
-                              if (auto screen =
-                                      std::dynamic_pointer_cast<EKGSettingViewController>(weak.lock()))
-                                screen->saveButtonAction();
-                            });
+  auto save = barButtonItem(
+      localized("def_save"), fontNamed("Lato-Bold", 15), colorFromHexString("#0168B5", 1), [weak] {
+        if (auto screen = std::dynamic_pointer_cast<EKGSettingViewController>(weak.lock()))
+          screen->saveButtonAction();
+      });
   save->isEnabled = false;
   save->accessibilityLabel = localized("def_save_disabled");
   navigationItem().setRightBarButtonItem(save);
@@ -183,6 +187,18 @@ void EKGSettingViewController::saveButtonAction() {
 
 // --- The table
 
+std::optional<platform::ui::IndexPath> EKGSettingViewController::indexPathOf(
+    const platform::ui::TableViewCell& cell) const {
+  return ekgSettingTableView ? ekgSettingTableView->indexPathForCell(cell) : std::nullopt;
+}
+
+std::array<bool, 7> EKGSettingViewController::dayFlags() const {
+  std::array<bool, 7> enabled{};
+  for (size_t i = 0; i < enabled.size(); ++i)
+    enabled[i] = viewModel.days[i].enable;
+  return enabled;
+}
+
 std::optional<platform::Dictionary> EKGSettingViewController::option(
     platform::ui::IndexPath ip) const {
   const auto options = viewModel.options(ip.section);
@@ -220,10 +236,7 @@ std::shared_ptr<platform::ui::TableViewCell> EKGSettingViewController::cellForRo
     if (cell->weekDaysLabel)
       cell->weekDaysLabel->setText(localized(text(entry, "title")));
     viewModel.applyDays(viewModel.ekgUserReminder.days());
-    std::array<bool, 7> flags{};
-    for (size_t i = 0; i < flags.size(); ++i)
-      flags[i] = viewModel.days[i].enable;
-    cell->configure(flags);
+    cell->configure(dayFlags());
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     cell->dayButtonClickActionBlock = [weak, ip](platform::ui::Button& button) {
       if (auto screen = std::dynamic_pointer_cast<EKGSettingViewController>(weak.lock()))
@@ -240,6 +253,23 @@ std::shared_ptr<platform::ui::TableViewCell> EKGSettingViewController::cellForRo
   return cell;
 }
 
+double EKGSettingViewController::heightForRowAt(platform::ui::TableView& table,
+                                                platform::ui::IndexPath ip) {
+  using namespace ekgsettingscreen;
+  const auto entry = option(ip).value_or(platform::Dictionary());
+  if (integer(entry, "id", -1) == 3)
+    return 88;
+  // The name row, then the description as it wraps.
+  platform::ui::Label measure;
+  measure.setFont(fontNamed("Lato-Regular", 13));
+  measure.setNumberOfLines(0);
+  measure.setText(localized(text(entry, "description")));
+  const double width = std::max(0.0, table.bounds().size.width - 32);
+  const double description =
+      measure.sizeThatFits({width, std::numeric_limits<double>::infinity()}).height;
+  return std::max(tableViewRowEstimateHeight, 44 + description + 10);
+}
+
 double EKGSettingViewController::heightForHeaderInSection(platform::ui::TableView&, int) {
   return 35;
 }
@@ -248,8 +278,8 @@ std::shared_ptr<platform::ui::View> EKGSettingViewController::viewForHeaderInSec
     platform::ui::TableView& table,
     int section) {
   using namespace ekgsettingscreen;
-  auto header =
-      std::dynamic_pointer_cast<EKGSettingsOptionsHeaderViewCell>(table.dequeueReusableCell(kHeaderCell));
+  auto header = std::dynamic_pointer_cast<EKGSettingsOptionsHeaderViewCell>(
+      table.dequeueReusableCell(kHeaderCell));
   if (!header)
     header = std::make_shared<EKGSettingsOptionsHeaderViewCell>();
   const auto title = section >= 0 && section < static_cast<int>(ekgSettingOptions.size())
@@ -273,21 +303,15 @@ void EKGSettingViewController::dayButtonTapped(int tag, platform::ui::IndexPath 
   flags.enable = !flags.enable;
   if (ekgSettingTableView)
     if (auto cell = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
-            ekgSettingTableView->cellForRow(indexPath))) {
-      std::array<bool, 7> enabled{};
-      for (size_t i = 0; i < enabled.size(); ++i)
-        enabled[i] = viewModel.days[i].enable;
-      cell->configure(enabled);
-    }
+            ekgSettingTableView->cellForRow(indexPath)))
+      cell->configure(dayFlags());
   viewModel.updateReminderDays();
   updateSaveButton();
 }
 
 void EKGSettingViewController::optionCellDidTapDropDown(EKGSettingsOptionTableViewCell& cell) {
   using namespace ekgsettingscreen;
-  if (!ekgSettingTableView)
-    return;
-  const auto ip = ekgSettingTableView->indexPathForCell(cell);
+  const auto ip = indexPathOf(cell);
   if (!ip)
     return;
   const auto entry = option(*ip).value_or(platform::Dictionary());
@@ -355,7 +379,8 @@ void EKGSettingViewController::reminderTimeSelected(platform::Date date) {
     if (auto cell = optionCell(*selectedIndexPath)) {
       cell->showValue(shown);
       platform::ui::Accessibility::postLayoutChanged(cell);
-      viewModel.ekgUserReminder = EKGSettingsOptionViewModel::reminder(viewModel.ekgUserReminder, date);
+      viewModel.ekgUserReminder =
+          EKGSettingsOptionViewModel::reminder(viewModel.ekgUserReminder, date);
       updateSaveButton();
     }
   SwiftCustomMessage::dismissCurrent();
@@ -424,9 +449,7 @@ void EKGSettingViewController::pickerView(CustomDropDownPickerView&,
 
 void EKGSettingViewController::optionCell(EKGSettingsOptionTableViewCell& cell,
                                           CustomSegmentedControl& control) {
-  if (!ekgSettingTableView)
-    return;
-  const auto ip = ekgSettingTableView->indexPathForCell(cell);
+  const auto ip = indexPathOf(cell);
   if (!ip)
     return;
   const auto entry = option(*ip).value_or(platform::Dictionary());

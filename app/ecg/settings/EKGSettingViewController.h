@@ -6,6 +6,7 @@
 // (when pushed) store nothing. Main thread only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,8 @@ class EKGSettingViewController : public BaseViewController,
   int numberOfRowsInSection(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
                                                             platform::ui::IndexPath ip) override;
+  // The name row and the description as it wraps; the weekday row is fixed.
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath ip) override;
   double heightForHeaderInSection(platform::ui::TableView&, int) override;
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
                                                              int section) override;
@@ -86,6 +89,9 @@ class EKGSettingViewController : public BaseViewController,
  private:
   std::shared_ptr<EKGSettingViewController> self();
   void refreshNavigationBar();
+  // The weekday flags being edited, Sunday first.
+  std::array<bool, 7> dayFlags() const;
+  std::optional<platform::ui::IndexPath> indexPathOf(const platform::ui::TableViewCell& cell) const;
   std::optional<platform::Dictionary> option(platform::ui::IndexPath ip) const;
   std::shared_ptr<EKGSettingsOptionTableViewCell> optionCell(platform::ui::IndexPath ip);
 };

@@ -80,9 +80,9 @@ void EKGSettingsOptionTableViewCell::configure(const platform::Dictionary& optio
                                                const EKGSettingsOptionViewModel& viewModel) {
   using ekgsettingscells::show;
   const auto* idValue = option.find("id");
-  const std::optional<int64_t> id =
-      idValue && idValue->isNumber() ? std::optional<int64_t>(idValue->longLongValue())
-                                     : std::nullopt;
+  const std::optional<int64_t> id = idValue && idValue->isNumber()
+                                        ? std::optional<int64_t>(idValue->longLongValue())
+                                        : std::nullopt;
   const bool isSwitch = id == 1 || id == 2;
   show(dropDownArrowView, !isSwitch);
   show(ekgOptionControlSegment, isSwitch);
@@ -190,11 +190,12 @@ EKGReminderWeekDayCell::EKGReminderWeekDayCell() {
     button->isAccessibilityElement = true;
     button->accessibilityLabel = localized(ekgsettingscells::kDayKeys[i]);
     std::weak_ptr<platform::ui::Button> weakButton = button;
-    button->addTarget(platform::ui::ControlEvent::touchUpInside, [this, weakButton](platform::ui::Control&) {
-      auto tapped = weakButton.lock();
-      if (tapped && dayButtonClickActionBlock)
-        dayButtonClickActionBlock(*tapped);
-    });
+    button->addTarget(platform::ui::ControlEvent::touchUpInside,
+                      [this, weakButton](platform::ui::Control&) {
+                        auto tapped = weakButton.lock();
+                        if (tapped && dayButtonClickActionBlock)
+                          dayButtonClickActionBlock(*tapped);
+                      });
     contentView()->addSubview(button);
     dayButtons[i] = button;
   }

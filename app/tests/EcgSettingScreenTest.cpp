@@ -226,13 +226,14 @@ TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
       vantaline::SwiftCustomMessage::current());
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->pickerType, std::optional<int>(6));
-  const std::string other = screen->viewModel.paperSize == "KVQPaperSizeA4" ? "Letter" : "A4";
-  screen->pickerView(*picker, other, 6);
+  screen->pickerView(*picker, "Letter", 6);
+  EXPECT_EQ(screen->viewModel.paperSize, "KVQPaperSizeLetter");
+  screen->pickerView(*picker, "A4", 6);
   vantaline::SwiftCustomMessage::dismissCurrent();
   app().settle();
   names = actionsSince(seen);
-  EXPECT_TRUE(has(names, "EKG_SETTINGS_ACTION_PAPER_SIZE_SELECT__" + other));
-  EXPECT_EQ(screen->viewModel.paperSize, other == "A4" ? "KVQPaperSizeA4" : "KVQPaperSizeLetter");
+  EXPECT_TRUE(has(names, "EKG_SETTINGS_ACTION_PAPER_SIZE_SELECT__A4"));
+  EXPECT_EQ(screen->viewModel.paperSize, "KVQPaperSizeA4");
   // A text that matches no entry is shown and changes nothing.
   const auto paperSize = screen->viewModel.paperSize;
   screen->pickerView(*picker, "Tabloid size", 6);
@@ -245,6 +246,10 @@ TEST_F(EcgSettingScreenTest, ReminderNeedsADayAndSaveStoresIt) {
   ASSERT_TRUE(screen);
   setReminder(*screen, true);
   EXPECT_TRUE(screen->viewModel.isEKGReminder);
+  EXPECT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 3);
+  setReminder(*screen, false);
+  EXPECT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 1);
+  setReminder(*screen, true);
   ASSERT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 3);
   auto days = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
       screen->ekgSettingTableView->cellForRow({1, 1}));
@@ -270,6 +275,10 @@ TEST_F(EcgSettingScreenTest, ReminderNeedsADayAndSaveStoresIt) {
   ASSERT_TRUE(time);
   ASSERT_TRUE(app().tap(time->btnDropDown));
   EXPECT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+  // Without a stored reminder the pop-up offers 12:00 today.
+  EXPECT_EQ(platform::Calendar::current().component(platform::Calendar::Component::hour,
+                                                    screen->timePickerView->time()),
+            12);
   const auto nine = platform::Calendar::current().dateBySettingHour(9, 0, 0, platform::Date::now());
   ASSERT_TRUE(nine);
   screen->reminderTimeSelected(*nine);

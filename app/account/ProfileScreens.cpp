@@ -4,6 +4,7 @@
 #include "account/MedicalConditionsViewController.h"
 #include "account/ProfileViewController.h"
 #include "devices/mydevices/MyDevicesScenes.h"
+#include "ecg/settings/EKGSettingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
 #include "reports/QuestionnaireAnswerCells.h"
@@ -26,7 +27,7 @@ void registerProfileScreens() {
   registry.registerClass<DeleteAccountSuccessViewController>("DeleteAccountSuccessViewController");
   registry.registerClass<GoalsViewController>("GoalsViewController");
   registry.registerClass<MedicalConditionsViewController>("MedicalConditionsViewController");
-  registry.registerClass<EKGSettingViewController>("EKGSettingViewController");
+  registerEKGSettingsClasses();
   registry.registerClass<TDGlobalMigrateDataViewController>("TDGlobalMigrateDataViewController");
   registry.registerClass<AppAndWatchSettingsViewController>("AppAndWatchSettingsViewController");
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");

@@ -34,7 +34,6 @@ class GoalsViewController : public BaseViewController {
   std::string weightUnitLabel;
   UnitType weightUnit = UnitType::kilogram;
 };
-class EKGSettingViewController : public BaseViewController {};
 class TDGlobalMigrateDataViewController : public BaseViewController {
  public:
   bool isFromProfileScreen = false;

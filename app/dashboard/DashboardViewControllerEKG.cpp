@@ -136,11 +136,6 @@ void DashboardViewController::showEKGDeviceListView() {
   presentEKGScreen(list, platform::ui::ModalPresentationStyle::fullScreen, [] {});
 }
 
-void DashboardViewController::showEKGSettings() {
-  auto settings = dashboardekg::fromStoryboard("EKGSettingViewController");
-  presentEKGScreen(settings, platform::ui::ModalPresentationStyle::fullScreen, nullptr);
-}
-
 void DashboardViewController::ekgDeviceListAction() {
   dismiss(true);
   platform::DispatchQueue::main()->asyncAfter(

@@ -1,0 +1,339 @@
+// The ECG settings screen on the app as `vantaline` starts it, opened the way the dashboard opens
+// it when a recording screen asks for the settings: the option rows and their value texts, the
+// reminder section, the drop-downs with their analytics, Save and Cancel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "analytics/AnalyticsClient.h"
+#include "dashboard/DashboardViewController.h"
+#include "data/UserEKGSettings.h"
+#include "ecg/settings/EKGSettingViewController.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "region/FeatureManager.h"
+#include "region/OptInTracking.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/EcgRecordingTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "ui/Utilities.h"
+
+namespace apptest {
+namespace {
+
+using platform::ui::IndexPath;
+using vantaline::EKGReminderWeekDayCell;
+using vantaline::EKGSettingsOptionTableViewCell;
+using vantaline::EKGSettingViewController;
+using vantaline::UserEKGSettings;
+
+// The stored settings' edited fields in one text.
+std::string stored() {
+  auto settings = UserEKGSettings::current();
+  if (!settings)
+    return "none";
+  auto reminder = settings->reminders();
+  return std::to_string(settings->maxDuration()) + " " + std::to_string(settings->mainsFilter()) +
+         " " + settings->paperSize() + " " + std::to_string(settings->filterType()) + " " +
+         (settings->isVoiceNotes() ? "voice" : "silent") + " " +
+         (reminder ? std::to_string(reminder->enabled()) + "@" + std::to_string(reminder->hour())
+                   : "no reminder");
+}
+
+std::string format(const char* key, const std::string& argument) {
+  return vantaline::Utilities::formatted(vantaline::localized(key), {argument});
+}
+
+class EcgSettingScreenTest : public EcgRecordingAppTest {
+ protected:
+  void SetUp() override {
+    EcgRecordingAppTest::SetUp();
+    startSignedIn("KVQDeviceTypeMobile");
+    auto tracking = std::dynamic_pointer_cast<vantaline::OptInTracking>(
+        vantaline::FeatureManager::shared().feature<vantaline::OptInTracking>());
+    ASSERT_TRUE(tracking);
+    tracking->isUserLogin = true;
+    tracking->optInAnalyticsFromFromProfile = true;
+    dashboard_ = std::make_shared<vantaline::DashboardViewController>();
+    opener_->navigationController()->pushViewController(dashboard_, false);
+    app().settle();
+  }
+  // Opens the settings as the dashboard does after a recording screen asked for them.
+  std::shared_ptr<EKGSettingViewController> open() {
+    dashboard_->showEKGSettings();
+    app().settle();
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        dashboard_->navigationController()->presentedViewController());
+    if (!wrapper || wrapper->viewControllers().empty())
+      return nullptr;
+    return std::dynamic_pointer_cast<EKGSettingViewController>(wrapper->viewControllers().front());
+  }
+  std::shared_ptr<EKGSettingsOptionTableViewCell> row(EKGSettingViewController& screen,
+                                                      int section,
+                                                      int row) {
+    app().settle();
+    return std::dynamic_pointer_cast<EKGSettingsOptionTableViewCell>(
+        screen.ekgSettingTableView->cellForRow({section, row}));
+  }
+  static std::vector<std::string> actionsSince(size_t& seen) {
+    std::vector<std::string> names;
+    const auto events = vantaline::AnalyticsClient::shared().events();
+    for (size_t i = seen; i < events.size(); ++i)
+      names.push_back(events[i].name);
+    seen = events.size();
+    return names;
+  }
+  static bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  // Turns the reminder on or off through the row's switch.
+  void setReminder(EKGSettingViewController& screen, bool on) {
+    auto cell = row(screen, 1, 0);
+    ASSERT_TRUE(cell);
+    auto& control = *cell->ekgOptionControlSegment;
+    ASSERT_TRUE(app().tap(control.buttons[on ? 0 : 1]));
+    app().settle();
+  }
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+};
+
+TEST_F(EcgSettingScreenTest, OpensFromTheRecordingsSettingsRequestAndCancelStoresNothing) {
+  dashboard_->takeEKGReading();
+  app().settle();
+  dashboard_->ekgSettingsOptionsAction();
+  app().advance(0.5);
+  app().settle();
+  auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      dashboard_->navigationController()->presentedViewController());
+  ASSERT_TRUE(wrapper);
+  auto screen =
+      std::dynamic_pointer_cast<EKGSettingViewController>(wrapper->viewControllers().front());
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->isViewPresented);
+  EXPECT_EQ(screen->navigationItem().title, vantaline::localized("ekg_settings_title"));
+  auto save = screen->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->isEnabled);
+  EXPECT_EQ(save->accessibilityLabel, vantaline::localized("def_save_disabled"));
+
+  const auto before = stored();
+  screen->viewModel.mainsFilter = 50;
+  size_t seen = vantaline::AnalyticsClient::shared().events().size();
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+  app().settle();
+  EXPECT_TRUE(has(actionsSince(seen), "EKG_SETTINGS_CANCEL_ACTION"));
+  EXPECT_FALSE(dashboard_->navigationController()->presentedViewController());
+  EXPECT_EQ(stored(), before);
+}
+
+TEST_F(EcgSettingScreenTest, RowsShowTheStoredValues) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  // Duration, voice notes; the reminder switch alone while the reminder is off; the report rows.
+  EXPECT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 1);
+  auto duration = row(*screen, 0, 0);
+  ASSERT_TRUE(duration);
+  EXPECT_EQ(duration->lblOptionSelectedValue->text(),
+            format("ekg_recording_duration_in_seconds", "30"));
+  EXPECT_EQ(duration->btnDropDown->accessibilityLabel,
+            duration->lblOptionSelectedValue->text() + vantaline::localized("def_dropdown"));
+  EXPECT_FALSE(duration->btnDropDown->isHidden());
+  EXPECT_TRUE(duration->ekgOptionControlSegment->isHidden());
+  auto voice = row(*screen, 0, 1);
+  ASSERT_TRUE(voice);
+  EXPECT_FALSE(voice->ekgOptionControlSegment->isHidden());
+  EXPECT_TRUE(voice->btnDropDown->isHidden());
+  EXPECT_EQ(voice->ekgOptionControlSegment->selectedIndex(),
+            UserEKGSettings::current()->isVoiceNotes() ? 1 : 2);
+  auto mains = row(*screen, 2, 0);
+  ASSERT_TRUE(mains);
+  EXPECT_EQ(mains->lblOptionSelectedValue->text(), format("ekg_setting_duration_frequency", "60"));
+}
+
+TEST_F(EcgSettingScreenTest, ValueTexts) {
+  EKGSettingsOptionTableViewCell cell;
+  cell.lblOptionSelectedValue = std::make_shared<platform::ui::Label>();
+  cell.btnDropDown = std::make_shared<platform::ui::Button>();
+  struct Case {
+    std::function<void()> show;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {[&] { cell.showDuration(30); }, format("ekg_recording_duration_in_seconds", "30")},
+      {[&] { cell.showDuration(60); }, format("ekg_recording_duration_in_minutes", "1")},
+      {[&] { cell.showDuration(90); }, format("ekg_recording_duration_in_seconds", "90")},
+      {[&] { cell.showDuration(300); }, format("ekg_recording_duration_in_minutes", "5")},
+      {[&] { cell.showMainsFilter(0); }, format("ekg_setting_duration_frequency", "60")},
+      {[&] { cell.showMainsFilter(50); }, format("ekg_setting_duration_frequency", "50")},
+      {[&] { cell.showPaperSize("KVQPaperSizeA4"); },
+       vantaline::localized("ekg_setting_paper_size_in_A4")},
+      // Unknown values leave the row as it was.
+      {[&] { cell.showPaperSize("A5"); }, vantaline::localized("ekg_setting_paper_size_in_A4")},
+      {[&] { cell.showPaperSize("KVQPaperSizeLetter"); },
+       vantaline::localized("ekg_setting_paper_size_in_letter")},
+      {[&] { cell.showFilterType(1); }, vantaline::localized("ekg_setting_filter_type_enhanced")},
+      {[&] { cell.showFilterType(3); }, vantaline::localized("ekg_setting_filter_type_enhanced")},
+      {[&] { cell.showFilterType(2); }, vantaline::localized("ekg_setting_filter_type_original")},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    cases[i].show();
+    EXPECT_EQ(cell.lblOptionSelectedValue->text(), cases[i].expected) << "case " << i;
+    EXPECT_EQ(cell.btnDropDown->accessibilityLabel,
+              cases[i].expected + vantaline::localized("def_dropdown"));
+  }
+}
+
+TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  size_t seen = vantaline::AnalyticsClient::shared().events().size();
+  // The duration list has its first entry last and opens on the shown value.
+  auto duration = row(*screen, 0, 0);
+  ASSERT_TRUE(duration);
+  ASSERT_TRUE(app().tap(duration->btnDropDown));
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+      vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(picker);
+  ASSERT_EQ(picker->pickerListArray.size(), 6u);
+  EXPECT_EQ(picker->pickerListArray.front(), format("ekg_recording_duration_in_minute", "1"));
+  EXPECT_EQ(picker->pickerListArray.back(), format("ekg_recording_duration_in_seconds", "30"));
+  EXPECT_EQ(picker->selectedIndex, std::optional<int>(5));
+  auto names = actionsSince(seen);
+  EXPECT_TRUE(has(names, "EKG_SETTINGS_RECORDING_DURATION_ACTION"));
+  EXPECT_TRUE(has(names, "EKG_SETTINGS_RECORDING_DURATION_POPUP"));
+  const std::string twoMinutes = format("ekg_recording_duration_in_minutes", "2");
+  screen->pickerView(*picker, twoMinutes, 0);
+  vantaline::SwiftCustomMessage::dismissCurrent();
+  app().settle();
+  EXPECT_EQ(screen->viewModel.maximumRecordingDuration, 120);
+  EXPECT_EQ(duration->lblOptionSelectedValue->text(), twoMinutes);
+  std::string durationAction = "EKG_SETTINGS_ACTION_RECORDING_DURATION_SELECT_" + twoMinutes;
+  std::replace(durationAction.begin(), durationAction.end(), ' ', '_');
+  EXPECT_TRUE(has(actionsSince(seen), durationAction));
+  EXPECT_TRUE(screen->navigationItem().rightBarButtonItem()->isEnabled);
+
+  // Paper size: the action name keeps both underscores before the chosen text.
+  auto paper = row(*screen, 2, 1);
+  ASSERT_TRUE(paper);
+  ASSERT_TRUE(app().tap(paper->btnDropDown));
+  picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+      vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->pickerType, std::optional<int>(6));
+  screen->pickerView(*picker, "Letter", 6);
+  EXPECT_EQ(screen->viewModel.paperSize, "KVQPaperSizeLetter");
+  screen->pickerView(*picker, "A4", 6);
+  vantaline::SwiftCustomMessage::dismissCurrent();
+  app().settle();
+  names = actionsSince(seen);
+  EXPECT_TRUE(has(names, "EKG_SETTINGS_ACTION_PAPER_SIZE_SELECT__A4"));
+  EXPECT_EQ(screen->viewModel.paperSize, "KVQPaperSizeA4");
+  // A text that matches no entry is shown and changes nothing.
+  const auto paperSize = screen->viewModel.paperSize;
+  screen->pickerView(*picker, "Tabloid size", 6);
+  EXPECT_EQ(paper->lblOptionSelectedValue->text(), "Tabloid size");
+  EXPECT_EQ(screen->viewModel.paperSize, paperSize);
+}
+
+TEST_F(EcgSettingScreenTest, ReminderNeedsADayAndSaveStoresIt) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  setReminder(*screen, true);
+  EXPECT_TRUE(screen->viewModel.isEKGReminder);
+  EXPECT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 3);
+  setReminder(*screen, false);
+  EXPECT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 1);
+  setReminder(*screen, true);
+  ASSERT_EQ(screen->ekgSettingTableView->numberOfRowsInSection(1), 3);
+  auto days = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
+      screen->ekgSettingTableView->cellForRow({1, 1}));
+  ASSERT_TRUE(days);
+  for (auto& button : days->dayButtons)
+    ASSERT_TRUE(app().tap(button));
+  EXPECT_TRUE(std::none_of(screen->viewModel.days.begin(), screen->viewModel.days.end(),
+                           [](const auto& day) { return day.enable; }));
+
+  const auto before = stored();
+  auto saveTap = app().tapBarButton(vantaline::localized("def_save"));
+  ASSERT_TRUE(saveTap) << saveTap.error().description() << " enabled "
+                       << screen->navigationItem().rightBarButtonItem()->isEnabled;
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("add_measurement_empty_day_message"));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(stored(), before);
+  EXPECT_TRUE(dashboard_->navigationController()->presentedViewController());
+
+  // Monday at 09:00 through the time pop-up.
+  ASSERT_TRUE(app().tap(days->dayButtons[1]));
+  auto time = row(*screen, 1, 2);
+  ASSERT_TRUE(time);
+  ASSERT_TRUE(app().tap(time->btnDropDown));
+  EXPECT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+  // Without a stored reminder the pop-up offers 12:00 today.
+  EXPECT_EQ(platform::Calendar::current().component(platform::Calendar::Component::hour,
+                                                    screen->timePickerView->time()),
+            12);
+  const auto nine = platform::Calendar::current().dateBySettingHour(9, 0, 0, platform::Date::now());
+  ASSERT_TRUE(nine);
+  screen->reminderTimeSelected(*nine);
+  app().settle();
+  EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
+  EXPECT_EQ(time->lblOptionSelectedValue->text(), vantaline::ekgReminderTimeText(9, 0));
+
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "EcgSettingScreen.png");
+  EXPECT_TRUE(written) << written.error().description();
+
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  app().settle();
+  EXPECT_FALSE(dashboard_->navigationController()->presentedViewController());
+  auto reminder = UserEKGSettings::current()->reminders();
+  ASSERT_TRUE(reminder);
+  EXPECT_TRUE(reminder->enabled());
+  EXPECT_EQ(reminder->hour(), 9);
+  EXPECT_EQ(reminder->minute(), 0);
+  int enabledDays = 0;
+  for (const auto& day : reminder->days())
+    enabledDays += day.enable() && day.day() == "monday" ? 1 : day.enable() ? 100 : 0;
+  EXPECT_EQ(enabledDays, 1);
+  app().advance(1);
+  const auto pending = platform::UserNotificationCenter::current().pendingRequests();
+  EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
+                          [](const auto& request) {
+                            return request.identifier.find("ekg") != std::string::npos;
+                          }),
+            1);
+}
+
+TEST_F(EcgSettingScreenTest, PushedFromTheProfileSaveStoresAndPops) {
+  auto screen = platform::ui::Storyboard::named("Profile")->instantiate<EKGSettingViewController>(
+      "EKGSettingViewController");
+  ASSERT_TRUE(screen);
+  dashboard_->navigationController()->pushViewController(screen, false);
+  app().settle();
+  EXPECT_FALSE(screen->isViewPresented);
+  auto back = screen->navigationItem().leftBarButtonItem();
+  ASSERT_TRUE(back);
+  EXPECT_NE(back->title, vantaline::localized("def_cancel"));
+  const bool voice = UserEKGSettings::current()->isVoiceNotes();
+  auto cell = row(*screen, 0, 1);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->ekgOptionControlSegment->buttons[voice ? 1 : 0]));
+  app().settle();
+  EXPECT_EQ(screen->viewModel.isVoiceRecordingNotes, !voice);
+  EXPECT_TRUE(screen->navigationItem().rightBarButtonItem()->isEnabled);
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  app().settle();
+  EXPECT_EQ(UserEKGSettings::current()->isVoiceNotes(), !voice);
+  EXPECT_EQ(dashboard_->navigationController()->topViewController(), dashboard_);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -82,8 +82,9 @@ class EcgReadingGraphTest : public EcgRecordingAppTest {
 
   // Opens the graph as the ECG history opens it for its first row.
   std::shared_ptr<EKGReadingGraphViewController> openFromHistory() {
-    auto history = platform::ui::Storyboard::named("History")->instantiate<HistoryEKGViewController>(
-        "HistoryEKGViewController");
+    auto history =
+        platform::ui::Storyboard::named("History")->instantiate<HistoryEKGViewController>(
+            "HistoryEKGViewController");
     if (!history)
       return nullptr;
     history->viewType = vantaline::EKGViewType::ekg;
@@ -95,9 +96,8 @@ class EcgReadingGraphTest : public EcgRecordingAppTest {
     history->showGraph(history->viewModel->ekgAndBpReadingsList.front());
     app().settle();
     auto* navigation = history->navigationController();
-    auto wrapper =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(
-            navigation->presentedViewController());
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        navigation->presentedViewController());
     EXPECT_TRUE(wrapper);
     if (!wrapper)
       return nullptr;
@@ -168,8 +168,11 @@ TEST_F(EcgReadingGraphTest, AverageRateTexts) {
     const char* result;
     float rate;
     const char* text;
-  } cases[] = {{"too_short", 72, "---"}, {"unreadable", 80, "---"}, {"normal", 71.5f, "72"},
-               {"normal", 0, "---"},     {"normal", 71.4f, "71"}};
+  } cases[] = {{"too_short", 72, "---"},
+               {"unreadable", 80, "---"},
+               {"normal", 71.5f, "72"},
+               {"normal", 0, "---"},
+               {"normal", 71.4f, "71"}};
   for (const auto& c : cases) {
     vantaline::EKGReadingGraphViewModel model;
     model.ekgRecord = recording("rec-r", 2, false, 1, c.result, c.rate);
@@ -197,7 +200,8 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
   graph->moreViewHeight->setConstant(70);  // neither 50 nor 100: expanded
   graph->moreAndLessActionButton();
   EXPECT_EQ(graph->moreViewHeight->constant(), 50);
-  EXPECT_EQ(*graph->moreAndLessButton->titleForState(platform::ui::ControlState::normal), vantaline::localized("help_faq_more"));
+  EXPECT_EQ(*graph->moreAndLessButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("help_faq_more"));
   graph->moreAndLessActionButton();
   app().advance(0.5);
   EXPECT_EQ(graph->moreViewHeight->constant(), 100);
@@ -225,9 +229,8 @@ TEST_F(EcgReadingGraphTest, FileViewKeepsOneTraceAndTheStripHasItsFrame) {
       EXPECT_TRUE(trace->scrollingDisabled());
     }
   EXPECT_EQ(traces, 1);
-  auto strip = vantaline::EKGFileView::makeStrip(second, 150, 100,
-                                                 platform::graphics::Color::black(),
-                                                 platform::ui::Rect(0, 0, 650, 300));
+  auto strip = vantaline::EKGFileView::makeStrip(
+      second, 150, 100, platform::graphics::Color::black(), platform::ui::Rect(0, 0, 650, 300));
   auto trace = std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(strip->subviews().back());
   ASSERT_TRUE(trace);
   EXPECT_EQ(trace->frame().width(), 650);

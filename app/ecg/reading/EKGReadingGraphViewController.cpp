@@ -70,12 +70,10 @@ EKGReadingGraphViewController::EKGReadingGraphViewController()
   declareOutlet("enhanceLabel", enhanceLabel);
   declareOutlet("enhanceImageView", enhanceImageView);
   declareOutlet("graphEnhancedButton", graphEnhancedButton);
-  declareAction("informationActionButton:", [this](platform::Object*) {
-    informationActionButton();
-  });
-  declareAction("moreAndLessActionButton:", [this](platform::Object*) {
-    moreAndLessActionButton();
-  });
+  declareAction("informationActionButton:",
+                [this](platform::Object*) { informationActionButton(); });
+  declareAction("moreAndLessActionButton:",
+                [this](platform::Object*) { moreAndLessActionButton(); });
   declareAction("enhanceActionButton:", [this](platform::Object* sender) {
     if (auto* button = dynamic_cast<platform::ui::Button*>(sender))
       enhanceActionButton(*button);
@@ -138,11 +136,11 @@ void EKGReadingGraphViewController::setUpView() {
 void EKGReadingGraphViewController::setUpNavigationBar() {
   std::weak_ptr<EKGReadingGraphViewController> weak =
       std::static_pointer_cast<EKGReadingGraphViewController>(shared_from_this());
-  auto cancel = std::make_shared<platform::ui::BarButtonItem>(
-      localized("def_cancel"), [weak](platform::ui::BarButtonItem&) {
-        if (auto self = weak.lock())
-          self->cancelAction();
-      });
+  auto cancel = std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"),
+                                                              [weak](platform::ui::BarButtonItem&) {
+                                                                if (auto self = weak.lock())
+                                                                  self->cancelAction();
+                                                              });
   cancel->style = platform::ui::BarButtonItemStyle::plain;
   const auto font = fontNamed("Lato-Regular", isLandscapePad() ? 16 : 15);
   cancel->titleTextAttributes[platform::ui::ControlState::normal] =

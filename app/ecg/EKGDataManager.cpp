@@ -215,7 +215,7 @@ std::optional<std::string> EKGDataManager::makeTraceImage(const EKGRecord& recor
   if (!ekgdatamanager::isSingleFileName("ecg-" + uuid + ".png") || uuid.empty())
     return std::nullopt;
   const platform::ui::Rect frame{0, 0, 650, 300};
-  auto view = EKGFileView::make(record, 150, 100, platform::graphics::Color::black(), frame);
+  auto view = EKGFileView::makeStrip(record, 150, 100, platform::graphics::Color::black(), frame);
   view->layoutIfNeeded();
   auto context = platform::graphics::BitmapContext::create({frame.size.width, frame.size.height},
                                                            platform::ui::Screen::main().scale());
@@ -449,6 +449,12 @@ std::vector<EKGRecord> EKGDataManager::records(platform::Date from,
     return {};
   auto found = EKGRecord::records(milliseconds(from), milliseconds(to), ascending, *database);
   return found ? *found : std::vector<EKGRecord>();
+}
+
+std::optional<EKGRecord> EKGDataManager::changeStored(
+    const std::string& uuid,
+    const std::function<void(EKGRecord&, platform::db::Database&)>& change) {
+  return ekgdatamanager::changeStored(uuid, change);
 }
 
 void EKGDataManager::setCategories(const EKGCategories& categories, const std::string& uuid) {

@@ -111,6 +111,12 @@ class EKGDataManager {
   std::vector<EKGRecord> records(platform::Date from, platform::Date to, bool ascending);
   // Sets the record's tags (and stamps it for upload) in one write.
   void setCategories(const EKGCategories& categories, const std::string& uuid);
+  // Runs `change` on the stored record of that uuid in one write of the default database (a
+  // database that cannot be opened is logged); the changed record, or none when it is not stored
+  // or the write failed.
+  static std::optional<EKGRecord> changeStored(
+      const std::string& uuid,
+      const std::function<void(EKGRecord&, platform::db::Database&)>& change);
 
   // --- Texts and tables ---
   // Every tag's display name, sorted ignoring case, joined with ", "; none without tags.

@@ -2,13 +2,48 @@
 
 #include "RitmovaKitLite.h"
 #include "ecg/EKGConnectivityManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
+
+namespace {
+constexpr const char* kTraceColor = "#0168B5";
+}
+
+void EKGFileView::loadContent(platform::ui::View& view, const std::string& nibName) {
+  // Callers place the view by frame or by their own constraints. The trace needs no first layer:
+  // without the nib in the bundle the view stays bare.
+  if (!platform::Bundle::main().pathForResource(nibName, "nib"))
+    return;
+  auto content = loadViewFromNib(view, nibName);
+  if (!content)
+    return;
+  content->setFrame(view.bounds());
+  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  view.addSubview(content);
+}
+
+void EKGFileView::addPinned(platform::ui::View& parent,
+                            const std::shared_ptr<platform::ui::View>& child) {
+  using platform::ui::LayoutAttribute;
+  child->setTranslatesAutoresizingMaskIntoConstraints(false);
+  parent.addSubview(child);
+  auto self = parent.shared_from_this();
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> edges;
+  for (auto attribute : {LayoutAttribute::leading, LayoutAttribute::trailing, LayoutAttribute::top,
+                         LayoutAttribute::bottom})
+    edges.push_back(platform::ui::LayoutConstraint::create(
+        child, attribute, platform::ui::LayoutRelation::equal, self, attribute));
+  platform::ui::LayoutConstraint::activate(edges);
+}
 
 std::shared_ptr<EKGFileView> EKGFileView::create(platform::ui::Rect frame) {
   auto view = std::make_shared<EKGFileView>();
   view->setFrame(frame);
+  loadContent(*view, "EKGFileView");
   return view;
 }
 
@@ -18,34 +53,28 @@ void EKGFileView::configure(const EKGRecord& record, int64_t xScale, int64_t ySc
                    ? nullptr
                    : std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(children.back());
   const bool reused = trace != nullptr;
-  if (reused) {
+  if (reused)
     trace->reset();
-  } else {
+  else
     trace = ritmova::KVQEcgFileView::create(bounds());
-    trace->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
-  }
-  if (!record.originalPath().empty())
-    // The standard file, filtered for display (the kit's filter type 2).
-    trace->renderEcgAtPath(record.originalPath(), 2, false, xScale, yScale, true);
-  trace->setTraceColor(colorFromHexString("#0168B5", 1));
-  if (!reused)
-    addSubview(trace);
-  trace->setNeedsDisplay();
+  trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale, yScale, true);
+  trace->setTraceColor(colorFromHexString(kTraceColor, 1));
+  if (reused)
+    trace->setNeedsDisplay();
+  else
+    addPinned(*this, trace);
 }
 
-std::shared_ptr<EKGFileView> EKGFileView::make(const EKGRecord& record,
-                                               int64_t xScale,
-                                               int64_t yScale,
-                                               const platform::graphics::Color& traceColor,
-                                               platform::ui::Rect frame) {
+std::shared_ptr<EKGFileView> EKGFileView::makeStrip(const EKGRecord& record,
+                                                    int64_t xScale,
+                                                    int64_t yScale,
+                                                    const platform::graphics::Color& traceColor,
+                                                    platform::ui::Rect frame) {
   auto view = create(frame);
-  auto kit = EKGConnectivityManager::shared().kitRecord(record);
-  if (!kit)
-    return view;
-  auto trace = ritmova::KVQEcgFileView::create(view->bounds());
-  trace->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  auto trace = ritmova::KVQEcgFileView::create(frame);
+  trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale, yScale, true);
   trace->setTraceColor(traceColor);
-  trace->renderEcg(kit, xScale, yScale, true);
+  trace->setTranslatesAutoresizingMaskIntoConstraints(false);
   view->addSubview(trace);
   return view;
 }

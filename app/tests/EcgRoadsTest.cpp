@@ -355,8 +355,8 @@ TEST_F(EcgRoadsTest, AStoredRecordingReadsTheKitsResultThemeAndDrawsItsFilteredT
 
   // The app's trace of it: drawn on the kit's paper from the filtered frames.
   const platform::ui::Rect frame{0, 0, 650, 300};
-  auto trace =
-      vantaline::EKGFileView::make(record, 150, 100, platform::graphics::Color::black(), frame);
+  auto trace = vantaline::EKGFileView::makeStrip(record, 150, 100,
+                                                 platform::graphics::Color::black(), frame);
   ASSERT_FALSE(trace->subviews().empty());
   auto fileView = std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(trace->subviews().back());
   ASSERT_TRUE(fileView);

@@ -18,9 +18,6 @@ class EKGRecordScene : public BaseViewController {
   std::optional<EKGRecord> ekgRecord;
 };
 
-// The full ECG graph (storyboard "EKGRecording").
-class EKGReadingGraphViewController : public EKGRecordScene {};
-
 // The analysis reports of a recording (storyboard "History").
 class AnalysisReportDetailsViewController : public EKGRecordScene {};
 

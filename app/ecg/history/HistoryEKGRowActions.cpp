@@ -7,6 +7,7 @@
 #include "base/Milliseconds.h"
 #include "ecg/history/HistoryEKGLaterScreens.h"
 #include "ecg/history/HistoryEKGViewController.h"
+#include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -371,7 +372,7 @@ void HistoryEKGViewController::showGraph(const HistoryEKGViewModel::Row& item) {
                    ->instantiate<EKGReadingGraphViewController>("EKGReadingGraphViewController");
   if (!graph)
     return;
-  graph->ekgRecord = item->ekgRecord;
+  graph->ekgGraphViewModel->ekgRecord = item->ekgRecord;
   presentFullScreen(graph);
 }
 

@@ -5,6 +5,8 @@
 #include "analytics/WQAnalytics.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/history/HistoryEKGLaterScreens.h"
+#include "ecg/reading/EKGReadingGraphViewController.h"
+#include "ecg/reading/EKGScrollView.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
@@ -309,6 +311,7 @@ void registerHistoryEKGScreenClasses(platform::ui::ClassRegistry& registry) {
 
 void registerHistoryEKGLaterScreens(platform::ui::ClassRegistry& registry) {
   registry.registerClass<EKGReadingGraphViewController>("EKGReadingGraphViewController");
+  registry.registerClass<EKGScrollView>("EKGScrollView");
   registry.registerClass<AnalysisReportDetailsViewController>(
       "AnalysisReportDetailsViewController");
 }

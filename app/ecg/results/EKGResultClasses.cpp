@@ -1,7 +1,7 @@
 #include "ecg/results/EKGResultClasses.h"
 
-#include "ecg/results/EKGAlgorithmAnalysisView.h"
-#include "ecg/results/EKGMenuOptionView.h"
+#include "ecg/reading/EKGAlgorithmAnalysisView.h"
+#include "ecg/reading/EKGMenuOptionView.h"
 #include "ecg/results/EKGResultTraceView.h"
 #include "ecg/results/LumetricViewController.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"

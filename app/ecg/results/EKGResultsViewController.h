@@ -5,8 +5,8 @@
 // ECG recordings, has the dashboard select its ECG tile and closes the recording flow.
 #pragma once
 
-#include "ecg/results/EKGAlgorithmAnalysisView.h"
-#include "ecg/results/EKGMenuOptionView.h"
+#include "ecg/reading/EKGAlgorithmAnalysisView.h"
+#include "ecg/reading/EKGMenuOptionView.h"
 #include "ecg/results/EKGResultBaseViewController.h"
 #include "ecg/results/EKGResultTraceView.h"
 

@@ -11,9 +11,9 @@
 
 #include <optional>
 
+#include "ecg/reading/EKGAlgorithmAnalysisView.h"
+#include "ecg/reading/EKGMenuOptionView.h"
 #include "ecg/results/DuetraTransferServices.h"
-#include "ecg/results/EKGAlgorithmAnalysisView.h"
-#include "ecg/results/EKGMenuOptionView.h"
 #include "ecg/results/EKGResultBaseViewController.h"
 #include "ecg/results/EKGResultTraceView.h"
 #include "platform/foundation/NotificationCenter.h"

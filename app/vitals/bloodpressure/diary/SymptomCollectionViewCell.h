@@ -5,10 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/CollectionView.h"
 
 namespace platform::ui {
@@ -31,7 +33,9 @@ class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
 
   void configure(const SymptomInfo& symptom);
   void configure(const WhatIConsumed& item);
-  // A stored entry by its key, as a symptom or as a consumed item.
+  // A stored entry by its key, as a symptom or as a consumed item: a key holding "MANUAL" shows
+  // its name before the first "_" without a picture; a key of no catalogue entry leaves the chip
+  // as it was.
   void configure(const std::string& key, bool isSymptom);
   // Shows nothing (a position with no entry, a reused chip).
   void clear() { show(std::string(), std::string()); }
@@ -41,6 +45,9 @@ class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
 
  private:
   void show(const std::string& title, const std::string& image);
+  // The region's picture of the name under "Dashboard/Symptoms", else the catalogue's; none for
+  // no name or no picture.
+  static std::optional<platform::graphics::Image> itemImage(const std::string& name);
   std::string title_;
 };
 

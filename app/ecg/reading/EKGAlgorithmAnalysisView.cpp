@@ -1,4 +1,4 @@
-#include "ecg/results/EKGAlgorithmAnalysisView.h"
+#include "ecg/reading/EKGAlgorithmAnalysisView.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,9 +1,10 @@
-#include "ecg/results/EKGMenuOptionView.h"
+#include "ecg/reading/EKGMenuOptionView.h"
 
 #include "ecg/EKGDeviceModel.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "ui/AppHost.h"
 #include "ui/Localization.h"
@@ -89,11 +90,14 @@ void EKGMenuOptionView::notesBtnAction() {
   if (!viewModel)
     return;
   const EKGRecord record = viewModel->ekgRecord ? *viewModel->ekgRecord : EKGRecord();
-  auto database = platform::db::Database::open();
-  if (!database)
-    throw platform::Exception("NSInternalInconsistencyException",
-                              "The default database could not be opened");
-  auto reading = BloodPressure::fetchReading(record.uuid(), **database);
+  // A database that cannot be opened finds no reading: the notes open for the recording alone.
+  std::optional<BloodPressure> reading;
+  if (auto database = platform::db::Database::open())
+    reading = BloodPressure::fetchReading(record.uuid(), **database);
+  else
+    platform::Log::write(platform::LogLevel::Error, "EKGMenuOptionView",
+                         "The database could not be opened for the notes: " +
+                             database.error().localizedDescription());
   const BloodPressure bloodPressure = reading ? *reading : BloodPressure();
   if (hasBpData)
     viewModel->showNotesPopUp(record, bloodPressure);

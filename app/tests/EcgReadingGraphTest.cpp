@@ -1,0 +1,242 @@
+// The full ECG graph in the app as `vantaline` starts it (stand-in on loopback, virtual clock):
+// opened from the ECG history's row as the history opens it, its toggles read from and written to
+// the stored recording (a voice note stored beside them kept), its texts, the more/less panel, and
+// the trace views it draws with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analytics/AnalyticsClient.h"
+#include "base/Milliseconds.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGFileView.h"
+#include "ecg/EKGRecordParts.h"
+#include "ecg/history/HistoryEKGViewController.h"
+#include "ecg/reading/EKGReadingGraphViewController.h"
+#include "ecg/reading/EKGScrollView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "tests/EcgRecordingTestSupport.h"
+#include "ui/Localization.h"
+
+namespace apptest::ecgreadinggraphtest {
+namespace {
+
+using vantaline::EKGReadingGraphViewController;
+using vantaline::HistoryEKGViewController;
+
+class EcgReadingGraphTest : public EcgRecordingAppTest {
+ protected:
+  void SetUp() override {
+    EcgRecordingAppTest::SetUp();
+    startSignedIn(std::nullopt);
+    kit_ = platform::Sandbox::documents() / "ecgfiles";
+  }
+
+  // A stored recording with both files; filter type none leaves the configuration out.
+  EKGRecord recording(const std::string& uuid,
+                      std::optional<int64_t> filterType,
+                      bool inverted = false,
+                      int64_t leads = 1,
+                      const std::string& result = "normal",
+                      float rate = 71.6f) {
+    EKGRecord record;
+    record.setUuid(uuid);
+    record.setOriginalPath(writeSyntheticRecording(kit_ / ("ecg-" + uuid + ".jkw")));
+    record.setEnhancedPath(writeSyntheticRecording(kit_ / ("ecg-enhanced-" + uuid + ".jkw")));
+    if (filterType) {
+      vantaline::EKGRecordingConfig config;
+      config.setDeviceType("KVQDeviceTypeMobile");
+      config.setFilterType(*filterType);
+      config.setLeadsConfig(leads);
+      record.setConfig(config);
+    }
+    vantaline::EKGDevice device;
+    device.setDeviceType("KVQDeviceTypeMobile");
+    record.setDevice(device);
+    record.setTimeZone("0");
+    const int64_t now = vantaline::currentTimeMilliseconds();
+    record.setMeasurementDate(now - 3600000);
+    record.setMeasurementLocalDate(now - 3600000);
+    record.setDuration(30000);
+    record.setSyncTimestamp(now);
+    record.setUpdatedTimestamp(now);
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiVersion("1");
+    evaluation.setPaiResult(result);
+    evaluation.setAverageHeartRate(rate);
+    evaluation.setIsInverted(inverted);
+    record.setEvaluationResult(evaluation);
+    record.set(EKGRecord::kVoiceNotes, platform::Value(std::string("file:///voice-" + uuid)));
+    storeRecord(record);
+    return record;
+  }
+
+  // Opens the graph as the ECG history opens it for its first row.
+  std::shared_ptr<EKGReadingGraphViewController> openFromHistory() {
+    auto history =
+        platform::ui::Storyboard::named("History")->instantiate<HistoryEKGViewController>(
+            "HistoryEKGViewController");
+    if (!history)
+      return nullptr;
+    history->viewType = vantaline::EKGViewType::ekg;
+    opener_->navigationController()->pushViewController(history, true);
+    app().settle();
+    EXPECT_FALSE(history->viewModel->ekgAndBpReadingsList.empty());
+    if (history->viewModel->ekgAndBpReadingsList.empty())
+      return nullptr;
+    history->showGraph(history->viewModel->ekgAndBpReadingsList.front());
+    app().settle();
+    auto* navigation = history->navigationController();
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        navigation->presentedViewController());
+    EXPECT_TRUE(wrapper);
+    if (!wrapper)
+      return nullptr;
+    return std::dynamic_pointer_cast<EKGReadingGraphViewController>(wrapper->topViewController());
+  }
+
+  static std::optional<EKGRecord> stored(const std::string& uuid) {
+    for (const auto& record : storedRecordings())
+      if (record.uuid() == uuid)
+        return record;
+    return std::nullopt;
+  }
+
+  std::filesystem::path kit_;
+};
+
+TEST_F(EcgReadingGraphTest, TogglesOpenAsStoredAndAreSavedOnTheStoredRecording) {
+  recording("rec-inv", 2, true);
+  auto graph = openFromHistory();
+  ASSERT_TRUE(graph);
+  // Inverted, standard filter.
+  EXPECT_EQ(graph->graphInvertedButton->tag(), 1);
+  EXPECT_EQ(graph->graphEnhancedButton->tag(), 0);
+  EXPECT_NE(graph->graphInvertedButton->accessibilityLabel.find(" ON"), std::string::npos);
+  EXPECT_NE(graph->graphEnhancedButton->accessibilityLabel.find(" OFF"), std::string::npos);
+  ASSERT_TRUE(graph->ekgScrollView->mainFileView);
+  EXPECT_NE(graph->ekgScrollView->mainFileView->filename().find("ecg-rec-inv"), std::string::npos);
+  EXPECT_EQ(graph->ekgScrollView->mainFileView->filename().find("enhanced"), std::string::npos);
+
+  // Two enhance taps: enhanced then standard drawn, each written with syncTimestamp 0.
+  graph->enhanceActionButton(*graph->graphEnhancedButton);
+  EXPECT_NE(graph->ekgScrollView->mainFileView->filename().find("enhanced"), std::string::npos);
+  auto after = stored("rec-inv");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->syncTimestamp(), 0);
+  EXPECT_EQ(after->config()->filterType(), 1);
+  EXPECT_EQ(after->voiceNotes(), "file:///voice-rec-inv");
+  graph->enhanceActionButton(*graph->graphEnhancedButton);
+  EXPECT_EQ(graph->ekgScrollView->mainFileView->filename().find("enhanced"), std::string::npos);
+  EXPECT_EQ(stored("rec-inv")->config()->filterType(), 2);
+  EXPECT_EQ(graph->graphEnhancedButton->tag(), 0);
+
+  // Invert off: flips the drawing, stores the flag, the action named for the state it left.
+  const bool drawnInverted = graph->ekgScrollView->mainFileView->inverted();
+  graph->invertActionButton(*graph->graphInvertedButton);
+  EXPECT_EQ(graph->graphInvertedButton->tag(), 0);
+  EXPECT_NE(graph->ekgScrollView->mainFileView->inverted(), drawnInverted);
+  after = stored("rec-inv");
+  EXPECT_FALSE(after->evaluationResult()->isInverted());
+  EXPECT_EQ(after->voiceNotes(), "file:///voice-rec-inv");
+  EXPECT_EQ(after->syncTimestamp(), 0);
+}
+
+TEST_F(EcgReadingGraphTest, EnhanceOpensOnForFilterOneOrNoConfiguration) {
+  for (std::optional<int64_t> filter : {std::optional<int64_t>(1), std::optional<int64_t>()}) {
+    auto graph = platform::ui::Storyboard::named("EKGRecording")
+                     ->instantiate<EKGReadingGraphViewController>("EKGReadingGraphViewController");
+    ASSERT_TRUE(graph);
+    graph->ekgGraphViewModel->ekgRecord = recording("rec-f", filter);
+    graph->loadViewIfNeeded();
+    EXPECT_EQ(graph->graphEnhancedButton->tag(), 1);
+    EXPECT_EQ(graph->graphInvertedButton->tag(), 0);
+  }
+}
+
+TEST_F(EcgReadingGraphTest, AverageRateTexts) {
+  struct Case {
+    const char* result;
+    float rate;
+    const char* text;
+  } cases[] = {{"too_short", 72, "---"},
+               {"unreadable", 80, "---"},
+               {"normal", 71.5f, "72"},
+               {"normal", 0, "---"},
+               {"normal", 71.4f, "71"}};
+  for (const auto& c : cases) {
+    vantaline::EKGReadingGraphViewModel model;
+    model.ekgRecord = recording("rec-r", 2, false, 1, c.result, c.rate);
+    EXPECT_EQ(model.averageHeartRateText(), c.text) << c.result << " " << c.rate;
+  }
+  EXPECT_EQ(vantaline::EKGReadingGraphViewModel().averageHeartRateText(), "---");
+}
+
+TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
+  recording("rec-m", 2, false, 2);
+  auto graph = openFromHistory();
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(*graph->moreAndLessButton->titleForState(platform::ui::ControlState::normal), "MORE");
+  // A six-lead recording in the six-lead display, scrolling.
+  EXPECT_EQ(graph->ekgScrollView->mainFileView->maximumDisplayMode(), 3);
+  EXPECT_FALSE(graph->ekgScrollView->mainFileView->scrollingDisabled());
+  EXPECT_DOUBLE_EQ(graph->topInfoviewWidthConstraint->constant(),
+                   graph->ekgPaiResultWidthConstraint->constant() + 50);
+  EXPECT_GT(graph->ekgPaiResultWidthConstraint->constant(), 52);
+  ASSERT_TRUE(std::filesystem::exists(platform::Sandbox::documents()));
+  ASSERT_TRUE(platform::ui::snapshot(platform::Sandbox::documents() / "graph.png"));
+  std::filesystem::copy_file(platform::Sandbox::documents() / "graph.png", "/tmp/h114-graph.png",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  graph->moreViewHeight->setConstant(70);  // neither 50 nor 100: expanded
+  graph->moreAndLessActionButton();
+  EXPECT_EQ(graph->moreViewHeight->constant(), 50);
+  EXPECT_EQ(*graph->moreAndLessButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("help_faq_more"));
+  graph->moreAndLessActionButton();
+  app().advance(0.5);
+  EXPECT_EQ(graph->moreViewHeight->constant(), 100);
+  EXPECT_EQ(graph->moreAndLessBackgroundButton->accessibilityLabel,
+            vantaline::localized("ekg_result_detail_less_label"));
+
+  auto presenter = graph->navigationController()->presentingViewController();
+  ASSERT_TRUE(presenter);
+  graph->cancelAction();
+  app().settle();
+  EXPECT_FALSE(presenter->presentedViewController());
+}
+
+TEST_F(EcgReadingGraphTest, FileViewKeepsOneTraceAndTheStripHasItsFrame) {
+  auto first = recording("rec-a", 1);
+  auto second = recording("rec-b", 2);
+  auto view = vantaline::EKGFileView::create(platform::ui::Rect(0, 0, 320, 140));
+  view->configure(first);
+  view->configure(second);
+  int traces = 0;
+  for (const auto& child : view->subviews())
+    if (auto trace = std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(child)) {
+      ++traces;
+      EXPECT_NE(trace->filename().find("ecg-rec-b"), std::string::npos);
+      EXPECT_TRUE(trace->scrollingDisabled());
+    }
+  EXPECT_EQ(traces, 1);
+  auto strip = vantaline::EKGFileView::makeStrip(
+      second, 150, 100, platform::graphics::Color::black(), platform::ui::Rect(0, 0, 650, 300));
+  auto trace = std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(strip->subviews().back());
+  ASSERT_TRUE(trace);
+  EXPECT_EQ(trace->frame().width(), 650);
+  EXPECT_EQ(trace->frame().height(), 300);
+  EXPECT_EQ(trace->xScale(), 150);
+}
+
+}  // namespace
+}  // namespace apptest::ecgreadinggraphtest

@@ -33,11 +33,14 @@ TEST_F(WeightDashboardTutorialManagerTest, StepsFollowTheGoalAndTheReadingsInOrd
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {0, {{80}}, {M::addNewReadingStep, M::addGoalStep, M::startReadingStep, M::lastReadingStep,
-                   M::latestReadingStep}},
-      {70, {{80}, {78}}, {M::addNewReadingStep, M::editGoalStep, M::progressViewStep,
-                          M::startReadingStep, M::lastReadingStep, M::goalStep,
-                          M::latestReadingStep}},
+      {0,
+       {{80}},
+       {M::addNewReadingStep, M::addGoalStep, M::startReadingStep, M::lastReadingStep,
+        M::latestReadingStep}},
+      {70,
+       {{80}, {78}},
+       {M::addNewReadingStep, M::editGoalStep, M::progressViewStep, M::startReadingStep,
+        M::lastReadingStep, M::goalStep, M::latestReadingStep}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.goal);

@@ -35,8 +35,8 @@ void WeightDashboardTutorialManager::loadTutorialData() {
   tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
   userGoals.reset();
   if (auto database = platform::db::Database::open())
-    if (auto record =
-            (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail())))
+    if (auto record = (*database)->object("UserGoals",
+                                          platform::Value(UserProfileManager::currentUserEmail())))
       userGoals = record->value("weight").doubleValue();
   auto readings = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
   if (!readings.empty())
@@ -62,8 +62,8 @@ WeightDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
   const size_t count = weightReadings.size();
   startingWeightReading = count ? weightReadings.front().measurement() : 0;
   lastWeightReading = count >= 2 ? weightReadings[count - 2].measurement()
-                      : count   ? weightReadings.front().measurement()
-                                : 0;
+                      : count    ? weightReadings.front().measurement()
+                                 : 0;
   currentWeightReading = count ? weightReadings.back().measurement() : 0;
 
   const bool hasReadings = count > 0;

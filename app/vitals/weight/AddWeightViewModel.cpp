@@ -102,7 +102,7 @@ std::string AddWeightViewModel::localeNumber(double value) {
 }
 
 std::optional<std::string> AddWeightViewModel::validateWeight(const std::string& unit,
-                                                               double value) {
+                                                              double value) {
   using addweight::rounded;
   const double minimum = weightRange("minWeightPound");
   const double maximum = weightRange("maxWeightPound");
@@ -176,8 +176,8 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
   const std::string text = dateText + " " + timeText;
   const std::string numeric = isNorthAmericaRegion() ? "MM/dd/yyyy " : "dd/MM/yyyy ";
   std::optional<platform::Date> minute;
-  for (const std::string& datePart : {std::string("MMM dd, yyyy "), std::string("dd MMM, yyyy "),
-                                      numeric}) {
+  for (const std::string& datePart :
+       {std::string("MMM dd, yyyy "), std::string("dd MMM, yyyy "), numeric}) {
     minute = parseDate(text, datePart + Utilities::localizedTimeFormat(), language,
                        platform::TimeZone::current().secondsFromGMT());
     if (minute)
@@ -200,7 +200,8 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
     reading.setLongitude(location->longitude);
     reading.setZipCode(location->postal);
   }
-  reading.setMeasurementLocalDate(start + platform::Value(reading.timeZone()).integerValue() * 1000);
+  reading.setMeasurementLocalDate(start +
+                                  platform::Value(reading.timeZone()).integerValue() * 1000);
   if (const auto offset = daylightSavingAdjustedGMTOffset(reading.measurementLocalDate())) {
     reading.setTimeZone(std::to_string(*offset));
     reading.setMeasurementLocalDate(start + *offset * 1000);

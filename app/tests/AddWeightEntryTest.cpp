@@ -58,9 +58,8 @@ class AddWeightEntryTest : public WeightDashboardAppTest {
     }
     dashboard_->showAddWeight(std::nullopt);
     app().settle();
-    auto navigation =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(
-            dashboard_->presentedViewController());
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        dashboard_->presentedViewController());
     ASSERT_TRUE(navigation);
     screen_ = std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
     ASSERT_TRUE(screen_) << "the storyboard's scene is the entry screen";
@@ -91,9 +90,9 @@ TEST_F(AddWeightEntryTest, TypingFollowsTheUnitsDecimalsAndSevenCharacters) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"kg", "72.35", "72.35"},   {"kg", "72.355", "72.35"}, {"kg", "123456", "12345"},
-      {"lbs", "160.5", "160.5"},  {"lbs", "160.55", "160.5"}, {"lbs", "123456", "12345"},
-      {"st", "160.5", "160.5"},   {"st", "160.55", "160.5"},  {"kg", "12345.6", "12345.6"},
+      {"kg", "72.35", "72.35"},  {"kg", "72.355", "72.35"},  {"kg", "123456", "12345"},
+      {"lbs", "160.5", "160.5"}, {"lbs", "160.55", "160.5"}, {"lbs", "123456", "12345"},
+      {"st", "160.5", "160.5"},  {"st", "160.55", "160.5"},  {"kg", "12345.6", "12345.6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
@@ -133,7 +132,8 @@ TEST_F(AddWeightEntryTest, DatesOfTheWrongLengthOrInTheFutureAreRefused) {
 }
 
 TEST_F(AddWeightEntryTest, RangeMessagesInEachUnitAndWithADecimalComma) {
-  const std::string low = Utilities::formatted(localized("def_weight_kg_error"), {"22.68", "199.58"});
+  const std::string low =
+      Utilities::formatted(localized("def_weight_kg_error"), {"22.68", "199.58"});
   EXPECT_EQ(AddWeightViewModel::validateWeight("kg", 20), low);
   EXPECT_FALSE(AddWeightViewModel::validateWeight("kg", 22.68));
   EXPECT_FALSE(AddWeightViewModel::validateWeight("st", 145));
@@ -151,7 +151,8 @@ TEST_F(AddWeightEntryTest, RangeMessagesInEachUnitAndWithADecimalComma) {
   auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       dashboard_->presentedViewController());
   ASSERT_TRUE(navigation);
-  auto screen = std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
+  auto screen =
+      std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->weightTextfield->text(), "72,5");
   EXPECT_TRUE(screen->isSaveEnabled());

@@ -134,9 +134,9 @@ void AddWeightViewController::setUpCancelButton() {
         if (auto screen = weak.lock())
           screen->cancelAction();
       });
-  const bool padLandscape = platform::ui::Screen::main().userInterfaceIdiom() ==
-                                platform::ui::UserInterfaceIdiom::pad &&
-                            Utilities::isLandscape();
+  const bool padLandscape =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
+      Utilities::isLandscape();
   for (auto state : {platform::ui::ControlState::normal, platform::ui::ControlState::highlighted})
     cancel->titleTextAttributes[state] =
         platform::graphics::TextAttributes(appFont(FontStyle::regular, padLandscape ? 16 : 15));
@@ -177,8 +177,7 @@ void AddWeightViewController::setUpFields() {
     if (unit && *unit == "st") {
       const float kilograms = Util::conversionLbsKg(static_cast<float>(v));
       auto part = [&](int wholeStones) {
-        const double value =
-            std::round(Util::conversionKgSt(wholeStones, kilograms) * 10.0) / 10.0;
+        const double value = std::round(Util::conversionKgSt(wholeStones, kilograms) * 10.0) / 10.0;
         return decimalFormatted(shortestDecimalText(value)).value_or("");
       };
       weightTextfield->setText(part(1));

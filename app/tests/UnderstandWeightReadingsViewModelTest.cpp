@@ -45,8 +45,9 @@ TEST_F(UnderstandWeightReadingsViewModelTest, TheShippedFilesHoldFiveBlocksAndFi
 }
 
 TEST_F(UnderstandWeightReadingsViewModelTest, MissingFilesGiveOneEmptyBlockAndNoTips) {
-  useRegion([](platform::Dictionary&) {}, {{"UnderstandWeightMeasurementsReadings.plist", "x"},
-                                           {"UnderstandYourReadingsMeasuringWeightTips.plist", "x"}});
+  useRegion([](platform::Dictionary&) {},
+            {{"UnderstandWeightMeasurementsReadings.plist", "x"},
+             {"UnderstandYourReadingsMeasuringWeightTips.plist", "x"}});
   const auto blocks = model.loadReadingEntries();
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_TRUE(blocks[0].empty());

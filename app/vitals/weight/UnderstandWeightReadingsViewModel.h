@@ -25,8 +25,9 @@ class UnderstandWeightReadingsViewModel {
   platform::graphics::AttributedString calculationAttributedText(const std::string& text) const;
   // The localised title and a line break in "Lato-Bold" 15, then the localised description in
   // "Lato-Bold" 13.
-  platform::graphics::AttributedString headerAttributedText(const std::string& titleKey,
-                                                            const std::string& descriptionKey) const;
+  platform::graphics::AttributedString headerAttributedText(
+      const std::string& titleKey,
+      const std::string& descriptionKey) const;
 
   // A row's or block's value as text; empty when missing or not text.
   static std::string text(const platform::Dictionary& entry, const std::string& key);

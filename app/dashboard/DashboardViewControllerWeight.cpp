@@ -15,6 +15,7 @@
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+#include "vitals/weight/AddWeightViewController.h"
 
 namespace vantaline {
 
@@ -41,6 +42,20 @@ std::shared_ptr<BaseNavigationController> wrapped(
   navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   return navigation;
 }
+
+// The entry screen holds its delegate; this one reaches the dashboard without keeping it.
+class EntryDelegate : public AddWeightViewDelegate {
+ public:
+  explicit EntryDelegate(std::weak_ptr<DashboardViewController> dashboard)
+      : dashboard_(std::move(dashboard)) {}
+  void weightReadingAdded() override {
+    if (auto dashboard = dashboard_.lock())
+      dashboard->weightReadingAdded();
+  }
+
+ private:
+  std::weak_ptr<DashboardViewController> dashboard_;
+};
 
 }  // namespace dashboardweight
 
@@ -81,8 +96,12 @@ void DashboardViewController::showAddWeight(std::optional<double> previousWeight
   auto entry = dashboardweight::scene("Weight", "AddWeightViewController");
   if (!entry)
     return;
-  // The entry screen hands the value and its save back once it replaces the plain scene.
   pendingPreviousWeightReading = previousWeightReading;
+  if (auto screen = std::dynamic_pointer_cast<AddWeightViewController>(entry)) {
+    screen->delegate = std::make_shared<dashboardweight::EntryDelegate>(
+        std::static_pointer_cast<DashboardViewController>(shared_from_this()));
+    screen->previousWeightReadingAvailable = pendingPreviousWeightReading;
+  }
   auto navigation = dashboardweight::wrapped(entry);
   if (auto* own = navigationController())
     own->present(navigation, true);

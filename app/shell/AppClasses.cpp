@@ -47,6 +47,7 @@
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
+#include "vitals/weight/WeightEntryClasses.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
@@ -82,6 +83,7 @@ void registerAppClasses() {
   registerBloodPressureHistoryClasses(registry);
   registerOxygenClasses();
   registerTemperatureClasses();
+  registerWeightEntryClasses();
   registerBloodPressureDashboardClasses(registry);
   registerMyDiaryClasses(registry);
 

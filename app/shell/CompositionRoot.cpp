@@ -32,6 +32,7 @@
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/AppMyDiaryServices.h"
 #include "shell/AppWeightDashboardServices.h"
+#include "shell/AppWeightEntryServices.h"
 #include "shell/NavigationManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/CloudNotificationRequests.h"
@@ -76,6 +77,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryEKGScreenServices::install(historyEKGScreenServices());
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
+  WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());

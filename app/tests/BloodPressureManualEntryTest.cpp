@@ -12,6 +12,7 @@
 #include "account/LocationManager.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Configuration.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/FeedbackGenerator.h"

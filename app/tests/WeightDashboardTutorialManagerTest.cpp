@@ -1,0 +1,91 @@
+// The weight tile's tutorial steps in the launched app: their order for a goal of 0 with one
+// reading and a goal of 70 with two, a step already seen left out of the first-use list, a region
+// without manual entry, and the tile's newest ten readings in a STANDARD region.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/UserDefaults.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "vitals/weight/WeightDashboardTutorialManager.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::WeightDashboardTutorialManager;
+using M = WeightDashboardTutorialManager;
+
+class WeightDashboardTutorialManagerTest : public WeightDashboardAppTest {
+ protected:
+  static std::vector<std::string> steps(bool onlyUnseen) {
+    std::vector<std::string> names;
+    auto items = WeightDashboardTutorialManager::shared().prepareOverlays(onlyUnseen);
+    for (const auto& item : items.value_or(std::vector<vantaline::TutorialOverlayDetailItem>{})) {
+      EXPECT_EQ(item.serialNumber, static_cast<int64_t>(names.size())) << item.name;
+      names.push_back(item.name);
+    }
+    return names;
+  }
+};
+
+TEST_F(WeightDashboardTutorialManagerTest, StepsFollowTheGoalAndTheReadingsInOrder) {
+  struct Case {
+    double goal;
+    std::vector<Entry> readings;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {0,
+       {{80}},
+       {M::addNewReadingStep, M::addGoalStep, M::startReadingStep, M::lastReadingStep,
+        M::latestReadingStep}},
+      {70,
+       {{80}, {78}},
+       {M::addNewReadingStep, M::editGoalStep, M::progressViewStep, M::startReadingStep,
+        M::lastReadingStep, M::goalStep, M::latestReadingStep}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goal);
+    storeGoal(c.goal);
+    storeWeights(c.readings);
+    EXPECT_EQ(steps(false), c.expected);
+    auto& manager = WeightDashboardTutorialManager::shared();
+    EXPECT_DOUBLE_EQ(manager.startingWeightReading, 80);
+    EXPECT_DOUBLE_EQ(manager.lastWeightReading, 80);
+    EXPECT_DOUBLE_EQ(manager.currentWeightReading, c.readings.back().kg);
+  }
+}
+
+TEST_F(WeightDashboardTutorialManagerTest, FirstUseLeavesOutASeenStepAndHelpKeepsIt) {
+  storeGoal(70);
+  storeWeights({{80}, {78}});
+  platform::UserDefaults::standard()->setBool(true, M::goalStep);
+  const std::vector<std::string> unseen = {M::addNewReadingStep, M::editGoalStep,
+                                           M::progressViewStep,  M::startReadingStep,
+                                           M::lastReadingStep,   M::latestReadingStep};
+  EXPECT_EQ(steps(true), unseen);
+  EXPECT_EQ(steps(false).size(), 7u);
+}
+
+TEST_F(WeightDashboardTutorialManagerTest, NoReadingsAndNoManualEntryGiveNoSteps) {
+  storeGoal(70);
+  EXPECT_EQ(steps(false), std::vector<std::string>{M::addNewReadingStep});
+  useRegion([&](platform::Dictionary& c) { setDisplay(c, "WEIGHT_ADD", platform::Value(false)); });
+  EXPECT_TRUE(steps(false).empty());
+  EXPECT_FALSE(WeightDashboardTutorialManager::shared().prepareOverlays(false));
+}
+
+TEST_F(WeightDashboardTutorialManagerTest, TheTileKeepsTheNewestTenInAStandardRegion) {
+  std::vector<Entry> twelve;
+  for (int i = 0; i < 12; ++i)
+    twelve.push_back(Entry{90.0 - i});
+  storeWeights(twelve);
+  auto& manager = WeightDashboardTutorialManager::shared();
+  EXPECT_EQ(manager.dashboardWeightReadings().size(), 12u) << "no dashboard features";
+  useDashboardWeightType("STANDARD");
+  auto ten = manager.dashboardWeightReadings();
+  ASSERT_EQ(ten.size(), 10u);
+  EXPECT_DOUBLE_EQ(ten.front().measurement(), 88);
+  EXPECT_DOUBLE_EQ(ten.back().measurement(), 79);
+}
+
+}  // namespace
+}  // namespace apptest

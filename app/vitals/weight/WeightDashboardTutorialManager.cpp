@@ -1,0 +1,92 @@
+#include "vitals/weight/WeightDashboardTutorialManager.h"
+
+#include "platform/db/Database.h"
+#include "platform/testing/Reset.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/RegionSettingsManager.h"
+#include "settings/SyncDashboardTutorialManager.h"
+#include "user/UserProfileManager.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace vantaline {
+
+WeightDashboardTutorialManager::WeightDashboardTutorialManager() {
+  tutorialScreenName = TutorialScreenName::weightDashboard;
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  loadTutorialData();
+}
+
+WeightDashboardTutorialManager& WeightDashboardTutorialManager::shared() {
+  static WeightDashboardTutorialManager* instance = [] {
+    auto* made = new WeightDashboardTutorialManager();
+    // A reset forgets the data without reading the database, which may not be open yet.
+    platform::testing::registerReset("vantaline.WeightDashboardTutorialManager", [made] {
+      made->tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+      made->userGoals.reset();
+      made->weightReadings.clear();
+      made->currentWeightReading = made->lastWeightReading = made->startingWeightReading = 0;
+    });
+    return made;
+  }();
+  return *instance;
+}
+
+void WeightDashboardTutorialManager::loadTutorialData() {
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  userGoals.reset();
+  if (auto database = platform::db::Database::open())
+    if (auto record = (*database)->object("UserGoals",
+                                          platform::Value(UserProfileManager::currentUserEmail())))
+      userGoals = record->value("weight").doubleValue();
+  auto readings = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
+  if (!readings.empty())
+    weightReadings = std::move(readings);
+}
+
+std::vector<Weight> WeightDashboardTutorialManager::dashboardWeightReadings() const {
+  return WeightDataManager::shared().dashboardWeightReadings();
+}
+
+void WeightDashboardTutorialManager::appendSyncTutorialItem(bool onlyUnseen) {
+  auto sync = SyncDashboardTutorialManager::shared().prepareOverlays(onlyUnseen);
+  if (!sync || sync->empty() || !tutorialOverlayDetailItems)
+    return;
+  TutorialOverlayDetailItem item = sync->back();
+  item.serialNumber = static_cast<int64_t>(tutorialOverlayDetailItems->size());
+  tutorialOverlayDetailItems->push_back(std::move(item));
+}
+
+std::optional<std::vector<TutorialOverlayDetailItem>>
+WeightDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
+  loadTutorialData();
+  const size_t count = weightReadings.size();
+  startingWeightReading = count ? weightReadings.front().measurement() : 0;
+  lastWeightReading = count >= 2 ? weightReadings[count - 2].measurement()
+                      : count    ? weightReadings.front().measurement()
+                                 : 0;
+  currentWeightReading = count ? weightReadings.back().measurement() : 0;
+
+  const bool hasReadings = count > 0;
+  const bool hasWeightGoal = userGoals && *userGoals > 0;
+  if (RegionAppDisplaySettingsConfiguration::selected()->weightAddEnabled)
+    addOverlayItem(addNewReadingStep, onlyUnseen);
+  if (userGoals && *userGoals <= 0 && !dashboardWeightReadings().empty())
+    addOverlayItem(addGoalStep, onlyUnseen);
+  if (hasWeightGoal && hasReadings) {
+    addOverlayItem(editGoalStep, onlyUnseen);
+    addOverlayItem(progressViewStep, onlyUnseen);
+  }
+  if (hasReadings) {
+    addOverlayItem(startReadingStep, onlyUnseen);
+    addOverlayItem(lastReadingStep, onlyUnseen);
+  }
+  if (hasWeightGoal && hasReadings)
+    addOverlayItem(goalStep, onlyUnseen);
+  if (hasReadings)
+    addOverlayItem(latestReadingStep, onlyUnseen);
+  if (RegionSettingsManager::shared().isBCMDeviceSupported())
+    appendSyncTutorialItem(onlyUnseen);
+  return pendingOverlayItems();
+}
+
+}  // namespace vantaline

@@ -60,15 +60,16 @@ TEST_F(HistoryWeightViewModelTest, GroupsTheWeekByDayNewestFirst) {
   storeAt(tuesday + 12 * kHour, "0");
   storeAt(tuesday + 8 * kHour, "0");
   storeAt(tuesday + 20 * kHour, "0");
-  storeAt(tuesday - 2 * kHour, "0");       // Monday 22:00
-  storeAt(kSunday - kHour, "0");           // the week before
-  storeAt(kNow + 3 * kDay, "0");           // later this week, after today
+  storeAt(tuesday - 2 * kHour, "0");  // Monday 22:00
+  storeAt(kSunday - kHour, "0");      // the week before
+  storeAt(kNow + 3 * kDay, "0");      // later this week, after today
   HistoryWeightViewModel model;
   EXPECT_EQ(model.readingStartDate, Date(kSunday));
   EXPECT_EQ(model.readingEndDate, Date(kSunday + 7 * kDay - 1));
   ASSERT_EQ(model.weightReadings.size(), 2u);
-  EXPECT_EQ(starts(model.weightReadings[0]),
-            (std::vector<int64_t>{tuesday + 20 * kHour, tuesday + 12 * kHour, tuesday + 8 * kHour}));
+  EXPECT_EQ(
+      starts(model.weightReadings[0]),
+      (std::vector<int64_t>{tuesday + 20 * kHour, tuesday + 12 * kHour, tuesday + 8 * kHour}));
   EXPECT_EQ(starts(model.weightReadings[1]), (std::vector<int64_t>{tuesday - 2 * kHour}));
   EXPECT_EQ(starts(model.readingsArr).front(), tuesday - 2 * kHour);  // ascending
   EXPECT_EQ(model.graphViewModel->readings.size(), 4u);
@@ -134,8 +135,8 @@ TEST_F(HistoryWeightViewModelTest, LeapFebruaryEndsOnThe29th) {
   HistoryWeightViewModel model;
   model.readingType = ReadingFetchType::monthly;
   model.setPeriodDates(ReadingFetchType::monthly);
-  EXPECT_EQ(model.readingStartDate, Date(1'706'745'600));            // Feb 01 00:00
-  EXPECT_EQ(model.readingEndDate, Date(1'709'251'200 - 1));          // Feb 29 23:59:59
+  EXPECT_EQ(model.readingStartDate, Date(1'706'745'600));    // Feb 01 00:00
+  EXPECT_EQ(model.readingEndDate, Date(1'709'251'200 - 1));  // Feb 29 23:59:59
 }
 
 TEST_F(HistoryWeightViewModelTest, TheCustomRangeIsSavedInMilliseconds) {

@@ -14,8 +14,8 @@
 // Main thread; the database reads run on the calling thread.
 #pragma once
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -47,7 +47,7 @@
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
-#include "vitals/weight/HistoryWeightTableCells.h"
+#include "vitals/weight/HistoryWeightViewController.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
@@ -81,7 +81,7 @@ void registerAppClasses() {
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
-  registerHistoryWeightCellClasses(registry);
+  registerHistoryWeightScreenClasses(registry);
   registerOxygenClasses();
   registerTemperatureClasses();
   registerBloodPressureDashboardClasses(registry);

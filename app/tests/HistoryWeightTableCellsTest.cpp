@@ -14,9 +14,9 @@ using vantaline::HistroyWeightCellViewModel;
 
 template <class Cell>
 std::shared_ptr<Cell> load() {
-  auto cell = std::dynamic_pointer_cast<Cell>(
-      platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
-          ->instantiateNib(Cell::reuseIdentifier, nullptr));
+  auto cell =
+      std::dynamic_pointer_cast<Cell>(platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
+                                          ->instantiateNib(Cell::reuseIdentifier, nullptr));
   EXPECT_TRUE(cell);
   return cell;
 }

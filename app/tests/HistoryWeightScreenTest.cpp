@@ -13,12 +13,12 @@
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
-#include "region/VitalsFeatureManager.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 
@@ -46,6 +46,7 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     };
   }
   void TearDown() override {
+    app().rotate(platform::ui::InterfaceOrientation::portrait);
     platform::ui::MessagePresenter::shared().hideAll();
     vantaline::analyticsEvents().action = savedAction_;
     WeightDashboardAppTest::TearDown();
@@ -219,6 +220,25 @@ TEST_F(HistoryWeightScreenTest, DeletionIsStoredThenUploadedAndTheListReloads) {
                                           "HISTORY_WEIGHT_DELETE_TAP_YES_ACTION"};
   EXPECT_TRUE(std::search(actions_.begin(), actions_.end(), expected.begin(), expected.end()) !=
               actions_.end());
+}
+
+TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
+  storeAt({kNow - kDay});
+  openCompact();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(screen_->viewWithWeightTable->isHidden());
+  EXPECT_TRUE(screen_->dateDisplayView->isHidden());
+  EXPECT_EQ(screen_->graphView->superview(), screen_->readingsStackView);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_FALSE(screen_->viewWithWeightTable->isHidden());
+  // The understanding link leaves the list for its explanation screen.
+  screen_->understandYourReadingView->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  EXPECT_NE(app().topViewController(), screen_);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/AppHost.h"
@@ -50,7 +52,8 @@ bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
-std::shared_ptr<platform::ui::Button> makeButton(const std::string& title, platform::ui::Rect frame) {
+std::shared_ptr<platform::ui::Button> makeButton(const std::string& title,
+                                                 platform::ui::Rect frame) {
   auto button = std::make_shared<platform::ui::Button>(frame);
   button->setTitle(title);
   button->setTitleColor(colorFromHexString("#0168B5", 1));
@@ -75,8 +78,7 @@ void HistoryWeightViewController::buildLayout() {
   if (!dateSegmentControl) {
     dateSegmentControl =
         std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 6, width - 32, 32));
-    dateSegmentControl->setOptions(
-        "week_history_label|month_history_label|custom_history_label");
+    dateSegmentControl->setOptions("week_history_label|month_history_label|custom_history_label");
     root->addSubview(dateSegmentControl);
   }
   if (!dateDisplayView) {
@@ -96,12 +98,17 @@ void HistoryWeightViewController::buildLayout() {
       dateDisplayView->addSubview(v);
   }
   if (!segmentControlContainer) {
-    segmentControlContainer = std::make_shared<platform::ui::View>(
-        platform::ui::Rect(0, 0, width, selectorHeight));
+    segmentControlContainer =
+        std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, width, selectorHeight));
     segmentControl =
         std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 10, width - 32, 32));
     segmentControlContainer->addSubview(segmentControl);
     root->addSubview(segmentControlContainer);
+  }
+  if (!understandYourReadingView) {
+    understandYourReadingView = hws::makeButton(localized("history_understand_your_reading"),
+                                                platform::ui::Rect(0, 0, width, 36));
+    root->addSubview(understandYourReadingView);
   }
   if (!customReadingsDateSetView) {
     customReadingsDateSetView =
@@ -146,6 +153,11 @@ void HistoryWeightViewController::buildLayout() {
                               if (auto screen = weak.lock())
                                 screen->nextAction();
                             });
+  understandYourReadingView->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                       [weak](platform::ui::Control&) {
+                                         if (auto screen = weak.lock())
+                                           screen->understandYourReadingAction();
+                                       });
   customReadingsCalendarButton->addTarget(platform::ui::ControlEvent::touchUpInside,
                                           [weak](platform::ui::Control&) {
                                             if (auto screen = weak.lock())
@@ -210,11 +222,74 @@ void HistoryWeightViewController::viewWillAppear(bool animated) {
   view()->setNeedsLayout();
 }
 
+void HistoryWeightViewController::viewWillLayoutSubviews() {
+  HistoryBaseViewController::viewWillLayoutSubviews();
+  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
+  const auto size = view()->bounds().size;
+  const bool wide = size.width > size.height;
+  if (lastWide_ && *lastWide_ != wide)
+    viewWillTransitionToSize(size);
+  lastWide_ = wide;
+}
+
+void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size size) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() !=
+      platform::ui::UserInterfaceIdiom::phone) {
+    updateLayout(size.width > size.height);
+    return;
+  }
+  const auto orientation = platform::ui::Screen::main().orientation();
+  const bool landscape = orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+                         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  graphIsFullScreen = landscape;
+  setGraphFullScreen(landscape);
+}
+
+void HistoryWeightViewController::setGraphFullScreen(bool full) {
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(full, false);
+  if (full) {
+    viewWithWeightTable->setHidden(true);
+    understandYourReadingView->setHidden(true);
+    moveGraphIntoStackView();
+  } else {
+    viewWithWeightTable->setHidden(false);
+    readingsTableView->reloadData();
+  }
+  dateSegmentControl->setHidden(full);
+  dateDisplayView->setHidden(full);
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightViewController::graphViewDidSelectGraphExpandButton(DashboardWeightGraphView&) {
+  hws::track("HISTORY_WEIGHT_EXPAND_GRAPH_ACTION");
+  graphIsFullScreen = true;
+  setGraphFullScreen(true);
+}
+
+void HistoryWeightViewController::graphViewDidSelectGraphCollapseButton(DashboardWeightGraphView&) {
+  hws::track("HISTORY_WEIGHT_COLLAPSE_GRAPH_ACTION");
+  graphIsFullScreen = false;
+  setGraphFullScreen(false);
+}
+
+void HistoryWeightViewController::understandYourReadingAction() {
+  auto screen = platform::ui::Storyboard::named("History")->instantiateViewController(
+      "UnderstandWeightReadingsViewController");
+  if (auto* navigation = navigationController(); navigation && screen)
+    navigation->pushViewController(screen, true);
+}
+
 void HistoryWeightViewController::viewDidLayoutSubviews() {
   HistoryBaseViewController::viewDidLayoutSubviews();
   const auto bounds = view()->bounds();
   double y = 0;
   const bool picking = !customReadingsDateSetView->isHidden();
+  if (graphIsFullScreen) {
+    readingsStackView->setFrame(bounds);
+    graphView->setFrame(readingsStackView->bounds());
+    return;
+  }
   dateSegmentControl->setFrame(platform::ui::Rect(16, 6, bounds.width() - 32, 32));
   y = hws::kPeriodHeight;
   if (picking) {
@@ -227,9 +302,20 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
     segmentControlContainer->setFrame(platform::ui::Rect(0, y, bounds.width(), selectorHeight));
     y += selectorHeight;
   }
+  const double link = understandYourReadingView->isHidden() ? 0 : 36;
   readingsStackView->setFrame(
-      platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
-  viewWithWeightTable->setFrame(readingsStackView->bounds());
+      platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y - link)));
+  understandYourReadingView->setFrame(
+      platform::ui::Rect(0, bounds.height() - link, bounds.width(), link));
+  const auto area = readingsStackView->bounds();
+  if (!graphInTable && graphView->superview() == readingsStackView) {
+    const double graphWidth = area.width() * ratioOfGraphAndTable;
+    graphView->setFrame(platform::ui::Rect(0, 0, graphWidth, area.height()));
+    viewWithWeightTable->setFrame(
+        platform::ui::Rect(graphWidth, 0, area.width() - graphWidth, area.height()));
+  } else {
+    viewWithWeightTable->setFrame(area);
+  }
   readingsTableView->setFrame(viewWithWeightTable->bounds());
 }
 
@@ -333,8 +419,7 @@ void HistoryWeightViewController::changeSegmentedControlAction() {
 }
 
 void HistoryWeightViewController::shareAction() {
-  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate,
-                    hws::kWeightShareType);
+  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, hws::kWeightShareType);
 }
 
 void HistoryWeightViewController::graphViewDidSelectReading(DashboardWeightGraphView&,
@@ -382,8 +467,8 @@ std::shared_ptr<platform::ui::View> HistoryWeightViewController::viewForHeaderIn
   const int index = updateGraphIndex();
   if (index == 1 && section == 0)
     return nullptr;
-  auto header = std::make_shared<platform::ui::View>(
-      platform::ui::Rect(0, 0, table.bounds().width(), 45));
+  auto header =
+      std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, table.bounds().width(), 45));
   header->setBackgroundColor(colorFromHexString("#ffffff", 1));
   const double x = hws::isPad() ? graphSideMargin() : 10;
   auto label = std::make_shared<platform::ui::Label>(
@@ -392,8 +477,7 @@ std::shared_ptr<platform::ui::View> HistoryWeightViewController::viewForHeaderIn
   label->setTextColor(colorFromHexString("#0A1F44", 1));
   const std::string title = viewModel->sectionTitle(section - index);
   if (!title.empty())
-    label->setText(
-        reformatDateString(title, appLocalizedLanguage(), false, false, false, false));
+    label->setText(reformatDateString(title, appLocalizedLanguage(), false, false, false, false));
   header->addSubview(label);
   return header;
 }

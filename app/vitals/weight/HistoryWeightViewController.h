@@ -58,6 +58,7 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::shared_ptr<platform::ui::View> segmentControlContainer;
   std::shared_ptr<CustomSegmentedControl> segmentControl;
   std::shared_ptr<platform::ui::View> viewWithWeightTable;
+  std::shared_ptr<platform::ui::Button> understandYourReadingView;
 
   std::optional<Weight> selectedWeight;
   std::optional<platform::Date> customReadingStartDate;
@@ -66,6 +67,7 @@ class HistoryWeightViewController : public HistoryBaseViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }
   void shareAction() override;
@@ -101,6 +103,14 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   void destructiveButtonActionInView(CustomAlertView& view) override;
 
   void graphViewDidSelectReading(DashboardWeightGraphView& graph, const Weight& reading) override;
+  void graphViewDidSelectGraphExpandButton(DashboardWeightGraphView& graph) override;
+  void graphViewDidSelectGraphCollapseButton(DashboardWeightGraphView& graph) override;
+  // Full screen hides the navigation bar, the list and the period rows.
+  void setGraphFullScreen(bool full);
+  // A phone turned to landscape shows the graph full screen; a tablet wider than tall puts
+  // graph and list side by side.
+  void viewWillTransitionToSize(platform::ui::Size size);
+  void understandYourReadingAction();
 
   // The reuse identifier of the reading rows for the user and the selector.
   std::string readingCellIdentifier() const;
@@ -110,6 +120,7 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   void buildLayout();
   void refreshGraph();
   int updateGraphIndex();
+  std::optional<bool> lastWide_;
 };
 
 void registerHistoryWeightScreenClasses(platform::ui::ClassRegistry& registry);

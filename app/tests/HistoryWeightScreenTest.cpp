@@ -19,6 +19,7 @@
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/SmallControls.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 
@@ -239,6 +240,30 @@ TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
   screen_->understandYourReadingView->sendActions(platform::ui::ControlEvent::touchUpInside);
   app().settle();
   EXPECT_NE(app().topViewController(), screen_);
+}
+
+TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
+  storeWeights({{72, 20, 35}});  // a body-fat value: a body-composition user
+  openCompact();
+  EXPECT_TRUE(screen_->editGoalButton->isAdd());
+  EXPECT_FALSE(screen_->segmentControlContainer->isHidden());
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::HistoryWeightForBodyCompositionCell>(row({1, 0})));
+  screen_->segmentControl->selectedSegmentIndex = 2;
+  screen_->changeSegmentedControlAction();
+  app().settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoryFatMuscleCell>(row({1, 0})));
+  EXPECT_TRUE(screen_->editGoalButton->isHidden());
+  EXPECT_EQ(screen_->graphView->graphViewType,
+            vantaline::WeightGraphViewType::otherBodyCompositions);
+
+  // The goals screen opens full screen; a goal stored meanwhile shows the edit style.
+  screen_->editGoalAction();
+  app().settle();
+  EXPECT_EQ(actions_.back(), "HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  storeGoal(68);
+  screen_->viewWillAppear(false);
+  EXPECT_FALSE(screen_->editGoalButton->isAdd());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
+#include "screen/BaseNavigationController.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
@@ -25,6 +26,7 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/SmallControls.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
@@ -41,6 +43,7 @@ constexpr const char* kUnit = "HistoryWeightViewController";
 constexpr double kPeriodHeight = 44;
 constexpr double kDateHeight = 44;
 constexpr double kReadingRowHeight = 80;
+constexpr double kGoalHeight = 28;
 // The report options' share type of weight readings.
 constexpr int kWeightShareType = 2;
 
@@ -105,6 +108,13 @@ void HistoryWeightViewController::buildLayout() {
     segmentControlContainer->addSubview(segmentControl);
     root->addSubview(segmentControlContainer);
   }
+  if (!editGoalButton) {
+    editGoalButton = std::make_shared<CustomAddOrEditButton>(
+        platform::ui::Rect(width - 120, 0, 112, hws::kGoalHeight));
+    editGoalButton->setAddTitle("def_add_goal");
+    editGoalButton->setEditTitle("def_edit_goal");
+    root->addSubview(editGoalButton);
+  }
   if (!understandYourReadingView) {
     understandYourReadingView = hws::makeButton(localized("history_understand_your_reading"),
                                                 platform::ui::Rect(0, 0, width, 36));
@@ -152,6 +162,11 @@ void HistoryWeightViewController::buildLayout() {
                             [weak](platform::ui::Control&) {
                               if (auto screen = weak.lock())
                                 screen->nextAction();
+                            });
+  editGoalButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            [weak](platform::ui::Control&) {
+                              if (auto screen = weak.lock())
+                                screen->editGoalAction();
                             });
   understandYourReadingView->addTarget(platform::ui::ControlEvent::touchUpInside,
                                        [weak](platform::ui::Control&) {
@@ -217,6 +232,7 @@ void HistoryWeightViewController::viewWillAppear(bool animated) {
     tabs->isTabBarHidden = true;
   if (auto host = AppHost::current())
     host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  reloadGoals();
   reloadScreen();
   segmentControlContainer->setHidden(!isBodyCompositionUser());
   view()->setNeedsLayout();
@@ -258,6 +274,7 @@ void HistoryWeightViewController::setGraphFullScreen(bool full) {
   }
   dateSegmentControl->setHidden(full);
   dateDisplayView->setHidden(full);
+  editGoalButton->setHidden(full || segmentControl->selectedSegmentIndex != 1);
   view()->setNeedsLayout();
 }
 
@@ -298,6 +315,10 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
   }
   dateDisplayView->setFrame(platform::ui::Rect(0, y, bounds.width(), hws::kDateHeight));
   y += hws::kDateHeight;
+  if (!editGoalButton->isHidden()) {
+    editGoalButton->setFrame(platform::ui::Rect(bounds.width() - 128, y, 120, hws::kGoalHeight));
+    y += hws::kGoalHeight;
+  }
   if (!segmentControlContainer->isHidden()) {
     segmentControlContainer->setFrame(platform::ui::Rect(0, y, bounds.width(), selectorHeight));
     y += selectorHeight;
@@ -319,6 +340,37 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
   readingsTableView->setFrame(viewWithWeightTable->bounds());
 }
 
+void HistoryWeightViewController::updateGoalButtons() {
+  const auto& goals = viewModel->userGoals;
+  const bool hasGoal = goals && goals->value("weight").doubleValue() > 0;
+  editGoalButton->setIsAdd(!hasGoal);
+}
+
+void HistoryWeightViewController::editGoalAction() {
+  hws::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  auto* navigation = navigationController();
+  auto board = platform::ui::Storyboard::named("Profile");
+  auto goals = board ? board->instantiateViewController("GoalsViewController") : nullptr;
+  if (!navigation || !goals)
+    return;
+  checkRepeatedView = "HistoryAddGoalScreen";
+  if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
+    base->checkRepeatedView = "HistoryAddGoalScreen";
+  auto wrapped = BaseNavigationController::make(goals);
+  auto bar = wrapped->navigationBar();
+  bar->barTintColor = platform::graphics::Color::whiteColor();
+  bar->titleTextAttributes = platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
+                                                                colorFromHexString("#0A1F44", 1));
+  bar->shadowImage = platform::graphics::Image();
+  wrapped->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  navigation->present(wrapped, true);
+}
+
+void HistoryWeightViewController::reloadGoals() {
+  if (auto goals = signedInUserGoals())
+    viewModel->userGoals = goals;
+}
+
 void HistoryWeightViewController::refreshGraph() {
   graphView->graphViewType = segmentControl->selectedSegmentIndex == 1
                                  ? WeightGraphViewType::weight
@@ -327,6 +379,7 @@ void HistoryWeightViewController::refreshGraph() {
 }
 
 void HistoryWeightViewController::reloadScreen() {
+  updateGoalButtons();
   dateLabel->setText(viewModel->periodText());
   viewModel->loadReadings();
   if (!viewWithWeightTable->isHidden())
@@ -414,6 +467,8 @@ void HistoryWeightViewController::previousAction() {
 }
 
 void HistoryWeightViewController::changeSegmentedControlAction() {
+  editGoalButton->setHidden(segmentControl->selectedSegmentIndex != 1 || graphIsFullScreen);
+  view()->setNeedsLayout();
   refreshGraph();
   readingsTableView->reloadData();
 }

@@ -29,6 +29,7 @@ class LayoutConstraint;
 
 namespace vantaline {
 
+class CustomAddOrEditButton;
 class CustomReadingsDateSelectionView;
 class CustomSegmentedControl;
 
@@ -59,6 +60,7 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::shared_ptr<CustomSegmentedControl> segmentControl;
   std::shared_ptr<platform::ui::View> viewWithWeightTable;
   std::shared_ptr<platform::ui::Button> understandYourReadingView;
+  std::shared_ptr<CustomAddOrEditButton> editGoalButton;
 
   std::optional<Weight> selectedWeight;
   std::optional<platform::Date> customReadingStartDate;
@@ -111,6 +113,12 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   // graph and list side by side.
   void viewWillTransitionToSize(platform::ui::Size size);
   void understandYourReadingAction();
+  // Add style without a positive weight goal, edit style with one.
+  void updateGoalButtons();
+  // The goals screen ("Profile"), full screen; the goals are read again when this screen
+  // appears once more (an absent record keeps the previous goals).
+  void editGoalAction();
+  void reloadGoals();
 
   // The reuse identifier of the reading rows for the user and the selector.
   std::string readingCellIdentifier() const;

@@ -48,6 +48,7 @@
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
 #include "vitals/weight/WeightEntryClasses.h"
+#include "vitals/weight/HistoryWeightViewController.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"
@@ -81,6 +82,7 @@ void registerAppClasses() {
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
+  registerHistoryWeightScreenClasses(registry);
   registerOxygenClasses();
   registerTemperatureClasses();
   registerWeightEntryClasses();

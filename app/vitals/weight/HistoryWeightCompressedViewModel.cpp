@@ -1,5 +1,7 @@
 #include "vitals/weight/HistoryWeightCompressedViewModel.h"
 
+#include "vitals/weight/HistoryWeightViewModel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,15 +92,9 @@ std::string stoneTooltipText(double pounds, const std::string& stone, const std:
 }  // namespace
 
 HistoryWeightExtendedViewModel::HistoryWeightExtendedViewModel()
-    : readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
-      readingEndDate(platform::Date::now()) {
-  if (auto database = platform::db::Database::open())
-    userGoals =
-        (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
-  else
-    platform::Log::write(platform::LogLevel::Error, "weight",
-                         "goals not read: " + database.error().description());
-}
+    : userGoals(signedInUserGoals()),
+      readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
+      readingEndDate(platform::Date::now()) {}
 
 std::optional<double> weightPlottedValue(const Weight& reading) {
   return plottedInUnit(reading, WeightGraphViewModel::userUnit());

@@ -1,0 +1,270 @@
+// The compact weight history in the launched app of a STANDARD region, opened by the history
+// tab, with a user signed in at the web-service stand-in: the week's days in the list, the
+// period selector, the row kinds, and a deletion marked first and then uploaded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "history/HistoryViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/VitalsFeatureManager.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/SmallControls.h"
+#include "vitals/weight/HistoryWeightTableCells.h"
+#include "vitals/weight/HistoryWeightViewController.h"
+
+namespace apptest::historyweightscreentest {
+namespace {
+
+using vantaline::HistoryWeightViewController;
+using RF = vantaline::ReadingFetchType;
+
+class HistoryWeightScreenTest : public WeightDashboardAppTest {
+ protected:
+  void SetUp() override {
+    WeightDashboardAppTest::SetUp();
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, "vitals@example.com", "Vitals#Pass-7");
+    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = true;
+    useUnit("kg");
+    savedAction_ = vantaline::analyticsEvents().action;
+    vantaline::analyticsEvents().action = [this](const std::string& name, const std::string&) {
+      actions_.push_back(name);
+    };
+  }
+  void TearDown() override {
+    app().rotate(platform::ui::InterfaceOrientation::portrait);
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::analyticsEvents().action = savedAction_;
+    WeightDashboardAppTest::TearDown();
+    standIn_.reset();
+  }
+  void openCompact() {
+    useRegion([&](platform::Dictionary& c) {
+      setDisplay(c, "HISTORY_FEATURE",
+                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value("STANDARD")}}));
+    });
+    auto tab =
+        platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
+            "HistoryViewController");
+    ASSERT_TRUE(tab);
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({tab}, false);
+    app().show(navigation_);
+    app().settle();
+    auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
+    ASSERT_TRUE(shipped);
+    tab->historyOptions.clear();
+    for (const auto& item : *shipped)
+      if (*item.find("key")->asString() == "weight")
+        tab->historyOptions.push_back(item);
+    ASSERT_EQ(tab->historyOptions.size(), 1u);
+    tab->historyCollectionView->reloadData();
+    app().settle();
+    tab->historyCollectionView->userSelectItem({0, 0});
+    app().advance(1);
+    screen_ = std::dynamic_pointer_cast<HistoryWeightViewController>(app().topViewController());
+    ASSERT_TRUE(screen_) << "a STANDARD region's tab opens the compact weight history";
+    settleRunLoop(app(), 1);
+    standIn_->clearJournal();
+  }
+  std::shared_ptr<vantaline::HistoryWeightReadingCell> row(platform::ui::IndexPath path) {
+    return std::dynamic_pointer_cast<vantaline::HistoryWeightReadingCell>(
+        screen_->cellForRowAt(*screen_->readingsTableView, path));
+  }
+  void choosePeriod(int segment) {
+    screen_->dateSegmentControl->selectedSegmentIndex = segment;
+    screen_->dateSelectionSegmentClicked(*screen_->dateSegmentControl);
+    app().settle();
+  }
+  // Readings this week at the UTC seconds (the phone is on UTC).
+  static void storeAt(const std::vector<int64_t>& seconds) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (int64_t s : seconds) {
+        vantaline::Weight w;
+        w.setStartDate(s * 1000);
+        w.setTimeZone("0");
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(70 + static_cast<double>(s % 7));
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  int weightPosts() const {
+    const auto journal = standIn_->journal();
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const auto& e) {
+      return e.method == "POST" && e.path == "/v2/sync/weight";
+    }));
+  }
+  std::string lastWeightBody() const {
+    std::string body;
+    for (const auto& e : standIn_->journal())
+      if (e.method == "POST" && e.path == "/v2/sync/weight")
+        body = e.body;
+    return body;
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
+  std::shared_ptr<HistoryWeightViewController> screen_;
+  std::function<void(const std::string&, const std::string&)> savedAction_;
+  std::vector<std::string> actions_;
+};
+
+TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
+  // Wednesday noon now: two readings on Tuesday, one on Monday, one the week before.
+  storeAt({kNow - kDay, kNow - kDay - 2 * kHour, kNow - 2 * kDay, kNow - 5 * kDay});
+  openCompact();
+  auto& table = *screen_->readingsTableView;
+  ASSERT_EQ(table.numberOfSections(), 3) << "graph, Tuesday, Monday";
+  EXPECT_EQ(table.numberOfRowsInSection(1), 2);
+  EXPECT_EQ(table.numberOfRowsInSection(2), 1);
+  EXPECT_EQ(screen_->heightForHeaderInSection(table, 0), 0);
+  EXPECT_EQ(screen_->heightForHeaderInSection(table, 1), 30);
+  EXPECT_EQ(screen_->dateLabel->text(), "Jan 05, 2025 - Jan 11, 2025");
+  auto newest = row({1, 0});
+  ASSERT_TRUE(newest && newest->viewModel && newest->viewModel->weight);
+  EXPECT_EQ(newest->viewModel->weight->startDate(), (kNow - kDay) * 1000);
+  EXPECT_EQ(newest->rightButtons().size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistroyWeightTableViewCell>(newest));
+  auto graphRow = table.cellForRow({0, 0});
+  ASSERT_TRUE(graphRow);
+  EXPECT_TRUE(screen_->graphView->isDescendantOf(graphRow.get()));
+  EXPECT_EQ(screen_->graphView->viewModel->readings.size(), 3u);
+  EXPECT_TRUE(screen_->graphView->noReadingsView->isHidden());
+  EXPECT_FALSE(screen_->graphView->chartView->isEmpty());
+  picture(*navigation_->view(), "WeightCompactWeek");
+
+  // Monthly: the month's label; previous month: no readings, one empty row without a button.
+  choosePeriod(2);
+  EXPECT_EQ(screen_->dateLabel->text(), "January 2025");
+  screen_->previousAction();
+  app().settle();
+  ASSERT_EQ(table.numberOfSections(), 2);
+  auto empty = row({1, 0});
+  ASSERT_TRUE(empty && empty->viewModel);
+  EXPECT_FALSE(empty->viewModel->weight);
+  EXPECT_TRUE(empty->rightButtons().empty());
+  EXPECT_NE(std::find(actions_.begin(), actions_.end(), "HISTORY_WEIGHT_MONTHLY_TAP"),
+            actions_.end());
+  EXPECT_EQ(actions_.back(), "HISTORY_WEIGHT_PREVIOUS");
+  picture(*navigation_->view(), "WeightCompactEmptyMonth");
+}
+
+TEST_F(HistoryWeightScreenTest, CustomRangeUsesTheSavedDatesOrOpensThePicker) {
+  storeAt({kNow - 20 * kDay});
+  openCompact();
+  choosePeriod(3);  // nothing saved or chosen: the picker
+  EXPECT_FALSE(screen_->customReadingsDateSetView->isHidden());
+  EXPECT_FALSE(screen_->shouldAutorotate());
+  screen_->applyCustomRange(platform::Date(kNow - 30 * kDay), platform::Date(kNow - 10 * kDay));
+  app().settle();
+  EXPECT_TRUE(screen_->customReadingsDateSetView->isHidden());
+  EXPECT_TRUE(screen_->previousDateButton->isHidden());
+  EXPECT_FALSE(screen_->customReadingsCalendarButton->isHidden());
+  EXPECT_EQ(screen_->viewModel->readingsArr.size(), 1u);
+  choosePeriod(1);
+  EXPECT_TRUE(screen_->customReadingsCalendarButton->isHidden());
+  choosePeriod(3);  // the saved range at once
+  EXPECT_TRUE(screen_->customReadingsDateSetView->isHidden());
+  EXPECT_EQ(screen_->viewModel->readingStartDate, platform::Date(kNow - 30 * kDay));
+}
+
+TEST_F(HistoryWeightScreenTest, DeletionIsStoredThenUploadedAndTheListReloads) {
+  storeAt({kNow - kDay});
+  openCompact();
+  auto first = row({1, 0});
+  ASSERT_TRUE(first && first->viewModel->weight);
+  const int64_t start = first->viewModel->weight->startDate();
+  ASSERT_EQ(first->rightButtons().size(), 1u);
+  first->rightButtons()[0]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto confirmation = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(confirmation);
+  EXPECT_FALSE(screen_->shouldAutorotate());
+  confirmation->delegate->destructiveButtonActionInView(*confirmation);  // No: nothing changes
+  EXPECT_TRUE(screen_->selectedWeight);
+  EXPECT_EQ(weightPosts(), 0);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_FALSE(screen_->selectedWeight);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  auto stored = (*database)->object<vantaline::Weight>(platform::Value(start));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isDeleted());
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return weightPosts() > 0; },
+                                                 std::chrono::seconds(30)));
+  EXPECT_NE(lastWeightBody().find("deleteFlag"), std::string::npos) << lastWeightBody();
+  EXPECT_EQ(screen_->readingsTableView->numberOfSections(), 2) << "graph and the empty row";
+  EXPECT_FALSE(row({1, 0})->viewModel->weight);
+  const std::vector<std::string> expected{"HISTORY_WEIGHT_DELETE_TAP_ACTION",
+                                          "HISTORY_WEIGHT_DELETE_TAP_YES_ACTION"};
+  EXPECT_TRUE(std::search(actions_.begin(), actions_.end(), expected.begin(), expected.end()) !=
+              actions_.end());
+}
+
+TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
+  storeAt({kNow - kDay});
+  openCompact();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(screen_->viewWithWeightTable->isHidden());
+  EXPECT_TRUE(screen_->dateDisplayView->isHidden());
+  EXPECT_EQ(screen_->graphView->superview(), screen_->readingsStackView);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_FALSE(screen_->viewWithWeightTable->isHidden());
+  // The understanding link leaves the list for its explanation screen.
+  screen_->understandYourReadingView->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  EXPECT_NE(app().topViewController(), screen_);
+}
+
+TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
+  storeWeights({{72, 20, 35}});  // a body-fat value: a body-composition user
+  openCompact();
+  EXPECT_TRUE(screen_->editGoalButton->isAdd());
+  EXPECT_FALSE(screen_->segmentControlContainer->isHidden());
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::HistoryWeightForBodyCompositionCell>(row({1, 0})));
+  screen_->segmentControl->selectedSegmentIndex = 2;
+  screen_->changeSegmentedControlAction();
+  app().settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoryFatMuscleCell>(row({1, 0})));
+  EXPECT_TRUE(screen_->editGoalButton->isHidden());
+  EXPECT_EQ(screen_->graphView->graphViewType,
+            vantaline::WeightGraphViewType::otherBodyCompositions);
+
+  // The goals screen opens full screen; a goal stored meanwhile shows the edit style.
+  screen_->editGoalAction();
+  app().settle();
+  EXPECT_EQ(actions_.back(), "HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  storeGoal(68);
+  screen_->viewWillAppear(false);
+  EXPECT_FALSE(screen_->editGoalButton->isAdd());
+}
+
+}  // namespace
+}  // namespace apptest::historyweightscreentest

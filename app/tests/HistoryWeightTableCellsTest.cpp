@@ -1,0 +1,91 @@
+// The compact weight history's reading rows, loaded from their nibs on the launched app.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "vitals/weight/HistoryWeightTableCells.h"
+
+namespace apptest::historyweighttablecellstest {
+namespace {
+
+using vantaline::HistroyWeightCellViewModel;
+
+template <class Cell>
+std::shared_ptr<Cell> load() {
+  auto cell =
+      std::dynamic_pointer_cast<Cell>(platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
+                                          ->instantiateNib(Cell::reuseIdentifier, nullptr));
+  EXPECT_TRUE(cell);
+  return cell;
+}
+
+class HistoryWeightTableCellsTest : public WeightDashboardAppTest {
+ protected:
+  static vantaline::Weight reading(bool manual) {
+    vantaline::Weight w;
+    w.setStartDate((kNow - kDay) * 1000);
+    w.setTimeZone("0");
+    w.updateMeasurementLocalDate();
+    w.setMeasurement(70.5);
+    w.setBodyFatPercentage(21.5);
+    w.setSkeletalMusclePercentage(33);
+    w.setIsManual(manual);
+    return w;
+  }
+};
+
+TEST_F(HistoryWeightTableCellsTest, EachRowCopiesItsTextsAndReuseLeavesNoManualMark) {
+  auto plain = load<vantaline::HistroyWeightTableViewCell>();
+  ASSERT_TRUE(plain);
+  plain->viewModel = HistroyWeightCellViewModel(reading(true));
+  plain->configure();
+  const auto& model = *plain->viewModel;
+  EXPECT_EQ(plain->weightLabel->attributedText().string(), model.weightText->string());
+  EXPECT_NE(plain->weightLabel->attributedText().string().find("70.5"), std::string::npos);
+  EXPECT_EQ(plain->BMILabel->text(), model.BMIText);
+  EXPECT_EQ(plain->weightCategoryLabel->text(), model.weightCategory);
+  EXPECT_EQ(plain->readingTimeLabel->text(), model.readingTime);
+  EXPECT_EQ(plain->readingManualLabel->text(), "Manual");
+  plain->viewModel = HistroyWeightCellViewModel(reading(false));
+  plain->configure();
+  EXPECT_EQ(plain->readingManualLabel->text(), "");
+  plain->setSideMargin(20);
+  ASSERT_EQ(plain->contentViewSpaceConstraints.size(), 2u);
+  EXPECT_EQ(plain->contentViewSpaceConstraints[1]->constant(), 20);
+
+  auto composition = load<vantaline::HistoryWeightForBodyCompositionCell>();
+  ASSERT_TRUE(composition);
+  composition->viewModel = HistroyWeightCellViewModel(reading(false));
+  composition->configure();
+  EXPECT_EQ(composition->restingMetabolismLabel->text(),
+            composition->viewModel->restingMetabolismText());
+  EXPECT_EQ(composition->BMILabel->text(), composition->viewModel->BMIText);
+
+  auto fat = load<vantaline::HistoryFatMuscleCell>();
+  ASSERT_TRUE(fat);
+  fat->viewModel = HistroyWeightCellViewModel(reading(false));
+  fat->configure();
+  EXPECT_EQ(fat->bodyFatLabel->text(), fat->viewModel->bodyFatPercentageText());
+  EXPECT_EQ(fat->skeletalMuscleLabel->text(), fat->viewModel->skeletalMusclePercentageText());
+  EXPECT_EQ(fat->visceralFatLevelLabel->text(), fat->viewModel->visceralFatLevelText());
+  // An unconnected outlet is skipped.
+  fat->visceralFatLevelLabel.reset();
+  EXPECT_NO_THROW(fat->configure());
+}
+
+TEST_F(HistoryWeightTableCellsTest, TheEmptyRowShowsAMissingReading) {
+  auto cell = load<vantaline::HistroyWeightTableViewCell>();
+  ASSERT_TRUE(cell);
+  EXPECT_THROW(cell->configure(), std::logic_error);
+  cell->viewModel = HistroyWeightCellViewModel(std::nullopt);
+  cell->configure();
+  const HistroyWeightCellViewModel missing(std::nullopt);
+  EXPECT_EQ(cell->weightLabel->attributedText().string(), missing.weightText->string());
+  EXPECT_EQ(cell->BMILabel->text(), missing.BMIText);
+  EXPECT_EQ(cell->readingManualLabel->text(), "");
+}
+
+}  // namespace
+}  // namespace apptest::historyweighttablecellstest

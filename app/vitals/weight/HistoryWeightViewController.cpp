@@ -1,0 +1,644 @@
+#include "vitals/weight/HistoryWeightViewController.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/AppLanguage.h"
+#include "base/VitalDataCategory.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryNotesServices.h"
+#include "platform/charts/LineChartView.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "screen/BaseNavigationController.h"
+#include "settings/BodyCompositionUser.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/RequiredOutlet.h"
+#include "ui/SmallControls.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/weight/HistoryWeightTableCells.h"
+
+namespace vantaline {
+
+namespace historyweightscreen {
+
+constexpr const char* kScreen = "HISTORY_WEIGHT";
+constexpr const char* kUnit = "HistoryWeightViewController";
+constexpr double kPeriodHeight = 44;
+constexpr double kDateHeight = 44;
+constexpr double kReadingRowHeight = 80;
+constexpr double kGoalHeight = 28;
+// The report options' share type of weight readings.
+constexpr int kWeightShareType = 2;
+
+void track(const char* action) {
+  analyticsEvents().trackAction(action, kScreen);
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+std::shared_ptr<platform::ui::Button> makeButton(const std::string& title,
+                                                 platform::ui::Rect frame) {
+  auto button = std::make_shared<platform::ui::Button>(frame);
+  button->setTitle(title);
+  button->setTitleColor(colorFromHexString("#0168B5", 1));
+  return button;
+}
+
+}  // namespace historyweightscreen
+
+namespace hws = historyweightscreen;
+
+HistoryWeightViewController::HistoryWeightViewController()
+    : viewModel(std::make_shared<HistoryWeightViewModel>()) {}
+
+std::shared_ptr<HistoryWeightViewController> HistoryWeightViewController::self() {
+  return std::static_pointer_cast<HistoryWeightViewController>(shared_from_this());
+}
+
+void HistoryWeightViewController::buildLayout() {
+  auto root = view();
+  const double width = root->bounds().width();
+  std::weak_ptr<HistoryWeightViewController> weak = self();
+  if (!dateSegmentControl) {
+    dateSegmentControl =
+        std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 6, width - 32, 32));
+    dateSegmentControl->setOptions("week_history_label|month_history_label|custom_history_label");
+    root->addSubview(dateSegmentControl);
+  }
+  if (!dateDisplayView) {
+    dateDisplayView = std::make_shared<platform::ui::View>(
+        platform::ui::Rect(0, hws::kPeriodHeight, width, hws::kDateHeight));
+    root->addSubview(dateDisplayView);
+    previousDateButton = hws::makeButton("<", platform::ui::Rect(8, 4, 36, 36));
+    nextDateButton = hws::makeButton(">", platform::ui::Rect(width - 44, 4, 36, 36));
+    customReadingsCalendarButton =
+        hws::makeButton(localized("def_edit"), platform::ui::Rect(width - 80, 4, 72, 36));
+    dateLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect(48, 4, width - 96, 36));
+    dateLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+    dateLabel->setFont(fontNamed("Lato-Bold", 15));
+    dateLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+    for (const auto& v : std::vector<std::shared_ptr<platform::ui::View>>{
+             previousDateButton, nextDateButton, customReadingsCalendarButton, dateLabel})
+      dateDisplayView->addSubview(v);
+  }
+  if (!segmentControlContainer) {
+    segmentControlContainer =
+        std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, width, selectorHeight));
+    segmentControl =
+        std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 10, width - 32, 32));
+    segmentControlContainer->addSubview(segmentControl);
+    root->addSubview(segmentControlContainer);
+  }
+  if (!editGoalButton) {
+    editGoalButton = std::make_shared<CustomAddOrEditButton>(
+        platform::ui::Rect(width - 120, 0, 112, hws::kGoalHeight));
+    editGoalButton->setAddTitle("def_add_goal");
+    editGoalButton->setEditTitle("def_edit_goal");
+    root->addSubview(editGoalButton);
+  }
+  if (!understandYourReadingView) {
+    understandYourReadingView = hws::makeButton(localized("history_understand_your_reading"),
+                                                platform::ui::Rect(0, 0, width, 36));
+    root->addSubview(understandYourReadingView);
+  }
+  if (!customReadingsDateSetView) {
+    customReadingsDateSetView =
+        CustomReadingsDateSelectionView::create(platform::ui::Rect(0, 0, width, 300));
+    root->addSubview(customReadingsDateSetView);
+  }
+  if (!readingsStackView) {
+    readingsStackView = std::make_shared<platform::ui::StackView>(root->bounds());
+    readingsStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
+    root->addSubview(readingsStackView);
+  }
+  if (!viewWithWeightTable) {
+    viewWithWeightTable = std::make_shared<platform::ui::View>(root->bounds());
+    readingsStackView->addArrangedSubview(viewWithWeightTable);
+  }
+  if (!readingsTableView) {
+    readingsTableView = std::make_shared<platform::ui::TableView>(viewWithWeightTable->bounds());
+    viewWithWeightTable->addSubview(readingsTableView);
+  }
+  dateSegmentControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control& control) {
+        auto screen = weak.lock();
+        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
+          screen->dateSelectionSegmentClicked(*segments);
+      },
+      "dateSelectionSegmentClicked:");
+  segmentControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock())
+          screen->changeSegmentedControlAction();
+      },
+      "changeSegmentedControlAction:");
+  previousDateButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                [weak](platform::ui::Control&) {
+                                  if (auto screen = weak.lock())
+                                    screen->previousAction();
+                                });
+  nextDateButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            [weak](platform::ui::Control&) {
+                              if (auto screen = weak.lock())
+                                screen->nextAction();
+                            });
+  editGoalButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            [weak](platform::ui::Control&) {
+                              if (auto screen = weak.lock())
+                                screen->editGoalAction();
+                            });
+  understandYourReadingView->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                       [weak](platform::ui::Control&) {
+                                         if (auto screen = weak.lock())
+                                           screen->understandYourReadingAction();
+                                       });
+  customReadingsCalendarButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                          [weak](platform::ui::Control&) {
+                                            if (auto screen = weak.lock())
+                                              screen->customReadingDateAction();
+                                          });
+}
+
+void HistoryWeightViewController::viewDidLoad() {
+  HistoryBaseViewController::viewDidLoad();
+  buildLayout();
+  navigationItem().title = localized("history_weight_title");
+  // The custom-range picker: hidden until asked for.
+  auto& picker = *customReadingsDateSetView;
+  picker.setHidden(true);
+  isRotationRequired = true;
+  std::weak_ptr<HistoryWeightViewController> weak = self();
+  picker.didSetDates = [weak](platform::Date start, platform::Date end) {
+    if (auto screen = weak.lock())
+      screen->applyCustomRange(start, end);
+  };
+  picker.didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock())
+      screen->showCustomRangePicker(false);
+  };
+  graphHeight = platform::ui::Screen::main().bounds().height() / 2.8;
+  if (!graphView) {
+    graphView = DashboardWeightGraphView::create(
+        platform::ui::Rect(0, 0, view()->bounds().width(), graphHeight));
+    readingsStackView->insertArrangedSubview(graphView, 0);
+  }
+  graphContainerView = graphView;
+  graphView->graphType = WeightGraphType::history;
+  graphView->delegate = std::shared_ptr<DashboardWeightGraphViewDelegate>(
+      shared_from_this(), static_cast<DashboardWeightGraphViewDelegate*>(this));
+  graphView->viewModel = viewModel->graphViewModel;
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  segmentControl->setOptions(localized("def_weight") + "|" + localized("muscle_fat_title"));
+  segmentControl->setSelectedIndex(1);
+  segmentControl->updateView();
+  dateSegmentControl->setSelectedIndex(1);
+  dateSegmentControl->updateView();
+
+  readingsTableView->registerCell(HistoryBPGraphTableViewCell::reuseIdentifier, [] {
+    return std::static_pointer_cast<platform::ui::TableViewCell>(
+        std::make_shared<HistoryBPGraphTableViewCell>());
+  });
+  auto me = self();
+  readingsTableView->setDataSource(
+      std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
+  readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
+  updatePeriodButtons();
+}
+
+void HistoryWeightViewController::viewWillAppear(bool animated) {
+  HistoryBaseViewController::viewWillAppear(animated);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  reloadGoals();
+  reloadScreen();
+  segmentControlContainer->setHidden(!isBodyCompositionUser());
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightViewController::viewWillLayoutSubviews() {
+  HistoryBaseViewController::viewWillLayoutSubviews();
+  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
+  const auto size = view()->bounds().size;
+  const bool wide = size.width > size.height;
+  if (lastWide_ && *lastWide_ != wide)
+    viewWillTransitionToSize(size);
+  lastWide_ = wide;
+}
+
+void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size size) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() !=
+      platform::ui::UserInterfaceIdiom::phone) {
+    updateLayout(size.width > size.height);
+    return;
+  }
+  const auto orientation = platform::ui::Screen::main().orientation();
+  const bool landscape = orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+                         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  graphIsFullScreen = landscape;
+  setGraphFullScreen(landscape);
+}
+
+void HistoryWeightViewController::setGraphFullScreen(bool full) {
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(full, false);
+  if (full) {
+    viewWithWeightTable->setHidden(true);
+    understandYourReadingView->setHidden(true);
+    moveGraphIntoStackView();
+  } else {
+    viewWithWeightTable->setHidden(false);
+    readingsTableView->reloadData();
+  }
+  dateSegmentControl->setHidden(full);
+  dateDisplayView->setHidden(full);
+  editGoalButton->setHidden(full || segmentControl->selectedSegmentIndex != 1);
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightViewController::graphViewDidSelectGraphExpandButton(DashboardWeightGraphView&) {
+  hws::track("HISTORY_WEIGHT_EXPAND_GRAPH_ACTION");
+  graphIsFullScreen = true;
+  setGraphFullScreen(true);
+}
+
+void HistoryWeightViewController::graphViewDidSelectGraphCollapseButton(DashboardWeightGraphView&) {
+  hws::track("HISTORY_WEIGHT_COLLAPSE_GRAPH_ACTION");
+  graphIsFullScreen = false;
+  setGraphFullScreen(false);
+}
+
+void HistoryWeightViewController::understandYourReadingAction() {
+  auto screen = platform::ui::Storyboard::named("History")->instantiateViewController(
+      "UnderstandWeightReadingsViewController");
+  if (auto* navigation = navigationController(); navigation && screen)
+    navigation->pushViewController(screen, true);
+}
+
+void HistoryWeightViewController::viewDidLayoutSubviews() {
+  HistoryBaseViewController::viewDidLayoutSubviews();
+  const auto bounds = view()->bounds();
+  double y = 0;
+  const bool picking = !customReadingsDateSetView->isHidden();
+  if (graphIsFullScreen) {
+    readingsStackView->setFrame(bounds);
+    graphView->setFrame(readingsStackView->bounds());
+    return;
+  }
+  dateSegmentControl->setFrame(platform::ui::Rect(16, 6, bounds.width() - 32, 32));
+  y = hws::kPeriodHeight;
+  if (picking) {
+    customReadingsDateSetView->setFrame(platform::ui::Rect(0, y, bounds.width(), 300));
+    return;
+  }
+  dateDisplayView->setFrame(platform::ui::Rect(0, y, bounds.width(), hws::kDateHeight));
+  y += hws::kDateHeight;
+  if (!editGoalButton->isHidden()) {
+    editGoalButton->setFrame(platform::ui::Rect(bounds.width() - 128, y, 120, hws::kGoalHeight));
+    y += hws::kGoalHeight;
+  }
+  if (!segmentControlContainer->isHidden()) {
+    segmentControlContainer->setFrame(platform::ui::Rect(0, y, bounds.width(), selectorHeight));
+    y += selectorHeight;
+  }
+  const double link = understandYourReadingView->isHidden() ? 0 : 36;
+  readingsStackView->setFrame(
+      platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y - link)));
+  understandYourReadingView->setFrame(
+      platform::ui::Rect(0, bounds.height() - link, bounds.width(), link));
+  const auto area = readingsStackView->bounds();
+  if (!graphInTable && graphView->superview() == readingsStackView) {
+    const double graphWidth = area.width() * ratioOfGraphAndTable;
+    graphView->setFrame(platform::ui::Rect(0, 0, graphWidth, area.height()));
+    viewWithWeightTable->setFrame(
+        platform::ui::Rect(graphWidth, 0, area.width() - graphWidth, area.height()));
+  } else {
+    viewWithWeightTable->setFrame(area);
+  }
+  readingsTableView->setFrame(viewWithWeightTable->bounds());
+}
+
+void HistoryWeightViewController::updateGoalButtons() {
+  const auto& goals = viewModel->userGoals;
+  const bool hasGoal = goals && goals->value("weight").doubleValue() > 0;
+  editGoalButton->setIsAdd(!hasGoal);
+}
+
+void HistoryWeightViewController::editGoalAction() {
+  hws::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  auto* navigation = navigationController();
+  auto board = platform::ui::Storyboard::named("Profile");
+  auto goals = board ? board->instantiateViewController("GoalsViewController") : nullptr;
+  if (!navigation || !goals)
+    return;
+  checkRepeatedView = "HistoryAddGoalScreen";
+  if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
+    base->checkRepeatedView = "HistoryAddGoalScreen";
+  auto wrapped = BaseNavigationController::make(goals);
+  auto bar = wrapped->navigationBar();
+  bar->barTintColor = platform::graphics::Color::whiteColor();
+  bar->titleTextAttributes = platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
+                                                                colorFromHexString("#0A1F44", 1));
+  bar->shadowImage = platform::graphics::Image();
+  wrapped->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  navigation->present(wrapped, true);
+}
+
+void HistoryWeightViewController::reloadGoals() {
+  if (auto goals = signedInUserGoals())
+    viewModel->userGoals = goals;
+}
+
+void HistoryWeightViewController::refreshGraph() {
+  graphView->graphViewType = segmentControl->selectedSegmentIndex == 1
+                                 ? WeightGraphViewType::weight
+                                 : WeightGraphViewType::otherBodyCompositions;
+  graphView->refresh();
+}
+
+void HistoryWeightViewController::reloadScreen() {
+  updateGoalButtons();
+  dateLabel->setText(viewModel->periodText());
+  viewModel->loadReadings();
+  if (!viewWithWeightTable->isHidden())
+    readingsTableView->reloadData();
+  refreshGraph();
+}
+
+void HistoryWeightViewController::updatePeriodButtons() {
+  const bool custom = viewModel->readingType == ReadingFetchType::custom;
+  previousDateButton->setHidden(custom);
+  nextDateButton->setHidden(custom);
+  customReadingsCalendarButton->setHidden(!custom);
+}
+
+void HistoryWeightViewController::dateSelectionSegmentClicked(CustomSegmentedControl& sender) {
+  const int64_t raw = sender.selectedSegmentIndex + 1;
+  if (raw < static_cast<int64_t>(ReadingFetchType::daily) ||
+      raw > static_cast<int64_t>(ReadingFetchType::halfYearly)) {
+    reloadScreen();
+    return;
+  }
+  const auto type = static_cast<ReadingFetchType>(raw);
+  viewModel->readingType = type;
+  viewModel->setPeriodDates(type);
+  if (type == ReadingFetchType::custom) {
+    hws::track("HISTORY_WEIGHT_YEARLY_TAP");
+    auto savedStart = savedDate(HistoryWeightViewModel::kCustomStartKey);
+    auto savedEnd = savedDate(HistoryWeightViewModel::kCustomEndKey);
+    if (savedStart && savedEnd) {
+      customReadingStartDate = savedStart;
+      customReadingEndDate = savedEnd;
+    }
+    if (customReadingStartDate && customReadingEndDate) {
+      viewModel->setCustomDateRange(*customReadingStartDate, *customReadingEndDate);
+      updatePeriodButtons();
+      reloadScreen();
+      return;
+    }
+    showCustomRangePicker(true);
+    return;
+  }
+  if (type == ReadingFetchType::monthly)
+    hws::track("HISTORY_WEIGHT_MONTHLY_TAP");
+  else if (type == ReadingFetchType::weekly)
+    hws::track("HISTORY_WEIGHT_WEEKLY_TAP");
+  showCustomRangePicker(false);
+}
+
+void HistoryWeightViewController::showCustomRangePicker(bool show) {
+  readingsStackView->setHidden(show);
+  dateDisplayView->setHidden(show);
+  if (isBodyCompositionUser())
+    segmentControlContainer->setHidden(show);
+  customReadingsDateSetView->setHidden(!show);
+  isRotationRequired = !show;
+  if (show)
+    customReadingsDateSetView->setDateRange(customReadingStartDate, customReadingEndDate);
+  updatePeriodButtons();
+  reloadScreen();
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightViewController::customReadingDateAction() {
+  hws::track("HISTORY_WEIGHT_CUSTOM_TAP_CALENDAR_ACTION");
+  requiredOutlet(customReadingsDateSetView->cancelButton, hws::kUnit, "cancelButton")
+      .setHidden(false);
+  showCustomRangePicker(true);
+}
+
+void HistoryWeightViewController::applyCustomRange(platform::Date start, platform::Date end) {
+  customReadingStartDate = start;
+  customReadingEndDate = end;
+  viewModel->setCustomDateRange(start, end);
+  showCustomRangePicker(false);
+}
+
+void HistoryWeightViewController::nextAction() {
+  viewModel->showNextPeriod();
+  reloadScreen();
+}
+
+void HistoryWeightViewController::previousAction() {
+  viewModel->showPreviousPeriod();
+  reloadScreen();
+}
+
+void HistoryWeightViewController::changeSegmentedControlAction() {
+  editGoalButton->setHidden(segmentControl->selectedSegmentIndex != 1 || graphIsFullScreen);
+  view()->setNeedsLayout();
+  refreshGraph();
+  readingsTableView->reloadData();
+}
+
+void HistoryWeightViewController::shareAction() {
+  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, hws::kWeightShareType);
+}
+
+void HistoryWeightViewController::graphViewDidSelectReading(DashboardWeightGraphView&,
+                                                            const Weight&) {
+  hws::track("HISTORY_WEIGHT_GRAPH_TAP_ACTION");
+}
+
+// --- list
+
+int HistoryWeightViewController::updateGraphIndex() {
+  graphIndex = graphInTable ? 1 : 0;
+  return graphIndex;
+}
+
+int HistoryWeightViewController::numberOfSections(platform::ui::TableView&) {
+  return std::max<int>(1, static_cast<int>(viewModel->weightReadings.size())) + updateGraphIndex();
+}
+
+int HistoryWeightViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
+  const int index = updateGraphIndex();
+  if (index == 1 && section == 0)
+    return 1;
+  const auto& days = viewModel->weightReadings;
+  const int day = section - index;
+  if (days.empty())
+    return 1;
+  if (day < 0 || static_cast<size_t>(day) >= days.size())
+    return 0;
+  return static_cast<int>(days[static_cast<size_t>(day)].size());
+}
+
+double HistoryWeightViewController::heightForRowAt(platform::ui::TableView&,
+                                                   platform::ui::IndexPath path) {
+  return updateGraphIndex() == 1 && path.section == 0 ? graphHeight : hws::kReadingRowHeight;
+}
+
+double HistoryWeightViewController::heightForHeaderInSection(platform::ui::TableView&,
+                                                             int section) {
+  return updateGraphIndex() == 1 && section == 0 ? 0 : headerHeight;
+}
+
+std::shared_ptr<platform::ui::View> HistoryWeightViewController::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int section) {
+  const int index = updateGraphIndex();
+  if (index == 1 && section == 0)
+    return nullptr;
+  auto header =
+      std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, table.bounds().width(), 45));
+  header->setBackgroundColor(colorFromHexString("#ffffff", 1));
+  const double x = hws::isPad() ? graphSideMargin() : 10;
+  auto label = std::make_shared<platform::ui::Label>(
+      platform::ui::Rect(x, 5, platform::ui::Screen::main().bounds().width(), 20));
+  label->setFont(fontNamed("Lato-Bold", 15));
+  label->setTextColor(colorFromHexString("#0A1F44", 1));
+  const std::string title = viewModel->sectionTitle(section - index);
+  if (!title.empty())
+    label->setText(reformatDateString(title, appLocalizedLanguage(), false, false, false, false));
+  header->addSubview(label);
+  return header;
+}
+
+std::string HistoryWeightViewController::readingCellIdentifier() const {
+  if (!isBodyCompositionUser())
+    return HistroyWeightTableViewCell::reuseIdentifier;
+  return segmentControl && segmentControl->selectedSegmentIndex == 1
+             ? HistoryWeightForBodyCompositionCell::reuseIdentifier
+             : HistoryFatMuscleCell::reuseIdentifier;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoryWeightViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath path) {
+  const int index = updateGraphIndex();
+  if (index == 1 && path.section == 0) {
+    auto cell = std::dynamic_pointer_cast<HistoryBPGraphTableViewCell>(
+        table.dequeueReusableCell(HistoryBPGraphTableViewCell::reuseIdentifier, path));
+    requiredOutlet(cell, hws::kUnit, "HistoryBPGraphTableViewCell");
+    cell->addGraph(graphView, readingsStackView);
+    graphView->setFrame(platform::ui::Rect(0, 0, table.bounds().width(), graphHeight));
+    graphView->setNeedsLayout();
+    return cell;
+  }
+  const std::string identifier = readingCellIdentifier();
+  auto cell = std::dynamic_pointer_cast<HistoryWeightReadingCell>(
+      platform::ui::Storyboard::nibNamed(identifier)->instantiateNib(identifier, nullptr));
+  if (!cell)
+    return std::make_shared<platform::ui::TableViewCell>();
+  const auto item = viewModel->item({path.section - index, path.row});
+  cell->viewModel = HistroyWeightCellViewModel(item);
+  cell->configure();
+  cell->removeRightButtons();
+  if (item) {
+    std::weak_ptr<HistoryWeightViewController> weak = self();
+    const Weight reading = *item;
+    addHistorySwipeButton(*cell, "Delete", "#BF1919",
+                          [weak, reading](platform::ui::SwipeTableViewCell&) {
+                            if (auto screen = weak.lock())
+                              screen->requestDeletion(reading);
+                            return true;
+                          });
+  }
+  cell->setSideMargin(graphSideMargin());
+  return cell;
+}
+
+// --- delete
+
+void HistoryWeightViewController::requestDeletion(const Weight& reading) {
+  selectedWeight = reading;
+  confirmDeletion();
+}
+
+void HistoryWeightViewController::confirmDeletion() {
+  hws::track("HISTORY_WEIGHT_DELETE_TAP_ACTION");
+  isRotationRequired = false;
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
+}
+
+void HistoryWeightViewController::positiveButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+  deleteSelectedReading();
+}
+
+void HistoryWeightViewController::closeButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+}
+
+void HistoryWeightViewController::destructiveButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+}
+
+bool HistoryWeightViewController::deleteSelectedReading() {
+  if (!selectedWeight)
+    return false;
+  hws::track("HISTORY_WEIGHT_DELETE_TAP_YES_ACTION");
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, hws::kUnit,
+                         "delete: " + database.error().description());
+    return false;
+  }
+  Weight deleted(selectedWeight->detachedCopy());
+  deleted.markDeleted();
+  auto written = (*database)->writeSilently(
+      [&] { (*database)->add(deleted, platform::db::UpdatePolicy::modified); });
+  if (!written) {
+    platform::Log::write(platform::LogLevel::Error, hws::kUnit,
+                         "delete: " + written.error().description());
+    return false;
+  }
+  if (auto services = HistoryNotesServices::shared())
+    services->syncVitalData({VitalDataCategory::weight}, "POST");
+  selectedWeight.reset();
+  reloadScreen();
+  return true;
+}
+
+void registerHistoryWeightScreenClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryWeightViewController>(HistoryWeightViewController::identifier);
+  registerHistoryWeightCellClasses(registry);
+}
+
+}  // namespace vantaline

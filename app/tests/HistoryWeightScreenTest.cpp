@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/AnalyticsEvents.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

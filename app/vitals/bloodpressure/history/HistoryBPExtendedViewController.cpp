@@ -155,10 +155,15 @@ double HistoryBPExtendedViewController::heightForRowAt(platform::ui::TableView&,
   const auto* reading = std::get_if<BloodPressure>(&*item);
   if (!reading)
     return 80;
-  double height = 196;
-  if (viewModel->expandedCellIndexPath == path)
-    height += QuorelView::viewHeight(reading->quorel().size(), true);
-  return height;
+  // The notes text shows only on a row whose notes are open (see applyExpansionState).
+  const auto& open = viewModel->expandedNotesCellIndexPaths;
+  const bool notesOpen = std::find(open.begin(), open.end(), path) != open.end();
+  const double quorel = viewModel->expandedCellIndexPath == path
+                            ? QuorelView::viewHeight(reading->quorel().size(), true)
+                            : 0;
+  const double width = readingsTableView ? readingsTableView->bounds().width() : 375;
+  return HistoryBPExtendedReadingTableViewCell::rowHeight(notesOpen ? reading->notes() : "", quorel,
+                                                          width);
 }
 
 std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForHeaderInSection(

@@ -42,6 +42,7 @@ class HistoryBPReadingsListTest : public BloodPressureGraphAppTest {
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
                                                    std::chrono::seconds(30)));
     screen_->graphView->setHidden(true);
+    screen_->tableContainterView->setHidden(false);
     screen_->reloadList();
     screen_->readingsTableView->layoutIfNeeded();
   }
@@ -94,6 +95,7 @@ TEST_F(HistoryBPReadingsListTest, AScrollPastTheEndLoadsTheNextFiftyOnTheListSid
   scrollPastEnd();
   EXPECT_EQ(screen_->viewModel->readings.size(), 50u) << "the chart side loads nothing";
   screen_->graphView->setHidden(true);
+  screen_->tableContainterView->setHidden(false);
   scrollPastEnd();
   EXPECT_EQ(screen_->viewModel->readings.size(), 100u);
   scrollPastEnd();

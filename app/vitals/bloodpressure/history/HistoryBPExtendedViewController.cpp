@@ -94,6 +94,8 @@ std::shared_ptr<HistoryBPExtendedViewController> HistoryBPExtendedViewController
 
 HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
+  if (firstLoadToken_)
+    platform::NotificationCenter::defaultCenter().removeObserver(firstLoadToken_);
 }
 
 void HistoryBPExtendedViewController::reloadList() {
@@ -866,6 +868,14 @@ void HistoryBPExtendedViewController::viewDidLoad() {
     viewModel->fetchType = known ? static_cast<ReadingFetchType>(saved) : ReadingFetchType::all;
     selectDateFilter(viewModel->fetchType);
   }
+  // A load that ends before the screen is visible is drawn when it appears (the indicator
+  // waits for that first redraw).
+  std::weak_ptr<HistoryBPExtendedViewController> loaded = me;
+  firstLoadToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::updateHistoryBloodPressureView(), [loaded](const platform::Notification&) {
+        if (auto screen = loaded.lock(); screen && !screen->observing_)
+          screen->firstLoadPending_ = true;
+      });
   viewModel->loadRoutines();
   viewModel->updateDateRange(viewModel->fetchType);
   viewModel->loadReadings();
@@ -953,6 +963,9 @@ void HistoryBPExtendedViewController::viewWillAppear(bool animated) {
   isRotationRequired = !isListSideShown();
   setNeedsUpdateOfSupportedInterfaceOrientations();
   addObservers();
+  if (firstLoadPending_ && !drawnOnce_)
+    reloadView();
+  firstLoadPending_ = false;
   graphTypeSegmentControlBottomConstraint->setConstant(historybpscreen::kSegmentSpace);
 }
 
@@ -1015,6 +1028,11 @@ void HistoryBPExtendedViewController::reloadBackgroundView() {
 }
 
 void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
+  drawnOnce_ = true;
+  if (firstLoadToken_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(firstLoadToken_);
+    firstLoadToken_.reset();
+  }
   reloadList();
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();
   platform::DispatchQueue::main()->async([weak, fitToReadings] {

@@ -19,6 +19,7 @@
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "ui/CustomAlertView.h"
@@ -220,6 +221,10 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   void addObservers();
   void removeObservers();
   bool observing_ = false;
+  // A load the view model reported before the screen first became visible, still to be drawn.
+  bool firstLoadPending_ = false;
+  bool drawnOnce_ = false;
+  platform::NotificationCenter::Token firstLoadToken_;
   bool isCompressed() const;
   std::shared_ptr<HistoryBPExtendedViewController> self();
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,

@@ -10,11 +10,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
-#include "region/VitalsFeatureManager.h"
 
 namespace apptest::historybpextendedscreentest {
 namespace {
@@ -95,8 +96,11 @@ TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
     app().settle();
     EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
     EXPECT_FALSE(screen->graphView->isHidden()) << "the chart side without a saved list";
+    EXPECT_FALSE(screen->graphTypeSegmentedControl->isHidden()) << "shown once readings load";
     EXPECT_TRUE(screen->tableContainterView->isHidden());
     EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
+    if (c.saved == 0)
+      picture(*navigation_->view(), "ExtendedScreenChart");
     navigation_->popViewController(false);
     app().settle();
   }
@@ -138,7 +142,8 @@ TEST_F(HistoryBPExtendedScreenTest, TheListSideIsSavedAndRestoredAndAPoppedScree
       std::chrono::seconds(30)));
 }
 
-TEST_F(HistoryBPExtendedScreenTest, TheAfibReportsRangeOpensOnCustomAndNotificationsOnlyWhileVisible) {
+TEST_F(HistoryBPExtendedScreenTest,
+       TheAfibReportsRangeOpensOnCustomAndNotificationsOnlyWhileVisible) {
   storeReadings({{kNow - kHour}, {kNow - kDay - kHour}});
   useHistoryType("EXTENDED");
   platform::UserDefaults::standard()->setInteger(

@@ -1048,6 +1048,8 @@ void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
     hidden = !RegionAppDisplaySettingsConfiguration::selected()->bloodPressureGoalsEnabled;
   setGoalControlsHidden(hidden);
   updateLegends();
+  // New data may bring the first readings: the blood-pressure/pulse control follows them.
+  updateGraphTypeSegmentVisibility();
 }
 
 void HistoryBPExtendedViewController::refreshGraph(bool fitToReadings) {

@@ -10,10 +10,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
@@ -182,6 +185,44 @@ TEST_F(HistoryBPExtendedScreenTest,
       vantaline::notificationname::updateHistoryBloodPressureView());
   app().settle();
   EXPECT_EQ(screen->readingsTableView->numberOfSections(), 1) << "visible again: redrawn";
+}
+
+TEST_F(HistoryBPExtendedScreenTest, PullToRefreshEndsAtOnceUnlessAnUploadStarted) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  useHistoryType("EXTENDED");
+  struct Case {
+    const char* name;
+    bool pending;
+    bool cloud;
+    bool spins;
+  };
+  for (const auto& c : std::vector<Case>{{"nothing pending", false, true, false},
+                                         {"pending, cloud user", true, true, true},
+                                         {"pending, sync off", true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    if (c.pending)
+      storeReadings({{kNow - kHour}});
+    ASSERT_EQ(vantaline::BloodPressureDataManager::shared()
+                  .fetchUnsyncedReadings(-1, false, false)
+                  .empty(),
+              !c.pending);
+    feature->isRegionCloudCapable = c.cloud;
+    feature->cloudUserFromProfile = c.cloud;
+    auto screen = openFromHistoryTab();
+    ASSERT_TRUE(screen);
+    app().settle();
+    screen->refreshControl->pull();
+    app().settle();
+    EXPECT_EQ(screen->refreshControl->isRefreshing(), c.spins);
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::bloodPressureSyncCompleted());
+    app().settle();
+    EXPECT_FALSE(screen->refreshControl->isRefreshing()) << "the upload's end stops it";
+    navigation_->popViewController(false);
+    app().settle();
+  }
 }
 
 }  // namespace

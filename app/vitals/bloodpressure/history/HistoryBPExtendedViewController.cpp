@@ -43,6 +43,7 @@
 #include "ui/ThemedLabels.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/QuorelView.h"
@@ -70,7 +71,8 @@ constexpr const char* kNoteEditor = "HistoryAddNotesViewController";
 }  // namespace historybpextendedscreen
 
 HistoryBPExtendedViewController::HistoryBPExtendedViewController()
-    : viewModel(HistoryBloodPressureViewModel::create()) {}
+    : viewModel(HistoryBloodPressureViewModel::create()),
+      refreshControl(std::make_shared<platform::ui::RefreshControl>()) {}
 
 void HistoryBPExtendedViewController::setUpReadingsList() {
   readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
@@ -915,6 +917,53 @@ void HistoryBPExtendedViewController::viewDidLoad() {
       screen->graphTypeSegmentedControl->setHidden(true);
   };
   layoutTableHeaderView();
+  setUpRefreshControl();
+}
+
+void HistoryBPExtendedViewController::setUpRefreshControl() {
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  refreshControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock())
+          screen->handlePullToRefresh();
+      },
+      "handlePullToRefresh");
+  readingsTableView->addSubview(refreshControl);
+  refreshControl->setTintColor(platform::graphics::Color::black());
+  refreshControl->setAttributedTitle(platform::graphics::AttributedString(
+      localized("pull_to_refresh"),
+      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+}
+
+void HistoryBPExtendedViewController::handlePullToRefresh() {
+  const auto pending = BloodPressureDataManager::shared().fetchUnsyncedReadings(-1, false, false);
+  // Without the user's cloud sync the upload does nothing and never reports back: the control
+  // ends at once then, as it does when nothing waits.
+  if (!pending.empty() && UserProfileManager::isCloudFeatureEnabled()) {
+    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+    return;
+  }
+  refreshControl->endRefreshing();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->reloadList();
+  });
+}
+
+void HistoryBPExtendedViewController::handleBloodPressureSyncCompleteWithNotification(
+    const platform::Notification&) {
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->viewModel->loadReadings();
+    screen->refreshControl->endRefreshing();
+    screen->reloadList();
+    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+  });
 }
 
 void HistoryBPExtendedViewController::setUpView() {
@@ -1002,6 +1051,9 @@ void HistoryBPExtendedViewController::addObservers() {
           [](auto& screen, const auto& n) { screen.deleteReadingAction(n); });
   observe(notificationname::updateHistoryBloodPressureView(),
           [](auto& screen, const auto&) { screen.reloadView(); });
+  observe(notificationname::bloodPressureSyncCompleted(), [](auto& screen, const auto& n) {
+    screen.handleBloodPressureSyncCompleteWithNotification(n);
+  });
   observe(notificationname::updateHistoryBPGraphBackground(),
           [](auto& screen, const auto&) { screen.reloadBackgroundView(); });
 }

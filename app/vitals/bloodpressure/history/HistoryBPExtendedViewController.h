@@ -20,6 +20,7 @@
 #include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "ui/CustomAlertView.h"
@@ -119,6 +120,8 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   int numberOfAfibReadings = 0;
   bool showAfibBannerView = false;
   Navigation navigationFrom = Navigation::others;
+  // The list's pull-to-refresh control, made with the screen.
+  const std::shared_ptr<platform::ui::RefreshControl> refreshControl;
 
   std::shared_ptr<platform::ui::TableView> readingsTableView;
   // The chart side; hidden while the list side shows.
@@ -159,6 +162,11 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // Shows or hides the goals/average control and the goal-edit row.
   void setGoalControlsHidden(bool hidden);
   bool isListSideShown() const;
+  // Pull-to-refresh: readings waiting for upload are uploaded and the control spins until the
+  // upload reports back; with none waiting, or with the user's cloud sync off, it ends at once.
+  void setUpRefreshControl();
+  void handlePullToRefresh();
+  void handleBloodPressureSyncCompleteWithNotification(const platform::Notification& notification);
   // The chart/list toggle of the header: the side is remembered for the next opening.
   void headerDidToggleChartList() override;
 

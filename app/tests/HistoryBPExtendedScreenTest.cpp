@@ -73,12 +73,13 @@ TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
     int64_t saved;  // 0: none
     RF expected;
     bool compressedModel;
+    double bar;  // the date bar's height: its period strip shows for week and month
   };
-  for (const auto& c : std::vector<Case>{{"EXTENDED", 0, RF::all, false},
-                                         {"EXTENDED", 2, RF::weekly, false},
-                                         {"EXTENDED", 99, RF::all, false},
-                                         {"EXTENDED", 3, RF::monthly, false},
-                                         {"COMPRESSED", 5, RF::all, true}}) {
+  for (const auto& c : std::vector<Case>{{"EXTENDED", 0, RF::all, false, 50},
+                                         {"EXTENDED", 2, RF::weekly, false, 95},
+                                         {"EXTENDED", 99, RF::all, false, 50},
+                                         {"EXTENDED", 3, RF::monthly, false, 95},
+                                         {"COMPRESSED", 5, RF::all, true, 50}}) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.saved));
     useHistoryType(c.type);
     auto defaults = platform::UserDefaults::standard();
@@ -101,7 +102,15 @@ TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
     EXPECT_FALSE(screen->graphView->isHidden()) << "the chart side without a saved list";
     EXPECT_FALSE(screen->graphTypeSegmentedControl->isHidden()) << "shown once readings load";
     EXPECT_TRUE(screen->tableContainterView->isHidden());
-    EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
+    EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), c.bar);
+    if (c.expected == RF::weekly) {
+      // The bar's current week is loaded and kept as the last loaded range.
+      EXPECT_LE(screen->viewModel->readingStartDate.timeIntervalSince1970, kNow);
+      EXPECT_GT(screen->viewModel->readingEndDate.timeIntervalSince1970, kNow - kHour);
+      EXPECT_EQ(
+          platform::UserDefaults::standard()->integerForKey("bpHistoryCustomStartDate"),
+          static_cast<int64_t>(screen->viewModel->readingStartDate.timeIntervalSince1970) * 1000);
+    }
     if (c.saved == 0)
       picture(*navigation_->view(), "ExtendedScreenChart");
     navigation_->popViewController(false);

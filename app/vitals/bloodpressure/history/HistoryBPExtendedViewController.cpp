@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
@@ -41,6 +42,7 @@
 #include "ui/RegionImageFolder.h"
 #include "ui/TableViewSync.h"
 #include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -1222,6 +1224,109 @@ void HistoryBPExtendedViewController::headerDidToggleChartList() {
   viewModel->extendedViewType =
       toList ? HistoryExtendedViewType::list : HistoryExtendedViewType::chart;
   updateChartListMode(true);
+}
+
+void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionType type) {
+  isRotationRequired = !isListSideShown();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  if (isCompressed()) {
+    startLoadingIndicator();
+    if (auto graph = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
+            historyBloodPressureExtendedGraphView->bpGraphView))
+      graph->highLightedChartEntryXValue = 0;
+  }
+  struct Choice {
+    ReadingFetchType fetch;
+    const char* action;
+  };
+  static const std::map<DateSelectionType, Choice> choices = {
+      {DateSelectionType::all, {ReadingFetchType::all, "HISTORY_BP_ALL_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::weekly,
+       {ReadingFetchType::weekly, "HISTORY_BP_WEEKLY_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::monthly,
+       {ReadingFetchType::monthly, "HISTORY_BP_MONTHLY_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::yearly,
+       {ReadingFetchType::yearly, "HISTORY_BP_YEARLY_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::custom,
+       {ReadingFetchType::custom, "HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::halfYearly,
+       {ReadingFetchType::halfYearly, "HISTORY_BP_HALFYEARLY_TAB_SEGMENT_ACTION"}}};
+  const Choice& choice = choices.at(type);
+  analyticsEvents().trackAction(choice.action, historybpextendedscreen::kScreen);
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  auto fetchLater = [weak](ReadingFetchType fetch) {
+    platform::DispatchQueue::main()->async([weak, fetch] {
+      if (auto screen = weak.lock())
+        screen->viewModel->selectFetchType(fetch);
+    });
+  };
+  auto leaveCustomRange = [this] {
+    customReadingsDateSelectionView->setHidden(true);
+    setContentHidden(false);
+    navigationFrom = Navigation::others;
+    customReadingStartDate.reset();
+    customReadingEndDate.reset();
+  };
+  viewModel->fetchType = choice.fetch;
+  switch (type) {
+    case DateSelectionType::all:
+    case DateSelectionType::yearly:
+      heightValue = static_cast<int>(customDateSelectionViewHeight);
+      leaveCustomRange();
+      if (type == DateSelectionType::all && bloodPressureHistoryViewType() == FeatureType::EXTENDED)
+        startLoadingIndicator();
+      fetchLater(choice.fetch);
+      break;
+    case DateSelectionType::weekly:
+    case DateSelectionType::monthly:
+    case DateSelectionType::halfYearly:
+      if (type == DateSelectionType::weekly && compressed)
+        compressed->dataSourceArray.clear();
+      heightValue = static_cast<int>(isCompressed() ? customDateSelectionViewHeight
+                                                    : customDateSelectionViewExpandedHeight);
+      leaveCustomRange();
+      // Outside COMPRESSED the period's readings arrive with the bar's report of its period.
+      if (isCompressed())
+        fetchLater(choice.fetch);
+      break;
+    case DateSelectionType::custom:
+      customReadingsDateSelectionView->setHidden(false);
+      setContentHidden(true);
+      heightValue = static_cast<int>(customDateSelectionViewHeight);
+      fetchLater(choice.fetch);
+      break;
+  }
+  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
+    heightValue = 0;
+  customDatePickerViewHeightConstraint->setConstant(heightValue);
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::didSelectDateRange(platform::Date startDate,
+                                                         platform::Date endDate) {
+  startLoadingIndicator();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, startDate, endDate] {
+    if (auto screen = weak.lock())
+      screen->loadReadingsInRange(startDate, endDate);
+  });
+}
+
+void HistoryBPExtendedViewController::loadReadingsInRange(platform::Date start,
+                                                          platform::Date end) {
+  viewModel->readingStartDate = start;
+  viewModel->readingEndDate = end;
+  viewModel->loadReadings();
+  Utilities::saveTimestamp(start, "bpHistoryCustomStartDate");
+  Utilities::saveTimestamp(end, "bpHistoryCustomEndDate");
+}
+
+void HistoryBPExtendedViewController::setContentHidden(bool hidden) {
+  bloodPressureHeaderView->setHidden(hidden);
+  const bool list = platform::UserDefaults::standard()->boolForKey(viewTypeListKey);
+  graphView->setHidden(list || hidden);
+  tableContainterView->setHidden(hidden || !list);
 }
 
 }  // namespace vantaline

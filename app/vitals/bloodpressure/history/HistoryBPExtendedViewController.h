@@ -162,6 +162,16 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // Shows or hides the goals/average control and the goal-edit row.
   void setGoalControlsHidden(bool hidden);
   bool isListSideShown() const;
+  // --- date ranges ---
+  // A filter of the bar: the fetch type, its saved choice and the bar's height. Week, month and
+  // six months load when the bar reports their period (at once in COMPRESSED).
+  void didChangeDateSelectionType(DateSelectionType type) override;
+  // The bar's period: loaded, and saved as the last loaded range.
+  void didSelectDateRange(platform::Date startDate, platform::Date endDate) override;
+  void loadReadingsInRange(platform::Date start, platform::Date end);
+  // Hides the header and both sides while the custom readings entry shows.
+  void setContentHidden(bool hidden);
+
   // Pull-to-refresh: readings waiting for upload are uploaded and the control spins until the
   // upload reports back; with none waiting, or with the user's cloud sync off, it ends at once.
   void setUpRefreshControl();

@@ -172,7 +172,7 @@ TEST_F(HistoryBPExtendedScreenTest,
   app().show(navigation_);
   app().settle();
   EXPECT_EQ(screen->viewModel->fetchType, RF::custom) << "the saved week is not applied";
-  screen->viewModel->selectFetchType(RF::all);
+  // The report's range is loaded at once: both days fall within it.
   ASSERT_TRUE(platform::RunLoop::main().runUntil(
       [&] { return screen->readingsTableView->numberOfSections() == 2; },
       std::chrono::seconds(30)));

@@ -7,6 +7,7 @@
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
@@ -918,6 +919,11 @@ void HistoryBPExtendedViewController::viewDidLoad() {
     if (hide)
       screen->graphTypeSegmentedControl->setHidden(true);
   };
+  headerView->resetButtonActionBlock = [weak] {
+    if (auto screen = weak.lock())
+      screen->resetCustomRange();
+  };
+  setUpCustomReadingsDateSelection();
   layoutTableHeaderView();
   setUpRefreshControl();
 }
@@ -1104,6 +1110,11 @@ void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
   updateLegends();
   // New data may bring the first readings: the blood-pressure/pulse control follows them.
   updateGraphTypeSegmentVisibility();
+  showAfibBannerView = shouldShowAfibBanner();
+  if (isListSideShown())
+    updateAfibBannerInList();
+  else
+    updateAfibBannerInChart();
 }
 
 void HistoryBPExtendedViewController::refreshGraph(bool fitToReadings) {
@@ -1267,6 +1278,7 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
     navigationFrom = Navigation::others;
     customReadingStartDate.reset();
     customReadingEndDate.reset();
+    setUpCustomReadingsDateSelection();
   };
   viewModel->fetchType = choice.fetch;
   switch (type) {
@@ -1291,8 +1303,16 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
         fetchLater(choice.fetch);
       break;
     case DateSelectionType::custom:
-      customReadingsDateSelectionView->setHidden(false);
-      setContentHidden(true);
+      if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
+          customReadingEndDate) {
+        customReadingsDateSelectionView->setHidden(true);
+        customReadingsDateSelectionView->setDateRange(customReadingStartDate, customReadingEndDate);
+        setContentHidden(false);
+      } else {
+        customReadingsDateSelectionView->setHidden(false);
+        customReadingsDateSelectionView->setDateRange(std::nullopt, std::nullopt);
+        setContentHidden(true);
+      }
       heightValue = static_cast<int>(customDateSelectionViewHeight);
       fetchLater(choice.fetch);
       break;
@@ -1327,6 +1347,136 @@ void HistoryBPExtendedViewController::setContentHidden(bool hidden) {
   const bool list = platform::UserDefaults::standard()->boolForKey(viewTypeListKey);
   graphView->setHidden(list || hidden);
   tableContainterView->setHidden(hidden || !list);
+}
+
+void HistoryBPExtendedViewController::setUpCustomReadingsDateSelection() {
+  auto& entry = *customReadingsDateSelectionView;
+  entry.setHidden(true);
+  entry.screenType = ScreenType::historyBP;
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
+      customReadingEndDate) {
+    applyCustomReadingsRange(*customReadingStartDate, *customReadingEndDate);
+  } else {
+    entry.didSetDates = [weak](platform::Date start, platform::Date end) {
+      if (auto screen = weak.lock())
+        screen->applyCustomReadingsRange(start, end);
+    };
+  }
+  entry.didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock()) {
+      screen->customReadingsDateSelectionView->setHidden(true);
+      screen->setContentHidden(false);
+    }
+  };
+}
+
+void HistoryBPExtendedViewController::applyCustomReadingsRange(platform::Date start,
+                                                               platform::Date end) {
+  viewModel->fetchType = ReadingFetchType::custom;
+  Utilities::saveTimestamp(start, "bpHistoryCustomReadingStartDate");
+  Utilities::saveTimestamp(end, "bpHistoryCustomReadingEndDate");
+  customReadingsDateSelectionView->setHidden(true);
+  setContentHidden(false);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+  customReadingStartDate = start;
+  customReadingEndDate = end;
+  const bool list = isListSideShown();
+  headerView->customDateRangeView->setHidden(!list);
+  headerView->setCustomDateRange(start, end);
+  startLoadingIndicator();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, start, end] {
+    if (auto screen = weak.lock())
+      screen->loadReadingsInRange(start, end);
+  });
+  showAfibBannerView = shouldShowAfibBanner();
+  if (list)
+    updateAfibBannerInList();
+  else
+    updateAfibBannerInChart();
+  layoutCustomRangeHeader(list);
+}
+
+void HistoryBPExtendedViewController::layoutCustomRangeHeader(bool listMode) {
+  if (headerView->resetHeightconstraint)
+    headerView->resetHeightconstraint->setConstant(afibBannerHeight);
+  if (listMode) {
+    headerViewHeight = showAfibBannerView ? tableHeaderAfibHeight : tableHeaderCustomRangeHeight;
+    heightValue = static_cast<int>(customDateSelectionViewHeight);
+  } else {
+    headerViewHeight = tableHeaderHeight;
+    heightValue = static_cast<int>(customDateSelectionViewExpandedHeight);
+  }
+  layoutTableHeaderView();
+  customDateSelectionView->setHidden(listMode);
+  customDatePickerViewHeightConstraint->setConstant(listMode ? 0 : heightValue);
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::resetCustomRange() {
+  const auto saved = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
+  const bool known = saved >= static_cast<int64_t>(ReadingFetchType::daily) &&
+                     saved <= static_cast<int64_t>(ReadingFetchType::halfYearly);
+  viewModel->selectFetchType(known ? static_cast<ReadingFetchType>(saved) : ReadingFetchType::all);
+  headerView->customDateRangeView->setHidden(true);
+  headerViewHeight = tableHeaderHeight;
+  layoutTableHeaderView();
+  numberOfAfibReadings = 0;
+  hideAfibBanner();
+  reloadList();
+}
+
+bool HistoryBPExtendedViewController::shouldShowAfibBanner() {
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  if (viewModel->fetchType != ReadingFetchType::custom || !compressed)
+    return false;
+  const auto& rows = compressed->historyBPReadings;
+  numberOfAfibReadings =
+      static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const auto& r) {
+        return r.deviceSeries() == "ppw" && r.atrialFibrillationDetection() > 0;
+      }));
+  if (numberOfAfibReadings > 0)
+    return true;
+  return ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false);
+}
+
+void HistoryBPExtendedViewController::updateAfibBannerInChart() {
+  afibDetectionViewHeight->setConstant(showAfibBannerView ? afibBannerHeight : 0);
+  afibDetectionView->setHidden(!showAfibBannerView);
+  afibDetectionLabel->adjustsFontSizeToFitWidth = true;
+  afibDetectionLabel->minimumScaleFactor = 0.5;
+  afibDetectionLabel->setText(Utilities::formatted(localized("bp_history_no_of_afib_detection"),
+                                                   {std::to_string(numberOfAfibReadings)}));
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::updateAfibBannerInList() {
+  if (headerView->afibDetectionViewInListHeight)
+    headerView->afibDetectionViewInListHeight->setConstant(showAfibBannerView ? afibBannerHeight
+                                                                              : 0);
+  auto& label = *headerView->afibDetectionInListLabel;
+  label.adjustsFontSizeToFitWidth = true;
+  label.minimumScaleFactor = 0.5;
+  label.setText(Utilities::formatted(localized("bp_history_no_of_afib_detection"),
+                                     {std::to_string(numberOfAfibReadings)}));
+  afibDetectionViewHeight->setConstant(0);
+  if (viewModel->fetchType == ReadingFetchType::custom) {
+    headerViewHeight = showAfibBannerView ? tableHeaderAfibHeight : tableHeaderCustomRangeHeight;
+    layoutTableHeaderView();
+  }
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::hideAfibBanner() {
+  afibDetectionViewHeight->setConstant(0);
+  afibDetectionView->setHidden(true);
+  if (headerView->afibDetectionViewInListHeight)
+    headerView->afibDetectionViewInListHeight->setConstant(0);
+  showAfibBannerView = false;
+  if (headerView->resetHeightconstraint)
+    headerView->resetHeightconstraint->setConstant(0);
+  view()->setNeedsLayout();
 }
 
 }  // namespace vantaline

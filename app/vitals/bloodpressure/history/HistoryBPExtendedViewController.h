@@ -169,6 +169,20 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // The bar's period: loaded, and saved as the last loaded range.
   void didSelectDateRange(platform::Date startDate, platform::Date endDate) override;
   void loadReadingsInRange(platform::Date start, platform::Date end);
+  // The custom readings entry: its Set applies the range, its Cancel shows the content again; a
+  // range passed in by the AFib report is applied at once.
+  void setUpCustomReadingsDateSelection();
+  void applyCustomReadingsRange(platform::Date start, platform::Date end);
+  void layoutCustomRangeHeader(bool listMode);
+  // The table header's reset: the saved filter (or all) again; the custom dates and the bar's
+  // filter stay.
+  void resetCustomRange();
+  // COMPRESSED custom range only: counts its pulse-wave AFib readings (as loaded before the
+  // fetch); shown when some are counted or a pulse-wave device is paired.
+  bool shouldShowAfibBanner();
+  void updateAfibBannerInList();
+  void updateAfibBannerInChart();
+  void hideAfibBanner();
   // Hides the header and both sides while the custom readings entry shows.
   void setContentHidden(bool hidden);
 

@@ -7,7 +7,6 @@
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
-#include "devices/registry/ConnectedDeviceManager.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
@@ -1438,7 +1437,7 @@ bool HistoryBPExtendedViewController::shouldShowAfibBanner() {
       }));
   if (numberOfAfibReadings > 0)
     return true;
-  return ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false);
+  return HistoryBPReadingServices::shared()->hasPairedPPWDevice();
 }
 
 void HistoryBPExtendedViewController::updateAfibBannerInChart() {

@@ -1,6 +1,7 @@
 #include "shell/AppHistoryBPReadingServices.h"
 
 #include "base/VitalDataCategory.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceModelAlertView.h"
 #include "logging/LogManager.h"
 #include "platform/foundation/Error.h"
@@ -55,6 +56,10 @@ void AppHistoryBPReadingServices::showDeviceModel(const BloodPressure& reading,
   popup->config.swipeToHide = false;
   popup->config.shouldAutorotate = shouldAutorotate;
   platform::ui::MessagePresenter::shared().show(popup, popup->config);
+}
+
+bool AppHistoryBPReadingServices::hasPairedPPWDevice() {
+  return ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false);
 }
 
 }  // namespace vantaline

@@ -14,6 +14,7 @@ class AppHistoryBPReadingServices : public HistoryBPReadingServices {
   void logUploadFailure(const platform::Dictionary& response,
                         const BloodPressure& reading) override;
   void showDeviceModel(const BloodPressure& reading, bool shouldAutorotate) override;
+  bool hasPairedPPWDevice() override;
 };
 
 }  // namespace vantaline

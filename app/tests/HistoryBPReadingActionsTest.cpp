@@ -97,6 +97,7 @@ class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
     app().settle();
     load();
     screen_->graphView->setHidden(true);
+    screen_->tableContainterView->setHidden(false);
     screen_->reloadList();
     screen_->readingsTableView->layoutIfNeeded();
     standIn_->clearJournal();
@@ -448,6 +449,10 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
   ASSERT_TRUE(first);
   screen_->toggleNotes(*first, {0, 0});
   screen_->readingsTableView->layoutIfNeeded();
+  // Under the date bar and the header the opened first row leaves little room: the list scrolls.
+  screen_->readingsTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::top,
+                                          false);
+  screen_->readingsTableView->layoutIfNeeded();
   auto withheld = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
       screen_->readingsTableView->cellForRow({0, 1}));
   ASSERT_TRUE(withheld);
@@ -490,7 +495,7 @@ TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows
   const double row = table.rectForRow({0, 1}).origin.y - table.rectForRow({0, 0}).origin.y;
   ASSERT_GT(row, 0);
   table.setFrame({0, 0, 375, row * 10 - 1});
-  table.setContentOffset({0, row * 3});
+  table.setContentOffset({0, table.rectForRow({0, 3}).origin.y});
   table.layoutIfNeeded();
   const auto visible = table.indexPathsForVisibleRows();
   ASSERT_FALSE(visible.empty());

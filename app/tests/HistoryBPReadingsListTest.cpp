@@ -42,6 +42,7 @@ class HistoryBPReadingsListTest : public BloodPressureGraphAppTest {
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
                                                    std::chrono::seconds(30)));
     screen_->graphView->setHidden(true);
+    screen_->tableContainterView->setHidden(false);
     screen_->reloadList();
     screen_->readingsTableView->layoutIfNeeded();
   }
@@ -94,6 +95,7 @@ TEST_F(HistoryBPReadingsListTest, AScrollPastTheEndLoadsTheNextFiftyOnTheListSid
   scrollPastEnd();
   EXPECT_EQ(screen_->viewModel->readings.size(), 50u) << "the chart side loads nothing";
   screen_->graphView->setHidden(true);
+  screen_->tableContainterView->setHidden(false);
   scrollPastEnd();
   EXPECT_EQ(screen_->viewModel->readings.size(), 100u);
   scrollPastEnd();
@@ -211,6 +213,47 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   picture(*screen_->view(), "ExtendedReadingsList");
+}
+
+TEST_F(HistoryBPReadingsListTest, RowHeightsFollowTheOpenNotes) {
+  const std::string longNote(400, 'w');
+  storeReadings({{kNow - kHour}, {kNow - 2 * kHour}, {kNow - 3 * kHour}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [hours, note] :
+           std::vector<std::pair<int64_t, std::string>>{{1, "short"}, {2, longNote}}) {
+        auto noted = (*database)->object<vantaline::BloodPressure>(
+            platform::Value((kNow - hours * kHour) * 1000));
+        ASSERT_TRUE(noted);
+        noted->setNotes(note);
+      }
+    }));
+  }
+  open("EXTENDED");
+  auto height = [&](platform::ui::IndexPath p) {
+    return screen_->readingsTableView->rectForRow(p).height();
+  };
+  // Closed notes: every reading row has the same height, whatever its note.
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(height({0, row}), HistoryBPExtendedReadingTableViewCell::readingRowHeight) << row;
+  screen_->viewModel->expandedNotesCellIndexPaths = {{0, 0}, {0, 1}, {0, 2}};
+  screen_->reloadList();
+  screen_->readingsTableView->layoutIfNeeded();
+  // One line keeps the row; a long note grows it by its lines; a note-less row stays.
+  EXPECT_EQ(height({0, 0}), HistoryBPExtendedReadingTableViewCell::readingRowHeight);
+  EXPECT_GT(height({0, 1}), HistoryBPExtendedReadingTableViewCell::readingRowHeight + 18);
+  EXPECT_EQ(height({0, 2}), HistoryBPExtendedReadingTableViewCell::readingRowHeight);
+  // The long note's cell lays its text out in full, the sync row below it.
+  auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(cell);
+  cell->layoutIfNeeded();
+  const auto notes = cell->notesLabel->frame();
+  EXPECT_GE(notes.height(), cell->notesLabel->sizeThatFits({notes.width(), 1e9}).height - 0.5);
+  EXPECT_GE(cell->syncBtnView->frame().minY(), notes.maxY());
+  EXPECT_LE(notes.maxY(), height({0, 1}));
 }
 
 TEST_F(HistoryBPReadingsListTest, TheHistoryTabOpensTheScreenWithItsReadingsList) {

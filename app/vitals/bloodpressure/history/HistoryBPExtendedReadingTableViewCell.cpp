@@ -1,5 +1,9 @@
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "base/AnalyticsEvents.h"
 #include "data/EKGRecord.h"
 #include "platform/db/Database.h"
@@ -71,7 +75,69 @@ void presentInfo(const std::string& title,
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
+// Where the notes text, the sync row and the Quorel list sit in the row's content.
+constexpr double kNotesTop = 150;
+constexpr double kNotesLineHeight = 18;
+constexpr double kSyncTop = 172;
+constexpr double kQuorelTop = 194;
+// The content's side margins in the row and the notes text's in the content.
+constexpr double kContentInset = 16;
+constexpr double kNotesInset = 8;
+constexpr double kNotesTrailing = 5;
+
+double notesWidth(double rowWidth) {
+  return std::max(0.0, rowWidth - 2 * kContentInset - kNotesInset - kNotesTrailing);
+}
+
+// The notes text's height at `width`: one line at least.
+double notesHeight(const platform::ui::Label& label, double width) {
+  if (label.text().empty())
+    return kNotesLineHeight;
+  const auto size = label.sizeThatFits({width, std::numeric_limits<double>::max()});
+  return std::max(kNotesLineHeight, std::ceil(size.height));
+}
+
 }  // namespace historybpextendedcell
+
+double HistoryBPExtendedReadingTableViewCell::rowHeight(const std::string& openNotes,
+                                                        double quorelHeight,
+                                                        double width) {
+  namespace cell = historybpextendedcell;
+  double notes = cell::kNotesLineHeight;
+  if (!openNotes.empty()) {
+    platform::ui::Label measure;
+    measure.setFont(fontNamed("Lato-Regular", 12));
+    measure.setNumberOfLines(0);
+    measure.setText(openNotes);
+    notes = cell::notesHeight(measure, cell::notesWidth(width));
+  }
+  return readingRowHeight + (notes - cell::kNotesLineHeight) + std::max(0.0, quorelHeight);
+}
+
+void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  namespace cell = historybpextendedcell;
+  if (!notesLabel)
+    return;
+  const double width = cell::notesWidth(bounds().width());
+  const double height = cell::notesHeight(*notesLabel, width);
+  const double extra = height - cell::kNotesLineHeight;
+  auto frame = notesLabel->frame();
+  notesLabel->setFrame({frame.origin.x, cell::kNotesTop, width, height});
+  if (auto content = notesLabel->superview()) {
+    auto box = content->frame();
+    content->setFrame({box.origin.x, box.origin.y, box.width(), bounds().height()});
+  }
+  if (syncBtnView) {
+    auto sync = syncBtnView->frame();
+    syncBtnView->setFrame({sync.origin.x, cell::kSyncTop + extra, sync.width(), sync.height()});
+  }
+  if (quorelView && quorelViewHeightConstraint) {
+    auto quorel = quorelView->frame();
+    quorelView->setFrame({quorel.origin.x, cell::kQuorelTop + extra, quorel.width(),
+                          quorelViewHeightConstraint->constant()});
+  }
+}
 
 bool HistoryBPExtendedReadingTableViewCellViewModel::hasEKGReading(
     const std::optional<BloodPressure>& reading) const {

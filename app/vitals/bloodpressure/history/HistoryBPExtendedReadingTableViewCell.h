@@ -63,6 +63,12 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
  public:
   static constexpr const char* reuseIdentifier = "HistoryBPExtendedReadingTableViewCell";
   static constexpr double quorelArrowAngle = 0.999 * 3.14159265358979323846;
+  // A reading row with its notes closed and its Quorel list shut.
+  static constexpr double readingRowHeight = 196;
+
+  // The height of a reading row in a list `width` wide: the notes text when open (`openNotes`,
+  // empty when closed) as many lines as it takes, the Quorel list when open (`quorelHeight`).
+  static double rowHeight(const std::string& openNotes, double quorelHeight, double width);
 
   HistoryBPExtendedReadingTableViewCell();
   static std::shared_ptr<HistoryBPExtendedReadingTableViewCell> create();
@@ -116,6 +122,8 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   const HistoryBPRowContext* rowContext = nullptr;
 
   void awakeFromNib() override;
+  // Lays the notes text out on as many lines as it takes; the sync row and the Quorel list follow.
+  void layoutSubviews() override;
   void configureReading();
   void configureSymptomsButton(platform::Date date);
   void configureConsumedButton();

@@ -1,10 +1,14 @@
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
@@ -12,6 +16,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -19,29 +24,43 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "region/AppIconsManager.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
+#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/TableViewSync.h"
+#include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/QuorelView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
 
 namespace vantaline {
 
@@ -54,22 +73,10 @@ constexpr const char* kNoteEditor = "HistoryAddNotesViewController";
 }  // namespace historybpextendedscreen
 
 HistoryBPExtendedViewController::HistoryBPExtendedViewController()
-    : viewModel(HistoryBloodPressureViewModel::create()) {}
+    : viewModel(HistoryBloodPressureViewModel::create()),
+      refreshControl(std::make_shared<platform::ui::RefreshControl>()) {}
 
-void HistoryBPExtendedViewController::viewDidLoad() {
-  HistoryExtendedBaseViewController::viewDidLoad();
-  auto root = view();
-  if (!graphView) {
-    graphView = std::make_shared<platform::ui::View>(root->bounds());
-    graphView->setHidden(true);
-    root->addSubview(graphView);
-  }
-  if (!readingsTableView) {
-    readingsTableView = std::make_shared<platform::ui::TableView>(root->bounds());
-    readingsTableView->setAutoresizingMask(platform::ui::flexibleWidth |
-                                           platform::ui::flexibleHeight);
-    root->addSubview(readingsTableView);
-  }
+void HistoryBPExtendedViewController::setUpReadingsList() {
   readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
     return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
         platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
@@ -79,31 +86,10 @@ void HistoryBPExtendedViewController::viewDidLoad() {
     return std::static_pointer_cast<platform::ui::TableViewCell>(
         HistoryBPExtendedReadingTableViewCell::create());
   });
-  auto self = std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
+  auto me = self();
   readingsTableView->setDataSource(
-      std::shared_ptr<platform::ui::TableViewDataSource>(self, self.get()));
-  readingsTableView->setDelegate(
-      std::shared_ptr<platform::ui::TableViewDelegate>(self, self.get()));
-  // The list follows every load of its view model.
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self;
-  platform::NotificationCenter::defaultCenter().addObserver(
-      this, notificationname::updateHistoryBloodPressureView(), platform::Value(),
-      platform::DispatchQueue::main(), [weak](const platform::Notification&) {
-        if (auto screen = weak.lock())
-          screen->reloadList();
-      });
-  platform::NotificationCenter::defaultCenter().addObserver(
-      this, notificationname::addNoteAction(), platform::Value(), platform::DispatchQueue::main(),
-      [weak](const platform::Notification& notification) {
-        if (auto screen = weak.lock())
-          screen->addNoteAction(notification);
-      });
-  platform::NotificationCenter::defaultCenter().addObserver(
-      this, notificationname::deleteReadingAction(), platform::Value(),
-      platform::DispatchQueue::main(), [weak](const platform::Notification& notification) {
-        if (auto screen = weak.lock())
-          screen->deleteReadingAction(notification);
-      });
+      std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
+  readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
 }
 
 std::shared_ptr<HistoryBPExtendedViewController> HistoryBPExtendedViewController::self() {
@@ -112,6 +98,8 @@ std::shared_ptr<HistoryBPExtendedViewController> HistoryBPExtendedViewController
 
 HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
+  if (firstLoadToken_)
+    platform::NotificationCenter::defaultCenter().removeObserver(firstLoadToken_);
 }
 
 void HistoryBPExtendedViewController::reloadList() {
@@ -155,10 +143,15 @@ double HistoryBPExtendedViewController::heightForRowAt(platform::ui::TableView&,
   const auto* reading = std::get_if<BloodPressure>(&*item);
   if (!reading)
     return 80;
-  double height = 196;
-  if (viewModel->expandedCellIndexPath == path)
-    height += QuorelView::viewHeight(reading->quorel().size(), true);
-  return height;
+  // The notes text shows only on a row whose notes are open (see applyExpansionState).
+  const auto& open = viewModel->expandedNotesCellIndexPaths;
+  const bool notesOpen = std::find(open.begin(), open.end(), path) != open.end();
+  const double quorel = viewModel->expandedCellIndexPath == path
+                            ? QuorelView::viewHeight(reading->quorel().size(), true)
+                            : 0;
+  const double width = readingsTableView ? readingsTableView->bounds().width() : 375;
+  return HistoryBPExtendedReadingTableViewCell::rowHeight(notesOpen ? reading->notes() : "", quorel,
+                                                          width);
 }
 
 std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForHeaderInSection(
@@ -650,6 +643,839 @@ void registerHistoryBPExtendedScreenClasses(platform::ui::ClassRegistry& registr
   registerHistoryBPScreenClasses(registry);
   registry.registerClass<HistoryBPExtendedViewController>(
       HistoryBPExtendedViewController::identifier);
+}
+
+// --- the screen side: views, set-up, redraw, chart/list switch, legends, observers ---
+
+namespace historybpscreen {
+
+using platform::ui::LayoutAttribute;
+using platform::ui::LayoutConstraint;
+using platform::ui::Rect;
+
+constexpr double kWidth = 375;
+constexpr double kHeaderHeight = 60;
+constexpr double kHeaderNocturnalHeight = 100;
+constexpr double kGraphHeight = 300;
+constexpr double kSegmentHeight = 30;
+constexpr double kSegmentSpace = 20;
+constexpr double kEditGoalHeight = 40;
+constexpr double kLegendHeight = 18;
+constexpr double kLegendSpace = 30;
+
+// The text lower-cased, then its first letter upper-cased (ASCII letters).
+std::string firstLetterUpper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!text.empty())
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::shared_ptr<platform::ui::View> column(Rect frame) {
+  auto view = std::make_shared<platform::ui::View>(frame);
+  view->setAutoresizingMask(platform::ui::flexibleWidth);
+  return view;
+}
+
+}  // namespace historybpscreen
+
+void HistoryBPExtendedViewController::buildViews() {
+  auto root = view();
+  const double width =
+      root->bounds().width() > 0 ? root->bounds().width() : historybpscreen::kWidth;
+  if (!customDateSelectionView) {
+    auto bar = CustomHistoryDateSelectionView::create(platform::ui::Rect(0, 0, width, 130));
+    customDateSelectionView = bar;
+    customDatePickerViewHeightConstraint = platform::ui::LayoutConstraint::constant(
+        bar, platform::ui::LayoutAttribute::height, customDateSelectionViewHeight);
+    root->addSubview(bar);
+  }
+  if (!customReadingsDateSelectionView) {
+    customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
+    customReadingsDateSelectionView->setHidden(true);
+    root->addSubview(customReadingsDateSelectionView);
+  }
+  bloodPressureHeaderView = HistoryExtendedHeaderView::create(
+      platform::ui::Rect(0, 50, width, historybpscreen::kHeaderHeight));
+  bloodPressureHeaderViewHeightConstraint = platform::ui::LayoutConstraint::constant(
+      bloodPressureHeaderView, platform::ui::LayoutAttribute::height,
+      historybpscreen::kHeaderHeight);
+  root->addSubview(bloodPressureHeaderView);
+
+  // The chart side, from the top: AFib banner, graph over its goal band, legends, the
+  // blood-pressure/pulse and goals/average controls, the goal-edit row.
+  if (!graphView) {
+    graphView =
+        historybpscreen::column(platform::ui::Rect(0, 110, width, root->bounds().height() - 110));
+    graphView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+    root->addSubview(graphView);
+  }
+  afibDetectionView = historybpscreen::column(platform::ui::Rect(0, 0, width, 0));
+  afibDetectionView->setBackgroundColor(colorFromHexString("#FDECEC", 1));
+  afibDetectionView->setHidden(true);
+  afibDetectionViewHeight = platform::ui::LayoutConstraint::constant(
+      afibDetectionView, platform::ui::LayoutAttribute::height, 0);
+  afibDetectionLabel = std::make_shared<DefaultLabel>();
+  afibDetectionLabel->setFrame(platform::ui::Rect(16, 0, width - 32, afibBannerHeight));
+  afibDetectionLabel->setNumberOfLines(2);
+  afibDetectionView->addSubview(afibDetectionLabel);
+  graphBackgroundView = historybpscreen::column(platform::ui::Rect(0, 0, width, 0));
+  graphBackgroundView->setBackgroundColor(colorFromHexString("#E8F5E9", 1));
+  graphBackgroundView->setHidden(true);
+  graphBackgroundViewTopConstraint = platform::ui::LayoutConstraint::constant(
+      graphBackgroundView, platform::ui::LayoutAttribute::top, 0);
+  graphBackgroundViewBottomConstraint = platform::ui::LayoutConstraint::constant(
+      graphBackgroundView, platform::ui::LayoutAttribute::bottom, 0);
+  historyBloodPressureExtendedGraphView = HistoryBloodPressureBaseExtendedGraphView::create(
+      platform::ui::Rect(0, 0, width, historybpscreen::kGraphHeight));
+  historyBloodPressureExtendedGraphView->setAutoresizingMask(platform::ui::flexibleWidth);
+  legendsStackView =
+      std::make_shared<platform::ui::StackView>(platform::ui::Rect(16, 0, width - 32, 0));
+  nocturnalReadingLabel = std::make_shared<platform::ui::Label>(
+      platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
+  regularReadingLabel = std::make_shared<platform::ui::Label>(
+      platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
+  legendsStackView->addArrangedSubview(nocturnalReadingLabel);
+  legendsStackView->addArrangedSubview(regularReadingLabel);
+  legendsStackView->setHidden(true);
+  legendsStackViewHeightConstraint = platform::ui::LayoutConstraint::constant(
+      legendsStackView, platform::ui::LayoutAttribute::height, 0);
+  legendsStackViewBottomConstraint = platform::ui::LayoutConstraint::constant(
+      legendsStackView, platform::ui::LayoutAttribute::bottom, 0);
+  graphTypeSegmentedControl = std::make_shared<CustomSegmentedControl>(
+      platform::ui::Rect(20, 0, width - 40, historybpscreen::kSegmentHeight));
+  graphTypeSegmentControlBottomConstraint = platform::ui::LayoutConstraint::constant(
+      graphTypeSegmentedControl, platform::ui::LayoutAttribute::bottom,
+      historybpscreen::kSegmentSpace);
+  goalsAndAverageSegment = std::make_shared<CustomSegmentedControl>(
+      platform::ui::Rect(20, 0, width - 40, historybpscreen::kSegmentHeight));
+  heightGoalSegmentConstraint = platform::ui::LayoutConstraint::constant(
+      goalsAndAverageSegment, platform::ui::LayoutAttribute::height,
+      historybpscreen::kSegmentHeight);
+  editGoalView =
+      historybpscreen::column(platform::ui::Rect(0, 0, width, historybpscreen::kEditGoalHeight));
+  editGoalViewHeightconstraint = platform::ui::LayoutConstraint::constant(
+      editGoalView, platform::ui::LayoutAttribute::height, historybpscreen::kEditGoalHeight);
+  editGoalLabel = std::make_shared<platform::ui::Label>(
+      platform::ui::Rect(20, 0, width - 80, historybpscreen::kEditGoalHeight));
+  editGoalBtn = std::make_shared<platform::ui::Button>(platform::ui::Rect(width - 56, 4, 32, 32));
+  editGoalView->addSubview(editGoalLabel);
+  editGoalView->addSubview(editGoalBtn);
+  graphViewBottomConstraint =
+      platform::ui::LayoutConstraint::constant(graphView, platform::ui::LayoutAttribute::bottom, 0);
+  spaceConstraints = {platform::ui::LayoutConstraint::constant(
+                          graphTypeSegmentedControl, platform::ui::LayoutAttribute::leading, 20),
+                      platform::ui::LayoutConstraint::constant(
+                          graphTypeSegmentedControl, platform::ui::LayoutAttribute::trailing, 20)};
+  for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           afibDetectionView, graphBackgroundView, historyBloodPressureExtendedGraphView,
+           legendsStackView, graphTypeSegmentedControl, goalsAndAverageSegment, editGoalView})
+    graphView->addSubview(part);
+
+  // The list side.
+  tableContainterView = historybpscreen::column(graphView->frame());
+  tableContainterView->setAutoresizingMask(platform::ui::flexibleWidth |
+                                           platform::ui::flexibleHeight);
+  root->addSubview(tableContainterView);
+  if (!readingsTableView)
+    readingsTableView = std::make_shared<platform::ui::TableView>(tableContainterView->bounds());
+  readingsTableView->setAutoresizingMask(platform::ui::flexibleWidth |
+                                         platform::ui::flexibleHeight);
+  tableContainterView->addSubview(readingsTableView);
+  headerView = HistoryBPExtendedReadingTableHeaderView::create(
+      platform::ui::Rect(0, 0, width, headerViewHeight));
+}
+
+void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewWillLayoutSubviews();
+  if (!graphView || !bloodPressureHeaderView)
+    return;
+  auto root = view();
+  const double width = root->bounds().width();
+  double top = 0;
+  if (customDateSelectionView && !customDateSelectionView->isHidden() &&
+      customDatePickerViewHeightConstraint) {
+    const double height = customDatePickerViewHeightConstraint->constant();
+    customDateSelectionView->setFrame(platform::ui::Rect(0, 0, width, height));
+    top = height;
+  }
+  const double header = bloodPressureHeaderViewHeightConstraint->constant();
+  bloodPressureHeaderView->setFrame(platform::ui::Rect(0, top, width, header));
+  top += header;
+  const double rest = std::max(0.0, root->bounds().height() - top);
+  graphView->setFrame(platform::ui::Rect(
+      0, top, width, std::max(0.0, rest + graphViewBottomConstraint->constant())));
+  tableContainterView->setFrame(platform::ui::Rect(0, top, width, rest));
+  // The chart side from the top; the controls keep their room at the bottom.
+  double y = afibDetectionViewHeight->constant();
+  afibDetectionView->setFrame(platform::ui::Rect(0, 0, width, y));
+  const double controls =
+      historybpscreen::kSegmentHeight + graphTypeSegmentControlBottomConstraint->constant() +
+      heightGoalSegmentConstraint->constant() + editGoalViewHeightconstraint->constant() +
+      legendsStackViewHeightConstraint->constant() + legendsStackViewBottomConstraint->constant();
+  const double graph = std::max(0.0, graphView->bounds().height() - y - controls);
+  historyBloodPressureExtendedGraphView->setFrame(platform::ui::Rect(0, y, width, graph));
+  graphBackgroundView->setFrame(
+      platform::ui::Rect(0, y + graphBackgroundViewTopConstraint->constant(), width,
+                         std::max(0.0, graph - graphBackgroundViewTopConstraint->constant() -
+                                           graphBackgroundViewBottomConstraint->constant())));
+  y += graph;
+  legendsStackView->setFrame(
+      platform::ui::Rect(16, y, width - 32, legendsStackViewHeightConstraint->constant()));
+  y += legendsStackViewHeightConstraint->constant() + legendsStackViewBottomConstraint->constant();
+  graphTypeSegmentedControl->setFrame(
+      platform::ui::Rect(20, y, width - 40, historybpscreen::kSegmentHeight));
+  y += historybpscreen::kSegmentHeight + graphTypeSegmentControlBottomConstraint->constant();
+  goalsAndAverageSegment->setFrame(
+      platform::ui::Rect(20, y, width - 40, heightGoalSegmentConstraint->constant()));
+  y += heightGoalSegmentConstraint->constant();
+  editGoalView->setFrame(platform::ui::Rect(0, y, width, editGoalViewHeightconstraint->constant()));
+}
+
+void HistoryBPExtendedViewController::viewDidLoad() {
+  HistoryExtendedBaseViewController::viewDidLoad();
+  buildViews();
+  setTitle(localized("blood_pressure_history_title"));
+  customDateSelectionView->setHidden(false);
+  customDatePickerViewHeightConstraint->setConstant(customDateSelectionViewHeight);
+  if (isCompressed() &&
+      !std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel))
+    viewModel = HistoryBloodPressureCompressedViewModel::create();
+  historyBloodPressureExtendedGraphView->setHistoryBloodPressureViewModel(viewModel);
+  setUpReadingsList();
+  if (auto compressed =
+          std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel))
+    headerView->viewModel = compressed;
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  auto me = self();
+  customDateSelectionView->delegate =
+      std::shared_ptr<CustomHistoryDateSelectionViewDelegate>(me, me.get());
+  bloodPressureHeaderView->goalStackView->setHidden(true);
+  bloodPressureHeaderView->delegate =
+      std::shared_ptr<HistoryExtendedHeaderViewDelegate>(me, me.get());
+  goalsAndAverageSegment->setSelectedIndex(2);
+  goalsAndAverageSegment->updateView();
+  editGoalView->setHidden(
+      !(goalsAndAverageSegment->selectedIndex() == 1 &&
+        historyBloodPressureExtendedGraphView->graphViewType() == GraphType::bloodPressure));
+  startLoadingIndicator();
+
+  // The start range: the AFib report's custom range, else the saved choice, else all.
+  if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
+      customReadingEndDate) {
+    viewModel->fetchType = ReadingFetchType::custom;
+  } else {
+    const auto saved = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
+    const bool known = saved >= static_cast<int64_t>(ReadingFetchType::daily) &&
+                       saved <= static_cast<int64_t>(ReadingFetchType::halfYearly);
+    viewModel->fetchType = known ? static_cast<ReadingFetchType>(saved) : ReadingFetchType::all;
+    selectDateFilter(viewModel->fetchType);
+  }
+  // A load that ends before the screen is visible is drawn when it appears (the indicator
+  // waits for that first redraw).
+  std::weak_ptr<HistoryBPExtendedViewController> loaded = me;
+  firstLoadToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::updateHistoryBloodPressureView(), [loaded](const platform::Notification&) {
+        if (auto screen = loaded.lock(); screen && !screen->observing_)
+          screen->firstLoadPending_ = true;
+      });
+  viewModel->loadRoutines();
+  viewModel->updateDateRange(viewModel->fetchType);
+  viewModel->loadReadings();
+  setUpView();
+  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey)) {
+    if (navigationFrom == Navigation::monthlyOverview)
+      graphView->setHidden(false);
+    bloodPressureHeaderView->actionChangeSelectionView(nullptr);
+  }
+  if (isCompressed()) {
+    customDateSelectionView->viewType = CustomHistoryDateSelectionView::ViewType::bloodPressure;
+    customDateSelectionView->updateAllButtonTitle();
+    customDateSelectionView->configureFilterButtons();
+  }
+
+  std::weak_ptr<HistoryBPExtendedViewController> weak = me;
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->refreshGraph(true);
+  });
+  headerView->allNotesToggleActionBlock = [weak](bool on) {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->viewModel->allNotesOn = on;
+    screen->viewModel->expandAllNotes(on);
+    screen->reloadList();
+  };
+  historyBloodPressureExtendedGraphView->hideSegmentControlFromExtentedGraphView = [weak](
+                                                                                       bool hide) {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->setGoalControlsHidden(
+        screen->historyBloodPressureExtendedGraphView->graphViewType() == GraphType::pulse || hide);
+    if (hide)
+      screen->graphTypeSegmentedControl->setHidden(true);
+  };
+  headerView->resetButtonActionBlock = [weak] {
+    if (auto screen = weak.lock())
+      screen->resetCustomRange();
+  };
+  setUpCustomReadingsDateSelection();
+  layoutTableHeaderView();
+  setUpRefreshControl();
+}
+
+void HistoryBPExtendedViewController::setUpRefreshControl() {
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  refreshControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock())
+          screen->handlePullToRefresh();
+      },
+      "handlePullToRefresh");
+  readingsTableView->addSubview(refreshControl);
+  refreshControl->setTintColor(platform::graphics::Color::black());
+  refreshControl->setAttributedTitle(platform::graphics::AttributedString(
+      localized("pull_to_refresh"),
+      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+}
+
+void HistoryBPExtendedViewController::handlePullToRefresh() {
+  const auto pending = BloodPressureDataManager::shared().fetchUnsyncedReadings(-1, false, false);
+  // Without the user's cloud sync the upload does nothing and never reports back: the control
+  // ends at once then, as it does when nothing waits.
+  if (!pending.empty() && UserProfileManager::isCloudFeatureEnabled()) {
+    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+    return;
+  }
+  refreshControl->endRefreshing();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->reloadList();
+  });
+}
+
+void HistoryBPExtendedViewController::handleBloodPressureSyncCompleteWithNotification(
+    const platform::Notification&) {
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->viewModel->loadReadings();
+    screen->refreshControl->endRefreshing();
+    screen->reloadList();
+    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+  });
+}
+
+void HistoryBPExtendedViewController::setUpView() {
+  bloodPressureHeaderView->extendedViewType = viewModel->extendedViewType;
+  bloodPressureHeaderView->setUpButtons();
+  headerViewHeight = tableHeaderHeight;
+  layoutTableHeaderView();
+  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
+  tableContainterView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::chart);
+  updateChartListMode(false);
+  graphTypeSegmentedControl->setOptions(localized("def_blood_pressure") + "|" +
+                                        localized("def_pulse"));
+  graphTypeSegmentedControl->updateView();
+  goalsAndAverageSegment->setOptions(localized("def_goal") + "|" + localized("def_average"));
+  goalsAndAverageSegment->updateView();
+  for (const auto* control : {&graphTypeSegmentedControl, &goalsAndAverageSegment})
+    for (const auto& button : (*control)->buttons)
+      button->contentEdgeInsets = {0, 8, 0, 8};
+  nocturnalReadingLabel->setText(localized("def_nocturnal_reading"));
+  regularReadingLabel->setText(localized("def_regular_reading"));
+  editGoalBtn->setTitle("");
+  editGoalBtn->accessibilityLabel = localized("def_edit");
+  editGoalLabel->setText(historybpscreen::firstLetterUpper(localized("bp_goals_title")));
+  afibDetectionLabel->setFont(fontNamed("Lato-Bold", 16));
+}
+
+void HistoryBPExtendedViewController::layoutTableHeaderView() {
+  if (!headerView || !readingsTableView)
+    return;
+  headerView->setFrame(
+      platform::ui::Rect(0, 0, readingsTableView->bounds().width(), headerViewHeight));
+  readingsTableView->tableHeaderView = headerView;
+  readingsTableView->setNeedsLayout();
+}
+
+bool HistoryBPExtendedViewController::isListSideShown() const {
+  return graphView && graphView->isHidden();
+}
+
+void HistoryBPExtendedViewController::viewWillAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillAppear(animated);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  isRotationRequired = !isListSideShown();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+  addObservers();
+  if (firstLoadPending_ && !drawnOnce_)
+    reloadView();
+  firstLoadPending_ = false;
+  graphTypeSegmentControlBottomConstraint->setConstant(historybpscreen::kSegmentSpace);
+}
+
+void HistoryBPExtendedViewController::viewWillDisappear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillDisappear(animated);
+  removeObservers();
+}
+
+platform::ui::InterfaceOrientationMask
+HistoryBPExtendedViewController::supportedInterfaceOrientations() {
+  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
+                            : platform::ui::InterfaceOrientationMask::portrait;
+}
+
+void HistoryBPExtendedViewController::addObservers() {
+  if (observing_)
+    return;
+  observing_ = true;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  auto observe =
+      [&](const std::string& name,
+          std::function<void(HistoryBPExtendedViewController&, const platform::Notification&)>
+              handler) {
+        center.addObserver(this, name, platform::Value(), platform::DispatchQueue::main(),
+                           [weak, handler](const platform::Notification& notification) {
+                             if (auto screen = weak.lock())
+                               handler(*screen, notification);
+                           });
+      };
+  observe(notificationname::addNoteAction(),
+          [](auto& screen, const auto& n) { screen.addNoteAction(n); });
+  observe(notificationname::deleteReadingAction(),
+          [](auto& screen, const auto& n) { screen.deleteReadingAction(n); });
+  observe(notificationname::updateHistoryBloodPressureView(),
+          [](auto& screen, const auto&) { screen.reloadView(); });
+  observe(notificationname::bloodPressureSyncCompleted(), [](auto& screen, const auto& n) {
+    screen.handleBloodPressureSyncCompleteWithNotification(n);
+  });
+  observe(notificationname::updateHistoryBPGraphBackground(),
+          [](auto& screen, const auto&) { screen.reloadBackgroundView(); });
+}
+
+void HistoryBPExtendedViewController::removeObservers() {
+  observing_ = false;
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void HistoryBPExtendedViewController::reloadView() {
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->updateView(true);
+  });
+}
+
+void HistoryBPExtendedViewController::reloadBackgroundView() {
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->refreshGraph(false);
+  });
+}
+
+void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
+  drawnOnce_ = true;
+  if (firstLoadToken_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(firstLoadToken_);
+    firstLoadToken_.reset();
+  }
+  reloadList();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, fitToReadings] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->refreshGraph(fitToReadings);
+    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+  });
+  bool hidden = viewModel->readings.empty() ||
+                historyBloodPressureExtendedGraphView->graphViewType() == GraphType::pulse;
+  if (!hidden)
+    hidden = !RegionAppDisplaySettingsConfiguration::selected()->bloodPressureGoalsEnabled;
+  setGoalControlsHidden(hidden);
+  updateLegends();
+  // New data may bring the first readings: the blood-pressure/pulse control follows them.
+  updateGraphTypeSegmentVisibility();
+  showAfibBannerView = shouldShowAfibBanner();
+  if (isListSideShown())
+    updateAfibBannerInList();
+  else
+    updateAfibBannerInChart();
+}
+
+void HistoryBPExtendedViewController::refreshGraph(bool fitToReadings) {
+  auto inner = historyBloodPressureExtendedGraphView->bpGraphView;
+  const auto type = bloodPressureHistoryViewType();
+  if (type == FeatureType::EXTENDED) {
+    if (auto graph = std::dynamic_pointer_cast<HistoryBloodPressureExtendedGraphView>(inner)) {
+      graph->updateChart();
+      graph->updateNoReadingsView();
+      if (fitToReadings)
+        graph->moveToLastReading();
+    }
+  } else if (type == FeatureType::COMPRESSED) {
+    auto graph = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(inner);
+    if (!graph)
+      return;
+    if (auto model = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(
+            historyBloodPressureExtendedGraphView->historyBloodPressureViewModel()))
+      model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
+    std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
+    graph->restoreScrollPosition(historyBloodPressureExtendedGraphView, [weakGraph, fitToReadings] {
+      if (auto drawn = weakGraph.lock(); drawn && fitToReadings)
+        drawn->scheduleChartRefresh();
+    });
+  }
+}
+
+void HistoryBPExtendedViewController::setGoalControlsHidden(bool hidden) {
+  if (!isCompressed())
+    return;
+  goalsAndAverageSegment->setHidden(hidden);
+  heightGoalSegmentConstraint->setConstant(hidden ? 0 : historybpscreen::kSegmentHeight);
+  editGoalView->setHidden(hidden || goalsAndAverageSegment->selectedIndex() != 1);
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
+  const bool chart = !isListSideShown();
+  isRotationRequired = chart;
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+  viewModel->isShowingGraph = chart;
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  if (!chart) {
+    viewModel->prepareHistoryReadings();
+    if (!isCompressed()) {
+      reloadList();
+    } else {
+      int row = 0;
+      auto graph = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
+          historyBloodPressureExtendedGraphView->bpGraphView);
+      if (compressed && graph && !compressed->historyBPReadings.empty()) {
+        if (auto edge = graph->visibleRangeEndTime()) {
+          const auto& rows = compressed->historyBPReadings;
+          auto older = std::find_if(rows.begin(), rows.end(), [&](const BloodPressure& r) {
+            return r.measurementLocalDate() < *edge;
+          });
+          if (older != rows.end())
+            row = static_cast<int>(older - rows.begin());
+        }
+      }
+      customDateSelectionView->setHidden(true);
+      if (viewModel->fetchType == ReadingFetchType::custom) {
+        headerView->customDateRangeView->setHidden(false);
+        headerViewHeight =
+            showAfibBannerView ? tableHeaderAfibHeight : tableHeaderCustomRangeHeight;
+        layoutTableHeaderView();
+      }
+      customDatePickerViewHeightConstraint->setConstant(0);
+      view()->setNeedsLayout();
+      reloadList();
+      if (readingsTableView->numberOfSections() > 0 &&
+          row < readingsTableView->numberOfRowsInSection(0))
+        readingsTableView->scrollToRow({0, row}, platform::ui::TableViewScrollPosition::top,
+                                       animated);
+    }
+  } else if (isCompressed()) {
+    customDateSelectionView->setHidden(false);
+    customDatePickerViewHeightConstraint->setConstant(
+        viewModel->fetchType == ReadingFetchType::custom ? customDateSelectionViewExpandedHeight
+                                                         : customDateSelectionViewHeight);
+    headerViewHeight = tableHeaderHeight;
+    layoutTableHeaderView();
+    view()->setNeedsLayout();
+  }
+  updateLegends();
+  updateGraphTypeSegmentVisibility();
+}
+
+void HistoryBPExtendedViewController::updateLegends() {
+  bloodPressureHeaderViewHeightConstraint->setConstant(historybpscreen::kHeaderHeight);
+  bloodPressureHeaderView->nocturnalReadingStackView->setHidden(true);
+  legendsStackView->setHidden(true);
+  legendsStackViewHeightConstraint->setConstant(0);
+  legendsStackViewBottomConstraint->setConstant(0);
+  view()->setNeedsLayout();
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  if (!compressed || !compressed->hasNocturnalReading ||
+      !(compressed->fetchType == ReadingFetchType::all || isListSideShown()))
+    return;
+  bloodPressureHeaderViewHeightConstraint->setConstant(historybpscreen::kHeaderNocturnalHeight);
+  bloodPressureHeaderView->nocturnalReadingStackView->setHidden(false);
+  if (compressed->showOnlyNocturnalReadings)
+    return;
+  legendsStackView->setHidden(false);
+  legendsStackViewHeightConstraint->setConstant(historybpscreen::kLegendHeight);
+  legendsStackViewBottomConstraint->setConstant(historybpscreen::kLegendSpace);
+}
+
+void HistoryBPExtendedViewController::updateGraphTypeSegmentVisibility() {
+  graphTypeSegmentedControl->setHidden(viewModel->readings.empty());
+}
+
+void HistoryBPExtendedViewController::headerDidToggleChartList() {
+  const bool toList = !isListSideShown();
+  platform::UserDefaults::standard()->setBool(toList, viewTypeListKey);
+  graphView->setHidden(toList);
+  tableContainterView->setHidden(!toList);
+  viewModel->extendedViewType =
+      toList ? HistoryExtendedViewType::list : HistoryExtendedViewType::chart;
+  updateChartListMode(true);
+}
+
+void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionType type) {
+  isRotationRequired = !isListSideShown();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  if (isCompressed()) {
+    startLoadingIndicator();
+    if (auto graph = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
+            historyBloodPressureExtendedGraphView->bpGraphView))
+      graph->highLightedChartEntryXValue = 0;
+  }
+  struct Choice {
+    ReadingFetchType fetch;
+    const char* action;
+  };
+  static const std::map<DateSelectionType, Choice> choices = {
+      {DateSelectionType::all, {ReadingFetchType::all, "HISTORY_BP_ALL_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::weekly,
+       {ReadingFetchType::weekly, "HISTORY_BP_WEEKLY_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::monthly,
+       {ReadingFetchType::monthly, "HISTORY_BP_MONTHLY_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::yearly,
+       {ReadingFetchType::yearly, "HISTORY_BP_YEARLY_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::custom,
+       {ReadingFetchType::custom, "HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION"}},
+      {DateSelectionType::halfYearly,
+       {ReadingFetchType::halfYearly, "HISTORY_BP_HALFYEARLY_TAB_SEGMENT_ACTION"}}};
+  const Choice& choice = choices.at(type);
+  analyticsEvents().trackAction(choice.action, historybpextendedscreen::kScreen);
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  auto fetchLater = [weak](ReadingFetchType fetch) {
+    platform::DispatchQueue::main()->async([weak, fetch] {
+      if (auto screen = weak.lock())
+        screen->viewModel->selectFetchType(fetch);
+    });
+  };
+  auto leaveCustomRange = [this] {
+    customReadingsDateSelectionView->setHidden(true);
+    setContentHidden(false);
+    navigationFrom = Navigation::others;
+    customReadingStartDate.reset();
+    customReadingEndDate.reset();
+    setUpCustomReadingsDateSelection();
+  };
+  viewModel->fetchType = choice.fetch;
+  switch (type) {
+    case DateSelectionType::all:
+    case DateSelectionType::yearly:
+      heightValue = static_cast<int>(customDateSelectionViewHeight);
+      leaveCustomRange();
+      if (type == DateSelectionType::all && bloodPressureHistoryViewType() == FeatureType::EXTENDED)
+        startLoadingIndicator();
+      fetchLater(choice.fetch);
+      break;
+    case DateSelectionType::weekly:
+    case DateSelectionType::monthly:
+    case DateSelectionType::halfYearly:
+      if (type == DateSelectionType::weekly && compressed)
+        compressed->dataSourceArray.clear();
+      heightValue = static_cast<int>(isCompressed() ? customDateSelectionViewHeight
+                                                    : customDateSelectionViewExpandedHeight);
+      leaveCustomRange();
+      // Outside COMPRESSED the period's readings arrive with the bar's report of its period.
+      if (isCompressed())
+        fetchLater(choice.fetch);
+      break;
+    case DateSelectionType::custom:
+      if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
+          customReadingEndDate) {
+        customReadingsDateSelectionView->setHidden(true);
+        customReadingsDateSelectionView->setDateRange(customReadingStartDate, customReadingEndDate);
+        setContentHidden(false);
+      } else {
+        customReadingsDateSelectionView->setHidden(false);
+        customReadingsDateSelectionView->setDateRange(std::nullopt, std::nullopt);
+        setContentHidden(true);
+      }
+      heightValue = static_cast<int>(customDateSelectionViewHeight);
+      fetchLater(choice.fetch);
+      break;
+  }
+  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
+    heightValue = 0;
+  customDatePickerViewHeightConstraint->setConstant(heightValue);
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::didSelectDateRange(platform::Date startDate,
+                                                         platform::Date endDate) {
+  startLoadingIndicator();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, startDate, endDate] {
+    if (auto screen = weak.lock())
+      screen->loadReadingsInRange(startDate, endDate);
+  });
+}
+
+void HistoryBPExtendedViewController::loadReadingsInRange(platform::Date start,
+                                                          platform::Date end) {
+  viewModel->readingStartDate = start;
+  viewModel->readingEndDate = end;
+  viewModel->loadReadings();
+  Utilities::saveTimestamp(start, "bpHistoryCustomStartDate");
+  Utilities::saveTimestamp(end, "bpHistoryCustomEndDate");
+}
+
+void HistoryBPExtendedViewController::setContentHidden(bool hidden) {
+  bloodPressureHeaderView->setHidden(hidden);
+  const bool list = platform::UserDefaults::standard()->boolForKey(viewTypeListKey);
+  graphView->setHidden(list || hidden);
+  tableContainterView->setHidden(hidden || !list);
+}
+
+void HistoryBPExtendedViewController::setUpCustomReadingsDateSelection() {
+  auto& entry = *customReadingsDateSelectionView;
+  entry.setHidden(true);
+  entry.screenType = ScreenType::historyBP;
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
+      customReadingEndDate) {
+    applyCustomReadingsRange(*customReadingStartDate, *customReadingEndDate);
+  } else {
+    entry.didSetDates = [weak](platform::Date start, platform::Date end) {
+      if (auto screen = weak.lock())
+        screen->applyCustomReadingsRange(start, end);
+    };
+  }
+  entry.didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock()) {
+      screen->customReadingsDateSelectionView->setHidden(true);
+      screen->setContentHidden(false);
+    }
+  };
+}
+
+void HistoryBPExtendedViewController::applyCustomReadingsRange(platform::Date start,
+                                                               platform::Date end) {
+  viewModel->fetchType = ReadingFetchType::custom;
+  Utilities::saveTimestamp(start, "bpHistoryCustomReadingStartDate");
+  Utilities::saveTimestamp(end, "bpHistoryCustomReadingEndDate");
+  customReadingsDateSelectionView->setHidden(true);
+  setContentHidden(false);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+  customReadingStartDate = start;
+  customReadingEndDate = end;
+  const bool list = isListSideShown();
+  headerView->customDateRangeView->setHidden(!list);
+  headerView->setCustomDateRange(start, end);
+  startLoadingIndicator();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, start, end] {
+    if (auto screen = weak.lock())
+      screen->loadReadingsInRange(start, end);
+  });
+  showAfibBannerView = shouldShowAfibBanner();
+  if (list)
+    updateAfibBannerInList();
+  else
+    updateAfibBannerInChart();
+  layoutCustomRangeHeader(list);
+}
+
+void HistoryBPExtendedViewController::layoutCustomRangeHeader(bool listMode) {
+  if (headerView->resetHeightconstraint)
+    headerView->resetHeightconstraint->setConstant(afibBannerHeight);
+  if (listMode) {
+    headerViewHeight = showAfibBannerView ? tableHeaderAfibHeight : tableHeaderCustomRangeHeight;
+    heightValue = static_cast<int>(customDateSelectionViewHeight);
+  } else {
+    headerViewHeight = tableHeaderHeight;
+    heightValue = static_cast<int>(customDateSelectionViewExpandedHeight);
+  }
+  layoutTableHeaderView();
+  customDateSelectionView->setHidden(listMode);
+  customDatePickerViewHeightConstraint->setConstant(listMode ? 0 : heightValue);
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::resetCustomRange() {
+  const auto saved = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
+  const bool known = saved >= static_cast<int64_t>(ReadingFetchType::daily) &&
+                     saved <= static_cast<int64_t>(ReadingFetchType::halfYearly);
+  viewModel->selectFetchType(known ? static_cast<ReadingFetchType>(saved) : ReadingFetchType::all);
+  headerView->customDateRangeView->setHidden(true);
+  headerViewHeight = tableHeaderHeight;
+  layoutTableHeaderView();
+  numberOfAfibReadings = 0;
+  hideAfibBanner();
+  reloadList();
+}
+
+bool HistoryBPExtendedViewController::shouldShowAfibBanner() {
+  auto compressed = std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+  if (viewModel->fetchType != ReadingFetchType::custom || !compressed)
+    return false;
+  const auto& rows = compressed->historyBPReadings;
+  numberOfAfibReadings =
+      static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const auto& r) {
+        return r.deviceSeries() == "ppw" && r.atrialFibrillationDetection() > 0;
+      }));
+  if (numberOfAfibReadings > 0)
+    return true;
+  return HistoryBPReadingServices::shared()->hasPairedPPWDevice();
+}
+
+void HistoryBPExtendedViewController::updateAfibBannerInChart() {
+  afibDetectionViewHeight->setConstant(showAfibBannerView ? afibBannerHeight : 0);
+  afibDetectionView->setHidden(!showAfibBannerView);
+  afibDetectionLabel->adjustsFontSizeToFitWidth = true;
+  afibDetectionLabel->minimumScaleFactor = 0.5;
+  afibDetectionLabel->setText(Utilities::formatted(localized("bp_history_no_of_afib_detection"),
+                                                   {std::to_string(numberOfAfibReadings)}));
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::updateAfibBannerInList() {
+  if (headerView->afibDetectionViewInListHeight)
+    headerView->afibDetectionViewInListHeight->setConstant(showAfibBannerView ? afibBannerHeight
+                                                                              : 0);
+  auto& label = *headerView->afibDetectionInListLabel;
+  label.adjustsFontSizeToFitWidth = true;
+  label.minimumScaleFactor = 0.5;
+  label.setText(Utilities::formatted(localized("bp_history_no_of_afib_detection"),
+                                     {std::to_string(numberOfAfibReadings)}));
+  afibDetectionViewHeight->setConstant(0);
+  if (viewModel->fetchType == ReadingFetchType::custom) {
+    headerViewHeight = showAfibBannerView ? tableHeaderAfibHeight : tableHeaderCustomRangeHeight;
+    layoutTableHeaderView();
+  }
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::hideAfibBanner() {
+  afibDetectionViewHeight->setConstant(0);
+  afibDetectionView->setHidden(true);
+  if (headerView->afibDetectionViewInListHeight)
+    headerView->afibDetectionViewInListHeight->setConstant(0);
+  showAfibBannerView = false;
+  if (headerView->resetHeightconstraint)
+    headerView->resetHeightconstraint->setConstant(0);
+  view()->setNeedsLayout();
 }
 
 }  // namespace vantaline

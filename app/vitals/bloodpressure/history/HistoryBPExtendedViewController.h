@@ -4,14 +4,23 @@
 // Quorel and notes expansion kept in the view model, paging 50 readings at a time when the list
 // is scrolled past its end, the row with open swipe buttons, the long press that asks to upload
 // one reading, and the deletion of a reading after its confirmation. Day symptom lookups are kept
-// per day until the next reload. Main thread.
+// per day until the next reload. The screen side: the views of the
+// chart and list sides, the set-up from the saved choices, the redraw after each load of the view
+// model, the chart/list switch, the legends, and the notifications observed while visible. Main
+// thread.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
+#include "history/HistoryExtendedHeaderView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "ui/CustomAlertView.h"
@@ -26,24 +35,93 @@ class Notification;
 namespace platform::ui {
 class ClassRegistry;
 class GestureRecognizer;
+class LayoutConstraint;
+class StackView;
+class Label;
+class Button;
 }  // namespace platform::ui
 
 namespace vantaline {
 
 class HistoryBPExtendedReadingTableViewCell;
+class HistoryBPExtendedReadingTableHeaderView;
+class HistoryBloodPressureBaseExtendedGraphView;
+class HistoryExtendedHeaderView;
+class CustomSegmentedControl;
+class DefaultLabel;
 
 class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController,
                                         public platform::ui::TableViewDataSource,
                                         public platform::ui::TableViewDelegate,
                                         public platform::ui::SwipeTableViewCellDelegate,
-                                        public CustomAlertViewActionDelegate {
+                                        public CustomAlertViewActionDelegate,
+                                        public HistoryExtendedHeaderViewDelegate,
+                                        public CustomHistoryDateSelectionViewDelegate {
  public:
   static constexpr const char* storyboardName = "HistoryBPExtended";
   static constexpr const char* identifier = "HistoryBPExtendedViewController";
   static constexpr int syncPromptTag = 61;
+  static constexpr const char* IDENTIFIER_UNDERSTAND_AHA_BP_READINGS =
+      "UnderstandAHABPReadingsViewController";
+  static constexpr const char* IDENTIFIER_UNDERSTAND_ESH_BP_READINGS =
+      "UnderstandESHBPReadingsViewController";
+  static constexpr const char* IDENTIFIER_UNDERSTAND_JSH_BP_READINGS =
+      "UnderstandJSHBPReadingsViewController";
+  // Saved choices: the fetch type's raw value, and whether the list side shows.
+  static constexpr const char* selectedGraphChoiceKey = "bpHistorySelectedGraphChoice";
+  static constexpr const char* viewTypeListKey = "bpHistoryViewTypeList";
+  // Table header heights: plain, with the custom range line, with the AFib count line too.
+  static constexpr double tableHeaderHeight = 113;
+  static constexpr double tableHeaderCustomRangeHeight = 130;
+  static constexpr double tableHeaderAfibHeight = 170;
+  static constexpr double afibBannerHeight = 40;
+
+  // Where the screen was opened from.
+  enum class Navigation { monthlyOverview = 0, others = 1 };
 
   HistoryBPExtendedViewController();
   ~HistoryBPExtendedViewController() override;
+
+  // --- the screen's views (made by loadView) ---
+  std::shared_ptr<platform::ui::View> tableContainterView;
+  std::shared_ptr<platform::ui::LayoutConstraint> afibDetectionViewHeight;
+  std::shared_ptr<DefaultLabel> afibDetectionLabel;
+  std::shared_ptr<platform::ui::View> afibDetectionView;
+  std::shared_ptr<HistoryExtendedHeaderView> bloodPressureHeaderView;
+  std::shared_ptr<HistoryBloodPressureBaseExtendedGraphView> historyBloodPressureExtendedGraphView;
+  std::shared_ptr<CustomSegmentedControl> graphTypeSegmentedControl;
+  std::shared_ptr<platform::ui::View> graphBackgroundView;
+  std::shared_ptr<platform::ui::LayoutConstraint> bloodPressureHeaderViewHeightConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> graphTypeSegmentControlBottomConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewTopConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewBottomConstraint;
+  std::shared_ptr<CustomSegmentedControl> goalsAndAverageSegment;
+  std::shared_ptr<platform::ui::StackView> legendsStackView;
+  std::shared_ptr<platform::ui::Label> nocturnalReadingLabel;
+  std::shared_ptr<platform::ui::Label> regularReadingLabel;
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
+  std::shared_ptr<platform::ui::LayoutConstraint> heightGoalSegmentConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> legendsStackViewHeightConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> legendsStackViewBottomConstraint;
+  double headerViewHeight = 70;
+  std::shared_ptr<HistoryBPExtendedReadingTableHeaderView> headerView;
+  std::shared_ptr<platform::ui::LayoutConstraint> editGoalViewHeightconstraint;
+  std::shared_ptr<platform::ui::View> editGoalView;
+  std::shared_ptr<platform::ui::Label> editGoalLabel;
+  std::shared_ptr<platform::ui::Button> editGoalBtn;
+
+  // --- state ---
+  std::optional<platform::Date> customReadingStartDate;
+  std::optional<platform::Date> customReadingEndDate;
+  bool isGraphFullScreen = false;
+  bool isRotationRequired = false;
+  int heightValue = 50;
+  int numberOfAfibReadings = 0;
+  bool showAfibBannerView = false;
+  Navigation navigationFrom = Navigation::others;
+  // The list's pull-to-refresh control, made with the screen.
+  const std::shared_ptr<platform::ui::RefreshControl> refreshControl;
 
   std::shared_ptr<platform::ui::TableView> readingsTableView;
   // The chart side; hidden while the list side shows.
@@ -60,8 +138,61 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   std::optional<HistoryBPRowContext> rowContext;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewWillLayoutSubviews() override;
+  bool shouldAutorotate() override { return isRotationRequired; }
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
   // Reloads the list with fresh day lookups.
   void reloadList();
+
+  // --- the screen side ---
+  void setUpView();
+  // Puts headerView on the list at headerViewHeight.
+  void layoutTableHeaderView();
+  // The full redraw after new data; `fitToReadings` goes on to refreshGraph.
+  void updateView(bool fitToReadings);
+  void reloadView();
+  void refreshGraph(bool fitToReadings);
+  void reloadBackgroundView();
+  // Applies the chart or list side after graphView and tableContainterView were flipped.
+  void updateChartListMode(bool animated);
+  void updateLegends();
+  void updateGraphTypeSegmentVisibility();
+  // Shows or hides the goals/average control and the goal-edit row.
+  void setGoalControlsHidden(bool hidden);
+  bool isListSideShown() const;
+  // --- date ranges ---
+  // A filter of the bar: the fetch type, its saved choice and the bar's height. Week, month and
+  // six months load when the bar reports their period (at once in COMPRESSED).
+  void didChangeDateSelectionType(DateSelectionType type) override;
+  // The bar's period: loaded, and saved as the last loaded range.
+  void didSelectDateRange(platform::Date startDate, platform::Date endDate) override;
+  void loadReadingsInRange(platform::Date start, platform::Date end);
+  // The custom readings entry: its Set applies the range, its Cancel shows the content again; a
+  // range passed in by the AFib report is applied at once.
+  void setUpCustomReadingsDateSelection();
+  void applyCustomReadingsRange(platform::Date start, platform::Date end);
+  void layoutCustomRangeHeader(bool listMode);
+  // The table header's reset: the saved filter (or all) again; the custom dates and the bar's
+  // filter stay.
+  void resetCustomRange();
+  // COMPRESSED custom range only: counts its pulse-wave AFib readings (as loaded before the
+  // fetch); shown when some are counted or a pulse-wave device is paired.
+  bool shouldShowAfibBanner();
+  void updateAfibBannerInList();
+  void updateAfibBannerInChart();
+  void hideAfibBanner();
+  // Hides the header and both sides while the custom readings entry shows.
+  void setContentHidden(bool hidden);
+
+  // Pull-to-refresh: readings waiting for upload are uploaded and the control spins until the
+  // upload reports back; with none waiting, or with the user's cloud sync off, it ends at once.
+  void setUpRefreshControl();
+  void handlePullToRefresh();
+  void handleBloodPressureSyncCompleteWithNotification(const platform::Notification& notification);
+  // The chart/list toggle of the header: the side is remembered for the next opening.
+  void headerDidToggleChartList() override;
 
   // --- list ---
   int numberOfSections(platform::ui::TableView&) override;
@@ -115,6 +246,17 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   void shareAction() override;
 
  private:
+  // Makes the chart and list sides' views in the screen's view.
+  void buildViews();
+  // The list's cells, data source and delegate.
+  void setUpReadingsList();
+  void addObservers();
+  void removeObservers();
+  bool observing_ = false;
+  // A load the view model reported before the screen first became visible, still to be drawn.
+  bool firstLoadPending_ = false;
+  bool drawnOnce_ = false;
+  platform::NotificationCenter::Token firstLoadToken_;
   bool isCompressed() const;
   std::shared_ptr<HistoryBPExtendedViewController> self();
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,

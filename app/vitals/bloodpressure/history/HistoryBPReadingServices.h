@@ -40,6 +40,8 @@ class HistoryBPReadingServices {
   // modal view, over a dimmed background (black, 50 %) that closes it when tapped, no swipe
   // hiding it; the screen under it rotates as `shouldAutorotate` says.
   virtual void showDeviceModel(const BloodPressure& reading, bool shouldAutorotate) = 0;
+  // Whether an active pulse-wave ("ppw") device is paired (the AFib count's banner shows then).
+  virtual bool hasPairedPPWDevice() = 0;
 
   static void install(std::shared_ptr<HistoryBPReadingServices> services);
   static std::shared_ptr<HistoryBPReadingServices> shared();

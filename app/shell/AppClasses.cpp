@@ -47,8 +47,8 @@
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
-#include "vitals/weight/WeightEntryClasses.h"
 #include "vitals/weight/HistoryWeightViewController.h"
+#include "vitals/weight/WeightEntryClasses.h"
 // --- Sign-in routing screens (includes) ---
 #include "account/ProfileSetUp.h"
 #include "migration/MigrationScreens.h"

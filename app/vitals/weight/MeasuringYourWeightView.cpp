@@ -35,15 +35,24 @@ MeasuringYourWeightView::MeasuringYourWeightView(platform::ui::Rect frame)
     : platform::ui::View(frame) {}
 
 std::vector<std::shared_ptr<platform::ui::Label>> MeasuringYourWeightView::ordered() const {
-  return {wakingUpTitleLabel,           wakingUpRecommendedTimeTitleLabel,
-          wakingUpTipLabel,             breakfastTitleLabel,
-          breakfastAfter2HrsTitleLabel, breakfastRecommendedTitleLabel,
-          breakfastRecommendedTipLabel, lunchTitleLabel,
-          lunchAfter2HrsTitleLabel,     lunchRecommendedTitleLabel,
-          lunchRecommendedTipLabel,     dinnerTitleLabel,
-          dailyActivityLabel,           dinnerAfter2HrsTitleLabel,
-          dinnerRecommendedTitleLabel,  dinnerRecommendedTipLabel,
-          dinnerAdditionalTipLabel,     bedTitleLabel};
+  return {wakingUpTitleLabel,
+          wakingUpRecommendedTimeTitleLabel,
+          wakingUpTipLabel,
+          breakfastTitleLabel,
+          breakfastAfter2HrsTitleLabel,
+          breakfastRecommendedTitleLabel,
+          breakfastRecommendedTipLabel,
+          lunchTitleLabel,
+          lunchAfter2HrsTitleLabel,
+          lunchRecommendedTitleLabel,
+          lunchRecommendedTipLabel,
+          dinnerTitleLabel,
+          dailyActivityLabel,
+          dinnerAfter2HrsTitleLabel,
+          dinnerRecommendedTitleLabel,
+          dinnerRecommendedTipLabel,
+          dinnerAdditionalTipLabel,
+          bedTitleLabel};
 }
 
 void MeasuringYourWeightView::setUp() {
@@ -65,8 +74,9 @@ void MeasuringYourWeightView::setUp() {
   dailyActivityLabel->setText(localized("weight_tip_daily_activity"));
   auto self = std::static_pointer_cast<platform::ui::View>(shared_from_this());
   using platform::ui::LayoutAttribute;
-  spaceConstraints = {platform::ui::LayoutConstraint::constant(self, LayoutAttribute::leading, 16),
-                      platform::ui::LayoutConstraint::constant(self, LayoutAttribute::trailing, 16)};
+  spaceConstraints = {
+      platform::ui::LayoutConstraint::constant(self, LayoutAttribute::leading, 16),
+      platform::ui::LayoutConstraint::constant(self, LayoutAttribute::trailing, 16)};
   scrollableViewWidthConstraint =
       platform::ui::LayoutConstraint::constant(self, LayoutAttribute::width, bounds().width());
   stackViewTrailingConstraint =
@@ -122,7 +132,8 @@ void MeasuringYourWeightView::fillTexts() {
     if (!entry || !entry->asDictionary())
       continue;
     for (const auto& [key, label] : fills) {
-      const std::string textKey = UnderstandWeightReadingsViewModel::text(*entry->asDictionary(), key);
+      const std::string textKey =
+          UnderstandWeightReadingsViewModel::text(*entry->asDictionary(), key);
       label->setText(textKey.empty() ? std::string() : localized(textKey));
     }
   }

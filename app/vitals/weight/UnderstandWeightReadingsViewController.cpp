@@ -56,10 +56,9 @@ void UnderstandWeightReadingsViewController::viewDidLoad() {
 void UnderstandWeightReadingsViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   customSegmentView->applySegmentStyle();
-  customSegmentView->setOptions(" " + localized("weight_understand_readings_measurements_label") +
-                                " | " +
-                                localized("weight_understand_readings_measurements_weight_label") +
-                                " ");
+  customSegmentView->setOptions(
+      " " + localized("weight_understand_readings_measurements_label") + " | " +
+      localized("weight_understand_readings_measurements_weight_label") + " ");
   customSegmentView->updateView();
   view()->setBackgroundColor(colorFromHexString("#ffffff", 1));
   measuringYourWeightView->refresh();

@@ -12,6 +12,7 @@ class AppEKGRecordingServices : public EKGRecordingServices {
   bool isTransferRunning() override;
   void stopAllAutoDataTransfer() override;
   void scanDevicesToAddAutoSyncDataTransfer() override;
+  bool isCombinedMonitorPaired(const std::string& includedGroupID, bool anyState) override;
   std::string duetraVideoId() override;
 };
 

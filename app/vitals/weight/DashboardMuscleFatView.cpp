@@ -31,7 +31,7 @@ namespace musclefatsection {
 
 using platform::ui::Rect;
 
-constexpr double kTitleHeight = 44;
+constexpr double kSectionTitleHeight = 44;
 constexpr double kPanelHeight = 240;
 
 }  // namespace musclefatsection
@@ -136,13 +136,13 @@ std::shared_ptr<DashboardMuscleFatView> DashboardMuscleFatView::create(Rect fram
 
 DashboardMuscleFatView::DashboardMuscleFatView(Rect frame)
     : View(frame), viewModel(std::make_shared<DashboardMuscleFatViewModel>()) {
-  titleView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), kTitleHeight));
+  titleView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), kSectionTitleHeight));
   muscleFatLabel = std::make_shared<platform::ui::Label>(Rect(16, 10, 300, 24));
   muscleFatLabel->setFont(WQFonts::latoBold18());
   muscleFatLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   titleView->addSubview(muscleFatLabel);
-  graphView = DashboardWeightGraphView::create(
-      Rect(0, kTitleHeight, frame.width(), DashboardWeightGraphView::graphViewDefaultHeight));
+  graphView = DashboardWeightGraphView::create(Rect(
+      0, kSectionTitleHeight, frame.width(), DashboardWeightGraphView::graphViewDefaultHeight));
   readingView = MuscleFatReadingView::create(Rect(0, 0, frame.width(), kPanelHeight));
   addSubview(titleView);
   addSubview(graphView);
@@ -209,8 +209,8 @@ void DashboardMuscleFatView::layoutSubviews() {
                                                                                         : 250;
   }
   const double width = bounds().width();
-  const double top = titleView->isHidden() ? 0 : kTitleHeight;
-  titleView->setFrame(Rect(0, 0, width, kTitleHeight));
+  const double top = titleView->isHidden() ? 0 : kSectionTitleHeight;
+  titleView->setFrame(Rect(0, 0, width, kSectionTitleHeight));
   graphView->setFrame(Rect(0, top, width, heightGraphViewContraints));
   readingView->setFrame(Rect(0, top + heightGraphViewContraints, width, kPanelHeight));
   if (tutorialOverlayView && currentTutorialOverlayItem)

@@ -13,11 +13,12 @@
 #include "analytics/WQAnalytics.h"
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
+#include "ecg/BloodPressureEKGDashboardTutorialManager.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "ecg/reading/EKGCell.h"
 #include "platform/db/Database.h"
-#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -249,6 +250,97 @@ TEST_F(EKGBaseViewTest, RefreshScrollsBackToTheTopAfterAFifthOfASecond) {
   EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, 300);
   app().advance(0.2);
   EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, 0);
+}
+
+class EKGBaseViewTutorialTest : public EKGBaseViewTest {
+ protected:
+  static constexpr const char* kStart = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_START_RECORDING";
+  static constexpr const char* kEmpty = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_START_RECORDING_EMPTY";
+  static constexpr const char* kEkg = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_LATEST_EKG_READING";
+  static constexpr const char* kBp = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_LATEST_BP_READING";
+  static constexpr const char* kGuide = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_GUIDELINES_STATUS";
+
+  void SetUp() override {
+    EKGBaseViewTest::SetUp();
+    vantaline::TutorialOverlayDetails details;
+    details.screenName = "BLOOD_PRESSURE_EKG_DASHBOARD";
+    for (const char* key : {kGuide, kBp, kEkg, kStart, kEmpty}) {
+      vantaline::TutorialOverlayDetailItem item;
+      item.name = key;
+      item.description = std::string("text of ") + key;
+      item.descriptionEU = std::string("EU text of ") + key;
+      details.messages.push_back(item);
+    }
+    vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList.push_back(details);
+    pair(kPairedDuetra337);
+  }
+  // The steps in the order the user sees them, each dismissed in turn.
+  static std::vector<std::string> walk(EKGBaseView& view) {
+    std::vector<std::string> seen;
+    while (view.currentTutorialOverlayItem && seen.size() < 10) {
+      seen.push_back(view.currentTutorialOverlayItem->name);
+      view.didDismissOverlay();
+    }
+    return seen;
+  }
+  static bool marked(const char* key) {
+    return platform::UserDefaults::standard()->boolForKey(key);
+  }
+};
+
+TEST_F(EKGBaseViewTutorialTest, StepsFollowTheReadings) {
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    view->startTutorial(vantaline::TutorialFetchType::help);
+    EXPECT_EQ(walk(*view), (std::vector<std::string>{kEmpty}));
+  }
+  // A reading newer than an unlinked recording: the reading's steps, no recording step.
+  storeRecording("older", now_ - 600000, vantaline::KVQDeviceTypeTessaroOne);
+  storeDuetraReading();
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    view->startTutorial(vantaline::TutorialFetchType::help);
+    EXPECT_EQ(walk(*view), (std::vector<std::string>{kGuide, kBp, kStart}));
+    EXPECT_FALSE(marked(kGuide));  // help marks nothing
+  }
+  // A newer recording: its step only.
+  storeRecording("newer", now_ + 60000, vantaline::KVQDeviceTypeTessaroOne);
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    view->startTutorial(vantaline::TutorialFetchType::data);
+    EXPECT_EQ(walk(*view), (std::vector<std::string>{kEkg, kStart}));
+    EXPECT_TRUE(marked(kEkg));
+    EXPECT_TRUE(marked(kStart));
+    // Seen steps are left out of the next data run.
+    view->startTutorial(vantaline::TutorialFetchType::data);
+    EXPECT_FALSE(view->currentTutorialOverlayItem);
+  }
+}
+
+TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
+  storeDuetraReading();
+  auto view = showView(EKGViewType::bpAndEKG);
+  view->startTutorial(vantaline::TutorialFetchType::help);
+  ASSERT_TRUE(view->currentTutorialOverlayItem);
+  view->didDismissOverlayOnSkipTutorialButton();
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
+  EXPECT_FALSE(marked(kGuide));
+  EXPECT_FALSE(marked(kStart));
+
+  view->startTutorial(vantaline::TutorialFetchType::data);
+  ASSERT_TRUE(view->currentTutorialOverlayItem);
+  EXPECT_EQ(view->currentTutorialOverlayItem->name, kGuide);
+  view->didDismissOverlayOnSkipTutorialButton();
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
+  for (const char* key : {kGuide, kBp, kStart})
+    EXPECT_TRUE(marked(key)) << key;
+  EXPECT_FALSE(marked(kEkg));
+}
+
+TEST_F(EKGBaseViewTutorialTest, NoStepWithoutTheCombinedMonitorOrInTheEcgTile) {
+  auto view = showView(EKGViewType::ekg);
+  view->startTutorial(vantaline::TutorialFetchType::help);
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
 }
 
 }  // namespace

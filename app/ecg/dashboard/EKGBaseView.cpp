@@ -3,8 +3,8 @@
 #include "analytics/WQAnalytics.h"
 #include "ecg/BloodPressureEKGDashboardTutorialManager.h"
 #include "ecg/dashboard/EKGCombinedCell.h"
-#include "ecg/recording/EKGRecordingServices.h"
 #include "ecg/reading/EKGCell.h"
+#include "ecg/recording/EKGRecordingServices.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
@@ -19,8 +19,8 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/AppHost.h"
-#include "ui/ThemedLabels.h"
 #include "ui/Localization.h"
+#include "ui/ThemedLabels.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -45,13 +45,13 @@ bool isEMEA() {
 bool isDuetraDeviceAvailable() {
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "EKGBaseView",
-                         "The database could not be opened: " +
-                             database.error().localizedDescription());
+    platform::Log::write(
+        platform::LogLevel::Error, "EKGBaseView",
+        "The database could not be opened: " + database.error().localizedDescription());
     return false;
   }
-  if (EKGRecordingServices::shared()->isCombinedMonitorPaired(
-          ekgbaseview::isEMEA() ? "593" : "337", true))
+  if (EKGRecordingServices::shared()->isCombinedMonitorPaired(ekgbaseview::isEMEA() ? "593" : "337",
+                                                              true))
     return true;
   return BloodPressure::fetchLatestDuetraReading(**database).has_value();
 }
@@ -180,6 +180,15 @@ void EKGBaseView::getNextTutorialOverlay(bool isDismissed) {
   ekgViewModel->getNextTutorialOverlay(tutorialFetchType, isDismissed);
 }
 
+void EKGBaseView::startTutorial(TutorialFetchType fetchType) {
+  auto& manager = BloodPressureEKGDashboardTutorialManager::shared();
+  manager.ekgViewModel = ekgViewModel;
+  tutorialFetchType = fetchType;
+  ekgViewModel->bloodPressureEKGTutorialOverlays =
+      manager.prepareOverlays(fetchType == TutorialFetchType::data);
+  getNextTutorialOverlay(false);
+}
+
 void EKGBaseView::forward(const char* action,
                           const char* screen,
                           const std::function<void(BloodPressureWithEKGViewDelegate&)>& call) {
@@ -271,7 +280,8 @@ std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::cellForRowAt(
   }
   if (!hasEKG)
     return noReadingCell(table, "no_ekg_readings_label");
-  auto cell = std::dynamic_pointer_cast<EKGCell>(table.dequeueReusableCell(EKGCell::reuseIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<EKGCell>(table.dequeueReusableCell(EKGCell::reuseIdentifier));
   if (!cell)
     return nullptr;
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;

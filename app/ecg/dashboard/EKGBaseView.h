@@ -73,6 +73,9 @@ class EKGBaseView : public platform::ui::View,
   // Reloads the readings and the table; the table scrolls to the top 0.2 s later.
   void refresh();
   void getNextTutorialOverlay(bool isDismissed);
+  // What the dashboard does to start the tutorial: the shared manager takes this view's model,
+  // fills its steps (only unseen ones for data) into the model, and the first step is asked for.
+  void startTutorial(TutorialFetchType fetchType);
 
   void takeEkgReadingBtnAction();
   void startNewEKGReadingLabelClicked();

@@ -24,18 +24,37 @@ bool AppEKGRecordingServices::isTransferRunning() {
   return ConnectivityManager::shared().isSyncingStatus();
 }
 
-bool AppEKGRecordingServices::isCombinedMonitorPaired(const std::string& includedGroupID,
-                                                      bool anyState) {
+namespace appekgrecordingservices {
+
+std::shared_ptr<platform::db::Database> open() {
   auto database = platform::db::Database::open();
   if (!database) {
     platform::Log::write(
         platform::LogLevel::Error, "EKGRecordingServices",
         "The database could not be opened: " + database.error().localizedDescription());
-    return false;
+    return nullptr;
   }
+  return *database;
+}
+
+}  // namespace appekgrecordingservices
+
+bool AppEKGRecordingServices::isCombinedMonitorPaired(const std::string& includedGroupID,
+                                                      bool anyState) {
+  auto database = appekgrecordingservices::open();
+  if (!database)
+    return false;
   const auto paired =
-      ConnectedDevice::pairedDevices(includedGroupID, "0", anyState ? 0 : 1, !anyState, **database);
+      ConnectedDevice::pairedDevices(includedGroupID, "0", anyState ? 0 : 1, !anyState, *database);
   return paired && !paired->empty();
+}
+
+bool AppEKGRecordingServices::hasActiveTelehealthDevice() {
+  auto database = appekgrecordingservices::open();
+  if (!database)
+    return false;
+  const auto devices = ConnectedDevice::devices(-1, 1, 1, true, *database);
+  return devices && !devices->empty();
 }
 
 void AppEKGRecordingServices::stopAllAutoDataTransfer() {

@@ -13,6 +13,7 @@ class AppEKGRecordingServices : public EKGRecordingServices {
   void stopAllAutoDataTransfer() override;
   void scanDevicesToAddAutoSyncDataTransfer() override;
   bool isCombinedMonitorPaired(const std::string& includedGroupID, bool anyState) override;
+  bool hasActiveTelehealthDevice() override;
   std::string duetraVideoId() override;
 };
 

@@ -28,6 +28,9 @@ class EKGRecordingServices {
   // anyState; else only an active one of this app. False when the database cannot be opened
   // (logged).
   virtual bool isCombinedMonitorPaired(const std::string& includedGroupID, bool anyState) = 0;
+  // An active telehealth device of this app is stored (any transfer state). False when the
+  // database cannot be opened (logged).
+  virtual bool hasActiveTelehealthDevice() = 0;
   // The region's video identifier of the combined monitor; empty without a video configuration.
   virtual std::string duetraVideoId() = 0;
 

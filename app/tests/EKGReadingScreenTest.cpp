@@ -121,12 +121,11 @@ TEST_F(EKGReadingScreenTest, TelehealthDeviceGivesTwoSelectEventsThenTheAlert) {
   select(*screen, indexOf(*screen, true));
   screen->proceedActionButton();
   app().settle();
-  EXPECT_EQ(names(), (std::vector<std::string>{"EKG_DEVICE_PROCEED_SELECT_ACTION",
-                                               "EKG_DEVICE_SELECT_ACTION",
-                                               "EKG_DEVICE_SELECT_ACTION"}));
-  EXPECT_EQ(alertMessage(),
-            std::optional<std::string>(
-                vantaline::localized("def_remove_paired_telehealth_pairing_message")));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"EKG_DEVICE_PROCEED_SELECT_ACTION",
+                                      "EKG_DEVICE_SELECT_ACTION", "EKG_DEVICE_SELECT_ACTION"}));
+  EXPECT_EQ(alertMessage(), std::optional<std::string>(vantaline::localized(
+                                "def_remove_paired_telehealth_pairing_message")));
 }
 
 }  // namespace

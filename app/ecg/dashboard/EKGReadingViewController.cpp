@@ -76,7 +76,8 @@ void EKGReadingViewController::viewDidLoad() {
     return std::make_shared<EKGDeviceModelTableViewCell>();
   });
   root->addSubview(ekgDeviceListTableView);
-  doNotHaveDeviceLabel = std::make_shared<platform::ui::Label>(Rect(16, height - 190, width - 32, 24));
+  doNotHaveDeviceLabel =
+      std::make_shared<platform::ui::Label>(Rect(16, height - 190, width - 32, 24));
   doNotHaveDeviceLabel->setText(localized("do_not_have_ekg_device_label"));
   root->addSubview(doNotHaveDeviceLabel);
   buyEKGDeviceButton = std::make_shared<platform::ui::Button>();

@@ -3,6 +3,7 @@
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/DisabledView.h"
+#include "dashboard/EKGAndBpCell.h"
 #include "dashboard/overview/OverviewCards.h"
 #include "platform/ui/ClassRegistry.h"
 
@@ -13,6 +14,10 @@ void registerDashboardViewClasses() {
   registry.registerClass<DashboardTilesView>("DashboardTilesView");
   registry.registerClass<CustomTileButton>("CustomTileButton");
   registry.registerClass<DisabledView>("DisabledView");
+  registry.add("EKGAndBpCell", typeid(EKGAndBpCell), [] {
+    return std::static_pointer_cast<platform::Object>(
+        EKGAndBpCell::create(platform::ui::Rect(0, 0, 375, 420)));
+  });
   registerOverviewClasses();
 }
 

@@ -11,6 +11,7 @@
 
 #include "ecg/EKGFileView.h"
 #include "ecg/EKGViewModel.h"
+#include "ecg/dashboard/EKGCombinedCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -19,12 +20,20 @@
 
 namespace vantaline {
 
-class EKGAndBpCell : public platform::ui::TableViewCell {
+class EKGAndBpCell : public EKGCombinedCell {
  public:
-  using Action = std::function<void()>;
   static std::shared_ptr<EKGAndBpCell> create(platform::ui::Rect frame);
 
-  void configure(BloodPressureDashboardViewModel* bpViewModel);
+  void configure(BloodPressureDashboardViewModel* bpViewModel) override;
+  std::shared_ptr<platform::ui::View> guideLinesView() const override {
+    return bpLevelBackgroundView;
+  }
+  std::shared_ptr<platform::ui::View> bpReadingsStackView() const override {
+    return systolicValueLabel;
+  }
+  std::shared_ptr<platform::ui::View> ekgGraphTargetView() const override {
+    return ekgGraphContainerView;
+  }
 
   std::shared_ptr<platform::ui::Label> systolicLabel, systolicValueLabel, systolicUnitLabel;
   std::shared_ptr<platform::ui::Label> diastolicLabel, diastolicValueLabel, diastolicUnitLabel;
@@ -43,11 +52,6 @@ class EKGAndBpCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Button> manualReadingButton, howToRecordEKGBtn, quickTipButton;
   std::vector<std::shared_ptr<platform::ui::View>> accessibilityElements;
 
-  Action bpLevelBtnActionBlock;
-  Action addManualReadingActionBlock;
-  Action howToRecordEKGBtnActionBlock;
-  Action showFullEKGGraphView;
-  Action quickTipsButtonActionBlock;
   double minimumHeightForEKGGraph = 113;
   EKGViewModel ekgViewModel;
   bool isOnlyEkgReadingShown = false;

@@ -19,6 +19,11 @@ class BloodPressureEKGDashboardTutorialManager : public BaseTutorialOverlayManag
   // Never null.
   std::shared_ptr<EKGViewModel> ekgViewModel;
 
+  // The steps for ekgViewModel's readings, appended in the reverse of the order they show in
+  // (the view model hands them out from the end): the start-recording step (its empty form
+  // without any reading), the latest ECG, then the latest reading and the guideline status.
+  std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
+
  private:
   BloodPressureEKGDashboardTutorialManager();
 };

@@ -1,7 +1,10 @@
 #include "ecg/EKGVelmoDuetraDisclaimerCell.h"
 
+#include <algorithm>
+
 #include "ecg/PulsorMobileViewModel.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -18,9 +21,11 @@ void EKGVelmoDuetraDisclaimerCell::awakeFromNib() {
   tapAdded_ = true;
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
   disclamerLabel->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer&) {
-        if (auto self = std::dynamic_pointer_cast<EKGVelmoDuetraDisclaimerCell>(weak.lock()))
-          self->userManualTapped();
+      [weak](platform::ui::GestureRecognizer& recognizer) {
+        auto self = std::dynamic_pointer_cast<EKGVelmoDuetraDisclaimerCell>(weak.lock());
+        auto* tap = dynamic_cast<platform::ui::TapGestureRecognizer*>(&recognizer);
+        if (self && tap)
+          self->userManualTapped(*tap);
       }));
   disclamerLabel->setUserInteractionEnabled(true);
 }
@@ -33,7 +38,9 @@ void EKGVelmoDuetraDisclaimerCell::configure(const PulsorMobileViewModel& viewMo
   attributed.modifyAttributes(0, tail, [](platform::graphics::TextAttributes& attributes) {
     attributes.font = fontNamed("Lato-Regular", 13);
   });
-  attributed.modifyAttributes(tail, title.size(), [](platform::graphics::TextAttributes& a) {
+  // A text shorter than the title is bold as a whole; no range reaches past its end.
+  const size_t boldLength = std::min(title.size(), text.size() - tail);
+  attributed.modifyAttributes(tail, boldLength, [](platform::graphics::TextAttributes& a) {
     a.font = fontNamed("Lato-Bold", 13);
   });
   link_.clear();
@@ -44,6 +51,17 @@ void EKGVelmoDuetraDisclaimerCell::configure(const PulsorMobileViewModel& viewMo
   }
   if (disclamerLabel)
     disclamerLabel->setAttributedText(attributed);
+}
+
+void EKGVelmoDuetraDisclaimerCell::userManualTapped(const platform::ui::TapGestureRecognizer& tap) {
+  if (!disclamerLabel)
+    return;
+  const std::string title = localized("help_instruction_manual");
+  const size_t at = disclamerLabel->text().find(title);
+  if (title.empty() || at == std::string::npos ||
+      !didTapAttributedText(tap, *disclamerLabel, platform::ui::TextRange{at, title.size()}))
+    return;
+  userManualTapped();
 }
 
 void EKGVelmoDuetraDisclaimerCell::userManualTapped() {

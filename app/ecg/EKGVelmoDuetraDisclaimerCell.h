@@ -9,6 +9,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+namespace platform::ui {
+class TapGestureRecognizer;
+}
+
 namespace vantaline {
 
 class PulsorMobileViewModel;
@@ -29,6 +33,8 @@ class EKGVelmoDuetraDisclaimerCell : public platform::ui::TableViewCell {
   void configure(const PulsorMobileViewModel& viewModel);
   // The label's tap: the linked address to the delegate, when the text holds the manual's title.
   void userManualTapped();
+  // The recogniser's tap: the same, only when it lies on the manual's title in the label.
+  void userManualTapped(const platform::ui::TapGestureRecognizer& tap);
 
  private:
   std::string link_;

@@ -12,6 +12,8 @@ class AppEKGRecordingServices : public EKGRecordingServices {
   bool isTransferRunning() override;
   void stopAllAutoDataTransfer() override;
   void scanDevicesToAddAutoSyncDataTransfer() override;
+  bool isCombinedMonitorPaired(const std::string& includedGroupID, bool anyState) override;
+  bool hasActiveTelehealthDevice() override;
   std::string duetraVideoId() override;
 };
 

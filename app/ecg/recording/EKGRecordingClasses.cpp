@@ -1,6 +1,7 @@
 #include "ecg/recording/EKGRecordingClasses.h"
 
 #include "ecg/EKGVelmoDuetraDisclaimerCell.h"
+#include "ecg/dashboard/EKGReadingViewController.h"
 #include "ecg/recording/EKGInstructionViewController.h"
 #include "ecg/recording/EKGRecordingIntroViewController.h"
 #include "ecg/recording/EKGResultScenes.h"
@@ -25,6 +26,7 @@ void registerEKGRecordingClasses() {
   registry.registerClass<EKGVelmoDuetraDisclaimerCell>("EKGVelmoDuetraDisclaimerCell");
   registry.registerClass<PulsorMobileIntroductionCell>("PulsorMobileIntroductionCell");
   registry.registerClass<VideoPlayListViewController>("VideoPlayListViewController");
+  registry.registerClass<EKGReadingViewController>("EKGReadingViewController");
   registerEKGResultClasses();
 }
 

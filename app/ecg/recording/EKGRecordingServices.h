@@ -24,6 +24,13 @@ class EKGRecordingServices {
   virtual bool isTransferRunning() = 0;
   virtual void stopAllAutoDataTransfer() = 0;
   virtual void scanDevicesToAddAutoSyncDataTransfer() = 0;
+  // A device of group "0" and that included group is stored, active or not, of any app when
+  // anyState; else only an active one of this app. False when the database cannot be opened
+  // (logged).
+  virtual bool isCombinedMonitorPaired(const std::string& includedGroupID, bool anyState) = 0;
+  // An active telehealth device of this app is stored (any transfer state). False when the
+  // database cannot be opened (logged).
+  virtual bool hasActiveTelehealthDevice() = 0;
   // The region's video identifier of the combined monitor; empty without a video configuration.
   virtual std::string duetraVideoId() = 0;
 

@@ -1,0 +1,347 @@
+// The dashboard's ECG view in the launched app: the cell its one row shows for each variant and
+// combined-monitor state (with the row heights), every tap's analytics event and delegate call
+// (and what is dropped without a delegate), the monitor's included group by region, and the
+// scroll back to the top 0.2 s after a refresh. Drawn to build/app/gallery/EKGBaseView*.png.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/WQAnalytics.h"
+#include "dashboard/EKGAndBpCell.h"
+#include "data/EKGRecord.h"
+#include "ecg/BloodPressureEKGDashboardTutorialManager.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/dashboard/EKGBaseView.h"
+#include "ecg/reading/EKGCell.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/ThemedLabels.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::ekgbaseviewtest {
+namespace {
+
+using vantaline::EKGBaseView;
+using vantaline::EKGViewType;
+using vantaline::localized;
+
+struct RecordingDelegate : vantaline::BloodPressureWithEKGViewDelegate {
+  std::vector<std::string> calls;
+  void startEKGRecording() override { calls.push_back("start"); }
+  void showAddReading() override { calls.push_back("add"); }
+  void showBPGuidelines() override { calls.push_back("guidelines"); }
+  void showHowToRecordEKG() override { calls.push_back("howTo"); }
+  void showEKGQuickTips() override { calls.push_back("tips"); }
+  void showEKGReadingGraph(const std::optional<vantaline::EKGRecord>& record) override {
+    calls.push_back(record ? "graph:" + record->uuid() : "graph:none");
+  }
+};
+
+class EKGBaseViewTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    VitalsAppTest::SetUp();
+    optIn();
+    vantaline::WQAnalytics::shared().configure();
+    vantaline::WQAnalytics::shared().applyOptInState();
+    now_ = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000 - 3600000;
+  }
+  static void storeRecording(const std::string& uuid, int64_t at, const std::string& type) {
+    vantaline::EKGRecord record;
+    record.setUuid(uuid);
+    record.setMeasurementDate(at);
+    record.setMeasurementLocalDate(at);
+    vantaline::EKGDevice device;
+    device.setDeviceType(type);
+    record.setDevice(device);
+    store(record);
+  }
+  void storeDuetraReading() {
+    vantaline::BloodPressure reading;
+    reading.setStartDate(now_);
+    reading.setTimeZone("0");
+    reading.setMeasurementLocalDate(now_);
+    reading.setSystolic(128);
+    reading.setDiastolic(82);
+    reading.setDeviceLocalName(kPairedDuetra337);
+    store(reading);
+  }
+  std::shared_ptr<EKGBaseView> showView(EKGViewType type) {
+    screen_ = std::make_shared<vantaline::BaseViewController>();
+    app().show(vantaline::BaseNavigationController::make(screen_));
+    auto view = EKGBaseView::create(platform::ui::Rect(0, 80, 375, 480));
+    screen_->view()->addSubview(view);
+    view->viewType = type;
+    view->refresh();
+    app().settle();
+    return view;
+  }
+  static std::shared_ptr<platform::ui::TableViewCell> row(EKGBaseView& view) {
+    return view.ekgWithBpTableView->cellForRow(platform::ui::IndexPath{0, 0});
+  }
+  static void snapshot(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / name));
+  }
+  std::vector<std::pair<std::string, std::string>> actions() {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto all = events();
+    for (size_t i = seen_; i < all.size(); ++i) {
+      const auto& event = all[i];
+      const platform::Value* screen = event.properties.find("Screen Name");
+      const std::string* text = screen ? screen->asString() : nullptr;
+      out.emplace_back(event.name, text ? *text : std::string());
+    }
+    return out;
+  }
+
+  int64_t now_ = 0;
+  size_t seen_ = 0;  // events before the ones asked for
+  std::shared_ptr<vantaline::BaseViewController> screen_;
+};
+
+struct RowCase {
+  const char* name;
+  EKGViewType type;
+  bool paired, bpReading, duetraEkg, otherEkg;
+  std::string expect;  // "none:<title>", "combined" or "ekg"
+  bool fullHeight;
+};
+
+class EKGBaseViewRowTest : public EKGBaseViewTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
+  const RowCase& c = GetParam();
+  if (c.paired)
+    pair(kPairedDuetra337);
+  if (c.bpReading)
+    storeDuetraReading();
+  if (c.duetraEkg)
+    storeRecording("duetra-ekg", now_ - 60000, vantaline::KVQDeviceTypeTessaroOne);
+  if (c.otherEkg)
+    storeRecording("other-ekg", now_ - 60000, "KVQDeviceTypeMonitor");
+  auto view = showView(c.type);
+  auto cell = row(*view);
+  ASSERT_TRUE(cell);
+  if (c.expect.rfind("none:", 0) == 0) {
+    auto none = std::dynamic_pointer_cast<vantaline::EKGNoReadingCell>(cell);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->titleLabel->text(), localized(c.expect.substr(5)));
+    EXPECT_EQ(none->descriptionLabel->text(), localized("bp_ekg_begin_taking_first_reading_label"));
+  } else if (c.expect == "combined") {
+    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(cell));
+  } else {
+    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGCell>(cell));
+  }
+  if (c.fullHeight)
+    EXPECT_DOUBLE_EQ(cell->frame().size.height, 480);
+  else
+    EXPECT_LT(cell->frame().size.height, 480);
+  EXPECT_EQ(view->recordEKGLabel->text(),
+            localized(c.type == EKGViewType::bpAndEKG ? "record_blood_pressure_and_ekg_label"
+                                                      : "record_new_ekg"));
+  EXPECT_EQ(view->recordEKGBtn->accessibilityLabel, view->recordEKGLabel->text());
+  snapshot(std::string("EKGBaseView_") + std::to_string(c.type == EKGViewType::ekg) + "_" +
+           c.expect.substr(0, 4) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States,
+    EKGBaseViewRowTest,
+    ::testing::Values(
+        RowCase{"pairedNothing", EKGViewType::bpAndEKG, true, false, false, false,
+                "none:no_bp_ekg_readings_label", true},
+        RowCase{"readingOnly", EKGViewType::bpAndEKG, false, true, false, false, "combined", true},
+        RowCase{"pairedWithEcg", EKGViewType::bpAndEKG, true, false, true, false, "combined",
+                false},
+        RowCase{"noMonitorNothing", EKGViewType::bpAndEKG, false, false, false, false,
+                "none:no_ekg_readings_label", true},
+        RowCase{"noMonitorOldEcg", EKGViewType::bpAndEKG, false, false, true, false, "ekg", false},
+        RowCase{"ecgTileNothing", EKGViewType::ekg, false, false, false, false,
+                "none:no_ekg_readings_label", true},
+        RowCase{"ecgTileRecorderEcg", EKGViewType::ekg, true, false, false, true, "ekg", false}),
+    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EKGBaseViewTest, MonitorCountsByIncludedGroupOfTheRegion) {
+  pair(kPairedDuetra593);
+  EXPECT_FALSE(vantaline::isDuetraDeviceAvailable());
+  selectCountry("DE");
+  EXPECT_TRUE(vantaline::isDuetraDeviceAvailable());
+  pair(kPairedDuetra337);
+  selectCountry("US");
+  EXPECT_TRUE(vantaline::isDuetraDeviceAvailable());
+}
+
+TEST_F(EKGBaseViewTest, TapsSendTheirEventAndReachTheDelegate) {
+  pair(kPairedDuetra337);
+  storeDuetraReading();
+  storeRecording("duetra-ekg", now_ - 60000, vantaline::KVQDeviceTypeTessaroOne);
+  auto view = showView(EKGViewType::bpAndEKG);
+  seen_ = events().size();
+
+  // Without a delegate the record button sends nothing; the label still sends its event.
+  view->recordEKGBtn->tapped();
+  view->startNewEKGReadingLabelClicked();
+  EXPECT_EQ(actions(), (std::vector<std::pair<std::string, std::string>>{
+                           {"START_EKG_RECORDING_ACTION", "DASHBOARD_EKG_SCREEN"}}));
+  auto combined = std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(row(*view));
+  ASSERT_TRUE(combined);
+  combined->bpLevelBtnActionBlock();
+  EXPECT_EQ(actions().size(), 1u);
+
+  auto delegate = std::make_shared<RecordingDelegate>();
+  view->delegate = delegate;
+  view->recordEKGBtn->tapped();
+  view->startNewEKGReadingLabelClicked();
+  combined->bpLevelBtnActionBlock();
+  combined->addManualReadingActionBlock();
+  combined->howToRecordEKGBtnActionBlock();
+  combined->quickTipsButtonActionBlock();
+  combined->showFullEKGGraphView();
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"start", "start", "guidelines", "add",
+                                                       "howTo", "tips", "graph:duetra-ekg"}));
+  const std::string bpEkg = "DASHBOARD_BP_EKG_SCREEN";
+  EXPECT_EQ(actions(), (std::vector<std::pair<std::string, std::string>>{
+                           {"START_EKG_RECORDING_ACTION", "DASHBOARD_EKG_SCREEN"},
+                           {"RECORD_NEW_EKG_ACTION", bpEkg},
+                           {"START_EKG_RECORDING_ACTION", "DASHBOARD_EKG_SCREEN"},
+                           {"SHOW_BP_GUIDELINES_ACTION", bpEkg},
+                           {"BP_ADD_MANUAL_READING_ACTION", bpEkg},
+                           {"HOW_TO_RECORD_EKG_ACTION", bpEkg},
+                           {"DASHBOARD_QUICK_TIPS_ACTION", bpEkg},
+                           {"SHOW_FULL_EKG_GRAPH_VIEW_ACTION", bpEkg}}));
+
+  // The ECG tile's cell reports the ECG screen.
+  view->viewType = EKGViewType::ekg;
+  storeRecording("other-ekg", now_, "KVQDeviceTypeMonitor");
+  view->refresh();
+  app().settle();
+  auto ekgCell = std::dynamic_pointer_cast<vantaline::EKGCell>(row(*view));
+  ASSERT_TRUE(ekgCell);
+  delegate->calls.clear();
+  ekgCell->showFullEKGGraphView();
+  view->recordEKGBtn->tapped();
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"graph:other-ekg", "start"}));
+  ASSERT_FALSE(actions().empty());
+  EXPECT_EQ(actions().back(),
+            (std::pair<std::string, std::string>{"RECORD_NEW_EKG_ACTION", "DASHBOARD_EKG_SCREEN"}));
+}
+
+TEST_F(EKGBaseViewTest, RefreshScrollsBackToTheTopAfterAFifthOfASecond) {
+  storeRecording("other-ekg", now_, "KVQDeviceTypeMonitor");
+  auto view = showView(EKGViewType::ekg);
+  view->ekgWithBpTableView->setContentSize(platform::ui::Size(375, 2000));
+  view->ekgWithBpTableView->setContentOffset(platform::ui::Point(0, 300));
+  view->refresh();
+  app().advance(0.1);
+  EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, 300);
+  app().advance(0.2);
+  EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, 0);
+}
+
+class EKGBaseViewTutorialTest : public EKGBaseViewTest {
+ protected:
+  static constexpr const char* kStart = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_START_RECORDING";
+  static constexpr const char* kEmpty = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_START_RECORDING_EMPTY";
+  static constexpr const char* kEkg = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_LATEST_EKG_READING";
+  static constexpr const char* kBp = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_LATEST_BP_READING";
+  static constexpr const char* kGuide = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_GUIDELINES_STATUS";
+
+  void SetUp() override {
+    EKGBaseViewTest::SetUp();
+    vantaline::TutorialOverlayDetails details;
+    details.screenName = "BLOOD_PRESSURE_EKG_DASHBOARD";
+    for (const char* key : {kGuide, kBp, kEkg, kStart, kEmpty}) {
+      vantaline::TutorialOverlayDetailItem item;
+      item.name = key;
+      item.description = std::string("text of ") + key;
+      item.descriptionEU = std::string("EU text of ") + key;
+      details.messages.push_back(item);
+    }
+    vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList.push_back(details);
+    pair(kPairedDuetra337);
+  }
+  // The steps in the order the user sees them, each dismissed in turn.
+  static std::vector<std::string> walk(EKGBaseView& view) {
+    std::vector<std::string> seen;
+    while (view.currentTutorialOverlayItem && seen.size() < 10) {
+      seen.push_back(view.currentTutorialOverlayItem->name);
+      view.didDismissOverlay();
+    }
+    return seen;
+  }
+  static bool marked(const char* key) {
+    return platform::UserDefaults::standard()->boolForKey(key);
+  }
+};
+
+TEST_F(EKGBaseViewTutorialTest, StepsFollowTheReadings) {
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    view->startTutorial(vantaline::TutorialFetchType::help);
+    EXPECT_EQ(walk(*view), (std::vector<std::string>{kEmpty}));
+  }
+  // A reading newer than an unlinked recording: the reading's steps, no recording step.
+  storeRecording("older", now_ - 600000, vantaline::KVQDeviceTypeTessaroOne);
+  storeDuetraReading();
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    view->startTutorial(vantaline::TutorialFetchType::help);
+    EXPECT_EQ(walk(*view), (std::vector<std::string>{kGuide, kBp, kStart}));
+    EXPECT_FALSE(marked(kGuide));  // help marks nothing
+  }
+  // A newer recording: its step only.
+  storeRecording("newer", now_ + 60000, vantaline::KVQDeviceTypeTessaroOne);
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    view->startTutorial(vantaline::TutorialFetchType::data);
+    EXPECT_EQ(walk(*view), (std::vector<std::string>{kEkg, kStart}));
+    EXPECT_TRUE(marked(kEkg));
+    EXPECT_TRUE(marked(kStart));
+    // Seen steps are left out of the next data run.
+    view->startTutorial(vantaline::TutorialFetchType::data);
+    EXPECT_FALSE(view->currentTutorialOverlayItem);
+  }
+}
+
+TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
+  storeDuetraReading();
+  auto view = showView(EKGViewType::bpAndEKG);
+  view->startTutorial(vantaline::TutorialFetchType::help);
+  ASSERT_TRUE(view->currentTutorialOverlayItem);
+  view->didDismissOverlayOnSkipTutorialButton();
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
+  EXPECT_FALSE(marked(kGuide));
+  EXPECT_FALSE(marked(kStart));
+
+  view->startTutorial(vantaline::TutorialFetchType::data);
+  ASSERT_TRUE(view->currentTutorialOverlayItem);
+  EXPECT_EQ(view->currentTutorialOverlayItem->name, kGuide);
+  view->didDismissOverlayOnSkipTutorialButton();
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
+  for (const char* key : {kGuide, kBp, kStart})
+    EXPECT_TRUE(marked(key)) << key;
+  EXPECT_FALSE(marked(kEkg));
+}
+
+TEST_F(EKGBaseViewTutorialTest, NoStepWithoutTheCombinedMonitorOrInTheEcgTile) {
+  auto view = showView(EKGViewType::ekg);
+  view->startTutorial(vantaline::TutorialFetchType::help);
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
+}
+
+}  // namespace
+}  // namespace apptest::ekgbaseviewtest

@@ -47,10 +47,9 @@ class EKGDisclaimerCellTest : public VitalsAppTest {
     return cell;
   }
   // A tap on the label at the first point whose character lies (or not) in the range.
-  static std::shared_ptr<platform::ui::TapGestureRecognizer> tapWhere(
-      platform::ui::Label& label,
-      platform::ui::TextRange range,
-      bool inside) {
+  static std::shared_ptr<platform::ui::TapGestureRecognizer> tapWhere(platform::ui::Label& label,
+                                                                      platform::ui::TextRange range,
+                                                                      bool inside) {
     auto tap = std::make_shared<platform::ui::TapGestureRecognizer>();
     tap->setView(std::static_pointer_cast<platform::ui::View>(label.shared_from_this()));
     const auto bounds = label.bounds();

@@ -25,6 +25,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/AppHost.h"

@@ -5,6 +5,7 @@
 #include "devices/connectivity/ConnectivityDelegates.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/ManualDataTransfer.h"
+#include "devices/pairing/PairingAttemptViewController.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -29,21 +30,6 @@ std::optional<std::string> modelCode(const std::string& localName) {
   if (part.size() <= 7)
     return std::nullopt;
   return part.substr(0, 8);
-}
-
-const char* connectionStateName(int64_t state) {
-  switch (state) {
-    case 1:
-      return "Disconnected";
-    case 2:
-      return "Connecting";
-    case 3:
-      return "Connected";
-    case 4:
-      return "Disconnecting";
-    default:
-      return "Unknown";
-  }
 }
 
 }  // namespace duetratransfer
@@ -93,7 +79,7 @@ class AppDuetraTransferServices::Relay : public ZKMConnectivityManagerPairDelega
   }
   void onConnectionStateChange(int64_t state) override {
     LogManager::addLog("", std::string("VelmoDuetraResult screen: Connection State ") +
-                               duetratransfer::connectionStateName(state));
+                               connectionStateLogWord(state));
   }
   void onPairingFailure(std::shared_ptr<velmo::ErrorInfo>) override {
     if (auto listener = listener_.lock())

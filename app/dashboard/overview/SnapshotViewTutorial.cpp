@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "ui/AppHost.h"
+#include "ui/ThemedViewSupport.h"
 
 namespace vantaline {
 
@@ -16,11 +17,6 @@ namespace snapshottutorial {
 constexpr double kSyncHorizontalOffset = 120;
 constexpr double kArrowSpacing = 8;
 constexpr double kFadeIn = 0.5;
-
-bool forcesRightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
 
 // The custom view of the right bar button of the first screen up the view's chain.
 std::shared_ptr<platform::ui::View> syncButtonView(const platform::ui::View& from) {
@@ -63,7 +59,8 @@ void SnapshotView::showTutorialOverlay(const TutorialOverlayDetailItem& item) {
     target = dateTitleLabel;
   } else if (item.name == DailyOverviewDashboardTutorialManager::syncStep) {
     target = st::syncButtonView(*this);
-    direction = st::forcesRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
+    direction =
+        themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
     offset = st::kSyncHorizontalOffset;
   }
   if (!target)
@@ -95,7 +92,7 @@ void SnapshotView::showTutorialOverlay(const TutorialOverlayDetailItem& item) {
   }
   if (overlay->superview())
     pinEdges(overlay, window);
-  if (st::forcesRightToLeft())
+  if (themedviews::appearanceIsRightToLeft())
     overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }

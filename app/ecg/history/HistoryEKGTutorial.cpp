@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "ui/AppHost.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
 
 namespace vantaline {
@@ -18,11 +19,6 @@ namespace historyekgtutorial {
 constexpr double kRowStepPadding = 120;
 constexpr double kFadeInSeconds = 0.5;
 constexpr double kCornerRadius = 5;
-
-bool forcesRightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
 
 std::shared_ptr<platform::ui::View> appWindow() {
   auto host = AppHost::current();
@@ -159,9 +155,10 @@ void HistoryEKGViewController::showTutorialOverlayWithCompletion(std::function<v
     if (key == Manager::addMoreStep)
       showOverlay(cell->symptomsStackView, ArrowDirection::bottomCenter, item, false, 0);
     else
-      showOverlay(cell->emailButton,
-                  ht::forcesRightToLeft() ? ArrowDirection::right : ArrowDirection::topLeft, item,
-                  false, ht::kRowStepPadding);
+      showOverlay(
+          cell->emailButton,
+          themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topLeft,
+          item, false, ht::kRowStepPadding);
     completion();
     return;
   }
@@ -234,7 +231,7 @@ void HistoryEKGViewController::showOverlay(const std::shared_ptr<platform::ui::V
           app->setUserInteractionEnabled(true);
       });
   pinEdges(overlay, window);
-  if (ht::forcesRightToLeft())
+  if (themedviews::appearanceIsRightToLeft())
     overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }

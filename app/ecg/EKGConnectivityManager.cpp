@@ -237,22 +237,32 @@ std::shared_ptr<ritmova::KVQEcgRecord> EKGConnectivityManager::traceRecord(
   return rebuiltRecord(*record, device, filterTypeOne ? 1 : 2, int64_t{0});
 }
 
+std::shared_ptr<ritmova::KVQEcgEvaluation> EKGConnectivityManager::kitEvaluation(
+    const std::optional<EKGEvaluation>& evaluation) {
+  return std::make_shared<ritmova::KVQEcgEvaluation>(
+      evaluation ? evaluation->paiVersion() : std::string(),
+      evaluation ? evaluation->paiResult() : std::string(),
+      evaluation ? evaluation->averageHeartRate() : 0.0, evaluation && evaluation->isInverted());
+}
+
+std::shared_ptr<ritmova::KVQEcgRecordingConfig> EKGConnectivityManager::kitConfiguration(
+    const EKGRecord& record,
+    std::optional<int64_t> filterType) {
+  auto stored = record.config();
+  return ritmova::KVQEcgRecordingConfig::create(
+      stored ? stored->deviceType() : std::string(KVQDeviceTypeUnknown),
+      stored ? stored->leadsConfig() : 1, filterType.value_or(stored ? stored->filterType() : 2),
+      stored ? stored->maxDuration() : 0, stored ? stored->frequency() : 0,
+      stored ? stored->sampleRate() : 0, stored ? stored->resetDuration() : 0, nullptr);
+}
+
 std::shared_ptr<ritmova::KVQEcgRecord> EKGConnectivityManager::rebuiltRecord(
     const EKGRecord& record,
     std::shared_ptr<ritmova::KVQDevice> device,
     std::optional<int64_t> filterType,
     std::optional<int64_t> offset) const {
-  auto evaluation = record.evaluationResult();
-  auto kitEvaluation = std::make_shared<ritmova::KVQEcgEvaluation>(
-      evaluation ? evaluation->paiVersion() : std::string(),
-      evaluation ? evaluation->paiResult() : std::string(),
-      evaluation ? evaluation->averageHeartRate() : 0.0, evaluation && evaluation->isInverted());
-  auto stored = record.config();
-  auto config = ritmova::KVQEcgRecordingConfig::create(
-      stored ? stored->deviceType() : std::string(KVQDeviceTypeUnknown),
-      stored ? stored->leadsConfig() : 1, filterType.value_or(stored ? stored->filterType() : 2),
-      stored ? stored->maxDuration() : 0, stored ? stored->frequency() : 0,
-      stored ? stored->sampleRate() : 0, stored ? stored->resetDuration() : 0, nullptr);
+  auto kitEvaluation = EKGConnectivityManager::kitEvaluation(record.evaluationResult());
+  auto config = kitConfiguration(record, filterType);
   if (!config)
     return nullptr;
   if (!offset) {

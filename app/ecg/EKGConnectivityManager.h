@@ -61,6 +61,15 @@ class EKGConnectivityManager {
   // offset held in timeZone; the stored file paths when set. None without a record or when the
   // kit refuses the configuration.
   std::shared_ptr<ritmova::KVQEcgRecord> kitRecord(const std::optional<EKGRecord>& record) const;
+  // The parts kitRecord() is built of, each on its own (a list that shows only the result reads
+  // these rather than building every recording): the kit's evaluation of a stored one (an empty
+  // one without), and the recording configuration of the record (the filter when given replaces
+  // the stored one), none when the kit refuses it, and then there is no kit recording either.
+  static std::shared_ptr<ritmova::KVQEcgEvaluation> kitEvaluation(
+      const std::optional<EKGEvaluation>& evaluation);
+  static std::shared_ptr<ritmova::KVQEcgRecordingConfig> kitConfiguration(
+      const EKGRecord& record,
+      std::optional<int64_t> filterType = std::nullopt);
   // The report of the record: A4 unless the user's settings ask for "KVQPaperSizeLetter", the
   // logo "VelmoLogoBlue" and pdfMetadata(). None without a kit recording.
   std::shared_ptr<ritmova::KVQPDFConfig> pdfConfiguration(

@@ -62,6 +62,19 @@ std::vector<BloodPressure> linkedDuetraReadings(int64_t from,
 std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
     const std::vector<BloodPressure>& readings,
     const std::vector<EKGRecord>& recordings) {
+  return merge(readings, recordings, HistoryEKGAndBPCellViewModel::make(recordings));
+}
+
+std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::mergeWithEveryCombinedReading(
+    const std::vector<BloodPressure>& readings,
+    const std::vector<EKGRecord>& recordings) {
+  return merge(readings, recordings, HistoryEKGAndBPCellViewModel::make(recordings, readings));
+}
+
+std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
+    const std::vector<BloodPressure>& readings,
+    const std::vector<EKGRecord>& recordings,
+    std::vector<Row> recordingRows) {
   std::vector<Row> rows;
   rows.reserve(readings.size() + recordings.size());
   // The first reading position of each ekgID; a recording takes that row's place.
@@ -75,7 +88,6 @@ std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
       positionOfEkgID.emplace(*ekgID, rows.size());
     rows.push_back(std::move(row));
   }
-  auto recordingRows = HistoryEKGAndBPCellViewModel::make(recordings);
   for (size_t index = 0; index < recordings.size(); ++index) {
     const auto& recording = recordings[index];
     auto& row = recordingRows[index];
@@ -104,7 +116,9 @@ void HistoryEKGViewModel::loadReadings() {
   if (viewType == EKGViewType::bpAndEKG)
     readings = BloodPressure::fetchDuetraReadings(*database).value_or(std::vector<BloodPressure>{});
   auto recordings = EKGRecord::records(tessaroOnly(), *database).value_or(std::vector<EKGRecord>{});
-  ekgAndBpReadingsList = merge(readings, recordings);
+  ekgAndBpReadingsList = viewType == EKGViewType::bpAndEKG
+                             ? mergeWithEveryCombinedReading(readings, recordings)
+                             : merge(readings, recordings);
 }
 
 std::string HistoryEKGViewModel::determination(const EKGFilterOption& option) const {
@@ -150,10 +164,13 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
   }
 
   std::vector<BloodPressure> readings;
+  // Every valid reading of the combined monitor is listed (no window).
+  bool everyCombinedReading = false;
   if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
     if (!start) {
       readings =
           BloodPressure::fetchDuetraReadings(*database).value_or(std::vector<BloodPressure>{});
+      everyCombinedReading = true;
     } else if (end) {
       readings = linkedDuetraReadings(*start, *end, *database);
     }
@@ -161,7 +178,8 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
   auto recordings = EKGRecord::filteredRecords(false, start, end, starred, guest, determinationText,
                                                overReads, tessaroOnly(), *database)
                         .value_or(std::vector<EKGRecord>{});
-  ekgAndBpReadingsList = merge(readings, recordings);
+  ekgAndBpReadingsList = everyCombinedReading ? mergeWithEveryCombinedReading(readings, recordings)
+                                              : merge(readings, recordings);
 }
 
 bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {

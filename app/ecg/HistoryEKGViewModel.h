@@ -83,6 +83,13 @@ class HistoryEKGViewModel {
 
  private:
   bool tessaroOnly() const { return viewType == EKGViewType::bpAndEKG; }
+  // merge() of every valid reading of the combined monitor (fetchDuetraReadings), whose ECG links
+  // the recordings' rows then take their paired readings from.
+  static std::vector<Row> mergeWithEveryCombinedReading(const std::vector<BloodPressure>& readings,
+                                                        const std::vector<EKGRecord>& recordings);
+  static std::vector<Row> merge(const std::vector<BloodPressure>& readings,
+                                const std::vector<EKGRecord>& recordings,
+                                std::vector<Row> recordingRows);
 };
 
 }  // namespace vantaline

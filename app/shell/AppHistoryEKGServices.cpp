@@ -30,22 +30,26 @@ EKGRecordSummary summary(const EKGRecord& record, ResultThemes& themes) {
   if (auto categories = record.categories())
     out.categories = *categories;
   out.overReadCount = record.overReads().size();
-  if (auto evaluation = record.evaluationResult()) {
+  const auto evaluation = record.evaluationResult();
+  if (evaluation) {
     out.hasEvaluationResult = true;
     out.averageHeartRate = evaluation->averageHeartRate();
     out.isTooShortOrUnreadable = EKGDataManager::isTooShortOrUnreadable(evaluation);
   }
-  if (auto kit = EKGConnectivityManager::shared().kitRecord(record)) {
-    if (auto evaluation = kit->evaluationResult()) {
-      auto theme = themes.find(evaluation->paiResult());
-      if (theme == themes.end())
-        theme = themes
-                    .emplace(evaluation->paiResult(), std::pair{evaluation->algorithmResultTitle(),
-                                                                evaluation->algorithmResultColor()})
-                    .first;
-      out.algorithmResultTitle = theme->second.first;
-      out.algorithmResultColor = theme->second.second;
+  // The kit recording's evaluation is the stored one's: only whether the kit takes the record's
+  // configuration is asked, not the whole recording (its file paths) built.
+  if (EKGConnectivityManager::kitConfiguration(record)) {
+    const std::string determination = evaluation ? evaluation->paiResult() : std::string();
+    auto theme = themes.find(determination);
+    if (theme == themes.end()) {
+      const auto kit = EKGConnectivityManager::kitEvaluation(evaluation);
+      theme = themes
+                  .emplace(determination,
+                           std::pair{kit->algorithmResultTitle(), kit->algorithmResultColor()})
+                  .first;
     }
+    out.algorithmResultTitle = theme->second.first;
+    out.algorithmResultColor = theme->second.second;
   }
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include "data/EKGRecord.h"
 #include "ecg/EKGRecordParts.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
@@ -48,8 +49,10 @@ class HistoryEKGListRowsTest : public VitalsAppTest {
                            const std::string& ekgID,
                            const std::string& notes,
                            int64_t errorCode = 0,
-                           bool deleted = false) {
+                           bool deleted = false,
+                           const std::string& deviceModel = "") {
     BloodPressure reading;
+    reading.setDeviceModel(deviceModel);
     reading.setStartDate(start);
     reading.setEkgID(ekgID);
     reading.setNotes(notes);
@@ -101,6 +104,37 @@ TEST_F(HistoryEKGListRowsTest, AListsRowsReadAsRowsBuiltOneByOne) {
   EXPECT_EQ(rows[2]->bpNotes, "with ECG");
   EXPECT_EQ(rows[5]->dateText, "");
   EXPECT_TRUE(HistoryEKGAndBPCellViewModel::make(std::vector<EKGRecord>{}).empty());
+}
+
+// The combined list pairs its recordings from the combined monitor's readings it already holds;
+// a link with a reading of another device too still pairs with the one stored first.
+TEST_F(HistoryEKGListRowsTest, RowsPairedFromTheCombinedReadingsReadAsRowsBuiltOneByOne) {
+  const std::string combined = "RQ-4410T_E3";
+  const std::vector<EKGRecord> records{
+      recording("ecg-a", 1'000'000, "0", "normal"), recording("ecg-b", 2'000'000, "0", "normal"),
+      recording("ecg-c", 3'000'000, "0", "normal"), recording("ecg-d", 4'000'000, "0", "normal"),
+      recording("ecg-e", 5'000'000, "0", "normal")};
+  storeReading(1'000'000, "ecg-a", "other device first", 0, false, "RQ-1000");
+  storeReading(1'100'000, "ecg-a", "combined second", 0, false, combined);
+  storeReading(2'000'000, "ecg-b", "combined only", 0, false, combined);
+  storeReading(3'000'000, "ecg-c", "other device only", 0, false, "RQ-1000");
+  storeReading(4'000'000, "ecg-d", "combined first", 0, false, combined);
+  storeReading(4'100'000, "ecg-d", "other device second", 0, false, "RQ-1000");
+  storeReading(5'000'000, "ecg-e", "combined with an error", 2, false, combined);
+
+  auto database = *platform::db::Database::open();
+  const auto combinedReadings = *BloodPressure::fetchDuetraReadings(*database);
+  const auto rows = HistoryEKGAndBPCellViewModel::make(records, combinedReadings);
+  const auto oneByOne = HistoryEKGAndBPCellViewModel::make(records);
+  ASSERT_EQ(rows.size(), records.size());
+  const std::vector<std::string> expected{"other device first", "combined only",
+                                          "other device only", "combined first", ""};
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i].uuid());
+    EXPECT_EQ(rows[i]->bpNotes, expected[i]);
+    EXPECT_EQ(rows[i]->bpNotes, oneByOne[i]->bpNotes);
+    EXPECT_EQ(rows[i]->associatedBPValue.has_value(), oneByOne[i]->associatedBPValue.has_value());
+  }
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ struct Bundle::Tables {
   std::unordered_map<std::string, std::shared_ptr<const Table>> byFile;
   // The information dictionary once read (the inner nullopt: the bundle has none).
   std::optional<std::optional<Dictionary>> info;
+  // The localisation folders once listed.
+  std::optional<std::vector<std::string>> localizations;
 };
 
 Bundle::Bundle(fs::path resourceRoot, std::string identifier, std::string version)
@@ -112,6 +114,7 @@ void Bundle::setResourceRoot(const fs::path& root) {
   std::lock_guard tables(bundle.tables_->mutex);
   bundle.tables_->byFile.clear();
   bundle.tables_->info.reset();
+  bundle.tables_->localizations.reset();
 }
 
 std::optional<Dictionary> Bundle::infoDictionary() const {
@@ -159,6 +162,11 @@ std::optional<fs::path> Bundle::pathForResource(const std::string& name,
 }
 
 std::vector<std::string> Bundle::localizations() const {
+  {
+    std::lock_guard lock(tables_->mutex);
+    if (tables_->localizations)
+      return *tables_->localizations;
+  }
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -169,6 +177,8 @@ std::vector<std::string> Bundle::localizations() const {
       names.push_back(entry.stem().string());
   }
   std::sort(names.begin(), names.end());
+  std::lock_guard lock(tables_->mutex);
+  tables_->localizations = names;
   return names;
 }
 

@@ -56,7 +56,8 @@ class Bundle {
   // Its value under the key; absent when there is none.
   Value objectForInfoDictionaryKey(const std::string& key) const;
 
-  // The names of the localisation folders ("de-DE" for "de-DE.lproj"), sorted.
+  // The names of the localisation folders ("de-DE" for "de-DE.lproj"), sorted; listed once per
+  // bundle (and again after setResourceRoot), as its tables are read once.
   std::vector<std::string> localizations() const;
 
   // The text of a key: the localisation override's answer when one is installed, else

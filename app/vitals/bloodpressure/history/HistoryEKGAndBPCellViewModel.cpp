@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/AppLanguage.h"
@@ -86,20 +87,60 @@ void logUnopenedDatabase(const platform::Error& error) {
   platform::Log::write(platform::LogLevel::Error, kUnit, "paired reading: " + error.description());
 }
 
+platform::db::Predicate validLinked() {
+  using platform::Value;
+  using platform::db::field;
+  return field("isDeleted") != Value(true) && field("errorCode") == Value(int64_t{0}) &&
+         field("errorCodeNightMode") == Value(int64_t{0}) && field("ekgID") != Value();
+}
+
 // The first stored valid reading of each ECG link (what BloodPressure::fetchReading finds for
 // that link), read in one query.
 std::unordered_map<std::string, BloodPressure> pairedReadings(platform::db::Database& database) {
+  std::unordered_map<std::string, BloodPressure> byEkgID;
+  for (const auto& reading : database.objects<BloodPressure>().filter(validLinked()).toVector())
+    if (const auto ekgID = reading.ekgID())
+      byEkgID.emplace(*ekgID, reading);
+  return byEkgID;
+}
+
+// The same, given every valid reading of the combined monitor in stored order (as
+// BloodPressure::fetchDuetraReadings lists them): only the linked readings that may be of
+// another device are read. A link found in both lists is looked up on its own, as which of
+// the two was stored first is not known here.
+std::unordered_map<std::string, BloodPressure> pairedReadings(
+    platform::db::Database& database,
+    const std::vector<BloodPressure>& combined) {
   using platform::Value;
   using platform::db::field;
   std::unordered_map<std::string, BloodPressure> byEkgID;
-  const auto linked =
-      database.objects<BloodPressure>()
-          .filter(field("isDeleted") != Value(true) && field("errorCode") == Value(int64_t{0}) &&
-                  field("errorCodeNightMode") == Value(int64_t{0}) && field("ekgID") != Value())
-          .toVector();
-  for (const auto& reading : linked)
+  for (const auto& reading : combined)
     if (const auto ekgID = reading.ekgID())
       byEkgID.emplace(*ekgID, reading);
+  // Not the combined monitor's, or a device field without value (where the device filter gives
+  // neither yes nor no).
+  const auto others = database.objects<BloodPressure>()
+                          .filter(validLinked() && (field("deviceLocalName") == Value() ||
+                                                    field("deviceModel") == Value() ||
+                                                    !BloodPressure::combinedDeviceFilter()))
+                          .toVector();
+  std::unordered_set<std::string> fromOthers;
+  std::unordered_set<std::string> inBoth;
+  for (const auto& reading : others) {
+    const auto ekgID = reading.ekgID();
+    if (!ekgID)
+      continue;
+    if (byEkgID.emplace(*ekgID, reading).second)
+      fromOthers.insert(*ekgID);
+    else if (!fromOthers.contains(*ekgID))
+      inBoth.insert(*ekgID);
+  }
+  for (const auto& ekgID : inBoth) {
+    if (auto first = BloodPressure::fetchReading(ekgID, database))
+      byEkgID.insert_or_assign(ekgID, *first);
+    else
+      byEkgID.erase(ekgID);
+  }
   return byEkgID;
 }
 
@@ -137,6 +178,33 @@ std::shared_ptr<HistoryEKGAndBPCellViewModel> makeRow(const EKGRecord& record,
   return model;
 }
 
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
+    const std::vector<EKGRecord>& records,
+    const std::vector<BloodPressure>* combinedReadings) {
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
+  if (records.empty())
+    return rows;
+  RowContext context;
+  for (const auto& record : records)
+    context.services->prepareEKGFiles(record);
+  const auto summaries = context.services->summaries(records);
+  std::unordered_map<std::string, BloodPressure> paired;
+  if (auto database = platform::db::Database::open())
+    paired = combinedReadings ? pairedReadings(**database, *combinedReadings)
+                              : pairedReadings(**database);
+  else
+    logUnopenedDatabase(database.error());
+  rows.reserve(records.size());
+  for (size_t index = 0; index < records.size(); ++index) {
+    const auto& record = records[index];
+    auto found = paired.find(record.uuid());
+    rows.push_back(makeRow(
+        record, context, summaries.at(index),
+        found != paired.end() ? std::optional<BloodPressure>(found->second) : std::nullopt));
+  }
+  return rows;
+}
+
 }  // namespace historyekgrowmodel
 
 std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make(
@@ -154,27 +222,13 @@ std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make
 
 std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> HistoryEKGAndBPCellViewModel::make(
     const std::vector<EKGRecord>& records) {
-  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
-  if (records.empty())
-    return rows;
-  historyekgrowmodel::RowContext context;
-  for (const auto& record : records)
-    context.services->prepareEKGFiles(record);
-  const auto summaries = context.services->summaries(records);
-  std::unordered_map<std::string, BloodPressure> paired;
-  if (auto database = platform::db::Database::open())
-    paired = historyekgrowmodel::pairedReadings(**database);
-  else
-    historyekgrowmodel::logUnopenedDatabase(database.error());
-  rows.reserve(records.size());
-  for (size_t index = 0; index < records.size(); ++index) {
-    const auto& record = records[index];
-    auto found = paired.find(record.uuid());
-    rows.push_back(historyekgrowmodel::makeRow(
-        record, context, summaries.at(index),
-        found != paired.end() ? std::optional<BloodPressure>(found->second) : std::nullopt));
-  }
-  return rows;
+  return historyekgrowmodel::makeRows(records, nullptr);
+}
+
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> HistoryEKGAndBPCellViewModel::make(
+    const std::vector<EKGRecord>& records,
+    const std::vector<BloodPressure>& combinedReadings) {
+  return historyekgrowmodel::makeRows(records, &combinedReadings);
 }
 
 }  // namespace vantaline

@@ -32,6 +32,12 @@ class HistoryEKGAndBPCellViewModel {
   // One row per recording, in the same order; each row as make(ekgRecord:) gives it.
   static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> make(
       const std::vector<EKGRecord>& ekgRecords);
+  // The same rows, given every valid reading of the combined monitor in stored order (what
+  // BloodPressure::fetchDuetraReadings lists): their ECG links are taken from there rather than
+  // read again.
+  static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> make(
+      const std::vector<EKGRecord>& ekgRecords,
+      const std::vector<BloodPressure>& combinedReadings);
 
   std::string uuid;
   std::string notes;

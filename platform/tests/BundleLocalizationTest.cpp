@@ -46,6 +46,22 @@ TEST_F(BundleLocalizationTest, LocalizationsAreTheLprojFoldersSorted) {
   EXPECT_EQ(Bundle::main().pathForResource("fr", "lproj"), std::nullopt);
 }
 
+// The folders are listed once; pointing the main bundle at another folder lists that one.
+TEST_F(BundleLocalizationTest, LocalizationsAreListedAgainForAnotherResourceFolder) {
+  ASSERT_EQ(Bundle::main().localizations().size(), 4u);
+  const auto other = files::makeTemporaryDirectory("bundle-strings-other");
+  ASSERT_TRUE(files::writeTextAtomically(other / "fr.lproj/Localizable.json",
+                                         R"({"greeting": "Bonjour"})"));
+  Bundle::setResourceRoot(other);
+  EXPECT_EQ(Bundle::main().localizations(), (std::vector<std::string>{"fr"}));
+  Locale::setPreferredLanguages(std::vector<std::string>{"fr-FR"});
+  EXPECT_EQ(Bundle::main().localizedString("greeting"), "Bonjour");
+  Bundle::setResourceRoot(root_);
+  EXPECT_EQ(Bundle::main().localizations(),
+            (std::vector<std::string>{"ar", "de-DE", "en-US", "ja"}));
+  fs::remove_all(other);
+}
+
 TEST_F(BundleLocalizationTest, TheMainBundleAnswersInTheBestMatchingLocalization) {
   struct Case {
     std::vector<std::string> preferred;

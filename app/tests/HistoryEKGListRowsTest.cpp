@@ -4,11 +4,13 @@
 // valid one).
 #include <gtest/gtest.h>
 
+#include "base/TimeFormat.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGRecordParts.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/VitalsTestSupport.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
@@ -135,6 +137,18 @@ TEST_F(HistoryEKGListRowsTest, RowsPairedFromTheCombinedReadingsReadAsRowsBuiltO
     EXPECT_EQ(rows[i]->bpNotes, oneByOne[i]->bpNotes);
     EXPECT_EQ(rows[i]->associatedBPValue.has_value(), oneByOne[i]->associatedBPValue.has_value());
   }
+}
+
+// The clock's 12-hour answer the rows' times read is kept per locale: a change of the current
+// locale answers for the new one at once.
+TEST_F(HistoryEKGListRowsTest, TheTwelveHourAnswerFollowsTheCurrentLocale) {
+  for (const auto& [identifier, twelveHour] : std::vector<std::pair<std::string, bool>>{
+           {"en_US", true}, {"de_DE", false}, {"en_US", true}, {"en_GB", false}}) {
+    SCOPED_TRACE(identifier);
+    platform::Locale::setCurrent(platform::Locale(identifier));
+    EXPECT_EQ(vantaline::is24HourTimeFormat(), twelveHour);
+  }
+  platform::Locale::setCurrent(std::nullopt);
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ void installEKGDeviceSelectionServices() {
       }
     if (!found)
       return nullptr;
-    auto intro = platform::ui::Storyboard::named("Pairing")->instantiate<PairingIntroViewController>(
-        "PairingIntroViewController");
+    auto intro =
+        platform::ui::Storyboard::named("Pairing")->instantiate<PairingIntroViewController>(
+            "PairingIntroViewController");
     if (!intro)
       return nullptr;
     intro->selectedDeviceModel = found;

@@ -53,8 +53,8 @@ void PulsorMobileViewController::viewDidLoad() {
         std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
     introductionListTableView->registerCell(cellIdentifier, [] {
       return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
-          platform::ui::Storyboard::nibNamed(cellIdentifier)->instantiateNib(cellIdentifier,
-                                                                             nullptr));
+          platform::ui::Storyboard::nibNamed(cellIdentifier)
+              ->instantiateNib(cellIdentifier, nullptr));
     });
   }
   setUpView();

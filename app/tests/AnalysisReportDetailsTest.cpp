@@ -87,7 +87,8 @@ class AnalysisReportDetailsTest : public VitalsAppTest {
     return platform::Sandbox::documents() / "EKGAnalysisReport";
   }
   // The screen for a recording with these over-reads, pushed as the ECG history pushes it.
-  std::shared_ptr<AnalysisReportDetailsViewController> open(const std::vector<EKGOverReads>& reads) {
+  std::shared_ptr<AnalysisReportDetailsViewController> open(
+      const std::vector<EKGOverReads>& reads) {
     vantaline::EKGRecord record;
     record.setUuid("ekg-over-read");
     record.setOverReads(reads);
@@ -180,8 +181,9 @@ TEST_F(AnalysisReportDetailsTest, DefinitionsKeepTheFindingsOrderAndSkipUnknownN
   ASSERT_TRUE(empty);
   EXPECT_DOUBLE_EQ(empty->analysisReportDetailTableviewHeight->constant(), 0);
   // The row is tall enough for its definitions.
-  EXPECT_GE(cell->frame().size.height, cell->analysisReportDetailTableview->frame().origin.y +
-                                           cell->analysisReportDetailTableview->frame().size.height);
+  EXPECT_GE(cell->frame().size.height,
+            cell->analysisReportDetailTableview->frame().origin.y +
+                cell->analysisReportDetailTableview->frame().size.height);
 }
 
 TEST_F(AnalysisReportDetailsTest, ReportNamesGiveASingleFileOrNoLocation) {
@@ -189,9 +191,11 @@ TEST_F(AnalysisReportDetailsTest, ReportNamesGiveASingleFileOrNoLocation) {
     const char* key;
     std::optional<std::string> file;  // in the report folder
   };
-  const std::vector<Case> cases{
-      {"a.pdf.pdf", "a.pdf"}, {"../x", std::nullopt}, {"x/y.pdf", std::nullopt},
-      {".pdf", std::nullopt}, {"..", std::nullopt}};
+  const std::vector<Case> cases{{"a.pdf.pdf", "a.pdf"},
+                                {"../x", std::nullopt},
+                                {"x/y.pdf", std::nullopt},
+                                {".pdf", std::nullopt},
+                                {"..", std::nullopt}};
   for (const auto& c : cases) {
     vantaline::EKGOverReadViewModel model(overRead("STABLE", {}, {{c.key, reportURL()}}));
     if (c.file) {
@@ -202,8 +206,8 @@ TEST_F(AnalysisReportDetailsTest, ReportNamesGiveASingleFileOrNoLocation) {
     }
   }
   // An address that is not a web address gives no location either, and nothing is fetched.
-  EXPECT_FALSE(vantaline::EKGOverReadViewModel(overRead("STABLE", {}, {{"b", "file:///etc/x"}}))
-                   .pdfURL);
+  EXPECT_FALSE(
+      vantaline::EKGOverReadViewModel(overRead("STABLE", {}, {{"b", "file:///etc/x"}})).pdfURL);
   app().settle();
   EXPECT_FALSE(platform::files::exists(platform::Sandbox::documents() / "x.pdf"));
   EXPECT_EQ(reportFetches(), 1u);  // the one good name
@@ -247,9 +251,9 @@ TEST_F(AnalysisReportDetailsTest, TheReportIsFetchedOnceAndPreviewedWhenItIsTher
   EXPECT_TRUE(platform::ui::snapshot(folder / "AnalysisReportDetails.png"));
 
   // The next screen made starts from an empty report folder.
-  auto next = platform::ui::Storyboard::named("History")
-                  ->instantiate<AnalysisReportDetailsViewController>(
-                      "AnalysisReportDetailsViewController");
+  auto next =
+      platform::ui::Storyboard::named("History")->instantiate<AnalysisReportDetailsViewController>(
+          "AnalysisReportDetailsViewController");
   EXPECT_FALSE(platform::files::exists(file));
 }
 

@@ -37,8 +37,8 @@ namespace apptest::pulsormobilescreentest {
 namespace {
 
 using vantaline::EKGDeviceModel;
-using vantaline::PulsorMobileViewController;
 using vantaline::localized;
+using vantaline::PulsorMobileViewController;
 using Steps = std::vector<std::map<std::string, std::string>>;
 
 class PulsorMobileScreenTest : public VitalsAppTest {
@@ -129,7 +129,8 @@ TEST_F(PulsorMobileScreenTest, TheChosenRecordersHeadlineStepsAndButtons) {
     EXPECT_EQ(screen->selectDeviceElement.deviceType, c.type);
     EXPECT_EQ(screen->navigationItem().title, screen->selectDeviceElement.name);
     EXPECT_EQ(screen->deviceTitle->text(), localized(c.headline)) << c.type;
-    EXPECT_EQ(screen->beginRecordingButton->currentTitle(), localized("def_begin_recording") + "  ");
+    EXPECT_EQ(screen->beginRecordingButton->currentTitle(),
+              localized("def_begin_recording") + "  ");
     EXPECT_EQ(screen->recordEKGButton->currentTitle(), localized("link_record_ekg") + "  ");
     EXPECT_TRUE(screen->selectDeviceImage->image());
     const auto& steps = screen->selectDeviceElement.introductionMessages;

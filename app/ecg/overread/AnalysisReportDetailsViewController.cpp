@@ -43,8 +43,8 @@ void AnalysisReportDetailsViewController::setUpView() {
   navigationItem().title = localized("ekg_report_title");
   setBackButton();
   addShareButton();
-  previewController->setDelegate(std::dynamic_pointer_cast<platform::ui::PreviewControllerDelegate>(
-      shared_from_this()));
+  previewController->setDelegate(
+      std::dynamic_pointer_cast<platform::ui::PreviewControllerDelegate>(shared_from_this()));
 }
 
 void AnalysisReportDetailsViewController::addShareButton() {
@@ -118,13 +118,15 @@ void AnalysisReportDetailsViewController::shareAction() {
 void AnalysisReportDetailsViewController::showReportPreview(const std::string& url) {
   previewURL = url;
   auto self = std::dynamic_pointer_cast<AnalysisReportDetailsViewController>(shared_from_this());
-  previewController->setDelegate(std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(self));
+  previewController->setDelegate(
+      std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(self));
   previewController->setDataSource(
       std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(self));
   std::weak_ptr<platform::ui::ViewController> weak = self;
   auto done = std::make_shared<platform::ui::BarButtonItem>(
       localized("def_done"), [weak](platform::ui::BarButtonItem&) {
-        if (auto screen = std::dynamic_pointer_cast<AnalysisReportDetailsViewController>(weak.lock()))
+        if (auto screen =
+                std::dynamic_pointer_cast<AnalysisReportDetailsViewController>(weak.lock()))
           screen->previewControllerWillDone();
       });
   done->style = platform::ui::BarButtonItemStyle::done;

@@ -86,9 +86,11 @@ void EKGOverReadCell::build() {
   stableLabel = label("Lato-Regular", 13, 1);
   needsReviewLabel = label("Lato-Regular", 13, 1);
   seriousLabel = label("Lato-Regular", 13, 1);
-  const std::array<std::pair<std::shared_ptr<platform::ui::View>, std::shared_ptr<platform::ui::Label>>,
-                   3>
-      steps{{{stableView, stableLabel}, {needsReviewView, needsReviewLabel}, {seriousView, seriousLabel}}};
+  const std::array<
+      std::pair<std::shared_ptr<platform::ui::View>, std::shared_ptr<platform::ui::Label>>, 3>
+      steps{{{stableView, stableLabel},
+             {needsReviewView, needsReviewLabel},
+             {seriousView, seriousLabel}}};
   for (const auto& [step, text] : steps) {
     step->layer()->cornerRadius = 6;
     step->setBackgroundColor(colorFromHexString("#F4F7FB", 1));
@@ -200,9 +202,9 @@ double EKGOverReadCell::definitionsTableHeight() {
 }
 
 double EKGOverReadCell::place(double width, bool apply) {
-  using platform::ui::Rect;
   using overreadcell::kMargin;
   using overreadcell::textHeight;
+  using platform::ui::Rect;
   const double inner = std::max(0.0, width - 2 * kMargin);
   double y = kMargin;
   auto put = [&](const std::shared_ptr<platform::ui::View>& view, double x, double w, double h) {
@@ -221,8 +223,8 @@ double EKGOverReadCell::place(double width, bool apply) {
     put(steps[i], kMargin + static_cast<double>(i) * (stepWidth + 8), stepWidth,
         overreadcell::kStepHeight);
     if (apply)
-      steps[i]->subviews().front()->setFrame(Rect(4, 0, std::max(0.0, stepWidth - 8),
-                                                  overreadcell::kStepHeight));
+      steps[i]->subviews().front()->setFrame(
+          Rect(4, 0, std::max(0.0, stepWidth - 8), overreadcell::kStepHeight));
   }
   y += overreadcell::kStepHeight + 12;
   const double recommendation = textHeight(*recommendationDescriptionLabel,
@@ -270,7 +272,8 @@ std::shared_ptr<platform::ui::TableViewCell> EKGOverReadCell::cellForRowAt(
   return cell;
 }
 
-double EKGOverReadCell::heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath indexPath) {
+double EKGOverReadCell::heightForRowAt(platform::ui::TableView&,
+                                       platform::ui::IndexPath indexPath) {
   const auto& items = viewModel.analysisReportDescriptionItems;
   if (indexPath.row < 0 || indexPath.row >= static_cast<int>(items.size()))
     return 0;

@@ -61,7 +61,8 @@ void EKGOverReadViewModel::loadRecommendation() {
   std::string severity = ekgOverRead->diagnosedSeverity();
   for (auto& c : severity)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const platform::Value& value : EKGDataManager::shared().analysisReportRecommendationItems()) {
+  for (const platform::Value& value :
+       EKGDataManager::shared().analysisReportRecommendationItems()) {
     const platform::Dictionary* entry = value.asDictionary();
     const std::string* level = entry ? overreadmodel::text(*entry, "severityLevel") : nullptr;
     if (!level || *level != severity)
@@ -83,7 +84,8 @@ void EKGOverReadViewModel::loadAnalysisDescriptions() {
       const platform::Dictionary* entry = value.asDictionary();
       const std::string* name = entry ? overreadmodel::text(*entry, "name") : nullptr;
       if (name && *name == finding.analysisName()) {
-        analysisReportDescriptionItems.push_back(AnalysisReportDescriptionModel::fromDictionary(entry));
+        analysisReportDescriptionItems.push_back(
+            AnalysisReportDescriptionModel::fromDictionary(entry));
         break;
       }
     }

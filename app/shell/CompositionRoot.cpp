@@ -26,6 +26,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
 #include "shell/AppDuetraTransferServices.h"
+#include "shell/AppEKGDeviceSelectionServices.h"
 #include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
@@ -63,6 +64,7 @@ void installServices(const ServiceOverrides& overrides) {
   }
   SynchronizationManager::installECGTransfers();
   installEcgDeviceImages();
+  installEKGDeviceSelectionServices();
   ConnectivityManager::setServices(overrides.connectivity
                                        ? overrides.connectivity
                                        : std::make_shared<AppConnectivityServices>());

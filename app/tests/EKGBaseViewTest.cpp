@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,9 +23,13 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "shell/AppDelegate.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
@@ -283,6 +288,16 @@ class EKGBaseViewTutorialTest : public EKGBaseViewTest {
     }
     return seen;
   }
+  static std::vector<std::string> labelTexts(const platform::ui::View& root) {
+    std::vector<std::string> out;
+    if (auto* label = dynamic_cast<const platform::ui::Label*>(&root))
+      out.push_back(label->text());
+    for (const auto& child : root.subviews()) {
+      auto inner = labelTexts(*child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+  }
   static bool marked(const char* key) {
     return platform::UserDefaults::standard()->boolForKey(key);
   }
@@ -335,6 +350,72 @@ TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
   for (const char* key : {kGuide, kBp, kStart})
     EXPECT_TRUE(marked(key)) << key;
   EXPECT_FALSE(marked(kEkg));
+}
+
+// The steps drawn over the dashboard: the texts (the European guideline text in Germany), the
+// skip button on every step but the last, and the last step drawn again after a rotation.
+TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAndFollowARotation) {
+  selectCountry("DE");
+  pair(kPairedDuetra593);
+  storeDuetraReading();
+  auto dashboard = platform::ui::Storyboard::named("Dashboard")
+                       ->instantiate<platform::ui::ViewController>("DashboardViewController");
+  ASSERT_TRUE(dashboard);
+  delegate_->window()->setRootViewController(dashboard);
+  app().settle();
+  auto view = EKGBaseView::create(platform::ui::Rect(0, 80, 375, 480));
+  dashboard->view()->addSubview(view);
+  view->viewType = EKGViewType::bpAndEKG;
+  view->refresh();
+  app().settle();
+  view->startTutorial(vantaline::TutorialFetchType::help);
+  app().advance(0.6);
+
+  struct Step {
+    const char* key;
+    std::string text;
+    bool skip;
+  };
+  const std::vector<Step> steps{{kGuide, std::string("EU text of ") + kGuide, true},
+                                {kBp, std::string("text of ") + kBp, true},
+                                {kStart, std::string("text of ") + kStart, false}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(view->currentTutorialOverlayItem) << step.key;
+    EXPECT_EQ(view->currentTutorialOverlayItem->name, step.key);
+    auto overlay = view->tutorialOverlayView;
+    ASSERT_TRUE(overlay) << step.key;
+    EXPECT_EQ(overlay->superview().get(), delegate_->window().get());
+    EXPECT_EQ(overlay->alpha(), 1);
+    EXPECT_EQ(static_cast<bool>(overlay->skipButton), step.skip) << step.key;
+    const auto texts = labelTexts(*overlay);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), step.text), texts.end()) << step.key;
+    if (step.key == kGuide)
+      snapshot("EKGBaseView_tutorial.png");
+    if (step.key != kStart) {
+      view->didDismissOverlay();
+      app().advance(0.6);
+    }
+  }
+  // The device turns: the view gets the dashboard's new width and the step is drawn again at the
+  // record area's new place.
+  auto before = view->tutorialOverlayView;
+  const auto oldFrame = before->visibleFrame;
+  platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::landscapeLeft);
+  view->setFrame(platform::ui::Rect(0, 40, 667, 300));
+  view->layoutSubviews();
+  app().advance(0.6);
+  platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::portrait);
+  auto after = view->tutorialOverlayView;
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(before->superview());
+  const auto target = view->ekgStartReadingView->superview()->convertRectTo(
+      view->ekgStartReadingView->frame(), delegate_->window().get());
+  EXPECT_EQ(after->visibleFrame.origin.y, target.origin.y);
+  EXPECT_EQ(after->visibleFrame.size.width, target.size.width);
+  EXPECT_NE(after->visibleFrame.size.width, oldFrame.size.width);
+  view->didDismissOverlay();
+  EXPECT_FALSE(view->currentTutorialOverlayItem);
 }
 
 TEST_F(EKGBaseViewTutorialTest, NoStepWithoutTheCombinedMonitorOrInTheEcgTile) {

@@ -1,7 +1,9 @@
-// The ECG recorder selection screen in the launched app: the region's recorders, Proceed dead
-// until a row is chosen and harmless with a stale index, the paired combined monitor's
-// introduction flagged paired, the telehealth alert after two selection events, and Cancel.
-// Drawn to build/app/gallery/EKGReadingScreen.png.
+// The ECG recorder selection screen in the launched app: the region's recorders (with the
+// combined monitor's catalogue picture), Proceed dead until a row is chosen and harmless with a
+// stale index, a stand-alone recorder's introduction, the paired combined monitor's introduction
+// flagged paired, the telehealth alert after two selection events, the pairing introduction of
+// the monitor's catalogue model by region, and the buy link online and offline. Drawn to
+// build/app/gallery/EKGReadingScreen.png.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +13,21 @@
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "ecg/dashboard/EKGReadingViewController.h"
+#include "ecg/dashboard/PulsorMobileViewController.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/VitalsTestSupport.h"
@@ -126,6 +136,116 @@ TEST_F(EKGReadingScreenTest, TelehealthDeviceGivesTwoSelectEventsThenTheAlert) {
                                       "EKG_DEVICE_SELECT_ACTION", "EKG_DEVICE_SELECT_ACTION"}));
   EXPECT_EQ(alertMessage(), std::optional<std::string>(vantaline::localized(
                                 "def_remove_paired_telehealth_pairing_message")));
+}
+
+TEST_F(EKGReadingScreenTest, TheRegionListsItsRecordersWithTheCombinedMonitorsCataloguePicture) {
+  auto screen = open();
+  ASSERT_TRUE(screen->viewModel.ekgDeviceConfigList);
+  std::vector<std::string> types;
+  for (const auto& model : *screen->viewModel.ekgDeviceConfigList)
+    types.push_back(model.deviceType);
+  EXPECT_EQ(types, (std::vector<std::string>{"KVQDeviceTypeMobile", "KVQDeviceTypeQuillon",
+                                             "KVQDeviceTypeTessaroOne"}));
+  EXPECT_EQ(screen->ekgDeviceListTableView->numberOfRowsInSection(0), 3);
+  auto row = std::dynamic_pointer_cast<vantaline::EKGDeviceModelTableViewCell>(
+      screen->ekgDeviceListTableView->cellForRow(platform::ui::IndexPath{0, 2}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->ekgDeviceName->text(), vantaline::localized("ekg_device_model_tessaro_name"));
+  auto picture = row->ekgDeviceImageView->image();
+  auto catalogue = platform::ui::imageNamed("DT337Device");
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(catalogue);
+  EXPECT_EQ(picture->pngData().value(), catalogue->pngData().value());
+  EXPECT_EQ(row->accessibilityLabel, vantaline::localized("ekg_device_model_tessaro_name") +
+                                         vantaline::localized("def_button"));
+
+  selectCountry("JP");
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("JP");
+  auto japan = open();
+  ASSERT_TRUE(japan->viewModel.ekgDeviceConfigList);
+  EXPECT_TRUE(japan->viewModel.ekgDeviceConfigList->empty());
+  EXPECT_EQ(japan->ekgDeviceListTableView->numberOfRowsInSection(0), 0);
+  EXPECT_FALSE(japan->proceedButton->isUserInteractionEnabled());
+}
+
+TEST_F(EKGReadingScreenTest, AStandAloneRecorderOpensItsIntroduction) {
+  auto screen = open();
+  const int row = indexOf(*screen, false);
+  ASSERT_GE(row, 0);
+  select(*screen, row);
+  screen->proceedActionButton();
+  app().settle();
+  auto intro = std::dynamic_pointer_cast<vantaline::PulsorMobileViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->selectDeviceElement.deviceType,
+            (*screen->viewModel.ekgDeviceConfigList)[row].deviceType);
+  // The two selection events, then the introduction's own screen event.
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"EKG_DEVICE_PROCEED_SELECT_ACTION",
+                                      "EKG_DEVICE_SELECT_ACTION", "EKG_DEVICE_INTRO_SCREEN"}));
+  const auto properties = events()[seen_ + 1].properties;
+  ASSERT_TRUE(properties.find("DeviceIdentifier"));
+  EXPECT_EQ(properties.find("DeviceIdentifier")->stringValue(),
+            (*screen->viewModel.ekgDeviceConfigList)[row].identifier);
+}
+
+struct PairingCase {
+  const char* country;
+  const char* identifier;  // of the catalogue model the pairing introduction gets
+};
+
+class EKGReadingPairingTest : public EKGReadingScreenTest,
+                              public ::testing::WithParamInterface<PairingCase> {};
+
+TEST_P(EKGReadingPairingTest, AnUnpairedCombinedMonitorOpensThePairingIntroductionOfItsModel) {
+  selectCountry(GetParam().country);
+  vantaline::RegionSettingsManager::shared().loadRegionSettings(GetParam().country);
+  auto& devices = vantaline::ConnectedDeviceManager::shared();
+  devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  // A monitor of the other region's included group does not count as paired.
+  pair(std::string(GetParam().country) == "DE" ? kPairedDuetra337 : kPairedDuetra593);
+  auto screen = open();
+  select(*screen, indexOf(*screen, true));
+  screen->proceedActionButton();
+  app().settle();
+  auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(intro->selectedDeviceModel);
+  EXPECT_EQ(intro->selectedDeviceModel->identifier, GetParam().identifier);
+  EXPECT_EQ(intro->viewType, vantaline::PairingViewType::ekgAdd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions,
+                         EKGReadingPairingTest,
+                         ::testing::Values(PairingCase{"US", "RQ-4410T-Z"},
+                                           PairingCase{"DE", "RQ-4410T_E3"}),
+                         [](const ::testing::TestParamInfo<PairingCase>& info) {
+                           return std::string(info.param.country);
+                         });
+
+TEST_F(EKGReadingScreenTest, TheBuyLinkOpensTheShopOnlineAndTellsOfflineThatThereIsNoConnection) {
+  auto screen = open();
+  auto& application = platform::ui::Application::shared();
+  application.setOpenableSchemes({"https"});
+  const size_t opened = application.openedURLs().size();
+  setOnline(true);
+  screen->buyEKGDeviceButton->tapped();
+  app().settle();
+  ASSERT_EQ(application.openedURLs().size(), opened + 1);
+  const std::string& address = application.openedURLs().back();
+  EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+  EXPECT_NE(address.find("/app-redirect/app_buy_device-ios-velmo"), std::string::npos) << address;
+
+  setOnline(false);
+  screen->buyEKGDeviceButton->tapped();
+  app().settle();
+  EXPECT_EQ(application.openedURLs().size(), opened + 1);
+  EXPECT_EQ(alertMessage(),
+            std::optional<std::string>(vantaline::localized("def_error_no_internet")));
+  EXPECT_EQ(names(), (std::vector<std::string>{"EKG_DEVICE_SELECT_BUY_ACTION",
+                                               "EKG_DEVICE_SELECT_BUY_ACTION"}));
 }
 
 }  // namespace

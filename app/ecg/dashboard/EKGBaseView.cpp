@@ -69,6 +69,9 @@ void EKGBaseView::build() {
   const double width = bounds().size.width;
   const double height = bounds().size.height;
   ekgWithBpTableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, width, height - 72));
+  // The parts follow the view's size when the dashboard turns.
+  using namespace platform::ui;
+  ekgWithBpTableView->setAutoresizingMask(flexibleWidth | flexibleHeight);
   auto self = std::static_pointer_cast<EKGBaseView>(shared_from_this());
   ekgWithBpTableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
   ekgWithBpTableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
@@ -76,6 +79,7 @@ void EKGBaseView::build() {
 
   ekgStartReadingView = std::make_shared<platform::ui::View>(Rect(16, height - 64, width - 32, 56));
   ekgStartReadingView->layer()->cornerRadius = 8.6;
+  ekgStartReadingView->setAutoresizingMask(flexibleWidth | flexibleTopMargin);
   addSubview(ekgStartReadingView);
   recordEKGBtn = std::make_shared<platform::ui::Button>();
   recordEKGBtn->setFrame(Rect(8, 8, 40, 40));
@@ -86,6 +90,7 @@ void EKGBaseView::build() {
                           });
   ekgStartReadingView->addSubview(recordEKGBtn);
   recordEKGLabel = std::make_shared<platform::ui::Label>(Rect(56, 8, width - 96, 40));
+  recordEKGLabel->setAutoresizingMask(flexibleWidth);
   ekgStartReadingView->addSubview(recordEKGLabel);
 
   registerCells();

@@ -1,17 +1,23 @@
 #include "ecg/dashboard/EKGReadingViewController.h"
 
 #include "analytics/WQAnalytics.h"
+#include "base/BuildSettings.h"
+#include "ecg/dashboard/EKGDeviceSelectionServices.h"
+#include "ecg/dashboard/PulsorMobileViewController.h"
 #include "ecg/recording/EKGRecordingServices.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
+#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/EKGBaseViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -24,6 +30,11 @@ constexpr const char* kScreen = "EKG_DEVICE_LIST_SCREEN";
 void track(const char* action, const WQAnalytics::PropertyList& properties = {}) {
   WQAnalytics::shared().trackAction(action, kScreen, properties);
 }
+
+// The recorder maker's shop; the host is a setting, the path is the shop's redirect.
+constexpr const char* kShopHostSetting = "EKG_BUY_DEVICE_HOST";
+constexpr const char* kShopHost = "https://www.tandry.example/";
+constexpr const char* kShopPath = "app-redirect/app_buy_device-ios-velmo";
 
 bool isEMEA() {
   return UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
@@ -82,6 +93,13 @@ void EKGReadingViewController::viewDidLoad() {
   root->addSubview(doNotHaveDeviceLabel);
   buyEKGDeviceButton = std::make_shared<platform::ui::Button>();
   buyEKGDeviceButton->setFrame(Rect(16, height - 162, width - 32, 28));
+  buyEKGDeviceButton->setTitleColor(colorFromHexString("#2B66B0", 1));
+  buyEKGDeviceButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak = std::weak_ptr<EKGReadingViewController>(self)](platform::ui::Control&) {
+        if (auto screen = weak.lock())
+          screen->buyEKGDeviceButtonAction();
+      });
   root->addSubview(buyEKGDeviceButton);
   proceedButton = std::make_shared<platform::ui::Button>();
   proceedButton->setFrame(Rect(16, height - 112, width - 32, 48));
@@ -185,7 +203,33 @@ void EKGReadingViewController::proceedActionButton() {
   if (services->hasActiveTelehealthDevice()) {
     ekgreadingscreen::track("EKG_DEVICE_SELECT_ACTION", properties);
     showAlert(localized("def_remove_paired_telehealth_pairing_message"));
+    return;
   }
+  showDuetraPairing(chosen);
+}
+
+void EKGReadingViewController::showDuetraPairing(const EKGDeviceModel& model) {
+  const std::string& key =
+      ekgreadingscreen::isEMEA() ? model.secondaryIdentifier : model.identifier;
+  const auto& services = EKGDeviceSelectionServices::shared();
+  auto intro = services.pairingIntroduction ? services.pairingIntroduction(key) : nullptr;
+  if (intro && navigationController())
+    navigationController()->pushViewController(intro, true);
+}
+
+void EKGReadingViewController::buyEKGDeviceButtonAction() {
+  ekgreadingscreen::track("EKG_DEVICE_SELECT_BUY_ACTION");
+  auto monitor = platform::net::NetworkReachabilityManager::create();
+  if (monitor && monitor->isReachable()) {
+    std::string host =
+        BuildSettings::valueOr(ekgreadingscreen::kShopHostSetting, ekgreadingscreen::kShopHost);
+    if (host.empty() || host.back() != '/')
+      host += '/';
+    openExternalURL(host + ekgreadingscreen::kShopPath);
+    return;
+  }
+  const auto& report = EKGBaseViewController::reportServices();
+  showAlert(report.noConnectionMessage ? report.noConnectionMessage() : localized(""));
 }
 
 void EKGReadingViewController::showNext(const char* className,
@@ -199,6 +243,8 @@ void EKGReadingViewController::showNext(const char* className,
     intro->selectDeviceElement = model;
     intro->isDevicePairedInRecordingFlow = paired;
   }
+  if (auto intro = std::dynamic_pointer_cast<PulsorMobileViewController>(screen))
+    intro->selectDeviceElement = model;
   navigationController()->pushViewController(screen, true);
 }
 

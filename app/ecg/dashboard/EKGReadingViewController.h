@@ -1,8 +1,10 @@
 // The ECG recorder selection screen: the region's recorder models, one row each; the user picks a
 // row and taps Proceed, which opens the stand-alone recorder's introduction, the combined
 // monitor's introduction when that monitor is paired (active, of this app), or, while a
-// telehealth device is active, the alert that it has to be removed first. Cancel closes the
-// screen. Proceed acts only on a row that was selected and is still in the list. Main thread.
+// telehealth device is active, the alert that it has to be removed first, else the monitor's
+// pairing introduction. The buy link opens the recorder shop (the no-connection message when the
+// network is unreachable). Cancel closes the screen. Proceed acts only on a row that was selected
+// and is still in the list. Main thread.
 #pragma once
 
 #include <memory>
@@ -65,10 +67,14 @@ class EKGReadingViewController : public BaseViewController,
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return 80; }
 
   void proceedActionButton();
+  void buyEKGDeviceButtonAction();
   void cancelButtonAction();
 
  private:
   void setUpView();
+  // The pairing introduction of the combined monitor's catalogue model, pushed; nothing when the
+  // catalogue has none.
+  void showDuetraPairing(const EKGDeviceModel& model);
   void showNext(const char* className, const EKGDeviceModel& model, bool paired);
 };
 

@@ -18,9 +18,6 @@ class EKGRecordScene : public BaseViewController {
   std::optional<EKGRecord> ekgRecord;
 };
 
-// The analysis reports of a recording (storyboard "History").
-class AnalysisReportDetailsViewController : public EKGRecordScene {};
-
 void registerHistoryEKGLaterScreens(platform::ui::ClassRegistry& registry);
 
 }  // namespace vantaline

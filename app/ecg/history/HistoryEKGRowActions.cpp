@@ -7,6 +7,7 @@
 #include "base/Milliseconds.h"
 #include "ecg/history/HistoryEKGLaterScreens.h"
 #include "ecg/history/HistoryEKGViewController.h"
+#include "ecg/overread/AnalysisReportDetailsViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "platform/db/Database.h"
@@ -391,7 +392,7 @@ void HistoryEKGViewController::showAnalysisReportDetails(const EKGRecord& record
   auto* navigation = navigationController();
   if (!details || !navigation)
     return;
-  details->ekgRecord = record;
+  details->viewModel.ekgRecord = record;
   navigation->pushViewController(details, true);
 }
 

@@ -5,6 +5,7 @@
 #include "analytics/WQAnalytics.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/history/HistoryEKGLaterScreens.h"
+#include "ecg/overread/AnalysisReportDetailsViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
@@ -312,8 +313,7 @@ void registerHistoryEKGScreenClasses(platform::ui::ClassRegistry& registry) {
 void registerHistoryEKGLaterScreens(platform::ui::ClassRegistry& registry) {
   registry.registerClass<EKGReadingGraphViewController>("EKGReadingGraphViewController");
   registry.registerClass<EKGScrollView>("EKGScrollView");
-  registry.registerClass<AnalysisReportDetailsViewController>(
-      "AnalysisReportDetailsViewController");
+  registerAnalysisReportDetailsClasses(registry);
 }
 
 }  // namespace vantaline

@@ -2,6 +2,7 @@
 
 #include "ecg/EKGVelmoDuetraDisclaimerCell.h"
 #include "ecg/dashboard/EKGReadingViewController.h"
+#include "ecg/dashboard/PulsorMobileViewController.h"
 #include "ecg/recording/EKGInstructionViewController.h"
 #include "ecg/recording/EKGRecordingIntroViewController.h"
 #include "ecg/recording/EKGResultScenes.h"
@@ -27,6 +28,7 @@ void registerEKGRecordingClasses() {
   registry.registerClass<PulsorMobileIntroductionCell>("PulsorMobileIntroductionCell");
   registry.registerClass<VideoPlayListViewController>("VideoPlayListViewController");
   registry.registerClass<EKGReadingViewController>("EKGReadingViewController");
+  registry.registerClass<PulsorMobileViewController>("PulsorMobileViewController");
   registerEKGResultClasses();
 }
 
